@@ -1,0 +1,41 @@
+// Benchmark harness: times a piece of work against a reference measured in the same run,
+// interleaving the two so that the machine's drift affects both alike, and prints one table.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Fila {
+    std::string nombre;
+    double cifra;        // seconds per repetition of the work
+    double referencia;   // seconds per repetition of the reference
+    double objetivo;     // largest acceptable ratio (0 = none)
+    std::string nota;
+};
+
+// Runs `trabajo` and `referencia` `rondas` times each, alternating, `reps` repetitions a round;
+// the figure of each is its median round divided by reps.
+Fila comparar(const std::string& nombre, const std::function<void()>& trabajo,
+              const std::function<void()>& referencia, int reps, int rondas, double objetivo);
+
+// Prints the table on the terminal (the original standard output, even when the work's own
+// output is silenced) and appends the rows to bench/results/<fecha>-<máquina>.csv.
+void informe(const std::vector<Fila>& filas, const std::string& carpetaResultados);
+
+// Sends standard output to /dev/null while alive (the statement trace is part of the cost, but
+// not of the report).
+class Silencio {
+public:
+    Silencio();
+    ~Silencio();
+private:
+    int guardado_;
+};
+
+// Where the table is written: the terminal the benchmark started on.
+int salidaOriginal();
+
+}  // namespace bench

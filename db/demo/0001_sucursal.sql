@@ -1,0 +1,2 @@
+-- The demo branch "CENTRO" and its schema.
+SELECT interno.fcreaesquemasucursal('centro');

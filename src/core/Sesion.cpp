@@ -1,0 +1,217 @@
+#include "Sesion.h"
+
+#include "Valores.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+Conexion gConexion;
+Resultado gResultado;
+Resultado gResultado2;
+int gNivelTransaccion = 0;
+bool gConectado = false;
+bool gAlertaMostrada = false;
+int gAnchoCero = 0;
+int gSucursalID = 0;
+std::string gSucursal;
+std::string gServidor;
+std::string gPuerto;
+std::string gBD;
+std::string gUsuario;
+std::string gSerieUsuario;
+std::string gNombreSucursal;
+std::string gRazonSocial;
+std::string gHomoclave;
+const std::string gVersion = "1.2.2";
+int gAutorizacionID = 0;
+std::function<void(const std::string&)> gObservadorSentencias;
+
+Resultado& Resultado::operator=(Resultado&& o) noexcept {
+    if (this != &o) {
+        clear();
+        res_ = o.res_;
+        o.res_ = nullptr;
+    }
+    return *this;
+}
+
+void Resultado::reset(PGresult* r) {
+    clear();
+    res_ = r;
+}
+
+void Resultado::clear() {
+    if (res_) PQclear(res_);
+    res_ = nullptr;
+}
+
+ExecStatusType Resultado::status() const { return res_ ? PQresultStatus(res_) : PGRES_FATAL_ERROR; }
+
+bool Resultado::fallo() const {
+    ExecStatusType s = status();
+    return !res_ || s == PGRES_NONFATAL_ERROR || s == PGRES_FATAL_ERROR || s == PGRES_BAD_RESPONSE;
+}
+
+int Resultado::rows() const { return res_ ? PQntuples(res_) : 0; }
+int Resultado::cols() const { return res_ ? PQnfields(res_) : 0; }
+
+std::string Resultado::value(int row, int col) const {
+    if (!res_ || row < 0 || col < 0 || row >= PQntuples(res_) || col >= PQnfields(res_)) return {};
+    return std::string(PQgetvalue(res_, row, col), PQgetlength(res_, row, col));
+}
+
+bool Resultado::isNull(int row, int col) const {
+    if (!res_ || row < 0 || col < 0 || row >= PQntuples(res_) || col >= PQnfields(res_)) return true;
+    return PQgetisnull(res_, row, col) != 0;
+}
+
+int Resultado::intValue(int row, int col) const { return std::atoi(value(row, col).c_str()); }
+long long Resultado::longValue(int row, int col) const { return std::atoll(value(row, col).c_str()); }
+double Resultado::doubleValue(int row, int col) const { return std::atof(value(row, col).c_str()); }
+
+std::string Resultado::errorText() const {
+    if (res_) {
+        // The server's own sentence, without "ERROR:" and the function context around it.
+        const char* m = PQresultErrorField(res_, PG_DIAG_MESSAGE_PRIMARY);
+        if (m && *m) return m;
+        m = PQresultErrorMessage(res_);
+        if (m && *m) return m;
+    }
+    if (gConexion) {
+        const char* m = PQerrorMessage(gConexion.get());
+        if (m && *m) return m;
+    }
+    return l1("Sin conexión con el servidor");
+}
+
+namespace {
+
+// Trace text: other characters than 7-bit ones become "_".
+void trazar(const char* prefijo, const std::string& texto) {
+    std::string linea(prefijo);
+    linea.reserve(linea.size() + texto.size() + 1);
+    for (unsigned char c : texto) linea += c < 0x80 ? static_cast<char>(c) : '_';
+    linea += '\n';
+    std::fwrite(linea.data(), 1, linea.size(), stdout);
+}
+
+// Sends a statement and keeps the result in gResultado.
+void enviar(const std::string& sql) {
+    if (gObservadorSentencias) gObservadorSentencias(sql);
+    if (!gConexion) {
+        gResultado.clear();
+        throw ErrorZafre(l1("No hay conexión con el servidor"));
+    }
+    gResultado.reset(PQexec(gConexion.get(), sql.c_str()));
+}
+
+// BEGIN, COMMIT and ROLLBACK: neither traced nor tested.
+void enviarControl(const char* sql) {
+    if (gObservadorSentencias) gObservadorSentencias(sql);
+    if (gConexion) gResultado.reset(PQexec(gConexion.get(), sql));
+    gResultado.clear();
+}
+
+}  // namespace
+
+void conectar(const std::string& servidor, const std::string& puerto, const std::string& bd,
+              const std::string& usuario, const std::string& password) {
+    const char* claves[] = {"host", "port", "dbname", "user", "password", "connect_timeout",
+                            "application_name", nullptr};
+    const char* valores[] = {servidor.c_str(), puerto.c_str(), bd.c_str(), usuario.c_str(),
+                             password.c_str(), "10", "zafre", nullptr};
+    gResultado.clear();
+    gResultado2.clear();
+    gNivelTransaccion = 0;
+    gConexion.reset(PQconnectdbParams(claves, valores, 0));
+    if (!gConexion || PQstatus(gConexion.get()) != CONNECTION_OK) {
+        std::string texto = gConexion ? PQerrorMessage(gConexion.get()) : l1("Sin memoria para la conexión");
+        gConexion.reset();
+        gConectado = false;
+        throw ErrorZafre(texto);
+    }
+    if (PQsetClientEncoding(gConexion.get(), "LATIN1") != 0) {
+        std::string texto = PQerrorMessage(gConexion.get());
+        gConexion.reset();
+        gConectado = false;
+        throw ErrorZafre(texto);
+    }
+}
+
+void desconectar() {
+    gResultado.clear();
+    gResultado2.clear();
+    gConexion.reset();
+    gConectado = false;
+    gNivelTransaccion = 0;
+}
+
+void beginTransaction() {
+    if (gNivelTransaccion == 0) enviarControl("BEGIN;");
+    ++gNivelTransaccion;
+}
+
+void commitTransaction() {
+    if (gNivelTransaccion > 1) {
+        --gNivelTransaccion;
+        return;
+    }
+    enviarControl("COMMIT;");
+    gNivelTransaccion = 0;
+}
+
+void rollbackTransaction() {
+    if (gNivelTransaccion > 0) enviarControl("ROLLBACK;");
+    gNivelTransaccion = 0;
+}
+
+std::string esc(const std::string& texto) {
+    if (!gConexion) throw ErrorZafre(l1("No hay conexión con el servidor"));
+    std::string out(texto.size() * 2 + 1, '\0');
+    int error = 0;
+    size_t n = PQescapeStringConn(gConexion.get(), &out[0], texto.data(), texto.size(), &error);
+    if (error) throw ErrorZafre(PQerrorMessage(gConexion.get()));
+    out.resize(n);
+    return out;
+}
+
+std::string sqlf(const char* formato, ...) {
+    va_list args;
+    va_start(args, formato);
+    va_list copia;
+    va_copy(copia, args);
+    int n = std::vsnprintf(nullptr, 0, formato, copia);
+    va_end(copia);
+    std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(&out[0], out.size() + 1, formato, args);
+    va_end(args);
+    return out;
+}
+
+Resultado& ejecutarTrazado(const std::string& sql, const std::string& traza, const char* prefijo) {
+    trazar(prefijo, traza);
+    enviar(sql);
+    if (gResultado.fallo()) {
+        if (PQstatus(gConexion.get()) == CONNECTION_BAD)
+            throw ErrorZafre(l1("Se perdió la conexión con el servidor: ") + gResultado.errorText());
+        throw ErrorZafre(gResultado.errorText());
+    }
+    return gResultado;
+}
+
+Resultado& ejecutar(const std::string& sql, const char* prefijo) {
+    return ejecutarTrazado(sql, sql, prefijo);
+}
+
+std::string ejecutarEscrituraTrazada(const std::string& sql, const std::string& traza) {
+    beginTransaction();
+    ejecutarTrazado(sql, traza, "query ");
+    std::string valor = gResultado.rows() > 0 ? gResultado.value(0, 0) : std::string();
+    gResultado.clear();
+    commitTransaction();
+    return valor;
+}
+
+std::string ejecutarEscritura(const std::string& sql) { return ejecutarEscrituraTrazada(sql, sql); }

@@ -1,0 +1,109 @@
+// The login state, the one database connection, the counted transaction bracket and the
+// statement runner with its trace. Everything the data layer throws is an ErrorZafre.
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <cstdarg>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+// The one exception of the data layer: the server's message of a failed statement or a
+// validation text. The text is ISO-8859-1, as everything the records hold.
+class ErrorZafre : public std::runtime_error {
+public:
+    explicit ErrorZafre(const std::string& texto) : std::runtime_error(texto) {}
+};
+
+// Owner of one statement result; clears it when replaced or destroyed.
+class Resultado {
+public:
+    Resultado() = default;
+    explicit Resultado(PGresult* r) : res_(r) {}
+    Resultado(Resultado&& o) noexcept : res_(o.res_) { o.res_ = nullptr; }
+    Resultado& operator=(Resultado&& o) noexcept;
+    Resultado(const Resultado&) = delete;
+    Resultado& operator=(const Resultado&) = delete;
+    ~Resultado() { clear(); }
+
+    void reset(PGresult* r);
+    void clear();
+    PGresult* get() const { return res_; }
+    explicit operator bool() const { return res_ != nullptr; }
+
+    ExecStatusType status() const;
+    bool fallo() const;               // status 6 or 7, or no result at all
+    int rows() const;
+    int cols() const;
+    // Text of a cell ("" for NULL or out of range) and its conversions.
+    std::string value(int row, int col) const;
+    bool isNull(int row, int col) const;
+    int intValue(int row, int col) const;
+    long long longValue(int row, int col) const;
+    double doubleValue(int row, int col) const;
+    std::string errorText() const;
+
+private:
+    PGresult* res_ = nullptr;
+};
+
+struct LiberaConexion {
+    void operator()(PGconn* c) const { PQfinish(c); }
+};
+using Conexion = std::unique_ptr<PGconn, LiberaConexion>;
+
+// Login state. Filled by the login, read everywhere.
+extern Conexion gConexion;
+extern Resultado gResultado;
+extern Resultado gResultado2;
+extern int gNivelTransaccion;
+extern bool gConectado;
+extern bool gAlertaMostrada;
+extern int gAnchoCero;
+extern int gSucursalID;
+extern std::string gSucursal;
+extern std::string gServidor;
+extern std::string gPuerto;
+extern std::string gBD;
+extern std::string gUsuario;
+extern std::string gSerieUsuario;
+extern std::string gNombreSucursal;
+extern std::string gRazonSocial;
+extern std::string gHomoclave;
+extern const std::string gVersion;
+extern int gAutorizacionID;
+
+// Opens gConexion (replacing any previous one) and sets the client encoding to LATIN1.
+// Throws the server's text when the connection fails.
+void conectar(const std::string& servidor, const std::string& puerto, const std::string& bd,
+              const std::string& usuario, const std::string& password);
+// Closes gConexion and clears gConectado.
+void desconectar();
+
+// The transaction bracket.
+void beginTransaction();      // "BEGIN;" when the depth is 0, then depth + 1
+void commitTransaction();     // depth - 1 while above 1, else "COMMIT;" and depth 0
+void rollbackTransaction();   // "ROLLBACK;" when the depth is above 0, then depth 0
+
+// Escapes a text for use inside single quotes in a statement: the value travels verbatim and
+// can never end its literal. Needs an open connection.
+std::string esc(const std::string& texto);
+
+// printf-style formatting of a statement into an owned string of any length.
+std::string sqlf(const char* formato, ...) __attribute__((format(printf, 1, 2)));
+
+// Runs one statement: writes `prefijo` and the statement (or `traza`, when the statement holds
+// a secret) to standard output, executes it and keeps its result in gResultado. A failed
+// statement (status 6 or 7, or a lost connection) throws the server's text.
+Resultado& ejecutar(const std::string& sql, const char* prefijo = "");
+Resultado& ejecutarTrazado(const std::string& sql, const std::string& traza, const char* prefijo = "");
+
+// A writer's statement inside the bracket: opens it, runs "query "-traced, reads row 0 column 0
+// (empty when there are no rows), clears the result and commits.
+std::string ejecutarEscritura(const std::string& sql);
+std::string ejecutarEscrituraTrazada(const std::string& sql, const std::string& traza);
+
+// Every statement sent to the server, traced or not, is also passed here when set (tests).
+extern std::function<void(const std::string&)> gObservadorSentencias;

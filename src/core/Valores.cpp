@@ -1,0 +1,202 @@
+#include "Valores.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+void formatMoneyText(double valor, std::string& out) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%-15.2f", valor);
+    std::string t(buf);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    const bool negativo = !t.empty() && t[0] == '-';
+    const size_t inicio = negativo ? 1 : 0;
+    const size_t punto = t.find('.');
+    const size_t finEntero = punto == std::string::npos ? t.size() : punto;
+    // Commas between thousands, counted on the digits only.
+    std::string entero = t.substr(inicio, finEntero - inicio);
+    std::string conComas;
+    conComas.reserve(entero.size() + entero.size() / 3);
+    for (size_t i = 0; i < entero.size(); ++i) {
+        if (i > 0 && (entero.size() - i) % 3 == 0) conComas += ',';
+        conComas += entero[i];
+    }
+    out = (negativo ? "-" : "") + conComas + t.substr(finEntero);
+}
+
+const std::string& formatMoney(double valor, std::string& out) {
+    formatMoneyText(valor, out);
+    return out;
+}
+
+std::string formatMoney(double valor) {
+    std::string out;
+    formatMoneyText(valor, out);
+    return out;
+}
+
+void parseMoney(double& out, const std::string& texto) {
+    std::string limpio;
+    limpio.reserve(texto.size());
+    for (char c : texto)
+        if (c != ',') limpio += c;
+    out = std::strtod(limpio.c_str(), nullptr);
+    out = std::floor(out * 100 + 0.5) / 100;
+}
+
+double parseMoney(const std::string& texto) {
+    double v;
+    parseMoney(v, texto);
+    return v;
+}
+
+Fecha::Fecha(int anio, int mes, int dia) : anio_(anio), mes_(mes), dia_(dia) {
+    if (anio_ < 100) anio_ += anio_ > 24 ? 1900 : 2000;
+    formatear();
+}
+
+Fecha& Fecha::operator=(const Fecha& o) {
+    anio_ = o.anio_;
+    mes_ = o.mes_;
+    dia_ = o.dia_;
+    formatear();
+    return *this;
+}
+
+void Fecha::formatear() {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", dia_, mes_, anio_);
+    texto_ = buf;
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", anio_, mes_, dia_);
+    textoBD_ = buf;
+}
+
+namespace {
+// The C library's integer conversion of the characters [desde, desde+n) that exist in the text.
+int numero(const std::string& t, size_t desde, size_t n) {
+    if (desde >= t.size()) return 0;
+    return std::atoi(t.substr(desde, n).c_str());
+}
+}  // namespace
+
+void Fecha::FromText(const std::string& texto) {
+    if (texto.empty()) {
+        anio_ = mes_ = dia_ = 0;
+    } else if (texto.size() > 4 && std::isdigit(static_cast<unsigned char>(texto[4]))) {
+        dia_ = numero(texto, 0, 2);
+        mes_ = numero(texto, 3, 2);
+        anio_ = numero(texto, 6, 4);
+    } else {
+        anio_ = numero(texto, 0, 4);
+        mes_ = numero(texto, 5, 2);
+        dia_ = numero(texto, 8, 2);
+    }
+    formatear();
+}
+
+Fecha Fecha::Parse(const std::string& texto) {
+    Fecha f = base();
+    f.FromText(texto);
+    return f;
+}
+
+bool Fecha::IsValid() const {
+    static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (anio_ < 0 || mes_ < 1 || mes_ > 12) return false;
+    const bool bisiesto = (anio_ % 4 == 0 && anio_ % 100 != 0) || anio_ % 400 == 0;
+    const int maximo = dias[mes_ - 1] + (mes_ == 2 && bisiesto ? 1 : 0);
+    return dia_ >= 1 && dia_ <= maximo;
+}
+
+Fecha Fecha::NextDay() const {
+    if (!IsValid()) return base();
+    Fecha f(anio_, mes_, dia_ + 1);
+    if (f.IsValid()) return f;
+    f = Fecha(anio_, mes_ + 1, 1);
+    if (f.IsValid()) return f;
+    return Fecha(anio_ + 1, 1, 1);
+}
+
+Fecha Fecha::PreviousDay() const {
+    if (!IsValid()) return base();
+    Fecha f(anio_, mes_, dia_ - 1);
+    if (f.IsValid()) return f;
+    for (int d = 31; d >= 28; --d) {
+        f = Fecha(anio_, mes_ - 1, d);
+        if (f.IsValid()) return f;
+    }
+    return Fecha(anio_ - 1, 12, 31);
+}
+
+Fecha Fecha::AddDays(int n) const {
+    if (!IsValid()) return base();
+    if (n < 0) return SubtractDays(-n);
+    Fecha f = *this;
+    for (int i = 0; i < n; ++i) f = f.NextDay();
+    return f;
+}
+
+Fecha Fecha::SubtractDays(int n) const {
+    if (!IsValid()) return base();
+    if (n < 0) return AddDays(-n);
+    Fecha f = *this;
+    for (int i = 0; i < n; ++i) f = f.PreviousDay();
+    return f;
+}
+
+Fecha Fecha::Today() {
+    std::time_t ahora = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&ahora, &local);
+    return Fecha(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+bool Fecha::operator<(const Fecha& o) const {
+    if (anio_ != o.anio_) return anio_ < o.anio_;
+    if (mes_ != o.mes_) return mes_ < o.mes_;
+    return dia_ < o.dia_;
+}
+
+std::string blankZeroDate(const std::string& textoFecha) {
+    return textoFecha == "00/00/0000" ? std::string(" ") : textoFecha;
+}
+
+std::string toLatin1(const wxString& texto) {
+    std::string out;
+    out.reserve(texto.length());
+    for (wxString::const_iterator it = texto.begin(); it != texto.end(); ++it) {
+        wxUniChar c = *it;
+        out += c.GetValue() <= 0xFF ? static_cast<char>(c.GetValue()) : '?';
+    }
+    return out;
+}
+
+std::string l1(const char* utf8) { return toLatin1(wxString::FromUTF8(utf8)); }
+
+wxString fromLatin1(const std::string& texto) {
+    wxString out;
+    out.reserve(texto.size());
+    for (unsigned char c : texto) out += wxUniChar(static_cast<unsigned>(c));
+    return out;
+}
+
+std::string trimRightCopy(const std::string& texto) {
+    std::string out = texto;
+    size_t fin = out.size();
+    while (fin > 1 && std::isspace(static_cast<unsigned char>(out[fin - 1]))) --fin;
+    out.resize(fin);
+    return out;
+}
+
+std::string to7Bit(const std::string& texto) {
+    std::string out = texto;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) >= 0x80) c = '_';
+    return out;
+}
+
+std::string cutToWidth(const std::string& texto, size_t ancho) {
+    return texto.size() > ancho ? texto.substr(0, ancho) : texto;
+}

@@ -1,0 +1,179 @@
+// The session against the real server: the counted bracket, the statement runner and its trace,
+// escaping of hostile texts, and failures of the server.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "BaseDatosPrueba.h"
+#include "Sesion.h"
+
+namespace {
+
+const char* const kFixture = R"SQL(
+SET client_min_messages = warning;
+DROP SCHEMA IF EXISTS @ESQ@ CASCADE;
+CREATE SCHEMA @ESQ@ AUTHORIZATION zafre_owner;
+SET ROLE zafre_owner;
+CREATE TABLE @ESQ@.padre (id serial PRIMARY KEY, nombre text NOT NULL);
+CREATE TABLE @ESQ@.hijo (id serial PRIMARY KEY, padre integer NOT NULL REFERENCES @ESQ@.padre,
+                               nombre text NOT NULL);
+CREATE FUNCTION @ESQ@.ipadre(p_nombre text) RETURNS integer LANGUAGE sql SECURITY DEFINER AS
+  $$ INSERT INTO @ESQ@.padre(nombre) VALUES (p_nombre) RETURNING id $$;
+CREATE FUNCTION @ESQ@.ihijo(p_padre integer, p_nombre text) RETURNS integer LANGUAGE plpgsql SECURITY DEFINER AS $$
+DECLARE v_id integer;
+BEGIN
+  IF p_nombre = 'falla' THEN RAISE EXCEPTION 'El hijo no es válido, verifique'; END IF;
+  INSERT INTO @ESQ@.hijo(padre, nombre) VALUES (p_padre, p_nombre) RETURNING id INTO v_id;
+  RETURN v_id;
+END $$;
+GRANT USAGE ON SCHEMA @ESQ@ TO zafre_usuarios;
+GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA @ESQ@ TO zafre_usuarios;
+)SQL";
+
+// ctest runs every test in a process of its own, in parallel: each process has its own schema.
+const std::string& esquema() {
+    static const std::string e = "prueba_core_" + std::to_string(getpid());
+    return e;
+}
+
+std::string conEsquema(std::string sql) {
+    for (size_t p; (p = sql.find("@ESQ@")) != std::string::npos;) sql.replace(p, 5, esquema());
+    return sql;
+}
+
+class SesionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { prueba::admin(conEsquema(kFixture)); }
+    static void TearDownTestSuite() { prueba::admin(conEsquema("SET client_min_messages = warning; DROP SCHEMA IF EXISTS @ESQ@ CASCADE")); }
+
+    void SetUp() override {
+        prueba::conectarUsuario(esquema());
+        enviadas.clear();
+        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+    }
+    void TearDown() override {
+        gObservadorSentencias = nullptr;
+        rollbackTransaction();
+        desconectar();
+    }
+
+    static int cuenta(const std::string& tabla, const std::string& nombre) {
+        return std::stoi(prueba::admin(conEsquema("SELECT count(*) FROM @ESQ@.") + tabla + " WHERE nombre = '" + nombre + "'"));
+    }
+
+    // A parent with its children, written the way a record writes them: one bracket around all.
+    static void insertaPadreConHijos(const std::string& padre, const std::vector<std::string>& hijos) {
+        beginTransaction();
+        std::string id = ejecutarEscritura(sqlf("select * from ipadre('%s');", esc(padre).c_str()));
+        for (const auto& h : hijos) ejecutarEscritura(sqlf("select * from ihijo(%s, '%s');", id.c_str(), esc(h).c_str()));
+        commitTransaction();
+    }
+
+    std::vector<std::string> enviadas;
+};
+
+TEST_F(SesionTest, BracketCountsWritersAndCommitsOnlyAtTheOutermostLevel) {
+    struct Caso { const char* nombre; int profundidad; bool commit; std::vector<std::string> envia; int queda; };
+    const std::vector<Caso> casos = {
+        {"depth 3, commit", 3, true, {}, 2},
+        {"depth 1, commit", 1, true, {"COMMIT;"}, 0},
+        {"depth 0, commit", 0, true, {"COMMIT;"}, 0},
+        {"depth 0, rollback", 0, false, {}, 0},
+        {"depth 2, rollback", 2, false, {"ROLLBACK;"}, 0},
+    };
+    for (const auto& c : casos) {
+        for (int i = 0; i < c.profundidad; ++i) beginTransaction();
+        enviadas.clear();
+        c.commit ? commitTransaction() : rollbackTransaction();
+        EXPECT_EQ(enviadas, c.envia) << c.nombre;
+        EXPECT_EQ(gNivelTransaccion, c.queda) << c.nombre;
+        rollbackTransaction();
+    }
+}
+
+TEST_F(SesionTest, ParentWithChildrenGoesOutInOneTransactionAndIsTraced) {
+    prueba::CapturaSalida salida;
+    insertaPadreConHijos("padre-uno", {"hijo-a", "hijo-b"});
+    const std::string traza = salida.texto();
+    ASSERT_EQ(enviadas.size(), 5u);
+    EXPECT_EQ(enviadas.front(), "BEGIN;");
+    EXPECT_EQ(enviadas[1], "select * from ipadre('padre-uno');");
+    EXPECT_EQ(enviadas.back(), "COMMIT;");
+    EXPECT_EQ(gNivelTransaccion, 0);
+    EXPECT_NE(traza.find("query select * from ipadre('padre-uno');\n"), std::string::npos) << traza;
+    EXPECT_EQ(traza.find("BEGIN"), std::string::npos) << traza;
+    EXPECT_EQ(traza.find("COMMIT"), std::string::npos) << traza;
+    EXPECT_EQ(cuenta("padre", "padre-uno"), 1);
+    EXPECT_EQ(cuenta("hijo", "hijo-b"), 1);
+}
+
+TEST_F(SesionTest, FailingChildRollsBackTheParentsInsert) {
+    try {
+        insertaPadreConHijos("padre-dos", {"hijo-c", "falla"});
+        FAIL() << "the server's refusal did not reach the caller";
+    } catch (const ErrorZafre& e) {
+        EXPECT_NE(std::string(e.what()).find("El hijo no es v\xE1lido, verifique"), std::string::npos) << e.what();
+        EXPECT_EQ(gNivelTransaccion, 2);
+        enviadas.clear();
+        rollbackTransaction();
+    }
+    EXPECT_EQ(enviadas, std::vector<std::string>{"ROLLBACK;"});
+    EXPECT_EQ(gNivelTransaccion, 0);
+    EXPECT_EQ(cuenta("padre", "padre-dos"), 0);
+    EXPECT_EQ(cuenta("hijo", "hijo-c"), 0);
+}
+
+TEST_F(SesionTest, HostileTextsTravelVerbatimAndNeverEndTheirLiteral) {
+    const std::vector<std::string> textos = {
+        "O'Brien", "a''b", "\\", conEsquema("fin\\' ; DROP TABLE @ESQ@.padre; --"), "');select 1;--",
+        std::string(10000, 'x') + "'", "\xF1\xD1\xE1\xE9\xED\xF3\xFA\xBF\xA1", "tab\tsalto\nfin",
+    };
+    for (const auto& t : textos) {
+        ejecutar(sqlf("select * from concat('%s');", esc(t).c_str()));
+        EXPECT_EQ(gResultado.value(0, 0), t) << t.substr(0, 40);
+        ejecutar(sqlf("select * from length('%s');", esc(t).c_str()));
+        EXPECT_EQ(gResultado.intValue(0, 0), static_cast<int>(t.size())) << "characters, not bytes: " << t.substr(0, 40);
+    }
+    // Written through a function and read back by the administrator as UTF-8.
+    ejecutarEscritura(sqlf("select * from ipadre('%s');", esc("A\xF1o '\\;").c_str()));
+    EXPECT_EQ(prueba::admin(conEsquema("SELECT convert_to(nombre, 'UTF8') = convert_to(E'A\\u00F1o ''\\\\;', 'UTF8') "
+                                       "FROM @ESQ@.padre WHERE nombre LIKE 'A%'")), "t");
+    EXPECT_EQ(prueba::admin(conEsquema("SELECT count(*) FROM pg_tables WHERE schemaname = '@ESQ@'")), "2");
+}
+
+TEST_F(SesionTest, ServerErrorsAndALostConnectionThrowTheirText) {
+    EXPECT_THROW(ejecutar("select * from no_existe_esta_funcion();"), ErrorZafre);
+    EXPECT_EQ(gResultado.rows(), 0);
+    // The administrator ends this session's backend, as a server stop would.
+    ejecutar("select * from pg_backend_pid();");
+    const std::string pid = gResultado.value(0, 0);
+    prueba::admin("SELECT pg_terminate_backend(" + pid + ")");
+    try {
+        ejecutar("select * from concat('hola');");
+        FAIL() << "a statement on a dead connection reported success";
+    } catch (const ErrorZafre& e) {
+        EXPECT_NE(std::string(e.what()).find("conexi\xF3n"), std::string::npos) << e.what();
+    }
+}
+
+TEST(SesionSinServidor, UnreachableServerGivesAClearErrorAndNoConnection) {
+    EXPECT_THROW(conectar("127.0.0.1", "1", "zafre", "nadie", "x"), ErrorZafre);
+    EXPECT_FALSE(gConexion);
+    EXPECT_THROW(ejecutar("select 1;"), ErrorZafre);
+    EXPECT_THROW(esc("x"), ErrorZafre);
+}
+
+TEST(SesionSinServidor, WrongPasswordIsRefusedWithTheServersText) {
+    try {
+        conectar(prueba::env("ZAFRE_PGHOST"), prueba::env("ZAFRE_PGPORT"), prueba::env("ZAFRE_PGDB"),
+                 prueba::env("ZAFRE_TEST_USUARIO"), "no-es-la-clave");
+        FAIL() << "a wrong password connected";
+    } catch (const ErrorZafre& e) {
+        EXPECT_NE(std::string(e.what()).find("password"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// main() of the dialog-test executables: starts the toolkit under the X server scripts/test
+// provides, turns toolkit asserts into test failures and guards against unexpected modals.
+#include <gtest/gtest.h>
+
+#include <wx/wx.h>
+
+#include "PruebaDialogos.h"
+
+namespace {
+
+std::set<wxDialog*> gPermitidos;
+
+class AppPrueba : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+// Answers any modal dialog no test expected: reports it and cancels it.
+class GuardiaModal : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dlg) override {
+        if (gPermitidos.count(dlg)) return wxID_NONE;
+        ADD_FAILURE() << "Diálogo modal inesperado: " << dlg->GetTitle().utf8_str().data();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+void afirmacion(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "wxASSERT en " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " " << msg.utf8_str().data();
+}
+
+}  // namespace
+
+PermitirModal::PermitirModal(wxDialog& dlg) : dlg_(&dlg) { gPermitidos.insert(dlg_); }
+PermitirModal::~PermitirModal() { gPermitidos.erase(dlg_); }
+
+void procesarEventos(int veces) {
+    for (int i = 0; i < veces; ++i) wxYield();
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();  // discovery needs no display
+    wxApp::SetInstance(new AppPrueba);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "No se pudo iniciar el toolkit (¿falta DISPLAY?)\n");
+        return 2;
+    }
+    wxTheApp->CallOnInit();
+    wxSetAssertHandler(afirmacion);
+    GuardiaModal guardia;
+    guardia.Register();
+    int rc = RUN_ALL_TESTS();
+    guardia.Unregister();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return rc;
+}
