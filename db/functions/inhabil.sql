@@ -1,0 +1,49 @@
+-- Non-working days: the due dates of loan schedules move past them.
+
+CREATE OR REPLACE FUNCTION public.iinhabil(p_sucursal integer, p_fecha text, p_concepto text)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_id integer;
+BEGIN
+  -- Registers a non-working day of a branch; one per branch and date.
+  IF EXISTS (SELECT 1 FROM inhabil WHERE sucursal = p_sucursal AND fecha = p_fecha::date) THEN
+    RAISE EXCEPTION 'El día % ya está registrado como inhábil en la sucursal', to_char(p_fecha::date, 'DD/MM/YYYY');
+  END IF;
+  INSERT INTO inhabil(sucursal, fecha, concepto) VALUES (p_sucursal, p_fecha::date, p_concepto)
+  RETURNING id INTO v_id;
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.uinhabil(p_id integer, p_sucursal integer, p_fecha text, p_concepto text)
+RETURNS integer LANGUAGE plpgsql AS $$
+BEGIN
+  -- Changes a non-working day.
+  IF EXISTS (SELECT 1 FROM inhabil WHERE sucursal = p_sucursal AND fecha = p_fecha::date AND id <> p_id) THEN
+    RAISE EXCEPTION 'El día % ya está registrado como inhábil en la sucursal', to_char(p_fecha::date, 'DD/MM/YYYY');
+  END IF;
+  UPDATE inhabil SET sucursal = p_sucursal, fecha = p_fecha::date, concepto = p_concepto WHERE id = p_id;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El día inhábil % no existe', p_id;
+  END IF;
+  RETURN p_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.dinhabil(p_id integer)
+RETURNS integer LANGUAGE plpgsql AS $$
+BEGIN
+  -- Removes a non-working day.
+  DELETE FROM inhabil WHERE id = p_id;
+  RETURN p_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sinhabil(p_id integer)
+RETURNS TABLE (id integer, sucursal integer, fecha date, concepto varchar)
+LANGUAGE sql STABLE AS $$
+  -- One day by id, or every day (null) in date order.
+  SELECT i.id, i.sucursal, i.fecha, i.concepto FROM inhabil i
+   WHERE p_id IS NULL OR i.id = p_id
+   ORDER BY i.fecha, i.sucursal;
+$$;
