@@ -24,17 +24,20 @@ inline std::string unico(const std::string& prefijo) { return prefijo + std::to_
 
 class Operador {
 public:
-    // `serie`: a three-character code no other test uses.
-    Operador(const std::string& serie, std::initializer_list<int> modulos)
-        : serie(serie), login(unico("OP" + serie + "_")), password("clave-" + serie) {
+    // `etiqueta` names the login role; the series is the next free one, taken under a lock so
+    // that tests running side by side never get the same.
+    Operador(const std::string& etiqueta, std::initializer_list<int> modulos)
+        : login(unico("OP" + etiqueta + "_")), password("clave-" + etiqueta) {
         std::string lista;
         for (int m : modulos) lista += (lista.empty() ? "" : ",") + std::to_string(m);
-        admin("CREATE ROLE \"" + login + "\" LOGIN PASSWORD '" + password + "' IN ROLE zafre_usuarios; "
-              "INSERT INTO public.usuario (serie, sucursal, cliente, departamento, cuenta, usuarioid, nombre, folio) "
-              "VALUES ('" + serie + "', 1, 0, 1, '1101', '" + login + "', 'OPERADOR DE PRUEBA', 0);" +
-              (lista.empty() ? std::string()
-                             : "INSERT INTO public.permisomodulo (serie, modulo, permitido) SELECT '" + serie +
-                                   "', unnest(ARRAY[" + lista + "]), 1;"));
+        serie = admin("SELECT pg_advisory_xact_lock(74210); "
+                      "CREATE ROLE \"" + login + "\" LOGIN PASSWORD '" + password + "' IN ROLE zafre_usuarios; "
+                      "INSERT INTO public.usuario (serie, sucursal, cliente, departamento, cuenta, usuarioid, nombre, folio) "
+                      "VALUES (public.fseriesiguiente(), 1, 0, 1, '1101', '" + login + "', 'OPERADOR DE PRUEBA', 0); "
+                      "INSERT INTO public.permisomodulo (serie, modulo, permitido) "
+                      "SELECT u.serie, m, 1 FROM public.usuario u, unnest(ARRAY[" + lista + "]::int[]) m "
+                      "WHERE u.usuarioid = '" + login + "'; "
+                      "SELECT serie FROM public.usuario WHERE usuarioid = '" + login + "'");
     }
     ~Operador() { borraUsuario(serie, login); }
     Operador(const Operador&) = delete;
@@ -49,9 +52,9 @@ public:
         gResultado.clear();
     }
 
-    const std::string serie;
     const std::string login;
     const std::string password;
+    std::string serie;
 };
 
 }  // namespace prueba

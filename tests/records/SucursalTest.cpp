@@ -85,7 +85,7 @@ protected:
     bool existeEsquema(const std::string& e) {
         return prueba::admin("SELECT count(*) FROM pg_namespace WHERE nspname = '" + e + "'") == "1";
     }
-    prueba::Operador op{"S01", {101}};
+    prueba::Operador op{"S", {101}};
     std::vector<std::string> enviadas;
     std::vector<std::string> esquemas;
 };
@@ -327,7 +327,7 @@ TEST_F(SucursalTest, DeleteIsRefusedWhileTheSchemaHoldsData) {
 TEST_F(SucursalTest, OnlyAUserGrantedTheBranchCatalogueMayWriteBranches) {
     Sucursal s = nueva("sp");
     desconectar();
-    prueba::Operador cajero("S02", {301});
+    prueba::Operador cajero("C", {301});
     cajero.conectar();
     try {
         s.AddNew();

@@ -53,7 +53,7 @@ protected:
     // The statements sent, without the traced reads of the fixture.
     std::vector<std::string> enviadas;
     std::vector<std::pair<std::string, std::string>> creados;
-    prueba::Operador op{"U01", {102}};
+    prueba::Operador op{"U", {102}};
 };
 
 TEST_F(UsuarioTest, InsertSendsRoleUserPermissionsAndClosingUnderOneCommit) {
@@ -183,7 +183,7 @@ TEST_F(UsuarioTest, ARefusedWriteUndoesTheWholeSetRoleIncluded) {
         u.AddNew();
         ADD_FAILURE() << "a series twice was accepted";
     } catch (const ErrorZafre& e) {
-        EXPECT_EQ(std::string(e.what()), l1("La serie U01 ya está asignada al usuario ") + op.login);
+        EXPECT_EQ(std::string(e.what()), "La serie " + op.serie + l1(" ya está asignada al usuario ") + op.login);
     }
     rollbackTransaction();
     EXPECT_EQ(prueba::admin("SELECT count(*) FROM pg_roles WHERE rolname = '" + u.usuarioID + "'"), "0")
@@ -254,9 +254,10 @@ TEST_F(UsuarioTest, LookupsAnswerFromTheServer) {
     Usuario otro;
     EXPECT_EQ(otro.NextFactura("ZZZ"), 0) << "a series without user leaves the number";
 
+    const std::string tomadas = prueba::admin("SELECT '|' || string_agg(serie, '|') || '|' FROM public.usuario");
     const std::string siguiente = u.NextSerie();
     EXPECT_EQ(siguiente.size(), 3u);
-    EXPECT_EQ(prueba::admin("SELECT count(*) FROM public.usuario WHERE serie = '" + siguiente + "'"), "0");
+    EXPECT_EQ(tomadas.find("|" + siguiente + "|"), std::string::npos) << "a series no user had";
 
     Usuario desconocido;
     desconocido.SetSerie("ZZZ");
@@ -289,7 +290,7 @@ TEST_F(UsuarioTest, CheckAnswersOneOnlyForAGrantedModuleAndNeverThrows) {
     EXPECT_EQ(gPermisoModulo.Check(op.serie, 99999), 0) << "a module the server does not know";
     EXPECT_EQ(gPermisoModulo.serie, op.serie);
     EXPECT_EQ(gPermisoModulo.modulo, 99999);
-    EXPECT_EQ(enviadas.back(), "select * from fpermisomodulo('U01',99999);");
+    EXPECT_EQ(enviadas.back(), "select * from fpermisomodulo('" + op.serie + "',99999);");
     desconectar();
     EXPECT_EQ(gPermisoModulo.Check(op.serie, 102), 0) << "without a connection: refused, nothing thrown";
     EXPECT_EQ(gPermisoModulo.modulo, 102);
