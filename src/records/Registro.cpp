@@ -23,6 +23,15 @@ double LectorFila::dinero() { return parseMoney(siguiente()); }
 double LectorFila::real() { return std::atof(siguiente().c_str()); }
 Fecha LectorFila::fecha() { return Fecha::Parse(siguiente()); }
 
+Resultado& leerSinError(const std::string& sql, const char* prefijo) {
+    try {
+        return ejecutar(sql, prefijo);
+    } catch (const ErrorZafre&) {
+        gResultado.clear();
+        return gResultado;
+    }
+}
+
 bool insertarRegistro(Registro& r, const std::function<void()>& validar, const std::function<std::string()>& sql,
                       int* id, const std::function<void()>& hijos) {
     if (!r.modified) return false;

@@ -53,6 +53,11 @@ private:
     int col_ = 0;
 };
 
+// A read whose result status is not tested: a failed statement leaves gResultado without rows.
+// For the reads whose callers rely on "no row" (permission checks, lookups done while a dialog
+// is built) rather than on an error.
+Resultado& leerSinError(const std::string& sql, const char* prefijo = "");
+
 // An ISO-8859-1 text escaped for a statement literal.
 inline std::string q(const std::string& texto) { return esc(texto); }
 

@@ -1,0 +1,285 @@
+-- Branches: the shared branch rows, the schema each branch keeps its data in, and the folios of
+-- the cash desk. Branches have only the "c" writers: a branch row is shared by every branch.
+
+CREATE OR REPLACE FUNCTION interno.fsucursales()
+RETURNS TABLE (id integer, estado integer, municipio integer, colonia integer, region integer,
+               nombre varchar, host varchar, basedatos varchar, esquema varchar, calle varchar,
+               noexterior varchar, nointerior varchar, cp integer, razonsocial varchar, rfc varchar,
+               gerente varchar, contador varchar, homoclave varchar, niveloperaciones integer,
+               nivelprudencial integer, tasaisr numeric, tasaiva numeric, tasaide numeric,
+               exentoisr numeric, exentoide numeric, clave varchar, partesocial numeric,
+               leyendarecibo varchar, estatus integer, ultimatransaccion bigint, fechaalta date,
+               retiromaximo numeric)
+LANGUAGE sql STABLE AS $$
+  -- Every branch row with its columns in the order the client reads them.
+  SELECT s.id, s.estado, s.municipio, s.colonia, s.region, s.nombre, s.host, s.basedatos, s.esquema,
+         s.calle, s.noexterior, s.nointerior, s.cp, s.razonsocial, s.rfc, s.gerente, s.contador,
+         s.homoclave, s.niveloperaciones, s.nivelprudencial, s.tasaisr, s.tasaiva, s.tasaide,
+         s.exentoisr, s.exentoide, s.clave, s.partesocial, s.leyendarecibo, s.estatus,
+         s.ultimatransaccion, s.fechaalta, s.retiromaximo
+    FROM public.sucursal s;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fvalidasucursal(p_id integer, p_nombre text, p_esquema text, p_homoclave text)
+RETURNS text LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_esquema text := lower(btrim(coalesce(p_esquema, '')));
+  v_otra text;
+BEGIN
+  -- Checks what the server needs of a branch to be written; returns its schema name.
+  IF btrim(coalesce(p_nombre, '')) = '' THEN
+    RAISE EXCEPTION 'No ha especificado el nombre del Sucursal';
+  END IF;
+  IF btrim(coalesce(p_homoclave, '')) = '' THEN
+    RAISE EXCEPTION 'No ha especificado la Homoclave';
+  END IF;
+  IF v_esquema = '' THEN
+    RAISE EXCEPTION 'No ha especificado el Esquema';
+  END IF;
+  IF v_esquema !~ '^[a-z][a-z0-9_]{0,49}$' THEN
+    RAISE EXCEPTION 'El esquema "%" no es válido: use letras sin acento, dígitos y _, empezando con una letra', btrim(p_esquema);
+  END IF;
+  IF v_esquema IN ('public', 'interno', 'information_schema') OR v_esquema LIKE 'pg\_%' THEN
+    RAISE EXCEPTION 'El esquema "%" está reservado por el sistema: elija otro', v_esquema;
+  END IF;
+  SELECT s.nombre INTO v_otra FROM public.sucursal s
+   WHERE s.clave = upper(v_esquema) AND s.id IS DISTINCT FROM p_id;
+  IF FOUND THEN
+    RAISE EXCEPTION 'La sucursal % ya usa el esquema "%": elija otro', v_otra, v_esquema;
+  END IF;
+  SELECT s.nombre INTO v_otra FROM public.sucursal s
+   WHERE upper(s.homoclave) = upper(btrim(p_homoclave)) AND s.id IS DISTINCT FROM p_id;
+  IF FOUND THEN
+    RAISE EXCEPTION 'La homoclave % ya la usa la sucursal %: elija otra', btrim(p_homoclave), v_otra;
+  END IF;
+  RETURN v_esquema;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fborraesquema(p_esquema text) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_avisos text := current_setting('client_min_messages');
+BEGIN
+  -- Drops a branch schema whose data has been checked, without a notice per table.
+  PERFORM set_config('client_min_messages', 'warning', true);
+  EXECUTE format('DROP SCHEMA %I CASCADE', p_esquema);
+  PERFORM set_config('client_min_messages', v_avisos, true);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fesquematienedatos(p_esquema text) RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ref text := 'zafre_ref_' || txid_current();
+  v_t record;
+  v_nref bigint;
+  v_hay boolean;
+  v_tablas text[] := '{}';
+BEGIN
+  -- Tables of a branch schema holding rows that a newly built branch would not have (its own
+  -- catalogues do not count); null when there are none. The comparison schema is built and
+  -- dropped inside the caller's transaction.
+  IF NOT EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = p_esquema) THEN
+    RETURN NULL;
+  END IF;
+  PERFORM interno.fcreaesquemasucursal(v_ref);
+  FOR v_t IN SELECT c.relname::text AS tabla,
+                    EXISTS (SELECT 1 FROM pg_class r JOIN pg_namespace rn ON rn.oid = r.relnamespace
+                             WHERE rn.nspname = v_ref AND r.relname = c.relname AND r.relkind IN ('r', 'p')) AS en_ref
+               FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+              WHERE n.nspname = p_esquema AND c.relkind IN ('r', 'p') AND c.relname <> 'version_esquema'
+              ORDER BY c.relname LOOP
+    IF v_t.en_ref THEN
+      EXECUTE format('SELECT count(*) FROM %I.%I', v_ref, v_t.tabla) INTO v_nref;
+      -- More rows than a new branch has is data; with as many or fewer, compare them whole.
+      EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.%I OFFSET %s)', p_esquema, v_t.tabla, v_nref) INTO v_hay;
+      IF NOT v_hay AND v_nref > 0 THEN
+        EXECUTE format('SELECT EXISTS (SELECT t::text FROM %I.%I t EXCEPT SELECT r::text FROM %I.%I r)',
+                       p_esquema, v_t.tabla, v_ref, v_t.tabla) INTO v_hay;
+      END IF;
+    ELSE
+      EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.%I)', p_esquema, v_t.tabla) INTO v_hay;
+    END IF;
+    IF v_hay THEN
+      v_tablas := v_tablas || v_t.tabla;
+    END IF;
+  END LOOP;
+  PERFORM interno.fborraesquema(v_ref);
+  RETURN nullif(array_to_string(v_tablas, ', '), '');
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.isucursalc(
+  p_estado integer, p_municipio integer, p_colonia integer, p_region integer, p_nombre text,
+  p_host text, p_basedatos text, p_esquema text, p_calle text, p_noexterior text, p_nointerior text,
+  p_cp integer, p_razonsocial text, p_rfc text, p_gerente text, p_contador text, p_homoclave text,
+  p_niveloperaciones integer, p_nivelprudencial integer, p_tasaisr numeric, p_tasaiva numeric,
+  p_tasaide numeric, p_exentoisr numeric, p_exentoide numeric, p_partesocial numeric,
+  p_leyendarecibo text, p_retiromaximo numeric)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_esquema text;
+  v_id integer;
+BEGIN
+  -- Registers a branch and builds its schema (its key in lower case) with every branch table.
+  PERFORM interno.fexigepermiso(101, 'dar de alta sucursales');
+  v_esquema := interno.fvalidasucursal(NULL, p_nombre, p_esquema, p_homoclave);
+  IF EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = v_esquema)
+     AND v_esquema NOT IN (SELECT interno.fesquemassucursal()) THEN
+    RAISE EXCEPTION 'Ya existe en la base de datos un esquema "%" que no es de una sucursal: elija otro', v_esquema;
+  END IF;
+  BEGIN
+    INSERT INTO public.sucursal (estado, municipio, colonia, region, nombre, host, basedatos, esquema, calle,
+                                 noexterior, nointerior, cp, razonsocial, rfc, gerente, contador, homoclave,
+                                 niveloperaciones, nivelprudencial, tasaisr, tasaiva, tasaide, exentoisr,
+                                 exentoide, partesocial, leyendarecibo, retiromaximo)
+    VALUES (p_estado, p_municipio, p_colonia, coalesce(p_region, 0), btrim(p_nombre), coalesce(p_host, ''),
+            coalesce(p_basedatos, ''), btrim(p_esquema), coalesce(p_calle, ''), coalesce(p_noexterior, ''),
+            coalesce(p_nointerior, ''), coalesce(p_cp, 0), coalesce(p_razonsocial, ''), coalesce(p_rfc, ''),
+            coalesce(p_gerente, ''), coalesce(p_contador, ''), btrim(p_homoclave),
+            coalesce(p_niveloperaciones, 0), coalesce(p_nivelprudencial, 0), coalesce(p_tasaisr, 0),
+            coalesce(p_tasaiva, 0), coalesce(p_tasaide, 0), coalesce(p_exentoisr, 0), coalesce(p_exentoide, 0),
+            coalesce(p_partesocial, 0), coalesce(p_leyendarecibo, ''), coalesce(p_retiromaximo, 0))
+    RETURNING id INTO v_id;
+  EXCEPTION
+    WHEN unique_violation THEN
+      RAISE EXCEPTION 'Otra sucursal acaba de registrarse con el esquema "%" o la homoclave %: elija otros',
+                      v_esquema, btrim(p_homoclave);
+    WHEN check_violation THEN
+      RAISE EXCEPTION 'No ha especificado el Estado, el Municipio o la Colonia de la sucursal';
+  END;
+  PERFORM interno.fcreaesquemasucursal(v_esquema);
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.usucursalc(
+  p_id integer, p_estado integer, p_municipio integer, p_colonia integer, p_region integer, p_nombre text,
+  p_host text, p_basedatos text, p_esquema text, p_calle text, p_noexterior text, p_nointerior text,
+  p_cp integer, p_razonsocial text, p_rfc text, p_gerente text, p_contador text, p_homoclave text,
+  p_niveloperaciones integer, p_nivelprudencial integer, p_tasaisr numeric, p_tasaiva numeric,
+  p_tasaide numeric, p_exentoisr numeric, p_exentoide numeric, p_partesocial numeric,
+  p_leyendarecibo text, p_retiromaximo numeric)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_esquema text;
+  v_actual text;
+BEGIN
+  -- Changes a branch. Its schema cannot change: the branch's data lives there.
+  PERFORM interno.fexigepermiso(101, 'modificar sucursales');
+  SELECT s.esquema INTO v_actual FROM public.sucursal s WHERE s.id = p_id FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'La sucursal % no existe', p_id;
+  END IF;
+  v_esquema := interno.fvalidasucursal(p_id, p_nombre, p_esquema, p_homoclave);
+  IF v_esquema <> lower(v_actual) THEN
+    RAISE EXCEPTION 'El esquema de una sucursal no puede cambiarse: sus datos están en el esquema "%"', lower(v_actual);
+  END IF;
+  BEGIN
+    UPDATE public.sucursal
+       SET estado = p_estado, municipio = p_municipio, colonia = p_colonia, region = coalesce(p_region, 0),
+           nombre = btrim(p_nombre), host = coalesce(p_host, ''), basedatos = coalesce(p_basedatos, ''),
+           esquema = btrim(p_esquema), calle = coalesce(p_calle, ''), noexterior = coalesce(p_noexterior, ''),
+           nointerior = coalesce(p_nointerior, ''), cp = coalesce(p_cp, 0),
+           razonsocial = coalesce(p_razonsocial, ''), rfc = coalesce(p_rfc, ''), gerente = coalesce(p_gerente, ''),
+           contador = coalesce(p_contador, ''), homoclave = btrim(p_homoclave),
+           niveloperaciones = coalesce(p_niveloperaciones, 0), nivelprudencial = coalesce(p_nivelprudencial, 0),
+           tasaisr = coalesce(p_tasaisr, 0), tasaiva = coalesce(p_tasaiva, 0), tasaide = coalesce(p_tasaide, 0),
+           exentoisr = coalesce(p_exentoisr, 0), exentoide = coalesce(p_exentoide, 0),
+           partesocial = coalesce(p_partesocial, 0), leyendarecibo = coalesce(p_leyendarecibo, ''),
+           retiromaximo = coalesce(p_retiromaximo, 0)
+     WHERE id = p_id;
+  EXCEPTION
+    WHEN unique_violation THEN
+      RAISE EXCEPTION 'Otra sucursal acaba de registrarse con la homoclave %: elija otra', btrim(p_homoclave);
+    WHEN check_violation THEN
+      RAISE EXCEPTION 'No ha especificado el Estado, el Municipio o la Colonia de la sucursal';
+  END;
+  RETURN p_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.dsucursalc(p_id integer) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_s record;
+  v_n integer;
+  v_tablas text;
+  v_restriccion text;
+  v_tabla text;
+BEGIN
+  -- Removes a branch that nothing uses any more, with its schema; refuses while anything does.
+  PERFORM interno.fexigepermiso(101, 'eliminar sucursales');
+  SELECT s.nombre, lower(s.esquema) AS esquema INTO v_s FROM public.sucursal s WHERE s.id = p_id FOR UPDATE;
+  IF NOT FOUND THEN
+    RETURN p_id;
+  END IF;
+  SELECT count(*) INTO v_n FROM public.usuario u WHERE u.sucursal = p_id;
+  IF v_n > 0 THEN
+    RAISE EXCEPTION 'La sucursal % no puede eliminarse: tiene % usuario(s); cámbielos de sucursal primero', v_s.nombre, v_n;
+  END IF;
+  v_tablas := interno.fesquematienedatos(v_s.esquema);
+  IF v_tablas IS NOT NULL THEN
+    RAISE EXCEPTION 'La sucursal % no puede eliminarse: su esquema "%" todavía tiene datos (%)', v_s.nombre, v_s.esquema, v_tablas;
+  END IF;
+  BEGIN
+    DELETE FROM public.sucursal WHERE id = p_id;
+  EXCEPTION WHEN foreign_key_violation THEN
+    GET STACKED DIAGNOSTICS v_restriccion = CONSTRAINT_NAME;
+    SELECT c.conrelid::regclass::text INTO v_tabla FROM pg_constraint c
+     WHERE c.conname = v_restriccion AND c.confrelid = 'public.sucursal'::regclass LIMIT 1;
+    RAISE EXCEPTION 'La sucursal % no puede eliminarse: todavía la usan registros de %', v_s.nombre,
+      CASE v_tabla WHEN 'inhabil' THEN 'días inhábiles' ELSE coalesce(v_tabla, 'otra tabla') END;
+  END;
+  IF v_s.esquema IN (SELECT interno.fesquemassucursal()) THEN
+    PERFORM interno.fborraesquema(v_s.esquema);
+  END IF;
+  RETURN p_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ssucursal(p_id integer)
+RETURNS TABLE (id integer, estado integer, municipio integer, colonia integer, region integer,
+               nombre varchar, host varchar, basedatos varchar, esquema varchar, calle varchar,
+               noexterior varchar, nointerior varchar, cp integer, razonsocial varchar, rfc varchar,
+               gerente varchar, contador varchar, homoclave varchar, niveloperaciones integer,
+               nivelprudencial integer, tasaisr numeric, tasaiva numeric, tasaide numeric,
+               exentoisr numeric, exentoide numeric, clave varchar, partesocial numeric,
+               leyendarecibo varchar, estatus integer, ultimatransaccion bigint, fechaalta date,
+               retiromaximo numeric)
+LANGUAGE sql STABLE AS $$
+  -- One branch by id, or every branch (null) in id order.
+  SELECT * FROM interno.fsucursales() s WHERE p_id IS NULL OR s.id = p_id ORDER BY s.id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ssucursal(p_clave text)
+RETURNS TABLE (id integer, estado integer, municipio integer, colonia integer, region integer,
+               nombre varchar, host varchar, basedatos varchar, esquema varchar, calle varchar,
+               noexterior varchar, nointerior varchar, cp integer, razonsocial varchar, rfc varchar,
+               gerente varchar, contador varchar, homoclave varchar, niveloperaciones integer,
+               nivelprudencial integer, tasaisr numeric, tasaiva numeric, tasaide numeric,
+               exentoisr numeric, exentoide numeric, clave varchar, partesocial numeric,
+               leyendarecibo varchar, estatus integer, ultimatransaccion bigint, fechaalta date,
+               retiromaximo numeric)
+LANGUAGE sql STABLE AS $$
+  -- One branch by its key (the schema name, in any case), or every branch (null) in id order.
+  SELECT * FROM interno.fsucursales() s WHERE p_clave IS NULL OR s.clave = upper(btrim(p_clave)) ORDER BY s.id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.utransaccionid(p_sucursal integer) RETURNS bigint
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_folio bigint;
+BEGIN
+  -- Hands out the branch's next cash-desk folio. The row lock makes a second teller wait until
+  -- this folio is committed, so no two transactions share one and none is skipped.
+  UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1
+   WHERE id = p_sucursal
+  RETURNING ultimatransaccion INTO v_folio;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'La sucursal % no existe: no se puede asignar el folio', p_sucursal;
+  END IF;
+  RETURN v_folio;
+END;
+$$;

@@ -1,0 +1,366 @@
+-- Users of the system: the login role each one connects with, the user row with its series code,
+-- the module permissions and the permission check. Users, permissions and modules are shared by
+-- every branch, so each "c" writer and its plain twin do the same thing.
+
+CREATE OR REPLACE FUNCTION interno.fexigepermiso(p_modulo integer, p_accion text) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Lets the call go on only for the server's administrator or a user granted the module.
+  IF EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper) THEN
+    RETURN;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM public.usuario u
+                   JOIN public.permisomodulo p ON p.serie = u.serie
+                  WHERE u.usuarioid = session_user AND p.modulo = p_modulo AND p.permitido = 1) THEN
+    RAISE EXCEPTION 'No tiene permiso para %: pida al administrador el acceso a la opción %', p_accion, p_modulo;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.frolusuario(p_login text) RETURNS text
+LANGUAGE sql STABLE AS $$
+  -- The login role of a user: the stored name when the user exists under any spelling of it.
+  SELECT coalesce((SELECT u.usuarioid::text FROM public.usuario u WHERE upper(u.usuarioid) = upper(btrim(p_login))),
+                  btrim(p_login));
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fvalidalogin(p_login text, p_password text) RETURNS void
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- What a login role needs: a usable name and a password.
+  IF btrim(coalesce(p_login, '')) = '' THEN
+    RAISE EXCEPTION 'No se ha especificado el UsuarioID';
+  END IF;
+  IF btrim(p_login) !~ '^[[:alpha:]][[:alnum:]_.-]{0,19}$' THEN
+    RAISE EXCEPTION 'El nombre de usuario "%" no es válido: hasta 20 letras, dígitos, punto, guion o guion bajo, empezando con una letra', btrim(p_login);
+  END IF;
+  IF lower(btrim(p_login)) LIKE 'pg\_%' OR lower(btrim(p_login)) LIKE 'zafre\_%'
+     OR lower(btrim(p_login)) IN ('public', 'postgres') THEN
+    RAISE EXCEPTION 'El nombre de usuario "%" está reservado por el sistema: elija otro', btrim(p_login);
+  END IF;
+  IF coalesce(p_password, '') = '' THEN
+    RAISE EXCEPTION 'No se ha especificado el Password';
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcreaalteralogin(p_login text, p_password text, p_crear boolean) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_rol text := interno.frolusuario(p_login);
+  v_existe boolean;
+BEGIN
+  -- Creates (or, when p_crear is false, creates or changes) the login role of a user of the
+  -- system, member of zafre_usuarios, with its password. Roles outside the system are refused.
+  PERFORM interno.fvalidalogin(v_rol, p_password);
+  SELECT true INTO v_existe FROM pg_roles WHERE rolname = v_rol;
+  IF coalesce(v_existe, false) THEN
+    IF p_crear THEN
+      RAISE EXCEPTION 'Ya existe en el servidor un usuario llamado "%": elija otro nombre', v_rol;
+    END IF;
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = v_rol AND (rolsuper OR rolcreaterole OR rolreplication OR rolbypassrls))
+       OR NOT EXISTS (SELECT 1 FROM pg_auth_members m
+                       WHERE m.member = (SELECT r.oid FROM pg_roles r WHERE r.rolname = v_rol)
+                         AND m.roleid = 'zafre_usuarios'::regrole) THEN
+      RAISE EXCEPTION 'El usuario "%" del servidor no es un usuario del sistema: no puede cambiarse desde aquí', v_rol;
+    END IF;
+    EXECUTE format('ALTER ROLE %I LOGIN PASSWORD %L', v_rol, p_password);
+  ELSE
+    EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE zafre_usuarios', v_rol, p_password);
+  END IF;
+  RETURN 1;
+END;
+$$;
+
+-- The database and branch arguments say where the editor runs; a login role belongs to the
+-- whole server and the group already lets it connect, so they need nothing more.
+CREATE OR REPLACE FUNCTION public.iusuarioenpostgres(p_login text, p_password text, p_bd text, p_esquema text)
+RETURNS integer LANGUAGE plpgsql AS $$
+BEGIN
+  -- Creates the login role of a new user with its password.
+  PERFORM interno.fexigepermiso(102, 'dar de alta usuarios');
+  RETURN interno.fcreaalteralogin(p_login, p_password, true);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.iusuarioenpostgresc(p_login text, p_password text, p_bd text, p_esquema text)
+RETURNS integer LANGUAGE plpgsql AS $$
+BEGIN
+  -- The same as iusuarioenpostgres: the role serves every branch.
+  PERFORM interno.fexigepermiso(102, 'dar de alta usuarios');
+  RETURN interno.fcreaalteralogin(p_login, p_password, true);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.uusuarioenpostgres(p_login text, p_password text, p_bd text, p_esquema text)
+RETURNS integer LANGUAGE plpgsql AS $$
+BEGIN
+  -- Sets the password of a user's login role, creating the role when it is missing.
+  PERFORM interno.fexigepermiso(102, 'modificar usuarios');
+  RETURN interno.fcreaalteralogin(p_login, p_password, false);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.uusuarioenpostgresc(p_login text, p_password text, p_bd text, p_esquema text)
+RETURNS integer LANGUAGE plpgsql AS $$
+BEGIN
+  -- The same as uusuarioenpostgres: the role serves every branch.
+  PERFORM interno.fexigepermiso(102, 'modificar usuarios');
+  RETURN interno.fcreaalteralogin(p_login, p_password, false);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fescribeusuario(
+  p_nuevo boolean, p_serie text, p_sucursal integer, p_cliente integer, p_departamento integer,
+  p_cuenta text, p_usuarioid text, p_nombre text, p_folio integer)
+RETURNS text LANGUAGE plpgsql AS $$
+DECLARE
+  v_serie text := rtrim(coalesce(p_serie, ''));
+  v_actual record;
+  v_otro text;
+BEGIN
+  -- Inserts (p_nuevo) or changes the user row of a series.
+  IF v_serie = '' THEN
+    RAISE EXCEPTION 'No se ha especificado la Serie';
+  END IF;
+  IF length(v_serie) > 3 THEN
+    RAISE EXCEPTION 'La serie "%" es demasiado larga: tiene a lo más tres caracteres', v_serie;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM public.sucursal s WHERE s.id = p_sucursal) THEN
+    RAISE EXCEPTION 'No se ha especificado la Sucursal (la sucursal % no existe)', p_sucursal;
+  END IF;
+  IF coalesce(p_departamento, 0) <= 0 THEN
+    RAISE EXCEPTION 'No se ha especificado el Departamento';
+  END IF;
+  IF btrim(coalesce(p_nombre, '')) = '' THEN
+    RAISE EXCEPTION 'No se ha especificado el nombre del Usuario';
+  END IF;
+  IF coalesce(p_folio, 0) < 0 THEN
+    RAISE EXCEPTION 'No se ha especificado el Folio';
+  END IF;
+  SELECT u.serie, u.usuarioid INTO v_actual FROM public.usuario u WHERE u.serie = v_serie::bpchar FOR UPDATE;
+  IF p_nuevo THEN
+    IF FOUND THEN
+      RAISE EXCEPTION 'La serie % ya está asignada al usuario %', v_serie, v_actual.usuarioid;
+    END IF;
+    SELECT u.serie INTO v_otro FROM public.usuario u WHERE upper(u.usuarioid) = upper(btrim(p_usuarioid));
+    IF FOUND THEN
+      RAISE EXCEPTION 'El usuario % ya está registrado con la serie %', btrim(p_usuarioid), v_otro;
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = btrim(p_usuarioid)) THEN
+      RAISE EXCEPTION 'No existe en el servidor el usuario "%": cree primero su acceso', btrim(p_usuarioid);
+    END IF;
+    INSERT INTO public.usuario (serie, sucursal, cliente, departamento, cuenta, usuarioid, nombre, folio)
+    VALUES (v_serie, p_sucursal, coalesce(p_cliente, 0), p_departamento, coalesce(p_cuenta, ''),
+            btrim(p_usuarioid), btrim(p_nombre), coalesce(p_folio, 0));
+  ELSE
+    IF NOT FOUND THEN
+      RAISE EXCEPTION 'No existe el usuario con la serie %', v_serie;
+    END IF;
+    IF upper(v_actual.usuarioid) <> upper(btrim(coalesce(p_usuarioid, ''))) THEN
+      RAISE EXCEPTION 'El nombre de usuario de la serie % es % y no puede cambiarse', v_serie, v_actual.usuarioid;
+    END IF;
+    UPDATE public.usuario
+       SET sucursal = p_sucursal, cliente = coalesce(p_cliente, 0), departamento = p_departamento,
+           cuenta = coalesce(p_cuenta, ''), nombre = btrim(p_nombre), folio = coalesce(p_folio, 0)
+     WHERE serie = v_serie::bpchar;
+  END IF;
+  RETURN v_serie;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.iusuario(p_serie text, p_sucursal integer, p_cliente integer, p_departamento integer,
+                                           p_cuenta text, p_usuarioid text, p_nombre text, p_folio integer)
+RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+  -- Registers the user row of a new user; its login role must exist already.
+  PERFORM interno.fexigepermiso(102, 'dar de alta usuarios');
+  RETURN interno.fescribeusuario(true, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.iusuarioc(p_serie text, p_sucursal integer, p_cliente integer, p_departamento integer,
+                                            p_cuenta text, p_usuarioid text, p_nombre text, p_folio integer)
+RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+  -- The same as iusuario: users are shared by every branch.
+  PERFORM interno.fexigepermiso(102, 'dar de alta usuarios');
+  RETURN interno.fescribeusuario(true, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.uusuario(p_serie text, p_sucursal integer, p_cliente integer, p_departamento integer,
+                                           p_cuenta text, p_usuarioid text, p_nombre text, p_folio integer)
+RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+  -- Changes the user row of a series; the login name stays as it was.
+  PERFORM interno.fexigepermiso(102, 'modificar usuarios');
+  RETURN interno.fescribeusuario(false, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.uusuarioc(p_serie text, p_sucursal integer, p_cliente integer, p_departamento integer,
+                                            p_cuenta text, p_usuarioid text, p_nombre text, p_folio integer)
+RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+  -- The same as uusuario: users are shared by every branch.
+  PERFORM interno.fexigepermiso(102, 'modificar usuarios');
+  RETURN interno.fescribeusuario(false, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.susuario(p_serie text)
+RETURNS TABLE (serie bpchar, sucursal integer, cliente integer, departamento integer, cuenta varchar,
+               usuarioid varchar, nombre varchar, folio integer)
+LANGUAGE sql STABLE AS $$
+  -- One user by series, or every user (null) in series order. The password is never returned.
+  SELECT u.serie, u.sucursal, u.cliente, u.departamento, u.cuenta, u.usuarioid, u.nombre, u.folio
+    FROM public.usuario u
+   WHERE p_serie IS NULL OR u.serie = rtrim(p_serie)::bpchar
+   ORDER BY u.serie;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fbuscaserie(p_login text) RETURNS TABLE (serie bpchar)
+LANGUAGE sql STABLE AS $$
+  -- The series of the user who logs in with this name; no row when there is none.
+  SELECT u.serie FROM public.usuario u WHERE u.usuarioid = p_login;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fseriesiguiente() RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_serie text;
+BEGIN
+  -- The first free series code, counting 001, 002, … 009, 00A … 00Z, 010 … ZZZ.
+  SELECT c.codigo INTO v_serie
+    FROM (SELECT n, substr(d, n / 1296 % 36 + 1, 1) || substr(d, n / 36 % 36 + 1, 1) || substr(d, n % 36 + 1, 1) AS codigo
+            FROM generate_series(1, 46655) AS n, (SELECT '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ'::text AS d) AS x) c
+   WHERE NOT EXISTS (SELECT 1 FROM public.usuario u WHERE u.serie = c.codigo::bpchar)
+   ORDER BY c.n
+   LIMIT 1;
+  IF v_serie IS NULL THEN
+    RAISE EXCEPTION 'Ya no hay series libres para un usuario nuevo';
+  END IF;
+  RETURN v_serie;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ffacturasiguiente(p_serie text) RETURNS SETOF integer
+LANGUAGE sql AS $$
+  -- Takes the next invoice number of a series under a row lock, so two registrations never
+  -- share one; no row when the series has no user.
+  UPDATE public.usuario SET folio = folio + 1 WHERE serie = rtrim(p_serie)::bpchar RETURNING folio;
+$$;
+
+CREATE OR REPLACE FUNCTION public.smodulo(p_id integer)
+RETURNS TABLE (id integer, departamento integer, nombre varchar, menu integer)
+LANGUAGE sql STABLE AS $$
+  -- One module, or every module (null) in number order.
+  SELECT m.id, m.departamento, m.nombre, m.menu FROM public.modulo m
+   WHERE p_id IS NULL OR m.id = p_id
+   ORDER BY m.id;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fusuarioexiste(p_serie text) RETURNS bpchar
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_serie bpchar;
+BEGIN
+  -- The stored series of a user, or the refusal when the series has no user.
+  IF rtrim(coalesce(p_serie, '')) = '' THEN
+    RAISE EXCEPTION 'No se ha especificado la Serie.';
+  END IF;
+  SELECT u.serie INTO v_serie FROM public.usuario u WHERE u.serie = rtrim(p_serie)::bpchar;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No existe el usuario con la serie %', rtrim(p_serie);
+  END IF;
+  RETURN v_serie;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ipermisomodulo(p_serie text, p_modulo integer, p_permitido integer)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_serie bpchar;
+  v_id integer;
+BEGIN
+  -- Grants (1) or denies (any other value) a module to a user; a second call for the same
+  -- module changes the permission already there.
+  PERFORM interno.fexigepermiso(102, 'cambiar permisos de usuarios');
+  v_serie := interno.fusuarioexiste(p_serie);
+  IF NOT EXISTS (SELECT 1 FROM public.modulo m WHERE m.id = p_modulo) THEN
+    RAISE EXCEPTION 'El módulo % no existe en el catálogo de módulos', p_modulo;
+  END IF;
+  INSERT INTO public.permisomodulo AS p (serie, modulo, permitido)
+  VALUES (v_serie, p_modulo, CASE WHEN p_permitido = 1 THEN 1 ELSE 0 END)
+  ON CONFLICT (serie, modulo) DO UPDATE SET permitido = excluded.permitido
+  RETURNING p.id INTO v_id;
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ipermisomodulo(p_serie text) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_serie bpchar;
+  v_n integer;
+BEGIN
+  -- Completes a user's permission list: every module without a permission gets one, denied.
+  PERFORM interno.fexigepermiso(102, 'cambiar permisos de usuarios');
+  v_serie := interno.fusuarioexiste(p_serie);
+  INSERT INTO public.permisomodulo (serie, modulo, permitido)
+  SELECT v_serie, m.id, 0 FROM public.modulo m
+   WHERE NOT EXISTS (SELECT 1 FROM public.permisomodulo p WHERE p.serie = v_serie AND p.modulo = m.id)
+  ON CONFLICT (serie, modulo) DO NOTHING;
+  GET DIAGNOSTICS v_n = ROW_COUNT;
+  RETURN v_n;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ipermisomoduloc(p_serie text) RETURNS integer
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- The same as ipermisomodulo(serie): permissions are shared by every branch.
+  RETURN public.ipermisomodulo(p_serie);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.upermisomodulo(p_id integer, p_permitido integer) RETURNS integer
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Grants (1) or denies (any other value) the module of a permission.
+  PERFORM interno.fexigepermiso(102, 'cambiar permisos de usuarios');
+  UPDATE public.permisomodulo SET permitido = CASE WHEN p_permitido = 1 THEN 1 ELSE 0 END WHERE id = p_id;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El permiso % no existe', p_id;
+  END IF;
+  RETURN p_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.dpermisomodulo(p_id integer) RETURNS integer
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Removes a permission: the user no longer has the module.
+  PERFORM interno.fexigepermiso(102, 'cambiar permisos de usuarios');
+  DELETE FROM public.permisomodulo WHERE id = p_id;
+  RETURN p_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.spermisomodulo(p_serie text)
+RETURNS TABLE (id integer, serie bpchar, moduloid integer, permitido integer)
+LANGUAGE sql STABLE AS $$
+  -- The permissions of a user (every user's with null) in module order.
+  SELECT p.id, p.serie, p.modulo, p.permitido FROM public.permisomodulo p
+   WHERE p_serie IS NULL OR p.serie = rtrim(p_serie)::bpchar
+   ORDER BY p.serie, p.modulo;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fpermisomodulo(p_serie text, p_modulo integer) RETURNS integer
+LANGUAGE sql STABLE AS $$
+  -- 1 when the user of the series is granted the module, 0 otherwise.
+  SELECT CASE WHEN EXISTS (SELECT 1 FROM public.permisomodulo p
+                            WHERE p.serie = rtrim(p_serie)::bpchar AND p.modulo = p_modulo AND p.permitido = 1)
+              THEN 1 ELSE 0 END;
+$$;

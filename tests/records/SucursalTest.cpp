@@ -1,0 +1,343 @@
+// The branch record against the real server: its row, its schema, what a delete refuses and the
+// folios of the cash desk.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BaseDatosPrueba.h"
+#include "OperadorPrueba.h"
+#include "Sucursal.h"
+
+namespace {
+
+// A raw connection of its own, as a second workstation would have.
+struct OtraConexion {
+    explicit OtraConexion(const prueba::Operador& op) {
+        std::string cadena = "host=" + prueba::env("ZAFRE_PGHOST") + " port=" + prueba::env("ZAFRE_PGPORT") +
+                             " dbname=" + prueba::env("ZAFRE_PGDB") + " user=" + op.login + " password=" + op.password;
+        c = PQconnectdb(cadena.c_str());
+    }
+    ~OtraConexion() { PQfinish(c); }
+    std::string valor(const std::string& sql) {
+        Resultado r(PQexec(c, sql.c_str()));
+        if (r.fallo()) throw std::runtime_error(r.errorText());
+        return r.value(0, 0);
+    }
+    PGconn* c;
+};
+
+class SucursalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        op.conectar();
+        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+    }
+    void TearDown() override {
+        gObservadorSentencias = nullptr;
+        rollbackTransaction();
+        desconectar();
+        for (const auto& e : esquemas) {
+            prueba::admin("SET client_min_messages = warning; DELETE FROM public.inhabil WHERE sucursal IN (SELECT id FROM public.sucursal WHERE clave = upper('" +
+                          e + "')); DELETE FROM public.sucursal WHERE clave = upper('" + e + "'); DROP SCHEMA IF EXISTS " + e +
+                          " CASCADE");
+        }
+    }
+    // A complete new branch, as the editor leaves it before saving.
+    Sucursal nueva(const std::string& etiqueta) {
+        std::string esquema = prueba::unico("ts" + etiqueta + "_");
+        esquemas.push_back(esquema);
+        Sucursal s;
+        s.isNew = true;
+        s.estado = 9;
+        s.municipio = 15;
+        s.colonia = 1;
+        s.region = 2;
+        s.SetNombre(l1("SUCURSAL O'HIGGINS ÑUÑOA"));
+        s.SetHost("localhost");
+        s.SetBaseDatos("zafre");
+        s.SetEsquema(esquema);
+        s.SetCalle(l1("AV. JUÁREZ"));
+        s.SetNoExterior("10");
+        s.SetNoInterior("B");
+        s.cp = 6000;
+        s.SetRazonSocial("CAJA DE PRUEBA, S.C.");
+        s.SetRfc("CPR010101AAA");
+        s.SetGerente("GERENTE");
+        s.SetContador("CONTADOR");
+        s.SetHomoclave(std::to_string(getpid() % 100000) + etiqueta.substr(0, 2));
+        s.nivelOperaciones = 1;
+        s.nivelPrudencial = 2;
+        s.tasaISR = 0.15;
+        s.tasaIVA = 16;
+        s.tasaIDE = 3;
+        s.exentoISR = 12500.456;
+        s.exentoIDE = 15000;
+        s.parteSocial = 500;
+        s.SetLeyendaRecibo("GRACIAS");
+        s.retiroMaximo = 20000;
+        return s;
+    }
+    bool existeEsquema(const std::string& e) {
+        return prueba::admin("SELECT count(*) FROM pg_namespace WHERE nspname = '" + e + "'") == "1";
+    }
+    prueba::Operador op{"S", {101}};
+    std::vector<std::string> enviadas;
+    std::vector<std::string> esquemas;
+};
+
+TEST_F(SucursalTest, RoundTripsThroughTheServerWithItsSchema) {
+    Sucursal s = nueva("rt");
+    s.AddNew();
+    ASSERT_GT(s.id, 0) << "the new id comes back from row 0, column 0";
+    EXPECT_FALSE(s.modified);
+    EXPECT_FALSE(s.isNew);
+    EXPECT_TRUE(existeEsquema(s.esquema)) << "inserting a branch builds its schema";
+
+    Sucursal leida;
+    leida.id = s.id;
+    leida.Select();
+    EXPECT_EQ(leida.nombre, l1("SUCURSAL O'HIGGINS ÑUÑOA"));
+    EXPECT_EQ(leida.esquema, s.esquema);
+    EXPECT_EQ(leida.calle, l1("AV. JUÁREZ"));
+    EXPECT_EQ(leida.cp, 6000);
+    EXPECT_EQ(leida.nivelPrudencial, 2);
+    EXPECT_DOUBLE_EQ(leida.tasaISR, 0.15);
+    EXPECT_DOUBLE_EQ(leida.tasaIVA, 16.0);
+    EXPECT_DOUBLE_EQ(leida.exentoISR, 12500.46);
+    EXPECT_DOUBLE_EQ(leida.retiroMaximo, 20000.0);
+    EXPECT_FALSE(leida.isNew);
+
+    Sucursal porClave;
+    std::string clave = s.esquema;
+    std::transform(clave.begin(), clave.end(), clave.begin(), ::toupper);
+    porClave.SelectByClave(clave);
+    EXPECT_EQ(porClave.id, s.id) << "the login finds the branch by its setting in capitals";
+
+    leida.SetLeyendaRecibo("OTRA LEYENDA");
+    enviadas.clear();
+    leida.Update();
+    ASSERT_EQ(enviadas.size(), 3u);
+    EXPECT_EQ(enviadas[1].rfind("select * from usucursalc(" + std::to_string(s.id) + ", 9, 15, 1, 2, 'SUCURSAL O''HIGGINS", 0), 0u)
+        << enviadas[1];
+    Sucursal otra;
+    otra.id = s.id;
+    otra.Select();
+    EXPECT_EQ(otra.leyendaRecibo, "OTRA LEYENDA");
+
+    otra.Delete();
+    EXPECT_FALSE(existeEsquema(s.esquema)) << "a branch without data goes with its schema";
+    Sucursal borrada;
+    borrada.id = s.id;
+    borrada.nombre = "SIN CAMBIO";
+    borrada.Select();
+    EXPECT_TRUE(borrada.isNew);
+    EXPECT_EQ(borrada.nombre, "SIN CAMBIO") << "a select that finds nothing leaves the members";
+}
+
+TEST_F(SucursalTest, RowColumnsAreReadByPositionRatesWholeAndAmountsToCents) {
+    std::string cols = "7, 1, 2, 3, 4, '" + std::string(60, 'N') + "', 'h', 'd', 'e', 'c', 'x', 'i', 6000, 'r', 'f', 'g', "
+                       "'k', 'HOM', 5, 6, '16', '10', '0', '12,500.456', '0.004', 'CLAVE', '1,000', 'LEY', 1, 99, "
+                       "'2020-01-01', '20,000.005'";
+    ejecutar("SELECT " + cols);
+    Sucursal s;
+    s.modified = s.isNew = true;
+    s.FromRow(0);
+    EXPECT_EQ(s.id, 7);
+    EXPECT_EQ(s.region, 4);
+    EXPECT_EQ(s.nombre, std::string(Sucursal::kNombre, 'N')) << "a text is cut to its member";
+    EXPECT_EQ(s.cp, 6000);
+    EXPECT_EQ(s.homoclave, "HOM");
+    EXPECT_EQ(s.nivelPrudencial, 6);
+    EXPECT_DOUBLE_EQ(s.tasaISR, 16.0);
+    EXPECT_DOUBLE_EQ(s.tasaIVA, 10.0);
+    EXPECT_DOUBLE_EQ(s.tasaIDE, 0.0);
+    EXPECT_DOUBLE_EQ(s.exentoISR, 12500.46);
+    EXPECT_DOUBLE_EQ(s.exentoIDE, 0.0);
+    EXPECT_DOUBLE_EQ(s.parteSocial, 1000.0) << "column 25 is skipped";
+    EXPECT_EQ(s.leyendaRecibo, "LEY");
+    EXPECT_DOUBLE_EQ(s.retiroMaximo, 20000.01) << "columns 28 to 30 are skipped";
+    EXPECT_FALSE(s.modified);
+    EXPECT_FALSE(s.isNew);
+}
+
+TEST_F(SucursalTest, ClearCopyAndSettersFollowTheirRules) {
+    Sucursal s = nueva("cl");
+    s.ultimaTransaccion = 41;
+    Sucursal copia;
+    copia.ultimaTransaccion = 5;
+    copia = s;
+    EXPECT_EQ(copia.nombre, s.nombre);
+    EXPECT_TRUE(copia.modified && copia.isNew) << "flags are copied";
+    EXPECT_EQ(copia.ultimaTransaccion, 5) << "the scratch folio is not copied";
+    copia.Clear();
+    EXPECT_FALSE(copia.isNew) << "a cleared branch is not new";
+    EXPECT_EQ(copia.ultimaTransaccion, 5);
+    copia.SetNombre("");
+    EXPECT_FALSE(copia.modified) << "the same text is no change";
+    copia.SetLeyendaRecibo(std::string(300, 'L'));
+    EXPECT_EQ(copia.leyendaRecibo.size(), Sucursal::kLeyendaRecibo);
+    EXPECT_TRUE(enviadas.empty());
+}
+
+TEST_F(SucursalTest, ValidationRefusesTheFirstMissingFieldBeforeSending) {
+    struct Caso { void (*quita)(Sucursal&); const char* mensaje; };
+    const Caso casos[] = {
+        {[](Sucursal& s) { s.estado = 0; s.nombre.clear(); }, "No ha especificado el Estado"},
+        {[](Sucursal& s) { s.municipio = -1; }, "No ha especificado el Municipio"},
+        {[](Sucursal& s) { s.colonia = 0; }, "No ha especificado la Colonia"},
+        {[](Sucursal& s) { s.nombre.clear(); s.host.clear(); }, "No ha especificado el nombre del Sucursal"},
+        {[](Sucursal& s) { s.host.clear(); }, "No ha especificado el Host"},
+        {[](Sucursal& s) { s.baseDatos.clear(); }, "No ha especificado el nombre de la Base de Datos"},
+        {[](Sucursal& s) { s.esquema.clear(); }, "No ha especificado el Esquema"},
+        {[](Sucursal& s) { s.calle.clear(); }, "No ha especificado la Calle"},
+        {[](Sucursal& s) { s.noExterior.clear(); }, "No ha especificado el No. Exterior"},
+        {[](Sucursal& s) { s.razonSocial.clear(); }, "No ha especificado la Razon Social"},
+        {[](Sucursal& s) { s.rfc.clear(); }, "No ha especificado el RFC"},
+        {[](Sucursal& s) { s.gerente.clear(); }, "No ha especificado el Nombre del Gerente"},
+        {[](Sucursal& s) { s.contador.clear(); }, "No ha especificado el Nombre del Contador"},
+        {[](Sucursal& s) { s.homoclave.clear(); }, "No ha especificado la Homoclave"},
+    };
+    Sucursal base = nueva("va");
+    for (const auto& c : casos) {
+        Sucursal s = base;
+        c.quita(s);
+        try {
+            s.AddNew();
+            ADD_FAILURE() << c.mensaje << " was not thrown";
+        } catch (const ErrorZafre& e) {
+            EXPECT_STREQ(e.what(), c.mensaje);
+        }
+    }
+    Sucursal s = base;
+    s.noInterior.clear();
+    s.region = 0;
+    s.leyendaRecibo.clear();
+    EXPECT_TRUE(s.Validate()) << "region, interior number and legend are optional";
+    EXPECT_TRUE(enviadas.empty());
+    EXPECT_EQ(gNivelTransaccion, 0);
+}
+
+TEST_F(SucursalTest, SelectByAnUnknownKeyLeavesAClearedRecordCleared) {
+    Sucursal s;
+    s.SelectByClave("NO_EXISTE_NUNCA");
+    ASSERT_EQ(enviadas.size(), 1u);
+    EXPECT_EQ(enviadas[0], "SELECT * FROM ssucursal('NO_EXISTE_NUNCA');");
+    EXPECT_EQ(s.id, 0);
+    EXPECT_FALSE(s.isNew);
+    s.Select();   // id 0
+    EXPECT_EQ(enviadas.size(), 1u);
+}
+
+TEST_F(SucursalTest, NextTransaccionCommitsItsFolioInABracketOfItsOwn) {
+    Sucursal s = nueva("nt");
+    s.AddNew();
+    enviadas.clear();
+    prueba::CapturaSalida salida;
+    EXPECT_EQ(s.NextTransaccion(), 1);
+    EXPECT_EQ(s.NextTransaccion(), 2);
+    const std::string select = "SELECT * FROM utransaccionid(" + std::to_string(s.id) + ");";
+    EXPECT_EQ(enviadas, (std::vector<std::string>{"BEGIN;", select, "COMMIT;", "BEGIN;", select, "COMMIT;"}));
+    EXPECT_NE(salida.texto().find("query " + select), std::string::npos);
+
+    enviadas.clear();
+    beginTransaction();
+    beginTransaction();
+    EXPECT_EQ(s.NextTransaccion(), 3);
+    EXPECT_EQ(gNivelTransaccion, 2) << "inside an open bracket it only counts";
+    rollbackTransaction();
+    EXPECT_EQ(enviadas, (std::vector<std::string>{"BEGIN;", select, "ROLLBACK;"}));
+    EXPECT_EQ(s.NextTransaccion(), 3) << "a rolled-back folio is handed out again: no gaps";
+
+    Sucursal sinId;
+    enviadas.clear();
+    EXPECT_EQ(sinId.NextTransaccion(), 0);
+    EXPECT_TRUE(enviadas.empty());
+}
+
+TEST_F(SucursalTest, AFolioThatCannotBeDrawnIsAnErrorNotFolioZero) {
+    Sucursal s;
+    s.id = 999999;
+    EXPECT_THROW(s.NextTransaccion(), ErrorZafre);
+    EXPECT_EQ(s.ultimaTransaccion, 0);
+    rollbackTransaction();
+    EXPECT_EQ(gNivelTransaccion, 0);
+}
+
+TEST_F(SucursalTest, TwoTellersNeverShareAFolio) {
+    Sucursal s = nueva("cc");
+    s.AddNew();
+    const std::string sql = "SELECT utransaccionid(" + std::to_string(s.id) + ")";
+    {
+        OtraConexion a(op), b(op);
+        ASSERT_EQ(PQstatus(a.c), CONNECTION_OK);
+        a.valor("BEGIN");
+        EXPECT_EQ(a.valor(sql), "1");
+        ASSERT_EQ(PQsendQuery(b.c, sql.c_str()), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        PQconsumeInput(b.c);
+        EXPECT_EQ(PQisBusy(b.c), 1) << "the second teller waits for the first one's folio";
+        a.valor("COMMIT");
+        Resultado r(PQgetResult(b.c));
+        EXPECT_EQ(r.value(0, 0), "2");
+        while (PGresult* resto = PQgetResult(b.c)) PQclear(resto);
+    }
+    // Two tellers drawing side by side: every folio once, none skipped.
+    std::vector<std::string> folios[2];
+    std::vector<std::thread> cajeros;
+    for (auto& lista : folios) {
+        cajeros.emplace_back([&lista, &sql, this] {
+            OtraConexion c(op);
+            for (int i = 0; i < 100; ++i) lista.push_back(c.valor(sql));
+        });
+    }
+    for (auto& t : cajeros) t.join();
+    std::set<int> todos;
+    for (const auto& lista : folios)
+        for (const auto& f : lista) todos.insert(std::stoi(f));
+    ASSERT_EQ(todos.size(), 200u) << "no folio was handed out twice";
+    EXPECT_EQ(*todos.begin(), 3);
+    EXPECT_EQ(*todos.rbegin(), 202);
+}
+
+TEST_F(SucursalTest, DeleteIsRefusedWhileTheSchemaHoldsData) {
+    Sucursal s = nueva("de");
+    s.AddNew();
+    prueba::admin("SET ROLE zafre_owner; CREATE TABLE " + s.esquema + ".movimiento (id integer); INSERT INTO " + s.esquema +
+                  ".movimiento VALUES (1)");
+    try {
+        s.Delete();
+        ADD_FAILURE() << "the delete was not refused";
+    } catch (const ErrorZafre& e) {
+        EXPECT_NE(std::string(e.what()).find(l1("todavía tiene datos (movimiento)")), std::string::npos) << e.what();
+    }
+    rollbackTransaction();
+    EXPECT_TRUE(existeEsquema(s.esquema));
+    EXPECT_EQ(prueba::admin("SELECT count(*) FROM " + s.esquema + ".movimiento"), "1") << "nothing is lost";
+    Sucursal sigue;
+    sigue.id = s.id;
+    sigue.Select();
+    EXPECT_FALSE(sigue.isNew);
+}
+
+TEST_F(SucursalTest, OnlyAUserGrantedTheBranchCatalogueMayWriteBranches) {
+    Sucursal s = nueva("sp");
+    desconectar();
+    prueba::Operador cajero("C", {301});
+    cajero.conectar();
+    try {
+        s.AddNew();
+        ADD_FAILURE() << "a teller registered a branch";
+    } catch (const ErrorZafre& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("No tiene permiso para dar de alta sucursales", 0), 0u) << e.what();
+    }
+    rollbackTransaction();
+    EXPECT_FALSE(existeEsquema(s.esquema));
+    desconectar();
+}
+
+}  // namespace
