@@ -4,6 +4,7 @@
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -27,8 +28,10 @@ TopFrame::TopFrame()
       reloj_(this, kIdReloj) {
     Centre(wxBOTH);
 
-    CreateStatusBar(3, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
-    const int anchos[3] = {-2, 500, 80};
+    wxStatusBar* estado = CreateStatusBar(3, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
+    // The clock's field is 80 pixels wide, or wider when this system's font needs it for the time
+    // beside the size grip.
+    const int anchos[3] = {-2, 500, std::max(80, estado->GetTextExtent("00:00:00").GetWidth() + 40)};
     SetStatusWidths(3, anchos);
 
     Bind(wxEVT_TIMER, &TopFrame::OnTimer, this, kIdReloj);

@@ -49,6 +49,7 @@ bool Zafre::OnInit() {
     // The login runs inside the window's constructor; a login that does not connect ends the
     // process there.
     auto* ventana = new TopFrame;
+    SetTopWindow(ventana);   // the program ends with it, whatever other windows (help) are open
 
     initHelp();
     new wxSplashScreen(ImagenSplash(), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 3000, ventana, wxID_ANY,

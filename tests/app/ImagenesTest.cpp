@@ -1,6 +1,6 @@
 // The pictures: the splash comes from splash.png when the working directory has one and from the
 // drawn cover otherwise. With ZAFRE_CAPTURA=<file.png> a test also saves a picture of the main
-// window, connected, as the program shows it.
+// window, connected, as the program shows it (with ZAFRE_CAPTURA_MENU also its "&Caja" menu open).
 #include "PruebaApp.h"
 
 #include <wx/dcmemory.h>
@@ -9,6 +9,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <cstdlib>
@@ -73,6 +75,20 @@ TEST(Captura, VentanaPrincipal) {
     for (int i = 0; i < 30; ++i) {
         wxYield();
         wxMilliSleep(20);
+    }
+    // Open "&Caja" to show a menu in the picture: its title lies after "Inicio" and "Promoción".
+    if (std::getenv("ZAFRE_CAPTURA_MENU")) {
+        wxMenuBar* barra = ventana->GetMenuBar();
+        int x = 0;
+        for (const wchar_t* titulo : {L"Inicio", L"Promoción"}) x += barra->GetTextExtent(titulo).x + 16;
+        wxPoint punto = barra->GetScreenPosition() + wxPoint(x + 20, barra->GetSize().y / 2);
+        wxUIActionSimulator raton;
+        raton.MouseMove(punto);
+        raton.MouseClick();
+        for (int i = 0; i < 30; ++i) {
+            wxYield();
+            wxMilliSleep(20);
+        }
     }
     wxRect zona = ventana->GetScreenRect();
     wxBitmap captura(zona.width, zona.height, 24);

@@ -208,7 +208,8 @@ TEST_F(TopFrameTest, TheWindowHasItsTitleFieldsAndClockBeforeAnyConnection) {
     ASSERT_EQ(estado->GetFieldsCount(), 3);
     EXPECT_EQ(estado->GetStatusWidth(0), -2);
     EXPECT_EQ(estado->GetStatusWidth(1), 500);
-    EXPECT_EQ(estado->GetStatusWidth(2), 80);
+    EXPECT_GE(estado->GetStatusWidth(2), 80);
+    EXPECT_GT(estado->GetStatusWidth(2), estado->GetTextExtent("00:00:00").GetWidth()) << "la hora cabe entera";
     EXPECT_TRUE(std::regex_match(campo(2).utf8_string(), std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2}"))) << campo(2);
     EXPECT_EQ(campo(1), "") << "sin conexión no hay texto de conexión";
     EXPECT_GT(gAnchoCero, 0);
