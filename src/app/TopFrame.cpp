@@ -52,8 +52,10 @@ TopFrame::TopFrame()
 
     LeerConfiguracionLogin();
 
+    // The title names the branch whether or not the login connected; a window that ran no login
+    // keeps its first title.
     bool huboLogin = gPasosSesion.login(this);
-    SetTitle(fromLatin1(gSucursal) + " - ZAFRE ( " + fromLatin1(gRazonSocial) + " )");
+    if (huboLogin) SetTitle(fromLatin1(gSucursal) + " - ZAFRE ( " + fromLatin1(gRazonSocial) + " )");
     if (gConectado)
         gPasosSesion.referencias();
     else if (huboLogin)

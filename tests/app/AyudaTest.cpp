@@ -70,6 +70,9 @@ TEST_F(AyudaTest, TheBookLoadsWithTheShellSectionsAndEveryPageOpens) {
         EXPECT_NE(pagina, nullptr) << item.GetFullPath();
     }
     EXPECT_EQ(halladas, secciones);
+    const wxHtmlHelpDataItems& indice = gAyuda->GetHelpData()->GetIndexArray();
+    EXPECT_GE(indice.size(), 20u);
+    for (size_t i = 0; i < indice.size(); ++i) EXPECT_FALSE(indice[i].name.empty()) << "índice: " << indice[i].page;
     for (const auto& s : secciones) {
         ASSERT_TRUE(gAyuda->DisplaySection(s.first)) << s.first;
         wxHtmlWindow* html = gAyuda->GetHelpWindow()->GetHtmlWindow();

@@ -201,6 +201,7 @@ TEST_F(TopFrameTest, OnlyConectarAndSalirCarryAHelpTextAndEveryItemIsEnabled) {
 TEST_F(TopFrameTest, TheWindowHasItsTitleFieldsAndClockBeforeAnyConnection) {
     abrir();
     EXPECT_EQ(ventana->GetName(), "frame");
+    EXPECT_EQ(ventana->GetTitle(), wxString(L"ZAFRE - Sistema de Gestión Financiera")) << "sin login no cambia";
     EXPECT_EQ(ventana->GetSize(), wxSize(1024, 700));
     wxStatusBar* estado = ventana->GetStatusBar();
     ASSERT_NE(estado, nullptr);
