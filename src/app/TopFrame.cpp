@@ -16,6 +16,7 @@
 #include "Zafre.h"
 #include "wxZafreAbout.h"
 
+// LOGIN: the login step and the cache load of start-up (TopFrame.h says what their bodies become).
 bool IniciarSesion(wxWindow*) { return false; }
 
 void CargarReferencias() {}
