@@ -1,11 +1,4 @@
-// ZAFRE's executable. The main window and the login come with the application shell; until then
-// the program reports its version and where the demo database listens.
-#include <cstdio>
+// ZAFRE's executable: the application object does the rest.
+#include "Zafre.h"
 
-#include "Sesion.h"
-
-int main() {
-    std::printf("ZAFRE %s - Sistema de Gestión Financiera\n", gVersion.c_str());
-    std::printf("La ventana principal aún no está construida; la base de datos demo está lista.\n");
-    return 0;
-}
+wxIMPLEMENT_APP(Zafre);

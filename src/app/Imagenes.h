@@ -1,0 +1,21 @@
+// The program's pictures: the tool pictures of the dialogs (XPM data) and the pictures drawn by
+// code (the splash, the About picture and the window icon).
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/icon.h>
+
+extern const char* const guardar_xpm[];
+extern const char* const editar_xpm[];
+extern const char* const sesion_xpm[];
+
+// The ZAFRE cover: name, description and version over a blue gradient, at any size
+// (800 x 394 for the splash, 294 x 151 for the About box).
+wxBitmap DibujarPortada(int ancho, int alto);
+
+// The splash picture: "splash.png" of the working directory when it exists and loads,
+// otherwise the cover drawn at 800 x 394.
+wxBitmap ImagenSplash();
+
+// The window icon: a white Z on the cover's blue.
+wxIcon IconoZafre();
