@@ -1,5 +1,7 @@
 #include "TopFrame.h"
 
+#include "PermisoModulo.h"
+
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
@@ -258,19 +260,8 @@ void TopFrame::RefreshStatus() {
 }
 
 bool TopFrame::Permitido(int modulo) {
-    // PERMISO: the permission record's check once it lands:
-    //     return gPermisoModulo.Check(gSerieUsuario, modulo) == 1;
-    int respuesta = 0;
-    try {
-        ejecutar(sqlf("select * from fpermisomodulo('%s',%i);", esc(gSerieUsuario).c_str(), modulo));
-        if (gResultado.rows() > 0) {
-            respuesta = gResultado.intValue(0, 0);
-            gResultado.clear();
-        }
-    } catch (const ErrorZafre&) {
-        respuesta = 0;   // a check the server cannot answer refuses
-    }
-    return respuesta == 1;
+    // Only the answer 1 allows; the check itself never throws.
+    return gPermisoModulo.Check(gSerieUsuario, modulo) == 1;
 }
 
 void TopFrame::EjecutarComando(int modulo, AbreDialogo abre) {

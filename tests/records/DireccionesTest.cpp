@@ -27,6 +27,8 @@ std::string lista(const std::vector<int>& ids) {
 class DireccionesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        std::istringstream esquemas(prueba::admin("SELECT string_agg(s, ' ') FROM interno.fesquemassucursal() s"));
+        for (std::string e; esquemas >> e;) esquemasInicio.push_back(e);
         prueba::conectarUsuario();
         gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
     }
@@ -68,17 +70,25 @@ protected:
         gResultado.clear();
         return m;
     }
-    // In how many branch schemas the row is.
-    static int ramasCon(const std::string& tabla, const std::string& columna, int id) {
-        std::istringstream esquemas(prueba::admin("SELECT string_agg(s, ' ') FROM interno.fesquemassucursal() s"));
+    // Branch schemas that existed when the test began and still exist: other tests running in
+    // parallel create and drop branches of their own, which must not count here.
+    std::vector<std::string> ramasVivas() const {
+        std::vector<std::string> vivas;
+        for (const auto& e : esquemasInicio)
+            if (prueba::admin("SELECT to_regclass('" + e + ".municipio') IS NOT NULL") == "t") vivas.push_back(e);
+        return vivas;
+    }
+    // In how many of those branch schemas the row is.
+    int ramasCon(const std::string& tabla, const std::string& columna, int id) const {
         int n = 0;
-        for (std::string s; esquemas >> s;)
+        for (const auto& s : ramasVivas())
             n += std::stoi(prueba::admin("SELECT count(*) FROM " + s + "." + tabla + " WHERE " + columna + " = " +
                                          std::to_string(id)));
         return n;
     }
-    static int ramas() { return std::stoi(prueba::admin("SELECT count(*) FROM interno.fesquemassucursal()")); }
+    int ramas() const { return static_cast<int>(ramasVivas().size()); }
 
+    std::vector<std::string> esquemasInicio;
     std::vector<std::string> enviadas;
     std::vector<int> colonias;
     std::vector<int> municipios;
