@@ -102,7 +102,7 @@ BEGIN
       RAISE EXCEPTION 'La homoclave "%" es demasiado larga para formar claves de cliente', v_homoclave;
     END IF;
     -- A key typed by hand may already hold this number: skip it.
-    EXIT WHEN NOT EXISTS (SELECT 1 FROM cliente WHERE clave = v_clave);
+    EXIT WHEN NOT EXISTS (SELECT 1 FROM cliente WHERE clave = v_clave AND btrim(clave) <> '');
   END LOOP;
   RETURN v_clave;
 END;
@@ -149,7 +149,8 @@ BEGIN
       RAISE EXCEPTION 'El cónyuge (cliente %) no existe', p_conyuge;
     END IF;
   END IF;
-  IF btrim(p_clave) <> '' AND EXISTS (SELECT 1 FROM cliente WHERE clave = p_clave AND id <> coalesce(p_id, 0)) THEN
+  IF btrim(p_clave) <> '' AND EXISTS (SELECT 1 FROM cliente
+                                       WHERE clave = p_clave AND btrim(clave) <> '' AND id <> coalesce(p_id, 0)) THEN
     RAISE EXCEPTION 'La clave % ya pertenece a otro cliente', p_clave;
   END IF;
 END;
@@ -466,7 +467,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.scliente(p_clave text)
 RETURNS SETOF tcliente LANGUAGE sql STABLE AS $$
   -- One client file by key; the blank key of applications finds nobody.
-  SELECT * FROM vcliente WHERE clave = p_clave AND btrim(p_clave) <> '';
+  SELECT * FROM vcliente WHERE clave = p_clave AND btrim(clave) <> '';
 $$;
 
 CREATE OR REPLACE FUNCTION public.scliente(p_anio integer, p_mes integer)
