@@ -1,0 +1,569 @@
+-- Client files: the catalogues they point to, insert, update and the three selects, the
+-- application numbers and client keys, the reason of the last removal and the photo.
+
+-- ---------------------------------------------------------------------------------------------
+-- Internal helpers (schema interno: no user of the system reaches them directly).
+
+CREATE OR REPLACE FUNCTION interno.ffechatexto(p_texto text, p_campo text) RETURNS date
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- A date as the client sends it (yyyy-mm-dd); an empty or zero date is no date.
+  IF p_texto IS NULL OR btrim(p_texto) IN ('', '0000-00-00') THEN
+    RETURN NULL;
+  END IF;
+  IF p_texto !~ '^\s*\d{4}-\d{1,2}-\d{1,2}\s*$' THEN
+    RAISE EXCEPTION 'La % "%" no es una fecha válida (año-mes-día)', p_campo, p_texto;
+  END IF;
+  BEGIN
+    RETURN p_texto::date;
+  EXCEPTION WHEN datetime_field_overflow OR invalid_datetime_format THEN
+    RAISE EXCEPTION 'La % "%" no es una fecha válida (año-mes-día)', p_campo, p_texto;
+  END;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fverificacatalogo(p_tabla text, p_id integer, p_que text,
+                                                     p_obligatorio boolean) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_existe boolean;
+BEGIN
+  -- Refuses an id that the public catalogue does not hold (0 is "none" where not required).
+  IF coalesce(p_id, 0) <= 0 THEN
+    IF p_obligatorio THEN
+      RAISE EXCEPTION 'No ha especificado %', p_que;
+    END IF;
+    RETURN;
+  END IF;
+  EXECUTE format('SELECT EXISTS (SELECT 1 FROM public.%I WHERE id = $1)', p_tabla) INTO v_existe USING p_id;
+  IF NOT v_existe THEN
+    RAISE EXCEPTION 'No existe % con el número %', p_que, p_id;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fdescripcioncatalogo(p_tabla text, p_id integer) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_texto text;
+BEGIN
+  -- The description of a catalogue entry, or its number when there is none.
+  EXECUTE format('SELECT descripcion FROM public.%I WHERE id = $1', p_tabla) INTO v_texto USING p_id;
+  RETURN coalesce(v_texto, p_id::text);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fhomoclave(p_sucursal integer) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_tabla regclass := to_regclass('public.sucursal');
+  v_columna name;
+  v_homoclave text;
+BEGIN
+  -- The prefix of a branch's client keys: from the branch catalogue, else from homoclavesucursal.
+  IF v_tabla IS NOT NULL AND EXISTS (SELECT 1 FROM pg_attribute
+                                      WHERE attrelid = v_tabla AND attname = 'homoclave' AND NOT attisdropped) THEN
+    SELECT a.attname INTO v_columna
+      FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = i.indkey[0]
+     WHERE i.indrelid = v_tabla AND i.indisprimary;
+    IF v_columna IS NOT NULL THEN
+      EXECUTE format('SELECT rtrim(homoclave::text) FROM %s WHERE %I = $1', v_tabla, v_columna)
+        INTO v_homoclave USING p_sucursal;
+    END IF;
+  END IF;
+  IF coalesce(btrim(v_homoclave), '') = '' THEN
+    SELECT rtrim(h.homoclave) INTO v_homoclave FROM homoclavesucursal h WHERE h.sucursal = p_sucursal;
+  END IF;
+  IF coalesce(btrim(v_homoclave), '') = '' THEN
+    RAISE EXCEPTION 'La sucursal % no tiene homoclave: regístrela en el catálogo de sucursales', p_sucursal;
+  END IF;
+  RETURN v_homoclave;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fsiguienteclave(p_sucursal integer) RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_homoclave text;
+  v_numero integer;
+  v_clave text;
+BEGIN
+  -- Takes the next free key of the branch under the counter's lock: homoclave + 6 digits.
+  IF coalesce(p_sucursal, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado la Sucursal';
+  END IF;
+  v_homoclave := interno.fhomoclave(p_sucursal);
+  LOOP
+    INSERT INTO contadorcliente AS c (concepto, ultimo) VALUES ('CLAVE ' || p_sucursal, 1)
+    ON CONFLICT (concepto) DO UPDATE SET ultimo = c.ultimo + 1
+    RETURNING c.ultimo INTO v_numero;
+    v_clave := v_homoclave || lpad(v_numero::text, greatest(6, length(v_numero::text)), '0');
+    IF length(v_clave) > 20 THEN
+      RAISE EXCEPTION 'La homoclave "%" es demasiado larga para formar claves de cliente', v_homoclave;
+    END IF;
+    -- A key typed by hand may already hold this number: skip it.
+    EXIT WHEN NOT EXISTS (SELECT 1 FROM cliente WHERE clave = v_clave AND btrim(clave) <> '');
+  END LOOP;
+  RETURN v_clave;
+END;
+$$;
+
+-- The checks that insert and update share.
+CREATE OR REPLACE FUNCTION interno.fvalidacliente(
+  p_id integer, p_sucursal integer, p_promotor text, p_medioentero integer, p_motivoingreso integer,
+  p_tipovivienda integer, p_regimenbienes integer, p_estadocivil integer, p_tipocliente integer,
+  p_tipopersona integer, p_estatus integer, p_nivelestudios integer, p_conyuge integer,
+  p_nombre text, p_paterno text, p_clave text, p_motivobaja integer) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Refuses a client file that lacks what the system needs or points to what does not exist.
+  IF coalesce(btrim(p_promotor), '') = '' THEN
+    RAISE EXCEPTION 'No ha especificado el Promotor';
+  END IF;
+  IF coalesce(p_sucursal, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado la Sucursal';
+  END IF;
+  PERFORM interno.fverificacatalogo('persona', p_tipopersona, 'el Tipo de Persona', true);
+  PERFORM interno.fverificacatalogo('estatuscliente', p_estatus, 'el Estatus para la Solicitud', true);
+  IF coalesce(p_paterno, '') = '' THEN
+    RAISE EXCEPTION 'No ha especificado el Apellido Paterno';
+  END IF;
+  IF coalesce(p_nombre, '') = '' THEN
+    RAISE EXCEPTION 'No ha especificado el Nombre';
+  END IF;
+  PERFORM interno.fverificacatalogo('tipocliente', p_tipocliente, 'el Tipo de Cliente', true);
+  PERFORM interno.fverificacatalogo('motivoingreso', p_motivoingreso, 'el Motivo de Ingreso', true);
+  PERFORM interno.fverificacatalogo('medioseentero', p_medioentero, 'el Medio por el que se Entero', true);
+  PERFORM interno.fverificacatalogo('estadocivil', p_estadocivil, 'el Estado Civil', false);
+  PERFORM interno.fverificacatalogo('regimenbienes', p_regimenbienes, 'el Régimen de Bienes', false);
+  PERFORM interno.fverificacatalogo('nivelestudio', p_nivelestudios, 'el Nivel de Estudios', false);
+  PERFORM interno.fverificacatalogo('tipovivienda', p_tipovivienda, 'el Tipo de Vivienda', false);
+  IF p_estatus = 3 THEN
+    PERFORM interno.fverificacatalogo('motivobaja', p_motivobaja, 'el Motivo de Baja', true);
+  END IF;
+  IF coalesce(p_conyuge, 0) > 0 THEN
+    IF p_conyuge = p_id THEN
+      RAISE EXCEPTION 'El cónyuge no puede ser el mismo cliente';
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM cliente WHERE id = p_conyuge) THEN
+      RAISE EXCEPTION 'El cónyuge (cliente %) no existe', p_conyuge;
+    END IF;
+  END IF;
+  IF btrim(p_clave) <> '' AND EXISTS (SELECT 1 FROM cliente
+                                       WHERE clave = p_clave AND btrim(clave) <> '' AND id <> coalesce(p_id, 0)) THEN
+    RAISE EXCEPTION 'La clave % ya pertenece a otro cliente', p_clave;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fimpideborrarenuso() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ref record;
+  v_usado boolean;
+  v_i integer;
+BEGIN
+  -- Refuses to delete a row that rows of other tables of its schema still point to: columns
+  -- named after the table (TG_ARGV[0], or with "id"), and the same table's columns TG_ARGV[1..].
+  -- Tables whose foreign key cascades hold parts of the row itself and do not count.
+  FOR v_ref IN
+    SELECT c.oid::regclass AS tabla, c.relname, a.attname
+      FROM pg_class c
+      JOIN pg_attribute a ON a.attrelid = c.oid
+     WHERE c.relnamespace = (SELECT relnamespace FROM pg_class WHERE oid = TG_RELID)
+       AND c.relkind IN ('r', 'p') AND c.oid <> TG_RELID
+       AND a.attnum > 0 AND NOT a.attisdropped
+       AND a.atttypid IN ('int4'::regtype, 'int8'::regtype)
+       AND a.attname IN (TG_ARGV[0], TG_ARGV[0] || 'id', 'id' || TG_ARGV[0])
+       AND NOT EXISTS (SELECT 1 FROM pg_constraint k
+                        WHERE k.conrelid = c.oid AND k.confrelid = TG_RELID AND k.contype = 'f'
+                          AND k.confdeltype = 'c' AND k.conkey = ARRAY[a.attnum])
+  LOOP
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %s WHERE %I = $1)', v_ref.tabla, v_ref.attname)
+      INTO v_usado USING OLD.id;
+    IF v_usado THEN
+      RAISE EXCEPTION 'No se puede borrar el % %: todavía lo usan los registros de %', TG_ARGV[0], OLD.id, v_ref.relname;
+    END IF;
+  END LOOP;
+  FOR v_i IN 1 .. TG_NARGS - 1 LOOP
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %s WHERE %I = $1 AND id <> $1)', TG_RELID::regclass, TG_ARGV[v_i])
+      INTO v_usado USING OLD.id;
+    IF v_usado THEN
+      RAISE EXCEPTION 'No se puede borrar el % %: otro % lo tiene como %', TG_ARGV[0], OLD.id, TG_ARGV[0], TG_ARGV[v_i];
+    END IF;
+  END LOOP;
+  RETURN OLD;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fliberafoto() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- A photo replaced or removed frees its large object.
+  IF TG_OP = 'UPDATE' AND NEW.objeto = OLD.objeto THEN
+    RETURN NULL;
+  END IF;
+  IF EXISTS (SELECT 1 FROM pg_largeobject_metadata m
+              WHERE m.oid = OLD.objeto AND pg_has_role(current_user, m.lomowner, 'USAGE')) THEN
+    PERFORM lo_unlink(OLD.objeto);
+  END IF;
+  RETURN NULL;
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Catalogues of the client file (reference caches: null gives every entry).
+
+CREATE OR REPLACE FUNCTION public.sestatuscliente(p_id integer)
+RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- Statuses of an application or client.
+  SELECT e.id, e.descripcion FROM estatuscliente e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.spersona(p_id integer)
+RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- Person types (2 is a legal person).
+  SELECT e.id, e.descripcion FROM persona e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.stipocliente(p_id integer)
+RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- Client types.
+  SELECT e.id, e.descripcion FROM tipocliente e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sestadocivil(p_id integer)
+RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- Marital statuses (2 is married: the property regime applies).
+  SELECT e.id, e.descripcion FROM estadocivil e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sregimenbienes(p_id integer)
+RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- Marital property regimes (1 is the one of the unmarried).
+  SELECT e.id, e.descripcion FROM regimenbienes e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.snivelestudio(p_id integer)
+RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- Levels of schooling.
+  SELECT e.id, e.descripcion FROM nivelestudio e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.stipovivienda(p_id integer)
+RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- Kinds of dwelling.
+  SELECT e.id, e.descripcion FROM tipovivienda e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.smotivoingreso(p_id integer)
+RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- Reasons for joining.
+  SELECT e.id, e.descripcion FROM motivoingreso e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.smotivobaja(p_id integer)
+RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- Reasons for leaving.
+  SELECT e.id, e.descripcion FROM motivobaja e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.smedioseentero(p_id integer)
+RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- How clients learnt of the institution.
+  SELECT e.id, e.descripcion FROM medioseentero e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- The client file.
+
+CREATE OR REPLACE FUNCTION public.icliente(
+  p_sucursal integer, p_promotor text, p_usuario text, p_medioentero integer, p_motivoingreso integer,
+  p_municipionacimiento integer, p_estadonacimiento integer, p_tipovivienda integer,
+  p_regimenbienes integer, p_estadocivil integer, p_tipocliente integer, p_tipopersona integer,
+  p_estatus integer, p_localidad integer, p_colonia integer, p_municipio integer, p_estado integer,
+  p_ocupacion integer, p_nivelestudios integer, p_conyuge integer, p_empresa integer,
+  p_ocupacionconyuge integer, p_empresaconyuge integer, p_nosolicitud integer, p_fechasolicitud text,
+  p_clave text, p_nombre text, p_paterno text, p_materno text, p_telefonocasa text,
+  p_telefonotrabajo text, p_celular text, p_telefonorecados text, p_fechanacimiento text,
+  p_edad integer, p_rfc text, p_curp text, p_ife text, p_correo text, p_calle text,
+  p_noexterior text, p_nointerior text, p_entrecalles text, p_referencia text, p_cp integer,
+  p_sexo integer, p_tiempovivienda text, p_ingresomensual numeric, p_ingresoextra numeric,
+  p_gastomensual numeric, p_dependientes integer, p_edadesdependientes text, p_nombreconyuge text,
+  p_paternoconyuge text, p_maternoconyuge text, p_compromisoahorro numeric, p_periodoahorro integer,
+  p_negociopropio integer, p_horariotrabajo text, p_horariodomicilio text, p_puesto text,
+  p_puestoconyuge text, p_observaciones text, p_razonsocial text, p_paternoadicional text,
+  p_maternoadicional text, p_nombreadicional text, p_gastoalimentos numeric, p_gastoluz numeric,
+  p_gastoagua numeric, p_gastorenta numeric)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_id integer;
+  v_clave text := coalesce(p_clave, '');
+BEGIN
+  -- Opens a client file: as an application (1) or directly as an active client (2), who gets a
+  -- key of the branch when none was given; the opening status goes to the history.
+  IF p_estatus NOT IN (1, 2) THEN
+    RAISE EXCEPTION 'Un expediente nuevo se registra como % o %, no como %',
+      interno.fdescripcioncatalogo('estatuscliente', 1), interno.fdescripcioncatalogo('estatuscliente', 2),
+      interno.fdescripcioncatalogo('estatuscliente', p_estatus);
+  END IF;
+  PERFORM interno.fvalidacliente(NULL, p_sucursal, p_promotor, p_medioentero, p_motivoingreso,
+    p_tipovivienda, p_regimenbienes, p_estadocivil, p_tipocliente, p_tipopersona, p_estatus,
+    p_nivelestudios, p_conyuge, p_nombre, p_paterno, v_clave, 0);
+  IF p_estatus = 2 AND btrim(v_clave) = '' THEN
+    v_clave := interno.fsiguienteclave(p_sucursal);
+  END IF;
+  INSERT INTO cliente (sucursal, promotor, usuario, medioentero, motivoingreso, municipionacimiento,
+    estadonacimiento, tipovivienda, regimenbienes, estadocivil, tipocliente, tipopersona, estatus,
+    localidad, colonia, municipio, estado, ocupacion, nivelestudios, conyuge, empresa,
+    ocupacionconyuge, empresaconyuge, nosolicitud, fechasolicitud, clave, nombre, paterno, materno,
+    telefonocasa, telefonotrabajo, celular, telefonorecados, fechanacimiento, edad, rfc, curp, ife,
+    correo, calle, noexterior, nointerior, entrecalles, referencia, cp, sexo, tiempovivienda,
+    ingresomensual, ingresoextra, gastomensual, dependientes, edadesdependientes, nombreconyuge,
+    paternoconyuge, maternoconyuge, compromisoahorro, periodoahorro, negociopropio, horariotrabajo,
+    horariodomicilio, puesto, puestoconyuge, observaciones, razonsocial, paternoadicional,
+    maternoadicional, nombreadicional, gastoalimentos, gastoluz, gastoagua, gastorenta)
+  VALUES (p_sucursal, p_promotor, coalesce(p_usuario, ''), p_medioentero, p_motivoingreso,
+    coalesce(p_municipionacimiento, 0), coalesce(p_estadonacimiento, 0), coalesce(p_tipovivienda, 0),
+    coalesce(p_regimenbienes, 0), coalesce(p_estadocivil, 0), p_tipocliente, p_tipopersona, p_estatus,
+    coalesce(p_localidad, 0), coalesce(p_colonia, 0), coalesce(p_municipio, 0), coalesce(p_estado, 0),
+    coalesce(p_ocupacion, 0), coalesce(p_nivelestudios, 0), coalesce(p_conyuge, 0),
+    coalesce(p_empresa, 0), coalesce(p_ocupacionconyuge, 0), coalesce(p_empresaconyuge, 0),
+    coalesce(p_nosolicitud, 0), interno.ffechatexto(p_fechasolicitud, 'fecha de solicitud'), v_clave,
+    p_nombre, coalesce(p_paterno, ''), coalesce(p_materno, ''), coalesce(p_telefonocasa, ''),
+    coalesce(p_telefonotrabajo, ''), coalesce(p_celular, ''), coalesce(p_telefonorecados, ''),
+    interno.ffechatexto(p_fechanacimiento, 'fecha de nacimiento'), coalesce(p_edad, 0),
+    coalesce(p_rfc, ''), coalesce(p_curp, ''), coalesce(p_ife, ''), coalesce(p_correo, ''),
+    coalesce(p_calle, ''), coalesce(p_noexterior, ''), coalesce(p_nointerior, ''),
+    coalesce(p_entrecalles, ''), coalesce(p_referencia, ''), coalesce(p_cp, 0), coalesce(p_sexo, 0),
+    coalesce(p_tiempovivienda, ''), coalesce(p_ingresomensual, 0), coalesce(p_ingresoextra, 0),
+    coalesce(p_gastomensual, 0), coalesce(p_dependientes, 0), coalesce(p_edadesdependientes, ''),
+    coalesce(p_nombreconyuge, ''), coalesce(p_paternoconyuge, ''), coalesce(p_maternoconyuge, ''),
+    coalesce(p_compromisoahorro, 0), coalesce(p_periodoahorro, 0), coalesce(p_negociopropio, 0),
+    coalesce(p_horariotrabajo, ''), coalesce(p_horariodomicilio, ''), coalesce(p_puesto, ''),
+    coalesce(p_puestoconyuge, ''), coalesce(p_observaciones, ''), coalesce(p_razonsocial, ''),
+    coalesce(p_paternoadicional, ''), coalesce(p_maternoadicional, ''), coalesce(p_nombreadicional, ''),
+    coalesce(p_gastoalimentos, 0), coalesce(p_gastoluz, 0), coalesce(p_gastoagua, 0),
+    coalesce(p_gastorenta, 0))
+  RETURNING id INTO v_id;
+  INSERT INTO clienteestatus (cliente, fecha, estatus, usuario)
+  VALUES (v_id, current_date, p_estatus, coalesce(p_usuario, ''));
+  RETURN v_id;
+EXCEPTION
+  WHEN unique_violation THEN
+    RAISE EXCEPTION 'La clave % ya pertenece a otro cliente', v_clave;
+  WHEN string_data_right_truncation THEN
+    RAISE EXCEPTION 'Un dato del expediente es más largo de lo permitido: %', SQLERRM;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ucliente(
+  p_id integer, p_sucursal integer, p_promotor text, p_usuario text, p_medioentero integer,
+  p_motivoingreso integer, p_municipionacimiento integer, p_estadonacimiento integer,
+  p_tipovivienda integer, p_regimenbienes integer, p_estadocivil integer, p_tipocliente integer,
+  p_tipopersona integer, p_estatus integer, p_localidad integer, p_colonia integer,
+  p_municipio integer, p_estado integer, p_ocupacion integer, p_nivelestudios integer,
+  p_conyuge integer, p_empresa integer, p_ocupacionconyuge integer, p_empresaconyuge integer,
+  p_nosolicitud integer, p_fechasolicitud text, p_clave text, p_nombre text, p_paterno text,
+  p_materno text, p_telefonocasa text, p_telefonotrabajo text, p_celular text,
+  p_telefonorecados text, p_fechanacimiento text, p_edad integer, p_rfc text, p_curp text,
+  p_ife text, p_correo text, p_calle text, p_noexterior text, p_nointerior text,
+  p_entrecalles text, p_referencia text, p_cp integer, p_sexo integer, p_tiempovivienda text,
+  p_ingresomensual numeric, p_ingresoextra numeric, p_gastomensual numeric, p_dependientes integer,
+  p_edadesdependientes text, p_nombreconyuge text, p_paternoconyuge text, p_maternoconyuge text,
+  p_compromisoahorro numeric, p_periodoahorro integer, p_negociopropio integer,
+  p_horariotrabajo text, p_horariodomicilio text, p_puesto text, p_puestoconyuge text,
+  p_observaciones text, p_razonsocial text, p_motivobaja integer, p_paternoadicional text,
+  p_maternoadicional text, p_nombreadicional text, p_gastoalimentos numeric, p_gastoluz numeric,
+  p_gastoagua numeric, p_gastorenta numeric)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_anterior integer;
+  v_claveanterior text;
+  v_clave text := coalesce(p_clave, '');
+  v_motivo integer := CASE WHEN p_estatus = 3 THEN coalesce(p_motivobaja, 0) ELSE 0 END;
+BEGIN
+  -- Changes a client file. Status changes follow the rules of the file (application to active
+  -- or rejected, active to removed, removed back to active) and are kept in the history.
+  SELECT c.estatus, c.clave INTO v_anterior, v_claveanterior FROM cliente c WHERE c.id = p_id FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El cliente % no existe', p_id;
+  END IF;
+  -- A key once given stays with the client: a blank one does not erase it.
+  IF btrim(v_clave) = '' AND btrim(v_claveanterior) <> '' THEN
+    v_clave := v_claveanterior;
+  END IF;
+  IF p_estatus IS DISTINCT FROM v_anterior
+     AND (v_anterior, p_estatus) NOT IN ((1, 2), (1, 4), (2, 3), (3, 2)) THEN
+    RAISE EXCEPTION 'Un expediente en estatus % no puede pasar a %',
+      interno.fdescripcioncatalogo('estatuscliente', v_anterior),
+      interno.fdescripcioncatalogo('estatuscliente', p_estatus);
+  END IF;
+  PERFORM interno.fvalidacliente(p_id, p_sucursal, p_promotor, p_medioentero, p_motivoingreso,
+    p_tipovivienda, p_regimenbienes, p_estadocivil, p_tipocliente, p_tipopersona, p_estatus,
+    p_nivelestudios, p_conyuge, p_nombre, p_paterno, v_clave, p_motivobaja);
+  IF p_estatus = 2 AND btrim(v_clave) = '' THEN
+    v_clave := interno.fsiguienteclave(p_sucursal);
+  END IF;
+  UPDATE cliente SET sucursal = p_sucursal, promotor = p_promotor, usuario = coalesce(p_usuario, ''),
+    medioentero = p_medioentero, motivoingreso = p_motivoingreso,
+    municipionacimiento = coalesce(p_municipionacimiento, 0),
+    estadonacimiento = coalesce(p_estadonacimiento, 0), tipovivienda = coalesce(p_tipovivienda, 0),
+    regimenbienes = coalesce(p_regimenbienes, 0), estadocivil = coalesce(p_estadocivil, 0),
+    tipocliente = p_tipocliente, tipopersona = p_tipopersona, estatus = p_estatus,
+    localidad = coalesce(p_localidad, 0), colonia = coalesce(p_colonia, 0),
+    municipio = coalesce(p_municipio, 0), estado = coalesce(p_estado, 0),
+    ocupacion = coalesce(p_ocupacion, 0), nivelestudios = coalesce(p_nivelestudios, 0),
+    conyuge = coalesce(p_conyuge, 0), empresa = coalesce(p_empresa, 0),
+    ocupacionconyuge = coalesce(p_ocupacionconyuge, 0), empresaconyuge = coalesce(p_empresaconyuge, 0),
+    nosolicitud = coalesce(p_nosolicitud, 0),
+    fechasolicitud = interno.ffechatexto(p_fechasolicitud, 'fecha de solicitud'), clave = v_clave,
+    nombre = p_nombre, paterno = coalesce(p_paterno, ''), materno = coalesce(p_materno, ''),
+    telefonocasa = coalesce(p_telefonocasa, ''), telefonotrabajo = coalesce(p_telefonotrabajo, ''),
+    celular = coalesce(p_celular, ''), telefonorecados = coalesce(p_telefonorecados, ''),
+    fechanacimiento = interno.ffechatexto(p_fechanacimiento, 'fecha de nacimiento'),
+    edad = coalesce(p_edad, 0), rfc = coalesce(p_rfc, ''), curp = coalesce(p_curp, ''),
+    ife = coalesce(p_ife, ''), correo = coalesce(p_correo, ''), calle = coalesce(p_calle, ''),
+    noexterior = coalesce(p_noexterior, ''), nointerior = coalesce(p_nointerior, ''),
+    entrecalles = coalesce(p_entrecalles, ''), referencia = coalesce(p_referencia, ''),
+    cp = coalesce(p_cp, 0), sexo = coalesce(p_sexo, 0), tiempovivienda = coalesce(p_tiempovivienda, ''),
+    ingresomensual = coalesce(p_ingresomensual, 0), ingresoextra = coalesce(p_ingresoextra, 0),
+    gastomensual = coalesce(p_gastomensual, 0), dependientes = coalesce(p_dependientes, 0),
+    edadesdependientes = coalesce(p_edadesdependientes, ''),
+    nombreconyuge = coalesce(p_nombreconyuge, ''), paternoconyuge = coalesce(p_paternoconyuge, ''),
+    maternoconyuge = coalesce(p_maternoconyuge, ''), compromisoahorro = coalesce(p_compromisoahorro, 0),
+    periodoahorro = coalesce(p_periodoahorro, 0), negociopropio = coalesce(p_negociopropio, 0),
+    horariotrabajo = coalesce(p_horariotrabajo, ''), horariodomicilio = coalesce(p_horariodomicilio, ''),
+    puesto = coalesce(p_puesto, ''), puestoconyuge = coalesce(p_puestoconyuge, ''),
+    observaciones = coalesce(p_observaciones, ''), razonsocial = coalesce(p_razonsocial, ''),
+    motivobaja = v_motivo, paternoadicional = coalesce(p_paternoadicional, ''),
+    maternoadicional = coalesce(p_maternoadicional, ''), nombreadicional = coalesce(p_nombreadicional, ''),
+    gastoalimentos = coalesce(p_gastoalimentos, 0), gastoluz = coalesce(p_gastoluz, 0),
+    gastoagua = coalesce(p_gastoagua, 0), gastorenta = coalesce(p_gastorenta, 0), modificacion = now()
+  WHERE id = p_id;
+  IF p_estatus IS DISTINCT FROM v_anterior THEN
+    INSERT INTO clienteestatus (cliente, fecha, estatus, motivobaja, usuario)
+    VALUES (p_id, current_date, p_estatus, v_motivo, coalesce(p_usuario, ''));
+  ELSIF p_estatus = 3 THEN
+    -- Still removed: a corrected reason replaces the one of the removal.
+    UPDATE clienteestatus SET motivobaja = v_motivo
+     WHERE id = (SELECT max(h.id) FROM clienteestatus h WHERE h.cliente = p_id AND h.estatus = 3);
+  END IF;
+  RETURN p_id;
+EXCEPTION
+  WHEN unique_violation THEN
+    RAISE EXCEPTION 'La clave % ya pertenece a otro cliente', v_clave;
+  WHEN string_data_right_truncation THEN
+    RAISE EXCEPTION 'Un dato del expediente es más largo de lo permitido: %', SQLERRM;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.scliente(p_id integer)
+RETURNS SETOF tcliente LANGUAGE sql STABLE AS $$
+  -- One client file by id.
+  SELECT * FROM vcliente WHERE id = p_id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.scliente(p_clave text)
+RETURNS SETOF tcliente LANGUAGE sql STABLE AS $$
+  -- One client file by key; the blank key of applications finds nobody.
+  SELECT * FROM vcliente WHERE clave = p_clave AND btrim(clave) <> '';
+$$;
+
+CREATE OR REPLACE FUNCTION public.scliente(p_anio integer, p_mes integer)
+RETURNS SETOF tcliente LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_desde date;
+  v_hasta date;
+BEGIN
+  -- The client files applied for in a month of a year (month 0: the whole year).
+  IF p_anio IS NULL OR p_anio NOT BETWEEN 1 AND 9999 OR p_mes IS NULL OR p_mes NOT BETWEEN 0 AND 12 THEN
+    RETURN;
+  END IF;
+  IF p_mes = 0 THEN
+    v_desde := make_date(p_anio, 1, 1);
+    v_hasta := v_desde + interval '1 year';
+  ELSE
+    v_desde := make_date(p_anio, p_mes, 1);
+    v_hasta := v_desde + interval '1 month';
+  END IF;
+  RETURN QUERY SELECT * FROM vcliente WHERE fechasolicitud >= v_desde AND fechasolicitud < v_hasta ORDER BY id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fnosolicitudsiguiente()
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_numero integer;
+BEGIN
+  -- Takes the next application number of the branch under the counter's lock; never one that a
+  -- file already carries.
+  INSERT INTO contadorcliente AS c (concepto, ultimo)
+  VALUES ('SOLICITUD', (SELECT coalesce(max(nosolicitud), 0) + 1 FROM cliente))
+  ON CONFLICT (concepto) DO UPDATE SET ultimo = greatest(c.ultimo + 1, excluded.ultimo)
+  RETURNING c.ultimo INTO v_numero;
+  RETURN v_numero;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fclaveclientesiguiente(p_sucursal integer)
+RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+  -- The next client key of the branch: its homoclave and a number that is never handed out twice.
+  RETURN interno.fsiguienteclave(p_sucursal);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fultimomotivobajaid(p_cliente integer)
+RETURNS integer LANGUAGE sql STABLE AS $$
+  -- Reason of the client's last removal; 0 when the client was never removed.
+  SELECT coalesce((SELECT h.motivobaja FROM clienteestatus h
+                    WHERE h.cliente = p_cliente AND h.estatus = 3
+                    ORDER BY h.id DESC LIMIT 1), 0);
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- The photo: a large object that the client imports (as the group of users) and the server
+-- then owns, readable by every user of the system.
+
+CREATE OR REPLACE FUNCTION public.ifoto(p_objeto oid, p_cliente integer)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_dueno oid;
+BEGIN
+  -- Links an imported picture to a client (replacing the previous one) and makes it the system's.
+  IF NOT EXISTS (SELECT 1 FROM cliente WHERE id = p_cliente) THEN
+    RAISE EXCEPTION 'El cliente % no existe', p_cliente;
+  END IF;
+  SELECT m.lomowner INTO v_dueno FROM pg_largeobject_metadata m WHERE m.oid = p_objeto;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'La foto no llegó al servidor: verifique el archivo e inténtelo de nuevo';
+  END IF;
+  IF NOT pg_has_role(current_user, v_dueno, 'USAGE') THEN
+    RAISE EXCEPTION 'La foto % pertenece a otro usuario y no se puede registrar', p_objeto;
+  END IF;
+  IF EXISTS (SELECT 1 FROM foto WHERE objeto = p_objeto AND cliente <> p_cliente) THEN
+    RAISE EXCEPTION 'La foto % ya es de otro cliente', p_objeto;
+  END IF;
+  EXECUTE format('ALTER LARGE OBJECT %s OWNER TO %I', p_objeto, current_user);
+  EXECUTE format('GRANT SELECT ON LARGE OBJECT %s TO zafre_usuarios', p_objeto);
+  INSERT INTO foto AS f (cliente, objeto) VALUES (p_cliente, p_objeto)
+  ON CONFLICT (cliente) DO UPDATE SET objeto = excluded.objeto, registro = now();
+  RETURN p_cliente;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sfoto(p_cliente integer)
+RETURNS TABLE (objeto oid) LANGUAGE sql STABLE AS $$
+  -- The large object of a client's photo; no row when the client has none.
+  SELECT f.objeto FROM foto f WHERE f.cliente = p_cliente;
+$$;
+
+CREATE OR REPLACE FUNCTION public.dfoto(p_cliente integer)
+RETURNS integer LANGUAGE plpgsql AS $$
+BEGIN
+  -- Removes a client's photo and frees its large object.
+  DELETE FROM foto WHERE cliente = p_cliente;
+  RETURN p_cliente;
+END;
+$$;

@@ -1,0 +1,68 @@
+BEGIN;
+SELECT plan(25);
+
+-- Two clients of the demo branch to make members of.
+CREATE FUNCTION pg_temp.cliente(p_n integer) RETURNS integer LANGUAGE sql AS $$
+  SELECT id FROM cliente ORDER BY id OFFSET p_n LIMIT 1;
+$$;
+
+SELECT has_function('public', 'igrupo', ARRAY['integer', 'text', 'integer', 'text']);
+SELECT has_function('public', 'ugrupo', ARRAY['integer', 'integer', 'text', 'integer', 'text']);
+SELECT has_function('public', 'iintegrante', ARRAY['integer', 'integer', 'integer', 'integer']);
+SELECT has_function('public', 'uintegrante', ARRAY['integer', 'integer', 'integer', 'integer', 'integer']);
+SELECT ok((SELECT count(*) FROM stipointegrante(NULL)) > 0, 'member types for the loaders');
+
+-- Groups: validation in the editor's order and with its texts.
+SELECT throws_ok($$SELECT igrupo(0, 'LAS ROSAS DE PRUEBA', 0, '10:00')$$, 'P0001', 'No ha especificado la Sucursal',
+                 'a group without branch');
+SELECT throws_ok($$SELECT igrupo(1, '  ', 0, '10:00')$$, 'P0001', 'No ha especificado el Nombre del Grupo',
+                 'a group without name');
+SELECT throws_ok($$SELECT igrupo(1, 'LAS ROSAS DE PRUEBA', 0, '')$$, 'P0001', 'No ha especificado la Hora de Pago',
+                 'a group without payment hour');
+SELECT ok(igrupo(1, 'LAS ROSAS DE PRUEBA', 0, '10:00') > 0, 'a group is registered');
+SELECT results_eq($$SELECT sucursal, nombre::text, integrantes, horapago::text
+                      FROM sgrupo((SELECT max(id) FROM grupo))$$,
+                  $$VALUES (1, 'LAS ROSAS DE PRUEBA', 0, '10:00')$$, 'and read back');
+SELECT throws_ok($$SELECT igrupo(1, ' las rosas de prueba', 0, '11:00')$$, 'P0001',
+                 'Ya existe un grupo con el nombre las rosas de prueba', 'a second group of the same name is refused');
+SELECT is(ugrupo((SELECT max(id) FROM grupo), 1, 'LAS ROSAS DE PRUEBA', 3, '12:30'), (SELECT max(id) FROM grupo),
+          'a group keeps its own name on update');
+SELECT is((SELECT integrantes FROM sgrupo((SELECT max(id) FROM grupo))), 3, 'with its new member count');
+SELECT throws_ok($$SELECT ugrupo(-5, 1, 'OTRO', 0, '10:00')$$, 'P0001', 'El grupo -5 no existe', 'an unknown group');
+
+-- Members.
+SELECT throws_ok($$SELECT iintegrante(0, (SELECT max(id) FROM grupo), 1, 1)$$, 'P0001',
+                 'No ha especificado el cliente del integrante', 'the server decides on a member without client');
+SELECT throws_ok($$SELECT iintegrante(-7, (SELECT max(id) FROM grupo), 1, 1)$$, 'P0001', NULL, 'an unknown client');
+SELECT throws_ok($$SELECT iintegrante(pg_temp.cliente(0), (SELECT max(id) FROM grupo), 1, 2)$$, 'P0001', NULL,
+                 'an active mark other than 0 or 1');
+SELECT ok(iintegrante(pg_temp.cliente(0), (SELECT max(id) FROM grupo), 1, 1) > 0
+          AND iintegrante(pg_temp.cliente(1), (SELECT max(id) FROM grupo), 2, 1) > 0
+          AND iintegrante(pg_temp.cliente(1), (SELECT max(id) FROM grupo), 3, 0) > 0,
+          'three members, the same client twice under two numbers');
+SELECT results_eq($$SELECT numero, activo FROM sintegrante(NULL) WHERE grupo = (SELECT max(id) FROM grupo)$$,
+                  $$VALUES (1, 1), (2, 1), (3, 0)$$, 'read back by group and number');
+SELECT lives_ok($$SELECT uintegrante(i.id, i.cliente, i.grupo, i.numero, 0) FROM integrante i
+                   WHERE i.grupo = (SELECT max(id) FROM grupo) AND i.numero = 1$$, 'a member is taken out');
+SELECT results_eq($$SELECT activo FROM sintegrante((SELECT i.id FROM integrante i
+                                                     WHERE i.grupo = (SELECT max(id) FROM grupo) AND i.numero = 1))$$,
+                  $$VALUES (0)$$, 'and keeps its number');
+
+-- Deleting: the member list goes with the group; a group other records use stays.
+SET ROLE zafre_owner;
+CREATE TABLE centro.prestamoprueba (id integer, grupo integer);
+INSERT INTO centro.prestamoprueba VALUES (1, (SELECT max(id) FROM grupo));
+RESET ROLE;
+SELECT throws_like($$SELECT dgrupo((SELECT max(id) FROM grupo))$$,
+                   'No se puede borrar el grupo %: todavía lo usan los registros de prestamoprueba',
+                   'a group that a loan uses is not deleted');
+DELETE FROM centro.prestamoprueba;
+SELECT lives_ok($$SELECT dgrupo((SELECT max(id) FROM grupo))$$, 'an unused group is deleted');
+SELECT is((SELECT count(*)::int FROM integrante i LEFT JOIN grupo g ON g.id = i.grupo WHERE g.id IS NULL), 0,
+          'with its members');
+SELECT throws_like($$DELETE FROM cliente WHERE id = (SELECT cliente FROM integrante LIMIT 1)$$,
+                   'No se puede borrar el cliente %: todavía lo usan los registros de %',
+                   'a member of a group is not deleted');
+
+SELECT * FROM finish();
+ROLLBACK;
