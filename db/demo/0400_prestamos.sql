@@ -27,7 +27,7 @@ SELECT p.clave, '1301' || p.sub, '1302' || p.sub, '1303' || p.sub, '1304' || p.s
   ) AS p(clave, sub, finalidad, tabla, descripcion, tasa, seguro, avales, minimo, maximo, plazo, clasificacion, activo)
 ON CONFLICT (clave) DO NOTHING;
 
--- 34 individual loans, by status: 1-5 applications, 6-10 approved, 11-22 in force, 23-25 overdue,
+-- 34 individual loans (written as applications), by status: 1-5 applications, 6-10 approved, 11-22 in force, 23-25 overdue,
 -- 26-27 cancelled, 28-31 paid off, 32-34 rejected.
 CREATE TEMP TABLE demo_prestamo AS
 SELECT g AS n,
@@ -46,7 +46,7 @@ INSERT INTO prestamo (sucursalid, producto, gestor, usuario, grupo, integrante, 
                       condicionpago, clave, noamortizaciones, tasanormal, tasamoratoria, fechaentrega, fechavencimiento,
                       fechaprimerpago, fechaautorizacion, fechadispersion, expedientecompleto, periododias, reciprocidad,
                       calificacionscoring, ciclo, calificacionburo, promotor, monto, fecha, nosolicitud, tipointegrante)
-SELECT 1, d.producto, (ARRAY['CO1', 'CO2'])[1 + d.n % 2], 'ADM', 1, 0, d.n, d.estatus, pr.finalidad, pr.clasificacion,
+SELECT 1, d.producto, (ARRAY['CO1', 'CO2'])[1 + d.n % 2], 'ADM', 1, 0, d.n, least(d.estatus, 2), pr.finalidad, pr.clasificacion,
        1 + d.n % 4,
        CASE WHEN d.estatus IN (2, 3, 4, 6)
             THEN d.producto || lpad((row_number() OVER (PARTITION BY d.producto, d.estatus IN (2, 3, 4, 6) ORDER BY d.n))::text,
@@ -66,7 +66,7 @@ INSERT INTO prestamo (sucursalid, producto, gestor, usuario, grupo, integrante, 
                       fechaprimerpago, fechaautorizacion, fechadispersion, expedientecompleto, periododias, reciprocidad,
                       calificacionscoring, ciclo, calificacionburo, promotor, monto, fecha, nosolicitud, tipointegrante,
                       articulo, noserie, factura)
-SELECT 1, 'GRP', 'CO1', 'ADM', 2, m, 40 + m, 3, 1, 2, 4, 'GRP000001-' || m, 16, 60, 120, current_date - 47,
+SELECT 1, 'GRP', 'CO1', 'ADM', 2, m, 40 + m, 2, 1, 2, 4, 'GRP000001-' || m, 16, 60, 120, current_date - 47,
        current_date - 47 + 16 * 7, current_date - 40, current_date - 49, current_date - 47, true, 7,
        (ARRAY[300, 200, 250, 150])[m], 550 + 20 * m, 2, 640 + 5 * m, 'PR1', (ARRAY[3000, 2000, 2500, 1500])[m],
        current_date - 50, 35, m,
@@ -75,7 +75,10 @@ SELECT 1, 'GRP', 'CO1', 'ADM', 2, m, 40 + m, 3, 1, 2, 4, 'GRP000001-' || m, 16, 
        (ARRAY['F-10021', 'F-10022', 'F-10023', 'F-10024'])[m]
   FROM generate_series(1, 4) AS m;
 
+-- Schedules are computed while the loans are in process; then each takes its status.
 SELECT pgeneraamortizaciones(ARRAY(SELECT prestamoid FROM prestamo WHERE nosolicitud <= 35));
+UPDATE prestamo p SET estatus = d.estatus FROM demo_prestamo d WHERE p.nosolicitud = d.n AND p.grupo = 1;
+UPDATE prestamo SET estatus = 3 WHERE nosolicitud = 35 AND grupo = 2;
 
 -- Payments: loans in force have paid what fell due up to a week or two ago, overdue loans only
 -- their first two months, paid-off loans everything (on each due date).

@@ -243,6 +243,12 @@ DECLARE
 BEGIN
   -- Computes and stores again the schedules of the given loans from their conditions, and
   -- makes each loan's maturity its last due date. Returns the number of instalments written.
+  -- Only loans still in process (1 or 2): a disbursed loan keeps the schedule it was given.
+  SELECT coalesce(nullif(p.clave, ''), p.prestamoid::text) INTO v_pagado
+    FROM prestamo p WHERE p.prestamoid = ANY (p_prestamos) AND p.estatus NOT IN (1, 2) LIMIT 1;
+  IF FOUND THEN
+    RAISE EXCEPTION 'El préstamo % ya no está en trámite: su tabla de amortización no puede recalcularse', v_pagado;
+  END IF;
   SELECT p.clave INTO v_pagado
     FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid
    WHERE a.prestamoid = ANY (p_prestamos)
@@ -759,8 +765,11 @@ CREATE OR REPLACE FUNCTION public.uaval(
   p_maternoadicional text)
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
-  -- Changes a guarantor.
+  -- Changes a guarantor; it stays with the loan it was registered for.
   PERFORM interno.fvalidaaval(p_empresaid, p_prestamoid, p_clienteid, p_tipoviviendaid, p_nombre);
+  IF EXISTS (SELECT 1 FROM aval WHERE avalid = p_id AND prestamoid <> p_prestamoid) THEN
+    RAISE EXCEPTION 'El aval % pertenece a otro préstamo; regístrelo como aval nuevo', p_id;
+  END IF;
   UPDATE aval SET
     empresaid = p_empresaid, prestamoid = p_prestamoid, clienteid = coalesce(p_clienteid, 0),
     tipoviviendaid = p_tipoviviendaid, nombre = p_nombre, paterno = coalesce(p_paterno, ''),
@@ -868,8 +877,11 @@ CREATE OR REPLACE FUNCTION public.ugarantia(
   p_noserie text, p_nomotor text, p_nopoliza text, p_fechaavaluo text, p_ultimoavaluo text)
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
-  -- Changes a collateral entry.
+  -- Changes a collateral entry; it stays with the loan it was registered for.
   PERFORM interno.fvalidagarantia(p_prestamoid, p_tipo);
+  IF EXISTS (SELECT 1 FROM garantia WHERE garantiaid = p_id AND prestamoid <> p_prestamoid) THEN
+    RAISE EXCEPTION 'La garantía % pertenece a otro préstamo; regístrela como garantía nueva', p_id;
+  END IF;
   UPDATE garantia SET
     prestamoid = p_prestamoid, tipo = p_tipo, contrato = coalesce(p_contrato, 0), estatus = coalesce(p_estatus, 0),
     nombrepropietario = coalesce(p_nombrepropietario, ''), ubicacion = coalesce(p_ubicacion, ''),

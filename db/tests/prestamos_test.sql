@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(76);
+SELECT plan(78);
 
 -- Fixture: a client file of our own ahead of the branch's on the path, non-working days of a
 -- branch no one uses, and three products, one per amortisation-table kind.
@@ -242,10 +242,9 @@ SELECT is((SELECT promotor::text FROM sprestamo((SELECT a FROM l))), 'OTR', 'whi
 SELECT throws_ok($$SELECT dprestamo((SELECT a FROM l))$$, 'P0001',
                  'Sólo pueden eliminarse préstamos en estatus SOLICITUD o AUTORIZADO; éste está VIGENTE',
                  'a disbursed loan cannot be deleted');
-SELECT throws_ok($$SELECT pgeneraamortizaciones(ARRAY[(SELECT a FROM l)])$$, 'P0001', NULL,
-                 'nor its schedule recomputed once it has payments')
-  FROM (SELECT uamortizacion(amortizacionid, capital, 0, 0, 0, 0, 0, 0)
-          FROM samortizaciones((SELECT a FROM l)) WHERE noamortizacion = 1) x;
+SELECT throws_ok($$SELECT pgeneraamortizaciones(ARRAY[(SELECT a FROM l)])$$, 'P0001',
+                 'El préstamo ZTP000001 ya no está en trámite: su tabla de amortización no puede recalcularse',
+                 'nor its schedule recomputed');
 
 ------------------------------------------------------------------------------------------------
 -- Guarantors and collateral.
@@ -273,6 +272,14 @@ SELECT results_eq($$SELECT tipo, estatus, gradoprelacion, marcaauto::text, fecha
                       FROM sgarantias((SELECT b FROM l))$$,
                   $$VALUES (7, 9, 5, 'NISSAN', date '2030-05-01', 'MOTOR')$$,
                   'the fourth argument comes back in column 10 and the tenth in column 4; the engine number last');
+SELECT throws_ok($$SELECT uaval((SELECT max(avalid) FROM aval WHERE prestamoid = (SELECT b FROM l)), 2, (SELECT a FROM l),
+                                0, 3, 'JOSÉ', '', '', '', '', '', '', '', 0, '', '', '', '', 0, 0, '', '', 0, 0, 0, '', '',
+                                '', '', '')$$,
+                 'P0001', NULL, 'a guarantor is not moved to another loan');
+SELECT throws_ok($$SELECT ugarantia((SELECT max(garantiaid) FROM garantia WHERE prestamoid = (SELECT b FROM l)),
+                                    (SELECT a FROM l), 7, 0, 0, '', '', '', '', 0, 0, '', 0, 0, 0, '', '', '',
+                                    '1900-01-01', '1900-01-01')$$,
+                 'P0001', NULL, 'nor is collateral');
 SELECT throws_ok($$SELECT igarantia((SELECT b FROM l), 0, 0, 0, '', '', '', '', 0, 0, '', 0, 0, 0, '', '', '', '1900-01-01', '1900-01-01')$$,
                  'P0001', 'No ha especificado el tipo de garantia', 'collateral needs a type');
 SELECT throws_ok($$SELECT igarantia((SELECT b FROM l), 8, 0, 0, '', '', '', '', 0, 0, '', 0, 0, 0, '', '', '', '01/05/2030', '1900-01-01')$$,
