@@ -106,6 +106,28 @@ TEST_F(PrestamoTest, UpdateWritesEachChildByItsFlags) {
     EXPECT_DOUBLE_EQ(p.monto, 12000.0);
 }
 
+TEST_F(PrestamoTest, ACollateralWrittenBackKeepsItsUnlabelledIntegers) {
+    creaProducto();
+    Prestamo p = nuevoPrestamo(1, solicitudBase + 14);
+    Garantia g = nuevaGarantia(8);
+    g.Asigna(g.columna10, 3);
+    g.Asigna(g.columna4, 1);
+    gMapGarantias[0] = g;
+    p.AddNew();
+    p.Select();
+    ASSERT_EQ(gMapGarantias.size(), 1u);
+    gMapGarantias[0].SetUbicacion("LOTE 7");
+    p.Asigna(p.ciclo, 2);
+    enviadas.clear();
+    p.Update();
+    EXPECT_EQ(secuencia(), (Secuencia{"BEGIN;", "uprestamo", "ugarantia", "COMMIT;"}));
+    p.Select();
+    EXPECT_EQ(gMapGarantias[0].ubicacion, "LOTE 7");
+    EXPECT_EQ(gMapGarantias[0].columna10, 3);
+    EXPECT_EQ(gMapGarantias[0].columna4, 1);
+    EXPECT_EQ(gMapGarantias[0].marcaAuto, "NISSAN");
+}
+
 TEST_F(PrestamoTest, AFailingChildUndoesTheWholeLoan) {
     creaProducto();
     Prestamo p = nuevoPrestamo(1, solicitudBase + 3);
