@@ -681,8 +681,9 @@ RETURNS SETOF filaprestamo LANGUAGE sql STABLE AS $$
   -- The loans applied for in a year and month.
   SELECT * FROM interno.fprestamos(ARRAY(
     SELECT p.prestamoid FROM prestamo p
-     WHERE p_mes BETWEEN 1 AND 12
-       AND p.fecha >= make_date(p_anio, p_mes, 1) AND p.fecha < make_date(p_anio, p_mes, 1) + interval '1 month'));
+     CROSS JOIN (SELECT CASE WHEN p_mes BETWEEN 1 AND 12 AND p_anio BETWEEN 1 AND 9999
+                             THEN make_date(p_anio, p_mes, 1) END AS desde) m
+     WHERE p.fecha >= m.desde AND p.fecha < m.desde + interval '1 month'));
 $$;
 
 ------------------------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(78);
+SELECT plan(79);
 
 -- Fixture: a client file of our own ahead of the branch's on the path, non-working days of a
 -- branch no one uses, and three products, one per amortisation-table kind.
@@ -176,6 +176,7 @@ SELECT results_eq($$SELECT p.sucursalid, a.fecha FROM sprestamo((SELECT b FROM l
                   'a loan belongs to its client''s branch, whose non-working days move its dates');
 SELECT results_eq($$SELECT prestamoid FROM sprestamo('ztp000001')$$, $$SELECT a FROM l$$, 'a loan is found by its key');
 SELECT ok((SELECT a FROM l) IN (SELECT prestamoid FROM sprestamo(2031, 3)), 'and among the loans of its month');
+SELECT is_empty($$SELECT * FROM sprestamo(2031, 13)$$, 'a month that does not exist has no loans');
 SELECT results_eq($$SELECT amortizacionespagadas, diasatraso, saldocapital, expedientecompleto, quincenal
                       FROM sprestamo((SELECT a FROM l))$$,
                   $$VALUES (0, 0, 10000.00, 0, 0)$$, 'computed columns of a new loan; yes/no columns as 1 or 0');
