@@ -9,6 +9,9 @@ INSERT INTO prueba_prestamos.cliente VALUES (9001, 1), (9002, 1), (9003, 97);
 GRANT USAGE ON SCHEMA prueba_prestamos TO zafre_owner;
 GRANT SELECT ON prueba_prestamos.cliente TO zafre_owner;
 SET LOCAL search_path = public, prueba_prestamos, centro, tap;
+INSERT INTO sucursal (id, estado, municipio, colonia, nombre, esquema, homoclave) OVERRIDING SYSTEM VALUE
+SELECT 97, 17, 17007, 65, 'PRUEBA PRESTAMOS', 'prueba_prestamos_97', 'P97'
+ WHERE NOT EXISTS (SELECT 1 FROM sucursal WHERE id = 97);
 INSERT INTO inhabil (sucursal, fecha, concepto) VALUES
   (97, '2031-01-15', 'UNO'), (97, '2031-01-16', 'DOS'), (97, '2031-03-01', 'TRES');
 
