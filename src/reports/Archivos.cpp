@@ -95,11 +95,12 @@ void pdftk(const std::vector<wxString>& argumentos, const wxString& salida, cons
     for (const wxString& a : argumentos) comando += " " + citar(a);
     std::printf("%s\n", toLatin1(comando).c_str());
     std::fflush(stdout);
-    wxRemoveFile(salida);
     wxArrayString salidaTexto, errores;
     long rc;
     {
-        wxLogNull sinMensajes;
+        wxLogNull sinMensajes;  // what goes wrong is told by the exception below
+        // A previous output must not pass for this run's.
+        if (wxFileExists(salida)) wxRemoveFile(salida);
         rc = wxExecute(comando, salidaTexto, errores, wxEXEC_SYNC | wxEXEC_NOEVENTS);
     }
     if (rc == -1)
