@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Sesion.h"
 #include "Valores.h"
@@ -21,55 +24,71 @@ ErrorZafre errorEscritura(const wxString& archivo) {
                       l1(". Verifique que no esté abierto en otro programa y que haya espacio en disco."));
 }
 
-// Writes the bytes to a temporary file beside the target and moves it over the target, so the
-// target is either the old file or the whole new one.
-void escribirEntero(const wxString& archivo, const std::string& bytes) {
-    const std::string destino = ruta(archivo);
-    const std::string temporal = destino + ".tmp";
-    std::FILE* f = std::fopen(temporal.c_str(), "wb");
-    if (!f) throw errorEscritura(archivo);
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temporal.c_str(), destino.c_str()) != 0) {
-        std::remove(temporal.c_str());
-        throw errorEscritura(archivo);
+// A file written through a temporary beside it in blocks of a fixed buffer; terminar() puts it in
+// place of the old one. Destroyed without terminar() (an exception), it leaves the old file.
+class ArchivoNuevo {
+public:
+    explicit ArchivoNuevo(const wxString& archivo)
+        : archivo_(archivo), destino_(ruta(archivo)), temporal_(destino_ + ".tmp"), buffer_(1 << 20) {
+        f_ = std::fopen(temporal_.c_str(), "wb");
+        if (!f_) throw errorEscritura(archivo_);
+        p_ = buffer_.data();
     }
-}
-
-// Appends the text in UTF-8 (or ISO-8859-1, '?' for what it cannot hold).
-void agregar(std::string& out, const wxString& texto, Codificacion cod) {
-    const wchar_t* s = texto.wc_str();
-    const size_t n = texto.length();
-    size_t i = 0;
-    // Most report texts are ASCII: copy runs of it in one go.
-    size_t base = out.size();
-    out.resize(base + n);
-    char* p = &out[base];
-    while (i < n && static_cast<wxUint32>(s[i]) < 0x80) {
-        p[i] = static_cast<char>(s[i]);
-        ++i;
-    }
-    out.resize(base + i);
-    for (; i < n; ++i) {
-        wxUint32 c = static_cast<wxUint32>(s[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (cod == Codificacion::Latin1) {
-            out += c <= 0xFF ? static_cast<char>(c) : '?';
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+    ~ArchivoNuevo() {
+        if (f_) {
+            std::fclose(f_);
+            std::remove(temporal_.c_str());
         }
     }
+    // Where to write up to `bytes` bytes; advance past what was written with avanzar().
+    char* lugar(size_t bytes) {
+        if (static_cast<size_t>(buffer_.data() + buffer_.size() - p_) < bytes) {
+            vaciar();
+            if (buffer_.size() < bytes) {
+                buffer_.resize(bytes);
+                p_ = buffer_.data();
+            }
+        }
+        return p_;
+    }
+    void avanzar(char* p) { p_ = p; }
+    void terminar() {
+        vaciar();
+        bool ok = std::fclose(f_) == 0 && ok_;
+        f_ = nullptr;
+        if (!ok || std::rename(temporal_.c_str(), destino_.c_str()) != 0) {
+            std::remove(temporal_.c_str());
+            throw errorEscritura(archivo_);
+        }
+    }
+
+private:
+    void vaciar() {
+        const size_t n = static_cast<size_t>(p_ - buffer_.data());
+        if (n && std::fwrite(buffer_.data(), 1, n, f_) != n) ok_ = false;
+        p_ = buffer_.data();
+    }
+    wxString archivo_;
+    std::string destino_, temporal_;
+    std::vector<char> buffer_;
+    char* p_;
+    std::FILE* f_;
+    bool ok_ = true;
+};
+
+// Writes the text at p in UTF-8 (or ISO-8859-1, '?' for what it cannot hold) and returns the
+// position after it; the caller leaves room for its UTF-8 bytes.
+char* agregar(char* p, const TextoReporte& texto, Codificacion cod) {
+    const std::string& s = texto.utf8();
+    if (cod == Codificacion::UTF8) {
+        std::memcpy(p, s.data(), s.size());
+        return p + s.size();
+    }
+    for (size_t i = 0; i < s.size();) {
+        const unsigned c = decodificarUtf8(s, i);
+        *p++ = c <= 0xFF ? static_cast<char>(c) : '?';
+    }
+    return p;
 }
 
 std::function<bool(const wxString&)> gAbridor;
@@ -144,27 +163,39 @@ void agregarHexUtf16(std::string& out, const std::vector<wxUint32>& texto) {
 
 void escribirSeparado(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas,
                       wxUniChar separador, int columnas, Codificacion codificacion) {
-    size_t estimado = encabezado.length() + 2;
-    for (const ReportRow& fila : filas)
-        for (const wxString& t : fila) estimado += t.length() + 1;
-    std::string out;
-    out.reserve(estimado + 2 * filas.size());
-    std::string sep;
-    agregar(sep, wxString(separador), codificacion);
+    ArchivoNuevo salida(archivo);
+    char sep[8];
+    const size_t largoSep = agregar(sep, wxString(separador), codificacion) - sep;
     if (!encabezado.empty()) {
-        agregar(out, encabezado, codificacion);
-        out += "\r\n";
+        const TextoReporte linea(encabezado);
+        char* p = agregar(salida.lugar(linea.utf8().size() + 2), linea, codificacion);
+        *p++ = '\r';
+        *p++ = '\n';
+        salida.avanzar(p);
     }
-    static const wxString vacia;
+    static const TextoReporte vacia;
     for (const ReportRow& fila : filas) {
-        const int n = columnas < 0 ? static_cast<int>(fila.size()) : columnas;
-        for (int c = 0; c < n; ++c) {
-            if (c > 0) out += sep;
-            agregar(out, c < static_cast<int>(fila.size()) ? fila[c] : vacia, codificacion);
+        const size_t n = columnas < 0 ? fila.size() : static_cast<size_t>(columnas);
+        for (size_t c = 0; c < n; ++c) {
+            const TextoReporte& texto = c < fila.size() ? fila[c] : vacia;
+            char* p = salida.lugar(texto.utf8().size() + largoSep + 2);
+            if (c > 0)
+                for (size_t k = 0; k < largoSep; ++k) *p++ = sep[k];
+            p = agregar(p, texto, codificacion);
+            if (c + 1 == n) {
+                *p++ = '\r';
+                *p++ = '\n';
+            }
+            salida.avanzar(p);
         }
-        out += "\r\n";
+        if (n == 0) {
+            char* p = salida.lugar(2);
+            *p++ = '\r';
+            *p++ = '\n';
+            salida.avanzar(p);
+        }
     }
-    escribirEntero(archivo, out);
+    salida.terminar();
 }
 
 void escribirCSV(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas,
@@ -251,7 +282,11 @@ void escribirFDF(const wxString& archivo, const wxString& textoFdf) {
         i = j;
     }
     if (!out.empty()) out += "\r\n";
-    escribirEntero(archivo, out);
+    ArchivoNuevo salida(archivo);
+    char* p = salida.lugar(out.size());
+    if (!out.empty()) std::memcpy(p, out.data(), out.size());
+    salida.avanzar(p + out.size());
+    salida.terminar();
 }
 
 void llenarFormulario(const wxString& plantilla, const wxString& archivoFdf, const wxString& textoFdf,

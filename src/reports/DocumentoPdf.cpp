@@ -180,7 +180,7 @@ void DocumentoPdf::dibujarTexto(HPDF_Page pagina, double x, double y, double anc
     HPDF_Page_EndText(pagina);
 }
 
-void DocumentoPdf::Cell(double ancho, double alto, const wxString& texto, int borde, int salto, int alineacion,
+void DocumentoPdf::Cell(double ancho, double alto, const TextoReporte& texto, int borde, int salto, int alineacion,
                         bool relleno) {
     asegurarPagina();
     if (saltoAutomatico_ && y_ + alto > altoPagina_ - margenInf_) {
@@ -221,7 +221,7 @@ void DocumentoPdf::Cell(double ancho, double alto, const wxString& texto, int bo
 
     if (!texto.empty()) {
         buffer_.clear();
-        agregarWindows1252(texto, buffer_);
+        agregarWindows1252(texto.utf8(), buffer_);
         if (!alias_.empty() && buffer_.find(alias_) != std::string::npos) {
             celdasAlias_.push_back({pagina_, x_, y_, ancho, alto, alineacion, fuente_, colorTexto_, buffer_});
         } else {
@@ -266,8 +266,9 @@ void DocumentoPdf::SetXY(double x, double y) {
     SetX(x);
 }
 
-double DocumentoPdf::GetStringWidth(const wxString& texto) {
-    std::string s = aWindows1252(texto);
+double DocumentoPdf::GetStringWidth(const TextoReporte& texto) {
+    std::string s;
+    agregarWindows1252(texto.utf8(), s);
     HPDF_TextWidth tw =
         HPDF_Font_TextWidth(fuente_.fuente, reinterpret_cast<const HPDF_BYTE*>(s.data()), static_cast<HPDF_UINT>(s.size()));
     return tw.width * fuente_.tamano / 1000.0 / k_;

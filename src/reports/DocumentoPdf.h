@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "TextoReporte.h"
+
 class DocumentoPdf {
 public:
     enum Orientacion { Vertical, Horizontal };
@@ -48,8 +50,9 @@ public:
     // A PNG (8-bit) at x, y; a width or height of 0 follows from the image's proportions.
     // An image that cannot be read is left out (traced once); the page goes on.
     void Image(const wxString& archivo, double x, double y, double ancho, double alto = 0);
-    // A text cell; width 0 extends it to the right margin.
-    void Cell(double ancho, double alto, const wxString& texto = wxString(), int borde = SinBorde,
+    // A text cell; width 0 extends it to the right margin. Takes a wxString, a UTF-8 literal or
+    // a record's ISO-8859-1 std::string alike.
+    void Cell(double ancho, double alto, const TextoReporte& texto = TextoReporte(), int borde = SinBorde,
               int salto = ALaDerecha, int alineacion = Izquierda, bool relleno = false);
     // Back to the left margin and down by `alto` (-1: the height of the last cell).
     void Ln(double alto = -1);
@@ -65,7 +68,7 @@ public:
     double GetPageHeight() const { return altoPagina_; }
     double GetLeftMargin() const { return margenIzq_; }
     double GetRightMargin() const { return margenDer_; }
-    double GetStringWidth(const wxString& texto);
+    double GetStringWidth(const TextoReporte& texto);
 
     void SetDrawColor(int r, int g, int b);
     void SetFillColor(int r, int g, int b);

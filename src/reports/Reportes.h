@@ -11,7 +11,7 @@
 #include "DocumentoPdf.h"
 
 // The row store of a report dialog: its rows in order, each the cell texts as displayed.
-using ReportRow = std::vector<wxString>;
+using ReportRow = std::vector<TextoReporte>;
 using ReportRowArray = std::vector<ReportRow>;
 
 // The logo of the page header, read from the working directory.

@@ -22,8 +22,8 @@ constexpr double kAltoTitulo = 5;
 constexpr double kAltoFila = 3;
 constexpr double kAltoCierre = 2;
 
-const wxString& celda(const ReportRow& fila, int c) {
-    static const wxString vacia;
+const TextoReporte& celda(const ReportRow& fila, int c) {
+    static const TextoReporte vacia;
     return c < static_cast<int>(fila.size()) ? fila[c] : vacia;
 }
 
@@ -49,7 +49,7 @@ void celdas(pdfReporte& r, const ReportRow& fila, const ReportWidths& anchos, co
 }
 
 void reglaDeCierre(pdfReporte& r, const ReportWidths& anchos, int columnas) {
-    for (int c = 0; c < columnas; ++c) r.Cell(anchos[c], kAltoCierre, wxString(), DocumentoPdf::BordeSuperior);
+    for (int c = 0; c < columnas; ++c) r.Cell(anchos[c], kAltoCierre, TextoReporte(), DocumentoPdf::BordeSuperior);
     r.Ln(kAltoCierre);
 }
 
@@ -69,7 +69,7 @@ void tabla(pdfReporte& r, const ReportTitles& titulos, const ReportRowArray& fil
         }
         if (!f.indicePropio) ++r.rowCount;
         const ReportRow& fila = filas[i];
-        if (f.subtotales && celda(fila, 1) == "SUB-TOTAL") {
+        if (f.subtotales && celda(fila, 1).utf8() == "SUB-TOTAL") {
             r.SetFont("Arial", "B", 9);
             celdas(r, fila, anchos, alineaciones, columnas, DocumentoPdf::BordeSuperior);
             r.Ln(kAltoFila);

@@ -1,5 +1,7 @@
 #include "Texto1252.h"
 
+#include "TextoReporte.h"
+
 namespace {
 
 // The byte of a character outside ISO-8859-1 that Windows-1252 keeps in 0x80..0x9F; '?' if none.
@@ -36,15 +38,26 @@ char byteExtendido(wxUint32 c) {
     }
 }
 
+char byte1252(wxUint32 c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+    return byteExtendido(c);  // C1 controls (0x80..0x9F as characters) have no glyph: '?'
+}
+
 }  // namespace
 
 void agregarWindows1252(const wxString& texto, std::string& out) {
-    for (wxUniChar u : texto) {
-        wxUint32 c = u.GetValue();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+    for (wxUniChar u : texto) out += byte1252(u.GetValue());
+}
+
+void agregarWindows1252(const std::string& utf8, std::string& out) {
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = utf8[i];
+        if (c < 0x80) {
             out += static_cast<char>(c);
-        else
-            out += byteExtendido(c);  // C1 controls (0x80..0x9F as characters) have no glyph: '?'
+            ++i;
+        } else {
+            out += byte1252(decodificarUtf8(utf8, i));
+        }
     }
 }
 

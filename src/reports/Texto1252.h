@@ -9,3 +9,5 @@
 // Appends the Windows-1252 bytes of `texto` to `out`.
 void agregarWindows1252(const wxString& texto, std::string& out);
 std::string aWindows1252(const wxString& texto);
+// The same from UTF-8 bytes.
+void agregarWindows1252(const std::string& utf8, std::string& out);

@@ -67,6 +67,15 @@ TEST_F(Archivos, SeparatedFilesAreWrittenByteForByte) {
     }
 }
 
+TEST(TextoReporte, DialogServerAndSourceTextsBecomeTheSameCell) {
+    const TextoReporte esperado = TextoReporte::deUtf8("Peña Ávila");
+    EXPECT_EQ(TextoReporte(u("Peña Ávila")), esperado) << "wxString";
+    EXPECT_EQ(TextoReporte("Peña Ávila"), esperado) << "literal UTF-8";
+    EXPECT_EQ(TextoReporte(std::string("Pe\xF1" "a \xC1vila")), esperado) << "texto del servidor, ISO-8859-1";
+    EXPECT_EQ(TextoReporte(L"Peña Ávila"), esperado) << "literal ancho";
+    EXPECT_EQ(esperado.wx(), u("Peña Ávila"));
+}
+
 TEST_F(Archivos, AnExportReplacesTheOldFileWholeOrSaysWhyItCouldNot) {
     escribirCSV("r.csv", "A", {{"1"}, {"2"}, {"3"}});
     escribirCSV("r.csv", "A", {{"9"}});
