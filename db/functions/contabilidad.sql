@@ -497,8 +497,9 @@ BEGIN
             FROM saldo s WHERE s.periodo = v_anterior
           UNION ALL
           SELECT m.cuenta, 0, sum(m.cargo), sum(m.abono)
-            FROM movipoliza m JOIN poliza z ON z.id = m.poliza AND z.estatus = 1
+            FROM movipoliza m
            WHERE m.periodo = v_p.id
+             AND m.poliza NOT IN (SELECT z.id FROM poliza z WHERE z.periodo = v_p.id AND z.estatus = 0)
            GROUP BY m.cuenta) x
    GROUP BY x.cuenta
   HAVING sum(x.inicial) <> 0 OR sum(x.cargos) <> 0 OR sum(x.abonos) <> 0;
@@ -567,7 +568,6 @@ RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro inte
                afectable integer, nivel integer, saldoinicial numeric, cargos numeric, abonos numeric,
                saldofinal numeric)
 LANGUAGE plpgsql AS $$
-#variable_conflict use_column
 DECLARE
   v_ruta text;
   v_id integer;
@@ -591,22 +591,25 @@ BEGIN
     v_baseclave := coalesce(v_baseclave, 0);
   END IF;
 
-  RETURN QUERY
-  WITH RECURSIVE hoja AS (
+  -- Planned at every call: a closed and an open period want different plans.
+  RETURN QUERY EXECUTE $q$
+  WITH RECURSIVE periodos AS (
+    SELECT q.id FROM periodo q
+     WHERE NOT $1 AND q.sucursal = $5 AND q.clave <= $3 AND q.clave > $4
+  ), hoja AS (
     SELECT s.cuenta, s.inicial, s.cargos, s.abonos
-      FROM saldo s WHERE v_cerrado AND s.periodo = v_id
+      FROM saldo s WHERE $1 AND s.periodo = $2
     UNION ALL
     SELECT s.cuenta, s.final, 0, 0
-      FROM saldo s WHERE NOT v_cerrado AND s.periodo = v_base
+      FROM saldo s WHERE NOT $1 AND s.periodo = $6
     UNION ALL
     SELECT m.cuenta,
-           coalesce(sum(m.cargo - m.abono) FILTER (WHERE m.periodo <> v_id), 0),
-           coalesce(sum(m.cargo) FILTER (WHERE m.periodo = v_id), 0),
-           coalesce(sum(m.abono) FILTER (WHERE m.periodo = v_id), 0)
-      FROM movipoliza m JOIN poliza z ON z.id = m.poliza AND z.estatus = 1
-     WHERE NOT v_cerrado
-       AND m.periodo IN (SELECT q.id FROM periodo q
-                          WHERE q.sucursal = p_sucursal AND q.clave <= v_clave AND q.clave > v_baseclave)
+           coalesce(sum(m.cargo - m.abono) FILTER (WHERE m.periodo <> $2), 0),
+           coalesce(sum(m.cargo) FILTER (WHERE m.periodo = $2), 0),
+           coalesce(sum(m.abono) FILTER (WHERE m.periodo = $2), 0)
+      FROM movipoliza m
+     WHERE m.periodo IN (SELECT id FROM periodos)
+       AND m.poliza NOT IN (SELECT z.id FROM poliza z WHERE z.periodo IN (SELECT id FROM periodos) AND z.estatus = 0)
      GROUP BY m.cuenta
   ), suma AS (
     SELECT h.cuenta::char(40) AS cuenta, sum(h.inicial) AS inicial, sum(h.cargos) AS cargos,
@@ -623,12 +626,13 @@ BEGIN
   )
   SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
          c.naturaleza::integer, c.afectable::integer, c.nivel::integer,
-         CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * coalesce(t.inicial, 0),
-         coalesce(t.cargos, 0)::numeric, coalesce(t.abonos, 0)::numeric,
-         CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END
-           * (coalesce(t.inicial, 0) + coalesce(t.cargos, 0) - coalesce(t.abonos, 0))
+         round(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * coalesce(t.inicial, 0), 2),
+         round(coalesce(t.cargos, 0), 2), round(coalesce(t.abonos, 0), 2),
+         round(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END
+               * (coalesce(t.inicial, 0) + coalesce(t.cargos, 0) - coalesce(t.abonos, 0)), 2)
     FROM catalogo c LEFT JOIN total t ON t.cuenta = c.cuenta
-   ORDER BY c.cuenta;
+   ORDER BY c.cuenta$q$
+  USING v_cerrado, v_id, v_clave, v_baseclave, p_sucursal, v_base;
   PERFORM set_config('search_path', v_ruta, true);
 END;
 $$;

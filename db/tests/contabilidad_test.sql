@@ -61,13 +61,14 @@ SET ROLE zafre_owner;
 SELECT interno.fcreaesquemasucursal('prueba_contab') \g /dev/null
 RESET ROLE;
 SELECT ok('prueba_contab' IN (SELECT interno.fesquemassucursal()), 'a second branch, with its chart');
-SELECT is(icatalogoc('T950','<NINGUNA>','EN TODAS',0,0,1,0,1,CURRENT_DATE), 2, 'icatalogoc writes both branches');
+SELECT is(icatalogoc('T950','<NINGUNA>','EN TODAS',0,0,1,0,1,CURRENT_DATE), (SELECT count(*)::int FROM interno.fesquemassucursal()),
+          'icatalogoc writes every branch');
 SELECT is((SELECT count(*)::int FROM prueba_contab.catalogo WHERE cuenta = 'T950'), 1, 'the other branch has the account');
 SELECT lives_ok($$SELECT ucatalogoc('T950','<NINGUNA>','CAMBIADA EN TODAS',0,0,1,0,1,CURRENT_DATE)$$, 'ucatalogoc changes it');
 SELECT is((SELECT nombre::text FROM prueba_contab.catalogo WHERE cuenta = 'T950'), 'CAMBIADA EN TODAS', 'in every branch');
 SELECT lives_ok($$SELECT icatalogo('T951','<NINGUNA>','SOLO AQUÍ',0,0,1,0,1,CURRENT_DATE)$$, 'icatalogo writes the session''s branch');
 SELECT is((SELECT count(*)::int FROM prueba_contab.catalogo WHERE cuenta = 'T951'), 0, 'and no other');
-SELECT is(dcatalogoc('T950'), 2, 'dcatalogoc deletes it from both');
+SELECT is(dcatalogoc('T950'), (SELECT count(*)::int FROM interno.fesquemassucursal()), 'dcatalogoc deletes it from every branch');
 SELECT throws_ok($$SELECT dcatalogoc('T950')$$, 'P0001', 'La cuenta T950 no existe en el catálogo', 'a missing account is said so');
 
 -- ---------------------------------------------------------------------------------------------
