@@ -174,7 +174,7 @@ int main() {
         for (int k = 19; k < kPeriodos; ++k) llamar(cierre(k));
         filas.push_back(medirCierre(a, kPeriodos, 7));
         filas.push_back(medirSaldos(a, kPeriodos, true));
-        if (!std::getenv("ZAFRE_BENCH_CONSERVAR")) a.run(std::string("SET client_min_messages = warning; DROP SCHEMA ") + kEsquema + " CASCADE");
+        a.run(std::string("SET client_min_messages = warning; DROP SCHEMA ") + kEsquema + " CASCADE");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_contabilidad: %s\n", e.what());
         return 1;
