@@ -1,0 +1,528 @@
+-- Savings: product classifications and contract statuses, the savings and investment products,
+-- the contracts of the branch and their beneficiaries. Money enters and leaves contracts only
+-- through the cash desk (caja.sql); these writers keep the contract's terms.
+--
+-- Contract statuses the rules rely on (public.estatuscontrato):
+--   4 PENDIENTE DE DEPOSITO  an investment captured, waiting for its deposit -> 1 at the deposit, or 3
+--   1 ACTIVO                 a savings contract from the start; an investment once funded
+--   2 LIQUIDADO, 3 CANCELADO  (final)
+-- Product classification 2 is the term investment: one deposit of the contract's amount funds it.
+
+------------------------------------------------------------------------------------------------
+-- Catalogues: one row by id, or every row (null) in id order.
+
+CREATE OR REPLACE FUNCTION public.sclasificacionproducto(p_id integer)
+RETURNS TABLE (clasificacionproductoid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- Classifications of the savings products.
+  SELECT c.clasificacionproductoid, c.descripcion FROM clasificacionproducto c
+   WHERE p_id IS NULL OR c.clasificacionproductoid = p_id ORDER BY 1;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sestatuscontrato(p_id integer)
+RETURNS TABLE (estatuscontratoid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- Statuses of the savings contracts.
+  SELECT e.estatuscontratoid, e.descripcion FROM estatuscontrato e
+   WHERE p_id IS NULL OR e.estatuscontratoid = p_id ORDER BY 1;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Products. One row serves every branch, so the "c" writers are the only ones.
+
+CREATE OR REPLACE FUNCTION interno.fhayesquemasucursal() RETURNS boolean
+LANGUAGE sql STABLE AS $$
+  -- Whether the session's path names a branch schema (whose chart of accounts can be asked).
+  SELECT EXISTS (SELECT 1 FROM unnest(current_schemas(false)) s(nombre)
+                  WHERE s.nombre::text IN (SELECT interno.fesquemassucursal()));
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fvalidaproductop(
+  p_clave text, p_cuentas text[], p_nombrescuenta text[], p_clasificacion integer, p_rendimiento text,
+  p_descripcion text, p_tasainteres numeric, p_plazoinicial integer, p_plazofinal integer,
+  p_montoinicial numeric, p_montofinal numeric, p_plazodefault integer) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_i integer;
+BEGIN
+  -- What a savings product needs, in the order of the product editor's fields.
+  IF p_clave = '' THEN
+    RAISE EXCEPTION 'No ha especificado la clave del producto';
+  ELSIF p_clave !~ '^[A-Z0-9]{1,4}$' THEN
+    RAISE EXCEPTION 'La clave de producto "%" no es válida: hasta 4 letras o dígitos', p_clave;
+  ELSIF coalesce(p_clasificacion, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado la clasificación del producto';
+  ELSIF NOT EXISTS (SELECT 1 FROM clasificacionproducto WHERE clasificacionproductoid = p_clasificacion) THEN
+    RAISE EXCEPTION 'La clasificación % no existe', p_clasificacion;
+  ELSIF p_descripcion = '' THEN
+    RAISE EXCEPTION 'No ha especificado la descripción del producto';
+  ELSIF p_rendimiento <> '' AND p_rendimiento <> p_clave
+        AND NOT EXISTS (SELECT 1 FROM productop WHERE clave = p_rendimiento) THEN
+    RAISE EXCEPTION 'El producto de rendimiento % no existe', p_rendimiento;
+  ELSIF coalesce(p_tasainteres, 0) < 0 THEN
+    RAISE EXCEPTION 'La tasa de interés no puede ser negativa';
+  ELSIF least(p_plazoinicial, p_plazofinal, p_plazodefault) < 0 THEN
+    RAISE EXCEPTION 'Los plazos no pueden ser negativos';
+  ELSIF p_plazofinal > 0 AND p_plazofinal < p_plazoinicial THEN
+    RAISE EXCEPTION 'El plazo final (%) no puede ser menor que el inicial (%)', p_plazofinal, p_plazoinicial;
+  ELSIF least(p_montoinicial, p_montofinal) < 0 THEN
+    RAISE EXCEPTION 'Los montos no pueden ser negativos';
+  ELSIF p_montofinal > 0 AND p_montofinal < p_montoinicial THEN
+    RAISE EXCEPTION 'El monto final (%) no puede ser menor que el inicial (%)', p_montofinal, p_montoinicial;
+  ELSIF p_cuentas[1] = '' THEN
+    RAISE EXCEPTION 'No ha especificado la Cuenta Pasivo del producto';
+  END IF;
+  -- Every account given must be a posting account of the branch's chart.
+  IF interno.fhayesquemasucursal() THEN
+    FOR v_i IN 1 .. array_length(p_cuentas, 1) LOOP
+      CONTINUE WHEN p_cuentas[v_i] = '';
+      BEGIN
+        PERFORM interno.fcuentaafectable(p_cuentas[v_i]);
+      EXCEPTION WHEN raise_exception THEN
+        RAISE EXCEPTION '%: %', p_nombrescuenta[v_i], SQLERRM;
+      END;
+    END LOOP;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fescribeproductop(
+  p_alta boolean, p_clave text, p_ctapasivo text, p_ctaisr text, p_ctaide text, p_ctaintpagado text,
+  p_ctaordendeudor text, p_ctaordenacreedor text, p_clasificacion integer, p_rendimiento text,
+  p_descripcion text, p_manejasaldo integer, p_aceptadepositos integer, p_aceptaretiros integer,
+  p_aplicaide integer, p_aplicaisr integer, p_manejacuentaorden integer, p_tasainteres numeric,
+  p_plazoinicial integer, p_plazofinal integer, p_montoinicial numeric, p_montofinal numeric,
+  p_plazodefault integer, p_retirorendimientomensual integer, p_ctaintdevengado text, p_ctaintdevnopagado text)
+RETURNS text LANGUAGE plpgsql AS $$
+DECLARE
+  v_clave text := upper(btrim(coalesce(p_clave, '')));
+  v_cuentas text[] := ARRAY[btrim(coalesce(p_ctapasivo, '')), btrim(coalesce(p_ctaisr, '')),
+                            btrim(coalesce(p_ctaide, '')), btrim(coalesce(p_ctaintpagado, '')),
+                            btrim(coalesce(p_ctaordendeudor, '')), btrim(coalesce(p_ctaordenacreedor, '')),
+                            btrim(coalesce(p_ctaintdevengado, '')), btrim(coalesce(p_ctaintdevnopagado, ''))];
+  v_rendimiento text := upper(btrim(coalesce(p_rendimiento, '')));
+  v_descripcion text := upper(btrim(coalesce(p_descripcion, '')));
+  v_tasa numeric := round(coalesce(p_tasainteres, 0), 4);
+  v_minimo numeric := round(coalesce(p_montoinicial, 0), 2);
+  v_maximo numeric := round(coalesce(p_montofinal, 0), 2);
+  v_anterior productop;
+BEGIN
+  -- Inserts (p_alta) or changes a savings product; returns its key as stored.
+  PERFORM interno.fvalidaproductop(v_clave, v_cuentas,
+    ARRAY['Cuenta Pasivo', 'Cuenta ISR', 'Cuenta IDE', 'Cuenta Int. Pagado', 'Cuenta Orden Deudor',
+          'Cuenta Orden Acredor', 'Cuenta Int. Devengado', 'Int. Dev. No Pagado'],
+    p_clasificacion, v_rendimiento, v_descripcion, v_tasa, coalesce(p_plazoinicial, 0), coalesce(p_plazofinal, 0),
+    v_minimo, v_maximo, coalesce(p_plazodefault, 0));
+  IF length(v_descripcion) > 40 THEN
+    RAISE EXCEPTION 'La descripción del producto pasa de 40 caracteres';
+  END IF;
+  IF (SELECT max(length(c)) FROM unnest(v_cuentas) c) > 40 THEN
+    RAISE EXCEPTION 'Una cuenta del producto pasa de 40 caracteres';
+  END IF;
+
+  SELECT * INTO v_anterior FROM productop WHERE clave = v_clave FOR UPDATE;
+  IF p_alta AND FOUND THEN
+    RAISE EXCEPTION 'El producto % ya existe', v_clave;
+  ELSIF NOT p_alta AND NOT FOUND THEN
+    RAISE EXCEPTION 'El producto % no existe: para cambiar la clave dé de alta un producto nuevo', v_clave;
+  END IF;
+  IF NOT p_alta AND v_anterior.clasificacion <> p_clasificacion
+     AND (v_anterior.clasificacion = 2 OR p_clasificacion = 2)
+     AND interno.fproductoencontratos(v_clave) THEN
+    RAISE EXCEPTION 'El producto % ya tiene contratos: no puede pasar de inversión a ahorro ni al revés', v_clave;
+  END IF;
+
+  INSERT INTO productop AS p (clave, ctapasivo, ctaisr, ctaide, ctaintpagado, ctaordendeudor, ctaordenacreedor,
+                              clasificacion, rendimiento, descripcion, manejasaldo, aceptadepositos, aceptaretiros,
+                              aplicaide, aplicaisr, manejacuentaorden, tasainteres, plazoinicial, plazofinal,
+                              montoinicial, montofinal, plazodefault, retirorendimientomensual, ctaintdevengado,
+                              ctaintdevnopagado)
+  VALUES (v_clave, v_cuentas[1], v_cuentas[2], v_cuentas[3], v_cuentas[4], v_cuentas[5], v_cuentas[6],
+          p_clasificacion, v_rendimiento, v_descripcion, coalesce(p_manejasaldo, 0) <> 0,
+          coalesce(p_aceptadepositos, 0) <> 0, coalesce(p_aceptaretiros, 0) <> 0, coalesce(p_aplicaide, 0) <> 0,
+          coalesce(p_aplicaisr, 0) <> 0, coalesce(p_manejacuentaorden, 0) <> 0, v_tasa, coalesce(p_plazoinicial, 0),
+          coalesce(p_plazofinal, 0), v_minimo, v_maximo, coalesce(p_plazodefault, 0),
+          coalesce(p_retirorendimientomensual, 0) <> 0, v_cuentas[7], v_cuentas[8])
+  ON CONFLICT (clave) DO UPDATE SET
+    ctapasivo = EXCLUDED.ctapasivo, ctaisr = EXCLUDED.ctaisr, ctaide = EXCLUDED.ctaide,
+    ctaintpagado = EXCLUDED.ctaintpagado, ctaordendeudor = EXCLUDED.ctaordendeudor,
+    ctaordenacreedor = EXCLUDED.ctaordenacreedor, clasificacion = EXCLUDED.clasificacion,
+    rendimiento = EXCLUDED.rendimiento, descripcion = EXCLUDED.descripcion, manejasaldo = EXCLUDED.manejasaldo,
+    aceptadepositos = EXCLUDED.aceptadepositos, aceptaretiros = EXCLUDED.aceptaretiros,
+    aplicaide = EXCLUDED.aplicaide, aplicaisr = EXCLUDED.aplicaisr, manejacuentaorden = EXCLUDED.manejacuentaorden,
+    tasainteres = EXCLUDED.tasainteres, plazoinicial = EXCLUDED.plazoinicial, plazofinal = EXCLUDED.plazofinal,
+    montoinicial = EXCLUDED.montoinicial, montofinal = EXCLUDED.montofinal, plazodefault = EXCLUDED.plazodefault,
+    retirorendimientomensual = EXCLUDED.retirorendimientomensual, ctaintdevengado = EXCLUDED.ctaintdevengado,
+    ctaintdevnopagado = EXCLUDED.ctaintdevnopagado;
+  RETURN v_clave;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fproductoencontratos(p_clave text) RETURNS boolean
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_esquema text;
+  v_hay boolean;
+BEGIN
+  -- Whether any branch has a contract of the product.
+  FOR v_esquema IN SELECT interno.fesquemassucursal() LOOP
+    CONTINUE WHEN to_regclass(format('%I.contrato', v_esquema)) IS NULL;
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.contrato WHERE producto = $1)', v_esquema) INTO v_hay USING p_clave;
+    IF v_hay THEN
+      RETURN true;
+    END IF;
+  END LOOP;
+  RETURN false;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.iproductopc(
+  p_clave text, p_ctapasivo text, p_ctaisr text, p_ctaide text, p_ctaintpagado text, p_ctaordendeudor text,
+  p_ctaordenacreedor text, p_clasificacion integer, p_rendimiento text, p_descripcion text,
+  p_manejasaldo integer, p_aceptadepositos integer, p_aceptaretiros integer, p_aplicaide integer,
+  p_aplicaisr integer, p_manejacuentaorden integer, p_tasainteres numeric, p_plazoinicial integer,
+  p_plazofinal integer, p_montoinicial numeric, p_montofinal numeric, p_plazodefault integer,
+  p_retirorendimientomensual integer, p_ctaintdevengado text, p_ctaintdevnopagado text)
+RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+  -- Registers a savings product for every branch; returns its key as stored (in capitals).
+  RETURN interno.fescribeproductop(true, p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor,
+    p_ctaordenacreedor, p_clasificacion, p_rendimiento, p_descripcion, p_manejasaldo, p_aceptadepositos,
+    p_aceptaretiros, p_aplicaide, p_aplicaisr, p_manejacuentaorden, p_tasainteres, p_plazoinicial, p_plazofinal,
+    p_montoinicial, p_montofinal, p_plazodefault, p_retirorendimientomensual, p_ctaintdevengado, p_ctaintdevnopagado);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.uproductopc(
+  p_clave text, p_ctapasivo text, p_ctaisr text, p_ctaide text, p_ctaintpagado text, p_ctaordendeudor text,
+  p_ctaordenacreedor text, p_clasificacion integer, p_rendimiento text, p_descripcion text,
+  p_manejasaldo integer, p_aceptadepositos integer, p_aceptaretiros integer, p_aplicaide integer,
+  p_aplicaisr integer, p_manejacuentaorden integer, p_tasainteres numeric, p_plazoinicial integer,
+  p_plazofinal integer, p_montoinicial numeric, p_montofinal numeric, p_plazodefault integer,
+  p_retirorendimientomensual integer, p_ctaintdevengado text, p_ctaintdevnopagado text)
+RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+  -- Changes a savings product (the key names it) for every branch.
+  RETURN interno.fescribeproductop(false, p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor,
+    p_ctaordenacreedor, p_clasificacion, p_rendimiento, p_descripcion, p_manejasaldo, p_aceptadepositos,
+    p_aceptaretiros, p_aplicaide, p_aplicaisr, p_manejacuentaorden, p_tasainteres, p_plazoinicial, p_plazofinal,
+    p_montoinicial, p_montofinal, p_plazodefault, p_retirorendimientomensual, p_ctaintdevengado, p_ctaintdevnopagado);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.dproductopc(p_clave text)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_clave text := upper(btrim(coalesce(p_clave, '')));
+BEGIN
+  -- Removes a savings product no contract of any branch uses; 0 when it was not there.
+  PERFORM 1 FROM productop WHERE clave = v_clave FOR UPDATE;
+  IF NOT FOUND THEN
+    RETURN 0;
+  END IF;
+  IF interno.fproductoencontratos(v_clave) THEN
+    RAISE EXCEPTION 'El producto % tiene contratos: no puede eliminarse', v_clave;
+  END IF;
+  IF EXISTS (SELECT 1 FROM productop WHERE rendimiento = v_clave AND clave <> v_clave) THEN
+    RAISE EXCEPTION 'El producto % es el de rendimiento de otro producto: no puede eliminarse', v_clave;
+  END IF;
+  DELETE FROM productop WHERE clave = v_clave;
+  RETURN 1;
+EXCEPTION WHEN foreign_key_violation THEN
+  RAISE EXCEPTION 'El producto % tiene contratos: no puede eliminarse', v_clave;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sproductop(p_clave text)
+RETURNS TABLE (clave varchar, ctapasivo varchar, ctaisr varchar, ctaide varchar, ctaintpagado varchar,
+               ctaordendeudor varchar, ctaordenacreedor varchar, clasificacion integer, rendimiento varchar,
+               descripcion varchar, manejasaldo integer, aceptadepositos integer, aceptaretiros integer,
+               aplicaide integer, aplicaisr integer, manejacuentaorden integer, tasainteres numeric,
+               plazoinicial integer, plazofinal integer, montoinicial numeric, montofinal numeric,
+               plazodefault integer, retirorendimientomensual integer, ctaintdevengado varchar,
+               ctaintdevnopagado varchar)
+LANGUAGE sql STABLE AS $$
+  -- One product by key, or every product (null) in key order; yes/no columns as 1 or 0.
+  SELECT p.clave, p.ctapasivo, p.ctaisr, p.ctaide, p.ctaintpagado, p.ctaordendeudor, p.ctaordenacreedor,
+         p.clasificacion, p.rendimiento, p.descripcion, p.manejasaldo::integer, p.aceptadepositos::integer,
+         p.aceptaretiros::integer, p.aplicaide::integer, p.aplicaisr::integer, p.manejacuentaorden::integer,
+         p.tasainteres, p.plazoinicial, p.plazofinal, p.montoinicial, p.montofinal, p.plazodefault,
+         p.retirorendimientomensual::integer, p.ctaintdevengado, p.ctaintdevnopagado
+    FROM productop p
+   WHERE p_clave IS NULL OR p.clave = upper(btrim(p_clave))
+   ORDER BY p.clave;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Contracts.
+
+CREATE OR REPLACE FUNCTION interno.fvalidacontrato(
+  p_producto public.productop, p_promotor text, p_clienteid bigint, p_usuario text, p_fecha date, p_vencimiento date,
+  p_monto numeric, p_tasa numeric, p_accion integer, p_ultimopago date, p_estatus integer) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- What a contract needs, in the order of the contract editor's fields. p_producto has been
+  -- looked up by the caller (null members when it does not exist).
+  IF p_promotor = '' THEN
+    RAISE EXCEPTION 'No ha especificado el promotor';
+  ELSIF NOT EXISTS (SELECT 1 FROM public.usuario WHERE serie = p_promotor::bpchar) THEN
+    RAISE EXCEPTION 'El promotor % no es un usuario del sistema', p_promotor;
+  ELSIF p_producto.clave IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado un producto existente';
+  ELSIF coalesce(p_clienteid, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el cliente';
+  ELSIF p_usuario = '' THEN
+    RAISE EXCEPTION 'No ha especificado el usuario';
+  ELSIF p_vencimiento < p_fecha THEN
+    RAISE EXCEPTION 'La fecha de vencimiento no puede ser menor que la del contrato';
+  ELSIF p_ultimopago < p_fecha THEN
+    RAISE EXCEPTION 'La fecha de ult. pago de interes puede ser menor que la del contrato';
+  ELSIF p_monto < 0 OR p_tasa < 0 THEN
+    RAISE EXCEPTION 'El monto y la tasa del contrato no pueden ser negativos';
+  ELSIF p_accion IS NULL OR p_accion NOT BETWEEN 0 AND 3 THEN
+    RAISE EXCEPTION 'La acción al vencimiento % no es válida', p_accion;
+  ELSIF NOT EXISTS (SELECT 1 FROM estatuscontrato WHERE estatuscontratoid = p_estatus) THEN
+    RAISE EXCEPTION 'No ha especificado el estatus del contrato';
+  END IF;
+  IF p_producto.clasificacion = 2 THEN
+    IF p_vencimiento <= p_fecha THEN
+      RAISE EXCEPTION 'No ha especificado el vencimiento de la inversión: debe ser posterior a la fecha del contrato';
+    ELSIF p_monto <= 0 THEN
+      RAISE EXCEPTION 'No ha especificado el monto de la inversión';
+    ELSIF (p_producto.montoinicial > 0 AND p_monto < p_producto.montoinicial)
+          OR (p_producto.montofinal > 0 AND p_monto > p_producto.montofinal) THEN
+      RAISE EXCEPTION 'El monto % está fuera de los límites del producto % (de % a %)',
+        to_char(p_monto, 'FM999,999,999,990.00'), p_producto.descripcion,
+        to_char(p_producto.montoinicial, 'FM999,999,999,990.00'),
+        CASE WHEN p_producto.montofinal > 0 THEN to_char(p_producto.montofinal, 'FM999,999,999,990.00')
+             ELSE 'sin límite' END;
+    ELSIF (p_producto.plazoinicial > 0 AND p_vencimiento - p_fecha < p_producto.plazoinicial)
+          OR (p_producto.plazofinal > 0 AND p_vencimiento - p_fecha > p_producto.plazofinal) THEN
+      RAISE EXCEPTION 'El plazo de % días está fuera de los límites del producto % (de % a % días)',
+        p_vencimiento - p_fecha, p_producto.descripcion, p_producto.plazoinicial, p_producto.plazofinal;
+    END IF;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.icontrato(
+  p_sucursalid integer, p_promotor text, p_producto text, p_contratoorigen bigint, p_clienteid bigint,
+  p_usuario text, p_folioapertura bigint, p_nocontrato bigint, p_fecha text, p_vencimiento text,
+  p_monto numeric, p_tasa numeric, p_accionvencimiento integer, p_ultimopagointeres text,
+  p_pagosinteres integer, p_plazo integer, p_cuentaeje bigint, p_estatus integer)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_producto productop;
+  v_promotor text := btrim(coalesce(p_promotor, ''));
+  v_usuario text := btrim(coalesce(p_usuario, ''));
+  v_fecha date;
+  v_vencimiento date;
+  v_ultimo date;
+  v_monto numeric := round(coalesce(p_monto, 0), 2);
+  v_tasa numeric := round(coalesce(p_tasa, 0), 4);
+  v_sucursal integer;
+  v_numero integer := p_nocontrato;
+  v_id integer;
+BEGIN
+  -- Opens a savings or investment contract with a balance of 0; returns its id. A savings
+  -- contract starts ACTIVO, an investment PENDIENTE DE DEPOSITO until the cash desk funds it.
+  -- The number is the one given unless it is 0 or another contract has it: then the next one.
+  SELECT * INTO v_producto FROM productop WHERE clave = upper(btrim(coalesce(p_producto, '')));
+  v_fecha := interno.ffecha(p_fecha, 'fecha del contrato');
+  v_vencimiento := interno.ffecha(p_vencimiento, 'fecha de vencimiento');
+  v_ultimo := interno.ffecha(p_ultimopagointeres, 'fecha de último pago de interés');
+  PERFORM interno.fvalidacontrato(v_producto, v_promotor, p_clienteid, v_usuario, v_fecha, v_vencimiento, v_monto,
+                                  v_tasa, p_accionvencimiento, v_ultimo, p_estatus);
+  IF p_estatus <> (CASE WHEN v_producto.clasificacion = 2 THEN 4 ELSE 1 END) THEN
+    RAISE EXCEPTION 'Un contrato nuevo de % se registra como %',
+      CASE WHEN v_producto.clasificacion = 2 THEN 'inversión' ELSE 'ahorro' END,
+      (SELECT descripcion FROM estatuscontrato
+        WHERE estatuscontratoid = CASE WHEN v_producto.clasificacion = 2 THEN 4 ELSE 1 END);
+  END IF;
+  SELECT c.sucursal INTO v_sucursal FROM cliente c WHERE c.id = p_clienteid;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El cliente % no existe', p_clienteid;
+  END IF;
+  IF coalesce(p_contratoorigen, 0) > 0 AND NOT EXISTS (SELECT 1 FROM contrato WHERE contratoid = p_contratoorigen) THEN
+    RAISE EXCEPTION 'El contrato de origen % no existe', p_contratoorigen;
+  END IF;
+  IF coalesce(p_cuentaeje, 0) > 0 AND NOT EXISTS (SELECT 1 FROM contrato
+                                                   WHERE contratoid = p_cuentaeje AND clienteid = p_clienteid) THEN
+    RAISE EXCEPTION 'La cuenta eje % no es un contrato del cliente', p_cuentaeje;
+  END IF;
+
+  -- Contract numbers are taken one writer at a time.
+  PERFORM pg_advisory_xact_lock(to_regclass('contrato')::oid::bigint);
+  IF coalesce(v_numero, 0) <= 0 OR EXISTS (SELECT 1 FROM contrato WHERE nocontrato = v_numero) THEN
+    SELECT coalesce(max(nocontrato), 0) + 1 INTO v_numero FROM contrato;
+  END IF;
+
+  INSERT INTO contrato (sucursalid, promotor, producto, contratoorigen, clienteid, usuario, folioapertura, nocontrato,
+                        fecha, vencimiento, monto, tasa, accionvencimiento, ultimopagointeres, pagosinteres, plazo,
+                        cuentaeje, estatus)
+  VALUES (v_sucursal, v_promotor, v_producto.clave, greatest(coalesce(p_contratoorigen, 0), 0), p_clienteid,
+          left(v_usuario, 40), 0, v_numero, v_fecha, v_vencimiento, v_monto, v_tasa, p_accionvencimiento, v_ultimo, 0,
+          CASE WHEN v_producto.clasificacion = 2 THEN v_vencimiento - v_fecha ELSE 0 END,
+          greatest(coalesce(p_cuentaeje, 0), 0), p_estatus)
+  RETURNING contratoid INTO v_id;
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ucontrato(
+  p_contratoid bigint, p_sucursalid integer, p_promotor text, p_producto text, p_contratoorigen integer,
+  p_clienteid bigint, p_usuario text, p_folioapertura integer, p_nocontrato bigint, p_fecha text,
+  p_vencimiento text, p_monto numeric, p_tasa numeric, p_accionvencimiento integer, p_ultimopagointeres text,
+  p_pagosinteres integer, p_plazo integer, p_cuentaeje bigint, p_estatus integer)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_c contrato;
+  v_producto productop;
+  v_promotor text := btrim(coalesce(p_promotor, ''));
+  v_usuario text := btrim(coalesce(p_usuario, ''));
+  v_fecha date;
+  v_vencimiento date;
+  v_ultimo date;
+  v_monto numeric := round(coalesce(p_monto, 0), 2);
+  v_tasa numeric := round(coalesce(p_tasa, 0), 4);
+BEGIN
+  -- Changes a contract. Its client, number, balance and folio stay. Its terms (product, dates,
+  -- amount, rate, action at maturity) change only while it waits for its deposit (status 4),
+  -- and its status only from 4 to 3 (cancelled): the cash desk makes every other change.
+  SELECT * INTO v_c FROM contrato WHERE contratoid = p_contratoid FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El contrato % no existe', p_contratoid;
+  END IF;
+  SELECT * INTO v_producto FROM productop WHERE clave = upper(btrim(coalesce(p_producto, '')));
+  v_fecha := interno.ffecha(p_fecha, 'fecha del contrato');
+  v_vencimiento := interno.ffecha(p_vencimiento, 'fecha de vencimiento');
+  v_ultimo := interno.ffecha(p_ultimopagointeres, 'fecha de último pago de interés');
+  PERFORM interno.fvalidacontrato(v_producto, v_promotor, p_clienteid, v_usuario, v_fecha, v_vencimiento, v_monto,
+                                  v_tasa, p_accionvencimiento, v_ultimo, p_estatus);
+  IF p_clienteid <> v_c.clienteid THEN
+    RAISE EXCEPTION 'El contrato % es de otro cliente: no puede pasarse al cliente %', v_c.nocontrato, p_clienteid;
+  END IF;
+  IF p_estatus <> v_c.estatus AND NOT (v_c.estatus = 4 AND p_estatus = 3) THEN
+    RAISE EXCEPTION 'El estatus del contrato no puede pasar de % a %',
+      (SELECT descripcion FROM estatuscontrato WHERE estatuscontratoid = v_c.estatus),
+      (SELECT descripcion FROM estatuscontrato WHERE estatuscontratoid = p_estatus);
+  END IF;
+  IF v_c.estatus <> 4 AND (v_producto.clave <> v_c.producto OR v_fecha <> v_c.fecha OR v_vencimiento <> v_c.vencimiento
+                           OR v_monto <> v_c.monto OR round(v_tasa, 2) <> round(v_c.tasa, 2)
+                           OR p_accionvencimiento <> v_c.accionvencimiento OR v_ultimo <> v_c.ultimopagointeres) THEN
+    RAISE EXCEPTION 'El contrato % está %: ya no pueden cambiarse su producto, fechas, monto, tasa ni acción al vencimiento',
+      v_c.nocontrato, lower((SELECT descripcion FROM estatuscontrato WHERE estatuscontratoid = v_c.estatus));
+  END IF;
+  IF v_c.estatus = 4 AND p_estatus = 4 AND v_producto.clasificacion <> 2 THEN
+    RAISE EXCEPTION 'Un contrato pendiente de depósito debe ser de un producto de inversión';
+  END IF;
+  IF coalesce(p_cuentaeje, 0) > 0 AND p_cuentaeje <> v_c.cuentaeje
+     AND NOT EXISTS (SELECT 1 FROM contrato WHERE contratoid = p_cuentaeje AND clienteid = v_c.clienteid) THEN
+    RAISE EXCEPTION 'La cuenta eje % no es un contrato del cliente', p_cuentaeje;
+  END IF;
+
+  UPDATE contrato SET
+    promotor = v_promotor, producto = v_producto.clave, usuario = left(v_usuario, 40), fecha = v_fecha,
+    vencimiento = v_vencimiento, monto = v_monto,
+    tasa = CASE WHEN round(v_tasa, 2) = round(tasa, 2) THEN tasa ELSE v_tasa END,
+    accionvencimiento = p_accionvencimiento, ultimopagointeres = v_ultimo,
+    plazo = CASE WHEN v_producto.clasificacion = 2 THEN v_vencimiento - v_fecha ELSE 0 END,
+    cuentaeje = greatest(coalesce(p_cuentaeje, 0), 0), estatus = p_estatus
+  WHERE contratoid = v_c.contratoid;
+  RETURN v_c.contratoid;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.scontrato(p_id bigint)
+RETURNS TABLE (contratoid integer, sucursalid integer, promotor varchar, productopid varchar,
+               contratoorigen integer, clienteid integer, usuario varchar, folioapertura bigint, nocontrato integer,
+               fecha date, vencimiento date, monto numeric, tasa numeric, accionvencimiento integer,
+               ultimopagointeres date, pagosinteres integer, plazo integer, cuentaeje integer,
+               estatuscontratoid integer)
+LANGUAGE sql STABLE AS $$
+  -- One contract, its columns in the order of the contract record.
+  SELECT c.contratoid, c.sucursalid, c.promotor, c.producto, c.contratoorigen, c.clienteid, c.usuario,
+         c.folioapertura, c.nocontrato, c.fecha, c.vencimiento, c.monto, c.tasa, c.accionvencimiento,
+         c.ultimopagointeres, c.pagosinteres, c.plazo, c.cuentaeje, c.estatus
+    FROM contrato c WHERE c.contratoid = p_id;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Beneficiaries of a contract.
+
+CREATE OR REPLACE FUNCTION interno.fvalidabeneficiario(p_contratoid bigint, p_nombre text, p_paterno text,
+                                                       p_porcentaje numeric, p_parentesco text) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- What a beneficiary needs, in the order the contract record checks it.
+  IF coalesce(p_contratoid, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el contrato';
+  ELSIF NOT EXISTS (SELECT 1 FROM contrato WHERE contratoid = p_contratoid) THEN
+    RAISE EXCEPTION 'El contrato % no existe', p_contratoid;
+  ELSIF btrim(coalesce(p_nombre, '')) = '' THEN
+    RAISE EXCEPTION 'No ha especificado el nombre';
+  ELSIF btrim(coalesce(p_paterno, '')) = '' THEN
+    RAISE EXCEPTION 'No ha especificado apellido  Paterno';
+  ELSIF coalesce(p_porcentaje, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el porcentaje';
+  ELSIF p_porcentaje > 100 THEN
+    RAISE EXCEPTION 'El porcentaje de un beneficiario no puede pasar de 100';
+  ELSIF btrim(coalesce(p_parentesco, '')) = '' THEN
+    RAISE EXCEPTION 'No ha especificado el parentesco';
+  ELSIF length(rtrim(p_nombre)) > 80 OR length(rtrim(p_paterno)) > 20 OR length(rtrim(p_parentesco)) > 20 THEN
+    RAISE EXCEPTION 'El nombre (80), los apellidos (20) o el parentesco (20) del beneficiario son demasiado largos';
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ibeneficiario(p_contratoid bigint, p_nombre text, p_paterno text, p_materno text,
+                                                p_porcentaje numeric, p_parentesco text)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_id integer;
+BEGIN
+  -- Names a beneficiary of a contract; returns its id.
+  PERFORM interno.fvalidabeneficiario(p_contratoid, p_nombre, p_paterno, round(p_porcentaje, 2), p_parentesco);
+  INSERT INTO beneficiario (contratoid, nombre, paterno, materno, porcentaje, parentesco)
+  VALUES (p_contratoid, rtrim(p_nombre), rtrim(p_paterno), left(rtrim(coalesce(p_materno, '')), 20),
+          round(p_porcentaje, 2), rtrim(p_parentesco))
+  RETURNING beneficiarioid INTO v_id;
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ubeneficiario(p_id bigint, p_contratoid bigint, p_nombre text, p_paterno text,
+                                                p_materno text, p_porcentaje numeric, p_parentesco text)
+RETURNS integer LANGUAGE plpgsql AS $$
+BEGIN
+  -- Changes a beneficiary; it stays with the contract it was named for.
+  PERFORM interno.fvalidabeneficiario(p_contratoid, p_nombre, p_paterno, round(p_porcentaje, 2), p_parentesco);
+  IF EXISTS (SELECT 1 FROM beneficiario WHERE beneficiarioid = p_id AND contratoid <> p_contratoid) THEN
+    RAISE EXCEPTION 'El beneficiario % es de otro contrato; regístrelo como beneficiario nuevo', p_id;
+  END IF;
+  UPDATE beneficiario SET nombre = rtrim(p_nombre), paterno = rtrim(p_paterno),
+                          materno = left(rtrim(coalesce(p_materno, '')), 20), porcentaje = round(p_porcentaje, 2),
+                          parentesco = rtrim(p_parentesco)
+   WHERE beneficiarioid = p_id;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El beneficiario % no existe', p_id;
+  END IF;
+  RETURN p_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.dbeneficiario(p_id bigint)
+RETURNS integer LANGUAGE plpgsql AS $$
+BEGIN
+  -- Removes a beneficiary from its contract.
+  DELETE FROM beneficiario WHERE beneficiarioid = p_id;
+  RETURN p_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sbeneficiarios(p_contratoid bigint)
+RETURNS TABLE (beneficiarioid integer, contratoid integer, nombre varchar, paterno varchar, materno varchar,
+               porcentaje numeric, parentesco varchar)
+LANGUAGE sql STABLE AS $$
+  -- The beneficiaries of a contract, in the order they were named.
+  SELECT b.beneficiarioid, b.contratoid, b.nombre, b.paterno, b.materno, b.porcentaje, b.parentesco
+    FROM beneficiario b WHERE b.contratoid = p_contratoid ORDER BY b.beneficiarioid;
+$$;

@@ -1,0 +1,152 @@
+-- Authorisations of the cash desk: a supervisor grants an interest rebate on a loan, or a
+-- withdrawal that needs approval, under a key the server makes; a teller spends it once.
+
+CREATE OR REPLACE FUNCTION interno.fsuperusuario() RETURNS boolean
+LANGUAGE sql STABLE AS $$
+  -- Whether the session is the server's administrator (loaders, demo, maintenance).
+  SELECT coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user), false);
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fseriepropia(p_serie text, p_modulo integer, p_accion text) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_serie text := rtrim(coalesce(p_serie, ''));
+  v_login text;
+BEGIN
+  -- The series an operation is recorded under: a user's, and, unless the server's administrator
+  -- runs it, the session user's own, granted the operation's module.
+  IF v_serie = '' THEN
+    RAISE EXCEPTION 'No ha especificado la serie';
+  END IF;
+  SELECT u.usuarioid INTO v_login FROM public.usuario u WHERE u.serie = v_serie::bpchar;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'La serie % no es de ningún usuario del sistema', v_serie;
+  END IF;
+  IF NOT interno.fsuperusuario() THEN
+    IF upper(v_login) <> upper(session_user) THEN
+      RAISE EXCEPTION 'La serie % no es la suya: no puede % con la serie de otro usuario', v_serie, p_accion;
+    END IF;
+    PERFORM interno.fexigepermiso(p_modulo, p_accion);
+  END IF;
+  RETURN v_serie;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.ffechadia(p_texto text, p_nombre text) RETURNS date
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- A date sent in its display form, day/month/year.
+  IF btrim(coalesce(p_texto, '')) = '' THEN
+    RAISE EXCEPTION 'No ha especificado la %', p_nombre;
+  ELSIF btrim(p_texto) !~ '^\d{1,2}/\d{1,2}/\d{4}$' THEN
+    RAISE EXCEPTION 'La % (%) no es una fecha válida', p_nombre, p_texto;
+  END IF;
+  BEGIN
+    RETURN to_date(btrim(p_texto), 'DD/MM/YYYY');
+  EXCEPTION WHEN others THEN
+    RAISE EXCEPTION 'La % (%) no es una fecha válida', p_nombre, p_texto;
+  END;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fclaveautorizacion() RETURNS text
+LANGUAGE sql VOLATILE AS $$
+  -- Eight characters a teller can read back without doubt (no O, 0, I or 1).
+  SELECT string_agg(substr('ABCDEFGHJKLMNPQRSTUVWXYZ23456789', 1 + floor(random() * 32)::integer, 1), '')
+    FROM generate_series(1, 8);
+$$;
+
+CREATE OR REPLACE FUNCTION public.iautorizacion(p_prestamoid bigint, p_serie text, p_fecha text,
+                                                p_interesnormal numeric, p_interesmoratorio numeric,
+                                                p_permiteretiro integer, p_motivo text, p_estatus integer)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_serie text;
+  v_fecha date;
+  v_motivo text := left(btrim(coalesce(p_motivo, '')), 23);
+  v_normal numeric := round(coalesce(p_interesnormal, 0), 2);
+  v_moratorio numeric := round(coalesce(p_interesmoratorio, 0), 2);
+  v_id integer;
+BEGIN
+  -- Grants an authorisation, not yet used, under a new key; returns its id. A loan of 0 stands
+  -- for an authorisation that is not tied to a loan (a withdrawal).
+  v_serie := interno.fseriepropia(p_serie, 316, 'otorgar autorizaciones');
+  IF v_motivo = '' THEN
+    RAISE EXCEPTION 'No ha especificado el motivo';
+  END IF;
+  v_fecha := interno.ffechadia(p_fecha, 'fecha de la autorización');
+  IF coalesce(p_prestamoid, 0) < 0 OR (p_prestamoid > 0 AND NOT EXISTS (SELECT 1 FROM prestamo
+                                                                         WHERE prestamoid = p_prestamoid)) THEN
+    RAISE EXCEPTION 'El préstamo % no existe', p_prestamoid;
+  ELSIF v_normal < 0 OR v_moratorio < 0 THEN
+    RAISE EXCEPTION 'Los intereses que se autoriza bonificar no pueden ser negativos';
+  ELSIF coalesce(p_estatus, 0) <> 0 THEN
+    RAISE EXCEPTION 'Una autorización nueva no puede registrarse como usada';
+  END IF;
+  LOOP
+    BEGIN
+      INSERT INTO autorizacion (prestamoid, serie, fecha, interesnormal, interesmoratorio, permiteretiro, motivo,
+                                estatus, clave)
+      VALUES (coalesce(p_prestamoid, 0), v_serie, v_fecha, v_normal, v_moratorio,
+              (coalesce(p_permiteretiro, 0) <> 0)::integer, v_motivo, 0, interno.fclaveautorizacion())
+      RETURNING autorizacionid INTO v_id;
+      RETURN v_id;
+    EXCEPTION WHEN unique_violation THEN
+      -- a key some authorisation already has: draw another
+    END;
+  END LOOP;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.uautorizacionestatus(p_id bigint)
+RETURNS integer LANGUAGE plpgsql AS $$
+BEGIN
+  -- Spends an authorisation: it can be used once. A second teller spending the same key at the
+  -- same moment waits for the first and is refused.
+  UPDATE autorizacion SET estatus = 1, usuariouso = session_user, fechauso = now()
+   WHERE autorizacionid = p_id AND estatus = 0;
+  IF FOUND THEN
+    RETURN 1;
+  ELSIF EXISTS (SELECT 1 FROM autorizacion WHERE autorizacionid = p_id) THEN
+    RAISE EXCEPTION 'La autorización ya fue utilizada: no puede usarse otra vez';
+  END IF;
+  RAISE EXCEPTION 'La autorización % no existe', p_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.dautorizacion(p_id bigint)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_estatus integer;
+BEGIN
+  -- Removes an authorisation that has not been used; 0 when it was not there.
+  SELECT estatus INTO v_estatus FROM autorizacion WHERE autorizacionid = p_id FOR UPDATE;
+  IF NOT FOUND THEN
+    RETURN 0;
+  ELSIF v_estatus <> 0 THEN
+    RAISE EXCEPTION 'La autorización ya fue utilizada: no puede eliminarse';
+  END IF;
+  DELETE FROM autorizacion WHERE autorizacionid = p_id;
+  RETURN 1;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sautorizacion(p_id bigint)
+RETURNS TABLE (autorizacionid integer, prestamoid integer, serie varchar, fecha date, interesnormal numeric,
+               interesmoratorio numeric, permiteretiro integer, motivo varchar, estatus integer, clave varchar)
+LANGUAGE sql STABLE AS $$
+  -- One authorisation by id.
+  SELECT a.autorizacionid, a.prestamoid, a.serie, a.fecha, a.interesnormal, a.interesmoratorio, a.permiteretiro,
+         a.motivo, a.estatus, a.clave
+    FROM autorizacion a WHERE a.autorizacionid = p_id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sautorizacion(p_clave text)
+RETURNS TABLE (autorizacionid integer, prestamoid integer, serie varchar, fecha date, interesnormal numeric,
+               interesmoratorio numeric, permiteretiro integer, motivo varchar, estatus integer, clave varchar)
+LANGUAGE sql STABLE AS $$
+  -- One authorisation by its key, as the teller types it (blanks around it and case do not count).
+  SELECT a.autorizacionid, a.prestamoid, a.serie, a.fecha, a.interesnormal, a.interesmoratorio, a.permiteretiro,
+         a.motivo, a.estatus, a.clave
+    FROM autorizacion a WHERE a.clave = upper(btrim(p_clave));
+$$;

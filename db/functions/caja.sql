@@ -1,0 +1,791 @@
+-- The teller engine: every money movement of the cash desk, registered under the folio of one
+-- teller transaction (utransaccionid hands the folio out in a transaction of its own).
+--
+-- Inside the transaction the client calls, in this order: fdeposito for each deposit, fretiro
+-- for each withdrawal, itabulacion for each line of the cash count, fdispersacredito for each
+-- disbursement, fabonoprestamo for each loan payment (each followed by the uamortizacion of the
+-- instalments it pays) and fdeposito for each investment. Each call checks what it can at once
+-- and keeps the contract's balance on its row under the row's lock. When the transaction commits
+-- the folio is closed whole (fcierrafoliocaja): the cash counted must be the net of its
+-- movements, every loan payment must have paid exactly its split, and the folio's journal
+-- voucher is written from the products' ledger accounts and the branch's cash account. A folio
+-- that fails any of this is refused whole: nothing of it is kept.
+--
+-- A folio holds one teller's movements of one date. Its rows (movimiento, abono, tabulacion)
+-- carry its number, so cancelling it finds exactly what it did.
+
+------------------------------------------------------------------------------------------------
+-- Catalogue of instruments.
+
+CREATE OR REPLACE FUNCTION public.sinstrumento(p_id integer)
+RETURNS TABLE (id integer, nombre varchar, importe numeric) LANGUAGE sql STABLE AS $$
+  -- One instrument of the cash count, or every one (null) in id order.
+  SELECT i.id, i.nombre, i.importe FROM instrumento i WHERE p_id IS NULL OR i.id = p_id ORDER BY i.id;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Plumbing.
+
+CREATE OR REPLACE FUNCTION interno.fsucursalcaja() RETURNS integer
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_esquema text := interno.fesquemaactual();
+  v_id integer;
+BEGIN
+  -- The branch whose schema the session works in: the folios and the cash are that branch's.
+  SELECT s.id INTO v_id FROM public.sucursal s WHERE lower(btrim(s.esquema)) = v_esquema ORDER BY s.id LIMIT 1;
+  IF v_id IS NULL THEN
+    RAISE EXCEPTION 'El esquema % no es de ninguna sucursal registrada', v_esquema;
+  END IF;
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fseriesesion() RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_serie text;
+BEGIN
+  -- The series of the session's user, who must be granted the cash-desk registration.
+  SELECT rtrim(u.serie) INTO v_serie FROM public.usuario u WHERE upper(u.usuarioid) = upper(session_user);
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El usuario % no tiene serie: no puede registrar movimientos de caja', session_user;
+  END IF;
+  PERFORM interno.fexigepermiso(312, 'registrar movimientos de caja');
+  RETURN v_serie;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fexigecuenta(p_cuenta text, p_que text) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- A ledger account a folio's voucher will post to: assigned, a posting account, active.
+  IF btrim(coalesce(p_cuenta, '')) = '' THEN
+    RAISE EXCEPTION 'No está asignada la %: no puede registrarse la póliza del folio', p_que;
+  ELSIF NOT EXISTS (SELECT 1 FROM catalogo c
+                     WHERE c.cuenta = btrim(p_cuenta)::char(40) AND c.afectable = 1 AND c.estatus = 1) THEN
+    RAISE EXCEPTION 'La % (%) no es una cuenta afectable y activa del catálogo de cuentas', p_que, btrim(p_cuenta);
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fabrefolio(p_folio bigint, p_serie text, p_fecha date, p_cliente integer,
+                                              OUT folio bigint, OUT sucursal integer, OUT serie text, OUT fecha date,
+                                              OUT factura integer)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_f foliocaja;
+  v_sucursal integer;
+BEGIN
+  -- The folio a movement (p_serie given) or a cash-count line (p_serie null) is registered
+  -- under: a number the branch handed out that no other transaction has registered, opened here
+  -- by its first call and held until the transaction ends. Its first movement gives it its
+  -- teller and date, and checks that the date's period is open (and keeps it open until the
+  -- commit) and that the cash account can be posted to.
+  IF coalesce(p_folio, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el folio de la transacción';
+  END IF;
+  SELECT * INTO v_f FROM foliocaja f WHERE f.folio = p_folio FOR UPDATE;
+  IF NOT FOUND THEN
+    v_sucursal := interno.fsucursalcaja();
+    IF p_folio > (SELECT s.ultimatransaccion FROM public.sucursal s WHERE s.id = v_sucursal) THEN
+      RAISE EXCEPTION 'El folio % no ha sido asignado por la sucursal: tome un folio nuevo', p_folio;
+    END IF;
+    -- Another teller sending the same number waits here for this transaction to end.
+    INSERT INTO foliocaja AS f (folio, sucursal) VALUES (p_folio, v_sucursal)
+    ON CONFLICT ON CONSTRAINT foliocaja_pkey DO NOTHING
+    RETURNING f.* INTO v_f;
+    IF NOT FOUND THEN
+      SELECT * INTO v_f FROM foliocaja f WHERE f.folio = p_folio FOR UPDATE;
+    END IF;
+  END IF;
+  IF v_f.poliza IS NOT NULL THEN
+    RAISE EXCEPTION 'El folio % ya fue registrado: tome un folio nuevo', p_folio;
+  END IF;
+
+  IF p_serie IS NULL THEN
+    IF v_f.serie IS NULL AND NOT interno.fsuperusuario() THEN
+      v_f.serie := interno.fseriesesion();
+      UPDATE foliocaja f SET serie = v_f.serie WHERE f.folio = p_folio;
+    END IF;
+    SELECT v_f.folio, v_f.sucursal, v_f.serie, v_f.fecha, v_f.factura INTO folio, sucursal, serie, fecha, factura;
+    RETURN;
+  END IF;
+  IF v_f.fecha IS NULL THEN
+    IF v_f.serie IS NULL THEN
+      v_f.serie := interno.fseriepropia(p_serie, 312, 'registrar movimientos de caja');
+    ELSIF v_f.serie <> rtrim(p_serie) THEN
+      RAISE EXCEPTION 'El folio % es de la serie %: no puede registrar en él movimientos de la serie %',
+        p_folio, v_f.serie, rtrim(p_serie);
+    END IF;
+    IF p_fecha > current_date THEN
+      RAISE EXCEPTION 'La fecha del movimiento (%) es posterior a hoy', to_char(p_fecha, 'DD/MM/YYYY');
+    END IF;
+    PERFORM interno.fperiododefecha(v_f.sucursal, p_fecha);
+    PERFORM interno.fexigecuenta((SELECT p.cuentacaja FROM parametrocaja p), 'cuenta de caja de la sucursal');
+    v_f.fecha := p_fecha;
+    v_f.clienteid := coalesce(p_cliente, 0);
+    UPDATE foliocaja f SET serie = v_f.serie, fecha = v_f.fecha, clienteid = v_f.clienteid WHERE f.folio = p_folio;
+  ELSIF v_f.serie <> rtrim(p_serie) THEN
+    RAISE EXCEPTION 'El folio % es de la serie %: no puede registrar en él movimientos de la serie %',
+      p_folio, v_f.serie, rtrim(p_serie);
+  ELSIF v_f.fecha <> p_fecha THEN
+    RAISE EXCEPTION 'Los movimientos de un folio son de una sola fecha: el folio % es del %, no del %',
+      p_folio, to_char(v_f.fecha, 'DD/MM/YYYY'), to_char(p_fecha, 'DD/MM/YYYY');
+  END IF;
+  SELECT v_f.folio, v_f.sucursal, v_f.serie, v_f.fecha, v_f.factura INTO folio, sucursal, serie, fecha, factura;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fverificacontrato(p_contrato bigint, p_encontrado boolean, p_nocontrato integer,
+                                                     p_producto text, p_clienteid integer, p_cliente bigint,
+                                                     p_productoenviado text) RETURNS void
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- The contract a movement names exists, is the client's and is of the product the teller saw.
+  IF NOT p_encontrado THEN
+    IF coalesce(p_contrato, 0) <= 0 THEN
+      RAISE EXCEPTION 'No ha especificado el contrato';
+    END IF;
+    RAISE EXCEPTION 'El contrato % no existe', p_contrato;
+  ELSIF p_clienteid <> p_cliente THEN
+    RAISE EXCEPTION 'El contrato % % no es del cliente %', p_producto, lpad(p_nocontrato::text, 6, '0'), p_cliente;
+  ELSIF p_productoenviado IS NOT NULL AND upper(btrim(p_productoenviado)) <> p_producto THEN
+    RAISE EXCEPTION 'El contrato % % es del producto %, no del producto %', p_producto,
+      lpad(p_nocontrato::text, 6, '0'), p_producto, upper(btrim(p_productoenviado));
+  END IF;
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Savings movements.
+
+CREATE OR REPLACE FUNCTION public.fdeposito(
+  p_transaccion bigint, p_cliente bigint, p_auxiliar bigint, p_contrato bigint, p_usuario text, p_fecha text,
+  p_producto text, p_importe numeric, p_importe2 numeric, p_concepto text)
+RETURNS bigint LANGUAGE plpgsql AS $$
+DECLARE
+  v_importe numeric := round(coalesce(p_importe, 0), 2);
+  v_efectivo numeric := round(coalesce(p_importe2, 0), 2);
+  v_fecha date;
+  v_c record;
+  v_f record;
+  v_saldo numeric;
+  v_id bigint;
+BEGIN
+  -- Deposits into a savings contract under the transaction's folio and the teller's series and
+  -- raises its balance; a deposit into an investment waiting for its deposit must be of the
+  -- contract's amount and puts it in force. Returns the movement's id.
+  IF v_importe <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el importe del depósito';
+  ELSIF v_efectivo < 0 OR v_efectivo > v_importe THEN
+    RAISE EXCEPTION 'El importe en efectivo (%) debe estar entre 0 y el del depósito (%)', v_efectivo, v_importe;
+  END IF;
+  v_fecha := interno.ffecha(p_fecha, 'fecha del depósito');
+  SELECT * INTO v_f FROM interno.fabrefolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer);
+  SELECT c.contratoid, c.nocontrato, c.clienteid, c.producto, c.estatus, c.monto, p.clasificacion,
+         p.aceptadepositos, p.ctapasivo, e.descripcion AS estatustexto
+    INTO v_c
+    FROM contrato c JOIN productop p ON p.clave = c.producto JOIN estatuscontrato e ON e.estatuscontratoid = c.estatus
+   WHERE c.contratoid = p_contrato
+     FOR UPDATE OF c;
+  PERFORM interno.fverificacontrato(p_contrato, FOUND, v_c.nocontrato, v_c.producto, v_c.clienteid, p_cliente,
+                                    p_producto);
+  IF NOT v_c.aceptadepositos THEN
+    RAISE EXCEPTION 'El producto % no acepta depósitos', v_c.producto;
+  ELSIF v_c.clasificacion = 2 AND v_c.estatus <> 4 THEN
+    RAISE EXCEPTION 'La inversión % % está %: sólo se deposita una vez, al abrirla', v_c.producto,
+      lpad(v_c.nocontrato::text, 6, '0'), lower(v_c.estatustexto);
+  ELSIF v_c.clasificacion = 2 AND v_importe <> v_c.monto THEN
+    RAISE EXCEPTION 'El depósito de la inversión % % debe ser por su monto (%)', v_c.producto,
+      lpad(v_c.nocontrato::text, 6, '0'), to_char(v_c.monto, 'FM999,999,999,990.00');
+  ELSIF v_c.clasificacion <> 2 AND v_c.estatus <> 1 THEN
+    RAISE EXCEPTION 'El contrato % % está %: no recibe depósitos', v_c.producto, lpad(v_c.nocontrato::text, 6, '0'),
+      lower(v_c.estatustexto);
+  END IF;
+  PERFORM interno.fexigecuenta(v_c.ctapasivo, format('cuenta de pasivo del producto %s', v_c.producto));
+
+  UPDATE contrato
+     SET saldo = saldo + v_importe, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha),
+         estatus = CASE WHEN v_c.clasificacion = 2 THEN 1 ELSE estatus END,
+         folioapertura = CASE WHEN v_c.clasificacion = 2 THEN p_transaccion ELSE folioapertura END
+   WHERE contratoid = v_c.contratoid
+  RETURNING saldo INTO v_saldo;
+  INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, deposito, efectivo,
+                          saldo, concepto)
+  VALUES (v_f.folio, v_f.serie, v_fecha, CASE WHEN v_c.clasificacion = 2 THEN 'IN' ELSE 'DE' END, p_cliente,
+          coalesce(p_auxiliar, 0), v_c.contratoid, v_c.producto, v_importe, v_efectivo, v_saldo,
+          left(rtrim(coalesce(p_concepto, '')), 255))
+  RETURNING movimientoid INTO v_id;
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fdeposito(
+  p_transaccion bigint, p_cliente bigint, p_auxiliar bigint, p_contrato bigint, p_usuario text, p_fecha text,
+  p_producto text, p_importe numeric, p_importe2 numeric)
+RETURNS bigint LANGUAGE sql AS $$
+  -- The deposit that funds an investment: a deposit without concept.
+  SELECT public.fdeposito(p_transaccion, p_cliente, p_auxiliar, p_contrato, p_usuario, p_fecha, p_producto, p_importe,
+                          p_importe2, ''::text);
+$$;
+
+CREATE OR REPLACE FUNCTION public.fretiro(
+  p_transaccion bigint, p_cliente bigint, p_auxiliar bigint, p_contrato bigint, p_usuario text, p_fecha text,
+  p_producto text, p_importe numeric, p_importe2 numeric, p_concepto text)
+RETURNS bigint LANGUAGE plpgsql AS $$
+DECLARE
+  v_importe numeric := round(coalesce(p_importe, 0), 2);
+  v_efectivo numeric := round(coalesce(p_importe2, 0), 2);
+  v_fecha date;
+  v_c record;
+  v_f record;
+  v_saldo numeric;
+  v_id bigint;
+BEGIN
+  -- Withdraws from a savings contract under the transaction's folio and the teller's series and
+  -- lowers its balance, never below zero nor below the least balance its product keeps.
+  -- Returns the movement's id.
+  IF v_importe <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el importe del retiro';
+  ELSIF v_efectivo < 0 OR v_efectivo > v_importe THEN
+    RAISE EXCEPTION 'El importe en efectivo (%) debe estar entre 0 y el del retiro (%)', v_efectivo, v_importe;
+  END IF;
+  v_fecha := interno.ffecha(p_fecha, 'fecha del retiro');
+  SELECT * INTO v_f FROM interno.fabrefolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer);
+  SELECT c.contratoid, c.nocontrato, c.clienteid, c.producto, c.estatus, c.saldo, p.aceptaretiros, p.manejasaldo,
+         p.montoinicial, p.ctapasivo, e.descripcion AS estatustexto
+    INTO v_c
+    FROM contrato c JOIN productop p ON p.clave = c.producto JOIN estatuscontrato e ON e.estatuscontratoid = c.estatus
+   WHERE c.contratoid = p_contrato
+     FOR UPDATE OF c;
+  PERFORM interno.fverificacontrato(p_contrato, FOUND, v_c.nocontrato, v_c.producto, v_c.clienteid, p_cliente,
+                                    p_producto);
+  IF NOT v_c.aceptaretiros THEN
+    RAISE EXCEPTION 'El producto % no acepta retiros', v_c.producto;
+  ELSIF v_c.estatus <> 1 THEN
+    RAISE EXCEPTION 'El contrato % % está %: no admite retiros', v_c.producto, lpad(v_c.nocontrato::text, 6, '0'),
+      lower(v_c.estatustexto);
+  ELSIF v_importe > v_c.saldo THEN
+    RAISE EXCEPTION 'Saldo insuficiente: el contrato % % tiene %, no alcanza para retirar %', v_c.producto,
+      lpad(v_c.nocontrato::text, 6, '0'), to_char(v_c.saldo, 'FM999,999,999,990.00'),
+      to_char(v_importe, 'FM999,999,999,990.00');
+  ELSIF v_c.manejasaldo AND v_c.saldo - v_importe < v_c.montoinicial THEN
+    RAISE EXCEPTION 'El retiro dejaría el contrato % % con %, menos del saldo mínimo de % que maneja el producto',
+      v_c.producto, lpad(v_c.nocontrato::text, 6, '0'), to_char(v_c.saldo - v_importe, 'FM999,999,999,990.00'),
+      to_char(v_c.montoinicial, 'FM999,999,999,990.00');
+  END IF;
+  PERFORM interno.fexigecuenta(v_c.ctapasivo, format('cuenta de pasivo del producto %s', v_c.producto));
+
+  UPDATE contrato SET saldo = saldo - v_importe, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha)
+   WHERE contratoid = v_c.contratoid
+  RETURNING saldo INTO v_saldo;
+  INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, retiro, efectivo, saldo,
+                          concepto)
+  VALUES (v_f.folio, v_f.serie, v_fecha, 'RE', p_cliente, coalesce(p_auxiliar, 0), v_c.contratoid, v_c.producto,
+          v_importe, v_efectivo, v_saldo, left(rtrim(coalesce(p_concepto, '')), 255))
+  RETURNING movimientoid INTO v_id;
+  RETURN v_id;
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- The cash count.
+
+CREATE OR REPLACE FUNCTION public.itabulacion(p_sucursal integer, p_instrumento integer, p_cantidad numeric,
+                                              p_valor numeric, p_importe numeric, p_texto1 text, p_texto2 text,
+                                              p_texto3 text, p_transaccion bigint)
+RETURNS bigint LANGUAGE plpgsql AS $$
+DECLARE
+  v_cantidad numeric := round(coalesce(p_cantidad, 0), 2);
+  v_valor numeric := round(coalesce(p_valor, 0), 2);
+  v_importe numeric := round(coalesce(p_importe, 0), 2);
+  v_pieza numeric;
+  v_f record;
+  v_id bigint;
+BEGIN
+  -- Records one line of a folio's cash count: pieces of an instrument received (count above 0)
+  -- or paid out (below 0), at its face value. Returns the line's id.
+  IF coalesce(p_sucursal, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado la sucursal';
+  ELSIF coalesce(p_instrumento, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el instrumento';
+  ELSIF v_cantidad = 0 THEN
+    RAISE EXCEPTION 'No ha especificado la cantidad';
+  END IF;
+  SELECT i.importe INTO v_pieza FROM instrumento i WHERE i.id = p_instrumento;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El instrumento % no existe', p_instrumento;
+  ELSIF v_valor <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el valor';
+  ELSIF v_pieza > 0 AND v_valor <> v_pieza THEN
+    RAISE EXCEPTION 'El valor % no es el de una pieza del instrumento % (%)', v_valor, p_instrumento, v_pieza;
+  ELSIF v_importe <> round(v_cantidad * v_valor, 2) THEN
+    RAISE EXCEPTION 'El importe % no es la cantidad % por el valor %', v_importe, v_cantidad, v_valor;
+  END IF;
+  SELECT * INTO v_f FROM interno.fabrefolio(p_transaccion, NULL, NULL, NULL);
+  IF v_f.sucursal <> p_sucursal THEN
+    RAISE EXCEPTION 'La tabulación es de la sucursal % y el folio % de la sucursal %', p_sucursal, p_transaccion,
+      v_f.sucursal;
+  END IF;
+  INSERT INTO tabulacion (sucursal, instrumento, cantidad, valor, importe, texto1, texto2, texto3, transaccion)
+  VALUES (p_sucursal, p_instrumento, v_cantidad, v_valor, v_importe, left(coalesce(p_texto1, ''), 10),
+          left(coalesce(p_texto2, ''), 20), left(coalesce(p_texto3, ''), 23), v_f.folio)
+  RETURNING id INTO v_id;
+  RETURN v_id;
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Loans at the cash desk.
+
+CREATE OR REPLACE FUNCTION public.fdispersacredito(
+  p_transaccion bigint, p_cliente bigint, p_auxiliar bigint, p_contrato bigint, p_usuario text, p_fecha text,
+  p_producto text, p_importe numeric, p_importe2 numeric, p_prestamo bigint, p_monto numeric)
+RETURNS bigint LANGUAGE plpgsql AS $$
+DECLARE
+  v_monto numeric := round(coalesce(p_monto, 0), 2);
+  v_fecha date;
+  v_p record;
+  v_c record;
+  v_f record;
+  v_saldo numeric;
+  v_id bigint;
+BEGIN
+  -- Disburses an authorised loan into a savings contract of its client under the transaction's
+  -- folio: the contract receives the loan's amount and the loan is put in force with the date,
+  -- contract and folio of its disbursement. A loan is disbursed once only. Returns the id of the
+  -- contract's movement.
+  IF v_monto <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el monto a dispersar';
+  END IF;
+  v_fecha := interno.ffecha(p_fecha, 'fecha de la dispersión');
+  SELECT p.prestamoid, p.clave, p.cliente, p.estatus, p.monto, p.producto, p.foliodispersion, pa.ctaactivovigente
+    INTO v_p
+    FROM prestamo p JOIN productoa pa ON pa.clave = p.producto
+   WHERE p.prestamoid = p_prestamo
+     FOR UPDATE OF p;
+  IF NOT FOUND THEN
+    IF coalesce(p_prestamo, 0) <= 0 THEN
+      RAISE EXCEPTION 'No ha especificado el préstamo a dispersar';
+    END IF;
+    RAISE EXCEPTION 'El préstamo % no existe', p_prestamo;
+  ELSIF v_p.estatus IN (3, 4, 6) THEN
+    RAISE EXCEPTION 'El préstamo % ya fue dispersado (folio %)', coalesce(nullif(v_p.clave, ''), v_p.prestamoid::text),
+      v_p.foliodispersion;
+  ELSIF v_p.estatus <> 2 THEN
+    RAISE EXCEPTION 'El préstamo % está %: sólo se dispersan préstamos autorizados',
+      coalesce(nullif(v_p.clave, ''), v_p.prestamoid::text), lower(interno.fdescestatus(v_p.estatus));
+  ELSIF v_p.cliente <> p_cliente THEN
+    RAISE EXCEPTION 'El préstamo % no es del cliente %', v_p.clave, p_cliente;
+  ELSIF v_monto <> v_p.monto THEN
+    RAISE EXCEPTION 'El monto a dispersar (%) no es el del préstamo % (%)', to_char(v_monto, 'FM999,999,999,990.00'),
+      v_p.clave, to_char(v_p.monto, 'FM999,999,999,990.00');
+  END IF;
+  SELECT * INTO v_f FROM interno.fabrefolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer);
+  SELECT c.contratoid, c.nocontrato, c.clienteid, c.producto, c.estatus, pp.clasificacion, pp.aceptadepositos,
+         pp.ctapasivo
+    INTO v_c
+    FROM contrato c JOIN productop pp ON pp.clave = c.producto
+   WHERE c.contratoid = p_contrato
+     FOR UPDATE OF c;
+  PERFORM interno.fverificacontrato(p_contrato, FOUND, v_c.nocontrato, v_c.producto, v_c.clienteid, p_cliente, NULL);
+  IF v_c.clasificacion = 2 OR NOT v_c.aceptadepositos OR v_c.estatus <> 1 THEN
+    RAISE EXCEPTION 'El contrato % % no puede recibir la dispersión: debe ser una cuenta de ahorro activa que acepte depósitos',
+      v_c.producto, lpad(v_c.nocontrato::text, 6, '0');
+  END IF;
+  PERFORM interno.fexigecuenta(v_p.ctaactivovigente, format('cuenta de cartera vigente del producto de crédito %s',
+                                                            v_p.producto));
+  PERFORM interno.fexigecuenta(v_c.ctapasivo, format('cuenta de pasivo del producto %s', v_c.producto));
+
+  UPDATE contrato SET saldo = saldo + v_monto, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha)
+   WHERE contratoid = v_c.contratoid
+  RETURNING saldo INTO v_saldo;
+  INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, deposito, saldo,
+                          concepto, prestamoid)
+  VALUES (v_f.folio, v_f.serie, v_fecha, 'DI', p_cliente, coalesce(p_auxiliar, 0), v_c.contratoid, v_c.producto,
+          v_monto, v_saldo, 'DISPERSION DEL PRESTAMO ' || coalesce(nullif(v_p.clave, ''), v_p.prestamoid::text),
+          v_p.prestamoid)
+  RETURNING movimientoid INTO v_id;
+  UPDATE prestamo SET estatus = 3, fechadispersion = v_fecha, contratodispersion = v_c.contratoid,
+                      foliodispersion = v_f.folio
+   WHERE prestamoid = v_p.prestamoid;
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fpagadoprestamo(p_prestamo integer) RETURNS numeric(14,2)[]
+LANGUAGE sql STABLE AS $$
+  -- What a loan's schedule has paid so far: principal, interest and default interest, each net
+  -- of its rebates.
+  SELECT ARRAY[coalesce(sum(a.pagocapital), 0), coalesce(sum(a.pagointeres - a.bonificacionnormal), 0),
+               coalesce(sum(a.pagomoratorio - a.bonificacionmoratoria), 0)]::numeric(14,2)[]
+    FROM amortizacion a WHERE a.prestamoid = p_prestamo;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.faplicaabono(p_prestamo integer, p_capital numeric, p_interes numeric,
+                                                p_moratorio numeric) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_a record;
+  v_c numeric := p_capital;
+  v_i numeric := p_interes;
+  v_m numeric := p_moratorio;
+  v_ac numeric;
+  v_ai numeric;
+  v_am numeric;
+BEGIN
+  -- Applies a payment the server splits itself to the loan's instalments, oldest first, each
+  -- amount up to what the instalment still owes of it (its default interest as of today).
+  FOR v_a IN SELECT s.amortizacionid, s.capital - s.pagocapital AS rc, s.interesnormal - s.pagointeres AS ri,
+                    greatest(s.interesmoratorio - s.pagomoratorio, 0) AS rm, s.pagocapital, s.pagointeres,
+                    s.pagomoratorio, s.pagoiva, s.pagoivamoratorio, s.bonificacionnormal, s.bonificacionmoratoria
+               FROM samortizaciones(p_prestamo) s ORDER BY s.noamortizacion LOOP
+    EXIT WHEN v_c <= 0 AND v_i <= 0 AND v_m <= 0;
+    v_ac := least(v_a.rc, v_c);
+    v_ai := least(v_a.ri, v_i);
+    v_am := least(v_a.rm, v_m);
+    CONTINUE WHEN v_ac <= 0 AND v_ai <= 0 AND v_am <= 0;
+    PERFORM uamortizacion(v_a.amortizacionid, v_a.pagocapital + v_ac, v_a.pagointeres + v_ai,
+                          v_a.pagomoratorio + v_am, v_a.pagoiva, v_a.pagoivamoratorio, v_a.bonificacionnormal,
+                          v_a.bonificacionmoratoria);
+    v_c := v_c - v_ac;
+    v_i := v_i - v_ai;
+    v_m := v_m - v_am;
+  END LOOP;
+  IF v_c > 0 OR v_i > 0 OR v_m > 0 THEN
+    RAISE EXCEPTION 'El abono excede lo que adeuda el préstamo %: quedan sin aplicar capital %, interés %, moratorio %',
+      (SELECT coalesce(nullif(clave, ''), prestamoid::text) FROM prestamo WHERE prestamoid = p_prestamo), v_c, v_i, v_m;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.faplicaiva(p_prestamo integer, p_iva numeric) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_puesto numeric;
+BEGIN
+  -- Records on a loan's instalments the IVA a payment carried: on the IVA of the instalments
+  -- whose interest is covered, oldest first; what is left (the IVA of default interest, or of
+  -- interest the schedule charges none on) on the latest instalment that has payments.
+  IF coalesce(p_iva, 0) <= 0 THEN
+    RETURN;
+  END IF;
+  WITH d AS (
+    SELECT a.amortizacionid, a.iva - a.pagoiva AS resta,
+           sum(a.iva - a.pagoiva) OVER (ORDER BY a.noamortizacion) AS hasta
+      FROM amortizacion a
+     WHERE a.prestamoid = p_prestamo AND a.pagointeres > 0 AND a.iva > a.pagoiva
+  ), r AS (
+    SELECT d.amortizacionid, least(d.resta, greatest(p_iva - (d.hasta - d.resta), 0)) AS pone FROM d
+  ), u AS (
+    UPDATE amortizacion a SET pagoiva = a.pagoiva + r.pone
+      FROM r WHERE a.amortizacionid = r.amortizacionid AND r.pone > 0
+    RETURNING r.pone
+  )
+  SELECT coalesce(sum(u.pone), 0) INTO v_puesto FROM u;
+  IF v_puesto < p_iva THEN
+    UPDATE amortizacion SET pagoivamoratorio = pagoivamoratorio + (p_iva - v_puesto)
+     WHERE amortizacionid = (SELECT a.amortizacionid FROM amortizacion a WHERE a.prestamoid = p_prestamo
+                              ORDER BY (a.pagocapital > 0 OR a.pagointeres > 0 OR a.pagomoratorio > 0) DESC,
+                                       CASE WHEN a.pagocapital > 0 OR a.pagointeres > 0 OR a.pagomoratorio > 0
+                                            THEN -a.noamortizacion ELSE a.noamortizacion END
+                              LIMIT 1);
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fabonoprestamo(
+  p_transaccion bigint, p_cliente bigint, p_auxiliar bigint, p_auxiliar2 bigint, p_prestamo bigint, p_serie text,
+  p_fecha text, p_capital numeric, p_interesnormal numeric, p_interesmoratorio numeric, p_iva numeric,
+  p_total numeric, p_total2 numeric, p_factura bigint)
+RETURNS bigint LANGUAGE plpgsql AS $$
+DECLARE
+  v_capital numeric := round(coalesce(p_capital, 0), 2);
+  v_interes numeric := round(coalesce(p_interesnormal, 0), 2);
+  v_moratorio numeric := round(coalesce(p_interesmoratorio, 0), 2);
+  v_total numeric := round(coalesce(p_total, 0), 2);
+  v_iva numeric;
+  v_fecha date;
+  v_p record;
+  v_f record;
+  v_debe numeric;
+  v_clave text;
+  v_id bigint;
+BEGIN
+  -- Registers a loan payment with its split under the transaction's folio; returns its id. The
+  -- payment of a single loan (p_auxiliar 0) has its instalments written by the caller with
+  -- uamortizacion in this same transaction, and the commit checks that they received exactly
+  -- this split; a member's share of a group payment (p_auxiliar, the member's number, above 0)
+  -- is applied to the instalments here, oldest first. The IVA recorded is what the total leaves
+  -- after principal and interest.
+  IF least(v_capital, v_interes, v_moratorio, coalesce(p_iva, 0)) < 0 THEN
+    RAISE EXCEPTION 'Los importes del abono no pueden ser negativos';
+  ELSIF v_total <= 0 THEN
+    RAISE EXCEPTION 'El abono no tiene importe: marque las amortizaciones que se pagan';
+  ELSIF round(coalesce(p_total2, 0), 2) <> v_total THEN
+    RAISE EXCEPTION 'El total del abono (%) no es el importe recibido (%)', v_total, round(coalesce(p_total2, 0), 2);
+  END IF;
+  v_fecha := interno.ffecha(p_fecha, 'fecha del abono');
+  SELECT p.prestamoid, p.clave, p.cliente, p.estatus, p.noamortizaciones, p.producto, pa.ctaactivovigente,
+         pa.ctaactivovencida, pa.ctainteresnormal, pa.ctainteresmoratorio, pa.ctapasivoiva
+    INTO v_p
+    FROM prestamo p JOIN productoa pa ON pa.clave = p.producto
+   WHERE p.prestamoid = p_prestamo
+     FOR UPDATE OF p;
+  IF NOT FOUND THEN
+    IF coalesce(p_prestamo, 0) <= 0 THEN
+      RAISE EXCEPTION 'No ha especificado el préstamo';
+    END IF;
+    RAISE EXCEPTION 'El préstamo % no existe', p_prestamo;
+  END IF;
+  v_clave := coalesce(nullif(v_p.clave, ''), v_p.prestamoid::text);
+  IF v_p.estatus NOT IN (3, 4) THEN
+    RAISE EXCEPTION 'El préstamo % está %: no puede recibir abonos', v_clave, lower(interno.fdescestatus(v_p.estatus));
+  ELSIF v_p.cliente <> p_cliente THEN
+    RAISE EXCEPTION 'El préstamo % no es del cliente %', v_clave, p_cliente;
+  END IF;
+  -- Each instalment's IVA is rounded to the cent on its own: the IVA sent may differ from what
+  -- the total leaves by up to half a cent an instalment.
+  v_iva := v_total - v_capital - v_interes - v_moratorio;
+  IF v_iva < 0 OR abs(v_iva - coalesce(p_iva, 0)) > 0.005 * greatest(v_p.noamortizaciones, 1) THEN
+    RAISE EXCEPTION 'El desglose del abono no suma su total: capital % + interés % + moratorio % + IVA % no es %',
+      v_capital, v_interes, v_moratorio, round(coalesce(p_iva, 0), 2), v_total;
+  END IF;
+  SELECT coalesce(sum(a.capital - a.pagocapital), 0) INTO v_debe FROM amortizacion a WHERE a.prestamoid = v_p.prestamoid;
+  IF v_capital > v_debe THEN
+    RAISE EXCEPTION 'El abono de capital (%) excede el saldo del préstamo % (%)', to_char(v_capital, 'FM999,999,999,990.00'),
+      v_clave, to_char(v_debe, 'FM999,999,999,990.00');
+  END IF;
+  SELECT * INTO v_f FROM interno.fabrefolio(p_transaccion, p_serie, v_fecha, p_cliente::integer);
+  PERFORM interno.fexigecuenta(CASE WHEN v_p.estatus = 4 THEN v_p.ctaactivovencida ELSE v_p.ctaactivovigente END,
+                               format('cuenta de cartera del producto de crédito %s', v_p.producto));
+  IF v_interes > 0 THEN
+    PERFORM interno.fexigecuenta(v_p.ctainteresnormal, format('cuenta de interés normal del producto de crédito %s',
+                                                              v_p.producto));
+  END IF;
+  IF v_moratorio > 0 THEN
+    PERFORM interno.fexigecuenta(v_p.ctainteresmoratorio,
+                                 format('cuenta de interés moratorio del producto de crédito %s', v_p.producto));
+  END IF;
+  IF v_iva > 0 THEN
+    PERFORM interno.fexigecuenta(v_p.ctapasivoiva, format('cuenta de IVA del producto de crédito %s', v_p.producto));
+  END IF;
+  IF coalesce(p_factura, 0) > 0 AND v_f.factura = 0 THEN
+    UPDATE foliocaja SET factura = p_factura WHERE folio = v_f.folio;
+  END IF;
+
+  INSERT INTO abono (folio, serie, fecha, clienteid, auxiliar, auxiliar2, prestamoid, estatusprestamo, capital,
+                     interesnormal, interesmoratorio, iva, total, factura, pagado)
+  VALUES (v_f.folio, v_f.serie, v_fecha, p_cliente, coalesce(p_auxiliar, 0), coalesce(p_auxiliar2, 0),
+          v_p.prestamoid, v_p.estatus, v_capital, v_interes, v_moratorio, v_iva, v_total,
+          greatest(coalesce(p_factura, 0), 0), interno.fpagadoprestamo(v_p.prestamoid))
+  RETURNING abonoid INTO v_id;
+  IF coalesce(p_auxiliar, 0) > 0 THEN
+    PERFORM interno.faplicaabono(v_p.prestamoid, v_capital, v_interes, v_moratorio);
+    PERFORM interno.faplicaiva(v_p.prestamoid, v_iva);
+  END IF;
+  RETURN v_id;
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Closing a folio when its transaction commits.
+
+CREATE OR REPLACE FUNCTION interno.fverificaabonos(p_folio bigint) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_a record;
+  v_antes numeric[];
+  v_ahora numeric[];
+BEGIN
+  -- The payments of a folio whose instalments the caller wrote must have paid exactly their
+  -- split; the IVA they carried is then recorded on the instalments.
+  FOR v_a IN SELECT a.prestamoid, sum(a.capital) AS capital, sum(a.interesnormal) AS interes,
+                    sum(a.interesmoratorio) AS moratorio, sum(a.iva) AS iva, min(a.abonoid) AS primero
+               FROM abono a WHERE a.folio = p_folio AND a.auxiliar = 0
+              GROUP BY a.prestamoid ORDER BY a.prestamoid LOOP
+    SELECT a.pagado INTO v_antes FROM abono a WHERE a.abonoid = v_a.primero;
+    v_ahora := interno.fpagadoprestamo(v_a.prestamoid);
+    IF v_ahora[1] - v_antes[1] <> v_a.capital OR v_ahora[2] - v_antes[2] <> v_a.interes
+       OR v_ahora[3] - v_antes[3] <> v_a.moratorio THEN
+      RAISE EXCEPTION 'El abono al préstamo % no corresponde a las amortizaciones pagadas: capital % y amortizado %, interés % y amortizado %, moratorio % y amortizado %',
+        (SELECT coalesce(nullif(p.clave, ''), p.prestamoid::text) FROM prestamo p WHERE p.prestamoid = v_a.prestamoid),
+        v_a.capital, v_ahora[1] - v_antes[1], v_a.interes, v_ahora[2] - v_antes[2], v_a.moratorio,
+        v_ahora[3] - v_antes[3];
+    END IF;
+    PERFORM interno.faplicaiva(v_a.prestamoid, v_a.iva);
+  END LOOP;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fcierrafoliocaja() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta text := interno.fusaesquema(TG_TABLE_SCHEMA);
+  v_f foliocaja;
+  v_movimientos integer;
+  v_neto numeric;
+  v_contado numeric;
+  v_caja text;
+  v_partidas tpartidapoliza[];
+  v_poliza integer;
+BEGIN
+  -- Closes a folio as its transaction commits: the cash counted is the net of its movements,
+  -- its loan payments paid exactly their split, and its journal voucher is written, balanced to
+  -- the cent. Any failure refuses the transaction whole.
+  SELECT * INTO v_f FROM foliocaja WHERE folio = NEW.folio;
+  SELECT count(*), coalesce(sum(m.deposito) FILTER (WHERE m.tipo IN ('DE', 'IN')), 0) - coalesce(sum(m.retiro), 0)
+    INTO v_movimientos, v_neto
+    FROM movimiento m WHERE m.folio = NEW.folio;
+  SELECT v_movimientos + count(*), v_neto + coalesce(sum(a.total), 0) INTO v_movimientos, v_neto
+    FROM abono a WHERE a.folio = NEW.folio;
+  IF v_movimientos = 0 OR v_f.fecha IS NULL THEN
+    RAISE EXCEPTION 'El folio % no tiene movimientos: no puede registrarse sólo su tabulación', NEW.folio;
+  END IF;
+  SELECT coalesce(sum(t.importe), 0) INTO v_contado FROM tabulacion t WHERE t.transaccion = NEW.folio;
+  IF v_contado <> v_neto THEN
+    RAISE EXCEPTION 'Debe capturar correctamente su tabulación: en el folio % se contaron % y el neto de sus movimientos es %',
+      NEW.folio, to_char(v_contado, 'FM999,999,999,990.00'), to_char(v_neto, 'FM999,999,999,990.00');
+  END IF;
+  PERFORM interno.fverificaabonos(NEW.folio);
+
+  v_caja := (SELECT p.cuentacaja FROM parametrocaja p);
+  WITH partida (orden, sub, cuenta, cargo, abono, referencia, concepto) AS (
+    SELECT 0, 0::bigint, v_caja, greatest(v_neto, 0), greatest(-v_neto, 0), 'FOLIO ' || NEW.folio, 'EFECTIVO EN CAJA'
+    UNION ALL
+    SELECT 1, m.movimientoid, p.ctapasivo, m.retiro, m.deposito, m.producto || ' ' || lpad(c.nocontrato::text, 6, '0'),
+           CASE m.tipo WHEN 'DE' THEN 'DEPOSITO' WHEN 'RE' THEN 'RETIRO' WHEN 'IN' THEN 'INVERSION'
+                       ELSE 'DISPERSION DE CREDITO' END
+           || CASE WHEN m.concepto <> '' THEN ' ' || m.concepto ELSE '' END
+      FROM movimiento m JOIN contrato c ON c.contratoid = m.contratoid JOIN productop p ON p.clave = m.producto
+     WHERE m.folio = NEW.folio
+    UNION ALL
+    SELECT 2, m.movimientoid, pa.ctaactivovigente, m.deposito, 0, pr.clave, 'DISPERSION DE CREDITO'
+      FROM movimiento m JOIN prestamo pr ON pr.prestamoid = m.prestamoid JOIN productoa pa ON pa.clave = pr.producto
+     WHERE m.folio = NEW.folio AND m.tipo = 'DI'
+    UNION ALL
+    SELECT 3 + l.n, a.abonoid, l.cuenta, 0, l.importe, pr.clave, l.concepto
+      FROM abono a JOIN prestamo pr ON pr.prestamoid = a.prestamoid JOIN productoa pa ON pa.clave = pr.producto
+     CROSS JOIN LATERAL (VALUES
+       (0, CASE WHEN a.estatusprestamo = 4 THEN pa.ctaactivovencida ELSE pa.ctaactivovigente END, a.capital,
+        'ABONO A CAPITAL'),
+       (1, pa.ctainteresnormal, a.interesnormal, 'INTERES NORMAL'),
+       (2, pa.ctainteresmoratorio, a.interesmoratorio, 'INTERES MORATORIO'),
+       (3, pa.ctapasivoiva, a.iva, 'IVA')) AS l(n, cuenta, importe, concepto)
+     WHERE a.folio = NEW.folio AND l.importe > 0
+  )
+  SELECT array_agg(ROW(p.cuenta, p.cargo, p.abono, left(p.referencia, 20), p.concepto)::tpartidapoliza
+                   ORDER BY p.orden, p.sub)
+    INTO v_partidas FROM partida p;
+  v_poliza := fregistrapoliza(v_f.sucursal, v_f.fecha, CASE WHEN v_neto > 0 THEN 'I' WHEN v_neto < 0 THEN 'E' ELSE 'D' END,
+                              format('CAJA %s FOLIO %s', v_f.serie, v_f.folio), v_f.serie, v_partidas, NEW.folio);
+  UPDATE foliocaja SET poliza = v_poliza WHERE folio = NEW.folio;
+  PERFORM set_config('search_path', v_ruta, true);
+  RETURN NULL;
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Receipts.
+
+CREATE OR REPLACE FUNCTION interno.frenglon(p_izquierda text, p_derecha text DEFAULT '', p_ancho integer DEFAULT 40)
+RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  -- One line of a receipt: a text on the left, another right-aligned, cut to the width.
+  SELECT CASE WHEN coalesce(p_derecha, '') = '' THEN left(coalesce(p_izquierda, ''), p_ancho)
+              ELSE rpad(left(coalesce(p_izquierda, ''), greatest(p_ancho - length(p_derecha) - 1, 0)),
+                        greatest(p_ancho - length(p_derecha), 0)) || right(p_derecha, p_ancho) END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcentrado(p_texto text, p_ancho integer DEFAULT 40)
+RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  -- A receipt line with the text in its middle.
+  SELECT repeat(' ', greatest((p_ancho - length(left(btrim(coalesce(p_texto, '')), p_ancho))) / 2, 0))
+         || left(btrim(coalesce(p_texto, '')), p_ancho);
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fparrafo(p_texto text, p_ancho integer DEFAULT 40) RETURNS text[]
+LANGUAGE sql IMMUTABLE AS $$
+  -- A text broken into receipt lines at its blanks (a word longer than a line is cut).
+  SELECT coalesce(array_agg(btrim(m[1]) ORDER BY n), '{}')
+    FROM regexp_matches(coalesce(p_texto, ''), format('\S.{0,%s}(?=\s|$)|\S{%s}', p_ancho - 1, p_ancho), 'g')
+         WITH ORDINALITY AS r(m, n);
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fimporte(p_importe numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- An amount as receipts print it.
+  SELECT to_char(p_importe, 'FM999,999,999,990.00');
+$$;
+
+CREATE OR REPLACE FUNCTION public.rfoliot(p_folio bigint, p_serie text)
+RETURNS SETOF text LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  c_raya constant text := repeat('-', 40);
+  v_f foliocaja;
+  v_s record;
+  v_cliente record;
+  v_cajero text;
+  v_m record;
+  v_l text[] := '{}';
+  v_depositos numeric := 0;
+  v_retiros numeric := 0;
+BEGIN
+  -- The receipt of a folio's deposits, withdrawals and investments for the teller's series: one
+  -- text of 40-column lines ended by CR LF, with the balance each movement left in its contract.
+  -- No row when the series has no such folio.
+  SELECT * INTO v_f FROM foliocaja f WHERE f.folio = p_folio AND f.serie = rtrim(coalesce(p_serie, ''));
+  IF NOT FOUND THEN
+    RETURN;
+  END IF;
+  SELECT s.nombre, s.razonsocial, s.rfc, s.leyendarecibo INTO v_s FROM public.sucursal s WHERE s.id = v_f.sucursal;
+  SELECT c.clave, btrim(c.nombre || ' ' || c.paterno || ' ' || c.materno) AS nombre INTO v_cliente
+    FROM cliente c WHERE c.id = v_f.clienteid;
+  SELECT u.nombre INTO v_cajero FROM public.usuario u WHERE u.serie = v_f.serie::bpchar;
+
+  v_l := v_l || ARRAY(SELECT interno.fcentrado(r) FROM unnest(interno.fparrafo(v_s.razonsocial)) r)
+             || interno.fcentrado(v_s.nombre);
+  IF coalesce(v_s.rfc, '') <> '' THEN
+    v_l := v_l || interno.fcentrado('RFC ' || v_s.rfc);
+  END IF;
+  v_l := v_l || ''::text || interno.fcentrado('RECIBO DE CAJA')
+             || interno.frenglon('FOLIO: ' || v_f.folio, 'SERIE: ' || v_f.serie)
+             || interno.frenglon('FECHA: ' || to_char(v_f.fecha, 'DD/MM/YYYY'), 'HORA: ' || to_char(v_f.registro, 'HH24:MI'));
+  IF v_f.estatus = 0 THEN
+    v_l := v_l || interno.fcentrado('*** FOLIO CANCELADO ***');
+  END IF;
+  v_l := v_l || interno.frenglon('CLIENTE: ' || coalesce(v_cliente.clave, v_f.clienteid::text))
+             || interno.frenglon(coalesce(v_cliente.nombre, '')) || c_raya;
+  FOR v_m IN SELECT m.tipo, m.producto, c.nocontrato, p.descripcion, m.deposito, m.retiro, m.saldo, m.concepto,
+                    m.clienteid, cl.clave
+               FROM movimiento m
+               JOIN contrato c ON c.contratoid = m.contratoid
+               JOIN productop p ON p.clave = m.producto
+               LEFT JOIN cliente cl ON cl.id = m.clienteid
+              WHERE m.folio = v_f.folio AND m.tipo IN ('DE', 'RE', 'IN')
+              ORDER BY m.movimientoid LOOP
+    v_l := v_l || interno.frenglon(v_m.producto || ' ' || lpad(v_m.nocontrato::text, 6, '0') || ' ' || v_m.descripcion);
+    IF v_m.clienteid <> v_f.clienteid THEN
+      v_l := v_l || interno.frenglon('  CLIENTE: ' || coalesce(v_m.clave, v_m.clienteid::text));
+    END IF;
+    IF v_m.concepto <> '' THEN
+      v_l := v_l || interno.frenglon('  ' || v_m.concepto);
+    END IF;
+    v_l := v_l || interno.frenglon(CASE v_m.tipo WHEN 'RE' THEN '  RETIRO' WHEN 'IN' THEN '  INVERSION' ELSE '  DEPOSITO' END,
+                                   interno.fimporte(v_m.deposito + v_m.retiro))
+               || interno.frenglon('  SALDO', interno.fimporte(v_m.saldo));
+    v_depositos := v_depositos + v_m.deposito;
+    v_retiros := v_retiros + v_m.retiro;
+  END LOOP;
+  v_l := v_l || c_raya || interno.frenglon('TOTAL DEPOSITOS', interno.fimporte(v_depositos))
+             || interno.frenglon('TOTAL RETIROS', interno.fimporte(v_retiros))
+             || interno.frenglon('NETO', interno.fimporte(v_depositos - v_retiros)) || c_raya
+             || interno.frenglon('CAJERO: ' || v_f.serie || ' ' || coalesce(v_cajero, ''))
+             || ''::text || ''::text || interno.fcentrado('______________________________')
+             || interno.fcentrado('FIRMA DEL CLIENTE');
+  IF coalesce(v_s.leyendarecibo, '') <> '' THEN
+    v_l := v_l || ''::text || interno.fparrafo(v_s.leyendarecibo);
+  END IF;
+  RETURN NEXT array_to_string(v_l, E'\r\n') || E'\r\n';
+END;
+$$;
