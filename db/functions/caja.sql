@@ -103,6 +103,9 @@ BEGIN
     RAISE EXCEPTION 'El folio % ya fue registrado: tome un folio nuevo', p_folio;
   END IF;
 
+  IF p_fecha > current_date THEN
+    RAISE EXCEPTION 'La fecha del movimiento (%) es posterior a hoy', to_char(p_fecha, 'DD/MM/YYYY');
+  END IF;
   IF p_serie IS NULL THEN
     IF v_f.serie IS NULL AND NOT interno.fsuperusuario() THEN
       v_f.serie := interno.fseriesesion();
@@ -117,9 +120,6 @@ BEGIN
     ELSIF v_f.serie <> rtrim(p_serie) THEN
       RAISE EXCEPTION 'El folio % es de la serie %: no puede registrar en él movimientos de la serie %',
         p_folio, v_f.serie, rtrim(p_serie);
-    END IF;
-    IF p_fecha > current_date THEN
-      RAISE EXCEPTION 'La fecha del movimiento (%) es posterior a hoy', to_char(p_fecha, 'DD/MM/YYYY');
     END IF;
     PERFORM interno.fperiododefecha(v_f.sucursal, p_fecha);
     PERFORM interno.fexigecuenta((SELECT p.cuentacaja FROM parametrocaja p), 'cuenta de caja de la sucursal');
