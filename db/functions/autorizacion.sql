@@ -63,7 +63,7 @@ RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
   v_serie text;
   v_fecha date;
-  v_motivo text := left(btrim(coalesce(p_motivo, '')), 23);
+  v_motivo text := rtrim(left(btrim(coalesce(p_motivo, '')), 23));
   v_normal numeric := round(coalesce(p_interesnormal, 0), 2);
   v_moratorio numeric := round(coalesce(p_interesmoratorio, 0), 2);
   v_id integer;

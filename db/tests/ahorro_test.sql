@@ -1,0 +1,200 @@
+-- Savings products, contracts and beneficiaries: what each writer stores and refuses, and the
+-- columns the record classes read back.
+BEGIN;
+SELECT plan(69);
+
+SELECT has_function('public', f, a, f || '(' || array_to_string(a, ', ') || ')') FROM (VALUES
+  ('iproductopc', ARRAY['text', 'text', 'text', 'text', 'text', 'text', 'text', 'integer', 'text', 'text', 'integer',
+                        'integer', 'integer', 'integer', 'integer', 'integer', 'numeric', 'integer', 'integer', 'numeric',
+                        'numeric', 'integer', 'integer', 'text', 'text']),
+  ('dproductopc', ARRAY['text']), ('sproductop', ARRAY['text']),
+  ('icontrato', ARRAY['integer', 'text', 'text', 'bigint', 'bigint', 'text', 'bigint', 'bigint', 'text', 'text',
+                      'numeric', 'numeric', 'integer', 'text', 'integer', 'integer', 'bigint', 'integer']),
+  ('scontrato', ARRAY['bigint']), ('sbeneficiarios', ARRAY['bigint']),
+  ('ibeneficiario', ARRAY['bigint', 'text', 'text', 'text', 'numeric', 'text']),
+  ('ubeneficiario', ARRAY['bigint', 'bigint', 'text', 'text', 'text', 'numeric', 'text']),
+  ('dbeneficiario', ARRAY['bigint']), ('sestatuscontrato', ARRAY['integer']),
+  ('sclasificacionproducto', ARRAY['integer'])) AS t(f, a);
+
+-- Products.
+CREATE FUNCTION pg_temp.producto(p_alta boolean, p_clave text, p_pasivo text, p_clasificacion integer,
+                                 p_descripcion text, p_minimo numeric DEFAULT 0, p_maximo numeric DEFAULT 0,
+                                 p_plazoinicial integer DEFAULT 0, p_plazofinal integer DEFAULT 0,
+                                 p_rendimiento text DEFAULT '', p_isr text DEFAULT '')
+RETURNS text LANGUAGE sql AS $$
+  -- A product as the product editor sends it: flags 1 0 1 0 1 0, rate 3.456, default term 90.
+  SELECT CASE WHEN p_alta
+    THEN iproductopc(p_clave, p_pasivo, p_isr, '', '5101', '', '', p_clasificacion, p_rendimiento, p_descripcion,
+                     1, 0, 1, 0, 1, 0, 3.456, p_plazoinicial, p_plazofinal, p_minimo, p_maximo, 90, 1, '2101-02', '')
+    ELSE uproductopc(p_clave, p_pasivo, p_isr, '', '5101', '', '', p_clasificacion, p_rendimiento, p_descripcion,
+                     1, 0, 1, 0, 1, 0, 3.456, p_plazoinicial, p_plazofinal, p_minimo, p_maximo, 90, 1, '2101-02', '') END;
+$$;
+
+SELECT is(pg_temp.producto(true, ' zt1 ', '2101-01', 1, 'ahorro de prueba'), 'ZT1',
+          'a new product returns its key as stored: trimmed, in capitals');
+SELECT results_eq(
+  $$SELECT clave::text, ctapasivo::text, clasificacion, descripcion::text, manejasaldo, aceptadepositos, aceptaretiros,
+           aplicaide, aplicaisr, manejacuentaorden, tasainteres, plazodefault, retirorendimientomensual,
+           ctaintdevengado::text FROM sproductop('zt1')$$,
+  $$VALUES ('ZT1', '2101-01', 1, 'AHORRO DE PRUEBA', 1, 0, 1, 0, 1, 0, 3.4560, 90, 1, '2101-02')$$,
+  'it reads back in the record''s column order, yes/no as 1 and 0');
+SELECT is((SELECT count(*)::integer FROM sproductop(NULL) WHERE clave = 'ZT1'), 1, 'and it is among all the products');
+
+CREATE TEMP TABLE rechazo (caso text, sentencia text, mensaje text);
+INSERT INTO rechazo VALUES
+  ('repeated key', $$SELECT pg_temp.producto(true, 'ZT1', '2101-01', 1, 'OTRO')$$, 'El producto ZT1 ya existe'),
+  ('empty key', $$SELECT pg_temp.producto(true, ' ', '2101-01', 1, 'X')$$, 'No ha especificado la clave del producto'),
+  ('long key', $$SELECT pg_temp.producto(true, 'ZT123', '2101-01', 1, 'X')$$,
+   'La clave de producto "ZT123" no es válida: hasta 4 letras o dígitos'),
+  ('no classification', $$SELECT pg_temp.producto(true, 'ZT2', '2101-01', 0, 'X')$$,
+   'No ha especificado la clasificación del producto'),
+  ('no description', $$SELECT pg_temp.producto(true, 'ZT2', '2101-01', 1, '  ')$$,
+   'No ha especificado la descripción del producto'),
+  ('no liability account', $$SELECT pg_temp.producto(true, 'ZT2', '', 1, 'X')$$,
+   'No ha especificado la Cuenta Pasivo del producto'),
+  ('summary account', $$SELECT pg_temp.producto(true, 'ZT2', '2101', 1, 'X')$$,
+   E'Cuenta Pasivo: La cuenta 2101 no es afectable.\nDebe seleccionar una cuenta afectable.'),
+  ('unknown account', $$SELECT pg_temp.producto(true, 'ZT2', '2101-01', 1, 'X', p_isr => '9999')$$,
+   'Cuenta ISR: La cuenta 9999 no existe en el catálogo de cuentas'),
+  ('inverted amounts', $$SELECT pg_temp.producto(true, 'ZT2', '2101-01', 1, 'X', 500, 100)$$,
+   'El monto final (100.00) no puede ser menor que el inicial (500.00)'),
+  ('unknown yield product', $$SELECT pg_temp.producto(true, 'ZT2', '2101-01', 1, 'X', p_rendimiento => 'ZZ9')$$,
+   'El producto de rendimiento ZZ9 no existe'),
+  ('update of a missing product', $$SELECT pg_temp.producto(false, 'ZT9', '2101-01', 1, 'X')$$,
+   'El producto ZT9 no existe: para cambiar la clave dé de alta un producto nuevo');
+SELECT throws_ok(sentencia, 'P0001', mensaje, 'a product is refused: ' || caso) FROM rechazo ORDER BY caso;
+
+SELECT is(pg_temp.producto(true, 'ZT2', '2102-01', 2, 'INVERSION DE PRUEBA', 1000, 50000, 30, 360, 'ZT1'), 'ZT2',
+          'an investment product names the product that takes its yield');
+SELECT is(pg_temp.producto(false, 'ZT1', '2101-01', 1, 'ahorro cambiado'), 'ZT1', 'a product changes by its key');
+SELECT is((SELECT descripcion::text FROM sproductop('ZT1')), 'AHORRO CAMBIADO', 'and keeps the change');
+
+-- Contracts.
+CREATE FUNCTION pg_temp.contrato(p_producto text, p_cliente integer, p_numero integer, p_vence integer,
+                                 p_monto numeric, p_estatus integer, p_ultimo integer DEFAULT 0)
+RETURNS integer LANGUAGE sql AS $$
+  SELECT icontrato(1, 'ADM', p_producto, 0, p_cliente, 'ADM', 0, p_numero, '2031-05-10', ('2031-05-10'::date + p_vence)::text,
+                   p_monto, 4.1234, CASE WHEN p_vence > 0 THEN 3 ELSE 0 END, ('2031-05-10'::date + p_ultimo)::text, 0, 0,
+                   0, p_estatus);
+$$;
+CREATE TEMP TABLE c AS SELECT pg_temp.contrato('ZT1', 3, 0, 0, 0, 1) AS ahorro,
+                              pg_temp.contrato('ZT2', 3, 0, 90, 20000, 4) AS inversion;
+SELECT results_eq(
+  $$SELECT contratoid, sucursalid, promotor::text, productopid::text, clienteid, nocontrato > 0, fecha, vencimiento, monto,
+           tasa, accionvencimiento, ultimopagointeres, plazo, estatuscontratoid
+      FROM scontrato((SELECT inversion FROM c))$$,
+  $$VALUES ((SELECT inversion FROM c), 1, 'ADM', 'ZT2', 3, true, date '2031-05-10', date '2031-08-08', 20000.00, 4.1234, 3,
+            date '2031-05-10', 90, 4)$$,
+  'an investment reads back in the record''s columns, pending its deposit, with its term in days');
+SELECT is((SELECT count(*)::integer FROM scontrato((SELECT ahorro FROM c))), 1, 'a savings contract is there too');
+SELECT is((SELECT saldo FROM contrato WHERE contratoid = (SELECT inversion FROM c)), 0.00,
+          'a contract opens with a balance of 0: only the cash desk moves money');
+SELECT is((SELECT nocontrato FROM contrato WHERE contratoid = (SELECT inversion FROM c)),
+          (SELECT nocontrato + 1 FROM contrato WHERE contratoid = (SELECT ahorro FROM c)),
+          'a contract sent without a number takes the next one');
+CREATE TEMP TABLE d AS SELECT pg_temp.contrato('ZT1', 3, (SELECT nocontrato FROM contrato
+                                                          WHERE contratoid = (SELECT ahorro FROM c)), 0, 0, 1) AS otro;
+SELECT is((SELECT nocontrato FROM contrato WHERE contratoid = (SELECT otro FROM d)), (SELECT max(nocontrato) FROM contrato),
+          'a number another contract took meanwhile gives the next one instead');
+
+DELETE FROM rechazo;
+INSERT INTO rechazo VALUES
+  ('savings born pending', $$SELECT pg_temp.contrato('ZT1', 3, 0, 0, 0, 4)$$,
+   'Un contrato nuevo de ahorro se registra como ACTIVO'),
+  ('investment born active', $$SELECT pg_temp.contrato('ZT2', 3, 0, 90, 20000, 1)$$,
+   'Un contrato nuevo de inversión se registra como PENDIENTE DE DEPOSITO'),
+  ('investment amount out of range', $$SELECT pg_temp.contrato('ZT2', 3, 0, 90, 500, 4)$$,
+   'El monto 500.00 está fuera de los límites del producto INVERSION DE PRUEBA (de 1,000.00 a 50,000.00)'),
+  ('investment term out of range', $$SELECT pg_temp.contrato('ZT2', 3, 0, 400, 2000, 4)$$,
+   'El plazo de 400 días está fuera de los límites del producto INVERSION DE PRUEBA (de 30 a 360 días)'),
+  ('maturity before the date', $$SELECT pg_temp.contrato('ZT1', 3, 0, -1, 0, 1)$$,
+   'La fecha de vencimiento no puede ser menor que la del contrato'),
+  ('last interest payment before the date', $$SELECT pg_temp.contrato('ZT1', 3, 0, 0, 0, 1, -1)$$,
+   'La fecha de ult. pago de interes puede ser menor que la del contrato'),
+  ('unknown client', $$SELECT pg_temp.contrato('ZT1', 999999, 0, 0, 0, 1)$$, 'El cliente 999999 no existe'),
+  ('unknown product', $$SELECT pg_temp.contrato('ZZ9', 3, 0, 0, 0, 1)$$, 'No ha especificado un producto existente'),
+  ('blank date', $$SELECT icontrato(1, 'ADM', 'ZT1', 0, 3, 'ADM', 0, 0, '', '2031-05-10', 0, 0, 0, '2031-05-10', 0, 0, 0, 1)$$,
+   'No ha especificado la fecha del contrato'),
+  ('promoter who is no user', $$SELECT icontrato(1, 'ZZZ', 'ZT1', 0, 3, 'ADM', 0, 0, '2031-05-10', '2031-05-10', 0, 0, 0,
+                                                 '2031-05-10', 0, 0, 0, 1)$$,
+   'El promotor ZZZ no es un usuario del sistema');
+SELECT throws_ok(sentencia, 'P0001', mensaje, 'a contract is refused: ' || caso) FROM rechazo ORDER BY caso;
+
+-- Changes: the editor sends the record back with 0 in columns 4 and 7.
+CREATE FUNCTION pg_temp.cambia(p_id integer, p_monto numeric DEFAULT NULL, p_estatus integer DEFAULT NULL,
+                               p_cliente integer DEFAULT NULL, p_tasa numeric DEFAULT NULL)
+RETURNS integer LANGUAGE sql AS $$
+  SELECT ucontrato(c.contratoid, c.sucursalid, 'CJ1', c.productopid, 0, coalesce(p_cliente, c.clienteid), 'CJ1', 0,
+                   c.nocontrato, c.fecha::text, c.vencimiento::text, coalesce(p_monto, c.monto),
+                   coalesce(p_tasa, round(c.tasa, 2)), c.accionvencimiento, c.ultimopagointeres::text, 0, c.plazo,
+                   c.cuentaeje, coalesce(p_estatus, c.estatuscontratoid))
+    FROM scontrato(p_id) c;
+$$;
+SELECT lives_ok($$SELECT pg_temp.cambia((SELECT inversion FROM c), 25000)$$,
+                'an investment pending its deposit may change its amount');
+SELECT results_eq($$SELECT promotor::text, usuario::text, monto, tasa FROM scontrato((SELECT inversion FROM c))$$,
+                  $$VALUES ('CJ1', 'CJ1', 25000.00, 4.1234)$$,
+                  'the change is kept; a rate read back with two decimals keeps its stored digits');
+SELECT throws_ok($$SELECT pg_temp.cambia((SELECT inversion FROM c), p_cliente => 4)$$, 'P0001', NULL,
+                 'a contract stays with its client');
+SELECT throws_ok($$SELECT pg_temp.cambia((SELECT ahorro FROM c), 100)$$, 'P0001',
+                 format('El contrato %s está activo: ya no pueden cambiarse su producto, fechas, monto, tasa ni acción al vencimiento',
+                        (SELECT nocontrato FROM contrato WHERE contratoid = (SELECT ahorro FROM c))),
+                 'a contract in force keeps its terms');
+SELECT lives_ok($$SELECT pg_temp.cambia((SELECT ahorro FROM c))$$,
+                'a contract in force written back unchanged (beneficiaries edited) is accepted');
+SELECT throws_ok($$SELECT pg_temp.cambia((SELECT ahorro FROM c), p_estatus => 3)$$, 'P0001',
+                 'El estatus del contrato no puede pasar de ACTIVO a CANCELADO', 'only the cash desk ends a contract in force');
+SELECT lives_ok($$SELECT pg_temp.cambia((SELECT inversion FROM c), p_estatus => 3)$$,
+                'an investment that was never funded may be cancelled');
+SELECT throws_ok($$SELECT ucontrato(0, 1, 'ADM', 'ZT1', 0, 3, 'ADM', 0, 1, '2031-05-10', '2031-05-10', 0, 0, 0,
+                                    '2031-05-10', 0, 0, 0, 1)$$, 'P0001', 'El contrato 0 no existe',
+                 'a contract that does not exist is not changed');
+
+-- Products in use.
+SELECT throws_ok($$SELECT pg_temp.producto(false, 'ZT2', '2101-01', 1, 'X', 0, 0)$$, 'P0001',
+                 'El producto ZT2 ya tiene contratos: no puede pasar de inversión a ahorro ni al revés',
+                 'a product with contracts keeps being an investment');
+SELECT throws_ok($$SELECT dproductopc('ZT1')$$, 'P0001', 'El producto ZT1 tiene contratos: no puede eliminarse',
+                 'a product with contracts cannot be removed');
+SELECT is(pg_temp.producto(true, 'ZT3', '2101-01', 3, 'SIN USO'), 'ZT3', 'a product without contracts');
+SELECT is(dproductopc('zt3'), 1, 'is removed');
+SELECT is(dproductopc('ZT3'), 0, 'and a second removal finds nothing');
+
+-- Beneficiaries.
+CREATE TEMP TABLE b AS SELECT ibeneficiario((SELECT ahorro FROM c), 'ANA MARÍA  ', 'LÓPEZ', '', 60.004, 'HIJA') AS b1,
+                              ibeneficiario((SELECT ahorro FROM c), 'JUAN', 'PÉREZ', 'GIL', 40, 'HIJO') AS b2;
+SELECT results_eq($$SELECT beneficiarioid, contratoid, nombre::text, paterno::text, materno::text, porcentaje,
+                           parentesco::text FROM sbeneficiarios((SELECT ahorro FROM c))$$,
+                  $$VALUES ((SELECT b1 FROM b), (SELECT ahorro FROM c), 'ANA MARÍA', 'LÓPEZ', '', 60.00, 'HIJA'),
+                           ((SELECT b2 FROM b), (SELECT ahorro FROM c), 'JUAN', 'PÉREZ', 'GIL', 40.00, 'HIJO')$$,
+                  'a contract''s beneficiaries in the order they were named, the share to the cent');
+DELETE FROM rechazo;
+INSERT INTO rechazo VALUES
+  ('no contract', $$SELECT ibeneficiario(0, 'A', 'B', '', 10, 'C')$$, 'No ha especificado el contrato'),
+  ('no name', $$SELECT ibeneficiario((SELECT ahorro FROM c), ' ', 'B', '', 10, 'C')$$, 'No ha especificado el nombre'),
+  ('no surname', $$SELECT ibeneficiario((SELECT ahorro FROM c), 'A', '', '', 10, 'C')$$,
+   'No ha especificado apellido  Paterno'),
+  ('share of 0', $$SELECT ibeneficiario((SELECT ahorro FROM c), 'A', 'B', '', 0.004, 'C')$$,
+   'No ha especificado el porcentaje'),
+  ('share above 100', $$SELECT ibeneficiario((SELECT ahorro FROM c), 'A', 'B', '', 100.01, 'C')$$,
+   'El porcentaje de un beneficiario no puede pasar de 100'),
+  ('no relationship', $$SELECT ibeneficiario((SELECT ahorro FROM c), 'A', 'B', '', 10, '')$$,
+   'No ha especificado el parentesco'),
+  ('moved to another contract', $$SELECT ubeneficiario((SELECT b1 FROM b), (SELECT inversion FROM c), 'A', 'B', '', 10, 'C')$$,
+   format('El beneficiario %s es de otro contrato; regístrelo como beneficiario nuevo', (SELECT b1 FROM b)));
+SELECT throws_ok(sentencia, 'P0001', mensaje, 'a beneficiary is refused: ' || caso) FROM rechazo ORDER BY caso;
+SELECT is(ubeneficiario((SELECT b2 FROM b), (SELECT ahorro FROM c), 'JUAN', 'PÉREZ', 'GIL', 35.5, 'SOBRINO'),
+          (SELECT b2 FROM b)::integer, 'a beneficiary changes');
+SELECT is(dbeneficiario((SELECT b1 FROM b)), (SELECT b1 FROM b)::integer, 'and is removed');
+SELECT results_eq($$SELECT porcentaje, parentesco::text FROM sbeneficiarios((SELECT ahorro FROM c))$$,
+                  $$VALUES (35.50, 'SOBRINO')$$, 'leaving the other as changed');
+
+SELECT results_eq($$SELECT estatuscontratoid, descripcion::text FROM sestatuscontrato(NULL)$$,
+                  $$VALUES (1, 'ACTIVO'), (2, 'LIQUIDADO'), (3, 'CANCELADO'), (4, 'PENDIENTE DE DEPOSITO')$$,
+                  'the contract statuses, in id order');
+SELECT results_eq($$SELECT clasificacionproductoid, descripcion::text FROM sclasificacionproducto(2)$$,
+                  $$VALUES (2, 'INVERSION A PLAZO FIJO')$$, 'one product classification by id');
+
+SELECT * FROM finish();
+ROLLBACK;
