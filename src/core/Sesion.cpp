@@ -158,8 +158,20 @@ void commitTransaction() {
         --gNivelTransaccion;
         return;
     }
-    enviarControl("COMMIT;");
     gNivelTransaccion = 0;
+    if (gObservadorSentencias) gObservadorSentencias("COMMIT;");
+    if (!gConexion) return;
+    // A commit can still be refused (a check the server makes when the transaction ends), or
+    // end in a rollback (a statement failed and its error was not acted on): either way nothing
+    // was kept, which must not pass for success.
+    gResultado.reset(PQexec(gConexion.get(), "COMMIT;"));
+    std::string error;
+    if (gResultado.fallo())
+        error = gResultado.errorText();
+    else if (std::string(PQcmdStatus(gResultado.get())) == "ROLLBACK")
+        error = l1("La transacción fue cancelada por el servidor: no se registró nada");
+    gResultado.clear();
+    if (!error.empty()) throw ErrorZafre(error);
 }
 
 void rollbackTransaction() {

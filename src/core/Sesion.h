@@ -84,7 +84,8 @@ void desconectar();
 
 // The transaction bracket.
 void beginTransaction();      // "BEGIN;" when the depth is 0, then depth + 1
-void commitTransaction();     // depth - 1 while above 1, else "COMMIT;" and depth 0
+void commitTransaction();     // depth - 1 while above 1, else "COMMIT;" and depth 0; throws when
+                              // the server refuses the commit or it ended in a rollback
 void rollbackTransaction();   // "ROLLBACK;" when the depth is above 0, then depth 0
 
 // Escapes a text for use inside single quotes in a statement: the value travels verbatim and

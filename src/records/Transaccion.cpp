@@ -1,0 +1,111 @@
+#include "Transaccion.h"
+
+#include <cstdio>
+
+#include "Sucursal.h"
+#include "Usuario.h"
+
+std::map<int, Deposito> gMapDepositos;
+std::map<int, Retiro> gMapRetiros;
+std::map<int, Tabulacion> gMapTabulacion;
+std::map<int, Dispersion> gMapDispersiones;
+std::map<int, Abono> gMapAbonos;
+std::map<int, Inversion> gMapInversiones;
+
+void Transaccion::Clear() {
+    folio = 0;
+    factura = 0;
+    gMapDepositos.clear();
+    gMapRetiros.clear();
+    gMapTabulacion.clear();
+    gMapDispersiones.clear();
+    gMapAbonos.clear();
+    gMapInversiones.clear();
+}
+
+namespace {
+
+// The part of a movement the remaining cash covers: none once the cash is used up.
+template <class M>
+void aplicaEfectivo(M& m, double& restante) {
+    if (restante <= 0) return;
+    if (m.importe >= restante) {
+        m.importe2 = restante;
+        restante = 0;
+    } else {
+        m.importe2 = m.importe;
+        restante -= m.importe;
+    }
+}
+
+// Puts the schedule's marks back unless the registration committed: Abono::Register clears the
+// marks of the instalments it writes, and a failed registration undoes what was written.
+class MarcasAmortizaciones {
+public:
+    MarcasAmortizaciones() : copia_(gMapAmortizaciones) {}
+    ~MarcasAmortizaciones() {
+        if (!confirmadas_) gMapAmortizaciones = copia_;
+    }
+    void confirma() { confirmadas_ = true; }
+    MarcasAmortizaciones(const MarcasAmortizaciones&) = delete;
+    MarcasAmortizaciones& operator=(const MarcasAmortizaciones&) = delete;
+
+private:
+    const ListaHijos<Amortizacion> copia_;
+    bool confirmadas_ = false;
+};
+
+}  // namespace
+
+void Transaccion::Register() {
+    Sucursal sucursal;
+    sucursal.id = gSucursalID;
+    folio = sucursal.NextTransaccion();
+    if (!gMapAbonos.empty()) {
+        Usuario usuario;
+        factura = usuario.NextFactura(gSerieUsuario);
+    } else {
+        factura = 0;
+    }
+    double restante = montoAplicar;
+
+    MarcasAmortizaciones marcas;
+    beginTransaction();
+    std::printf("Registrando Depositos\n");
+    for (const auto& par : gMapDepositos) {
+        Deposito d = par.second;
+        aplicaEfectivo(d, restante);
+        d.transaccion = folio;
+        d.Register();
+    }
+    std::printf("Registrando Retiros\n");
+    for (const auto& par : gMapRetiros) {
+        Retiro r = par.second;
+        r.transaccion = folio;
+        r.Register();
+    }
+    for (const auto& par : gMapTabulacion) {
+        Tabulacion t = par.second;
+        t.SetTransaccion(folio);
+        t.AddNew();
+    }
+    for (const auto& par : gMapDispersiones) {
+        Dispersion d = par.second;
+        d.transaccion = folio;
+        d.Register();
+    }
+    for (const auto& par : gMapAbonos) {
+        Abono a = par.second;
+        a.transaccionid = folio;
+        a.factura = factura;
+        a.Register();
+    }
+    for (const auto& par : gMapInversiones) {
+        Inversion i = par.second;
+        aplicaEfectivo(i, restante);
+        i.transaccion = folio;
+        i.Register();
+    }
+    commitTransaction();
+    marcas.confirma();
+}
