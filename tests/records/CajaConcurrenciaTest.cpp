@@ -1,0 +1,174 @@
+// Two tellers at the same moment, each on a connection of their own: on one contract neither
+// loses the other's update nor overdraws it, and a folio is never shared.
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "CajaPruebaTest.h"
+#include "Transaccion.h"
+
+namespace {
+
+// A teller's own connection to the demo branch, independent of gConexion.
+class Caja {
+public:
+    explicit Caja(const prueba::Operador& op) : serie(op.serie) {
+        const std::string cadena = "host=" + prueba::env("ZAFRE_PGHOST") + " port=" + prueba::env("ZAFRE_PGPORT") +
+                                   " dbname=" + prueba::env("ZAFRE_PGDB") + " user=" + op.login +
+                                   " password=" + op.password + " options='-c search_path=public,centro'";
+        c_ = PQconnectdb(cadena.c_str());
+        if (PQstatus(c_) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c_));
+    }
+    ~Caja() { PQfinish(c_); }
+    Caja(const Caja&) = delete;
+    Caja& operator=(const Caja&) = delete;
+
+    // Runs a statement and returns its first cell, or the server's refusal after "ERROR: ".
+    std::string valor(const std::string& sql) {
+        PGresult* r = PQexec(c_, sql.c_str());
+        std::string v = resultado(r);
+        PQclear(r);
+        return v;
+    }
+    void enviar(const std::string& sql) { ASSERT_EQ(PQsendQuery(c_, sql.c_str()), 1) << PQerrorMessage(c_); }
+    // Whether the statement sent is still waiting after `ms` milliseconds.
+    bool esperando(int ms) {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < fin) {
+            pollfd p{PQsocket(c_), POLLIN, 0};
+            poll(&p, 1, 20);
+            PQconsumeInput(c_);
+            if (!PQisBusy(c_)) return false;
+        }
+        return true;
+    }
+    std::string respuesta() {
+        std::string v;
+        while (PGresult* r = PQgetResult(c_)) {
+            v = resultado(r);
+            PQclear(r);
+        }
+        return v;
+    }
+
+    const std::string serie;
+
+private:
+    static std::string resultado(PGresult* r) {
+        if (PQresultStatus(r) == PGRES_FATAL_ERROR) {
+            const char* m = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+            return std::string("ERROR: ") + (m ? m : "");
+        }
+        return PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+    }
+    PGconn* c_ = nullptr;
+};
+
+class CajaConcurrenciaTest : public caja::CajaPrueba {
+protected:
+    prueba::Operador uno{"CCA", {301, 312}};
+    prueba::Operador dos{"CCB", {301, 312}};
+
+    void SetUp() override { creaProductos(); }
+    void TearDown() override {
+        Transaccion().Clear();
+        terminar();
+    }
+
+    // What a teller's registration of one movement sends, up to (not including) its COMMIT.
+    std::string movimiento(const char* funcion, int folio, int contrato, double importe, const std::string& serie) const {
+        const std::string i = std::to_string(importe);
+        return std::string("BEGIN; SELECT ") + funcion + "(" + std::to_string(folio) + ", " + std::to_string(cliente) +
+               ", 0, " + std::to_string(contrato) + ", '" + serie + "', '" + Fecha::Today().textoBD() + "', '" + ahorro +
+               "', " + i + ", 0, ''); SELECT itabulacion(1, 15, " + (funcion[1] == 'r' ? "-1" : "1") + ", " + i + ", " +
+               (funcion[1] == 'r' ? "-" : "") + i + ", '', '', '', " + std::to_string(folio) + ")";
+    }
+};
+
+TEST_F(CajaConcurrenciaTest, TwoDepositsAtOnceOnOneContractBothCount) {
+    const int contrato = nuevoAhorro(1000);
+    Caja a(uno), b(dos);
+    const int fa = std::stoi(a.valor("SELECT utransaccionid(1)"));
+    const int fb = std::stoi(b.valor("SELECT utransaccionid(1)"));
+    EXPECT_NE(fa, fb) << "two tellers drawing at once get folios of their own";
+
+    a.valor(movimiento("fdeposito", fa, contrato, 100, a.serie));
+    b.enviar(movimiento("fdeposito", fb, contrato, 250, b.serie));
+    EXPECT_TRUE(b.esperando(300)) << "the second deposit waits for the first one's contract";
+    EXPECT_EQ(a.valor("COMMIT"), "");
+    EXPECT_EQ(b.respuesta().find("ERROR"), std::string::npos) << "and then goes on";
+    EXPECT_EQ(b.valor("COMMIT"), "");
+    EXPECT_DOUBLE_EQ(saldo(contrato), 1350) << "no update is lost";
+    EXPECT_DOUBLE_EQ(saldo(contrato), sumaMovimientos(contrato));
+}
+
+TEST_F(CajaConcurrenciaTest, TwoWithdrawalsAtOnceCannotOverdrawTheContract) {
+    const int contrato = nuevoAhorro(1000);
+    Caja b(dos);
+    const int fb = std::stoi(b.valor("SELECT utransaccionid(1)"));
+    b.valor(movimiento("fretiro", fb, contrato, 700, b.serie));   // holds the contract
+
+    // The other teller registers through the records, on gConexion, meanwhile.
+    uno.conectar();
+    gSucursalID = 1;
+    gSerieUsuario = uno.serie;
+    Retiro r;
+    r.cliente = cliente;
+    r.contrato = contrato;
+    r.usuario = uno.serie;
+    r.fecha = Fecha::Today();
+    r.producto = ahorro;
+    r.importe = 700;
+    gMapRetiros[1] = r;
+    Tabulacion t;
+    t.sucursal = 1;
+    t.instrumento = 15;
+    t.cantidad = -1;
+    t.valor = 700;
+    t.importe = -700;
+    t.modified = true;
+    gMapTabulacion[1] = t;
+    std::atomic<bool> terminado{false};
+    std::string refusal;
+    Transaccion transaccion;
+    std::thread registro([&] {
+        try {
+            transaccion.Register();
+        } catch (const ErrorZafre& e) {
+            refusal = e.what();
+            rollbackTransaction();
+        }
+        terminado = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_FALSE(terminado) << "the registration waits for the withdrawal holding the contract";
+    EXPECT_EQ(b.valor("COMMIT"), "");
+    registro.join();
+
+    EXPECT_EQ(refusal.find("Saldo insuficiente: el contrato "), 0u) << "refused on the balance the first one left: "
+                                                                      << refusal;
+    EXPECT_DOUBLE_EQ(saldo(contrato), 300);
+    EXPECT_DOUBLE_EQ(saldo(contrato), sumaMovimientos(contrato));
+    EXPECT_NE(transaccion.folio, fb);
+}
+
+TEST_F(CajaConcurrenciaTest, AFolioIsNotShared) {
+    const int contrato = nuevoAhorro(1000);
+    Caja a(uno), b(dos);
+    const int fa = std::stoi(a.valor("SELECT utransaccionid(1)"));
+    a.valor(movimiento("fdeposito", fa, contrato, 100, a.serie));
+    b.enviar(movimiento("fdeposito", fa, contrato, 50, b.serie));   // the same folio, by mistake or design
+    EXPECT_TRUE(b.esperando(300)) << "the second teller waits for the folio's owner";
+    EXPECT_EQ(a.valor("COMMIT"), "");
+    EXPECT_EQ(b.respuesta(), "ERROR: El folio " + std::to_string(fa) + " ya fue registrado: tome un folio nuevo");
+    b.valor("ROLLBACK");
+    EXPECT_DOUBLE_EQ(saldo(contrato), 1100);
+    EXPECT_EQ(caja::consulta("SELECT serie FROM foliocaja WHERE folio = " + std::to_string(fa)), uno.serie);
+}
+
+}  // namespace
