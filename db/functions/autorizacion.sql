@@ -22,11 +22,10 @@ BEGIN
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La serie % no es de ningún usuario del sistema', v_serie;
   END IF;
-  IF NOT interno.fsuperusuario() THEN
-    IF upper(v_login) <> upper(session_user) THEN
-      RAISE EXCEPTION 'La serie % no es la suya: no puede % con la serie de otro usuario', v_serie, p_accion;
-    END IF;
+  IF upper(v_login) = upper(session_user) THEN
     PERFORM interno.fexigepermiso(p_modulo, p_accion);
+  ELSIF NOT interno.fsuperusuario() THEN
+    RAISE EXCEPTION 'La serie % no es la suya: no puede % con la serie de otro usuario', v_serie, p_accion;
   END IF;
   RETURN v_serie;
 END;

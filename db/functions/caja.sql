@@ -29,13 +29,16 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fsucursalcaja() RETURNS integer
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_esquema text := interno.fesquemaactual();
   v_id integer;
 BEGIN
-  -- The branch whose schema the session works in: the folios and the cash are that branch's.
-  SELECT s.id INTO v_id FROM public.sucursal s WHERE lower(btrim(s.esquema)) = v_esquema ORDER BY s.id LIMIT 1;
+  -- The branch whose schema the session works in (the first branch schema on its path): the
+  -- folios and the cash are that branch's.
+  SELECT s.id INTO v_id
+    FROM unnest(current_schemas(false)) WITH ORDINALITY AS e(nombre, orden)
+    JOIN public.sucursal s ON lower(btrim(s.esquema)) = e.nombre::text
+   ORDER BY e.orden, s.id LIMIT 1;
   IF v_id IS NULL THEN
-    RAISE EXCEPTION 'El esquema % no es de ninguna sucursal registrada', v_esquema;
+    RAISE EXCEPTION 'La sesión no tiene sucursal: la ruta de búsqueda debe incluir el esquema de una sucursal registrada';
   END IF;
   RETURN v_id;
 END;
@@ -70,20 +73,22 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fabrefolio(p_folio bigint, p_serie text, p_fecha date, p_cliente integer,
-                                              OUT folio bigint, OUT sucursal integer, OUT serie text, OUT fecha date,
-                                              OUT factura integer)
+                                              p_sucursal integer)
+RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
   v_f foliocaja;
   v_sucursal integer;
 BEGIN
-  -- The folio a movement (p_serie given) or a cash-count line (p_serie null) is registered
-  -- under: a number the branch handed out that no other transaction has registered, opened here
-  -- by its first call and held until the transaction ends. Its first movement gives it its
-  -- teller and date, and checks that the date's period is open (and keeps it open until the
+  -- Opens, or prepares for a movement, the folio a movement (p_serie given) or a cash-count line
+  -- (p_serie null) is registered under: a number the branch handed out that no other
+  -- transaction has registered, held until this transaction ends. Its first movement gives it
+  -- its teller and date, and checks that the date's period is open (keeping it open until the
   -- commit) and that the cash account can be posted to.
   IF coalesce(p_folio, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el folio de la transacción';
+  ELSIF p_fecha > current_date THEN
+    RAISE EXCEPTION 'La fecha del movimiento (%) es posterior a hoy', to_char(p_fecha, 'DD/MM/YYYY');
   END IF;
   SELECT * INTO v_f FROM foliocaja f WHERE f.folio = p_folio FOR UPDATE;
   IF NOT FOUND THEN
@@ -103,18 +108,15 @@ BEGIN
     RAISE EXCEPTION 'El folio % ya fue registrado: tome un folio nuevo', p_folio;
   END IF;
 
-  IF p_fecha > current_date THEN
-    RAISE EXCEPTION 'La fecha del movimiento (%) es posterior a hoy', to_char(p_fecha, 'DD/MM/YYYY');
+  IF p_sucursal IS NOT NULL AND p_sucursal <> v_f.sucursal THEN
+    RAISE EXCEPTION 'La tabulación es de la sucursal % y el folio % de la sucursal %', p_sucursal, p_folio,
+      v_f.sucursal;
   END IF;
   IF p_serie IS NULL THEN
     IF v_f.serie IS NULL AND NOT interno.fsuperusuario() THEN
-      v_f.serie := interno.fseriesesion();
-      UPDATE foliocaja f SET serie = v_f.serie WHERE f.folio = p_folio;
+      UPDATE foliocaja f SET serie = interno.fseriesesion() WHERE f.folio = p_folio;
     END IF;
-    SELECT v_f.folio, v_f.sucursal, v_f.serie, v_f.fecha, v_f.factura INTO folio, sucursal, serie, fecha, factura;
-    RETURN;
-  END IF;
-  IF v_f.fecha IS NULL THEN
+  ELSIF v_f.fecha IS NULL THEN
     IF v_f.serie IS NULL THEN
       v_f.serie := interno.fseriepropia(p_serie, 312, 'registrar movimientos de caja');
     ELSIF v_f.serie <> rtrim(p_serie) THEN
@@ -123,9 +125,8 @@ BEGIN
     END IF;
     PERFORM interno.fperiododefecha(v_f.sucursal, p_fecha);
     PERFORM interno.fexigecuenta((SELECT p.cuentacaja FROM parametrocaja p), 'cuenta de caja de la sucursal');
-    v_f.fecha := p_fecha;
-    v_f.clienteid := coalesce(p_cliente, 0);
-    UPDATE foliocaja f SET serie = v_f.serie, fecha = v_f.fecha, clienteid = v_f.clienteid WHERE f.folio = p_folio;
+    UPDATE foliocaja f SET serie = v_f.serie, fecha = p_fecha, clienteid = coalesce(p_cliente, 0)
+     WHERE f.folio = p_folio;
   ELSIF v_f.serie <> rtrim(p_serie) THEN
     RAISE EXCEPTION 'El folio % es de la serie %: no puede registrar en él movimientos de la serie %',
       p_folio, v_f.serie, rtrim(p_serie);
@@ -133,7 +134,37 @@ BEGIN
     RAISE EXCEPTION 'Los movimientos de un folio son de una sola fecha: el folio % es del %, no del %',
       p_folio, to_char(v_f.fecha, 'DD/MM/YYYY'), to_char(p_fecha, 'DD/MM/YYYY');
   END IF;
-  SELECT v_f.folio, v_f.sucursal, v_f.serie, v_f.fecha, v_f.factura INTO folio, sucursal, serie, fecha, factura;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.ffolio(p_folio bigint, p_serie text, p_fecha date, p_cliente integer,
+                                          p_sucursal integer, p_neto numeric, p_contado numeric,
+                                          p_individual boolean, p_partidas tpartidapoliza[]) RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_serie text;
+BEGIN
+  -- Adds a movement (p_serie given) or a cash-count line (of the branch p_sucursal) to its folio: the net the movement
+  -- brings in cash, the cash counted, whether it is a payment whose instalments the caller
+  -- writes, and its voucher lines. Returns the folio's series. Its usual case, a folio open in
+  -- this transaction for this teller and date, is one statement; anything else goes through
+  -- fabrefolio first.
+  FOR v_i IN 1 .. 2 LOOP
+    UPDATE foliocaja f
+       SET movimientos = f.movimientos + (p_serie IS NOT NULL)::integer, neto = f.neto + p_neto,
+           contado = f.contado + p_contado, abonosindividuales = f.abonosindividuales + p_individual::integer,
+           partidas = f.partidas || p_partidas
+     WHERE f.folio = p_folio AND f.poliza IS NULL
+       AND (p_serie IS NULL OR (f.serie = rtrim(p_serie) AND f.fecha = p_fecha))
+       AND (p_sucursal IS NULL OR f.sucursal = p_sucursal)
+       AND (p_serie IS NOT NULL OR f.serie IS NOT NULL OR interno.fsuperusuario())
+    RETURNING f.serie INTO v_serie;
+    IF FOUND THEN
+      RETURN v_serie;
+    END IF;
+    PERFORM interno.fabrefolio(p_folio, p_serie, p_fecha, p_cliente, p_sucursal);
+  END LOOP;
+  RAISE EXCEPTION 'No se pudo registrar el movimiento en el folio %', p_folio;
 END;
 $$;
 
@@ -157,6 +188,20 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.festatuscontrato(p_estatus integer) RETURNS text
+LANGUAGE sql STABLE AS $$
+  -- A contract status as the user knows it, in lower case.
+  SELECT lower(coalesce((SELECT e.descripcion::text FROM estatuscontrato e WHERE e.estatuscontratoid = p_estatus),
+                        p_estatus::text));
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fpartida(p_cuenta text, p_cargo numeric, p_abono numeric, p_referencia text,
+                                            p_concepto text) RETURNS tpartidapoliza[]
+LANGUAGE sql IMMUTABLE AS $$
+  -- One voucher line, as the folio keeps it until the commit.
+  SELECT ARRAY[ROW(btrim(p_cuenta), p_cargo, p_abono, left(p_referencia, 20), p_concepto)::tpartidapoliza];
+$$;
+
 ------------------------------------------------------------------------------------------------
 -- Savings movements.
 
@@ -169,7 +214,7 @@ DECLARE
   v_efectivo numeric := round(coalesce(p_importe2, 0), 2);
   v_fecha date;
   v_c record;
-  v_f record;
+  v_serie text;
   v_saldo numeric;
   v_id bigint;
 BEGIN
@@ -182,11 +227,10 @@ BEGIN
     RAISE EXCEPTION 'El importe en efectivo (%) debe estar entre 0 y el del depósito (%)', v_efectivo, v_importe;
   END IF;
   v_fecha := interno.ffecha(p_fecha, 'fecha del depósito');
-  SELECT * INTO v_f FROM interno.fabrefolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer);
   SELECT c.contratoid, c.nocontrato, c.clienteid, c.producto, c.estatus, c.monto, p.clasificacion,
-         p.aceptadepositos, p.ctapasivo, e.descripcion AS estatustexto
+         p.aceptadepositos, p.ctapasivo
     INTO v_c
-    FROM contrato c JOIN productop p ON p.clave = c.producto JOIN estatuscontrato e ON e.estatuscontratoid = c.estatus
+    FROM contrato c JOIN productop p ON p.clave = c.producto
    WHERE c.contratoid = p_contrato
      FOR UPDATE OF c;
   PERFORM interno.fverificacontrato(p_contrato, FOUND, v_c.nocontrato, v_c.producto, v_c.clienteid, p_cliente,
@@ -195,15 +239,19 @@ BEGIN
     RAISE EXCEPTION 'El producto % no acepta depósitos', v_c.producto;
   ELSIF v_c.clasificacion = 2 AND v_c.estatus <> 4 THEN
     RAISE EXCEPTION 'La inversión % % está %: sólo se deposita una vez, al abrirla', v_c.producto,
-      lpad(v_c.nocontrato::text, 6, '0'), lower(v_c.estatustexto);
+      lpad(v_c.nocontrato::text, 6, '0'), interno.festatuscontrato(v_c.estatus);
   ELSIF v_c.clasificacion = 2 AND v_importe <> v_c.monto THEN
     RAISE EXCEPTION 'El depósito de la inversión % % debe ser por su monto (%)', v_c.producto,
       lpad(v_c.nocontrato::text, 6, '0'), to_char(v_c.monto, 'FM999,999,999,990.00');
   ELSIF v_c.clasificacion <> 2 AND v_c.estatus <> 1 THEN
     RAISE EXCEPTION 'El contrato % % está %: no recibe depósitos', v_c.producto, lpad(v_c.nocontrato::text, 6, '0'),
-      lower(v_c.estatustexto);
+      interno.festatuscontrato(v_c.estatus);
   END IF;
   PERFORM interno.fexigecuenta(v_c.ctapasivo, format('cuenta de pasivo del producto %s', v_c.producto));
+  v_serie := interno.ffolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer, NULL, v_importe, 0, false,
+                            interno.fpartida(v_c.ctapasivo, 0, v_importe,
+                                             v_c.producto || ' ' || lpad(v_c.nocontrato::text, 6, '0'),
+                                             CASE WHEN v_c.clasificacion = 2 THEN 'INVERSIONES' ELSE 'DEPOSITOS' END));
 
   UPDATE contrato
      SET saldo = saldo + v_importe, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha),
@@ -213,7 +261,7 @@ BEGIN
   RETURNING saldo INTO v_saldo;
   INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, deposito, efectivo,
                           saldo, concepto)
-  VALUES (v_f.folio, v_f.serie, v_fecha, CASE WHEN v_c.clasificacion = 2 THEN 'IN' ELSE 'DE' END, p_cliente,
+  VALUES (p_transaccion, v_serie, v_fecha, CASE WHEN v_c.clasificacion = 2 THEN 'IN' ELSE 'DE' END, p_cliente,
           coalesce(p_auxiliar, 0), v_c.contratoid, v_c.producto, v_importe, v_efectivo, v_saldo,
           left(rtrim(coalesce(p_concepto, '')), 255))
   RETURNING movimientoid INTO v_id;
@@ -239,7 +287,7 @@ DECLARE
   v_efectivo numeric := round(coalesce(p_importe2, 0), 2);
   v_fecha date;
   v_c record;
-  v_f record;
+  v_serie text;
   v_saldo numeric;
   v_id bigint;
 BEGIN
@@ -252,11 +300,10 @@ BEGIN
     RAISE EXCEPTION 'El importe en efectivo (%) debe estar entre 0 y el del retiro (%)', v_efectivo, v_importe;
   END IF;
   v_fecha := interno.ffecha(p_fecha, 'fecha del retiro');
-  SELECT * INTO v_f FROM interno.fabrefolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer);
   SELECT c.contratoid, c.nocontrato, c.clienteid, c.producto, c.estatus, c.saldo, p.aceptaretiros, p.manejasaldo,
-         p.montoinicial, p.ctapasivo, e.descripcion AS estatustexto
+         p.montoinicial, p.ctapasivo
     INTO v_c
-    FROM contrato c JOIN productop p ON p.clave = c.producto JOIN estatuscontrato e ON e.estatuscontratoid = c.estatus
+    FROM contrato c JOIN productop p ON p.clave = c.producto
    WHERE c.contratoid = p_contrato
      FOR UPDATE OF c;
   PERFORM interno.fverificacontrato(p_contrato, FOUND, v_c.nocontrato, v_c.producto, v_c.clienteid, p_cliente,
@@ -265,7 +312,7 @@ BEGIN
     RAISE EXCEPTION 'El producto % no acepta retiros', v_c.producto;
   ELSIF v_c.estatus <> 1 THEN
     RAISE EXCEPTION 'El contrato % % está %: no admite retiros', v_c.producto, lpad(v_c.nocontrato::text, 6, '0'),
-      lower(v_c.estatustexto);
+      interno.festatuscontrato(v_c.estatus);
   ELSIF v_importe > v_c.saldo THEN
     RAISE EXCEPTION 'Saldo insuficiente: el contrato % % tiene %, no alcanza para retirar %', v_c.producto,
       lpad(v_c.nocontrato::text, 6, '0'), to_char(v_c.saldo, 'FM999,999,999,990.00'),
@@ -276,13 +323,16 @@ BEGIN
       to_char(v_c.montoinicial, 'FM999,999,999,990.00');
   END IF;
   PERFORM interno.fexigecuenta(v_c.ctapasivo, format('cuenta de pasivo del producto %s', v_c.producto));
+  v_serie := interno.ffolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer, NULL, -v_importe, 0, false,
+                            interno.fpartida(v_c.ctapasivo, v_importe, 0,
+                                             v_c.producto || ' ' || lpad(v_c.nocontrato::text, 6, '0'), 'RETIROS'));
 
   UPDATE contrato SET saldo = saldo - v_importe, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha)
    WHERE contratoid = v_c.contratoid
   RETURNING saldo INTO v_saldo;
   INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, retiro, efectivo, saldo,
                           concepto)
-  VALUES (v_f.folio, v_f.serie, v_fecha, 'RE', p_cliente, coalesce(p_auxiliar, 0), v_c.contratoid, v_c.producto,
+  VALUES (p_transaccion, v_serie, v_fecha, 'RE', p_cliente, coalesce(p_auxiliar, 0), v_c.contratoid, v_c.producto,
           v_importe, v_efectivo, v_saldo, left(rtrim(coalesce(p_concepto, '')), 255))
   RETURNING movimientoid INTO v_id;
   RETURN v_id;
@@ -301,7 +351,6 @@ DECLARE
   v_valor numeric := round(coalesce(p_valor, 0), 2);
   v_importe numeric := round(coalesce(p_importe, 0), 2);
   v_pieza numeric;
-  v_f record;
   v_id bigint;
 BEGIN
   -- Records one line of a folio's cash count: pieces of an instrument received (count above 0)
@@ -323,14 +372,10 @@ BEGIN
   ELSIF v_importe <> round(v_cantidad * v_valor, 2) THEN
     RAISE EXCEPTION 'El importe % no es la cantidad % por el valor %', v_importe, v_cantidad, v_valor;
   END IF;
-  SELECT * INTO v_f FROM interno.fabrefolio(p_transaccion, NULL, NULL, NULL);
-  IF v_f.sucursal <> p_sucursal THEN
-    RAISE EXCEPTION 'La tabulación es de la sucursal % y el folio % de la sucursal %', p_sucursal, p_transaccion,
-      v_f.sucursal;
-  END IF;
+  PERFORM interno.ffolio(p_transaccion, NULL, NULL, NULL, p_sucursal, 0, v_importe, false, '{}');
   INSERT INTO tabulacion (sucursal, instrumento, cantidad, valor, importe, texto1, texto2, texto3, transaccion)
   VALUES (p_sucursal, p_instrumento, v_cantidad, v_valor, v_importe, left(coalesce(p_texto1, ''), 10),
-          left(coalesce(p_texto2, ''), 20), left(coalesce(p_texto3, ''), 23), v_f.folio)
+          left(coalesce(p_texto2, ''), 20), left(coalesce(p_texto3, ''), 23), p_transaccion)
   RETURNING id INTO v_id;
   RETURN v_id;
 END;
@@ -348,7 +393,7 @@ DECLARE
   v_fecha date;
   v_p record;
   v_c record;
-  v_f record;
+  v_serie text;
   v_saldo numeric;
   v_id bigint;
 BEGIN
@@ -382,7 +427,6 @@ BEGIN
     RAISE EXCEPTION 'El monto a dispersar (%) no es el del préstamo % (%)', to_char(v_monto, 'FM999,999,999,990.00'),
       v_p.clave, to_char(v_p.monto, 'FM999,999,999,990.00');
   END IF;
-  SELECT * INTO v_f FROM interno.fabrefolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer);
   SELECT c.contratoid, c.nocontrato, c.clienteid, c.producto, c.estatus, pp.clasificacion, pp.aceptadepositos,
          pp.ctapasivo
     INTO v_c
@@ -397,18 +441,23 @@ BEGIN
   PERFORM interno.fexigecuenta(v_p.ctaactivovigente, format('cuenta de cartera vigente del producto de crédito %s',
                                                             v_p.producto));
   PERFORM interno.fexigecuenta(v_c.ctapasivo, format('cuenta de pasivo del producto %s', v_c.producto));
+  v_serie := interno.ffolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer, NULL, 0, 0, false,
+                            interno.fpartida(v_c.ctapasivo, 0, v_monto,
+                                             v_c.producto || ' ' || lpad(v_c.nocontrato::text, 6, '0'),
+                                             'DISPERSION DE CREDITO')
+                            || interno.fpartida(v_p.ctaactivovigente, v_monto, 0, v_p.clave, 'DISPERSION DE CREDITO'));
 
   UPDATE contrato SET saldo = saldo + v_monto, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha)
    WHERE contratoid = v_c.contratoid
   RETURNING saldo INTO v_saldo;
   INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, deposito, saldo,
                           concepto, prestamoid)
-  VALUES (v_f.folio, v_f.serie, v_fecha, 'DI', p_cliente, coalesce(p_auxiliar, 0), v_c.contratoid, v_c.producto,
+  VALUES (p_transaccion, v_serie, v_fecha, 'DI', p_cliente, coalesce(p_auxiliar, 0), v_c.contratoid, v_c.producto,
           v_monto, v_saldo, 'DISPERSION DEL PRESTAMO ' || coalesce(nullif(v_p.clave, ''), v_p.prestamoid::text),
           v_p.prestamoid)
   RETURNING movimientoid INTO v_id;
   UPDATE prestamo SET estatus = 3, fechadispersion = v_fecha, contratodispersion = v_c.contratoid,
-                      foliodispersion = v_f.folio
+                      foliodispersion = p_transaccion
    WHERE prestamoid = v_p.prestamoid;
   RETURN v_id;
 END;
@@ -508,9 +557,10 @@ DECLARE
   v_iva numeric;
   v_fecha date;
   v_p record;
-  v_f record;
+  v_serie text;
   v_debe numeric;
   v_clave text;
+  v_cartera text;
   v_id bigint;
 BEGIN
   -- Registers a loan payment with its split under the transaction's folio; returns its id. The
@@ -557,9 +607,8 @@ BEGIN
     RAISE EXCEPTION 'El abono de capital (%) excede el saldo del préstamo % (%)', to_char(v_capital, 'FM999,999,999,990.00'),
       v_clave, to_char(v_debe, 'FM999,999,999,990.00');
   END IF;
-  SELECT * INTO v_f FROM interno.fabrefolio(p_transaccion, p_serie, v_fecha, p_cliente::integer);
-  PERFORM interno.fexigecuenta(CASE WHEN v_p.estatus = 4 THEN v_p.ctaactivovencida ELSE v_p.ctaactivovigente END,
-                               format('cuenta de cartera del producto de crédito %s', v_p.producto));
+  v_cartera := CASE WHEN v_p.estatus = 4 THEN v_p.ctaactivovencida ELSE v_p.ctaactivovigente END;
+  PERFORM interno.fexigecuenta(v_cartera, format('cuenta de cartera del producto de crédito %s', v_p.producto));
   IF v_interes > 0 THEN
     PERFORM interno.fexigecuenta(v_p.ctainteresnormal, format('cuenta de interés normal del producto de crédito %s',
                                                               v_p.producto));
@@ -571,13 +620,19 @@ BEGIN
   IF v_iva > 0 THEN
     PERFORM interno.fexigecuenta(v_p.ctapasivoiva, format('cuenta de IVA del producto de crédito %s', v_p.producto));
   END IF;
-  IF coalesce(p_factura, 0) > 0 AND v_f.factura = 0 THEN
-    UPDATE foliocaja SET factura = p_factura WHERE folio = v_f.folio;
+  v_serie := interno.ffolio(p_transaccion, p_serie, v_fecha, p_cliente::integer, NULL, v_total, 0,
+                            coalesce(p_auxiliar, 0) = 0,
+                            interno.fpartida(v_cartera, 0, v_capital, v_p.clave, 'ABONO A CAPITAL')
+                            || interno.fpartida(v_p.ctainteresnormal, 0, v_interes, v_p.clave, 'INTERES NORMAL')
+                            || interno.fpartida(v_p.ctainteresmoratorio, 0, v_moratorio, v_p.clave, 'INTERES MORATORIO')
+                            || interno.fpartida(v_p.ctapasivoiva, 0, v_iva, v_p.clave, 'IVA'));
+  IF coalesce(p_factura, 0) > 0 THEN
+    UPDATE foliocaja SET factura = p_factura WHERE folio = p_transaccion AND factura = 0;
   END IF;
 
   INSERT INTO abono (folio, serie, fecha, clienteid, auxiliar, auxiliar2, prestamoid, estatusprestamo, capital,
                      interesnormal, interesmoratorio, iva, total, factura, pagado)
-  VALUES (v_f.folio, v_f.serie, v_fecha, p_cliente, coalesce(p_auxiliar, 0), coalesce(p_auxiliar2, 0),
+  VALUES (p_transaccion, v_serie, v_fecha, p_cliente, coalesce(p_auxiliar, 0), coalesce(p_auxiliar2, 0),
           v_p.prestamoid, v_p.estatus, v_capital, v_interes, v_moratorio, v_iva, v_total,
           greatest(coalesce(p_factura, 0), 0), interno.fpagadoprestamo(v_p.prestamoid))
   RETURNING abonoid INTO v_id;
@@ -622,66 +677,46 @@ $$;
 CREATE OR REPLACE FUNCTION public.fcierrafoliocaja() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_ruta text := interno.fusaesquema(TG_TABLE_SCHEMA);
+  v_camino name[] := current_schemas(false);
+  v_ruta text;
   v_f foliocaja;
-  v_movimientos integer;
-  v_neto numeric;
-  v_contado numeric;
-  v_caja text;
   v_partidas tpartidapoliza[];
   v_poliza integer;
 BEGIN
   -- Closes a folio as its transaction commits: the cash counted is the net of its movements,
   -- its loan payments paid exactly their split, and its journal voucher is written, balanced to
-  -- the cent. Any failure refuses the transaction whole.
-  SELECT * INTO v_f FROM foliocaja WHERE folio = NEW.folio;
-  SELECT count(*), coalesce(sum(m.deposito) FILTER (WHERE m.tipo IN ('DE', 'IN')), 0) - coalesce(sum(m.retiro), 0)
-    INTO v_movimientos, v_neto
-    FROM movimiento m WHERE m.folio = NEW.folio;
-  SELECT v_movimientos + count(*), v_neto + coalesce(sum(a.total), 0) INTO v_movimientos, v_neto
-    FROM abono a WHERE a.folio = NEW.folio;
-  IF v_movimientos = 0 OR v_f.fecha IS NULL THEN
+  -- the cent, one line per account and side. Any failure refuses the transaction whole.
+  IF TG_TABLE_SCHEMA IS DISTINCT FROM (CASE WHEN v_camino[1] = 'public' THEN v_camino[2] ELSE v_camino[1] END) THEN
+    v_ruta := interno.fusaesquema(TG_TABLE_SCHEMA);
+  END IF;
+  SELECT * INTO v_f FROM foliocaja f WHERE f.folio = NEW.folio;
+  IF v_f.movimientos = 0 THEN
     RAISE EXCEPTION 'El folio % no tiene movimientos: no puede registrarse sólo su tabulación', NEW.folio;
-  END IF;
-  SELECT coalesce(sum(t.importe), 0) INTO v_contado FROM tabulacion t WHERE t.transaccion = NEW.folio;
-  IF v_contado <> v_neto THEN
+  ELSIF v_f.contado <> v_f.neto THEN
     RAISE EXCEPTION 'Debe capturar correctamente su tabulación: en el folio % se contaron % y el neto de sus movimientos es %',
-      NEW.folio, to_char(v_contado, 'FM999,999,999,990.00'), to_char(v_neto, 'FM999,999,999,990.00');
+      NEW.folio, to_char(v_f.contado, 'FM999,999,999,990.00'), to_char(v_f.neto, 'FM999,999,999,990.00');
   END IF;
-  PERFORM interno.fverificaabonos(NEW.folio);
+  IF v_f.abonosindividuales > 0 THEN
+    PERFORM interno.fverificaabonos(NEW.folio);
+  END IF;
 
-  v_caja := (SELECT p.cuentacaja FROM parametrocaja p);
-  WITH partida (orden, sub, cuenta, cargo, abono, referencia, concepto) AS (
-    SELECT 0, 0::bigint, v_caja, greatest(v_neto, 0), greatest(-v_neto, 0), 'FOLIO ' || NEW.folio, 'EFECTIVO EN CAJA'
-    UNION ALL
-    SELECT 1, m.movimientoid, p.ctapasivo, m.retiro, m.deposito, m.producto || ' ' || lpad(c.nocontrato::text, 6, '0'),
-           CASE m.tipo WHEN 'DE' THEN 'DEPOSITO' WHEN 'RE' THEN 'RETIRO' WHEN 'IN' THEN 'INVERSION'
-                       ELSE 'DISPERSION DE CREDITO' END
-           || CASE WHEN m.concepto <> '' THEN ' ' || m.concepto ELSE '' END
-      FROM movimiento m JOIN contrato c ON c.contratoid = m.contratoid JOIN productop p ON p.clave = m.producto
-     WHERE m.folio = NEW.folio
-    UNION ALL
-    SELECT 2, m.movimientoid, pa.ctaactivovigente, m.deposito, 0, pr.clave, 'DISPERSION DE CREDITO'
-      FROM movimiento m JOIN prestamo pr ON pr.prestamoid = m.prestamoid JOIN productoa pa ON pa.clave = pr.producto
-     WHERE m.folio = NEW.folio AND m.tipo = 'DI'
-    UNION ALL
-    SELECT 3 + l.n, a.abonoid, l.cuenta, 0, l.importe, pr.clave, l.concepto
-      FROM abono a JOIN prestamo pr ON pr.prestamoid = a.prestamoid JOIN productoa pa ON pa.clave = pr.producto
-     CROSS JOIN LATERAL (VALUES
-       (0, CASE WHEN a.estatusprestamo = 4 THEN pa.ctaactivovencida ELSE pa.ctaactivovigente END, a.capital,
-        'ABONO A CAPITAL'),
-       (1, pa.ctainteresnormal, a.interesnormal, 'INTERES NORMAL'),
-       (2, pa.ctainteresmoratorio, a.interesmoratorio, 'INTERES MORATORIO'),
-       (3, pa.ctapasivoiva, a.iva, 'IVA')) AS l(n, cuenta, importe, concepto)
-     WHERE a.folio = NEW.folio AND l.importe > 0
-  )
-  SELECT array_agg(ROW(p.cuenta, p.cargo, p.abono, left(p.referencia, 20), p.concepto)::tpartidapoliza
-                   ORDER BY p.orden, p.sub)
-    INTO v_partidas FROM partida p;
-  v_poliza := fregistrapoliza(v_f.sucursal, v_f.fecha, CASE WHEN v_neto > 0 THEN 'I' WHEN v_neto < 0 THEN 'E' ELSE 'D' END,
+  SELECT ARRAY[ROW((SELECT p.cuentacaja FROM parametrocaja p), greatest(v_f.neto, 0), greatest(-v_f.neto, 0),
+                   'FOLIO ' || v_f.folio, 'EFECTIVO EN CAJA')::tpartidapoliza]
+         || coalesce(array_agg(g.partida ORDER BY g.orden), '{}')
+    INTO v_partidas
+    FROM (SELECT ROW(l.cuenta, sum(l.cargo), sum(l.abono),
+                     CASE WHEN count(DISTINCT l.referencia) = 1 THEN min(l.referencia) ELSE 'FOLIO ' || v_f.folio END,
+                     l.concepto)::tpartidapoliza AS partida, min(l.n) AS orden
+            FROM unnest(v_f.partidas) WITH ORDINALITY AS l(cuenta, cargo, abono, referencia, concepto, n)
+           WHERE l.cargo > 0 OR l.abono > 0
+           GROUP BY l.cuenta, l.cargo > 0, l.concepto) g;
+  v_poliza := fregistrapoliza(v_f.sucursal, v_f.fecha,
+                              CASE WHEN v_f.neto > 0 THEN 'I' WHEN v_f.neto < 0 THEN 'E' ELSE 'D' END,
                               format('CAJA %s FOLIO %s', v_f.serie, v_f.folio), v_f.serie, v_partidas, NEW.folio);
-  UPDATE foliocaja SET poliza = v_poliza WHERE folio = NEW.folio;
-  PERFORM set_config('search_path', v_ruta, true);
+  UPDATE foliocaja f SET poliza = v_poliza, partidas = '{}' WHERE f.folio = NEW.folio;
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
   RETURN NULL;
 END;
 $$;

@@ -1030,12 +1030,22 @@ DECLARE
   v_estatus integer;
   v_cargos numeric;
   v_abonos numeric;
+  v_ruta name[] := current_schemas(false);
 BEGIN
-  -- A voucher whose lines changed must still balance when the transaction commits.
-  EXECUTE format('SELECT z.tipo, z.numero, z.estatus, coalesce(sum(m.cargo), 0), coalesce(sum(m.abono), 0)
-                    FROM %1$I.poliza z LEFT JOIN %1$I.movipoliza m ON m.poliza = z.id
-                   WHERE z.id = $1 GROUP BY z.id', TG_TABLE_SCHEMA)
-    INTO v_tipo, v_numero, v_estatus, v_cargos, v_abonos USING v_poliza;
+  -- A voucher whose lines changed must still balance when the transaction commits. The
+  -- session's own branch (the first schema on its path after public) is read with a plan kept
+  -- between calls, since every teller's commit runs this; any other through its schema's name.
+  IF TG_TABLE_SCHEMA = (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
+    SELECT z.tipo, z.numero, z.estatus, coalesce(sum(m.cargo), 0), coalesce(sum(m.abono), 0)
+      INTO v_tipo, v_numero, v_estatus, v_cargos, v_abonos
+      FROM poliza z LEFT JOIN movipoliza m ON m.poliza = z.id
+     WHERE z.id = v_poliza GROUP BY z.id;
+  ELSE
+    EXECUTE format('SELECT z.tipo, z.numero, z.estatus, coalesce(sum(m.cargo), 0), coalesce(sum(m.abono), 0)
+                      FROM %1$I.poliza z LEFT JOIN %1$I.movipoliza m ON m.poliza = z.id
+                     WHERE z.id = $1 GROUP BY z.id', TG_TABLE_SCHEMA)
+      INTO v_tipo, v_numero, v_estatus, v_cargos, v_abonos USING v_poliza;
+  END IF;
   IF v_estatus = 1 AND v_cargos <> v_abonos THEN
     RAISE EXCEPTION 'No puede registrarse una poliza descuadrada: la póliza %-% tiene cargos % y abonos %',
       v_tipo, v_numero, v_cargos, v_abonos;
@@ -1048,10 +1058,16 @@ CREATE OR REPLACE FUNCTION public.fverificapartidas() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
   v_hay boolean;
+  v_ruta name[] := current_schemas(false);
 BEGIN
-  -- A voucher registered in a transaction must have lines when it commits.
-  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.movipoliza m WHERE m.poliza = $1)', TG_TABLE_SCHEMA)
-    INTO v_hay USING NEW.id;
+  -- A voucher registered in a transaction must have lines when it commits (the session's own
+  -- branch read with a kept plan, as in fverificacuadre).
+  IF TG_TABLE_SCHEMA = (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
+    v_hay := EXISTS (SELECT 1 FROM movipoliza m WHERE m.poliza = NEW.id);
+  ELSE
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.movipoliza m WHERE m.poliza = $1)', TG_TABLE_SCHEMA)
+      INTO v_hay USING NEW.id;
+  END IF;
   IF NOT v_hay THEN
     RAISE EXCEPTION 'La póliza %-% no tiene partidas: capture al menos un cargo y un abono', NEW.tipo, NEW.numero;
   END IF;

@@ -20,6 +20,13 @@ CREATE TABLE foliocaja (
   fecha date,                                           -- date of its movements
   clienteid integer NOT NULL DEFAULT 0,                 -- client of its first movement
   factura integer NOT NULL DEFAULT 0,                   -- invoice number of its loan payments
+  -- Kept as the movements arrive, for the commit: how many, their net in cash, the cash counted,
+  -- the payments whose instalments the caller writes, and the voucher's lines of the products.
+  movimientos integer NOT NULL DEFAULT 0,
+  neto numeric(14,2) NOT NULL DEFAULT 0,
+  contado numeric(14,2) NOT NULL DEFAULT 0,
+  abonosindividuales integer NOT NULL DEFAULT 0,
+  partidas tpartidapoliza[] NOT NULL DEFAULT '{}',
   poliza integer REFERENCES poliza (id),                -- journal voucher, written at commit
   estatus smallint NOT NULL DEFAULT 1 CHECK (estatus IN (0, 1)),   -- 1 vigente, 0 cancelado
   registro timestamptz NOT NULL DEFAULT now(),
