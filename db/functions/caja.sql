@@ -72,19 +72,37 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fperiodoabierto(p_sucursal integer, p_fecha date) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_p record;
+BEGIN
+  -- The branch's period of a date is open (the voucher written at the commit needs it).
+  SELECT p.periodo, p.ejercicio, p.estatus INTO v_p FROM periodo p
+   WHERE p.sucursal = p_sucursal AND p.ejercicio = extract(year FROM p_fecha) AND p.periodo = extract(month FROM p_fecha);
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No se encontro el periodo para la fecha especificada, Verifique !!! (%)', to_char(p_fecha, 'DD/MM/YYYY');
+  ELSIF v_p.estatus <> 1 THEN
+    RAISE EXCEPTION 'El periodo %/% está cerrado: no se pueden registrar movimientos de caja en él', v_p.periodo,
+      v_p.ejercicio;
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fabrefolio(p_folio bigint, p_serie text, p_fecha date, p_cliente integer,
                                               p_sucursal integer)
-RETURNS void
+RETURNS text
 LANGUAGE plpgsql AS $$
 DECLARE
   v_f foliocaja;
   v_sucursal integer;
+  v_serie text;
 BEGIN
   -- Opens, or prepares for a movement, the folio a movement (p_serie given) or a cash-count line
   -- (p_serie null) is registered under: a number the branch handed out that no other
-  -- transaction has registered, held until this transaction ends. Its first movement gives it
-  -- its teller and date, and checks that the date's period is open (keeping it open until the
-  -- commit) and that the cash account can be posted to.
+  -- transaction has registered. Its first movement gives it its teller and date, and checks
+  -- that the date's period is open and that the cash account can be posted to. Returns the
+  -- folio's series.
   IF coalesce(p_folio, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el folio de la transacción';
   ELSIF p_fecha > current_date THEN
@@ -95,35 +113,47 @@ BEGIN
     v_sucursal := interno.fsucursalcaja();
     IF p_folio > (SELECT s.ultimatransaccion FROM public.sucursal s WHERE s.id = v_sucursal) THEN
       RAISE EXCEPTION 'El folio % no ha sido asignado por la sucursal: tome un folio nuevo', p_folio;
+    ELSIF p_sucursal IS NOT NULL AND p_sucursal <> v_sucursal THEN
+      RAISE EXCEPTION 'La tabulación es de la sucursal % y el folio % de la sucursal %', p_sucursal, p_folio,
+        v_sucursal;
+    END IF;
+    IF p_serie IS NOT NULL THEN
+      v_serie := interno.fseriepropia(p_serie, 312, 'registrar movimientos de caja');
+      PERFORM interno.fperiodoabierto(v_sucursal, p_fecha);
+      PERFORM interno.fexigecuenta((SELECT p.cuentacaja FROM parametrocaja p), 'cuenta de caja de la sucursal');
+    ELSIF NOT interno.fsuperusuario() THEN
+      v_serie := interno.fseriesesion();
     END IF;
     -- Another teller sending the same number waits here for this transaction to end.
-    INSERT INTO foliocaja AS f (folio, sucursal) VALUES (p_folio, v_sucursal)
-    ON CONFLICT ON CONSTRAINT foliocaja_pkey DO NOTHING
-    RETURNING f.* INTO v_f;
-    IF NOT FOUND THEN
-      SELECT * INTO v_f FROM foliocaja f WHERE f.folio = p_folio FOR UPDATE;
+    INSERT INTO foliocaja AS f (folio, sucursal, serie, fecha, clienteid)
+    VALUES (p_folio, v_sucursal, v_serie, p_fecha, CASE WHEN p_serie IS NULL THEN 0 ELSE coalesce(p_cliente, 0) END)
+    ON CONFLICT ON CONSTRAINT foliocaja_pkey DO NOTHING;
+    IF FOUND THEN
+      RETURN v_serie;
     END IF;
+    SELECT * INTO v_f FROM foliocaja f WHERE f.folio = p_folio FOR UPDATE;
   END IF;
   IF v_f.poliza IS NOT NULL THEN
     RAISE EXCEPTION 'El folio % ya fue registrado: tome un folio nuevo', p_folio;
-  END IF;
-
-  IF p_sucursal IS NOT NULL AND p_sucursal <> v_f.sucursal THEN
+  ELSIF p_sucursal IS NOT NULL AND p_sucursal <> v_f.sucursal THEN
     RAISE EXCEPTION 'La tabulación es de la sucursal % y el folio % de la sucursal %', p_sucursal, p_folio,
       v_f.sucursal;
   END IF;
+
   IF p_serie IS NULL THEN
     IF v_f.serie IS NULL AND NOT interno.fsuperusuario() THEN
-      UPDATE foliocaja f SET serie = interno.fseriesesion() WHERE f.folio = p_folio;
+      v_f.serie := interno.fseriesesion();
+      UPDATE foliocaja f SET serie = v_f.serie WHERE f.folio = p_folio;
     END IF;
   ELSIF v_f.fecha IS NULL THEN
+    -- The first movement of a folio its cash count opened.
     IF v_f.serie IS NULL THEN
       v_f.serie := interno.fseriepropia(p_serie, 312, 'registrar movimientos de caja');
     ELSIF v_f.serie <> rtrim(p_serie) THEN
       RAISE EXCEPTION 'El folio % es de la serie %: no puede registrar en él movimientos de la serie %',
         p_folio, v_f.serie, rtrim(p_serie);
     END IF;
-    PERFORM interno.fperiododefecha(v_f.sucursal, p_fecha);
+    PERFORM interno.fperiodoabierto(v_f.sucursal, p_fecha);
     PERFORM interno.fexigecuenta((SELECT p.cuentacaja FROM parametrocaja p), 'cuenta de caja de la sucursal');
     UPDATE foliocaja f SET serie = v_f.serie, fecha = p_fecha, clienteid = coalesce(p_cliente, 0)
      WHERE f.folio = p_folio;
@@ -134,37 +164,25 @@ BEGIN
     RAISE EXCEPTION 'Los movimientos de un folio son de una sola fecha: el folio % es del %, no del %',
       p_folio, to_char(v_f.fecha, 'DD/MM/YYYY'), to_char(p_fecha, 'DD/MM/YYYY');
   END IF;
+  RETURN v_f.serie;
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.ffolio(p_folio bigint, p_serie text, p_fecha date, p_cliente integer,
-                                          p_sucursal integer, p_neto numeric, p_contado numeric,
-                                          p_individual boolean, p_partidas tpartidapoliza[]) RETURNS text
+                                          p_sucursal integer) RETURNS text
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_serie text;
+  v_f record;
 BEGIN
-  -- Adds a movement (p_serie given) or a cash-count line (of the branch p_sucursal) to its folio: the net the movement
-  -- brings in cash, the cash counted, whether it is a payment whose instalments the caller
-  -- writes, and its voucher lines. Returns the folio's series. Its usual case, a folio open in
-  -- this transaction for this teller and date, is one statement; anything else goes through
-  -- fabrefolio first.
-  FOR v_i IN 1 .. 2 LOOP
-    UPDATE foliocaja f
-       SET movimientos = f.movimientos + (p_serie IS NOT NULL)::integer, neto = f.neto + p_neto,
-           contado = f.contado + p_contado, abonosindividuales = f.abonosindividuales + p_individual::integer,
-           partidas = f.partidas || p_partidas
-     WHERE f.folio = p_folio AND f.poliza IS NULL
-       AND (p_serie IS NULL OR (f.serie = rtrim(p_serie) AND f.fecha = p_fecha))
-       AND (p_sucursal IS NULL OR f.sucursal = p_sucursal)
-       AND (p_serie IS NOT NULL OR f.serie IS NOT NULL OR interno.fsuperusuario())
-    RETURNING f.serie INTO v_serie;
-    IF FOUND THEN
-      RETURN v_serie;
-    END IF;
-    PERFORM interno.fabrefolio(p_folio, p_serie, p_fecha, p_cliente, p_sucursal);
-  END LOOP;
-  RAISE EXCEPTION 'No se pudo registrar el movimiento en el folio %', p_folio;
+  -- The folio a movement (p_serie given) or a cash-count line (of the branch p_sucursal) goes
+  -- under; returns its series. Its usual case, a folio this transaction opened for this teller
+  -- and date, is one read: nobody else sees a folio until its transaction commits.
+  SELECT f.serie, f.fecha, f.sucursal, f.poliza INTO v_f FROM foliocaja f WHERE f.folio = p_folio;
+  IF FOUND AND v_f.poliza IS NULL AND (p_sucursal IS NULL OR v_f.sucursal = p_sucursal)
+     AND ((p_serie IS NULL AND v_f.serie IS NOT NULL) OR (v_f.serie = rtrim(p_serie) AND v_f.fecha = p_fecha)) THEN
+    RETURN v_f.serie;
+  END IF;
+  RETURN interno.fabrefolio(p_folio, p_serie, p_fecha, p_cliente, p_sucursal);
 END;
 $$;
 
@@ -193,13 +211,6 @@ LANGUAGE sql STABLE AS $$
   -- A contract status as the user knows it, in lower case.
   SELECT lower(coalesce((SELECT e.descripcion::text FROM estatuscontrato e WHERE e.estatuscontratoid = p_estatus),
                         p_estatus::text));
-$$;
-
-CREATE OR REPLACE FUNCTION interno.fpartida(p_cuenta text, p_cargo numeric, p_abono numeric, p_referencia text,
-                                            p_concepto text) RETURNS tpartidapoliza[]
-LANGUAGE sql IMMUTABLE AS $$
-  -- One voucher line, as the folio keeps it until the commit.
-  SELECT ARRAY[ROW(btrim(p_cuenta), p_cargo, p_abono, left(p_referencia, 20), p_concepto)::tpartidapoliza];
 $$;
 
 ------------------------------------------------------------------------------------------------
@@ -248,10 +259,7 @@ BEGIN
       interno.festatuscontrato(v_c.estatus);
   END IF;
   PERFORM interno.fexigecuenta(v_c.ctapasivo, format('cuenta de pasivo del producto %s', v_c.producto));
-  v_serie := interno.ffolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer, NULL, v_importe, 0, false,
-                            interno.fpartida(v_c.ctapasivo, 0, v_importe,
-                                             v_c.producto || ' ' || lpad(v_c.nocontrato::text, 6, '0'),
-                                             CASE WHEN v_c.clasificacion = 2 THEN 'INVERSIONES' ELSE 'DEPOSITOS' END));
+  v_serie := interno.ffolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer, NULL);
 
   UPDATE contrato
      SET saldo = saldo + v_importe, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha),
@@ -259,10 +267,10 @@ BEGIN
          folioapertura = CASE WHEN v_c.clasificacion = 2 THEN p_transaccion ELSE folioapertura END
    WHERE contratoid = v_c.contratoid
   RETURNING saldo INTO v_saldo;
-  INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, deposito, efectivo,
-                          saldo, concepto)
+  INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, cuenta, deposito,
+                          efectivo, saldo, concepto)
   VALUES (p_transaccion, v_serie, v_fecha, CASE WHEN v_c.clasificacion = 2 THEN 'IN' ELSE 'DE' END, p_cliente,
-          coalesce(p_auxiliar, 0), v_c.contratoid, v_c.producto, v_importe, v_efectivo, v_saldo,
+          coalesce(p_auxiliar, 0), v_c.contratoid, v_c.producto, btrim(v_c.ctapasivo), v_importe, v_efectivo, v_saldo,
           left(rtrim(coalesce(p_concepto, '')), 255))
   RETURNING movimientoid INTO v_id;
   RETURN v_id;
@@ -323,17 +331,15 @@ BEGIN
       to_char(v_c.montoinicial, 'FM999,999,999,990.00');
   END IF;
   PERFORM interno.fexigecuenta(v_c.ctapasivo, format('cuenta de pasivo del producto %s', v_c.producto));
-  v_serie := interno.ffolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer, NULL, -v_importe, 0, false,
-                            interno.fpartida(v_c.ctapasivo, v_importe, 0,
-                                             v_c.producto || ' ' || lpad(v_c.nocontrato::text, 6, '0'), 'RETIROS'));
+  v_serie := interno.ffolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer, NULL);
 
   UPDATE contrato SET saldo = saldo - v_importe, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha)
    WHERE contratoid = v_c.contratoid
   RETURNING saldo INTO v_saldo;
-  INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, retiro, efectivo, saldo,
-                          concepto)
+  INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, cuenta, retiro,
+                          efectivo, saldo, concepto)
   VALUES (p_transaccion, v_serie, v_fecha, 'RE', p_cliente, coalesce(p_auxiliar, 0), v_c.contratoid, v_c.producto,
-          v_importe, v_efectivo, v_saldo, left(rtrim(coalesce(p_concepto, '')), 255))
+          btrim(v_c.ctapasivo), v_importe, v_efectivo, v_saldo, left(rtrim(coalesce(p_concepto, '')), 255))
   RETURNING movimientoid INTO v_id;
   RETURN v_id;
 END;
@@ -372,7 +378,7 @@ BEGIN
   ELSIF v_importe <> round(v_cantidad * v_valor, 2) THEN
     RAISE EXCEPTION 'El importe % no es la cantidad % por el valor %', v_importe, v_cantidad, v_valor;
   END IF;
-  PERFORM interno.ffolio(p_transaccion, NULL, NULL, NULL, p_sucursal, 0, v_importe, false, '{}');
+  PERFORM interno.ffolio(p_transaccion, NULL, NULL, NULL, p_sucursal);
   INSERT INTO tabulacion (sucursal, instrumento, cantidad, valor, importe, texto1, texto2, texto3, transaccion)
   VALUES (p_sucursal, p_instrumento, v_cantidad, v_valor, v_importe, left(coalesce(p_texto1, ''), 10),
           left(coalesce(p_texto2, ''), 20), left(coalesce(p_texto3, ''), 23), p_transaccion)
@@ -441,19 +447,15 @@ BEGIN
   PERFORM interno.fexigecuenta(v_p.ctaactivovigente, format('cuenta de cartera vigente del producto de crédito %s',
                                                             v_p.producto));
   PERFORM interno.fexigecuenta(v_c.ctapasivo, format('cuenta de pasivo del producto %s', v_c.producto));
-  v_serie := interno.ffolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer, NULL, 0, 0, false,
-                            interno.fpartida(v_c.ctapasivo, 0, v_monto,
-                                             v_c.producto || ' ' || lpad(v_c.nocontrato::text, 6, '0'),
-                                             'DISPERSION DE CREDITO')
-                            || interno.fpartida(v_p.ctaactivovigente, v_monto, 0, v_p.clave, 'DISPERSION DE CREDITO'));
+  v_serie := interno.ffolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer, NULL);
 
   UPDATE contrato SET saldo = saldo + v_monto, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha)
    WHERE contratoid = v_c.contratoid
   RETURNING saldo INTO v_saldo;
-  INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, deposito, saldo,
+  INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, cuenta, deposito, saldo,
                           concepto, prestamoid)
   VALUES (p_transaccion, v_serie, v_fecha, 'DI', p_cliente, coalesce(p_auxiliar, 0), v_c.contratoid, v_c.producto,
-          v_monto, v_saldo, 'DISPERSION DEL PRESTAMO ' || coalesce(nullif(v_p.clave, ''), v_p.prestamoid::text),
+          btrim(v_c.ctapasivo), v_monto, v_saldo, 'DISPERSION DEL PRESTAMO ' || coalesce(nullif(v_p.clave, ''), v_p.prestamoid::text),
           v_p.prestamoid)
   RETURNING movimientoid INTO v_id;
   UPDATE prestamo SET estatus = 3, fechadispersion = v_fecha, contratodispersion = v_c.contratoid,
@@ -620,12 +622,7 @@ BEGIN
   IF v_iva > 0 THEN
     PERFORM interno.fexigecuenta(v_p.ctapasivoiva, format('cuenta de IVA del producto de crédito %s', v_p.producto));
   END IF;
-  v_serie := interno.ffolio(p_transaccion, p_serie, v_fecha, p_cliente::integer, NULL, v_total, 0,
-                            coalesce(p_auxiliar, 0) = 0,
-                            interno.fpartida(v_cartera, 0, v_capital, v_p.clave, 'ABONO A CAPITAL')
-                            || interno.fpartida(v_p.ctainteresnormal, 0, v_interes, v_p.clave, 'INTERES NORMAL')
-                            || interno.fpartida(v_p.ctainteresmoratorio, 0, v_moratorio, v_p.clave, 'INTERES MORATORIO')
-                            || interno.fpartida(v_p.ctapasivoiva, 0, v_iva, v_p.clave, 'IVA'));
+  v_serie := interno.ffolio(p_transaccion, p_serie, v_fecha, p_cliente::integer, NULL);
   IF coalesce(p_factura, 0) > 0 THEN
     UPDATE foliocaja SET factura = p_factura WHERE folio = p_transaccion AND factura = 0;
   END IF;
@@ -680,40 +677,69 @@ DECLARE
   v_camino name[] := current_schemas(false);
   v_ruta text;
   v_f foliocaja;
+  v_neto numeric;
+  v_contado numeric;
+  v_abonos boolean;
   v_partidas tpartidapoliza[];
   v_poliza integer;
 BEGIN
   -- Closes a folio as its transaction commits: the cash counted is the net of its movements,
   -- its loan payments paid exactly their split, and its journal voucher is written, balanced to
-  -- the cent, one line per account and side. Any failure refuses the transaction whole.
+  -- the cent, one line per account, side and kind of movement. Any failure refuses the
+  -- transaction whole.
   IF TG_TABLE_SCHEMA IS DISTINCT FROM (CASE WHEN v_camino[1] = 'public' THEN v_camino[2] ELSE v_camino[1] END) THEN
     v_ruta := interno.fusaesquema(TG_TABLE_SCHEMA);
   END IF;
   SELECT * INTO v_f FROM foliocaja f WHERE f.folio = NEW.folio;
-  IF v_f.movimientos = 0 THEN
+  -- The voucher's lines of the products, one per account, side and kind of movement; what they
+  -- credit less what they debit is what the folio brings into the cash (a disbursement debits
+  -- and credits the same amount).
+  WITH linea (orden, sub, abono_, cuenta, cargo, abono, referencia, concepto) AS (
+    SELECT m.movimientoid, 0, false, m.cuenta, m.retiro, m.deposito, m.producto::text,
+           CASE m.tipo WHEN 'DE' THEN 'DEPOSITOS' WHEN 'RE' THEN 'RETIROS' WHEN 'IN' THEN 'INVERSIONES'
+                       ELSE 'DISPERSION DE CREDITO' END
+      FROM movimiento m WHERE m.folio = NEW.folio
+    UNION ALL
+    SELECT m.movimientoid, 1, false, pa.ctaactivovigente, m.deposito, 0, pr.clave::text, 'DISPERSION DE CREDITO'
+      FROM movimiento m JOIN prestamo pr ON pr.prestamoid = m.prestamoid JOIN productoa pa ON pa.clave = pr.producto
+     WHERE m.folio = NEW.folio AND m.tipo = 'DI'
+    UNION ALL
+    SELECT a.abonoid, l.n, true, l.cuenta, 0, l.importe, pr.clave::text, l.concepto
+      FROM abono a JOIN prestamo pr ON pr.prestamoid = a.prestamoid JOIN productoa pa ON pa.clave = pr.producto
+     CROSS JOIN LATERAL (VALUES
+       (0, CASE WHEN a.estatusprestamo = 4 THEN pa.ctaactivovencida ELSE pa.ctaactivovigente END, a.capital,
+        'ABONO A CAPITAL'),
+       (1, pa.ctainteresnormal, a.interesnormal, 'INTERES NORMAL'),
+       (2, pa.ctainteresmoratorio, a.interesmoratorio, 'INTERES MORATORIO'),
+       (3, pa.ctapasivoiva, a.iva, 'IVA')) AS l(n, cuenta, importe, concepto)
+     WHERE a.folio = NEW.folio AND l.importe > 0
+  ), grupo AS (
+    SELECT ROW(l.cuenta, sum(l.cargo), sum(l.abono),
+               CASE WHEN count(DISTINCT l.referencia) = 1 THEN min(l.referencia) ELSE 'FOLIO ' || NEW.folio END,
+               l.concepto)::tpartidapoliza AS partida,
+           sum(l.abono) - sum(l.cargo) AS neto, bool_or(l.abono_) AS abonos, min(l.orden) AS orden, min(l.sub) AS sub
+      FROM linea l GROUP BY l.cuenta, l.cargo > 0, l.concepto
+  )
+  SELECT coalesce(array_agg(g.partida ORDER BY g.orden, g.sub), '{}'), coalesce(sum(g.neto), 0),
+         coalesce(bool_or(g.abonos), false)
+    INTO v_partidas, v_neto, v_abonos
+    FROM grupo g;
+  IF cardinality(v_partidas) = 0 OR v_f.fecha IS NULL THEN
     RAISE EXCEPTION 'El folio % no tiene movimientos: no puede registrarse sólo su tabulación', NEW.folio;
-  ELSIF v_f.contado <> v_f.neto THEN
-    RAISE EXCEPTION 'Debe capturar correctamente su tabulación: en el folio % se contaron % y el neto de sus movimientos es %',
-      NEW.folio, to_char(v_f.contado, 'FM999,999,999,990.00'), to_char(v_f.neto, 'FM999,999,999,990.00');
   END IF;
-  IF v_f.abonosindividuales > 0 THEN
+  SELECT coalesce(sum(t.importe), 0) INTO v_contado FROM tabulacion t WHERE t.transaccion = NEW.folio;
+  IF v_contado <> v_neto THEN
+    RAISE EXCEPTION 'Debe capturar correctamente su tabulación: en el folio % se contaron % y el neto de sus movimientos es %',
+      NEW.folio, to_char(v_contado, 'FM999,999,999,990.00'), to_char(v_neto, 'FM999,999,999,990.00');
+  END IF;
+  IF v_abonos THEN
     PERFORM interno.fverificaabonos(NEW.folio);
   END IF;
-
-  SELECT ARRAY[ROW((SELECT p.cuentacaja FROM parametrocaja p), greatest(v_f.neto, 0), greatest(-v_f.neto, 0),
-                   'FOLIO ' || v_f.folio, 'EFECTIVO EN CAJA')::tpartidapoliza]
-         || coalesce(array_agg(g.partida ORDER BY g.orden), '{}')
-    INTO v_partidas
-    FROM (SELECT ROW(l.cuenta, sum(l.cargo), sum(l.abono),
-                     CASE WHEN count(DISTINCT l.referencia) = 1 THEN min(l.referencia) ELSE 'FOLIO ' || v_f.folio END,
-                     l.concepto)::tpartidapoliza AS partida, min(l.n) AS orden
-            FROM unnest(v_f.partidas) WITH ORDINALITY AS l(cuenta, cargo, abono, referencia, concepto, n)
-           WHERE l.cargo > 0 OR l.abono > 0
-           GROUP BY l.cuenta, l.cargo > 0, l.concepto) g;
-  v_poliza := fregistrapoliza(v_f.sucursal, v_f.fecha,
-                              CASE WHEN v_f.neto > 0 THEN 'I' WHEN v_f.neto < 0 THEN 'E' ELSE 'D' END,
+  v_partidas := ARRAY[ROW((SELECT p.cuentacaja FROM parametrocaja p), greatest(v_neto, 0), greatest(-v_neto, 0),
+                          'FOLIO ' || NEW.folio, 'EFECTIVO EN CAJA')::tpartidapoliza] || v_partidas;
+  v_poliza := fregistrapoliza(v_f.sucursal, v_f.fecha, CASE WHEN v_neto > 0 THEN 'I' WHEN v_neto < 0 THEN 'E' ELSE 'D' END,
                               format('CAJA %s FOLIO %s', v_f.serie, v_f.folio), v_f.serie, v_partidas, NEW.folio);
-  UPDATE foliocaja f SET poliza = v_poliza, partidas = '{}' WHERE f.folio = NEW.folio;
+  UPDATE foliocaja f SET poliza = v_poliza WHERE f.folio = NEW.folio;
   IF v_ruta IS NOT NULL THEN
     PERFORM set_config('search_path', v_ruta, true);
   END IF;

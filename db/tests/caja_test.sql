@@ -239,8 +239,7 @@ SELECT results_eq(
   $$SELECT btrim(m.cuenta), m.cargo, m.abono, m.referencia::text FROM movipoliza m
      WHERE m.poliza = (SELECT f.poliza FROM mis_folios f ORDER BY f.folio LIMIT 1) ORDER BY m.id$$,
   $$VALUES ('1101-01', 1000.00, 0.00, 'FOLIO ' || (SELECT min(folio) FROM mis_folios)),
-           ('2101-01', 0.00, 1000.00, 'ZTA ' || lpad((SELECT nocontrato FROM contrato
-                                                       WHERE contratoid = pg_temp.k('A1'))::text, 6, '0'))$$,
+           ('2101-01', 0.00, 1000.00, 'ZTA')$$,
   'a deposit debits the cash and credits the product''s liability account');
 SELECT is((SELECT tipo FROM poliza WHERE id = (SELECT poliza FROM mis_folios ORDER BY folio LIMIT 1)), 'I',
           'a folio that brings cash in is an income voucher');

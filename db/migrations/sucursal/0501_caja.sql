@@ -20,14 +20,7 @@ CREATE TABLE foliocaja (
   fecha date,                                           -- date of its movements
   clienteid integer NOT NULL DEFAULT 0,                 -- client of its first movement
   factura integer NOT NULL DEFAULT 0,                   -- invoice number of its loan payments
-  -- Kept as the movements arrive, for the commit: how many, their net in cash, the cash counted,
-  -- the payments whose instalments the caller writes, and the voucher's lines of the products.
-  movimientos integer NOT NULL DEFAULT 0,
-  neto numeric(14,2) NOT NULL DEFAULT 0,
-  contado numeric(14,2) NOT NULL DEFAULT 0,
-  abonosindividuales integer NOT NULL DEFAULT 0,
-  partidas tpartidapoliza[] NOT NULL DEFAULT '{}',
-  poliza integer REFERENCES poliza (id),                -- journal voucher, written at commit
+  poliza integer,                                       -- its journal voucher, written at commit
   estatus smallint NOT NULL DEFAULT 1 CHECK (estatus IN (0, 1)),   -- 1 vigente, 0 cancelado
   registro timestamptz NOT NULL DEFAULT now(),
   usuariocancela varchar(3),
@@ -36,11 +29,15 @@ CREATE TABLE foliocaja (
 CREATE INDEX foliocaja_fecha ON foliocaja (fecha, serie);
 CREATE INDEX foliocaja_poliza ON foliocaja (poliza);
 
+-- The rows a folio writes carry its number (the engine writes the folio's header first, in the
+-- same transaction).
+
 -- Movements of the savings contracts: deposits (DE), withdrawals (RE), investment funding (IN)
--- and loan disbursements credited to a contract (DI). saldo is the contract's balance after it.
+-- and loan disbursements credited to a contract (DI). saldo is the contract's balance after it;
+-- cuenta the ledger account it was booked to (the product's liability account).
 CREATE TABLE movimiento (
   movimientoid bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
-  folio bigint NOT NULL REFERENCES foliocaja,
+  folio bigint NOT NULL,
   serie varchar(3) NOT NULL,
   fecha date NOT NULL,
   tipo char(2) NOT NULL CHECK (tipo IN ('DE', 'RE', 'IN', 'DI')),
@@ -48,6 +45,7 @@ CREATE TABLE movimiento (
   auxiliar bigint NOT NULL DEFAULT 0,                   -- member number in group operations
   contratoid integer NOT NULL REFERENCES contrato,
   producto varchar(4) NOT NULL,
+  cuenta varchar(40) NOT NULL,
   deposito numeric(14,2) NOT NULL DEFAULT 0 CHECK (deposito >= 0),
   retiro numeric(14,2) NOT NULL DEFAULT 0 CHECK (retiro >= 0),
   efectivo numeric(14,2) NOT NULL DEFAULT 0 CHECK (efectivo >= 0),   -- part paid in cash
@@ -68,7 +66,7 @@ CREATE INDEX movimiento_fecha ON movimiento (fecha, serie);
 -- instalments are written by the caller is checked against it when the transaction commits.
 CREATE TABLE abono (
   abonoid bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
-  folio bigint NOT NULL REFERENCES foliocaja,
+  folio bigint NOT NULL,
   serie varchar(3) NOT NULL,
   fecha date NOT NULL,
   clienteid integer NOT NULL,
@@ -102,7 +100,7 @@ CREATE TABLE tabulacion (
   texto1 varchar(10) NOT NULL DEFAULT '',
   texto2 varchar(20) NOT NULL DEFAULT '',
   texto3 varchar(23) NOT NULL DEFAULT '',
-  transaccion bigint NOT NULL REFERENCES foliocaja (folio),
+  transaccion bigint NOT NULL,                          -- folio
   CHECK (importe = round(cantidad * valor, 2))
 );
 CREATE INDEX tabulacion_folio ON tabulacion (transaccion);
