@@ -23,7 +23,10 @@ BEGIN
     RAISE EXCEPTION 'La serie % no es de ningún usuario del sistema', v_serie;
   END IF;
   IF upper(v_login) = upper(session_user) THEN
-    PERFORM interno.fexigepermiso(p_modulo, p_accion);
+    IF NOT EXISTS (SELECT 1 FROM public.permisomodulo p
+                    WHERE p.serie = v_serie::bpchar AND p.modulo = p_modulo AND p.permitido = 1) THEN
+      RAISE EXCEPTION 'No tiene permiso para %: pida al administrador el acceso a la opción %', p_accion, p_modulo;
+    END IF;
   ELSIF NOT interno.fsuperusuario() THEN
     RAISE EXCEPTION 'La serie % no es la suya: no puede % con la serie de otro usuario', v_serie, p_accion;
   END IF;

@@ -29,18 +29,42 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fsucursalcaja() RETURNS integer
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
+  v_ruta name[] := current_schemas(false);
   v_id integer;
 BEGIN
-  -- The branch whose schema the session works in (the first branch schema on its path): the
-  -- folios and the cash are that branch's.
-  SELECT s.id INTO v_id
-    FROM unnest(current_schemas(false)) WITH ORDINALITY AS e(nombre, orden)
-    JOIN public.sucursal s ON lower(btrim(s.esquema)) = e.nombre::text
-   ORDER BY e.orden, s.id LIMIT 1;
+  -- The branch whose schema the session works in (the first schema on its path after public):
+  -- the folios and the cash are that branch's.
+  SELECT s.id INTO v_id FROM public.sucursal s
+   WHERE lower(btrim(s.esquema)) = (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END)::text
+   ORDER BY s.id LIMIT 1;
   IF v_id IS NULL THEN
     RAISE EXCEPTION 'La sesión no tiene sucursal: la ruta de búsqueda debe incluir el esquema de una sucursal registrada';
   END IF;
   RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.ffechacaja(p_texto text, p_nombre text) RETURNS date
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_p text[] := regexp_match(btrim(coalesce(p_texto, '')), '^(\d{4})-(\d{1,2})-(\d{1,2})$');
+  v_mes integer;
+  v_dia integer;
+BEGIN
+  -- A movement's date sent as year-month-day text, checked without a subtransaction (every
+  -- movement of the cash desk reads one).
+  IF btrim(coalesce(p_texto, '')) = '' THEN
+    RAISE EXCEPTION 'No ha especificado la %', p_nombre;
+  END IF;
+  IF v_p IS NOT NULL THEN
+    v_mes := v_p[2]::integer;
+    v_dia := v_p[3]::integer;
+    IF v_mes BETWEEN 1 AND 12 AND v_p[1]::integer > 0 AND v_dia >= 1
+       AND v_dia <= extract(day FROM make_date(v_p[1]::integer, v_mes, 1) + interval '1 month - 1 day') THEN
+      RETURN make_date(v_p[1]::integer, v_mes, v_dia);
+    END IF;
+  END IF;
+  RAISE EXCEPTION 'La % (%) no es una fecha válida', p_nombre, p_texto;
 END;
 $$;
 
@@ -237,7 +261,7 @@ BEGIN
   ELSIF v_efectivo < 0 OR v_efectivo > v_importe THEN
     RAISE EXCEPTION 'El importe en efectivo (%) debe estar entre 0 y el del depósito (%)', v_efectivo, v_importe;
   END IF;
-  v_fecha := interno.ffecha(p_fecha, 'fecha del depósito');
+  v_fecha := interno.ffechacaja(p_fecha, 'fecha del depósito');
   SELECT c.contratoid, c.nocontrato, c.clienteid, c.producto, c.estatus, c.monto, p.clasificacion,
          p.aceptadepositos, p.ctapasivo
     INTO v_c
@@ -307,7 +331,7 @@ BEGIN
   ELSIF v_efectivo < 0 OR v_efectivo > v_importe THEN
     RAISE EXCEPTION 'El importe en efectivo (%) debe estar entre 0 y el del retiro (%)', v_efectivo, v_importe;
   END IF;
-  v_fecha := interno.ffecha(p_fecha, 'fecha del retiro');
+  v_fecha := interno.ffechacaja(p_fecha, 'fecha del retiro');
   SELECT c.contratoid, c.nocontrato, c.clienteid, c.producto, c.estatus, c.saldo, p.aceptaretiros, p.manejasaldo,
          p.montoinicial, p.ctapasivo
     INTO v_c
@@ -410,7 +434,7 @@ BEGIN
   IF v_monto <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el monto a dispersar';
   END IF;
-  v_fecha := interno.ffecha(p_fecha, 'fecha de la dispersión');
+  v_fecha := interno.ffechacaja(p_fecha, 'fecha de la dispersión');
   SELECT p.prestamoid, p.clave, p.cliente, p.estatus, p.monto, p.producto, p.foliodispersion, pa.ctaactivovigente
     INTO v_p
     FROM prestamo p JOIN productoa pa ON pa.clave = p.producto
@@ -578,7 +602,7 @@ BEGIN
   ELSIF round(coalesce(p_total2, 0), 2) <> v_total THEN
     RAISE EXCEPTION 'El total del abono (%) no es el importe recibido (%)', v_total, round(coalesce(p_total2, 0), 2);
   END IF;
-  v_fecha := interno.ffecha(p_fecha, 'fecha del abono');
+  v_fecha := interno.ffechacaja(p_fecha, 'fecha del abono');
   SELECT p.prestamoid, p.clave, p.cliente, p.estatus, p.noamortizaciones, p.producto, pa.ctaactivovigente,
          pa.ctaactivovencida, pa.ctainteresnormal, pa.ctainteresmoratorio, pa.ctapasivoiva
     INTO v_p

@@ -27,10 +27,9 @@ CREATE TABLE foliocaja (
   fechacancela timestamptz
 );
 CREATE INDEX foliocaja_fecha ON foliocaja (fecha, serie);
-CREATE INDEX foliocaja_poliza ON foliocaja (poliza);
 
 -- The rows a folio writes carry its number (the engine writes the folio's header first, in the
--- same transaction).
+-- same transaction); reports by date and teller reach them through the folios.
 
 -- Movements of the savings contracts: deposits (DE), withdrawals (RE), investment funding (IN)
 -- and loan disbursements credited to a contract (DI). saldo is the contract's balance after it;
@@ -58,7 +57,6 @@ CREATE TABLE movimiento (
 );
 CREATE INDEX movimiento_contrato ON movimiento (contratoid, movimientoid);
 CREATE INDEX movimiento_folio ON movimiento (folio);
-CREATE INDEX movimiento_fecha ON movimiento (fecha, serie);
 
 -- Loan payments: the split of what was received. iva is what the client paid beyond principal
 -- and interest, to the cent. pagado holds what the loan's schedule had paid before the payment
@@ -86,7 +84,6 @@ CREATE TABLE abono (
 );
 CREATE INDEX abono_folio ON abono (folio);
 CREATE INDEX abono_prestamo ON abono (prestamoid);
-CREATE INDEX abono_fecha ON abono (fecha, serie);
 
 -- The cash count of a folio: pieces received (cantidad above 0) and paid out (below 0) of each
 -- instrument; importe = cantidad * valor.
