@@ -700,7 +700,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
   v_camino name[] := current_schemas(false);
   v_ruta text;
-  v_f foliocaja;
+  v_f record;
   v_neto numeric;
   v_contado numeric;
   v_abonos boolean;
@@ -712,7 +712,9 @@ BEGIN
   -- the cent, one line per account, side and kind of movement. Any failure refuses the
   -- transaction whole.
   IF TG_TABLE_SCHEMA IS DISTINCT FROM (CASE WHEN v_camino[1] = 'public' THEN v_camino[2] ELSE v_camino[1] END) THEN
-    v_ruta := interno.fusaesquema(TG_TABLE_SCHEMA);
+    -- The commit may come after the session left the branch's path (the loaders reset it).
+    v_ruta := current_setting('search_path');
+    PERFORM set_config('search_path', format('%I, public', TG_TABLE_SCHEMA), true);
   END IF;
   SELECT * INTO v_f FROM foliocaja f WHERE f.folio = NEW.folio;
   -- The voucher's lines of the products, one per account, side and kind of movement; what they
