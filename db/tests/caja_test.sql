@@ -3,7 +3,7 @@
 -- of the contracts and the loan checked after every case; then what every folio leaves behind
 -- (a balanced voucher, balances equal to the movements) and the rules of the folio itself.
 BEGIN;
-SELECT plan(37);
+SELECT plan(38);
 
 -- The closing of the folios fires here instead of at a COMMIT the test never reaches (the
 -- ledger's own commit checks stay deferred, as they are while a real commit closes a folio).
@@ -312,6 +312,8 @@ SELECT throws_ok($$SELECT fretiro((SELECT folio FROM g), 1, 0, pg_temp.k('A1'), 
                         (SELECT folio FROM g), to_char(current_date, 'DD/MM/YYYY'),
                         to_char(current_date - 1, 'DD/MM/YYYY')),
                  'a folio is of one date');
+SELECT throws_ok($$SELECT fdeposito((SELECT folio FROM g), 1, 0, pg_temp.k('A1'), 'CJ1', '2031-02-29', 'ZTA', 10, 0, '')$$,
+                 'P0001', 'La fecha del depósito (2031-02-29) no es una fecha válida', 'a date that does not exist is refused');
 SELECT throws_ok($$SELECT fdeposito((SELECT folio FROM g), 1, 0, pg_temp.k('A1'), 'CJ1', (current_date + 1)::text, 'ZTA',
                                     10, 0, '')$$, 'P0001',
                  format('La fecha del movimiento (%s) es posterior a hoy', to_char(current_date + 1, 'DD/MM/YYYY')),

@@ -80,10 +80,10 @@ void Productop::Update() {
     actualizarRegistro(*this, nullptr, [this] { return sentencia("uproductopc"); });
 }
 
-void Productop::Delete() {
-    if (clave.empty()) return;
+void Productop::Delete(const std::string& producto) {
+    if (producto.empty()) return;
     beginTransaction();
-    ejecutar(sqlf("SELECT * from dproductopc('%s');", q(clave).c_str()), "query ");
+    ejecutar(sqlf("SELECT * from dproductopc('%s');", q(producto).c_str()), "query ");
     gResultado.clear();
     commitTransaction();
 }

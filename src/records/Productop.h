@@ -48,7 +48,9 @@ public:
     // The insert takes the key back as the server stored it.
     void AddNew();
     void Update();
-    void Delete();
+    // Removes the product of a key (the record's own when none is given); an empty key sends nothing.
+    void Delete(const std::string& producto);
+    void Delete() { Delete(clave); }
     // By the key in the record.
     void Select();
 

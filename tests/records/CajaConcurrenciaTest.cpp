@@ -171,4 +171,17 @@ TEST_F(CajaConcurrenciaTest, AFolioIsNotShared) {
     EXPECT_EQ(caja::consulta("SELECT serie FROM foliocaja WHERE folio = " + std::to_string(fa)), uno.serie);
 }
 
+TEST_F(CajaConcurrenciaTest, AnAuthorisationSpentByTwoTellersAtOnceIsSpentOnce) {
+    const std::string id =
+        caja::consulta("SELECT iautorizacion(0, 'ADM', '15/03/2031', 100, 0, 1, 'DOS CAJEROS', 0)");
+    Caja a(uno), b(dos);
+    a.valor("BEGIN; SELECT uautorizacionestatus(" + id + ")");
+    b.enviar("BEGIN; SELECT uautorizacionestatus(" + id + ")");
+    EXPECT_TRUE(b.esperando(300)) << "the second teller waits for the first";
+    EXPECT_EQ(a.valor("COMMIT"), "");
+    EXPECT_EQ(b.respuesta(), "ERROR: La autorización ya fue utilizada: no puede usarse otra vez");
+    b.valor("ROLLBACK");
+    caja::consulta("DELETE FROM autorizacion WHERE autorizacionid = " + id);
+}
+
 }  // namespace
