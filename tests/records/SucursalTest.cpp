@@ -307,17 +307,17 @@ TEST_F(SucursalTest, TwoTellersNeverShareAFolio) {
 TEST_F(SucursalTest, DeleteIsRefusedWhileTheSchemaHoldsData) {
     Sucursal s = nueva("de");
     s.AddNew();
-    prueba::admin("SET ROLE zafre_owner; CREATE TABLE " + s.esquema + ".movimiento (id integer); INSERT INTO " + s.esquema +
-                  ".movimiento VALUES (1)");
+    prueba::admin("SET ROLE zafre_owner; CREATE TABLE " + s.esquema + ".datos_prueba (id integer); INSERT INTO " + s.esquema +
+                  ".datos_prueba VALUES (1)");
     try {
         s.Delete();
         ADD_FAILURE() << "the delete was not refused";
     } catch (const ErrorZafre& e) {
-        EXPECT_NE(std::string(e.what()).find(l1("todavía tiene datos (movimiento)")), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(l1("todavía tiene datos (datos_prueba)")), std::string::npos) << e.what();
     }
     rollbackTransaction();
     EXPECT_TRUE(existeEsquema(s.esquema));
-    EXPECT_EQ(prueba::admin("SELECT count(*) FROM " + s.esquema + ".movimiento"), "1") << "nothing is lost";
+    EXPECT_EQ(prueba::admin("SELECT count(*) FROM " + s.esquema + ".datos_prueba"), "1") << "nothing is lost";
     Sucursal sigue;
     sigue.id = s.id;
     sigue.Select();
