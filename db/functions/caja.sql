@@ -249,7 +249,6 @@ DECLARE
   v_efectivo numeric := round(coalesce(p_importe2, 0), 2);
   v_fecha date;
   v_c record;
-  v_serie text;
   v_saldo numeric;
   v_id bigint;
 BEGIN
@@ -283,7 +282,6 @@ BEGIN
       interno.festatuscontrato(v_c.estatus);
   END IF;
   PERFORM interno.fexigecuenta(v_c.ctapasivo, format('cuenta de pasivo del producto %s', v_c.producto));
-  v_serie := interno.ffolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer, NULL);
 
   UPDATE contrato
      SET saldo = saldo + v_importe, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha),
@@ -291,12 +289,19 @@ BEGIN
          folioapertura = CASE WHEN v_c.clasificacion = 2 THEN p_transaccion ELSE folioapertura END
    WHERE contratoid = v_c.contratoid
   RETURNING saldo INTO v_saldo;
-  INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, cuenta, deposito,
-                          efectivo, saldo, concepto)
-  VALUES (p_transaccion, v_serie, v_fecha, CASE WHEN v_c.clasificacion = 2 THEN 'IN' ELSE 'DE' END, p_cliente,
-          coalesce(p_auxiliar, 0), v_c.contratoid, v_c.producto, btrim(v_c.ctapasivo), v_importe, v_efectivo, v_saldo,
-          left(rtrim(coalesce(p_concepto, '')), 255))
-  RETURNING movimientoid INTO v_id;
+  -- Under the folio this transaction opened for this teller and date; the first movement opens it.
+  FOR v_intento IN 1 .. 2 LOOP
+    INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, cuenta, deposito,
+                            efectivo, saldo, concepto)
+    SELECT f.folio, f.serie, v_fecha, CASE WHEN v_c.clasificacion = 2 THEN 'IN' ELSE 'DE' END, p_cliente,
+           coalesce(p_auxiliar, 0), v_c.contratoid, v_c.producto, btrim(v_c.ctapasivo), v_importe, v_efectivo, v_saldo,
+           left(rtrim(coalesce(p_concepto, '')), 255)
+      FROM foliocaja f
+     WHERE f.folio = p_transaccion AND f.poliza IS NULL AND f.serie = rtrim(p_usuario) AND f.fecha = v_fecha
+    RETURNING movimientoid INTO v_id;
+    EXIT WHEN FOUND;
+    PERFORM interno.fabrefolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer, NULL);
+  END LOOP;
   RETURN v_id;
 END;
 $$;
@@ -319,7 +324,6 @@ DECLARE
   v_efectivo numeric := round(coalesce(p_importe2, 0), 2);
   v_fecha date;
   v_c record;
-  v_serie text;
   v_saldo numeric;
   v_id bigint;
 BEGIN
@@ -355,16 +359,22 @@ BEGIN
       to_char(v_c.montoinicial, 'FM999,999,999,990.00');
   END IF;
   PERFORM interno.fexigecuenta(v_c.ctapasivo, format('cuenta de pasivo del producto %s', v_c.producto));
-  v_serie := interno.ffolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer, NULL);
 
   UPDATE contrato SET saldo = saldo - v_importe, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha)
    WHERE contratoid = v_c.contratoid
   RETURNING saldo INTO v_saldo;
-  INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, cuenta, retiro,
-                          efectivo, saldo, concepto)
-  VALUES (p_transaccion, v_serie, v_fecha, 'RE', p_cliente, coalesce(p_auxiliar, 0), v_c.contratoid, v_c.producto,
-          btrim(v_c.ctapasivo), v_importe, v_efectivo, v_saldo, left(rtrim(coalesce(p_concepto, '')), 255))
-  RETURNING movimientoid INTO v_id;
+  -- Under the folio this transaction opened for this teller and date; the first movement opens it.
+  FOR v_intento IN 1 .. 2 LOOP
+    INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, cuenta, retiro,
+                            efectivo, saldo, concepto)
+    SELECT f.folio, f.serie, v_fecha, 'RE', p_cliente, coalesce(p_auxiliar, 0), v_c.contratoid, v_c.producto,
+           btrim(v_c.ctapasivo), v_importe, v_efectivo, v_saldo, left(rtrim(coalesce(p_concepto, '')), 255)
+      FROM foliocaja f
+     WHERE f.folio = p_transaccion AND f.poliza IS NULL AND f.serie = rtrim(p_usuario) AND f.fecha = v_fecha
+    RETURNING movimientoid INTO v_id;
+    EXIT WHEN FOUND;
+    PERFORM interno.fabrefolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer, NULL);
+  END LOOP;
   RETURN v_id;
 END;
 $$;
@@ -402,11 +412,18 @@ BEGIN
   ELSIF v_importe <> round(v_cantidad * v_valor, 2) THEN
     RAISE EXCEPTION 'El importe % no es la cantidad % por el valor %', v_importe, v_cantidad, v_valor;
   END IF;
-  PERFORM interno.ffolio(p_transaccion, NULL, NULL, NULL, p_sucursal);
-  INSERT INTO tabulacion (sucursal, instrumento, cantidad, valor, importe, texto1, texto2, texto3, transaccion)
-  VALUES (p_sucursal, p_instrumento, v_cantidad, v_valor, v_importe, left(coalesce(p_texto1, ''), 10),
-          left(coalesce(p_texto2, ''), 20), left(coalesce(p_texto3, ''), 23), p_transaccion)
-  RETURNING id INTO v_id;
+  -- Under the folio this transaction opened; a count line may open it too.
+  FOR v_intento IN 1 .. 2 LOOP
+    INSERT INTO tabulacion (sucursal, instrumento, cantidad, valor, importe, texto1, texto2, texto3, transaccion)
+    SELECT p_sucursal, p_instrumento, v_cantidad, v_valor, v_importe, left(coalesce(p_texto1, ''), 10),
+           left(coalesce(p_texto2, ''), 20), left(coalesce(p_texto3, ''), 23), f.folio
+      FROM foliocaja f
+     WHERE f.folio = p_transaccion AND f.poliza IS NULL AND f.sucursal = p_sucursal
+       AND (f.serie IS NOT NULL OR interno.fsuperusuario())
+    RETURNING id INTO v_id;
+    EXIT WHEN FOUND;
+    PERFORM interno.fabrefolio(p_transaccion, NULL, NULL, NULL, p_sucursal);
+  END LOOP;
   RETURN v_id;
 END;
 $$;
