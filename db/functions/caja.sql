@@ -719,6 +719,7 @@ DECLARE
   v_ruta text;
   v_f record;
   v_neto numeric;
+  v_lineas bigint;
   v_contado numeric;
   v_abonos boolean;
   v_partidas tpartidapoliza[];
@@ -726,17 +727,17 @@ DECLARE
 BEGIN
   -- Closes a folio as its transaction commits: the cash counted is the net of its movements,
   -- its loan payments paid exactly their split, and its journal voucher is written, balanced to
-  -- the cent, one line per account, side and kind of movement. Any failure refuses the
-  -- transaction whole.
+  -- the cent, one line per account (the savings movements keep each deposit and withdrawal).
+  -- Any failure refuses the transaction whole.
   IF TG_TABLE_SCHEMA IS DISTINCT FROM (CASE WHEN v_camino[1] = 'public' THEN v_camino[2] ELSE v_camino[1] END) THEN
     -- The commit may come after the session left the branch's path (the loaders reset it).
     v_ruta := current_setting('search_path');
     PERFORM set_config('search_path', format('%I, public', TG_TABLE_SCHEMA), true);
   END IF;
   SELECT * INTO v_f FROM foliocaja f WHERE f.folio = NEW.folio;
-  -- The voucher's lines of the products, one per account, side and kind of movement; what they
-  -- credit less what they debit is what the folio brings into the cash (a disbursement debits
-  -- and credits the same amount).
+  -- The voucher's lines of the products, one per account with what the folio moved in it; what
+  -- they credit less what they debit is what the folio brings into the cash (a disbursement
+  -- debits and credits the same amount).
   WITH linea (orden, sub, abono_, cuenta, cargo, abono, referencia, concepto) AS (
     SELECT m.movimientoid, 0, false, m.cuenta, m.retiro, m.deposito, m.producto::text,
            CASE m.tipo WHEN 'DE' THEN 'DEPOSITOS' WHEN 'RE' THEN 'RETIROS' WHEN 'IN' THEN 'INVERSIONES'
@@ -757,17 +758,18 @@ BEGIN
        (3, pa.ctapasivoiva, a.iva, 'IVA')) AS l(n, cuenta, importe, concepto)
      WHERE a.folio = NEW.folio AND l.importe > 0
   ), grupo AS (
-    SELECT ROW(l.cuenta, sum(l.cargo), sum(l.abono),
-               CASE WHEN count(DISTINCT l.referencia) = 1 THEN min(l.referencia) ELSE 'FOLIO ' || NEW.folio END,
-               l.concepto)::tpartidapoliza AS partida,
-           sum(l.abono) - sum(l.cargo) AS neto, bool_or(l.abono_) AS abonos, min(l.orden) AS orden, min(l.sub) AS sub
-      FROM linea l GROUP BY l.cuenta, l.cargo > 0, l.concepto
+    SELECT l.cuenta, sum(l.abono) - sum(l.cargo) AS neto, count(*) AS lineas,
+           CASE WHEN count(DISTINCT l.referencia) = 1 THEN min(l.referencia) ELSE 'FOLIO ' || NEW.folio END AS referencia,
+           string_agg(DISTINCT l.concepto, ' Y ' ORDER BY l.concepto) AS concepto, bool_or(l.abono_) AS abonos, min(l.orden) AS orden,
+           min(l.sub) AS sub
+      FROM linea l GROUP BY l.cuenta
   )
-  SELECT coalesce(array_agg(g.partida ORDER BY g.orden, g.sub), '{}'), coalesce(sum(g.neto), 0),
-         coalesce(bool_or(g.abonos), false)
-    INTO v_partidas, v_neto, v_abonos
+  SELECT coalesce(array_agg(ROW(g.cuenta, greatest(-g.neto, 0), greatest(g.neto, 0), g.referencia,
+                                g.concepto)::tpartidapoliza ORDER BY g.orden, g.sub) FILTER (WHERE g.neto <> 0), '{}'),
+         coalesce(sum(g.neto), 0), coalesce(sum(g.lineas), 0), coalesce(bool_or(g.abonos), false)
+    INTO v_partidas, v_neto, v_lineas, v_abonos
     FROM grupo g;
-  IF cardinality(v_partidas) = 0 OR v_f.fecha IS NULL THEN
+  IF v_lineas = 0 OR v_f.fecha IS NULL THEN
     RAISE EXCEPTION 'El folio % no tiene movimientos: no puede registrarse sólo su tabulación', NEW.folio;
   END IF;
   SELECT coalesce(sum(t.importe), 0) INTO v_contado FROM tabulacion t WHERE t.transaccion = NEW.folio;
@@ -777,6 +779,15 @@ BEGIN
   END IF;
   IF v_abonos THEN
     PERFORM interno.fverificaabonos(NEW.folio);
+  END IF;
+  IF cardinality(v_partidas) = 0 THEN
+    -- Movements that cancel out on every account move nothing in the books (money moved between
+    -- two savings of one product, say): the folio closes without a voucher.
+    UPDATE foliocaja f SET poliza = 0 WHERE f.folio = NEW.folio;
+    IF v_ruta IS NOT NULL THEN
+      PERFORM set_config('search_path', v_ruta, true);
+    END IF;
+    RETURN NULL;
   END IF;
   v_partidas := ARRAY[ROW((SELECT p.cuentacaja FROM parametrocaja p), greatest(v_neto, 0), greatest(-v_neto, 0),
                           'FOLIO ' || NEW.folio, 'EFECTIVO EN CAJA')::tpartidapoliza] || v_partidas;

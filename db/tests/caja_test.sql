@@ -3,7 +3,7 @@
 -- of the contracts and the loan checked after every case; then what every folio leaves behind
 -- (a balanced voucher, balances equal to the movements) and the rules of the folio itself.
 BEGIN;
-SELECT plan(38);
+SELECT plan(39);
 
 -- The closing of the folios fires here instead of at a COMMIT the test never reaches (the
 -- ledger's own commit checks stay deferred, as they are while a real commit closes a folio).
@@ -132,7 +132,8 @@ INSERT INTO caso VALUES
   (22, 'ok',                                                   6550,  200, 5000, 3, 2),
   (23, 'ok',                                                   6050,  200, 5000, 3, 3),
   (24, 'El folio % no tiene movimientos: no puede registrarse sólo su tabulación', 6050, 200, 5000, 3, 3),
-  (25, 'ok',                                                   6050, 200.01, 5000, 3, 3);
+  (25, 'ok',                                                   6050, 200.01, 5000, 3, 3),
+  (26, 'ok',                                                   6150, 100.01, 5000, 3, 3);
 
 INSERT INTO paso (caso, orden, accion, contrato, importe, n, cliente, producto) VALUES
   -- deposits and withdrawals, and what the product keeps
@@ -169,7 +170,9 @@ INSERT INTO paso (caso, orden, accion, contrato, importe, n, cliente, producto) 
   (23, 4, 'TA', NULL, NULL, 3, 1, NULL),
   -- a cash count alone is no folio; the smallest deposit
   (24, 1, 'TA', NULL, 100, NULL, 1, NULL),
-  (25, 1, 'DE', 'A2', 0.01, NULL, 2, NULL), (25, 2, 'TA', NULL, 0.01, NULL, 1, NULL);
+  (25, 1, 'DE', 'A2', 0.01, NULL, 2, NULL), (25, 2, 'TA', NULL, 0.01, NULL, 1, NULL),
+  -- money moved between two savings of one product, no cash: nothing to book
+  (26, 1, 'DE', 'A1', 100, NULL, 1, NULL), (26, 2, 'RE', 'A2', 100, NULL, 2, NULL);
 
 -- A count line of a payment case without an amount carries what the payment and the movements
 -- before it net to.
@@ -206,7 +209,9 @@ SELECT results_eq(
 CREATE TEMP TABLE mis_folios AS
   SELECT f.* FROM foliocaja f WHERE f.folio IN (SELECT m.folio FROM movimiento m WHERE m.contratoid IN (SELECT id FROM k WHERE nombre <> 'L1')
                                                 UNION SELECT a.folio FROM abono a WHERE a.prestamoid = pg_temp.k('L1'));
-SELECT is((SELECT count(*)::integer FROM mis_folios), 10, 'the ten folios that registered are there, and only they');
+SELECT is((SELECT count(*)::integer FROM mis_folios), 11, 'the eleven folios that registered are there, and only they');
+SELECT is((SELECT count(*)::integer FROM mis_folios WHERE poliza = 0), 1,
+          'a folio whose movements cancel out on every account closes without a voucher');
 SELECT is((SELECT count(*)::integer FROM contrato c
             WHERE c.contratoid IN (SELECT id FROM k WHERE nombre <> 'L1')
               AND c.saldo <> (SELECT coalesce(sum(m.deposito - m.retiro), 0) FROM movimiento m
@@ -219,7 +224,7 @@ SELECT is((SELECT count(*)::integer FROM contrato c JOIN LATERAL (
 SELECT is((SELECT count(*)::integer FROM mis_folios f JOIN poliza z ON z.id = f.poliza
             WHERE z.estatus = 1 AND z.serie = 'CJ1' AND z.fecha = current_date
               AND (SELECT sum(m.cargo) = sum(m.abono) FROM movipoliza m WHERE m.poliza = z.id)), 10,
-          'each folio has its own voucher, balanced, of its teller and date');
+          'each other folio has its own voucher, balanced, of its teller and date');
 SELECT is((SELECT count(*)::integer FROM mis_folios f
             WHERE (SELECT coalesce(sum(t.importe), 0) FROM tabulacion t WHERE t.transaccion = f.folio)
                <> (SELECT coalesce(sum(m.cargo - m.abono), 0) FROM movipoliza m
@@ -345,7 +350,7 @@ SELECT lives_ok($$SELECT tap.al_confirmar()$$, 'and the folio closes when they n
 
 -- The receipt.
 SELECT matches((SELECT r FROM rfoliot((SELECT folio FROM g), 'CJ1') r),
-               '^CAJA POPULAR ZAFRE.*RECIBO DE CAJA\r\nFOLIO: \d+ +SERIE: CJ1\r\n.*ZTA \d{6} AHORRO DE PRUEBA\r\n  DEPOSITO +10\.00\r\n  SALDO +6,060\.00\r\n.*TOTAL DEPOSITOS +10\.00\r\n',
+               '^CAJA POPULAR ZAFRE.*RECIBO DE CAJA\r\nFOLIO: \d+ +SERIE: CJ1\r\n.*ZTA \d{6} AHORRO DE PRUEBA\r\n  DEPOSITO +10\.00\r\n  SALDO +6,160\.00\r\n.*TOTAL DEPOSITOS +10\.00\r\n',
                'the receipt lists the deposit with the balance it left');
 SELECT is((SELECT count(*)::integer FROM rfoliot((SELECT folio FROM g), 'ADM')), 0,
           'another series gets no receipt of the folio');
