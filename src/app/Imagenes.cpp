@@ -8,6 +8,8 @@
 
 #include "Sesion.h"
 
+#include "imagenes/actualizar.xpm"
+#include "imagenes/buscar.xpm"
 #include "imagenes/editar.xpm"
 #include "imagenes/guardar.xpm"
 #include "imagenes/sesion.xpm"

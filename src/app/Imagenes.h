@@ -8,6 +8,8 @@
 extern const char* const guardar_xpm[];
 extern const char* const editar_xpm[];
 extern const char* const sesion_xpm[];
+extern const char* const actualizar_xpm[];
+extern const char* const buscar_xpm[];
 
 // The ZAFRE cover: name, description and version over a blue gradient, at any size
 // (800 x 394 for the splash, 294 x 151 for the About box).
