@@ -64,10 +64,11 @@ BEGIN
     RAISE EXCEPTION 'La serie % no es la del usuario %', v_usuario.serie, session_user;
   END IF;
 
-  -- The user's sessions in this database, this one included.
+  -- The user's sessions in this database, this one included. Only the database and the role of
+  -- another session are visible to this function, which is all it needs.
   SELECT count(*)::integer INTO v_abiertas
     FROM pg_stat_activity a
-   WHERE a.datname = current_database() AND a.usename = session_user AND a.backend_type = 'client backend';
+   WHERE a.datname = current_database() AND a.usename = session_user;
   v_acceso := CASE WHEN v_abiertas > v_maximas THEN 0 ELSE 1 END;
 
   IF v_acceso = 0 OR coalesce(current_setting('zafre.sesion_registrada', true), '') <> '1' THEN
