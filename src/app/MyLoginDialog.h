@@ -41,3 +41,6 @@ void deleteLeftoverFiles();
 // How the process ends after a refusal (standard output flushed, then exit with the status).
 // Tests put their own here.
 extern void (*gTerminarProceso)(int estado);
+
+// The section of the login in the help book (the dialog has no help key).
+constexpr int kAyudaInicioSesion = 4;
