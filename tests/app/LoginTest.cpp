@@ -343,6 +343,25 @@ TEST_F(LoginTest, EachRefusalShowsItsMessageAndEndsTheProcessWithStatusZero) {
     EXPECT_EQ(accesos("acceso = 1"), "0");
 }
 
+TEST_F(LoginTest, TheDemoUsersLogInWithTheirPasswords) {
+    const std::string ultimo = prueba::admin("SELECT coalesce(max(id), 0) FROM public.logacceso");
+    struct Demo {
+        const char* usuario;
+        const char* password;
+        const char* serie;
+    };
+    for (const Demo& d : {Demo{"ADMIN", "zafre-admin", "ADM"}, Demo{"CAJERO", "zafre-cajero", "CJ1"}}) {
+        MyLoginDialog dlg(nullptr);
+        dlg.usuario->ChangeValue(d.usuario);
+        dlg.password->ChangeValue(d.password);
+        iniciar(dlg);
+        EXPECT_TRUE(gConectado) << d.usuario;
+        EXPECT_EQ(gSerieUsuario, d.serie);
+        desconectar();
+    }
+    prueba::admin("DELETE FROM public.logacceso WHERE id > " + ultimo + " AND serie IN ('ADM', 'CJ1')");
+}
+
 TEST_F(LoginTest, ConectarWhileConnectedClosesTheOldConnectionFirst) {
     {
         MyLoginDialog dlg(nullptr);
