@@ -43,7 +43,7 @@ SELECT results_eq(format($$SELECT clave::text FROM sbusquedacliente('%s', '', ''
                   $$VALUES ('TQZ0001')$$, 'a group by its number');
 
 INSERT INTO cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, estatus, clave, nombre, paterno)
-SELECT 1, 'PR1', 1, 1, 1, 1, 2, 'TQY' || lpad(n::text, 5, '0'), 'N' || n, 'MUCHOSTAP' FROM generate_series(1, 1005) n;
+SELECT 1, 'PR1', 1, 1, 1, 1, 2, 'TQY' || lpad(n::text, 5, '0'), 'N' || n, 'MUCHOSTAP' FROM generate_series(1, 5000) n;
 SELECT is((SELECT count(*)::int FROM sbusquedacliente('', '', 'muchostap', '')), 1000, 'at most 1000 clients');
 
 -- The indexes that serve the search (the plans of its two kinds of condition).
