@@ -43,10 +43,14 @@ SELECT results_eq(format($$SELECT clave::text FROM sbusquedacliente('%s', '', ''
                   $$VALUES ('TQZ0001')$$, 'a group by its number');
 
 INSERT INTO cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, estatus, clave, nombre, paterno)
-SELECT 1, 'PR1', 1, 1, 1, 1, 2, 'TQY' || lpad(n::text, 5, '0'), 'N' || n, 'MUCHOSTAP' FROM generate_series(1, 5000) n;
+SELECT 1, 'PR1', 1, 1, 1, 1, 2, 'TQY' || lpad(n::text, 5, '0'), 'N' || n, 'MUCHOSTAP' FROM generate_series(1, 1005) n;
 SELECT is((SELECT count(*)::int FROM sbusquedacliente('', '', 'muchostap', '')), 1000, 'at most 1000 clients');
 
--- The indexes that serve the search (the plans of its two kinds of condition).
+-- The indexes that serve the search (the plans of its two kinds of condition). The rows just
+-- inserted wait in the trigram indexes' pending lists, as after any bulk load until the next
+-- vacuum; the plans are those of an index in order.
+SELECT gin_clean_pending_list(i::regclass) FROM unnest(ARRAY['centro.cliente_paterno_trgm_ix', 'centro.cliente_materno_trgm_ix',
+  'centro.cliente_nombre_trgm_ix', 'centro.cliente_razonsocial_trgm_ix']) i;
 ANALYZE cliente;
 SELECT has_index('centro', 'cliente', 'cliente_clave_patron_ix', 'clave', 'keys by their beginning');
 CREATE FUNCTION pg_temp.plan(p_sql text) RETURNS SETOF text LANGUAGE plpgsql AS $f$
