@@ -7,11 +7,79 @@ servidor_prueba() {
   ZAFRE_TMP=$(mktemp -d /tmp/zafre-prueba.XXXXXX)
   chmod 755 "$ZAFRE_TMP"
   export ZAFRE_TMP ZAFRE_PGDIR=$ZAFRE_TMP/pg ZAFRE_FSYNC=off ZAFRE_PGPORT=${ZAFRE_PGPORT:-55432}
-  trap "\"$raiz/scripts/db\" stop >/dev/null 2>&1; rm -rf \"$ZAFRE_TMP\"" EXIT
+  ZAFRE_RAIZ=$raiz
+  trap limpiar_prueba EXIT
   "$raiz/scripts/db" init || { echo "No se pudo preparar la base de datos de pruebas"; return 1; }
   "$raiz/scripts/db" demo || { echo "No se pudieron cargar los datos demo"; return 1; }
   eval "$("$raiz/scripts/db" env)"
   export ZAFRE_SUCURSAL=centro ZAFRE_TEST_USUARIO=zafre_prueba ZAFRE_TEST_PASSWORD=prueba
   "$raiz/scripts/db" psql -c "CREATE ROLE zafre_prueba LOGIN PASSWORD 'prueba' IN ROLE zafre_usuarios" \
     -c "CREATE SCHEMA tap" -c "CREATE EXTENSION pgtap SCHEMA tap" >/dev/null
+}
+
+# Stops what servidor_prueba and cups_prueba started and removes their folder.
+limpiar_prueba() {
+  if [ -n "${ZAFRE_CUPSD_PID:-}" ]; then
+    kill "$ZAFRE_CUPSD_PID" 2>/dev/null
+    wait "$ZAFRE_CUPSD_PID" 2>/dev/null
+  fi
+  "$ZAFRE_RAIZ/scripts/db" stop >/dev/null 2>&1
+  rm -rf "$ZAFRE_TMP"
+}
+
+# A private cupsd (after servidor_prueba) with one raw queue whose backend, ours, copies each
+# job's bytes to $ZAFRE_RECIBOS_DIR/trabajo-<job>.bin: the tests read what a receipt printer
+# would have received. Listens only on a socket of its own; sets CUPS_SERVER, ZAFRE_IMPRESORA
+# and ZAFRE_RECIBOS_DIR.
+cups_prueba() {
+  local dir=$ZAFRE_TMP/cups d
+  mkdir -p "$dir"/{conf,spool/tmp,cache,state,log,bin/backend,recibos}
+  for d in daemon filter cgi-bin monitor notifier; do
+    [ -e "/usr/lib/cups/$d" ] && ln -s "/usr/lib/cups/$d" "$dir/bin/$d"
+  done
+  cat >"$dir/bin/backend/zafre" <<'BACKEND'
+#!/bin/sh
+# zafre:<folder> - writes each job whole to <folder>/trabajo-<job>.bin
+if [ $# -eq 0 ]; then echo 'direct zafre "Unknown" "Recibos de prueba"'; exit 0; fi
+dir=${DEVICE_URI#zafre:}
+tmp="$dir/.trabajo-$1"
+if [ -n "$6" ]; then cat "$6" >"$tmp" || exit 1; else cat >"$tmp" || exit 1; fi
+mv "$tmp" "$dir/trabajo-$1.bin"
+BACKEND
+  chmod 0700 "$dir/bin/backend/zafre"
+  cat >"$dir/conf/cupsd.conf" <<CONF
+Listen $dir/cups.sock
+Browsing No
+WebInterface No
+LogLevel warn
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+CONF
+  cat >"$dir/conf/cups-files.conf" <<CONF
+ServerRoot $dir/conf
+ServerBin $dir/bin
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+DataDir /usr/share/cups
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+Sandboxing Relaxed
+CONF
+  cupsd -f -c "$dir/conf/cupsd.conf" -s "$dir/conf/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
+  ZAFRE_CUPSD_PID=$!
+  export CUPS_SERVER=$dir/cups.sock ZAFRE_IMPRESORA=Recibos ZAFRE_RECIBOS_DIR=$dir/recibos
+  for d in $(seq 1 100); do
+    lpstat -r >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  if ! lpadmin -p "$ZAFRE_IMPRESORA" -E -v "zafre:$ZAFRE_RECIBOS_DIR" 2>"$dir/log/lpadmin.out"; then
+    echo "No se pudo preparar la impresora de pruebas:"; cat "$dir/log/lpadmin.out" "$dir/log/cupsd.out" "$dir/log/error_log" 2>/dev/null
+    return 1
+  fi
 }

@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     wxTheApp->CallOnInit();
+    // Log messages go to standard error: a log box left pending would block the exit.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxSetAssertHandler(afirmacion);
     GuardiaModal guardia;
     guardia.Register();

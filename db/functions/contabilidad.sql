@@ -1,0 +1,1060 @@
+-- General ledger: the chart of accounts, accounting periods and the balances they keep, journal
+-- vouchers with their lines and numbering, and the voucher writer of the server-side engines.
+-- Tables are the branch's: unqualified names resolve through the session's path "public, <branch>".
+
+-- ---------------------------------------------------------------------------------------------
+-- Branch plumbing
+-- ---------------------------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION interno.fesquemaactual() RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_esquema text;
+BEGIN
+  -- The session's branch schema: the first branch schema on the search path.
+  SELECT s.nombre::text INTO v_esquema
+    FROM unnest(current_schemas(false)) WITH ORDINALITY AS s(nombre, orden)
+   WHERE s.nombre::text IN (SELECT interno.fesquemassucursal())
+   ORDER BY s.orden
+   LIMIT 1;
+  IF v_esquema IS NULL THEN
+    RAISE EXCEPTION 'La sesión no tiene sucursal: la ruta de búsqueda debe incluir el esquema de la sucursal';
+  END IF;
+  RETURN v_esquema;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fsucursalesregistradas()
+RETURNS TABLE (sucursal integer, nombre text, esquema text)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Branches of the branch table (id, name, schema) once it is installed; none before that.
+  IF (SELECT count(*) FROM pg_attribute a
+       WHERE a.attrelid = to_regclass('public.sucursal')
+         AND a.attname IN ('id', 'nombre', 'esquema') AND NOT a.attisdropped) < 3 THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE
+    'SELECT s.id::integer, s.nombre::text, lower(btrim(s.esquema::text)) FROM public.sucursal s';
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fesquemadesucursal(p_sucursal integer) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_esquema text;
+BEGIN
+  -- The schema that keeps a branch's books: the branch table's, or the session's own for a
+  -- branch that table does not know.
+  SELECT r.esquema INTO v_esquema FROM interno.fsucursalesregistradas() r WHERE r.sucursal = p_sucursal LIMIT 1;
+  IF v_esquema IS NULL THEN
+    RETURN interno.fesquemaactual();
+  END IF;
+  IF v_esquema NOT IN (SELECT interno.fesquemassucursal()) THEN
+    RAISE EXCEPTION 'La sucursal % no tiene su esquema "%" en la base de datos', p_sucursal, v_esquema;
+  END IF;
+  RETURN v_esquema;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fusaesquema(p_esquema text) RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta text := current_setting('search_path');
+BEGIN
+  -- Points the transaction's path at a branch schema; returns the path to put back afterwards.
+  IF p_esquema IS DISTINCT FROM interno.fesquemaactual() THEN
+    PERFORM set_config('search_path', format('%I, public', p_esquema), true);
+  END IF;
+  RETURN v_ruta;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcuenta(p_cuenta text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- An account number as typed or blank-padded: surrounding blanks removed, NULL when empty.
+  SELECT nullif(btrim(p_cuenta), '');
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcuentaafectable(p_cuenta text) RETURNS char(40)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_cuenta text := interno.fcuenta(p_cuenta);
+  v_c record;
+BEGIN
+  -- The account a voucher line may post to: it exists, it is a posting account and it is active.
+  IF v_cuenta IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado la cuenta';
+  END IF;
+  SELECT c.afectable, c.estatus INTO v_c FROM catalogo c WHERE c.cuenta = v_cuenta::char(40);
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'La cuenta % no existe en el catálogo de cuentas', v_cuenta;
+  ELSIF v_c.afectable <> 1 THEN
+    RAISE EXCEPTION E'La cuenta % no es afectable.\nDebe seleccionar una cuenta afectable.', v_cuenta;
+  ELSIF v_c.estatus <> 1 THEN
+    RAISE EXCEPTION 'La cuenta % está inactiva: no admite movimientos', v_cuenta;
+  END IF;
+  RETURN v_cuenta::char(40);
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Chart of accounts
+-- ---------------------------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION interno.fescribecuenta(
+  p_cuenta text, p_cuentapadre text, p_nombre text, p_rubro integer, p_naturaleza integer,
+  p_afectable integer, p_estatus integer, p_fecha date, p_alta boolean) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_cuenta text := interno.fcuenta(p_cuenta);
+  v_padre text := interno.fcuenta(p_cuentapadre);
+  v_nombre text := nullif(rtrim(p_nombre), '');
+  v_p record;
+  v_c record;
+  v_nivel integer := 1;
+BEGIN
+  -- Inserts (p_alta) or changes one account of the schema on the path, keeping the tree sound.
+  IF v_cuenta IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado la cuenta.';
+  ELSIF v_cuenta ~ '\s' THEN
+    RAISE EXCEPTION 'El número de cuenta "%" no puede llevar espacios', v_cuenta;
+  ELSIF length(v_cuenta) > 40 THEN
+    RAISE EXCEPTION 'El número de cuenta "%" pasa de 40 caracteres', v_cuenta;
+  ELSIF v_nombre IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado el nombre de la cuenta';
+  ELSIF p_rubro IS NULL OR p_rubro NOT BETWEEN 0 AND 6 THEN
+    RAISE EXCEPTION 'No ha especificado el rubro de la cuenta';
+  ELSIF p_naturaleza IS NULL OR p_naturaleza NOT IN (0, 1) THEN
+    RAISE EXCEPTION 'No ha especificado la naturaleza de la cuenta';
+  ELSIF p_afectable IS NULL OR p_afectable NOT IN (0, 1) THEN
+    RAISE EXCEPTION 'No ha especificado si es afectable, acumulable ..';
+  END IF;
+  IF v_padre = '<NINGUNA>' THEN
+    v_padre := NULL;
+  END IF;
+  IF v_padre = v_cuenta THEN
+    RAISE EXCEPTION 'La cuenta % no puede acumularse en sí misma', v_cuenta;
+  END IF;
+  IF v_padre IS NOT NULL THEN
+    SELECT c.afectable, c.nivel INTO v_p FROM catalogo c WHERE c.cuenta = v_padre::char(40);
+    IF NOT FOUND THEN
+      RAISE EXCEPTION 'La cuenta acumuladora % no existe en el catálogo', v_padre;
+    ELSIF v_p.afectable = 1 THEN
+      RAISE EXCEPTION 'La cuenta % es afectable y no puede acumular otras cuentas: elija una cuenta acumulable', v_padre;
+    END IF;
+    v_nivel := v_p.nivel + 1;
+  END IF;
+
+  SELECT c.* INTO v_c FROM catalogo c WHERE c.cuenta = v_cuenta::char(40) FOR UPDATE;
+  IF p_alta THEN
+    IF FOUND THEN
+      RAISE EXCEPTION 'La cuenta % ya existe en el catálogo', v_cuenta;
+    END IF;
+    INSERT INTO catalogo (cuenta, cuentapadre, nombre, rubro, naturaleza, afectable, nivel, estatus, fecha)
+    VALUES (v_cuenta, v_padre, left(v_nombre, 120), p_rubro, p_naturaleza, p_afectable, v_nivel,
+            CASE WHEN p_estatus = 0 THEN 0 ELSE 1 END, coalesce(p_fecha, current_date));
+    RETURN 1;
+  END IF;
+
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'La cuenta % no existe en el catálogo: para cambiar el número dé de alta una cuenta nueva', v_cuenta;
+  END IF;
+  IF v_padre IS NOT NULL AND EXISTS (
+       WITH RECURSIVE arriba (cuenta) AS (
+         SELECT v_padre::char(40)
+         UNION
+         SELECT c.cuentapadre FROM catalogo c JOIN arriba a ON c.cuenta = a.cuenta WHERE c.cuentapadre IS NOT NULL)
+       SELECT 1 FROM arriba WHERE cuenta = v_cuenta::char(40)) THEN
+    RAISE EXCEPTION 'La cuenta % no puede acumularse en una de sus subcuentas (%)', v_cuenta, v_padre;
+  END IF;
+  IF p_afectable = 1 AND v_c.afectable = 0
+     AND EXISTS (SELECT 1 FROM catalogo c WHERE c.cuentapadre = v_cuenta::char(40)) THEN
+    RAISE EXCEPTION 'La cuenta % tiene subcuentas: una cuenta afectable no puede tenerlas', v_cuenta;
+  END IF;
+  IF p_afectable = 0 AND v_c.afectable = 1
+     AND (EXISTS (SELECT 1 FROM movipoliza m WHERE m.cuenta = v_cuenta::char(40))
+          OR EXISTS (SELECT 1 FROM saldo s WHERE s.cuenta = v_cuenta::char(40))) THEN
+    RAISE EXCEPTION 'La cuenta % tiene movimientos: no puede hacerse acumulable', v_cuenta;
+  END IF;
+  UPDATE catalogo c
+     SET cuentapadre = v_padre, nombre = left(v_nombre, 120), rubro = p_rubro, naturaleza = p_naturaleza,
+         afectable = p_afectable, nivel = v_nivel, estatus = CASE WHEN p_estatus = 0 THEN 0 ELSE 1 END
+   WHERE c.cuenta = v_cuenta::char(40);
+  IF v_nivel <> v_c.nivel THEN
+    -- The levels below follow their account.
+    WITH RECURSIVE abajo (cuenta, nivel) AS (
+      SELECT c.cuenta, v_nivel + 1 FROM catalogo c WHERE c.cuentapadre = v_cuenta::char(40)
+      UNION ALL
+      SELECT c.cuenta, a.nivel + 1 FROM catalogo c JOIN abajo a ON c.cuentapadre = a.cuenta)
+    UPDATE catalogo c SET nivel = a.nivel FROM abajo a WHERE c.cuenta = a.cuenta;
+  END IF;
+  RETURN 1;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fescribecuentasucursales(
+  p_cuenta text, p_cuentapadre text, p_nombre text, p_rubro integer, p_naturaleza integer,
+  p_afectable integer, p_estatus integer, p_fecha date, p_alta boolean) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_actual text := interno.fesquemaactual();
+  v_esquema text;
+  v_ruta text;
+  v_existe boolean;
+  v_n integer;
+BEGIN
+  -- The "c" writers: the session's branch as the plain writer does it, then every other branch,
+  -- where the account is added or brought to the same values. Returns the branches written.
+  v_n := interno.fescribecuenta(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza, p_afectable,
+                                p_estatus, p_fecha, p_alta);
+  FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e WHERE e <> v_actual LOOP
+    BEGIN
+      v_ruta := interno.fusaesquema(v_esquema);
+      v_existe := EXISTS (SELECT 1 FROM catalogo c WHERE c.cuenta = interno.fcuenta(p_cuenta)::char(40));
+      v_n := v_n + interno.fescribecuenta(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza,
+                                          p_afectable, p_estatus, p_fecha, NOT v_existe);
+      PERFORM set_config('search_path', v_ruta, true);
+    EXCEPTION WHEN OTHERS THEN
+      RAISE EXCEPTION 'Sucursal %: %', v_esquema, SQLERRM;
+    END;
+  END LOOP;
+  RETURN v_n;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.icatalogo(
+  p_cuenta text, p_cuentapadre text, p_nombre text, p_rubro integer, p_naturaleza integer,
+  p_afectable integer, p_nivel integer, p_estatus integer, p_fecha date) RETURNS integer
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Adds an account to the session's branch only. The level is the tree's, not the argument.
+  RETURN interno.fescribecuenta(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza, p_afectable,
+                                p_estatus, p_fecha, true);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.icatalogoc(
+  p_cuenta text, p_cuentapadre text, p_nombre text, p_rubro integer, p_naturaleza integer,
+  p_afectable integer, p_nivel integer, p_estatus integer, p_fecha date) RETURNS integer
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Adds an account to every branch; returns how many branches were written.
+  RETURN interno.fescribecuentasucursales(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza,
+                                          p_afectable, p_estatus, p_fecha, true);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ucatalogo(
+  p_cuenta text, p_cuentapadre text, p_nombre text, p_rubro integer, p_naturaleza integer,
+  p_afectable integer, p_nivel integer, p_estatus integer, p_fecha date) RETURNS integer
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Changes an account of the session's branch only.
+  RETURN interno.fescribecuenta(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza, p_afectable,
+                                p_estatus, p_fecha, false);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ucatalogoc(
+  p_cuenta text, p_cuentapadre text, p_nombre text, p_rubro integer, p_naturaleza integer,
+  p_afectable integer, p_nivel integer, p_estatus integer, p_fecha date) RETURNS integer
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Changes an account in every branch (adding it where it is missing).
+  RETURN interno.fescribecuentasucursales(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza,
+                                          p_afectable, p_estatus, p_fecha, false);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fborracuenta(p_cuenta text) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_cuenta char(40) := interno.fcuenta(p_cuenta)::char(40);
+  v_nocuenta text;
+BEGIN
+  -- Deletes an account of the schema on the path: 1 when deleted, 0 when it was not there.
+  PERFORM 1 FROM catalogo c WHERE c.cuenta = v_cuenta FOR UPDATE;
+  IF NOT FOUND THEN
+    RETURN 0;
+  END IF;
+  IF EXISTS (SELECT 1 FROM catalogo c WHERE c.cuentapadre = v_cuenta) THEN
+    RAISE EXCEPTION 'La cuenta % tiene subcuentas: borre primero sus subcuentas', btrim(v_cuenta);
+  END IF;
+  IF EXISTS (SELECT 1 FROM movipoliza m WHERE m.cuenta = v_cuenta)
+     OR EXISTS (SELECT 1 FROM saldo s WHERE s.cuenta = v_cuenta) THEN
+    RAISE EXCEPTION 'La cuenta % tiene movimientos y no puede borrarse', btrim(v_cuenta);
+  END IF;
+  SELECT ch.nocuenta INTO v_nocuenta FROM chequera ch WHERE ch.cuenta = v_cuenta LIMIT 1;
+  IF FOUND THEN
+    RAISE EXCEPTION 'La cuenta % es la de la chequera %: no puede borrarse', btrim(v_cuenta), v_nocuenta;
+  END IF;
+  DELETE FROM catalogo c WHERE c.cuenta = v_cuenta;
+  RETURN 1;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.dcatalogoc(p_cuenta text) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_actual text := interno.fesquemaactual();
+  v_esquema text;
+  v_ruta text;
+  v_n integer;
+BEGIN
+  -- Deletes an account from every branch; refused while any branch has movements or subaccounts in it.
+  IF interno.fcuenta(p_cuenta) IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado la cuenta.';
+  END IF;
+  v_n := interno.fborracuenta(p_cuenta);
+  FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e WHERE e <> v_actual LOOP
+    BEGIN
+      v_ruta := interno.fusaesquema(v_esquema);
+      v_n := v_n + interno.fborracuenta(p_cuenta);
+      PERFORM set_config('search_path', v_ruta, true);
+    EXCEPTION WHEN OTHERS THEN
+      RAISE EXCEPTION 'Sucursal %: %', v_esquema, SQLERRM;
+    END;
+  END LOOP;
+  IF v_n = 0 THEN
+    RAISE EXCEPTION 'La cuenta % no existe en el catálogo', btrim(p_cuenta);
+  END IF;
+  RETURN v_n;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.scatalogo(p_cuenta text)
+RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
+               afectable integer, nivel integer, estatus integer, fecha date)
+LANGUAGE sql STABLE AS $$
+  -- One account by its number, or the whole chart (NULL) in account order.
+  SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
+         c.naturaleza::integer, c.afectable::integer, c.nivel::integer, c.estatus::integer, c.fecha
+    FROM catalogo c
+   WHERE p_cuenta IS NULL OR c.cuenta = interno.fcuenta(p_cuenta)::char(40)
+   ORDER BY c.cuenta;
+$$;
+
+CREATE OR REPLACE FUNCTION public.scatalogolike(p_texto text)
+RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
+               afectable integer, nivel integer, estatus integer, fecha date)
+LANGUAGE sql STABLE AS $$
+  -- The accounts whose number starts with the text or whose name holds it (any case); all for an empty text.
+  SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
+         c.naturaleza::integer, c.afectable::integer, c.nivel::integer, c.estatus::integer, c.fecha
+    FROM catalogo c
+   WHERE coalesce(btrim(p_texto), '') = ''
+      OR left(c.cuenta::text, length(btrim(p_texto))) = btrim(p_texto)
+      OR strpos(lower(c.nombre), lower(btrim(p_texto))) > 0
+   ORDER BY c.cuenta;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Periods and their balances
+-- ---------------------------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION interno.fnombremes(p_mes integer) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- The month's name in capitals.
+  SELECT (ARRAY['ENERO', 'FEBRERO', 'MARZO', 'ABRIL', 'MAYO', 'JUNIO', 'JULIO', 'AGOSTO',
+                'SEPTIEMBRE', 'OCTUBRE', 'NOVIEMBRE', 'DICIEMBRE'])[p_mes];
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fperiodoescritura(p_periodo integer) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_p record;
+BEGIN
+  -- The period a voucher is written in, held against closing until the transaction ends;
+  -- refused when it is closed.
+  SELECT * INTO v_p FROM periodo p WHERE p.id = p_periodo FOR SHARE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No ha especificado el periodo !!!';
+  ELSIF v_p.estatus <> 1 THEN
+    RAISE EXCEPTION 'El periodo %/% está cerrado: no se pueden registrar ni modificar pólizas en él',
+      v_p.periodo, v_p.ejercicio;
+  END IF;
+  RETURN v_p.id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fperiododefecha(p_sucursal integer, p_fecha date) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_id integer;
+BEGIN
+  -- The open period of a branch that holds a date (held as fperiodoescritura holds it).
+  SELECT p.id INTO v_id FROM periodo p
+   WHERE p.sucursal = p_sucursal AND p.ejercicio = extract(year FROM p_fecha) AND p.periodo = extract(month FROM p_fecha);
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No se encontro el periodo para la fecha especificada, Verifique !!! (%)', to_char(p_fecha, 'DD/MM/YYYY');
+  END IF;
+  RETURN interno.fperiodoescritura(v_id);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fperiodoid(p_sucursal integer, p_anio integer, p_mes integer)
+RETURNS TABLE (id integer)
+LANGUAGE sql STABLE AS $$
+  -- The period of a branch for a year and month; no row when it has not been opened.
+  SELECT p.id FROM periodo p WHERE p.sucursal = p_sucursal AND p.ejercicio = p_anio AND p.periodo = p_mes;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fabreperiodo(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                                p_usuario text) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_p record;
+  v_ultimo record;
+  v_cerrado record;
+  v_clave integer := p_ejercicio * 100 + p_periodo;
+  v_siguiente integer;
+  v_inicio date;
+  v_id integer;
+BEGIN
+  -- Opens a branch's period in the schema on the path: the month after its latest period (any
+  -- month for its first), or again its latest closed period, whose kept balances are dropped.
+  IF p_sucursal IS NULL OR p_sucursal < 1 THEN
+    RAISE EXCEPTION 'No ha especificado la sucursal';
+  ELSIF p_periodo IS NULL OR p_periodo NOT BETWEEN 1 AND 12 THEN
+    RAISE EXCEPTION 'El periodo % no es válido: los periodos son los meses, de 1 a 12', p_periodo;
+  ELSIF p_ejercicio IS NULL OR p_ejercicio NOT BETWEEN 1900 AND 9999 THEN
+    RAISE EXCEPTION 'El ejercicio % no es válido', p_ejercicio;
+  ELSIF nullif(btrim(p_usuario), '') IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado el usuario';
+  END IF;
+  PERFORM pg_advisory_xact_lock(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal);
+
+  SELECT * INTO v_p FROM periodo p WHERE p.sucursal = p_sucursal AND p.clave = v_clave FOR UPDATE;
+  IF FOUND THEN
+    IF v_p.estatus = 1 THEN
+      RAISE EXCEPTION 'El periodo %/% ya está abierto', p_periodo, p_ejercicio;
+    END IF;
+    SELECT * INTO v_cerrado FROM periodo p
+     WHERE p.sucursal = p_sucursal AND p.estatus = 0 AND p.clave > v_clave ORDER BY p.clave DESC LIMIT 1;
+    IF FOUND THEN
+      RAISE EXCEPTION 'Los periodos se reabren del último al primero: reabra antes el periodo %/%',
+        v_cerrado.periodo, v_cerrado.ejercicio;
+    END IF;
+    DELETE FROM saldo s WHERE s.periodo = v_p.id;
+    UPDATE periodo p SET estatus = 1, usuarioabre = left(btrim(p_usuario), 3), fechaabre = now(),
+                         usuariocierra = NULL, fechacierra = NULL
+     WHERE p.id = v_p.id;
+    RETURN v_p.id;
+  END IF;
+
+  SELECT * INTO v_ultimo FROM periodo p WHERE p.sucursal = p_sucursal ORDER BY p.clave DESC LIMIT 1;
+  IF FOUND THEN
+    v_siguiente := CASE WHEN v_ultimo.periodo = 12 THEN (v_ultimo.ejercicio + 1) * 100 + 1 ELSE v_ultimo.clave + 1 END;
+    IF v_clave <> v_siguiente THEN
+      RAISE EXCEPTION 'Los periodos se abren en orden: el siguiente periodo a abrir es %/%',
+        v_siguiente % 100, v_siguiente / 100;
+    END IF;
+  END IF;
+  v_inicio := make_date(p_ejercicio, p_periodo, 1);
+  INSERT INTO periodo (sucursal, ejercicio, periodo, estatus, fechainicio, fechafin, texto, usuarioabre, fechaabre)
+  VALUES (p_sucursal, p_ejercicio, p_periodo, 1, v_inicio, (v_inicio + interval '1 month - 1 day')::date,
+          interno.fnombremes(p_periodo) || ' ' || p_ejercicio, left(btrim(p_usuario), 3), now())
+  RETURNING periodo.id INTO v_id;
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcierraperiodo(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                                  p_usuario text) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_p record;
+  v_abierto record;
+  v_anterior integer;
+BEGIN
+  -- Closes a branch's period in the schema on the path, in order, and keeps its balances per
+  -- posting account: the previous period's closing plus this period's lines.
+  IF nullif(btrim(p_usuario), '') IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado el usuario';
+  END IF;
+  PERFORM pg_advisory_xact_lock(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal);
+  -- Waits for the vouchers being written in the period; later ones find it closed.
+  SELECT * INTO v_p FROM periodo p
+   WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
+  ELSIF v_p.estatus <> 1 THEN
+    RAISE EXCEPTION 'El periodo %/% ya está cerrado', p_periodo, p_ejercicio;
+  END IF;
+  SELECT * INTO v_abierto FROM periodo p
+   WHERE p.sucursal = p_sucursal AND p.estatus = 1 AND p.clave < v_p.clave ORDER BY p.clave LIMIT 1;
+  IF FOUND THEN
+    RAISE EXCEPTION 'Los periodos se cierran en orden: cierre antes el periodo %/%', v_abierto.periodo, v_abierto.ejercicio;
+  END IF;
+  SELECT p.id INTO v_anterior FROM periodo p
+   WHERE p.sucursal = p_sucursal AND p.clave < v_p.clave ORDER BY p.clave DESC LIMIT 1;
+
+  INSERT INTO saldo (periodo, cuenta, inicial, cargos, abonos, final)
+  SELECT v_p.id, x.cuenta, sum(x.inicial), sum(x.cargos), sum(x.abonos),
+         sum(x.inicial) + sum(x.cargos) - sum(x.abonos)
+    FROM (SELECT s.cuenta, s.final AS inicial, 0::numeric AS cargos, 0::numeric AS abonos
+            FROM saldo s WHERE s.periodo = v_anterior
+          UNION ALL
+          SELECT m.cuenta, 0, sum(m.cargo), sum(m.abono)
+            FROM movipoliza m
+           WHERE m.periodo = v_p.id
+             AND m.poliza NOT IN (SELECT z.id FROM poliza z WHERE z.periodo = v_p.id AND z.estatus = 0)
+           GROUP BY m.cuenta) x
+   GROUP BY x.cuenta
+  HAVING sum(x.inicial) <> 0 OR sum(x.cargos) <> 0 OR sum(x.abonos) <> 0;
+
+  UPDATE periodo p SET estatus = 0, usuariocierra = left(btrim(p_usuario), 3), fechacierra = now()
+   WHERE p.id = v_p.id;
+  RETURN v_p.id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.pabreperiodo(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                               p_usuario text) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta text;
+  v_id integer;
+BEGIN
+  -- Opens (or reopens) a period of a branch, in that branch's books; returns the period id.
+  v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
+  v_id := interno.fabreperiodo(p_sucursal, p_ejercicio, p_periodo, p_usuario);
+  PERFORM set_config('search_path', v_ruta, true);
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.pcierraperiodo(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                                 p_usuario text) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta text;
+  v_id integer;
+BEGIN
+  -- Closes a period of a branch, in that branch's books, keeping its balances; returns the period id.
+  v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
+  v_id := interno.fcierraperiodo(p_sucursal, p_ejercicio, p_periodo, p_usuario);
+  PERFORM set_config('search_path', v_ruta, true);
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.speriodos(p_ejercicio integer, p_periodo integer)
+RETURNS TABLE (sucursal integer, nombre text, periodoid integer, ejercicio integer, periodo integer, estatus integer)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_esquema text;
+BEGIN
+  -- One row per branch with the state of its period for the year and month (1 open; 0 closed or
+  -- not opened yet, period id 0). Branches come from the branch table and from the books themselves.
+  FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e LOOP
+    RETURN QUERY EXECUTE format($q$
+      SELECT b.sucursal, coalesce(r.nombre, b.sucursal::text), coalesce(p.id, 0), $1, $2,
+             coalesce(p.estatus, 0)::integer
+        FROM (SELECT r.sucursal FROM interno.fsucursalesregistradas() r WHERE r.esquema = $3
+              UNION
+              SELECT DISTINCT q.sucursal FROM %1$I.periodo q) b
+        LEFT JOIN interno.fsucursalesregistradas() r ON r.sucursal = b.sucursal
+        LEFT JOIN %1$I.periodo p ON p.sucursal = b.sucursal AND p.ejercicio = $1 AND p.periodo = $2
+       ORDER BY b.sucursal$q$, v_esquema)
+      USING p_ejercicio, p_periodo, v_esquema;
+  END LOOP;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fsaldosperiodo(p_sucursal integer, p_ejercicio integer, p_periodo integer)
+RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
+               afectable integer, nivel integer, saldoinicial numeric, cargos numeric, abonos numeric,
+               saldofinal numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta text;
+  v_id integer;
+  v_clave integer;
+  v_cerrado boolean;
+  v_base integer;
+  v_baseclave integer := 0;
+BEGIN
+  -- The balances of one period for every account of the chart, summary accounts added up:
+  -- opening, debits, credits and closing, the balances signed by the account's nature. A closed
+  -- period reads its kept balances; an open one adds to the last closed period's the lines since.
+  v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
+  SELECT p.id, p.clave, p.estatus = 0 INTO v_id, v_clave, v_cerrado FROM periodo p
+   WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
+  END IF;
+  IF NOT v_cerrado THEN
+    SELECT p.id, p.clave INTO v_base, v_baseclave FROM periodo p
+     WHERE p.sucursal = p_sucursal AND p.estatus = 0 AND p.clave < v_clave ORDER BY p.clave DESC LIMIT 1;
+    v_baseclave := coalesce(v_baseclave, 0);
+  END IF;
+
+  -- Planned at every call: a closed and an open period want different plans.
+  RETURN QUERY EXECUTE $q$
+  WITH RECURSIVE periodos AS (
+    SELECT q.id FROM periodo q
+     WHERE NOT $1 AND q.sucursal = $5 AND q.clave <= $3 AND q.clave > $4
+  ), hoja AS (
+    SELECT s.cuenta, s.inicial, s.cargos, s.abonos
+      FROM saldo s WHERE $1 AND s.periodo = $2
+    UNION ALL
+    SELECT s.cuenta, s.final, 0, 0
+      FROM saldo s WHERE NOT $1 AND s.periodo = $6
+    UNION ALL
+    SELECT m.cuenta,
+           coalesce(sum(m.cargo - m.abono) FILTER (WHERE m.periodo <> $2), 0),
+           coalesce(sum(m.cargo) FILTER (WHERE m.periodo = $2), 0),
+           coalesce(sum(m.abono) FILTER (WHERE m.periodo = $2), 0)
+      FROM movipoliza m
+     WHERE m.periodo IN (SELECT id FROM periodos)
+       AND m.poliza NOT IN (SELECT z.id FROM poliza z WHERE z.periodo IN (SELECT id FROM periodos) AND z.estatus = 0)
+     GROUP BY m.cuenta
+  ), suma AS (
+    SELECT h.cuenta::char(40) AS cuenta, sum(h.inicial) AS inicial, sum(h.cargos) AS cargos,
+           sum(h.abonos) AS abonos
+      FROM hoja h GROUP BY h.cuenta
+  ), arriba (hoja, ancestro) AS (
+    SELECT s.cuenta, s.cuenta FROM suma s
+    UNION ALL
+    SELECT a.hoja, c.cuentapadre::char(40) FROM arriba a JOIN catalogo c ON c.cuenta = a.ancestro
+     WHERE c.cuentapadre IS NOT NULL
+  ), total AS (
+    SELECT a.ancestro AS cuenta, sum(s.inicial) AS inicial, sum(s.cargos) AS cargos, sum(s.abonos) AS abonos
+      FROM arriba a JOIN suma s ON s.cuenta = a.hoja GROUP BY a.ancestro
+  )
+  SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
+         c.naturaleza::integer, c.afectable::integer, c.nivel::integer,
+         round(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * coalesce(t.inicial, 0), 2),
+         round(coalesce(t.cargos, 0), 2), round(coalesce(t.abonos, 0), 2),
+         round(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END
+               * (coalesce(t.inicial, 0) + coalesce(t.cargos, 0) - coalesce(t.abonos, 0)), 2)
+    FROM catalogo c LEFT JOIN total t ON t.cuenta = c.cuenta
+   ORDER BY c.cuenta$q$
+  USING v_cerrado, v_id, v_clave, v_baseclave, p_sucursal, v_base;
+  PERFORM set_config('search_path', v_ruta, true);
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Journal vouchers
+-- ---------------------------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION interno.ftipopoliza(p_tipo text) RETURNS char(1)
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- The voucher type letter: D diario, I ingresos, E egresos, O orden.
+  IF nullif(btrim(p_tipo), '') IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado el tipo de poliza';
+  ELSIF upper(left(btrim(p_tipo), 1)) NOT IN ('D', 'I', 'E', 'O') THEN
+    RAISE EXCEPTION 'El tipo de póliza "%" no es válido: use D (diario), I (ingresos), E (egresos) u O (orden)', p_tipo;
+  END IF;
+  RETURN upper(left(btrim(p_tipo), 1));
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fasignanumero(p_sucursal integer, p_tipo char(1), p_ejercicio integer,
+                                                 p_mes integer) RETURNS integer
+LANGUAGE sql AS $$
+  -- Takes the next voucher number of a branch, type, year and month; its counter row stays
+  -- locked until the transaction ends, so a concurrent writer waits and a rollback gives it back.
+  INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
+  VALUES (p_sucursal, p_tipo, p_ejercicio, p_mes, 1)
+  ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
+  RETURNING c.ultimo;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fnopolizasiguiente(p_sucursal integer, p_tipo text, p_anio integer, p_mes integer)
+RETURNS integer
+LANGUAGE sql STABLE AS $$
+  -- The number the next voucher of this branch, type, year and month will take (nothing is reserved).
+  SELECT coalesce(max(c.ultimo), 0) + 1 FROM consecutivopoliza c
+   WHERE c.sucursal = p_sucursal AND c.tipo = interno.ftipopoliza(p_tipo) AND c.ejercicio = p_anio AND c.mes = p_mes;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fpolizaescritura(p_poliza integer, p_bloqueo text DEFAULT 'share') RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_z record;
+BEGIN
+  -- A voucher that may be changed: it exists, it is not cancelled and its period is open.
+  IF p_bloqueo = 'update' THEN
+    SELECT * INTO v_z FROM poliza z WHERE z.id = p_poliza FOR UPDATE;
+  ELSE
+    SELECT * INTO v_z FROM poliza z WHERE z.id = p_poliza FOR SHARE;
+  END IF;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'La póliza % no existe', p_poliza;
+  ELSIF v_z.estatus <> 1 THEN
+    RAISE EXCEPTION 'La póliza %-% está cancelada y no puede modificarse', v_z.tipo, v_z.numero;
+  END IF;
+  PERFORM interno.fperiodoescritura(v_z.periodo);
+  RETURN v_z.id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fimportes(p_cargo numeric, p_abono numeric) RETURNS numeric[]
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_cargo numeric := round(coalesce(p_cargo, 0), 2);
+  v_abono numeric := round(coalesce(p_abono, 0), 2);
+BEGIN
+  -- The debit and credit of a line, to the cent: exactly one of them.
+  IF v_cargo <> 0 AND v_abono <> 0 THEN
+    RAISE EXCEPTION 'No puede registrar cargo y abono en un solo movimiento';
+  ELSIF v_cargo = 0 AND v_abono = 0 THEN
+    RAISE EXCEPTION 'No ha especificado la cantidad del cargo ó abono';
+  END IF;
+  RETURN ARRAY[v_cargo, v_abono];
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ipoliza(p_sucursal integer, p_serie text, p_periodo integer, p_fecha date,
+                                          p_tipo text, p_numero bigint, p_numerointerno bigint,
+                                          p_tipointerno text, p_concepto text) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_tipo char(1) := interno.ftipopoliza(p_tipo);
+  v_p record;
+  v_numero integer;
+  v_id integer;
+BEGIN
+  -- Registers a voucher header in an open period. Its number is taken here, under the counter's
+  -- lock: the one the client proposed, unless another voucher took it meanwhile.
+  IF nullif(btrim(p_serie), '') IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado la serie';
+  ELSIF nullif(rtrim(p_concepto), '') IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado el concepto de la poliza';
+  ELSIF nullif(btrim(p_tipointerno), '') IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado el tipo interno';
+  END IF;
+  v_id := interno.fperiodoescritura(p_periodo);
+  SELECT * INTO v_p FROM periodo p WHERE p.id = v_id;
+  IF v_p.sucursal <> p_sucursal THEN
+    RAISE EXCEPTION 'El periodo % no es de la sucursal %', p_periodo, p_sucursal;
+  ELSIF p_fecha IS NULL OR p_fecha NOT BETWEEN v_p.fechainicio AND v_p.fechafin THEN
+    RAISE EXCEPTION 'La fecha % no corresponde al periodo %/%', to_char(p_fecha, 'DD/MM/YYYY'), v_p.periodo, v_p.ejercicio;
+  END IF;
+  v_numero := interno.fasignanumero(p_sucursal, v_tipo, v_p.ejercicio, v_p.periodo);
+  INSERT INTO poliza (sucursal, serie, periodo, fecha, tipo, numero, numerointerno, tipointerno, concepto)
+  VALUES (p_sucursal, left(btrim(p_serie), 3), v_p.id, p_fecha, v_tipo, v_numero,
+          CASE WHEN p_numerointerno = p_numero OR p_numerointerno IS NULL THEN v_numero ELSE p_numerointerno END,
+          left(btrim(p_tipointerno), 1), left(rtrim(p_concepto), 255))
+  RETURNING poliza.id INTO v_id;
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.upoliza(p_id bigint, p_sucursal integer, p_serie text, p_periodo integer,
+                                          p_fecha date, p_tipo text, p_numero bigint, p_numerointerno bigint,
+                                          p_tipointerno text, p_concepto text, p_usuario text) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_z record;
+  v_p record;
+  v_id integer;
+BEGIN
+  -- Changes a voucher header of an open period. Its type and month (its number's series) stay.
+  v_id := interno.fpolizaescritura(p_id::integer, 'update');
+  SELECT * INTO v_z FROM poliza z WHERE z.id = v_id;
+  SELECT * INTO v_p FROM periodo p WHERE p.id = v_z.periodo;
+  IF p_sucursal <> v_z.sucursal THEN
+    RAISE EXCEPTION 'La póliza %-% es de la sucursal %', v_z.tipo, v_z.numero, v_z.sucursal;
+  ELSIF nullif(btrim(p_serie), '') IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado la serie';
+  ELSIF nullif(rtrim(p_concepto), '') IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado el concepto de la poliza';
+  ELSIF interno.ftipopoliza(p_tipo) <> v_z.tipo OR p_periodo <> v_z.periodo
+        OR p_fecha IS NULL OR p_fecha NOT BETWEEN v_p.fechainicio AND v_p.fechafin THEN
+    RAISE EXCEPTION 'No puede cambiar el tipo ni el mes de la póliza %-%: cancélela y registre una nueva',
+      v_z.tipo, v_z.numero;
+  END IF;
+  UPDATE poliza z
+     SET serie = left(btrim(p_serie), 3), fecha = p_fecha,
+         numerointerno = CASE WHEN p_numerointerno = p_numero THEN z.numero ELSE p_numerointerno END,
+         tipointerno = coalesce(nullif(left(btrim(p_tipointerno), 1), ''), z.tipointerno),
+         concepto = left(rtrim(p_concepto), 255),
+         usuariomodifico = left(nullif(btrim(p_usuario), ''), 3), fechamodifico = now()
+   WHERE z.id = v_z.id;
+  RETURN v_z.id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.imovipoliza(p_sucursal integer, p_periodo integer, p_poliza bigint, p_cuenta text,
+                                              p_cargo numeric, p_abono numeric, p_referencia text, p_concepto text,
+                                              p_origen bigint) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_z record;
+  v_cuenta char(40);
+  v_importes numeric[];
+  v_id integer;
+BEGIN
+  -- Adds a line to a voucher of an open period, in the voucher's period.
+  v_id := interno.fpolizaescritura(p_poliza::integer);
+  SELECT * INTO v_z FROM poliza z WHERE z.id = v_id;
+  v_cuenta := interno.fcuentaafectable(p_cuenta);
+  v_importes := interno.fimportes(p_cargo, p_abono);
+  INSERT INTO movipoliza (sucursal, periodo, poliza, cuenta, cargo, abono, referencia, concepto, origen)
+  VALUES (CASE WHEN p_sucursal > 0 THEN p_sucursal ELSE v_z.sucursal END, v_z.periodo, v_z.id, v_cuenta,
+          v_importes[1], v_importes[2], left(coalesce(p_referencia, ''), 20), left(coalesce(p_concepto, ''), 255),
+          coalesce(p_origen, 0))
+  RETURNING movipoliza.id INTO v_id;
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.umovipoliza(p_id bigint, p_sucursal integer, p_periodo integer, p_poliza bigint,
+                                              p_cuenta text, p_cargo numeric, p_abono numeric, p_referencia text,
+                                              p_concepto text, p_origen integer) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_m record;
+  v_cuenta char(40);
+  v_importes numeric[];
+BEGIN
+  -- Changes a line of a voucher of an open period.
+  SELECT * INTO v_m FROM movipoliza m WHERE m.id = p_id FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'La partida % no existe', p_id;
+  ELSIF v_m.poliza <> p_poliza THEN
+    RAISE EXCEPTION 'La partida % no es de la póliza %', p_id, p_poliza;
+  END IF;
+  PERFORM interno.fpolizaescritura(v_m.poliza);
+  v_cuenta := interno.fcuentaafectable(p_cuenta);
+  v_importes := interno.fimportes(p_cargo, p_abono);
+  UPDATE movipoliza m
+     SET sucursal = CASE WHEN p_sucursal > 0 THEN p_sucursal ELSE m.sucursal END, cuenta = v_cuenta,
+         cargo = v_importes[1], abono = v_importes[2], referencia = left(coalesce(p_referencia, ''), 20),
+         concepto = left(coalesce(p_concepto, ''), 255), origen = coalesce(p_origen, m.origen)
+   WHERE m.id = v_m.id;
+  RETURN v_m.id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.dmovipoliza(p_id bigint) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_m record;
+BEGIN
+  -- Removes a line of a voucher of an open period; a line that is not there is already removed.
+  SELECT * INTO v_m FROM movipoliza m WHERE m.id = p_id FOR UPDATE;
+  IF NOT FOUND THEN
+    RETURN 0;
+  END IF;
+  PERFORM interno.fpolizaescritura(v_m.poliza);
+  DELETE FROM movipoliza m WHERE m.id = v_m.id;
+  RETURN 1;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.spoliza(p_id bigint)
+RETURNS TABLE (id integer, sucursal integer, serie varchar, periodo integer, fecha date, tipo char(1),
+               numero integer, numerointerno integer, tipointerno varchar, concepto varchar)
+LANGUAGE sql STABLE AS $$
+  -- One voucher header.
+  SELECT z.id, z.sucursal, z.serie, z.periodo, z.fecha, z.tipo, z.numero, z.numerointerno, z.tipointerno, z.concepto
+    FROM poliza z WHERE z.id = p_id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.smovipoliza(p_poliza bigint)
+RETURNS TABLE (id integer, sucursal integer, periodo integer, poliza integer, cuenta char(40), cargo numeric,
+               abono numeric, referencia varchar, concepto varchar, origen bigint)
+LANGUAGE sql STABLE AS $$
+  -- The lines of a voucher in the order they were written.
+  SELECT m.id, m.sucursal, m.periodo, m.poliza, m.cuenta, m.cargo, m.abono, m.referencia, m.concepto, m.origen
+    FROM movipoliza m WHERE m.poliza = p_poliza ORDER BY m.id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.spolizas(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                           p_serie text, p_tipo text)
+RETURNS TABLE (id integer, sucursal text, fecha date, serie varchar, tipo char(1), numero integer, concepto text)
+LANGUAGE sql STABLE AS $$
+  -- The voucher list: a branch (0 all), a year, a month (0 the whole year), a series (empty all)
+  -- and a type ("<" or empty all). Cancelled vouchers stay listed, marked in their concept.
+  SELECT z.id, coalesce(r.nombre, z.sucursal::text), z.fecha, z.serie, z.tipo, z.numero,
+         CASE WHEN z.estatus = 0 THEN '*** CANCELADA *** ' ELSE '' END || z.concepto
+    FROM poliza z
+    JOIN periodo q ON q.id = z.periodo
+    LEFT JOIN interno.fsucursalesregistradas() r ON r.sucursal = z.sucursal
+   WHERE (p_sucursal = 0 OR z.sucursal = p_sucursal)
+     AND q.ejercicio = p_ejercicio
+     AND (p_periodo = 0 OR q.periodo = p_periodo)
+     AND (coalesce(btrim(p_serie), '') = '' OR z.serie = btrim(p_serie))
+     AND (coalesce(btrim(p_tipo), '') IN ('', '<') OR z.tipo = upper(left(btrim(p_tipo), 1)))
+   ORDER BY z.fecha, z.tipo, z.numero;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fcuadrada(p_poliza bigint) RETURNS integer
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_partidas integer;
+  v_cargos numeric;
+  v_abonos numeric;
+BEGIN
+  -- 1 when the voucher's debits equal its credits to the cent, 0 otherwise; a voucher without
+  -- lines is refused with its own message.
+  SELECT count(*), coalesce(sum(m.cargo), 0), coalesce(sum(m.abono), 0) INTO v_partidas, v_cargos, v_abonos
+    FROM movipoliza m WHERE m.poliza = p_poliza;
+  IF v_partidas = 0 THEN
+    IF EXISTS (SELECT 1 FROM poliza z WHERE z.id = p_poliza) THEN
+      RAISE EXCEPTION 'La póliza no tiene partidas: capture al menos un cargo y un abono';
+    END IF;
+    RETURN 0;
+  END IF;
+  RETURN CASE WHEN v_cargos = v_abonos THEN 1 ELSE 0 END;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.pcancelapoliza(p_id bigint, p_serie text) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_z record;
+BEGIN
+  -- Cancels a voucher of an open period: it keeps its number and lines and counts for nothing.
+  SELECT * INTO v_z FROM poliza z WHERE z.id = p_id FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'La póliza % no existe', p_id;
+  ELSIF v_z.estatus = 0 THEN
+    RAISE EXCEPTION 'La póliza %-% ya está cancelada', v_z.tipo, v_z.numero;
+  ELSIF EXISTS (SELECT 1 FROM movibanco b WHERE b.poliza = v_z.id) THEN
+    RAISE EXCEPTION 'La póliza %-% es de un movimiento bancario: cancele el movimiento en Tesorería', v_z.tipo, v_z.numero;
+  END IF;
+  PERFORM interno.fperiodoescritura(v_z.periodo);
+  UPDATE poliza z SET estatus = 0, usuariocancela = left(nullif(btrim(p_serie), ''), 3), fechacancela = now()
+   WHERE z.id = v_z.id;
+  RETURN 1;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.pcopiapoliza(p_id bigint, p_serie text, p_fecha date) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_z record;
+  v_p record;
+  v_cuenta text;
+  v_id integer;
+BEGIN
+  -- Copies a voucher with its lines to a new date: a new voucher, numbered in that date's open period.
+  SELECT * INTO v_z FROM poliza z WHERE z.id = p_id;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'La póliza % no existe', p_id;
+  ELSIF nullif(btrim(p_serie), '') IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado la serie';
+  ELSIF p_fecha IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado la fecha de la copia';
+  END IF;
+  v_id := interno.fperiododefecha(v_z.sucursal, p_fecha);
+  SELECT * INTO v_p FROM periodo p WHERE p.id = v_id;
+  SELECT btrim(m.cuenta) INTO v_cuenta FROM movipoliza m JOIN catalogo c ON c.cuenta = m.cuenta
+   WHERE m.poliza = v_z.id AND (c.afectable <> 1 OR c.estatus <> 1) LIMIT 1;
+  IF FOUND THEN
+    RAISE EXCEPTION 'La cuenta % de la póliza ya no es afectable o está inactiva: no puede copiarse', v_cuenta;
+  END IF;
+  INSERT INTO poliza (sucursal, serie, periodo, fecha, tipo, numero, numerointerno, tipointerno, concepto)
+  SELECT v_z.sucursal, left(btrim(p_serie), 3), v_p.id, p_fecha, v_z.tipo, n.numero, n.numero, 'P', v_z.concepto
+    FROM (SELECT interno.fasignanumero(v_z.sucursal, v_z.tipo, v_p.ejercicio, v_p.periodo) AS numero) n
+  RETURNING poliza.id INTO v_id;
+  INSERT INTO movipoliza (sucursal, periodo, poliza, cuenta, cargo, abono, referencia, concepto, origen)
+  SELECT m.sucursal, v_p.id, v_id, m.cuenta, m.cargo, m.abono, m.referencia, m.concepto, 0
+    FROM movipoliza m WHERE m.poliza = v_z.id ORDER BY m.id;
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fregistrapoliza(p_sucursal integer, p_fecha date, p_tipo text, p_concepto text,
+                                                  p_serie text, p_partidas tpartidapoliza[], p_origen bigint DEFAULT 0)
+RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_tipo char(1) := interno.ftipopoliza(p_tipo);
+  v_p record;
+  v_cuenta text;
+  v_cargos numeric;
+  v_abonos numeric;
+  v_id integer;
+BEGIN
+  -- Writes a balanced voucher from a set of lines inside the caller's transaction, in the open
+  -- period of its date, numbered in its series; lines of zero are left out. Returns its id.
+  IF nullif(btrim(p_serie), '') IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado la serie';
+  ELSIF nullif(rtrim(p_concepto), '') IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado el concepto de la poliza';
+  ELSIF p_fecha IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado la fecha de la póliza';
+  END IF;
+  v_id := interno.fperiododefecha(p_sucursal, p_fecha);
+  SELECT * INTO v_p FROM periodo p WHERE p.id = v_id;
+
+  SELECT l.cuenta INTO v_cuenta FROM unnest(p_partidas) l
+   WHERE round(coalesce(l.cargo, 0), 2) <> 0 AND round(coalesce(l.abono, 0), 2) <> 0 LIMIT 1;
+  IF FOUND THEN
+    RAISE EXCEPTION 'La partida de la cuenta % lleva cargo y abono: regístrelos en partidas separadas', v_cuenta;
+  END IF;
+  SELECT coalesce(sum(round(coalesce(l.cargo, 0), 2)), 0), coalesce(sum(round(coalesce(l.abono, 0), 2)), 0)
+    INTO v_cargos, v_abonos FROM unnest(p_partidas) l;
+  IF v_cargos = 0 AND v_abonos = 0 THEN
+    RAISE EXCEPTION 'La póliza no tiene partidas: capture al menos un cargo y un abono';
+  ELSIF v_cargos <> v_abonos THEN
+    RAISE EXCEPTION 'No puede registrarse una poliza descuadrada: cargos %, abonos %', v_cargos, v_abonos;
+  END IF;
+  PERFORM interno.fcuentaafectable(l.cuenta) FROM unnest(p_partidas) l
+    WHERE round(coalesce(l.cargo, 0), 2) <> 0 OR round(coalesce(l.abono, 0), 2) <> 0;
+
+  INSERT INTO poliza (sucursal, serie, periodo, fecha, tipo, numero, numerointerno, tipointerno, concepto)
+  SELECT p_sucursal, left(btrim(p_serie), 3), v_p.id, p_fecha, v_tipo, n.numero, n.numero, 'P', left(rtrim(p_concepto), 255)
+    FROM (SELECT interno.fasignanumero(p_sucursal, v_tipo, v_p.ejercicio, v_p.periodo) AS numero) n
+  RETURNING poliza.id INTO v_id;
+  INSERT INTO movipoliza (sucursal, periodo, poliza, cuenta, cargo, abono, referencia, concepto, origen)
+  SELECT p_sucursal, v_p.id, v_id, interno.fcuenta(l.cuenta)::char(40), round(coalesce(l.cargo, 0), 2),
+         round(coalesce(l.abono, 0), 2), left(coalesce(l.referencia, ''), 20), left(coalesce(l.concepto, ''), 255),
+         coalesce(p_origen, 0)
+    FROM unnest(p_partidas) WITH ORDINALITY AS l(cuenta, cargo, abono, referencia, concepto, orden)
+   WHERE round(coalesce(l.cargo, 0), 2) <> 0 OR round(coalesce(l.abono, 0), 2) <> 0
+   ORDER BY l.orden;
+  RETURN v_id;
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Checks made when a transaction commits
+-- ---------------------------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION public.fverificacuadre() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_poliza integer := CASE WHEN TG_OP = 'DELETE' THEN OLD.poliza ELSE NEW.poliza END;
+  v_tipo text;
+  v_numero integer;
+  v_estatus integer;
+  v_cargos numeric;
+  v_abonos numeric;
+BEGIN
+  -- A voucher whose lines changed must still balance when the transaction commits.
+  EXECUTE format('SELECT z.tipo, z.numero, z.estatus, coalesce(sum(m.cargo), 0), coalesce(sum(m.abono), 0)
+                    FROM %1$I.poliza z LEFT JOIN %1$I.movipoliza m ON m.poliza = z.id
+                   WHERE z.id = $1 GROUP BY z.id', TG_TABLE_SCHEMA)
+    INTO v_tipo, v_numero, v_estatus, v_cargos, v_abonos USING v_poliza;
+  IF v_estatus = 1 AND v_cargos <> v_abonos THEN
+    RAISE EXCEPTION 'No puede registrarse una poliza descuadrada: la póliza %-% tiene cargos % y abonos %',
+      v_tipo, v_numero, v_cargos, v_abonos;
+  END IF;
+  RETURN NULL;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fverificapartidas() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_hay boolean;
+BEGIN
+  -- A voucher registered in a transaction must have lines when it commits.
+  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.movipoliza m WHERE m.poliza = $1)', TG_TABLE_SCHEMA)
+    INTO v_hay USING NEW.id;
+  IF NOT v_hay THEN
+    RAISE EXCEPTION 'La póliza %-% no tiene partidas: capture al menos un cargo y un abono', NEW.tipo, NEW.numero;
+  END IF;
+  RETURN NULL;
+END;
+$$;

@@ -1,0 +1,1080 @@
+-- Loans: the catalogues loans use, the schedule engine, the loan with its guarantors and
+-- collateral, its numbering, its schedule and the payments recorded on it, and the simulator.
+--
+-- Loan statuses the rules below rely on (public.estatusprestamo):
+--   1 SOLICITUD   application being captured            -> 2 or 7
+--   2 AUTORIZADO  approved, keyed, awaiting disbursement -> 5, or 3 when the cash desk disburses it
+--   3 VIGENTE     disbursed, being paid                  -> 6 when every instalment is paid
+--   4 VENCIDO     disbursed and in the overdue portfolio -> 6 when every instalment is paid
+--   5 CANCELADO, 6 LIQUIDADO, 7 RECHAZADO                   (final)
+-- Terms (product, client, amount, rates, instalments, period, dates) may change only in 1 and 2;
+-- the schedule is computed again whenever they change there.
+
+------------------------------------------------------------------------------------------------
+-- Values other areas keep. Their tables may not exist yet in an installation: each reader
+-- falls back to what a single-branch installation would hold.
+
+CREATE OR REPLACE FUNCTION interno.fsucursalesquema() RETURNS integer
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_esquema text;
+  v_tabla regclass := to_regclass('public.sucursal');
+  v_id text;
+  v_col text;
+  v_suc integer;
+BEGIN
+  -- Id of the branch whose schema is on the search path (the branch table names it by key or
+  -- schema); 1 when there is no branch table or it does not name it.
+  SELECT u.s INTO v_esquema FROM unnest(current_schemas(false)) WITH ORDINALITY AS u(s, o)
+   WHERE to_regclass(format('%I.version_esquema', u.s)) IS NOT NULL
+   ORDER BY u.o LIMIT 1;
+  IF v_esquema IS NULL OR v_tabla IS NULL THEN
+    RETURN 1;
+  END IF;
+  v_id := interno.fcolumna(v_tabla, ARRAY['sucursalid', 'id']);
+  IF v_id IS NULL THEN
+    RETURN 1;
+  END IF;
+  FOREACH v_col IN ARRAY ARRAY['esquema', 'clave'] LOOP
+    CONTINUE WHEN interno.fcolumna(v_tabla, ARRAY[v_col]) IS NULL;
+    EXECUTE format('SELECT %I FROM public.sucursal WHERE lower(trim(%I::text)) = $1 ORDER BY 1 LIMIT 1', v_id, v_col)
+      INTO v_suc USING v_esquema;
+    IF v_suc IS NOT NULL THEN
+      RETURN v_suc;
+    END IF;
+  END LOOP;
+  RETURN 1;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.ftasaivasucursal(p_sucursal integer) RETURNS numeric
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_tabla regclass := to_regclass('public.sucursal');
+  v_id text;
+  v_iva text;
+  v_tasa numeric;
+BEGIN
+  -- The branch's IVA rate in percent; 16 when the branch table does not give one.
+  IF v_tabla IS NULL THEN
+    RETURN 16;
+  END IF;
+  v_id := interno.fcolumna(v_tabla, ARRAY['sucursalid', 'id']);
+  v_iva := interno.fcolumna(v_tabla, ARRAY['tasaiva', 'iva']);
+  IF v_id IS NULL OR v_iva IS NULL THEN
+    RETURN 16;
+  END IF;
+  EXECUTE format('SELECT %I::numeric FROM public.sucursal WHERE %I = $1', v_iva, v_id) INTO v_tasa USING p_sucursal;
+  RETURN coalesce(v_tasa, 16);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fclientesucursal(p_cliente integer, OUT existe boolean, OUT sucursal integer)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_tabla regclass := to_regclass('cliente');
+  v_id text;
+  v_suc text;
+BEGIN
+  -- Whether the branch's client file holds the client, and the client's branch; both null when
+  -- there is no client file to ask.
+  IF v_tabla IS NULL THEN
+    RETURN;
+  END IF;
+  v_id := interno.fcolumna(v_tabla, ARRAY['clienteid', 'id']);
+  v_suc := interno.fcolumna(v_tabla, ARRAY['sucursalid', 'sucursal']);
+  IF v_id IS NULL THEN
+    RETURN;
+  END IF;
+  IF v_suc IS NULL THEN
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %s WHERE %I = $1)', v_tabla, v_id) INTO existe USING p_cliente;
+  ELSE
+    EXECUTE format('SELECT true, %I::integer FROM %s WHERE %I = $1', v_suc, v_tabla, v_id)
+      INTO existe, sucursal USING p_cliente;
+    existe := coalesce(existe, false);
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fbasedias(p_formula integer) RETURNS integer
+LANGUAGE sql STABLE AS $$
+  -- Days of the year a formula divides yearly rates by: its first value when it is 360 or 365.
+  SELECT coalesce((SELECT f.valor1::integer FROM public.formula f
+                    WHERE f.formulaid = p_formula AND f.valor1 IN (360, 365)), 360);
+$$;
+
+CREATE OR REPLACE FUNCTION interno.ffecha(p_texto text, p_nombre text) RETURNS date
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- A date sent as year-month-day text; a clear message when it is missing or not a date.
+  IF trim(coalesce(p_texto, '')) = '' THEN
+    RAISE EXCEPTION 'No ha especificado la %', p_nombre;
+  END IF;
+  IF trim(p_texto) !~ '^\d{4}-\d{1,2}-\d{1,2}$' THEN
+    RAISE EXCEPTION 'La % (%) no es una fecha válida', p_nombre, p_texto;
+  END IF;
+  BEGIN
+    RETURN to_date(trim(p_texto), 'YYYY-MM-DD');
+  EXCEPTION WHEN others THEN
+    RAISE EXCEPTION 'La % (%) no es una fecha válida', p_nombre, p_texto;
+  END;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fmoratorio(p_pendiente numeric, p_tasa numeric, p_desde date, p_hasta date,
+                                              p_basedias integer) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$
+  -- Default interest on an unpaid principal for the days from one date to another.
+  SELECT CASE WHEN p_hasta > p_desde AND p_pendiente > 0 AND p_tasa > 0
+              THEN round(p_pendiente * p_tasa / 100 / p_basedias * (p_hasta - p_desde), 2)
+              ELSE 0 END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Catalogues: one row by id, or every row (null) in id order.
+
+CREATE OR REPLACE FUNCTION public.sestatusprestamo(p_id integer)
+RETURNS TABLE (estatusprestamoid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- Loan statuses.
+  SELECT e.estatusprestamoid, e.descripcion FROM estatusprestamo e
+   WHERE p_id IS NULL OR e.estatusprestamoid = p_id ORDER BY 1;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sfinalidad(p_id integer)
+RETURNS TABLE (finalidadid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- Purposes of a loan.
+  SELECT f.finalidadid, f.descripcion FROM finalidad f WHERE p_id IS NULL OR f.finalidadid = p_id ORDER BY 1;
+$$;
+
+CREATE OR REPLACE FUNCTION public.scondicionpago(p_id integer)
+RETURNS TABLE (condicionpagoid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- Payment conditions.
+  SELECT c.condicionpagoid, c.descripcion FROM condicionpago c
+   WHERE p_id IS NULL OR c.condicionpagoid = p_id ORDER BY 1;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sclasificacioncredito(p_id integer)
+RETURNS TABLE (clasificacioncreditoid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- Credit classifications of the loan products.
+  SELECT c.clasificacioncreditoid, c.descripcion FROM clasificacioncredito c
+   WHERE p_id IS NULL OR c.clasificacioncreditoid = p_id ORDER BY 1;
+$$;
+
+CREATE OR REPLACE FUNCTION public.stipogarantia(p_id integer)
+RETURNS TABLE (tipogarantiaid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- Kinds of collateral.
+  SELECT t.tipogarantiaid, t.descripcion FROM tipogarantia t
+   WHERE p_id IS NULL OR t.tipogarantiaid = p_id ORDER BY 1;
+$$;
+
+CREATE OR REPLACE FUNCTION public.stipotablaamortizacion(p_id integer)
+RETURNS TABLE (tipotablaamortizacionid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
+  -- Kinds of amortisation table.
+  SELECT t.tipotablaamortizacionid, t.descripcion FROM tipotablaamortizacion t
+   WHERE p_id IS NULL OR t.tipotablaamortizacionid = p_id ORDER BY 1;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- The schedule engine. Every schedule (a loan's, the simulator's) comes from here.
+--
+-- Periodic rate i = yearly rate / 100 * days of the period / days of the year. Instalment k
+-- (1..n) falls due on the first-payment date plus (k - 1) periods, moved forward past the
+-- branch's non-working days. The first g instalments (grace) pay interest only; then:
+--   G  interest = principal * i every period, principal in equal parts
+--   P  interest = balance * i, principal = the fixed payment (annuity over n - g periods,
+--      rounded to cents) less that interest
+--   C  interest = balance * i, principal in equal parts
+-- Each amount is rounded to cents as it is computed and the last instalment takes what is left
+-- of the principal, so the principal of the instalments adds up to the amount to the cent.
+-- IVA is the given rate on each instalment's interest, rounded to cents.
+
+CREATE OR REPLACE FUNCTION public.fcalculaamortizacion(p_condiciones condicioncredito[])
+RETURNS TABLE (id integer, noamortizacion integer, fecha date, saldo numeric, capital numeric,
+               interesnormal numeric, iva numeric, total numeric)
+LANGUAGE sql STABLE AS $$
+  -- The schedules of a batch of credits (ids unique in the batch); conditions that cannot give
+  -- a schedule (no amount, instalments or period) give no rows.
+  WITH RECURSIVE c AS (
+    SELECT x.id, x.monto::numeric AS monto, x.noamortizaciones AS n, x.periododias AS p, x.metodo,
+           x.fechaprimerpago AS f, x.sucursal, coalesce(x.tasaiva, 0)::numeric AS tasaiva,
+           coalesce(x.pagosgracia, 0) AS g,
+           x.tasa::numeric / 100 * x.periododias / coalesce(nullif(x.basedias, 0), 360) AS i
+      FROM unnest(p_condiciones) AS x
+     WHERE x.monto > 0 AND x.noamortizaciones > 0 AND x.periododias > 0 AND x.tasa >= 0
+       AND coalesce(x.pagosgracia, 0) BETWEEN 0 AND x.noamortizaciones - 1
+       AND x.metodo IN ('G', 'P', 'C') AND x.fechaprimerpago IS NOT NULL
+  ), t (id, k, saldo, capital, interes, monto, n, g, i, metodo, cuota) AS (
+    SELECT c.id, 0, c.monto, 0::numeric, 0::numeric, c.monto, c.n, c.g, c.i, c.metodo,
+           CASE WHEN c.metodo = 'P' AND c.i > 0
+                THEN round(c.monto * c.i / (1 - power(1 + c.i, -(c.n - c.g))), 2)
+                ELSE round(c.monto / (c.n - c.g), 2) END
+      FROM c
+    UNION ALL
+    SELECT t.id, t.k + 1, t.saldo - b.capital, b.capital, a.interes, t.monto, t.n, t.g, t.i, t.metodo, t.cuota
+      FROM t
+     CROSS JOIN LATERAL (SELECT round(CASE WHEN t.metodo = 'G' THEN t.monto ELSE t.saldo END * t.i, 2) AS interes) a
+     CROSS JOIN LATERAL (SELECT CASE WHEN t.k + 1 <= t.g THEN 0::numeric
+                                     WHEN t.k + 1 = t.n THEN t.saldo
+                                     WHEN t.metodo = 'P' THEN least(t.saldo, greatest(t.cuota - a.interes, 0))
+                                     ELSE least(t.saldo, t.cuota) END AS capital) b
+     WHERE t.k < t.n
+  ), feriado AS (
+    -- each non-working day of the branches involved, with the first working day after its run
+    SELECT d.sucursal, d.fecha, max(d.fecha) OVER (PARTITION BY d.sucursal, d.grupo) + 1 AS siguiente
+      FROM (SELECT h.sucursal, h.fecha,
+                   h.fecha - (row_number() OVER (PARTITION BY h.sucursal ORDER BY h.fecha))::integer AS grupo
+              FROM public.inhabil h
+             WHERE h.sucursal IN (SELECT c.sucursal FROM c)) d
+  )
+  SELECT t.id, t.k, coalesce(h.siguiente, v.nominal), t.saldo, t.capital, t.interes, v.iva,
+         t.capital + t.interes + v.iva
+    FROM t
+    JOIN c ON c.id = t.id
+   CROSS JOIN LATERAL (SELECT c.f + (t.k - 1) * c.p AS nominal, round(t.interes * c.tasaiva / 100, 2) AS iva) v
+    LEFT JOIN feriado h ON h.sucursal = c.sucursal AND h.fecha = v.nominal
+   WHERE t.k > 0;
+$$;
+
+CREATE OR REPLACE FUNCTION public.pgeneraamortizaciones(p_prestamos integer[])
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_pagado text;
+  v_n integer;
+BEGIN
+  -- Computes and stores again the schedules of the given loans from their conditions, and
+  -- makes each loan's maturity its last due date. Returns the number of instalments written.
+  -- Only loans still in process (1 or 2): a disbursed loan keeps the schedule it was given.
+  SELECT coalesce(nullif(p.clave, ''), p.prestamoid::text) INTO v_pagado
+    FROM prestamo p WHERE p.prestamoid = ANY (p_prestamos) AND p.estatus NOT IN (1, 2) LIMIT 1;
+  IF FOUND THEN
+    RAISE EXCEPTION 'El préstamo % ya no está en trámite: su tabla de amortización no puede recalcularse', v_pagado;
+  END IF;
+  SELECT p.clave INTO v_pagado
+    FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid
+   WHERE a.prestamoid = ANY (p_prestamos)
+     AND (a.pagocapital > 0 OR a.pagointeres > 0 OR a.pagoiva > 0 OR a.pagomoratorio > 0
+          OR a.pagoivamoratorio > 0 OR a.bonificacionnormal > 0 OR a.bonificacionmoratoria > 0)
+   LIMIT 1;
+  IF FOUND THEN
+    RAISE EXCEPTION 'El préstamo % ya tiene pagos registrados: su tabla de amortización no puede recalcularse', v_pagado;
+  END IF;
+  DELETE FROM amortizacion WHERE prestamoid = ANY (p_prestamos);
+  WITH iva AS (
+    SELECT s.sucursalid, interno.ftasaivasucursal(s.sucursalid) AS tasa
+      FROM (SELECT DISTINCT p.sucursalid FROM prestamo p WHERE p.prestamoid = ANY (p_prestamos)) s
+  ), cond AS (
+    SELECT ROW(p.prestamoid, p.monto, p.tasanormal, p.noamortizaciones, p.periododias, t.metodo,
+               p.fechaprimerpago, p.sucursalid, CASE WHEN pr.aplicaiva THEN iva.tasa ELSE 0 END,
+               interno.fbasedias(pr.formulainteres), p.pagosgracia)::condicioncredito AS c
+      FROM prestamo p
+      JOIN productoa pr ON pr.clave = p.producto
+      JOIN tipotablaamortizacion t ON t.tipotablaamortizacionid = pr.tipotablaamortizacion
+      JOIN iva ON iva.sucursalid = p.sucursalid
+     WHERE p.prestamoid = ANY (p_prestamos)
+  )
+  INSERT INTO amortizacion (prestamoid, noamortizacion, fecha, saldo, capital, interesnormal, iva, total)
+  SELECT r.id, r.noamortizacion, r.fecha, r.saldo, r.capital, r.interesnormal, r.iva, r.total
+    FROM fcalculaamortizacion(ARRAY(SELECT cond.c FROM cond)) r;
+  GET DIAGNOSTICS v_n = ROW_COUNT;
+  UPDATE prestamo p SET fechavencimiento = m.ultima
+    FROM (SELECT a.prestamoid, max(a.fecha) AS ultima FROM amortizacion a
+           WHERE a.prestamoid = ANY (p_prestamos) GROUP BY a.prestamoid) m
+   WHERE p.prestamoid = m.prestamoid AND p.fechavencimiento IS DISTINCT FROM m.ultima;
+  RETURN v_n;
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Numbering. Both numbers are the next one above the highest the branch has used, so showing
+-- one while the user works consumes nothing; the loan's writers refuse a number that another
+-- application took in the meantime, and saving again draws a fresh one.
+
+CREATE OR REPLACE FUNCTION public.fnosolicitudprestamosiguiente(p_sucursal integer)
+RETURNS integer LANGUAGE sql STABLE AS $$
+  -- The next application number of the branch (its schema holds its loans).
+  SELECT coalesce(max(p.nosolicitud), 0) + 1 FROM prestamo p;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fprestamosiguiente(p_sucursal integer, p_producto text)
+RETURNS text LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_prod text := upper(trim(coalesce(p_producto, '')));
+  v_ancho integer;
+  v_n bigint;
+BEGIN
+  -- The next loan key of a product: the product key and a number, nine characters in all
+  -- (a group loan's members add "-" and their member number to it).
+  IF v_prod = '' THEN
+    RAISE EXCEPTION 'No ha especificado el Producto';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM productoa WHERE clave = v_prod) THEN
+    RAISE EXCEPTION 'El producto % no existe', v_prod;
+  END IF;
+  v_ancho := 9 - length(v_prod);
+  SELECT max(substr(p.clave, length(v_prod) + 1, v_ancho)::bigint) INTO v_n
+    FROM prestamo p
+   WHERE p.clave <> '' AND p.clave COLLATE "C" >= v_prod || '0' AND p.clave COLLATE "C" < v_prod || ':'
+     AND substr(p.clave, length(v_prod) + 1, v_ancho) ~ format('^[0-9]{%s}$', v_ancho)
+     AND (length(p.clave) = 9 OR substr(p.clave, 10, 1) = '-');
+  v_n := coalesce(v_n, 0) + 1;
+  IF length(v_n::text) > v_ancho THEN
+    RAISE EXCEPTION 'Se agotaron los números de préstamo del producto %', v_prod;
+  END IF;
+  RETURN v_prod || lpad(v_n::text, v_ancho, '0');
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- The loan.
+
+CREATE OR REPLACE FUNCTION interno.fdescestatus(p_estatus integer) RETURNS text
+LANGUAGE sql STABLE AS $$
+  -- A status as the user knows it.
+  SELECT coalesce((SELECT e.descripcion::text FROM public.estatusprestamo e WHERE e.estatusprestamoid = p_estatus),
+                  p_estatus::text);
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fvalidaprestamo(
+  p_grupo integer, p_producto text, p_estatus integer, p_promotor text, p_gestor text, p_finalidad integer,
+  p_condicionpago integer, p_cliente bigint, p_monto numeric, p_noamortizaciones integer, p_periododias integer,
+  p_pagosgracia integer, p_tasanormal numeric, p_tasamoratoria numeric, p_nosolicitud bigint, p_clave text)
+RETURNS void LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- What every loan needs, in the order the loan dialogs ask for it.
+  IF coalesce(p_grupo, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el Grupo';
+  END IF;
+  IF p_producto = '' THEN
+    RAISE EXCEPTION 'No ha especificado el Producto';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM productoa WHERE clave = p_producto) THEN
+    RAISE EXCEPTION 'El producto % no existe', p_producto;
+  END IF;
+  IF coalesce(p_estatus, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el Estatus';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM estatusprestamo WHERE estatusprestamoid = p_estatus) THEN
+    RAISE EXCEPTION 'El estatus % no existe', p_estatus;
+  END IF;
+  IF trim(coalesce(p_promotor, '')) = '' THEN
+    RAISE EXCEPTION 'No ha especificado el Promotor';
+  END IF;
+  IF trim(coalesce(p_gestor, '')) = '' THEN
+    RAISE EXCEPTION 'No ha especificado el Gestor';
+  END IF;
+  IF coalesce(p_finalidad, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado la Finalidad';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM finalidad WHERE finalidadid = p_finalidad) THEN
+    RAISE EXCEPTION 'La finalidad % no existe', p_finalidad;
+  END IF;
+  IF coalesce(p_condicionpago, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado la Condicion de Pago';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM condicionpago WHERE condicionpagoid = p_condicionpago) THEN
+    RAISE EXCEPTION 'La condición de pago % no existe', p_condicionpago;
+  END IF;
+  IF coalesce(p_cliente, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el cliente';
+  END IF;
+  IF coalesce(p_monto, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el Monto';
+  END IF;
+  IF coalesce(p_noamortizaciones, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el No. de Amortizaciones';
+  END IF;
+  IF coalesce(p_periododias, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el Periodo de Pago';
+  END IF;
+  IF p_pagosgracia < 0 OR p_pagosgracia >= p_noamortizaciones THEN
+    RAISE EXCEPTION 'Los pagos de gracia (%) deben ser menos que las amortizaciones (%)', p_pagosgracia, p_noamortizaciones;
+  END IF;
+  IF p_tasanormal < 0 OR p_tasamoratoria < 0 THEN
+    RAISE EXCEPTION 'Las tasas del préstamo no pueden ser negativas';
+  END IF;
+  IF coalesce(p_nosolicitud, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el No. de Solicitud';
+  END IF;
+  IF p_estatus = 2 AND p_clave = '' THEN
+    RAISE EXCEPTION 'No ha especificado el No. de Prestamo';
+  END IF;
+  IF length(p_clave) > 20 THEN
+    RAISE EXCEPTION 'El No. de Prestamo % excede 20 caracteres', p_clave;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fvalidamonto(p_producto text, p_monto numeric) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_p record;
+BEGIN
+  -- The amount within the product's limits (a limit of 0 does not apply).
+  SELECT montoinicial, montofinal, descripcion INTO v_p FROM productoa WHERE clave = p_producto;
+  IF (v_p.montoinicial > 0 AND p_monto < v_p.montoinicial) OR (v_p.montofinal > 0 AND p_monto > v_p.montofinal) THEN
+    RAISE EXCEPTION 'El monto % está fuera de los límites del producto % (de % a %)',
+      to_char(p_monto, 'FM999,999,999,990.00'), v_p.descripcion,
+      to_char(v_p.montoinicial, 'FM999,999,999,990.00'),
+      CASE WHEN v_p.montofinal > 0 THEN to_char(v_p.montofinal, 'FM999,999,999,990.00') ELSE 'sin límite' END;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fverificanumeros(p_prestamoid integer, p_grupo integer, p_nosolicitud bigint,
+                                                    p_clave text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- An application number belongs to one application (the members of a group share it) and a
+  -- loan key to one loan (or to the members of one group application). Writers of the branch's
+  -- loans take this check one at a time.
+  PERFORM pg_advisory_xact_lock(to_regclass('prestamo')::oid::bigint);
+  IF EXISTS (SELECT 1 FROM prestamo p
+              WHERE p.nosolicitud = p_nosolicitud AND p.prestamoid <> coalesce(p_prestamoid, 0)
+                AND (p.grupo <> p_grupo OR p_grupo = 1)) THEN
+    RAISE EXCEPTION 'El No. de Solicitud % ya pertenece a otra solicitud; guarde nuevamente para tomar otro número',
+      p_nosolicitud;
+  END IF;
+  IF p_clave <> '' AND EXISTS (SELECT 1 FROM prestamo p
+                                WHERE p.clave COLLATE "C" = p_clave AND p.prestamoid <> coalesce(p_prestamoid, 0)
+                                  AND NOT (p_grupo <> 1 AND p.grupo = p_grupo AND p.nosolicitud = p_nosolicitud)) THEN
+    RAISE EXCEPTION 'El No. de Prestamo % ya pertenece a otro préstamo; guarde nuevamente para tomar otro número',
+      p_clave;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.iprestamo(
+  p_producto text, p_gestor text, p_usuario text, p_grupo integer, p_integrante bigint, p_cliente bigint,
+  p_estatus integer, p_finalidad integer, p_condicionpago integer, p_moneda integer, p_clave text,
+  p_noamortizaciones integer, p_tasanormal numeric, p_tasamoratoria numeric,
+  p_fechaentrega text, p_fechavencimiento text, p_fechaprimerpago text,
+  p_expedientecompleto integer, p_periododias integer, p_meses integer, p_diapago integer, p_quincenal integer,
+  p_reciprocidad numeric, p_calificacionscoring numeric, p_pagosgracia integer,
+  p_reestructura integer, p_claveorigen text, p_prestamoorigen integer, p_aplicaseguro integer,
+  p_observaciones text, p_montoseguro numeric, p_ciclo integer, p_calificacionburo integer, p_promotor text,
+  p_monto numeric, p_fecha text, p_nosolicitud bigint, p_tipointegrante integer,
+  p_articulo text, p_noserie text, p_factura text)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_producto text := upper(trim(coalesce(p_producto, '')));
+  v_clave text := upper(trim(coalesce(p_clave, '')));
+  v_monto numeric := round(p_monto, 2);
+  v_entrega date;
+  v_primer date;
+  v_fecha date;
+  v_cli record;
+  v_prod record;
+  v_id integer;
+BEGIN
+  -- Registers a loan application (status 1 or 2) and computes its schedule; returns its id.
+  PERFORM interno.fvalidaprestamo(p_grupo, v_producto, p_estatus, p_promotor, p_gestor, p_finalidad,
+                                  p_condicionpago, p_cliente, v_monto, p_noamortizaciones, p_periododias,
+                                  p_pagosgracia, p_tasanormal, p_tasamoratoria, p_nosolicitud, v_clave);
+  IF p_estatus NOT IN (1, 2) THEN
+    RAISE EXCEPTION 'Un préstamo nuevo sólo puede registrarse como % o %', interno.fdescestatus(1), interno.fdescestatus(2);
+  END IF;
+  v_fecha := interno.ffecha(p_fecha, 'fecha de la solicitud');
+  v_entrega := interno.ffecha(p_fechaentrega, 'fecha de entrega');
+  v_primer := interno.ffecha(p_fechaprimerpago, 'fecha del primer pago');
+  IF v_primer <= v_entrega THEN
+    v_primer := v_entrega + p_periododias;
+  END IF;
+  SELECT clasificacion, activo, descripcion INTO v_prod FROM productoa WHERE clave = v_producto;
+  IF NOT v_prod.activo THEN
+    RAISE EXCEPTION 'El producto % (%) no está activo', v_producto, v_prod.descripcion;
+  END IF;
+  PERFORM interno.fvalidamonto(v_producto, v_monto);
+  v_cli := interno.fclientesucursal(p_cliente::integer);
+  IF v_cli.existe IS FALSE THEN
+    RAISE EXCEPTION 'El cliente % no existe', p_cliente;
+  END IF;
+  PERFORM interno.fverificanumeros(NULL, p_grupo, p_nosolicitud, v_clave);
+
+  INSERT INTO prestamo (
+    sucursalid, producto, gestor, usuario, grupo, integrante, cliente, estatus, finalidad, clasificacion,
+    condicionpago, moneda, clave, noamortizaciones, tasanormal, tasamoratoria, fechaentrega, fechavencimiento,
+    fechaprimerpago, fechaautorizacion, expedientecompleto, periododias, meses, diapago, quincenal, reciprocidad,
+    calificacionscoring, pagosgracia, reestructura, claveorigen, prestamoorigen, aplicaseguro, observaciones,
+    montoseguro, ciclo, calificacionburo, promotor, monto, fecha, nosolicitud, tipointegrante, articulo, noserie,
+    factura)
+  VALUES (
+    coalesce(v_cli.sucursal, interno.fsucursalesquema()), v_producto, trim(p_gestor), trim(coalesce(p_usuario, '')),
+    p_grupo, coalesce(p_integrante, 0), p_cliente, p_estatus, p_finalidad, v_prod.clasificacion,
+    p_condicionpago, coalesce(p_moneda, 1), v_clave, p_noamortizaciones, p_tasanormal, p_tasamoratoria, v_entrega,
+    v_entrega + p_periododias * p_noamortizaciones, v_primer, CASE WHEN p_estatus = 2 THEN current_date END,
+    coalesce(p_expedientecompleto, 0) <> 0, p_periododias, coalesce(p_meses, 0), coalesce(p_diapago, 0),
+    coalesce(p_quincenal, 0) <> 0, coalesce(round(p_reciprocidad, 2), 0), coalesce(round(p_calificacionscoring, 2), 0),
+    p_pagosgracia, coalesce(p_reestructura, 0) <> 0, coalesce(p_claveorigen, ''), coalesce(p_prestamoorigen, 0),
+    coalesce(p_aplicaseguro, 0) <> 0, coalesce(p_observaciones, ''), coalesce(round(p_montoseguro, 2), 0),
+    coalesce(p_ciclo, 0), coalesce(p_calificacionburo, 0), trim(p_promotor), v_monto, v_fecha, p_nosolicitud,
+    coalesce(p_tipointegrante, 0), coalesce(p_articulo, ''), coalesce(p_noserie, ''), coalesce(p_factura, ''))
+  RETURNING prestamoid INTO v_id;
+  PERFORM pgeneraamortizaciones(ARRAY[v_id]);
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.uprestamo(
+  p_id bigint,
+  p_producto text, p_gestor text, p_usuario text, p_grupo integer, p_integrante bigint, p_cliente bigint,
+  p_estatus integer, p_finalidad integer, p_condicionpago integer, p_moneda integer, p_clave text,
+  p_noamortizaciones integer, p_tasanormal numeric, p_tasamoratoria numeric,
+  p_fechaentrega text, p_fechavencimiento text, p_fechaprimerpago text,
+  p_expedientecompleto integer, p_periododias integer, p_meses integer, p_diapago integer, p_quincenal integer,
+  p_reciprocidad numeric, p_calificacionscoring numeric, p_pagosgracia integer,
+  p_reestructura integer, p_claveorigen text, p_prestamoorigen integer, p_aplicaseguro integer,
+  p_observaciones text, p_montoseguro numeric, p_ciclo integer, p_calificacionburo integer, p_promotor text,
+  p_monto numeric, p_fecha text, p_nosolicitud bigint, p_tipointegrante integer,
+  p_articulo text, p_noserie text, p_factura text)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_producto text := upper(trim(coalesce(p_producto, '')));
+  v_clave text := upper(trim(coalesce(p_clave, '')));
+  v_monto numeric := round(p_monto, 2);
+  v_entrega date;
+  v_primer date;
+  v_fecha date;
+  v_ant record;
+  v_cli record;
+  v_sucursal integer;
+  v_cambian boolean;
+BEGIN
+  -- Changes a loan: its status only along 1 -> 2 or 7 and 2 -> 5, its terms only while it is
+  -- in 1 or 2 (then its schedule is computed again).
+  SELECT * INTO v_ant FROM prestamo WHERE prestamoid = p_id FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El préstamo % no existe', p_id;
+  END IF;
+  PERFORM interno.fvalidaprestamo(p_grupo, v_producto, p_estatus, p_promotor, p_gestor, p_finalidad,
+                                  p_condicionpago, p_cliente, v_monto, p_noamortizaciones, p_periododias,
+                                  p_pagosgracia, p_tasanormal, p_tasamoratoria, p_nosolicitud, v_clave);
+  IF p_estatus <> v_ant.estatus AND (v_ant.estatus, p_estatus) NOT IN ((1, 2), (1, 7), (2, 5)) THEN
+    RAISE EXCEPTION 'El estatus del préstamo no puede pasar de % a %',
+      interno.fdescestatus(v_ant.estatus), interno.fdescestatus(p_estatus);
+  END IF;
+  v_fecha := interno.ffecha(p_fecha, 'fecha de la solicitud');
+  v_entrega := interno.ffecha(p_fechaentrega, 'fecha de entrega');
+  v_primer := interno.ffecha(p_fechaprimerpago, 'fecha del primer pago');
+  IF v_primer <= v_entrega THEN
+    v_primer := v_entrega + p_periododias;
+  END IF;
+  v_cambian := v_producto <> v_ant.producto OR p_cliente <> v_ant.cliente OR v_monto <> v_ant.monto
+            OR round(p_tasanormal, 2) <> round(v_ant.tasanormal, 2)
+            OR round(p_tasamoratoria, 2) <> round(v_ant.tasamoratoria, 2)
+            OR p_noamortizaciones <> v_ant.noamortizaciones OR p_periododias <> v_ant.periododias
+            OR p_pagosgracia <> v_ant.pagosgracia OR v_entrega <> v_ant.fechaentrega
+            OR v_primer <> v_ant.fechaprimerpago;
+  IF v_cambian AND v_ant.estatus NOT IN (1, 2) THEN
+    RAISE EXCEPTION 'El préstamo % está %: ya no pueden cambiarse su producto, cliente, monto, tasas, plazo ni fechas',
+      coalesce(nullif(v_ant.clave, ''), p_id::text), lower(interno.fdescestatus(v_ant.estatus));
+  END IF;
+  v_sucursal := v_ant.sucursalid;
+  IF v_producto <> v_ant.producto AND NOT (SELECT activo FROM productoa WHERE clave = v_producto) THEN
+    RAISE EXCEPTION 'El producto % no está activo', v_producto;
+  END IF;
+  IF v_producto <> v_ant.producto OR v_monto <> v_ant.monto THEN
+    PERFORM interno.fvalidamonto(v_producto, v_monto);
+  END IF;
+  IF p_cliente <> v_ant.cliente THEN
+    v_cli := interno.fclientesucursal(p_cliente::integer);
+    IF v_cli.existe IS FALSE THEN
+      RAISE EXCEPTION 'El cliente % no existe', p_cliente;
+    END IF;
+    v_sucursal := coalesce(v_cli.sucursal, v_sucursal);
+  END IF;
+  PERFORM interno.fverificanumeros(p_id::integer, p_grupo, p_nosolicitud, v_clave);
+
+  UPDATE prestamo SET
+    sucursalid = v_sucursal, producto = v_producto, gestor = trim(p_gestor), usuario = trim(coalesce(p_usuario, '')),
+    grupo = p_grupo, integrante = coalesce(p_integrante, 0), cliente = p_cliente, estatus = p_estatus,
+    finalidad = p_finalidad,
+    clasificacion = CASE WHEN v_producto <> v_ant.producto
+                         THEN (SELECT clasificacion FROM productoa WHERE clave = v_producto) ELSE clasificacion END,
+    condicionpago = p_condicionpago, moneda = coalesce(p_moneda, 1), clave = v_clave,
+    noamortizaciones = p_noamortizaciones, tasanormal = p_tasanormal, tasamoratoria = p_tasamoratoria,
+    fechaentrega = v_entrega, fechaprimerpago = v_primer,
+    fechaautorizacion = CASE WHEN p_estatus = 2 AND v_ant.estatus <> 2 THEN current_date ELSE fechaautorizacion END,
+    expedientecompleto = coalesce(p_expedientecompleto, 0) <> 0, periododias = p_periododias,
+    meses = coalesce(p_meses, 0), diapago = coalesce(p_diapago, 0), quincenal = coalesce(p_quincenal, 0) <> 0,
+    reciprocidad = coalesce(round(p_reciprocidad, 2), 0), calificacionscoring = coalesce(round(p_calificacionscoring, 2), 0),
+    pagosgracia = p_pagosgracia, reestructura = coalesce(p_reestructura, 0) <> 0,
+    claveorigen = coalesce(p_claveorigen, ''), prestamoorigen = coalesce(p_prestamoorigen, 0),
+    aplicaseguro = coalesce(p_aplicaseguro, 0) <> 0, observaciones = coalesce(p_observaciones, ''),
+    montoseguro = coalesce(round(p_montoseguro, 2), 0), ciclo = coalesce(p_ciclo, 0),
+    calificacionburo = coalesce(p_calificacionburo, 0), promotor = trim(p_promotor), monto = v_monto,
+    fecha = v_fecha, nosolicitud = p_nosolicitud, tipointegrante = coalesce(p_tipointegrante, 0),
+    articulo = coalesce(p_articulo, ''), noserie = coalesce(p_noserie, ''), factura = coalesce(p_factura, '')
+  WHERE prestamoid = p_id;
+  IF p_estatus IN (1, 2) AND (v_cambian OR NOT EXISTS (SELECT 1 FROM amortizacion WHERE prestamoid = p_id)) THEN
+    PERFORM pgeneraamortizaciones(ARRAY[p_id::integer]);
+  END IF;
+  RETURN p_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.dprestamo(p_id bigint)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_estatus integer;
+BEGIN
+  -- Removes a loan that has not been disbursed, with its guarantors, collateral and schedule.
+  SELECT estatus INTO v_estatus FROM prestamo WHERE prestamoid = p_id FOR UPDATE;
+  IF NOT FOUND THEN
+    RETURN 0;
+  END IF;
+  IF v_estatus NOT IN (1, 2) THEN
+    RAISE EXCEPTION 'Sólo pueden eliminarse préstamos en estatus % o %; éste está %',
+      interno.fdescestatus(1), interno.fdescestatus(2), interno.fdescestatus(v_estatus);
+  END IF;
+  DELETE FROM prestamo WHERE prestamoid = p_id;
+  RETURN p_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fprestamos(p_ids integer[])
+RETURNS SETOF filaprestamo
+LANGUAGE sql STABLE AS $$
+  -- The rows of the loan selects, in id order. Besides the stored columns: instalments paid,
+  -- days the oldest unpaid instalment is overdue (disbursed loans), principal outstanding and
+  -- the scheduled amount still to pay. Yes/no columns as 1 or 0; dates not reached as 1900-01-01.
+  SELECT p.prestamoid, p.sucursalid, p.producto, p.gestor, p.usuario, p.grupo, p.integrante, p.cliente,
+         p.estatus, p.finalidad, p.clasificacion, p.condicionpago, p.moneda, p.contratodispersion,
+         p.foliodispersion, p.clave, coalesce(s.pagadas, 0),
+         CASE WHEN p.estatus IN (3, 4) THEN greatest(current_date - s.vencida, 0) ELSE 0 END,
+         p.noamortizaciones, p.tasanormal, p.tasamoratoria, p.fechaentrega, p.fechavencimiento,
+         p.fechaprimerpago, coalesce(p.fechaautorizacion, '1900-01-01'), coalesce(p.fechadispersion, '1900-01-01'),
+         coalesce(p.fechaliquidacion, '1900-01-01'), p.expedientecompleto::integer, p.periododias, p.meses,
+         p.diapago, p.quincenal::integer, p.reciprocidad, coalesce(s.capital, 0), coalesce(s.pendiente, 0),
+         p.calificacionscoring, p.pagosgracia, p.reestructura::integer, p.claveorigen, p.prestamoorigen,
+         p.aplicaseguro::integer, p.observaciones, p.montoseguro, p.ciclo, p.calificacionburo, p.promotor,
+         p.monto, p.fecha, p.nosolicitud, p.tipointegrante, p.articulo, p.noserie, p.factura
+    FROM prestamo p
+    LEFT JOIN (
+      SELECT a.prestamoid,
+             count(*) FILTER (WHERE a.pagocapital >= a.capital AND a.pagointeres >= a.interesnormal
+                                AND a.pagomoratorio >= a.interesmoratorio)::integer AS pagadas,
+             min(a.fecha) FILTER (WHERE a.pagocapital < a.capital OR a.pagointeres < a.interesnormal) AS vencida,
+             sum(a.capital - a.pagocapital) AS capital,
+             sum(a.total - a.pagocapital - a.pagointeres - a.pagoiva) AS pendiente
+        FROM amortizacion a WHERE a.prestamoid = ANY (p_ids) GROUP BY a.prestamoid) s
+      ON s.prestamoid = p.prestamoid
+   WHERE p.prestamoid = ANY (p_ids)
+   ORDER BY p.prestamoid;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sprestamo(p_id bigint)
+RETURNS SETOF filaprestamo LANGUAGE sql STABLE AS $$
+  -- One loan by id.
+  SELECT * FROM interno.fprestamos(ARRAY[p_id::integer]);
+$$;
+
+CREATE OR REPLACE FUNCTION public.sprestamo(p_clave text)
+RETURNS SETOF filaprestamo LANGUAGE sql STABLE AS $$
+  -- One loan by its key (the first one, for the members of a group sharing it).
+  SELECT * FROM interno.fprestamos(ARRAY(
+    SELECT p.prestamoid FROM prestamo p WHERE p.clave COLLATE "C" = upper(trim(p_clave)) AND p.clave <> ''
+     ORDER BY p.prestamoid LIMIT 1));
+$$;
+
+CREATE OR REPLACE FUNCTION public.sprestamo(p_anio integer, p_mes integer)
+RETURNS SETOF filaprestamo LANGUAGE sql STABLE AS $$
+  -- The loans applied for in a year and month.
+  SELECT * FROM interno.fprestamos(ARRAY(
+    SELECT p.prestamoid FROM prestamo p
+     CROSS JOIN (SELECT CASE WHEN p_mes BETWEEN 1 AND 12 AND p_anio BETWEEN 1 AND 9999
+                             THEN make_date(p_anio, p_mes, 1) END AS desde) m
+     WHERE p.fecha >= m.desde AND p.fecha < m.desde + interval '1 month'));
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Guarantors.
+
+CREATE OR REPLACE FUNCTION interno.fvalidaaval(p_empresaid integer, p_prestamoid bigint, p_clienteid bigint,
+                                               p_tipoviviendaid integer, p_nombre text) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_cli record;
+BEGIN
+  -- What a guarantor needs.
+  IF coalesce(p_empresaid, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado la empresa';
+  END IF;
+  IF coalesce(p_prestamoid, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el prestamo';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM prestamo WHERE prestamoid = p_prestamoid) THEN
+    RAISE EXCEPTION 'El préstamo % no existe', p_prestamoid;
+  END IF;
+  IF coalesce(p_tipoviviendaid, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el tipo de vivienda';
+  END IF;
+  IF trim(coalesce(p_nombre, '')) = '' THEN
+    RAISE EXCEPTION 'No ha especificado el nombre del aval';
+  END IF;
+  IF p_clienteid < 0 THEN
+    RAISE EXCEPTION 'El cliente % del aval no existe', p_clienteid;
+  END IF;
+  IF p_clienteid > 0 THEN
+    v_cli := interno.fclientesucursal(p_clienteid::integer);
+    IF v_cli.existe IS FALSE THEN
+      RAISE EXCEPTION 'El cliente % del aval no existe', p_clienteid;
+    END IF;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.iaval(
+  p_empresaid integer, p_prestamoid bigint, p_clienteid bigint, p_tipoviviendaid integer,
+  p_nombre text, p_paterno text, p_materno text, p_calle text, p_noexterior text, p_nointerior text,
+  p_entrecalles text, p_referencia text, p_coloniaid bigint, p_telefonocasa text, p_telefonotrabajo text,
+  p_celular text, p_telefonorecados text, p_tienetrabajo integer, p_negociopropio integer,
+  p_horariotrabajo text, p_horariodomicilio text, p_ingreso numeric, p_ingresoextra numeric, p_gasto numeric,
+  p_observaciones text, p_parentesco text, p_nombreadicional text, p_paternoadicional text,
+  p_maternoadicional text)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_id integer;
+BEGIN
+  -- Registers a guarantor of a loan; returns its id.
+  PERFORM interno.fvalidaaval(p_empresaid, p_prestamoid, p_clienteid, p_tipoviviendaid, p_nombre);
+  INSERT INTO aval (empresaid, prestamoid, clienteid, tipoviviendaid, nombre, paterno, materno, calle, noexterior,
+                    nointerior, entrecalles, referencia, coloniaid, telefonocasa, telefonotrabajo, celular,
+                    telefonorecados, tienetrabajo, negociopropio, horariotrabajo, horariodomicilio, ingreso,
+                    ingresoextra, gasto, observaciones, parentesco, nombreadicional, paternoadicional,
+                    maternoadicional)
+  VALUES (p_empresaid, p_prestamoid, coalesce(p_clienteid, 0), p_tipoviviendaid, p_nombre, coalesce(p_paterno, ''),
+          coalesce(p_materno, ''), coalesce(p_calle, ''), coalesce(p_noexterior, ''), coalesce(p_nointerior, ''),
+          coalesce(p_entrecalles, ''), coalesce(p_referencia, ''), coalesce(p_coloniaid, 0),
+          coalesce(p_telefonocasa, ''), coalesce(p_telefonotrabajo, ''), coalesce(p_celular, ''),
+          coalesce(p_telefonorecados, ''), (coalesce(p_tienetrabajo, 0) <> 0)::integer,
+          (coalesce(p_negociopropio, 0) <> 0)::integer, coalesce(p_horariotrabajo, ''),
+          coalesce(p_horariodomicilio, ''), coalesce(round(p_ingreso, 2), 0), coalesce(round(p_ingresoextra, 2), 0),
+          coalesce(round(p_gasto, 2), 0), coalesce(p_observaciones, ''), coalesce(p_parentesco, ''),
+          coalesce(p_nombreadicional, ''), coalesce(p_paternoadicional, ''), coalesce(p_maternoadicional, ''))
+  RETURNING avalid INTO v_id;
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.uaval(
+  p_id bigint, p_empresaid integer, p_prestamoid bigint, p_clienteid bigint, p_tipoviviendaid integer,
+  p_nombre text, p_paterno text, p_materno text, p_calle text, p_noexterior text, p_nointerior text,
+  p_entrecalles text, p_referencia text, p_coloniaid bigint, p_telefonocasa text, p_telefonotrabajo text,
+  p_celular text, p_telefonorecados text, p_tienetrabajo integer, p_negociopropio integer,
+  p_horariotrabajo text, p_horariodomicilio text, p_ingreso numeric, p_ingresoextra numeric, p_gasto numeric,
+  p_observaciones text, p_parentesco text, p_nombreadicional text, p_paternoadicional text,
+  p_maternoadicional text)
+RETURNS integer LANGUAGE plpgsql AS $$
+BEGIN
+  -- Changes a guarantor; it stays with the loan it was registered for.
+  PERFORM interno.fvalidaaval(p_empresaid, p_prestamoid, p_clienteid, p_tipoviviendaid, p_nombre);
+  IF EXISTS (SELECT 1 FROM aval WHERE avalid = p_id AND prestamoid <> p_prestamoid) THEN
+    RAISE EXCEPTION 'El aval % pertenece a otro préstamo; regístrelo como aval nuevo', p_id;
+  END IF;
+  UPDATE aval SET
+    empresaid = p_empresaid, prestamoid = p_prestamoid, clienteid = coalesce(p_clienteid, 0),
+    tipoviviendaid = p_tipoviviendaid, nombre = p_nombre, paterno = coalesce(p_paterno, ''),
+    materno = coalesce(p_materno, ''), calle = coalesce(p_calle, ''), noexterior = coalesce(p_noexterior, ''),
+    nointerior = coalesce(p_nointerior, ''), entrecalles = coalesce(p_entrecalles, ''),
+    referencia = coalesce(p_referencia, ''), coloniaid = coalesce(p_coloniaid, 0),
+    telefonocasa = coalesce(p_telefonocasa, ''), telefonotrabajo = coalesce(p_telefonotrabajo, ''),
+    celular = coalesce(p_celular, ''), telefonorecados = coalesce(p_telefonorecados, ''),
+    tienetrabajo = (coalesce(p_tienetrabajo, 0) <> 0)::integer,
+    negociopropio = (coalesce(p_negociopropio, 0) <> 0)::integer,
+    horariotrabajo = coalesce(p_horariotrabajo, ''), horariodomicilio = coalesce(p_horariodomicilio, ''),
+    ingreso = coalesce(round(p_ingreso, 2), 0), ingresoextra = coalesce(round(p_ingresoextra, 2), 0),
+    gasto = coalesce(round(p_gasto, 2), 0), observaciones = coalesce(p_observaciones, ''),
+    parentesco = coalesce(p_parentesco, ''), nombreadicional = coalesce(p_nombreadicional, ''),
+    paternoadicional = coalesce(p_paternoadicional, ''), maternoadicional = coalesce(p_maternoadicional, '')
+  WHERE avalid = p_id;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El aval % no existe', p_id;
+  END IF;
+  RETURN p_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.daval(p_id bigint)
+RETURNS integer LANGUAGE plpgsql AS $$
+BEGIN
+  -- Removes a guarantor from its loan.
+  DELETE FROM aval WHERE avalid = p_id;
+  RETURN p_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.savales(p_prestamoid bigint)
+RETURNS TABLE (avalid integer, empresaid integer, prestamoid integer, clienteid integer, tipoviviendaid integer,
+               nombre varchar, paterno varchar, materno varchar, calle varchar, noexterior varchar,
+               nointerior varchar, entrecalles varchar, referencia varchar, coloniaid integer,
+               telefonocasa varchar, telefonotrabajo varchar, celular varchar, telefonorecados varchar,
+               tienetrabajo integer, negociopropio integer, horariotrabajo varchar, horariodomicilio varchar,
+               ingreso numeric, ingresoextra numeric, gasto numeric, observaciones varchar, parentesco varchar,
+               nombreadicional varchar, paternoadicional varchar, maternoadicional varchar)
+LANGUAGE sql STABLE AS $$
+  -- The guarantors of a loan, in the order they were registered.
+  SELECT a.avalid, a.empresaid, a.prestamoid, a.clienteid, a.tipoviviendaid, a.nombre, a.paterno, a.materno,
+         a.calle, a.noexterior, a.nointerior, a.entrecalles, a.referencia, a.coloniaid, a.telefonocasa,
+         a.telefonotrabajo, a.celular, a.telefonorecados, a.tienetrabajo, a.negociopropio, a.horariotrabajo,
+         a.horariodomicilio, a.ingreso, a.ingresoextra, a.gasto, a.observaciones, a.parentesco,
+         a.nombreadicional, a.paternoadicional, a.maternoadicional
+    FROM aval a WHERE a.prestamoid = p_prestamoid ORDER BY a.avalid;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Collateral. The two unlabelled integers travel as the client sends them: the fourth argument
+-- is returned in column 10 (rank of the lien) and the tenth in column 4 (released), so a
+-- collateral read and written back is unchanged.
+
+CREATE OR REPLACE FUNCTION interno.fvalidagarantia(p_prestamoid bigint, p_tipo integer) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- What a collateral entry needs.
+  IF coalesce(p_prestamoid, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el prestamo';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM prestamo WHERE prestamoid = p_prestamoid) THEN
+    RAISE EXCEPTION 'El préstamo % no existe', p_prestamoid;
+  END IF;
+  IF coalesce(p_tipo, 0) <= 0 THEN
+    RAISE EXCEPTION 'No ha especificado el tipo de garantia';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM tipogarantia WHERE tipogarantiaid = p_tipo) THEN
+    RAISE EXCEPTION 'El tipo de garantía % no existe', p_tipo;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.igarantia(
+  p_prestamoid bigint, p_tipo integer, p_contrato bigint, p_gradoprelacion integer, p_nombrepropietario text,
+  p_ubicacion text, p_notomo text, p_noregistro text, p_valorcomercial numeric, p_estatus integer,
+  p_marcaauto text, p_tipoauto integer, p_modeloauto integer, p_valorebc numeric, p_noserie text,
+  p_nomotor text, p_nopoliza text, p_fechaavaluo text, p_ultimoavaluo text)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_id integer;
+BEGIN
+  -- Registers a collateral entry of a loan; returns its id.
+  PERFORM interno.fvalidagarantia(p_prestamoid, p_tipo);
+  INSERT INTO garantia (prestamoid, tipo, contrato, estatus, nombrepropietario, ubicacion, notomo, noregistro,
+                        valorcomercial, gradoprelacion, marcaauto, tipoauto, modeloauto, valorebc, noserie,
+                        nopoliza, fechaavaluo, ultimoavaluo, nomotor)
+  VALUES (p_prestamoid, p_tipo, coalesce(p_contrato, 0), coalesce(p_estatus, 0), coalesce(p_nombrepropietario, ''),
+          coalesce(p_ubicacion, ''), coalesce(p_notomo, ''), coalesce(p_noregistro, ''),
+          coalesce(round(p_valorcomercial, 2), 0), coalesce(p_gradoprelacion, 0), coalesce(p_marcaauto, ''),
+          coalesce(p_tipoauto, 0), coalesce(p_modeloauto, 0), coalesce(round(p_valorebc, 2), 0),
+          coalesce(p_noserie, ''), coalesce(p_nopoliza, ''),
+          interno.ffecha(p_fechaavaluo, 'fecha de avalúo'), interno.ffecha(p_ultimoavaluo, 'fecha del último avalúo'),
+          coalesce(p_nomotor, ''))
+  RETURNING garantiaid INTO v_id;
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ugarantia(
+  p_id bigint, p_prestamoid bigint, p_tipo integer, p_contrato bigint, p_gradoprelacion integer,
+  p_nombrepropietario text, p_ubicacion text, p_notomo text, p_noregistro text, p_valorcomercial numeric,
+  p_estatus integer, p_marcaauto text, p_tipoauto integer, p_modeloauto integer, p_valorebc numeric,
+  p_noserie text, p_nomotor text, p_nopoliza text, p_fechaavaluo text, p_ultimoavaluo text)
+RETURNS integer LANGUAGE plpgsql AS $$
+BEGIN
+  -- Changes a collateral entry; it stays with the loan it was registered for.
+  PERFORM interno.fvalidagarantia(p_prestamoid, p_tipo);
+  IF EXISTS (SELECT 1 FROM garantia WHERE garantiaid = p_id AND prestamoid <> p_prestamoid) THEN
+    RAISE EXCEPTION 'La garantía % pertenece a otro préstamo; regístrela como garantía nueva', p_id;
+  END IF;
+  UPDATE garantia SET
+    prestamoid = p_prestamoid, tipo = p_tipo, contrato = coalesce(p_contrato, 0), estatus = coalesce(p_estatus, 0),
+    nombrepropietario = coalesce(p_nombrepropietario, ''), ubicacion = coalesce(p_ubicacion, ''),
+    notomo = coalesce(p_notomo, ''), noregistro = coalesce(p_noregistro, ''),
+    valorcomercial = coalesce(round(p_valorcomercial, 2), 0), gradoprelacion = coalesce(p_gradoprelacion, 0),
+    marcaauto = coalesce(p_marcaauto, ''), tipoauto = coalesce(p_tipoauto, 0), modeloauto = coalesce(p_modeloauto, 0),
+    valorebc = coalesce(round(p_valorebc, 2), 0), noserie = coalesce(p_noserie, ''), nopoliza = coalesce(p_nopoliza, ''),
+    fechaavaluo = interno.ffecha(p_fechaavaluo, 'fecha de avalúo'),
+    ultimoavaluo = interno.ffecha(p_ultimoavaluo, 'fecha del último avalúo'), nomotor = coalesce(p_nomotor, '')
+  WHERE garantiaid = p_id;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'La garantía % no existe', p_id;
+  END IF;
+  RETURN p_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.dgarantia(p_id bigint)
+RETURNS integer LANGUAGE plpgsql AS $$
+BEGIN
+  -- Removes a collateral entry from its loan.
+  DELETE FROM garantia WHERE garantiaid = p_id;
+  RETURN p_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sgarantias(p_prestamoid bigint)
+RETURNS TABLE (garantiaid integer, prestamoid integer, tipo integer, contrato integer, estatus integer,
+               nombrepropietario varchar, ubicacion varchar, notomo varchar, noregistro varchar,
+               valorcomercial numeric, gradoprelacion integer, marcaauto varchar, tipoauto integer,
+               modeloauto integer, valorebc numeric, noserie varchar, nopoliza varchar, fechaavaluo date,
+               ultimoavaluo date, nomotor varchar)
+LANGUAGE sql STABLE AS $$
+  -- The collateral of a loan, in the order it was registered; the engine number last.
+  SELECT g.garantiaid, g.prestamoid, g.tipo, g.contrato, g.estatus, g.nombrepropietario, g.ubicacion, g.notomo,
+         g.noregistro, g.valorcomercial, g.gradoprelacion, g.marcaauto, g.tipoauto, g.modeloauto, g.valorebc,
+         g.noserie, g.nopoliza, g.fechaavaluo, g.ultimoavaluo, g.nomotor
+    FROM garantia g WHERE g.prestamoid = p_prestamoid ORDER BY g.garantiaid;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- The schedule as the cash desk reads and pays it. Default interest accrues on the unpaid
+-- principal of an instalment of a disbursed loan from its due date, at the loan's default rate;
+-- what has accrued up to a payment is kept with the instalment.
+
+CREATE OR REPLACE FUNCTION public.samortizaciones(p_prestamoid bigint)
+RETURNS TABLE (amortizacionid bigint, prestamoid integer, fecha date, saldo numeric, capital numeric,
+               interesnormal numeric, iva numeric, total numeric, pagocapital numeric, pagointeres numeric,
+               pagoiva numeric, pagomoratorio numeric, pagoivamoratorio numeric, pagada integer,
+               noamortizacion integer, fechapago date, bonificacionnormal numeric, bonificacionmoratoria numeric,
+               interesmoratorio numeric)
+LANGUAGE sql STABLE AS $$
+  -- The instalments of a loan in order, with the default interest due today; "pagada" is 1 when
+  -- the instalment owes nothing more.
+  SELECT a.amortizacionid, a.prestamoid, a.fecha, a.saldo, a.capital, a.interesnormal, a.iva, a.total,
+         a.pagocapital, a.pagointeres, a.pagoiva, a.pagomoratorio, a.pagoivamoratorio,
+         (a.pagocapital >= a.capital AND a.pagointeres >= a.interesnormal AND a.pagomoratorio >= m.moratorio)::integer,
+         a.noamortizacion, coalesce(a.fechapago, '1900-01-01'), a.bonificacionnormal, a.bonificacionmoratoria,
+         m.moratorio
+    FROM amortizacion a
+    JOIN prestamo p ON p.prestamoid = a.prestamoid
+    JOIN productoa pr ON pr.clave = p.producto
+   CROSS JOIN LATERAL (
+     SELECT a.interesmoratorio
+            + CASE WHEN p.estatus IN (3, 4)
+                   THEN interno.fmoratorio(a.capital - a.pagocapital, p.tasamoratoria,
+                                           greatest(a.fecha, coalesce(a.fechamoratorio, a.fecha)), current_date,
+                                           interno.fbasedias(pr.formulamoratorio))
+                   ELSE 0 END AS moratorio) m
+   WHERE a.prestamoid = p_prestamoid
+   ORDER BY a.noamortizacion;
+$$;
+
+CREATE OR REPLACE FUNCTION public.uamortizacion(
+  p_id bigint, p_pagocapital numeric, p_pagointeres numeric, p_pagomoratorio numeric, p_pagoiva numeric,
+  p_pagoivamoratorio numeric, p_bonificacionnormal numeric, p_bonificacionmoratoria numeric)
+RETURNS bigint LANGUAGE plpgsql AS $$
+DECLARE
+  v_a record;
+  v_moratorio numeric;
+  v_ivamoratorio numeric;
+  v_pc numeric := round(p_pagocapital, 2);
+  v_pi numeric := round(p_pagointeres, 2);
+  v_pm numeric := round(p_pagomoratorio, 2);
+  v_pv numeric := round(p_pagoiva, 2);
+  v_pvm numeric := round(p_pagoivamoratorio, 2);
+  v_bn numeric := round(p_bonificacionnormal, 2);
+  v_bm numeric := round(p_bonificacionmoratoria, 2);
+  v_cambia boolean;
+  v_pendientes boolean;
+BEGIN
+  -- Records what has been paid and rebated of an instalment (amounts to date, never above what
+  -- it owes) and settles the loan when nothing is left to pay.
+  SELECT a.*, p.estatus, p.clave, p.tasamoratoria, p.sucursalid, pr.aplicaiva, pr.formulamoratorio
+    INTO v_a
+    FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid JOIN productoa pr ON pr.clave = p.producto
+   WHERE a.amortizacionid = p_id
+     FOR UPDATE OF a, p;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'La amortización % no existe', p_id;
+  END IF;
+  IF v_a.estatus NOT IN (3, 4, 6) THEN
+    RAISE EXCEPTION 'El préstamo % está %: no puede recibir pagos', coalesce(nullif(v_a.clave, ''), v_a.prestamoid::text),
+      lower(interno.fdescestatus(v_a.estatus));
+  END IF;
+  IF least(v_pc, v_pi, v_pm, v_pv, v_pvm, v_bn, v_bm) < 0 THEN
+    RAISE EXCEPTION 'Los importes pagados y bonificados no pueden ser negativos';
+  END IF;
+  v_moratorio := v_a.interesmoratorio
+                 + interno.fmoratorio(v_a.capital - v_a.pagocapital, v_a.tasamoratoria,
+                                      greatest(v_a.fecha, coalesce(v_a.fechamoratorio, v_a.fecha)), current_date,
+                                      interno.fbasedias(v_a.formulamoratorio));
+  v_ivamoratorio := CASE WHEN v_a.aplicaiva
+                         THEN round(v_moratorio * interno.ftasaivasucursal(v_a.sucursalid) / 100, 2) ELSE 0 END;
+  IF v_pc > v_a.capital THEN
+    RAISE EXCEPTION 'El pago de capital (%) excede el capital de la amortización % (%)', v_pc, v_a.noamortizacion, v_a.capital;
+  END IF;
+  IF v_pi > v_a.interesnormal OR v_bn > v_a.interesnormal THEN
+    RAISE EXCEPTION 'El pago o la bonificación de interés normal (%, %) excede el interés de la amortización % (%)',
+      v_pi, v_bn, v_a.noamortizacion, v_a.interesnormal;
+  END IF;
+  IF v_pv > v_a.iva THEN
+    RAISE EXCEPTION 'El pago de IVA (%) excede el IVA de la amortización % (%)', v_pv, v_a.noamortizacion, v_a.iva;
+  END IF;
+  IF v_pm > v_moratorio OR v_bm > v_moratorio THEN
+    RAISE EXCEPTION 'El pago o la bonificación de interés moratorio (%, %) excede el moratorio de la amortización % (%)',
+      v_pm, v_bm, v_a.noamortizacion, v_moratorio;
+  END IF;
+  IF v_pvm > v_ivamoratorio THEN
+    RAISE EXCEPTION 'El pago de IVA del moratorio (%) excede el de la amortización % (%)', v_pvm, v_a.noamortizacion,
+      v_ivamoratorio;
+  END IF;
+  v_cambia := (v_pc, v_pi, v_pm, v_pv, v_pvm, v_bn, v_bm)
+              IS DISTINCT FROM (v_a.pagocapital, v_a.pagointeres, v_a.pagomoratorio, v_a.pagoiva, v_a.pagoivamoratorio,
+                                v_a.bonificacionnormal, v_a.bonificacionmoratoria);
+  UPDATE amortizacion SET
+    interesmoratorio = v_moratorio, fechamoratorio = greatest(current_date, fecha),
+    pagocapital = v_pc, pagointeres = v_pi, pagomoratorio = v_pm, pagoiva = v_pv, pagoivamoratorio = v_pvm,
+    bonificacionnormal = v_bn, bonificacionmoratoria = v_bm,
+    fechapago = CASE WHEN v_cambia THEN current_date ELSE fechapago END
+  WHERE amortizacionid = p_id;
+
+  SELECT EXISTS (SELECT 1 FROM amortizacion a
+                  WHERE a.prestamoid = v_a.prestamoid
+                    AND (a.pagocapital < a.capital OR a.pagointeres < a.interesnormal
+                         OR a.pagomoratorio < a.interesmoratorio))
+    INTO v_pendientes;
+  IF NOT v_pendientes AND v_a.estatus IN (3, 4) THEN
+    UPDATE prestamo SET estatus = 6, fechaliquidacion = current_date WHERE prestamoid = v_a.prestamoid;
+  ELSIF v_pendientes AND v_a.estatus = 6 THEN
+    UPDATE prestamo SET estatus = 3, fechaliquidacion = NULL WHERE prestamoid = v_a.prestamoid;
+  END IF;
+  RETURN p_id;
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- The product simulator: the schedule a loan of the product would get, with the typed terms.
+
+CREATE OR REPLACE FUNCTION public.fsimuladorprestamo(p_sucursal integer, p_producto text, p_monto numeric,
+                                                     p_noamortizaciones integer, p_periododias integer,
+                                                     p_fecha text, p_tasa numeric)
+RETURNS TABLE (noamortizacion integer, fecha date, saldo numeric, capital numeric, interes numeric, iva numeric,
+               total numeric)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_producto text := upper(trim(coalesce(p_producto, '')));
+  v_prod record;
+  v_entrega date;
+  v_sucursal integer := CASE WHEN coalesce(p_sucursal, 0) > 0 THEN p_sucursal ELSE interno.fsucursalesquema() END;
+BEGIN
+  -- Schedule of a loan of the product delivered on the date, computed as a loan's is; no rows
+  -- while the amount, instalments or period are missing.
+  IF v_producto = '' THEN
+    RETURN;
+  END IF;
+  SELECT t.metodo, pr.aplicaiva, pr.formulainteres INTO v_prod
+    FROM productoa pr JOIN tipotablaamortizacion t ON t.tipotablaamortizacionid = pr.tipotablaamortizacion
+   WHERE pr.clave = v_producto;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El producto % no existe', v_producto;
+  END IF;
+  v_entrega := interno.ffecha(p_fecha, 'fecha de entrega');
+  IF coalesce(p_periododias, 0) <= 0 THEN
+    RETURN;
+  END IF;
+  RETURN QUERY
+    SELECT r.noamortizacion, r.fecha, r.saldo, r.capital, r.interesnormal, r.iva, r.total
+      FROM fcalculaamortizacion(ARRAY[ROW(0, round(p_monto, 2), p_tasa, p_noamortizaciones, p_periododias,
+                                          v_prod.metodo, v_entrega + p_periododias, v_sucursal,
+                                          CASE WHEN v_prod.aplicaiva THEN interno.ftasaivasucursal(v_sucursal) ELSE 0 END,
+                                          interno.fbasedias(v_prod.formulainteres), 0)::condicioncredito]) r
+     ORDER BY r.noamortizacion;
+END;
+$$;

@@ -1,0 +1,389 @@
+-- Treasury: checkbooks and bank movements. Each movement is booked by its journal voucher (written
+-- first, in the same transaction); the movement's amounts are its voucher's lines on the
+-- checkbook's ledger account, so balances always agree with the books.
+
+CREATE OR REPLACE FUNCTION interno.fnocheque(p_tipo text, p_nodocumento text) RETURNS integer
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_doc text := upper(btrim(coalesce(p_nodocumento, '')));
+BEGIN
+  -- The cheque number of a "CH" movement's document ("CH-000042" or "42"); 0 for other movements.
+  IF p_tipo <> 'CH' THEN
+    RETURN 0;
+  ELSIF v_doc !~ '^(CH-)?[0-9]{1,6}$' THEN
+    RAISE EXCEPTION 'El número de cheque "%" no es válido: escríbalo como CH-000000', p_nodocumento;
+  ELSIF regexp_replace(v_doc, '^CH-', '')::integer = 0 THEN
+    RAISE EXCEPTION 'El número de cheque no puede ser cero';
+  END IF;
+  RETURN regexp_replace(v_doc, '^CH-', '')::integer;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.ftipomovimiento(p_tipo text) RETURNS char(2)
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- The movement type: CH cheque, DE deposit, CO commission, TR transfer.
+  IF upper(btrim(coalesce(p_tipo, ''))) NOT IN ('CH', 'DE', 'CO', 'TR') THEN
+    RAISE EXCEPTION 'El tipo de movimiento "%" no es válido: use CH (cheque), DE (depósito), CO (comisión) o TR (transferencia)',
+      coalesce(p_tipo, '');
+  END IF;
+  RETURN upper(btrim(p_tipo));
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fverificacheque(p_chequera integer, p_cheque integer, p_movimiento integer)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_nocuenta text;
+BEGIN
+  -- A cheque number is given once per checkbook (a cancelled cheque keeps its number); the
+  -- checkbook's last number follows the highest one given. The caller holds the checkbook locked.
+  IF p_cheque = 0 THEN
+    RETURN;
+  END IF;
+  IF EXISTS (SELECT 1 FROM movibanco b WHERE b.chequera = p_chequera AND b.cheque = p_cheque
+                AND b.id IS DISTINCT FROM p_movimiento) THEN
+    SELECT ch.nocuenta INTO v_nocuenta FROM chequera ch WHERE ch.id = p_chequera;
+    RAISE EXCEPTION 'El cheque CH-% ya fue registrado en la cuenta %', lpad(p_cheque::text, 6, '0'), v_nocuenta;
+  END IF;
+  UPDATE chequera ch SET nocheque = greatest(ch.nocheque, p_cheque) WHERE ch.id = p_chequera;
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Checkbooks
+-- ---------------------------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION interno.fvalidachequera(p_id integer, p_sucursal integer, p_cuenta text, p_nocuenta text,
+                                                   p_banco text, p_nocheque bigint) RETURNS char(40)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_cuenta char(40);
+BEGIN
+  -- Checks a checkbook's fields; returns its ledger account.
+  IF p_sucursal IS NULL OR p_sucursal < 1 THEN
+    RAISE EXCEPTION 'No ha especificado la sucursal';
+  ELSIF interno.fcuenta(p_cuenta) IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado la cuenta';
+  ELSIF nullif(btrim(p_nocuenta), '') IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado la NoCuenta';
+  ELSIF nullif(btrim(p_banco), '') IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado el nombre del banco';
+  ELSIF p_nocheque IS NULL OR p_nocheque NOT BETWEEN 0 AND 999999 THEN
+    RAISE EXCEPTION 'El número de cheque debe estar entre 0 y 999999';
+  END IF;
+  v_cuenta := interno.fcuentaafectable(p_cuenta);
+  IF EXISTS (SELECT 1 FROM chequera ch WHERE ch.nocuenta = btrim(p_nocuenta) AND ch.id IS DISTINCT FROM p_id) THEN
+    RAISE EXCEPTION 'Ya existe una chequera con el número de cuenta %', btrim(p_nocuenta);
+  END IF;
+  RETURN v_cuenta;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ichequera(p_sucursal integer, p_cuenta text, p_nocuenta text, p_banco text,
+                                            p_fechainicio date, p_saldoinicial numeric, p_saldoactual numeric,
+                                            p_nocheque integer, p_saldoconciliado numeric) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_cuenta char(40);
+  v_id integer;
+BEGIN
+  -- Registers a checkbook. Its current and reconciled balances are the opening balance plus its
+  -- movements, so the ones typed are not kept.
+  v_cuenta := interno.fvalidachequera(NULL, p_sucursal, p_cuenta, p_nocuenta, p_banco, p_nocheque);
+  INSERT INTO chequera (sucursal, cuenta, nocuenta, banco, fechainicio, saldoinicial, nocheque)
+  VALUES (p_sucursal, v_cuenta, left(btrim(p_nocuenta), 30), left(btrim(p_banco), 30),
+          coalesce(p_fechainicio, current_date), round(coalesce(p_saldoinicial, 0), 2), p_nocheque)
+  RETURNING chequera.id INTO v_id;
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.uchequera(p_id integer, p_sucursal integer, p_cuenta text, p_nocuenta text,
+                                            p_banco text, p_fechainicio date, p_saldoinicial numeric,
+                                            p_saldoactual numeric, p_nocheque bigint, p_saldoconciliado numeric)
+RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ch record;
+  v_cuenta char(40);
+  v_ultimo integer;
+  v_primero date;
+BEGIN
+  -- Changes a checkbook. Its ledger account stays once it has movements, its cheque number never
+  -- goes below a cheque already given and it cannot start after its first movement.
+  SELECT * INTO v_ch FROM chequera ch WHERE ch.id = p_id FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'La chequera % no existe', p_id;
+  END IF;
+  v_cuenta := interno.fvalidachequera(p_id, p_sucursal, p_cuenta, p_nocuenta, p_banco, p_nocheque);
+  IF v_cuenta <> v_ch.cuenta AND EXISTS (SELECT 1 FROM movibanco b WHERE b.chequera = p_id) THEN
+    RAISE EXCEPTION 'La chequera % tiene movimientos: no puede cambiar su cuenta contable', v_ch.nocuenta;
+  END IF;
+  SELECT max(b.cheque), min(b.fecha) INTO v_ultimo, v_primero FROM movibanco b WHERE b.chequera = p_id;
+  IF p_nocheque < coalesce(v_ultimo, 0) THEN
+    RAISE EXCEPTION 'El número de cheque no puede ser menor que el último cheque dado (CH-%)', lpad(v_ultimo::text, 6, '0');
+  ELSIF p_fechainicio > v_primero THEN
+    RAISE EXCEPTION 'La fecha de inicio no puede ser posterior al primer movimiento de la chequera (%)',
+      to_char(v_primero, 'DD/MM/YYYY');
+  END IF;
+  UPDATE chequera ch
+     SET sucursal = p_sucursal, cuenta = v_cuenta, nocuenta = left(btrim(p_nocuenta), 30),
+         banco = left(btrim(p_banco), 30), fechainicio = coalesce(p_fechainicio, ch.fechainicio),
+         saldoinicial = round(coalesce(p_saldoinicial, 0), 2), nocheque = p_nocheque
+   WHERE ch.id = p_id;
+  RETURN p_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.schequera(p_id integer)
+RETURNS TABLE (id integer, sucursal integer, cuenta char(40), nocuenta varchar, banco varchar, fechainicio date,
+               saldoinicial numeric, saldoactual numeric, nocheque integer, saldoconciliado numeric)
+LANGUAGE sql STABLE AS $$
+  -- One checkbook, or all (NULL) in id order, with its current balance (opening balance plus its
+  -- movements in force) and its reconciled balance (plus the reconciled ones).
+  SELECT ch.id, ch.sucursal, ch.cuenta, ch.nocuenta, ch.banco, ch.fechainicio, ch.saldoinicial,
+         ch.saldoinicial + coalesce(t.neto, 0), ch.nocheque, ch.saldoinicial + coalesce(t.conciliado, 0)
+    FROM chequera ch
+    LEFT JOIN LATERAL (
+      SELECT sum(m.cargo - m.abono) AS neto, sum(m.cargo - m.abono) FILTER (WHERE b.conciliado = 1) AS conciliado
+        FROM movibanco b JOIN movipoliza m ON m.poliza = b.poliza AND m.cuenta = ch.cuenta
+       WHERE b.chequera = ch.id AND b.estatus = 1) t ON true
+   WHERE p_id IS NULL OR ch.id = p_id
+   ORDER BY ch.id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fchequesiguiente(p_chequera integer) RETURNS integer
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_ch record;
+BEGIN
+  -- The next cheque number of a checkbook (nothing is reserved: the movement takes it).
+  SELECT ch.nocuenta, ch.nocheque INTO v_ch FROM chequera ch WHERE ch.id = p_chequera;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'La chequera % no existe', p_chequera;
+  ELSIF v_ch.nocheque >= 999999 THEN
+    RAISE EXCEPTION 'La cuenta % ya no tiene números de cheque: registre una chequera nueva', v_ch.nocuenta;
+  END IF;
+  RETURN v_ch.nocheque + 1;
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Bank movements
+-- ---------------------------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION interno.fpartidabanco(p_poliza integer, p_cuenta char(40), p_partida integer)
+RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- A movement's link to its bank line: the line must be on the checkbook's account of that voucher.
+  IF p_partida <> 0 AND NOT EXISTS (SELECT 1 FROM movipoliza m
+                                     WHERE m.id = p_partida AND m.poliza = p_poliza AND m.cuenta = p_cuenta) THEN
+    RAISE EXCEPTION 'La partida % no es la de la cuenta de banco en la póliza del movimiento', p_partida;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.imovibanco(p_sucursal bigint, p_cliente bigint, p_contrato bigint, p_serie text,
+                                             p_transaccion bigint, p_fecha date, p_periodo bigint, p_poliza integer,
+                                             p_chequera bigint, p_movcargo bigint, p_movabono bigint,
+                                             p_referencia text, p_nodocumento text, p_beneficiario text,
+                                             p_tipo text) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_tipo char(2) := interno.ftipomovimiento(p_tipo);
+  v_ch record;
+  v_z record;
+  v_p record;
+  v_cheque integer;
+  v_id integer;
+BEGIN
+  -- Registers a bank movement on a checkbook, tied to the voucher just written for it; a cheque
+  -- takes its number from the checkbook's series.
+  SELECT * INTO v_ch FROM chequera ch WHERE ch.id = p_chequera FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No ha especificado la chequera del movimiento';
+  ELSIF nullif(btrim(p_serie), '') IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado la serie';
+  END IF;
+  v_id := interno.fpolizaescritura(p_poliza);
+  SELECT * INTO v_z FROM poliza z WHERE z.id = v_id;
+  SELECT * INTO v_p FROM periodo p WHERE p.id = v_z.periodo;
+  IF EXISTS (SELECT 1 FROM movibanco b WHERE b.poliza = v_z.id) THEN
+    RAISE EXCEPTION 'La póliza %-% ya es la de otro movimiento bancario', v_z.tipo, v_z.numero;
+  ELSIF p_fecha IS NULL OR p_fecha NOT BETWEEN v_p.fechainicio AND v_p.fechafin THEN
+    RAISE EXCEPTION 'La fecha del movimiento no corresponde al periodo %/% de su póliza', v_p.periodo, v_p.ejercicio;
+  ELSIF p_fecha < v_ch.fechainicio THEN
+    RAISE EXCEPTION 'La fecha del movimiento es anterior al inicio de la chequera (%)', to_char(v_ch.fechainicio, 'DD/MM/YYYY');
+  ELSIF NOT EXISTS (SELECT 1 FROM movipoliza m WHERE m.poliza = v_z.id AND m.cuenta = v_ch.cuenta) THEN
+    RAISE EXCEPTION 'La póliza del movimiento no tiene partida en la cuenta de banco % de la chequera', btrim(v_ch.cuenta);
+  END IF;
+  PERFORM interno.fpartidabanco(v_z.id, v_ch.cuenta, coalesce(p_movcargo, 0)::integer);
+  PERFORM interno.fpartidabanco(v_z.id, v_ch.cuenta, coalesce(p_movabono, 0)::integer);
+  v_cheque := interno.fnocheque(v_tipo, p_nodocumento);
+  PERFORM interno.fverificacheque(v_ch.id, v_cheque, NULL);
+
+  INSERT INTO movibanco (sucursal, cliente, contrato, serie, transaccion, fecha, periodo, poliza, chequera,
+                         movcargo, movabono, cheque, referencia, nodocumento, beneficiario, tipo)
+  VALUES (CASE WHEN p_sucursal > 0 THEN p_sucursal ELSE v_ch.sucursal END, coalesce(p_cliente, 0),
+          coalesce(p_contrato, 0), left(btrim(p_serie), 3), coalesce(p_transaccion, 0), p_fecha, v_z.periodo,
+          v_z.id, v_ch.id, coalesce(p_movcargo, 0), coalesce(p_movabono, 0), v_cheque,
+          left(coalesce(p_referencia, ''), 20),
+          CASE WHEN v_cheque > 0 THEN 'CH-' || lpad(v_cheque::text, 6, '0') ELSE left(btrim(coalesce(p_nodocumento, '')), 20) END,
+          left(rtrim(coalesce(p_beneficiario, '')), 100), v_tipo)
+  RETURNING movibanco.id INTO v_id;
+  RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.umovibanco(p_id bigint, p_sucursal bigint, p_cliente bigint, p_contrato bigint,
+                                             p_serie text, p_transaccion bigint, p_fecha date, p_periodo bigint,
+                                             p_poliza integer, p_chequera bigint, p_movcargo bigint,
+                                             p_movabono bigint, p_referencia text, p_nodocumento text,
+                                             p_beneficiario text, p_tipo text) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_tipo char(2) := interno.ftipomovimiento(p_tipo);
+  v_b record;
+  v_p record;
+  v_cheque integer;
+BEGIN
+  -- Changes a bank movement of an open period. Its checkbook, voucher and month stay; a movement
+  -- that is cancelled or reconciled is not changed.
+  SELECT * INTO v_b FROM movibanco b WHERE b.id = p_id FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El movimiento % no existe', p_id;
+  ELSIF v_b.estatus <> 1 THEN
+    RAISE EXCEPTION 'El movimiento % está cancelado y no puede modificarse', p_id;
+  ELSIF v_b.conciliado = 1 THEN
+    RAISE EXCEPTION 'El movimiento % está conciliado: desmárquelo en la conciliación antes de modificarlo', p_id;
+  ELSIF coalesce(p_chequera, 0) NOT IN (0, v_b.chequera) THEN
+    RAISE EXCEPTION 'No puede cambiar la cuenta de banco de un movimiento registrado: cancélelo y registre uno nuevo';
+  ELSIF coalesce(p_poliza, 0) NOT IN (0, v_b.poliza) THEN
+    RAISE EXCEPTION 'No puede cambiar la póliza de un movimiento registrado';
+  ELSIF nullif(btrim(p_serie), '') IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado la serie';
+  END IF;
+  PERFORM 1 FROM chequera ch WHERE ch.id = v_b.chequera FOR UPDATE;
+  PERFORM interno.fpolizaescritura(v_b.poliza);
+  SELECT * INTO v_p FROM periodo p WHERE p.id = v_b.periodo;
+  IF p_fecha IS NULL OR p_fecha NOT BETWEEN v_p.fechainicio AND v_p.fechafin THEN
+    RAISE EXCEPTION 'No puede cambiar el mes de un movimiento registrado: cancélelo y registre uno nuevo';
+  END IF;
+  v_cheque := interno.fnocheque(v_tipo, p_nodocumento);
+  PERFORM interno.fverificacheque(v_b.chequera, v_cheque, v_b.id);
+
+  UPDATE movibanco b
+     SET sucursal = CASE WHEN p_sucursal > 0 THEN p_sucursal ELSE b.sucursal END,
+         cliente = coalesce(p_cliente, 0), contrato = coalesce(p_contrato, 0), serie = left(btrim(p_serie), 3),
+         transaccion = coalesce(p_transaccion, 0), fecha = p_fecha, cheque = v_cheque,
+         referencia = left(coalesce(p_referencia, ''), 20),
+         nodocumento = CASE WHEN v_cheque > 0 THEN 'CH-' || lpad(v_cheque::text, 6, '0')
+                            ELSE left(btrim(coalesce(p_nodocumento, '')), 20) END,
+         beneficiario = left(rtrim(coalesce(p_beneficiario, '')), 100), tipo = v_tipo
+   WHERE b.id = v_b.id;
+  RETURN v_b.id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.pcancelamovibanco(p_id bigint) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_b record;
+BEGIN
+  -- Cancels a bank movement of an open period together with its voucher: both stop counting.
+  SELECT * INTO v_b FROM movibanco b WHERE b.id = p_id FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El movimiento % no existe', p_id;
+  ELSIF v_b.estatus <> 1 THEN
+    RAISE EXCEPTION 'El movimiento % ya está cancelado', p_id;
+  ELSIF v_b.conciliado = 1 THEN
+    RAISE EXCEPTION 'El movimiento % está conciliado: desmárquelo en la conciliación antes de cancelarlo', p_id;
+  END IF;
+  PERFORM interno.fpolizaescritura(v_b.poliza, 'update');
+  UPDATE movibanco b SET estatus = 0, usuariocancela = session_user, fechacancela = now() WHERE b.id = v_b.id;
+  UPDATE poliza z SET estatus = 0, usuariocancela = session_user, fechacancela = now() WHERE z.id = v_b.poliza;
+  RETURN 1;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.uconciliado(p_id bigint, p_marca integer) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_b record;
+BEGIN
+  -- Marks (1) or unmarks (0) a movement as reconciled with the bank. Marking a movement that is
+  -- already marked changes nothing: answers 0; a change answers 1.
+  IF p_marca IS NULL OR p_marca NOT IN (0, 1) THEN
+    RAISE EXCEPTION 'La marca de conciliación debe ser 0 o 1';
+  END IF;
+  SELECT * INTO v_b FROM movibanco b WHERE b.id = p_id FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El movimiento % no existe', p_id;
+  ELSIF v_b.estatus <> 1 THEN
+    RAISE EXCEPTION 'El movimiento % está cancelado: no puede conciliarse', p_id;
+  ELSIF v_b.conciliado = p_marca THEN
+    RETURN 0;
+  END IF;
+  UPDATE movibanco b SET conciliado = p_marca, fechaconciliado = CASE WHEN p_marca = 1 THEN now() END
+   WHERE b.id = v_b.id;
+  RETURN 1;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.smovibanco(p_id bigint)
+RETURNS TABLE (id integer, sucursal integer, cliente integer, contrato integer, serie varchar, transaccion integer,
+               fecha date, periodo integer, poliza integer, chequera integer, movcargo integer, movabono integer,
+               estatus integer, conciliado integer, cheque integer, referencia varchar, nodocumento varchar,
+               beneficiario varchar, tipo char(2))
+LANGUAGE sql STABLE AS $$
+  -- One bank movement.
+  SELECT b.id, b.sucursal, b.cliente, b.contrato, b.serie, b.transaccion, b.fecha, b.periodo, b.poliza, b.chequera,
+         b.movcargo, b.movabono, b.estatus::integer, b.conciliado::integer, b.cheque, b.referencia, b.nodocumento,
+         b.beneficiario, b.tipo
+    FROM movibanco b WHERE b.id = p_id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.smovibanco(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                             p_serie text, p_nocuenta text)
+RETURNS TABLE (id integer, sucursal integer, fecha date, serie varchar, tipo char(2), nodocumento varchar,
+               beneficiario varchar, referencia varchar, debe numeric, haber numeric, conciliado integer,
+               saldoinicial numeric)
+LANGUAGE sql STABLE AS $$
+  -- The movements in force of a year and month (0 the whole year) for a branch (0 all), a series
+  -- (empty all) and a bank account number (empty all), in date order, with their debit and credit
+  -- to the bank, the reconciled mark and the checkbook's reconciled balance before the month.
+  WITH filtro AS (
+    SELECT make_date(p_ejercicio, greatest(p_periodo, 1), 1) AS desde
+     WHERE p_ejercicio BETWEEN 1900 AND 9999 AND p_periodo BETWEEN 0 AND 12
+  )
+  SELECT b.id, b.sucursal, b.fecha, b.serie, b.tipo, b.nodocumento, b.beneficiario, b.referencia,
+         coalesce(i.debe, 0), coalesce(i.haber, 0), b.conciliado::integer,
+         ch.saldoinicial + coalesce((
+           SELECT sum(m.cargo - m.abono)
+             FROM movibanco a JOIN movipoliza m ON m.poliza = a.poliza AND m.cuenta = ch.cuenta
+            WHERE a.chequera = ch.id AND a.estatus = 1 AND a.conciliado = 1 AND a.fecha < f.desde), 0)
+    FROM filtro f
+    JOIN periodo q ON q.ejercicio = p_ejercicio AND (p_periodo = 0 OR q.periodo = p_periodo)
+    JOIN movibanco b ON b.periodo = q.id
+    JOIN chequera ch ON ch.id = b.chequera
+    LEFT JOIN LATERAL (
+      SELECT sum(m.cargo) AS debe, sum(m.abono) AS haber
+        FROM movipoliza m WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) i ON true
+   WHERE b.estatus = 1
+     AND (p_sucursal = 0 OR b.sucursal = p_sucursal)
+     AND (coalesce(btrim(p_serie), '') = '' OR b.serie = btrim(p_serie))
+     AND (coalesce(btrim(p_nocuenta), '') = '' OR ch.nocuenta = btrim(p_nocuenta))
+   ORDER BY b.fecha, b.id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.spolizamovimiento(p_movimiento bigint)
+RETURNS TABLE (id integer, sucursal integer, serie varchar, periodo integer, fecha date, tipo char(1),
+               numero integer, numerointerno integer, tipointerno varchar, concepto varchar)
+LANGUAGE sql STABLE AS $$
+  -- The voucher header of a bank movement.
+  SELECT z.id, z.sucursal, z.serie, z.periodo, z.fecha, z.tipo, z.numero, z.numerointerno, z.tipointerno, z.concepto
+    FROM movibanco b JOIN poliza z ON z.id = b.poliza WHERE b.id = p_movimiento;
+$$;

@@ -1,0 +1,325 @@
+#include "Archivos.h"
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Sesion.h"
+#include "Valores.h"
+
+namespace {
+
+std::string ruta(const wxString& archivo) { return std::string(static_cast<const char*>(archivo.fn_str())); }
+
+ErrorZafre errorEscritura(const wxString& archivo) {
+    return ErrorZafre(l1("No se pudo escribir el archivo ") + toLatin1(archivo) +
+                      l1(". Verifique que no esté abierto en otro programa y que haya espacio en disco."));
+}
+
+// A file written through a temporary beside it in blocks of a fixed buffer; terminar() puts it in
+// place of the old one. Destroyed without terminar() (an exception), it leaves the old file.
+class ArchivoNuevo {
+public:
+    explicit ArchivoNuevo(const wxString& archivo)
+        : archivo_(archivo), destino_(ruta(archivo)), temporal_(destino_ + ".tmp"), buffer_(1 << 20) {
+        f_ = std::fopen(temporal_.c_str(), "wb");
+        if (!f_) throw errorEscritura(archivo_);
+        p_ = buffer_.data();
+    }
+    ~ArchivoNuevo() {
+        if (f_) {
+            std::fclose(f_);
+            std::remove(temporal_.c_str());
+        }
+    }
+    // Where to write up to `bytes` bytes; advance past what was written with avanzar().
+    char* lugar(size_t bytes) {
+        if (static_cast<size_t>(buffer_.data() + buffer_.size() - p_) < bytes) {
+            vaciar();
+            if (buffer_.size() < bytes) {
+                buffer_.resize(bytes);
+                p_ = buffer_.data();
+            }
+        }
+        return p_;
+    }
+    void avanzar(char* p) { p_ = p; }
+    void terminar() {
+        vaciar();
+        bool ok = std::fclose(f_) == 0 && ok_;
+        f_ = nullptr;
+        if (!ok || std::rename(temporal_.c_str(), destino_.c_str()) != 0) {
+            std::remove(temporal_.c_str());
+            throw errorEscritura(archivo_);
+        }
+    }
+
+private:
+    void vaciar() {
+        const size_t n = static_cast<size_t>(p_ - buffer_.data());
+        if (n && std::fwrite(buffer_.data(), 1, n, f_) != n) ok_ = false;
+        p_ = buffer_.data();
+    }
+    wxString archivo_;
+    std::string destino_, temporal_;
+    std::vector<char> buffer_;
+    char* p_;
+    std::FILE* f_;
+    bool ok_ = true;
+};
+
+// Writes the text at p in UTF-8 (or ISO-8859-1, '?' for what it cannot hold) and returns the
+// position after it; the caller leaves room for its UTF-8 bytes.
+char* agregar(char* p, const TextoReporte& texto, Codificacion cod) {
+    const std::string& s = texto.utf8();
+    if (cod == Codificacion::UTF8) {
+        std::memcpy(p, s.data(), s.size());
+        return p + s.size();
+    }
+    for (size_t i = 0; i < s.size();) {
+        const unsigned c = decodificarUtf8(s, i);
+        *p++ = c <= 0xFF ? static_cast<char>(c) : '?';
+    }
+    return p;
+}
+
+std::function<bool(const wxString&)> gAbridor;
+
+bool abrirConEscritorio(const wxString& archivo) {
+    wxLogNull sinMensajes;  // no desktop, no viewer: the file stays where it was written
+    return wxLaunchDefaultApplication(archivo);
+}
+
+// The command line for the toolkit's runner, each argument quoted.
+wxString citar(const wxString& arg) {
+    wxString out = "\"";
+    for (wxUniChar c : arg) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// Runs pdftk with the arguments and waits; throws with `que` and pdftk's first error line.
+void pdftk(const std::vector<wxString>& argumentos, const wxString& salida, const wxString& que) {
+    wxString comando = "pdftk";
+    for (const wxString& a : argumentos) comando += " " + citar(a);
+    std::printf("%s\n", toLatin1(comando).c_str());
+    std::fflush(stdout);
+    wxArrayString salidaTexto, errores;
+    long rc;
+    {
+        wxLogNull sinMensajes;  // what goes wrong is told by the exception below
+        // A previous output must not pass for this run's.
+        if (wxFileExists(salida)) wxRemoveFile(salida);
+        rc = wxExecute(comando, salidaTexto, errores, wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    }
+    if (rc == -1)
+        throw ErrorZafre(l1("No se pudo ejecutar pdftk para ") + toLatin1(que) +
+                         l1(". Verifique que esté instalado."));
+    if (rc != 0 || !wxFileExists(salida)) {
+        wxString detalle;
+        for (const wxString& e : errores)
+            if (!e.Strip(wxString::both).empty()) {
+                detalle = e.Strip(wxString::both);
+                break;
+            }
+        std::string texto = l1("No se pudo generar ") + toLatin1(salida) + l1(" (") + toLatin1(que) + ")";
+        if (!detalle.empty()) texto += ": " + toLatin1(detalle);
+        throw ErrorZafre(texto);
+    }
+}
+
+void agregarHexUtf16(std::string& out, const std::vector<wxUint32>& texto) {
+    static const char* hex = "0123456789ABCDEF";
+    auto unidad = [&](unsigned u) {
+        out += hex[(u >> 12) & 0xF];
+        out += hex[(u >> 8) & 0xF];
+        out += hex[(u >> 4) & 0xF];
+        out += hex[u & 0xF];
+    };
+    out += "<FEFF";
+    for (wxUint32 c : texto) {
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            unidad(0xD800 | (c >> 10));
+            unidad(0xDC00 | (c & 0x3FF));
+        } else {
+            unidad(c);
+        }
+    }
+    out += ">";
+}
+
+}  // namespace
+
+void escribirSeparado(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas,
+                      wxUniChar separador, int columnas, Codificacion codificacion) {
+    ArchivoNuevo salida(archivo);
+    char sep[8];
+    const size_t largoSep = agregar(sep, wxString(separador), codificacion) - sep;
+    if (!encabezado.empty()) {
+        const TextoReporte linea(encabezado);
+        char* p = agregar(salida.lugar(linea.utf8().size() + 2), linea, codificacion);
+        *p++ = '\r';
+        *p++ = '\n';
+        salida.avanzar(p);
+    }
+    static const TextoReporte vacia;
+    for (const ReportRow& fila : filas) {
+        const size_t n = columnas < 0 ? fila.size() : static_cast<size_t>(columnas);
+        for (size_t c = 0; c < n; ++c) {
+            const TextoReporte& texto = c < fila.size() ? fila[c] : vacia;
+            char* p = salida.lugar(texto.utf8().size() + largoSep + 2);
+            if (c > 0)
+                for (size_t k = 0; k < largoSep; ++k) *p++ = sep[k];
+            p = agregar(p, texto, codificacion);
+            if (c + 1 == n) {
+                *p++ = '\r';
+                *p++ = '\n';
+            }
+            salida.avanzar(p);
+        }
+        if (n == 0) {
+            char* p = salida.lugar(2);
+            *p++ = '\r';
+            *p++ = '\n';
+            salida.avanzar(p);
+        }
+    }
+    salida.terminar();
+}
+
+void escribirCSV(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas,
+                 Codificacion codificacion) {
+    escribirSeparado(archivo, encabezado, filas, '|', columnas, codificacion);
+}
+
+void escribirLayout(const wxString& archivo, const ReportRowArray& filas, int columnas) {
+    escribirSeparado(archivo, wxString(), filas, ';', columnas, Codificacion::UTF8);
+}
+
+bool abrirArchivo(const wxString& archivo) {
+    bool ok = gAbridor ? gAbridor(archivo) : abrirConEscritorio(archivo);
+    if (!ok) {
+        std::printf("no se pudo abrir el archivo %s\n", toLatin1(archivo).c_str());
+        std::fflush(stdout);
+    }
+    return ok;
+}
+
+void setAbridorArchivos(std::function<bool(const wxString&)> abridor) { gAbridor = std::move(abridor); }
+
+void escribirFDF(const wxString& archivo, const wxString& textoFdf) {
+    std::string out;
+    const wchar_t* s = textoFdf.wc_str();
+    const size_t n = textoFdf.length();
+    auto latin1 = [&](wxUint32 c) { out += c <= 0xFF ? static_cast<char>(c) : '?'; };
+    size_t i = 0;
+    while (i < n) {
+        wxUint32 c = static_cast<wxUint32>(s[i]);
+        if (c == '%') {  // a comment runs to the end of its line
+            while (i < n && s[i] != '\n' && s[i] != '\r') latin1(static_cast<wxUint32>(s[i++]));
+            continue;
+        }
+        if (c != '(') {
+            latin1(c);
+            ++i;
+            continue;
+        }
+        // A literal string: read it up to its balancing parenthesis, escapes decoded.
+        std::vector<wxUint32> valor;
+        size_t j = i + 1;
+        int nivel = 1;
+        bool ancho = false;
+        while (j < n) {
+            wxUint32 ch = static_cast<wxUint32>(s[j]);
+            if (ch == '\\' && j + 1 < n) {
+                wxUint32 e = static_cast<wxUint32>(s[j + 1]);
+                j += 2;
+                switch (e) {
+                    case 'n': valor.push_back('\n'); break;
+                    case 'r': valor.push_back('\r'); break;
+                    case 't': valor.push_back('\t'); break;
+                    case 'b': valor.push_back('\b'); break;
+                    case 'f': valor.push_back('\f'); break;
+                    case '\r':
+                        if (j < n && s[j] == '\n') ++j;
+                        break;
+                    case '\n': break;
+                    default:
+                        if (e >= '0' && e <= '7') {
+                            wxUint32 v = e - '0';
+                            for (int k = 0; k < 2 && j < n && s[j] >= '0' && s[j] <= '7'; ++k) v = v * 8 + (s[j++] - '0');
+                            valor.push_back(v & 0xFF);
+                        } else {
+                            valor.push_back(e);
+                        }
+                }
+                continue;
+            }
+            ++j;
+            if (ch == '(') ++nivel;
+            if (ch == ')' && --nivel == 0) break;
+            valor.push_back(ch);
+        }
+        for (wxUint32 v : valor) ancho = ancho || v > 0x7F;
+        // Already UTF-16 (a byte-order mark written as escapes), unbalanced or plain ASCII: as it was.
+        bool yaUtf16 = valor.size() >= 2 && valor[0] == 0xFE && valor[1] == 0xFF;
+        if (ancho && nivel == 0 && !yaUtf16) {
+            agregarHexUtf16(out, valor);
+        } else {
+            for (size_t k = i; k < j; ++k) latin1(static_cast<wxUint32>(s[k]));
+        }
+        i = j;
+    }
+    if (!out.empty()) out += "\r\n";
+    ArchivoNuevo salida(archivo);
+    char* p = salida.lugar(out.size());
+    if (!out.empty()) std::memcpy(p, out.data(), out.size());
+    salida.avanzar(p + out.size());
+    salida.terminar();
+}
+
+void llenarFormulario(const wxString& plantilla, const wxString& archivoFdf, const wxString& textoFdf,
+                      const wxString& salida) {
+    if (!wxFileExists(plantilla))
+        throw ErrorZafre(l1("No se encontró la plantilla del formulario ") + toLatin1(plantilla) +
+                         l1(". Cópiela en la carpeta de trabajo del programa."));
+    escribirFDF(archivoFdf, textoFdf);
+    pdftk({plantilla, "fill_form", archivoFdf, "output", salida, "dont_ask"}, salida, plantilla);
+}
+
+void unirPdf(const std::vector<wxString>& entradas, const wxString& salida) {
+    if (entradas.empty()) throw ErrorZafre(l1("No hay documentos que unir en ") + toLatin1(salida));
+    for (const wxString& e : entradas)
+        if (!wxFileExists(e)) throw ErrorZafre(l1("No se encontró el documento ") + toLatin1(e));
+    std::vector<wxString> args = entradas;
+    for (const char* a : {"cat", "output"}) args.push_back(a);
+    args.push_back(salida);
+    args.push_back("dont_ask");
+    pdftk(args, salida, salida);
+}
+
+std::vector<wxString> archivosQueCoinciden(const wxString& patron) {
+    wxFileName fn(patron);
+    wxString carpeta = fn.GetPath();
+    wxArrayString encontrados;
+    if (wxDir::Exists(carpeta.empty() ? wxString(".") : carpeta))
+        wxDir::GetAllFiles(carpeta.empty() ? wxString(".") : carpeta, &encontrados, fn.GetFullName(), wxDIR_FILES);
+    std::vector<wxString> out;
+    for (const wxString& f : encontrados) {
+        wxFileName e(f);
+        out.push_back(carpeta.empty() ? e.GetFullName() : wxFileName(carpeta, e.GetFullName()).GetFullPath());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}

@@ -1,0 +1,42 @@
+// The table printers that draw a report's body below the page header: a title row, the rows as
+// the dialog shows them, a closing rule above the last row, and page breaks by row count (80 rows
+// on the report's counter for portrait tables, 60 rows of their own for the landscape ones).
+// Widths are millimetres; alignments 0 left, 1 centred, 2 right.
+#pragma once
+
+#include <vector>
+
+#include "Reportes.h"
+
+using ReportTitles = std::vector<wxString>;
+using ReportWidths = std::vector<double>;
+using ReportAligns = std::vector<int>;
+
+// Portrait tables on the report's rowCount (the caller sets it to 0 before the first table).
+void printTable(pdfReporte& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
+                const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas);
+void printTable6(pdfReporte& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
+                 const ReportWidths& anchos, const ReportAligns& alineaciones);
+void printBoxedTable10(pdfReporte& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
+                       const ReportWidths& anchos, const ReportAligns& alineaciones);
+void printTableSubtotals(pdfReporte& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
+                         const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas);
+// Framed table on a landscape report, on the report's rowCount.
+void printBoxedTable(pdfReporteL2& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
+                     const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas);
+
+// Landscape tables with their own row index: they start a new page and leave rowCount alone.
+void printTableL(pdfReporteL& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
+                 const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas);
+void printTableL2(pdfReporteL2& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
+                  const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas);
+
+// An information block that opens the first page; rowCount ends at the number of rows drawn.
+void printRows(pdfReporte& reporte, const ReportRowArray& filas, const ReportWidths& anchos,
+               const ReportAligns& alineaciones, int columnas);
+void printRows5(pdfReporteL2& reporte, const ReportRowArray& filas, const ReportWidths& anchos,
+                const ReportAligns& alineaciones);
+
+// One line of text 35 mm above the bottom edge of the current page.
+void printBottomNote(pdfReporte& reporte, const ReportTitles& textos);
+void printBottomLine(pdfReporte& reporte, const ReportTitles& textos);

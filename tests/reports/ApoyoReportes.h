@@ -1,0 +1,51 @@
+// What the report tests share: a temporary working directory per test, running the PDF tools
+// (qpdf, pdftotext, pdfinfo) and reading files back.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace prueba {
+
+// Creates a temporary folder and makes it the working directory; restores the previous one
+// and removes the folder (with what the test wrote) when destroyed.
+class CarpetaTrabajo {
+public:
+    CarpetaTrabajo();
+    ~CarpetaTrabajo();
+    const std::string& ruta() const { return ruta_; }
+    // Copies the report logo of the build into the folder.
+    void copiarLogo();
+
+private:
+    std::string ruta_;
+    std::string anterior_;
+};
+
+struct Salida {
+    int codigo;
+    std::string texto;   // standard output and standard error
+};
+// Runs a shell command (arguments already quoted by the test).
+Salida correr(const std::string& comando);
+
+std::string leerArchivo(const std::string& archivo);
+bool existe(const std::string& archivo);
+
+// qpdf --check passes.
+bool pdfValido(const std::string& archivo);
+int paginasPdf(const std::string& archivo);
+// The text of one page (1-based; 0: all pages), UTF-8.
+std::string textoPdf(const std::string& archivo, int pagina = 0);
+
+// A word of a page as pdftotext places it, in millimetres from the top-left corner.
+struct Palabra {
+    std::string texto;
+    double x0, y0, x1, y1;
+};
+std::vector<Palabra> palabrasPdf(const std::string& archivo, int pagina);
+// The first word equal to `texto`; fails the test when there is none.
+Palabra palabra(const std::vector<Palabra>& palabras, const std::string& texto);
+
+}  // namespace prueba

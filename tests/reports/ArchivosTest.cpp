@@ -1,0 +1,207 @@
+// The files the dialogs hand on: the pipe CSV and the ";" layout files byte for byte, the FDF
+// text pdftk reads, forms filled and read back by pdftk, PDFs joined, and the messages when a
+// template is missing or pdftk fails.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "ApoyoReportes.h"
+#include "Archivos.h"
+#include "Formularios.h"
+#include "Reportes.h"
+#include "Sesion.h"
+#include "TablasReporte.h"
+#include "Valores.h"
+
+using namespace prueba;
+
+namespace {
+
+wxString u(const char* utf8) { return wxString::FromUTF8(utf8); }
+
+std::string mensaje(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ErrorZafre& e) {
+        return fromLatin1(e.what()).utf8_string();
+    }
+    return "(sin error)";
+}
+
+class Archivos : public ::testing::Test {
+protected:
+    CarpetaTrabajo carpeta;
+};
+
+TEST_F(Archivos, SeparatedFilesAreWrittenByteForByte) {
+    const ReportRowArray filas = {
+        {u("Núñez"), "a|b", "\"cita\"", " con blancos "},
+        {"", "", "", ""},
+        {u("Ñ")},
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void()> escribir;
+        const char* archivo;
+        std::string bytes;
+    };
+    const std::vector<Caso> casos = {
+        {"CSV UTF-8", [&] { escribirCSV("r.csv", u("Nombre|Dato|Cita|Espacios"), filas); }, "r.csv",
+         "Nombre|Dato|Cita|Espacios\r\nN\xC3\xBA\xC3\xB1" "ez|a|b|\"cita\"| con blancos \r\n|||\r\n\xC3\x91\r\n"},
+        {"CSV con columnas fijas", [&] { escribirCSV("c.csv", "A|B", filas, 2); }, "c.csv",
+         "A|B\r\nN\xC3\xBA\xC3\xB1" "ez|a|b\r\n|\r\n\xC3\x91|\r\n"},
+        {"CSV ISO-8859-1", [&] { escribirCSV("l.csv", u("Año"), {{u("Peña"), u("€")}}, -1, Codificacion::Latin1); }, "l.csv",
+         "A\xF1o\r\nPe\xF1" "a|?\r\n"},
+        {"CSV sin filas", [&] { escribirCSV("v.csv", "Cuenta|Nombre|Saldo Final", {}); }, "v.csv",
+         "Cuenta|Nombre|Saldo Final\r\n"},
+        {"layout", [&] { escribirLayout("ropi.003", filas, 4); }, "ropi.003",
+         "N\xC3\xBA\xC3\xB1" "ez;a|b;\"cita\"; con blancos \r\n;;;\r\n\xC3\x91;;;\r\n"},
+        {"layout sin filas", [&] { escribirLayout("ropp.003", {}); }, "ropp.003", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.escribir();
+        EXPECT_EQ(leerArchivo(c.archivo), c.bytes);
+    }
+}
+
+TEST(TextoReporte, DialogServerAndSourceTextsBecomeTheSameCell) {
+    const TextoReporte esperado = TextoReporte::deUtf8("Peña Ávila");
+    EXPECT_EQ(TextoReporte(u("Peña Ávila")), esperado) << "wxString";
+    EXPECT_EQ(TextoReporte("Peña Ávila"), esperado) << "literal UTF-8";
+    EXPECT_EQ(TextoReporte(std::string("Pe\xF1" "a \xC1vila")), esperado) << "texto del servidor, ISO-8859-1";
+    EXPECT_EQ(TextoReporte(L"Peña Ávila"), esperado) << "literal ancho";
+    EXPECT_EQ(esperado.wx(), u("Peña Ávila"));
+}
+
+TEST_F(Archivos, AnExportReplacesTheOldFileWholeOrSaysWhyItCouldNot) {
+    escribirCSV("r.csv", "A", {{"1"}, {"2"}, {"3"}});
+    escribirCSV("r.csv", "A", {{"9"}});
+    EXPECT_EQ(leerArchivo("r.csv"), "A\r\n9\r\n");
+    EXPECT_EQ(mensaje([] { escribirCSV("falta/r.csv", "A", {{"1"}}); }),
+              "No se pudo escribir el archivo falta/r.csv. Verifique que no esté abierto en otro programa y que haya "
+              "espacio en disco.");
+    EXPECT_FALSE(existe("falta"));
+}
+
+TEST_F(Archivos, OpeningAFileGoesThroughTheInstalledLauncher) {
+    std::vector<wxString> abiertos;
+    setAbridorArchivos([&](const wxString& f) {
+        abiertos.push_back(f);
+        return f != "roto.pdf";
+    });
+    EXPECT_TRUE(abrirArchivo("saldoctas.csv"));
+    EXPECT_FALSE(abrirArchivo("roto.pdf"));
+    setAbridorArchivos(nullptr);
+    EXPECT_EQ(abiertos, (std::vector<wxString>{"saldoctas.csv", "roto.pdf"}));
+}
+
+TEST_F(Archivos, FdfLiteralsBeyondAsciiBecomeUtf16HexStrings) {
+    struct Caso {
+        const char* nombre;
+        wxString fdf;
+        std::string bytes;
+    };
+    const std::vector<Caso> casos = {
+        {"vacío", "", ""},
+        {"ASCII sin cambios", "<< /T (nombre) /V (Juan \\(JP\\)) >>", "<< /T (nombre) /V (Juan \\(JP\\)) >>\r\n"},
+        {"acentos", u("/V (Peña)"), "/V <FEFF0050006500F10061>\r\n"},
+        {"escapes y paréntesis anidados", u("(a\\)b (ñ) \\101\\n)"),
+         "<FEFF" "0061" "0029" "0062" "0020" "0028" "00F1" "0029" "0020" "0041" "000A" ">\r\n"},
+        {"comentario binario y fuera de cadenas", u("%FDF-1.2\n%âãÏÓ\n1 0 obj"), "%FDF-1.2\n%\xE2\xE3\xCF\xD3\n1 0 obj\r\n"},
+        {"fuera de Latin-1", u("(€)"), "<FEFF20AC>\r\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escribirFDF("f.fdf", c.fdf);
+        EXPECT_EQ(leerArchivo("f.fdf"), c.bytes);
+    }
+}
+
+// A template with two fields, written by our generator.
+void plantilla(const std::string& archivo) {
+    std::istringstream def(
+        "pagina\n"
+        "texto 20 20 12 Solicitud de crédito\n"
+        "campo nombre 20 30 120 8\n"
+        "campo domicilio 20 42 160 8 9\n");
+    formularios::escribir(formularios::leer(def), archivo);
+}
+
+// The FDF text as the server sends it (ISO-8859-1, decoded), with accented values.
+wxString fdfServidor(const char* nombre, const char* domicilio) {
+    return fromLatin1(l1((std::string("%FDF-1.2\n%\xC3\xA2\xC3\xA3\xC3\x8F\xC3\x93\n1 0 obj\n<< /FDF << /Fields [\n"
+                                      "<< /T (nombre) /V (") + nombre + ") >>\n<< /T (domicilio) /V (" + domicilio +
+                          ") >>\n] >> >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF")
+                             .c_str()));
+}
+
+TEST_F(Archivos, AFormFilledByPdftkReadsBackItsAccentedValues) {
+    plantilla("solicitud.pdf");
+    ASSERT_TRUE(pdfValido("solicitud.pdf"));
+    llenarFormulario("solicitud.pdf", "solicitud.fdf", fdfServidor("José Ñúñez Peña", "Calle Ávila #5, Col. Niño (Centro)"),
+                     "solicitudf.pdf");
+    ASSERT_TRUE(pdfValido("solicitudf.pdf"));
+    std::string campos = correr("pdftk solicitudf.pdf dump_data_fields_utf8").texto;
+    EXPECT_NE(campos.find("FieldName: nombre\nFieldFlags: 0\nFieldValue: José Ñúñez Peña"), std::string::npos)
+        << campos;
+    EXPECT_NE(campos.find("FieldValue: Calle Ávila #5, Col. Niño (Centro)"), std::string::npos) << campos;
+}
+
+TEST_F(Archivos, AMissingTemplateOrAFailingPdftkGivesAClearMessage) {
+    EXPECT_EQ(mensaje([] { llenarFormulario("buro.pdf", "buro.fdf", fdfServidor("a", "b"), "buro1.pdf"); }),
+              "No se encontró la plantilla del formulario buro.pdf. Cópiela en la carpeta de trabajo del programa.");
+    EXPECT_FALSE(existe("buro.fdf")) << "sin plantilla no se escribe nada";
+
+    std::ofstream("roto.pdf") << "esto no es un PDF";
+    std::ofstream("roto1.pdf") << "una salida anterior";
+    std::string m = mensaje([] { llenarFormulario("roto.pdf", "roto.fdf", fdfServidor("a", "b"), "roto1.pdf"); });
+    EXPECT_EQ(m.rfind("No se pudo generar roto1.pdf (roto.pdf)", 0), 0u) << m;
+    EXPECT_FALSE(existe("roto1.pdf")) << "la salida anterior no pasa por nueva";
+}
+
+TEST_F(Archivos, NumberedDocumentsAreJoinedInNameOrder) {
+    gRazonSocial = "CAJA";
+    gNombreSucursal = "CENTRO";
+    for (int i : {2, 1, 3}) {
+        pdfReporte r(wxString::Format("Cedula%d", i));
+        r.rowCount = 0;
+        ReportRowArray filas;
+        for (int f = 0; f < 80 * i; ++f) filas.push_back({"x"});
+        printTable(r, {"T"}, filas, {20}, {0}, 1);
+        r.SaveAsFile(wxString::Format("ced-%02i.pdf", i));
+    }
+    std::vector<wxString> partes = archivosQueCoinciden("ced-*.pdf");
+    EXPECT_EQ(partes, (std::vector<wxString>{"ced-01.pdf", "ced-02.pdf", "ced-03.pdf"}));
+    unirPdf(partes, "cedulacobranzai.pdf");
+    ASSERT_TRUE(pdfValido("cedulacobranzai.pdf"));
+    EXPECT_EQ(paginasPdf("cedulacobranzai.pdf"), 6);
+    EXPECT_NE(textoPdf("cedulacobranzai.pdf", 1).find("Cedula1"), std::string::npos);
+    EXPECT_NE(textoPdf("cedulacobranzai.pdf", 2).find("Cedula2"), std::string::npos);
+    EXPECT_NE(textoPdf("cedulacobranzai.pdf", 6).find("Cedula3"), std::string::npos);
+    EXPECT_EQ(mensaje([] { unirPdf({"ced-01.pdf", "ced-09.pdf"}, "x.pdf"); }), "No se encontró el documento ced-09.pdf");
+}
+
+TEST(Formularios, BadDefinitionsAreRefusedWithTheirLine) {
+    struct Caso {
+        const char* def;
+        const char* error;
+    };
+    for (const Caso& c : std::vector<Caso>{{"pagina\ncampo nombre 1 2\n", "línea 2: se esperaba: campo nombre x y ancho alto"},
+                                            {"# x\nrecuadro 1 2 3 4\n", "línea 2: no se reconoce \"recuadro\""},
+                                            {"campo a 1 1 5 5\ncampo a 1 9 5 5\n", "campo repetido: a"},
+                                            {"campo a(b) 1 1 5 5\n", "nombre de campo no válido: \"a(b)\""}}) {
+        SCOPED_TRACE(c.def);
+        std::istringstream in(c.def);
+        try {
+            formularios::escribir(formularios::leer(in), "/tmp/nunca-se-escribe.pdf");
+            ADD_FAILURE() << "debió fallar";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+}
+
+}  // namespace
