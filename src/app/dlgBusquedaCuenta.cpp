@@ -6,13 +6,11 @@
 #include <wx/textdlg.h>
 
 #include <cstdio>
-#include <map>
 
 #include "Ayuda.h"
 #include "BarraHerramientas.h"
 #include "Caches.h"
 #include "Imagenes.h"
-#include "Registro.h"
 #include "Sesion.h"
 #include "Valores.h"
 
@@ -23,40 +21,6 @@ namespace {
 void trazar(const std::string& texto) {
     std::printf("%s\n", to7Bit(texto).c_str());
     std::fflush(stdout);
-}
-
-// PENDIENTE Catalogo: until the ledger account record joins the tree, the search keeps what it
-// shows of each account here, read with the loader's statement and trace. With it, this becomes
-// loadCatalogoLike(patron) filling gMapCatalogoBusqueda (account number → Catalogo) in Caches,
-// the grid starts with gNumCatalogo empty rows, and FillGrid reads cuenta, afectable and nombre
-// of each Catalogo.
-struct CuentaEncontrada {
-    std::string cuenta;
-    std::string nombre;
-    int afectable = 0;
-    void FromRow(int fila) {
-        LectorFila f(fila);
-        cuenta = f.texto(40);
-        f.salta();
-        nombre = f.texto(120);
-        f.salta(2);
-        afectable = f.entero();
-    }
-};
-std::map<std::string, CuentaEncontrada> gCuentasEncontradas;
-const int kCuentasCatalogo = 0;
-
-void cargarCuentasLike(const std::string& patron) {
-    gCuentasEncontradas.clear();
-    std::string sql;
-    try {
-        sql = sqlf("SELECT * from scatalogolike('%s');", q(patron).c_str());
-    } catch (const ErrorZafre&) {
-        trazarCarga("termina de leer catalogo like de Cuentas");
-        return;   // no connection: nothing found
-    }
-    cargarFilas<CuentaEncontrada>(sql, "termina de leer catalogo like de Cuentas",
-                                  [](const CuentaEncontrada& c) { gCuentasEncontradas.emplace(c.cuenta, c); });
 }
 
 }  // namespace
@@ -73,7 +37,7 @@ dlgBusquedaCuenta::dlgBusquedaCuenta(wxWindow* parent)
     filaBarra->Add(barra, 1, wxEXPAND, 0);
 
     grid = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxSize(800, 400));
-    grid->CreateGrid(kCuentasCatalogo, 3);
+    grid->CreateGrid(gNumCatalogo, 3);
     grid->SetRowLabelSize(0);
     grid->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     const struct {
@@ -112,13 +76,13 @@ void dlgBusquedaCuenta::OnBuscar(wxCommandEvent&) {
 
 void dlgBusquedaCuenta::FillGrid(const std::string& patron) {
     trazar("Llena Grid");
-    cargarCuentasLike(patron);
+    loadCatalogoLike(patron);
     grid->BeginBatch();
     if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());
-    grid->AppendRows(static_cast<int>(gCuentasEncontradas.size()));
+    grid->AppendRows(static_cast<int>(gMapCatalogoBusqueda.size()));
     int a = 0;
-    for (const auto& par : gCuentasEncontradas) {
-        const CuentaEncontrada& c = par.second;
+    for (const auto& par : gMapCatalogoBusqueda) {
+        const Catalogo& c = par.second;
         grid->SetCellValue(a, 0, fromLatin1(c.cuenta));
         grid->SetCellValue(a, 1, c.afectable == 1 ? "*" : " ");
         grid->SetCellValue(a, 2, fromLatin1(c.nombre));

@@ -60,6 +60,9 @@ int gNumOcupaciones = 0;
 std::map<int, Empresa> gMapEmpresas;
 int gNumEmpresas = 0;
 std::map<int, Localidad> gMapLocalidades;
+std::map<std::string, Productoa> gMapProductoa;
+int gNumProductoa = 0;
+std::map<int, Formula> gMapFormulas;
 std::map<int, Integrante> gMapIntegrantes;
 int gNumIntegrantes = 0;
 std::map<int, CalificacionBuro> gMapCalificacionesBuro;
@@ -77,6 +80,7 @@ int gNumParametrosPLD = 0;
 std::map<int, NivelRiesgo> gMapNivelesRiesgo;
 int gNumNivelesRiesgo = 0;
 
+std::map<std::string, Catalogo> gMapCatalogoBusqueda;
 std::map<int, Colonia> gMapColonias;
 std::map<wxString, Colonia> gMapColoniasPorNombre;
 int gNumColonias = 0;
@@ -84,6 +88,8 @@ std::map<int, Municipio> gMapMunicipios;
 int gNumMunicipios = 0;
 std::map<int, Cliente> gMapClientes;
 int gNumClientes = 0;
+std::map<int, Prestamo> gMapPrestamos;
+int gNumPrestamos = 0;
 
 void trazarCarga(const char* linea) {
     std::fputs(linea, stdout);
@@ -100,6 +106,12 @@ void cargarPorId(std::map<int, T>& mapa, int& cuenta, const std::string& sql, co
 }
 
 }  // namespace
+
+void loadCatalogo() {
+    gMapCatalogo.clear();
+    gNumCatalogo = cargarFilas<Catalogo>("SELECT * from scatalogo(NULL);", "termina de leer catalogo de Cuentas",
+                                         [](const Catalogo& c) { gMapCatalogo.emplace(c.cuenta, c); });
+}
 
 void loadGrupos() {
     gMapGrupos.clear();
@@ -227,6 +239,23 @@ void loadOcupaciones() {
 
 void loadEmpresas() { cargarPorId(gMapEmpresas, gNumEmpresas, "select * from sempresa(null);", "termina de leer empresas"); }
 
+void loadChequeras() {
+    cargarPorId(gMapChequeras, gNumChequeras, "select * from schequera(null);", "termina de leer chequera");
+    for (const auto& c : gMapChequeras) trazarCarga(c.second.fechaInicio.textoBD().c_str());
+}
+
+void loadProductoas() {
+    gMapProductoa.clear();
+    gNumProductoa = cargarFilas<Productoa>("SELECT * from sproductoa(NULL);", "termina de leer catalogo de Productosa",
+                                           [](const Productoa& p) { gMapProductoa.emplace(p.clave, p); });
+}
+
+void loadFormulas() {
+    gMapFormulas.clear();
+    cargarFilas<Formula>("select * from sformula(null);", "termina de leer Formulas",
+                         [](const Formula& f) { gMapFormulas.emplace(f.id, f); });
+}
+
 void loadLocalidades() {
     gMapLocalidades.clear();
     cargarFilas<Localidad>("select * from slocalidad(null);", "termina de leer Localidades",
@@ -268,6 +297,19 @@ void loadNivelesRiesgo() {
     cargarPorId(gMapNivelesRiesgo, gNumNivelesRiesgo, "select * from snivelriesgo(null);", "termina de leer niveles de riesgo");
 }
 
+void loadCatalogoLike(const std::string& patron) {
+    gMapCatalogoBusqueda.clear();
+    std::string sql;
+    try {
+        sql = sqlf("SELECT * from scatalogolike('%s');", q(patron).c_str());
+    } catch (const ErrorZafre&) {
+        trazarCarga("termina de leer catalogo like de Cuentas");
+        return;   // no connection to escape the text with: nothing found
+    }
+    cargarFilas<Catalogo>(sql, "termina de leer catalogo like de Cuentas",
+                          [](const Catalogo& c) { gMapCatalogoBusqueda.emplace(c.cuenta, c); });
+}
+
 void loadColonias(long municipio) {
     gMapColonias.clear();
     gMapColoniasPorNombre.clear();
@@ -287,11 +329,18 @@ void loadClientes(int anio, int mes) {
     cargarPorId(gMapClientes, gNumClientes, sqlf("select * from scliente(%i,%i);", anio, mes), "termina de leer Clientes");
 }
 
-// The loaders marked PENDIENTE wait for their record classes. Each joins with one line here and
-// a loader of a few lines built on cargarFilas (statement, key and trace as the line says).
+void loadPrestamos(int anio, int mes) {
+    gMapPrestamos.clear();
+    gNumPrestamos = cargarFilas<Prestamo>(sqlf("select * from sprestamo(%i,%i);", anio, mes), "termina de leer Prestamos",
+                                          [](const Prestamo& p) { gMapPrestamos.emplace(p.prestamoid, p); });
+}
+
+// The loaders marked PENDIENTE wait for their record classes (savings products and cash-desk
+// instruments). Each joins with one line here and a loader of a few lines built on cargarFilas
+// (statement, key and trace as the line says).
 const std::vector<CargadorInicio>& CargadoresInicio() {
     static const std::vector<CargadorInicio> tabla = {
-        // PENDIENTE Catalogo: {"loadCatalogo", loadCatalogo},  "SELECT * from scatalogo(NULL);" → gMapCatalogo[cuenta], gNumCatalogo, "termina de leer catalogo de Cuentas"
+        {"loadCatalogo", loadCatalogo},
         {"loadGrupos", loadGrupos},
         {"loadSucursales", loadSucursales},
         {"loadRegiones", loadRegiones},
@@ -320,11 +369,11 @@ const std::vector<CargadorInicio>& CargadoresInicio() {
         {"loadModulos", loadModulos},
         {"loadOcupaciones", loadOcupaciones},
         {"loadEmpresas", loadEmpresas},
-        // PENDIENTE Chequera: {"loadChequeras", loadChequeras},  "select * from schequera(null);" → gMapChequeras[id], gNumChequeras, "termina de leer chequera", then one line per checkbook in key order: its start date as yyyy-mm-dd
+        {"loadChequeras", loadChequeras},
         // PENDIENTE Productop: {"loadProductops", loadProductops},  "SELECT * from sproductop(NULL);" → gMapProductop[product code], gNumProductop, "termina de leer catalogo de Productops"
         {"loadLocalidades", loadLocalidades},
-        // PENDIENTE Productoa: {"loadProductoas", loadProductoas},  "SELECT * from sproductoa(NULL);" → gMapProductoa[product code], gNumProductoa, "termina de leer catalogo de Productosa"
-        // PENDIENTE Formula: {"loadFormulas", loadFormulas},  "select * from sformula(null);" → gMapFormulas[id], no count, "termina de leer Formulas"
+        {"loadProductoas", loadProductoas},
+        {"loadFormulas", loadFormulas},
         {"loadIntegrantes", loadIntegrantes},
         {"loadCalificacionesBuro", loadCalificacionesBuro},
         {"loadTiposIntegrante", loadTiposIntegrante},
@@ -334,22 +383,19 @@ const std::vector<CargadorInicio>& CargadoresInicio() {
         {"loadParametrosPLD", loadParametrosPLD},
         {"loadNivelesRiesgo", loadNivelesRiesgo},
     };
-    // On demand, PENDIENTE as well: loadCatalogoLike(text) "SELECT * from scatalogolike('%s');" (escaped) →
-    // gMapCatalogoBusqueda[cuenta], "termina de leer catalogo like de Cuentas"; loadPrestamos(year, month)
-    // "select * from sprestamo(%i,%i);" → gMapPrestamos[id], gNumPrestamos, "termina de leer Prestamos".
     return tabla;
 }
 
 void LoadReferenceData() {
     int* cuentas[] = {
-        &gNumGrupos, &gNumSucursales, &gNumRegiones, &gNumUsuarios, &gNumDepartamentos, &gNumEstados,
+        &gNumCatalogo, &gNumGrupos, &gNumSucursales, &gNumRegiones, &gNumUsuarios, &gNumDepartamentos, &gNumEstados,
         &gNumClasificacionesCredito, &gNumClasificacionesProducto, &gNumCondicionesPago, &gNumEstadosCiviles,
         &gNumEstatusCliente, &gNumEstatusPrestamo, &gNumFinalidades, &gNumMediosEntero, &gNumMotivosBaja,
         &gNumMotivosIngreso, &gNumNivelesEstudio, &gNumPersonas, &gNumRegimenesBienes, &gNumTiposAsentamiento,
         &gNumTiposCliente, &gNumTiposGarantia, &gNumTiposTablaAmortizacion, &gNumTiposVivienda, &gNumModulos,
-        &gNumOcupaciones, &gNumEmpresas, &gNumIntegrantes, &gNumCalificacionesBuro, &gNumTiposIntegrante,
+        &gNumOcupaciones, &gNumEmpresas, &gNumChequeras, &gNumProductoa, &gNumIntegrantes, &gNumCalificacionesBuro, &gNumTiposIntegrante,
         &gNumEstatusContrato, &gNumTablon, &gNumInhabiles, &gNumParametrosPLD, &gNumNivelesRiesgo,
-        &gNumColonias, &gNumMunicipios, &gNumClientes,
+        &gNumColonias, &gNumMunicipios, &gNumClientes, &gNumPrestamos,
     };
     for (int* c : cuentas) *c = 0;
     for (const CargadorInicio& c : CargadoresInicio()) c.cargar();

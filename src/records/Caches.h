@@ -15,13 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "Catalogo.h"
 #include "CatalogosCliente.h"
 #include "CatalogosPrestamo.h"
 #include "CatalogosSimples.h"
+#include "Chequera.h"
 #include "Cliente.h"
 #include "Colonia.h"
 #include "Empresa.h"
 #include "Estado.h"
+#include "Formula.h"
 #include "Grupo.h"
 #include "Inhabil.h"
 #include "Integrante.h"
@@ -30,12 +33,14 @@
 #include "Municipio.h"
 #include "Ocupacion.h"
 #include "ParametroPLD.h"
+#include "Prestamo.h"
+#include "Productoa.h"
 #include "Sucursal.h"
 #include "Tablon.h"
 #include "Usuario.h"
 
 // Start-up caches, in the order LoadReferenceData loads them.
-// PENDIENTE Catalogo: gMapCatalogo and gNumCatalogo come with Catalogo.h.
+// gMapCatalogo and gNumCatalogo (account number → account) are declared in Catalogo.h.
 extern std::map<int, Grupo> gMapGrupos;
 extern std::map<std::string, Grupo> gMapGruposPorNombre;
 extern int gNumGrupos;
@@ -94,11 +99,12 @@ extern std::map<std::string, Ocupacion> gMapOcupacionesPorNombre;
 extern int gNumOcupaciones;
 extern std::map<int, Empresa> gMapEmpresas;
 extern int gNumEmpresas;
-// PENDIENTE Chequera: gMapChequeras and gNumChequeras come with Chequera.h.
+// gMapChequeras and gNumChequeras (id → checkbook) are declared in Chequera.h.
 // PENDIENTE Productop: extern std::map<std::string, Productop> gMapProductop; extern int gNumProductop;
 extern std::map<int, Localidad> gMapLocalidades;               // no count
-// PENDIENTE Productoa: extern std::map<std::string, Productoa> gMapProductoa; extern int gNumProductoa;
-// PENDIENTE Formula: extern std::map<int, Formula> gMapFormulas;   (no count)
+extern std::map<std::string, Productoa> gMapProductoa;   // by product code
+extern int gNumProductoa;
+extern std::map<int, Formula> gMapFormulas;                 // no count
 extern std::map<int, Integrante> gMapIntegrantes;
 extern int gNumIntegrantes;
 extern std::map<int, CalificacionBuro> gMapCalificacionesBuro;
@@ -117,7 +123,7 @@ extern std::map<int, NivelRiesgo> gMapNivelesRiesgo;
 extern int gNumNivelesRiesgo;
 
 // On-demand caches: what their loader read last.
-// PENDIENTE Catalogo: extern std::map<std::string, Catalogo> gMapCatalogoBusqueda;   (no count)
+extern std::map<std::string, Catalogo> gMapCatalogoBusqueda;   // the accounts of the last search; no count
 extern std::map<int, Colonia> gMapColonias;
 extern std::map<wxString, Colonia> gMapColoniasPorNombre;   // the name decoded from ISO-8859-1
 extern int gNumColonias;
@@ -125,9 +131,11 @@ extern std::map<int, Municipio> gMapMunicipios;
 extern int gNumMunicipios;
 extern std::map<int, Cliente> gMapClientes;
 extern int gNumClientes;
-// PENDIENTE Prestamo: extern std::map<int, Prestamo> gMapPrestamos; extern int gNumPrestamos;
+extern std::map<int, Prestamo> gMapPrestamos;
+extern int gNumPrestamos;
 
 // Start-up loaders (no arguments), in their order.
+void loadCatalogo();
 void loadGrupos();
 void loadSucursales();
 void loadRegiones();
@@ -155,7 +163,10 @@ void loadTiposVivienda();
 void loadModulos();
 void loadOcupaciones();
 void loadEmpresas();
+void loadChequeras();
 void loadLocalidades();
+void loadProductoas();
+void loadFormulas();
 void loadIntegrantes();
 void loadCalificacionesBuro();
 void loadTiposIntegrante();
@@ -166,9 +177,11 @@ void loadParametrosPLD();
 void loadNivelesRiesgo();
 
 // On-demand loaders.
+void loadCatalogoLike(const std::string& patron);   // the accounts the server matches with a typed text
 void loadColonias(long municipio);    // the colonias of one municipality, in id order
 void loadMunicipios(int estado);      // the municipalities of one state, in id order
 void loadClientes(int anio, int mes); // the clients of one year and month
+void loadPrestamos(int anio, int mes);  // the loans of one year and month
 
 // A start-up loader by name, as LoadReferenceData runs them.
 struct CargadorInicio {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BaseDatosPrueba.h"
+#include "Caches.h"
 #include "Sesion.h"
 #include "Valores.h"
 #include "dlgBusqueda.h"
@@ -323,6 +324,35 @@ TEST_F(BusquedaCuentaTest, TheAccountOfTheClickedRowStaysChosenAfterALaterSearch
         dlg.ShowModal();
     }
     EXPECT_EQ(wxString(gCuentaContable).Trim(), "3101") << "never cleared";
+}
+
+}  // namespace
+
+namespace {
+
+// The account search over the demo branch's chart of accounts.
+class BusquedaCuentaCatalogoTest : public ::testing::Test {
+protected:
+    void SetUp() override { prueba::conectarUsuario(); }
+    void TearDown() override { desconectar(); }
+};
+
+TEST_F(BusquedaCuentaCatalogoTest, TheGridStartsWithARowPerAccountAndShowsWhatTheServerMatches) {
+    loadCatalogo();
+    ASSERT_GT(gNumCatalogo, 0) << "the demo branch has a chart of accounts";
+    dlgBusquedaCuenta dlg(nullptr);
+    EXPECT_EQ(dlg.grid->GetNumberRows(), gNumCatalogo);
+    EXPECT_EQ(dlg.grid->GetCellValue(0, 0), "");
+
+    dlg.FillGrid("caja");
+    ejecutar("SELECT cuenta, afectable FROM scatalogolike('caja') ORDER BY cuenta COLLATE \"C\"");
+    ASSERT_GT(gResultado.rows(), 0);
+    ASSERT_EQ(dlg.grid->GetNumberRows(), gResultado.rows());
+    for (int i = 0; i < gResultado.rows(); ++i) {
+        EXPECT_EQ(dlg.grid->GetCellValue(i, 0), fromLatin1(gResultado.value(i, 0)));
+        EXPECT_EQ(dlg.grid->GetCellValue(i, 1), gResultado.value(i, 1) == "1" ? "*" : " ") << gResultado.value(i, 0);
+    }
+    gResultado.clear();
 }
 
 }  // namespace

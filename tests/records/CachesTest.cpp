@@ -23,6 +23,7 @@ struct Paso {
     bool entraAqui;
 };
 const std::vector<Paso> kInicio = {
+    {"SELECT * from scatalogo(NULL);", "termina de leer catalogo de Cuentas", false},
     {"SELECT * from sgrupo(NULL);", "termina de leer catalogo de Grupos", false},
     {"SELECT * from ssucursal(NULL);", "termina de leer catalogo de Sucursales", false},
     {"select * from sregion(null);;", "termina de leer regiones", false},
@@ -50,7 +51,10 @@ const std::vector<Paso> kInicio = {
     {"select * from smodulo(null);", "termina de leer modulo", false},
     {"select * from socupacion(null);", "termina de leer ocupacion", false},
     {"select * from sempresa(null);", "termina de leer empresas", false},
+    {"select * from schequera(null);", "termina de leer chequera", false},
     {"select * from slocalidad(null);", "termina de leer Localidades", false},
+    {"SELECT * from sproductoa(NULL);", "termina de leer catalogo de Productosa", false},
+    {"select * from sformula(null);", "termina de leer Formulas", false},
     {"select * from sintegrante(null);", "termina de leer Integrantes", false},
     {"select * from scalificacionburo(null);", "termina de leer Calificaciones Buro", false},
     {"select * from stipointegrante(null);", "termina de leer Tipos de Integrante", false},
@@ -120,6 +124,9 @@ TEST_F(CachesTest, TheStartUpLoadSendsEveryStatementInOrderAndTracesEachTable) {
         esperadas.push_back(p.sentencia);
         if (p.entraAqui) trazaEsperada += "entra aqui\n";
         trazaEsperada += std::string(p.sentencia) + "\n" + p.traza + "\n";
+        // Each checkbook's start date follows its table's line.
+        if (std::string(p.traza) == "termina de leer chequera")
+            for (const auto& c : gMapChequeras) trazaEsperada += c.second.fechaInicio.textoBD() + "\n";
     }
     EXPECT_EQ(enviadas, esperadas);
     EXPECT_EQ(traza, trazaEsperada);
@@ -138,6 +145,7 @@ TEST_F(CachesTest, EveryCountIsTheNumberOfRowsItsTableHadAtTheLoad) {
         size_t tamano;   // entries in its map by id (or by key)
     };
     const Caso casos[] = {
+        {"scatalogo(NULL)", gNumCatalogo, gMapCatalogo.size()},
         {"sgrupo(NULL)", gNumGrupos, gMapGrupos.size()},
         {"ssucursal(NULL)", gNumSucursales, gMapSucursales.size()},
         {"sregion(null)", gNumRegiones, gMapRegiones.size()},
@@ -165,7 +173,10 @@ TEST_F(CachesTest, EveryCountIsTheNumberOfRowsItsTableHadAtTheLoad) {
         {"smodulo(null)", gNumModulos, gMapModulos.size()},
         {"socupacion(null)", gNumOcupaciones, gMapOcupaciones.size()},
         {"sempresa(null)", gNumEmpresas, gMapEmpresas.size()},
+        {"schequera(null)", gNumChequeras, gMapChequeras.size()},
         {"slocalidad(null)", -1, gMapLocalidades.size()},
+        {"sproductoa(NULL)", gNumProductoa, gMapProductoa.size()},
+        {"sformula(null)", -1, gMapFormulas.size()},
         {"sintegrante(null)", gNumIntegrantes, gMapIntegrantes.size()},
         {"scalificacionburo(null)", gNumCalificacionesBuro, gMapCalificacionesBuro.size()},
         {"stipointegrante(null)", gNumTiposIntegrante, gMapTiposIntegrante.size()},
@@ -254,7 +265,7 @@ TEST_F(CachesTest, AColoniaLoadHoldsOnlyTheLastMunicipalityWithItsNamesDecoded) 
     EXPECT_TRUE(conAcento) << "some name of the catalogue carries an accent or ñ";
 }
 
-TEST_F(CachesTest, MunicipalitiesAndClientsHoldTheirLastLoad) {
+TEST_F(CachesTest, MunicipalitiesClientsLoansAndAccountsHoldTheirLastLoad) {
     loadMunicipios(17);
     EXPECT_EQ(gNumMunicipios, numero("SELECT count(*) FROM smunicipio(17)"));
     EXPECT_GE(gNumMunicipios, 36);
@@ -279,6 +290,30 @@ TEST_F(CachesTest, MunicipalitiesAndClientsHoldTheirLastLoad) {
     loadClientes(hoy.anio(), otroMes);
     EXPECT_EQ(gNumClientes, numero(sqlf("SELECT count(*) FROM scliente(%i,%i)", hoy.anio(), otroMes)));
     for (const auto& c : gMapClientes) EXPECT_EQ(c.second.fechaSolicitud.mes(), otroMes) << "client " << c.first;
+
+    // Loans: the demo branch's months with loans, this year or the one before.
+    std::vector<std::pair<int, int>> meses;
+    for (int anio : {hoy.anio(), hoy.anio() - 1})
+        for (int mes = 1; mes <= 12; ++mes)
+            if (numero(sqlf("SELECT count(*) FROM sprestamo(%i,%i)", anio, mes)) > 0) meses.emplace_back(anio, mes);
+    ASSERT_GE(meses.size(), 2u) << "the demo branch has loans in two months";
+    for (const auto& m : {meses[0], meses[1]}) {
+        loadPrestamos(m.first, m.second);
+        EXPECT_EQ(gNumPrestamos, numero(sqlf("SELECT count(*) FROM sprestamo(%i,%i)", m.first, m.second)));
+        EXPECT_EQ(gMapPrestamos.size(), static_cast<size_t>(gNumPrestamos));
+        for (const auto& p : gMapPrestamos) {
+            EXPECT_EQ(p.second.fecha.anio(), m.first) << "loan " << p.first;
+            EXPECT_EQ(p.second.fecha.mes(), m.second) << "loan " << p.first;
+        }
+    }
+
+    // Accounts matching a text, in account order; a quote travels escaped.
+    loadCatalogoLike("caja");
+    EXPECT_FALSE(gMapCatalogoBusqueda.empty());
+    EXPECT_EQ(gMapCatalogoBusqueda.size(), static_cast<size_t>(numero("SELECT count(*) FROM scatalogolike('caja')")));
+    for (const auto& c : gMapCatalogoBusqueda) EXPECT_EQ(c.first, c.second.cuenta);
+    loadCatalogoLike("o'higgins");
+    EXPECT_TRUE(gMapCatalogoBusqueda.empty());
 }
 
 TEST_F(CachesTest, AFailedLoadLeavesItsMapEmptyAndItsCountZero) {
