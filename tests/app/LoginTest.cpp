@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -438,6 +439,13 @@ TEST_F(LoginTest, ARefusalEndsTheRealProcessWithStatusZero) {
         const std::string marca = std::string("mensaje: ") + MensajeDeRechazo(c.resultado).titulo.utf8_string();
         EXPECT_EXIT(
             {
+                // The child ends without its fixture's teardown: its temporary folders go at exit.
+                static std::string temporales[2];
+                temporales[0] = hogar.ruta();
+                temporales[1] = carpeta.utf8_string();
+                std::atexit([] {
+                    for (const std::string& t : temporales) std::filesystem::remove_all(t);
+                });
                 MyLoginDialog dlg(nullptr);
                 llenar(dlg, clave);
                 wxTEST_DIALOG(iniciar(dlg), ExpectMensajeHijo(c.resultado));
