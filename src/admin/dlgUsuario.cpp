@@ -68,7 +68,7 @@ dlgUsuario::dlgUsuario(wxWindow* parent, int posicion)
     llenaSelector(departamento, gMapDepartamentos, [](const Departamento& d) { return fromLatin1(d.descripcion); });
     cuenta = marco.selector("   Cuenta:", kIdCuenta, 300);
     llenaSelector(cuenta, gMapCatalogo,
-                  [](const Catalogo& c) { return fromLatin1(c.cuenta + " " + c.nombre.substr(0, 40)); });
+                  [](const Catalogo& c) { return fromLatin1(trimRightCopy(c.cuenta) + " " + c.nombre.substr(0, 40)); });
     usuarioID = marco.texto("Usuario:", kIdTextoAdmin, 21, 20);
     // The record holds 35 characters: the field takes no more, so what is typed is what is set.
     password = marco.texto("   Password:", kIdTextoAdmin, 30, static_cast<int>(Usuario::kPassword), wxTE_PASSWORD);
@@ -149,7 +149,18 @@ void dlgUsuario::CargaForma(int posicion) {
     }
     if (gMapDepartamentos.count(usuario.departamento))
         departamento->SetSelection(posicionDe(gMapDepartamentos, usuario.departamento));
-    muestraEnSelector(cuenta, fromLatin1(usuario.cuenta));
+    // The user's account: its entry of the list (the number and the name), or the number alone.
+    int posCuenta = 0;
+    bool hallada = false;
+    for (const auto& par : gMapCatalogo) {
+        if (trimRightCopy(par.first) == trimRightCopy(usuario.cuenta)) {
+            cuenta->SetSelection(posCuenta);
+            hallada = true;
+            break;
+        }
+        ++posCuenta;
+    }
+    if (!hallada) muestraEnSelector(cuenta, fromLatin1(usuario.cuenta));
     escribeTraza("lClienteID -> ", usuario.cliente);
     if (usuario.cliente > 0)
         LoadClaveCliente(usuario.cliente);
