@@ -127,8 +127,13 @@ void dlgUsuario::CargaForma(int posicion) {
         usuario.isNew = true;
         // A new user's list starts empty: nothing of the user edited before is given to the new one.
         gMapPermisos.clear();
-        usuario.SetSerie(usuario.NextSerie());
-        serie->ChangeValue(fromLatin1(usuario.NextSerie()));
+        try {
+            usuario.SetSerie(usuario.NextSerie());
+            serie->ChangeValue(fromLatin1(usuario.NextSerie()));
+        } catch (const ErrorZafre& e) {
+            // Without a series the save is refused ("No se ha especificado la Serie").
+            muestraError(this, fromLatin1(e.what()));
+        }
         muestraEnSelector(sucursal, fromLatin1(gNombreSucursal).Upper());
         usuario.modified |= cambiaValor(usuario.sucursal, gSucursalID);
         escribeTraza("SucursalID ", gSucursalID);
@@ -262,23 +267,27 @@ void dlgUsuario::OnCeldaClick(wxGridEvent& event) {
 void dlgUsuario::OnBuscarCliente(wxCommandEvent&) {
     const std::string texto = textoMayusculas(clave);
     escribeTraza("Busca cliente" + texto);
-    if (!texto.empty()) {
-        escribeTraza("Buscar cliente en base a la captura ");
-        leerSinError(sqlf("SELECT * from fclientexclave('%s');", q(texto).c_str()));
-        const bool existe = gResultado.rows() > 0;
-        gResultado.clear();
-        if (existe) return;   // a key the server knows stays as typed
-    } else {
-        escribeTraza("Presentar dialogo y seleccionar ");
+    try {
+        if (!texto.empty()) {
+            escribeTraza("Buscar cliente en base a la captura ");
+            leerSinError(sqlf("SELECT * from fclientexclave('%s');", q(texto).c_str()));
+            const bool existe = gResultado.rows() > 0;
+            gResultado.clear();
+            if (existe) return;   // a key the server knows stays as typed
+        } else {
+            escribeTraza("Presentar dialogo y seleccionar ");
+        }
+        {
+            dlgBusqueda busqueda(this);
+            busqueda.ShowModal();
+        }
+        clave->ChangeValue(gClaveCliente);
+        Cliente elegido;
+        elegido.Clear();
+        elegido.SelectByClave(toLatin1(gClaveCliente));
+    } catch (const ErrorZafre& e) {
+        muestraError(this, fromLatin1(e.what()));
     }
-    {
-        dlgBusqueda busqueda(this);
-        busqueda.ShowModal();
-    }
-    clave->ChangeValue(gClaveCliente);
-    Cliente elegido;
-    elegido.Clear();
-    elegido.SelectByClave(toLatin1(gClaveCliente));
 }
 
 void dlgUsuario::OnGuardar(wxCommandEvent&) {
