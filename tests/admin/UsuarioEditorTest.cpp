@@ -327,8 +327,8 @@ TEST_F(UsuarioEditorTest, AnsweringNoOrAServerRefusalWritesNothingAndLeavesTheCa
                                                  wxString::FromUTF8(sesion.operador.login))));
     EXPECT_EQ(sesion.enviadas.back(), "ROLLBACK;");
     EXPECT_EQ(gNumUsuarios, antes);
-    EXPECT_EQ(gMapUsuarios.count(d.usuario.serie), 0u);
-    EXPECT_EQ(prueba::admin("SELECT count(*) FROM public.usuario WHERE serie = '" + trimRightCopy(d.usuario.serie) + "'"), "0");
+    for (const auto& par : gMapUsuarios) EXPECT_NE(par.second.nombre, "REPETIDO") << "nothing entered the cache";
+    EXPECT_EQ(prueba::admin("SELECT count(*) FROM public.usuario WHERE nombre = 'REPETIDO'"), "0");
 }
 
 TEST_F(UsuarioEditorTest, OnlyLocalUsesThePlainFunctionsAndTheDepartmentResetsTheTicks) {
@@ -336,7 +336,6 @@ TEST_F(UsuarioEditorTest, OnlyLocalUsesThePlainFunctionsAndTheDepartmentResetsTh
     prueba::SesionAdmin sesion("UJ", {102});
     prueba::CandadoSeries candado;
     dlgUsuario d(nullptr, -1);
-    creados.emplace_back(trimRightCopy(d.usuario.serie), login);
     prueba::eligeTexto(d.departamento, "CAJA");
     marca(d, 101, true);
     prueba::eligeTexto(d.departamento, "COBRANZA");
@@ -349,6 +348,9 @@ TEST_F(UsuarioEditorTest, OnlyLocalUsesThePlainFunctionsAndTheDepartmentResetsTh
     d.soloLocal->SetValue(true);
     sesion.enviadas.clear();
     wxTEST_DIALOG(herramienta(&d, dlgUsuario::kIdGuardar), prueba::registrar());
+    // The series saved is the one shown (taken when the editor opened).
+    creados.emplace_back(trimRightCopy(d.usuario.serie), login);
+    EXPECT_EQ(fromLatin1(d.usuario.serie), d.serie->GetValue());
     const auto escritas = sesion.escritas();
     EXPECT_EQ(prueba::queEmpiezan(escritas, "select * from iusuarioenpostgres(").size(), 1u);
     EXPECT_EQ(prueba::queEmpiezan(escritas, "select iusuario(").size(), 1u);
