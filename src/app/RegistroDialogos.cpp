@@ -2,11 +2,28 @@
 // executable only: the areas' libraries sit above the application's library.
 #include "Comandos.h"
 
+#include "dlgCambioPassword.h"
+#include "dlgEmpresasGrid.h"
+#include "dlgGColonias.h"
+#include "dlgGMunicipios.h"
+#include "dlgInhabilesGrid.h"
+#include "dlgSucursalGrid.h"
+#include "dlgUsuarioGrid.h"
+
 namespace {
 
 struct RegistroDialogos {
     RegistroDialogos() {
         // Each area adds its commands here: RegistrarDialogo(<command id>, AbrirModal<dlgX>);
+        // Administration.
+        RegistrarDialogo(2, AbrirModal<dlgSucursalGrid>);
+        RegistrarDialogo(3, AbrirModal<dlgUsuarioGrid>);
+        RegistrarDialogo(5, AbrirModal<dlgInhabilesGrid>);
+        RegistrarDialogo(6, AbrirModal<dlgGColonias>);
+        RegistrarDialogo(7, AbrirModal<dlgGMunicipios>);
+        RegistrarDialogo(9, AbrirModal<dlgCambioPassword>);
+        // Promotion.
+        RegistrarDialogo(12, AbrirModal<dlgEmpresasGrid>);
     }
 } registro;
 
