@@ -312,13 +312,7 @@ void dlgUsuario::OnGuardar(wxCommandEvent&) {
         for (wxGrid* grid : permisos) ReadPermisoGrid(grid);
         usuario.modified = true;
 
-        if (conservaPassword) {
-            Usuario prueba = usuario;
-            prueba.password = "-";   // every other field is checked as Validate checks it
-            prueba.Validate();
-        } else {
-            usuario.Validate();
-        }
+        usuario.Validate(!conservaPassword);
         if (!preguntaSi(this, "Registrar ?")) return;
 
         const bool todas = !soloLocal->GetValue();
@@ -334,7 +328,7 @@ void dlgUsuario::OnGuardar(wxCommandEvent&) {
             ++gNumUsuarios;
         } else {
             if (conservaPassword)
-                ActualizaSinPassword(todas);
+                usuario.UpdateSinPassword(todas);
             else if (todas)
                 usuario.Update();
             else
@@ -355,30 +349,6 @@ void dlgUsuario::OnGuardar(wxCommandEvent&) {
         return;
     }
     Close();
-}
-
-void dlgUsuario::ActualizaSinPassword(bool todas) {
-    beginTransaction();
-    for (auto& par : gMapPermisos) {
-        PermisoModulo copia = par.second;
-        copia.SetSerie(usuario.serie);
-        if (copia.deleted) {
-            copia.Delete();
-        } else if (copia.isNew) {
-            copia.AddNew();
-        } else if (copia.id >= 1) {
-            copia.Update();
-            par.second = copia;
-        }
-    }
-    const Usuario& u = usuario;
-    ejecutar(sqlf(todas ? "select uusuarioc('%s', %i, %i, %i, '%s', '%s', '%s', %i);"
-                        : "select uusuario('%s', %i, %i, %i, '%s', '%s', '%s', %i);",
-                  q(u.serie).c_str(), u.sucursal, u.cliente, u.departamento, q(u.cuenta).c_str(),
-                  q(u.usuarioID).c_str(), q(u.nombre).c_str(), u.folio));
-    gResultado.clear();
-    commitTransaction();
-    usuario.modified = usuario.isNew = false;
 }
 
 void dlgUsuario::OnAyuda(wxCommandEvent&) { MostrarAyuda(kAyudaUsuarios); }

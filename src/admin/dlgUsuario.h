@@ -76,7 +76,4 @@ public:
 
 private:
     void CargaForma(int posicion);
-    // An existing user saved with the password field empty: the writes of Usuario::Update
-    // without the login role's, which only sets the password.
-    void ActualizaSinPassword(bool todas);
 };

@@ -1,7 +1,7 @@
 // The company list against the real server: it lists the companies by id with the id hidden,
 // refuses to edit without a row, opens the editor on the clicked row and deletes after the
 // question.
-#include "PruebaAdmin.h"
+#include "../PruebaAdmin.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // The company editor, opened from the company list, against the real server: a new company in
 // capitals with the postal code of its colonia, an edit, refusals of the record and of the
 // server, the question answered No, and the cache.
-#include "PruebaAdmin.h"
+#include "../PruebaAdmin.h"
 
 #include <unistd.h>
 
@@ -77,7 +77,9 @@ TEST_F(EmpresaEditorTest, ANewCompanyIsSavedInCapitalsWithItsColoniasPostalCodeA
     EXPECT_EQ(prueba::queEmpiezan(sesion.escritas(), "select uempresa(").size(), 1u);
     EXPECT_EQ(empresa("calle"), "CALLE NUEVA");
     EXPECT_EQ(gMapEmpresas[id].calle, "CALLE NUEVA") << "the cache entry is replaced";
-    EXPECT_EQ(gNumEmpresas, antes + 1);
+    // The list reloads the cache from the server, where tests running alongside add companies of
+    // their own: the edit itself must not have added one.
+    EXPECT_EQ(empresa("count(*)"), "1");
 }
 
 TEST_F(EmpresaEditorTest, RefusalsAndNoLeaveTheServerAndTheCacheAsTheyWere) {
