@@ -260,4 +260,16 @@ TEST_F(ActUsuarioTest, ARefusedQueryLeavesTheGridAndTheExportsEmpty) {
     EXPECT_EQ(prueba::leerArchivo(archivo("actusuario.csv")), "FECHA|USUARIO|ACTIVIDAD\r\n");
 }
 
+TEST_F(ActUsuarioTest, F2RefreshesAndF1OpensTheReportsSectionWhichLeadsToThisReport) {
+    prueba::LibroAyuda libro;
+    ASSERT_TRUE(libro.abierto);
+    dlgRActUsuario dlg(nullptr);
+    prueba::tecla(dlg, dlgRActUsuario::kIdActualizar);
+    EXPECT_EQ(enviadas.size(), 1u) << "F2 runs the query once";
+    prueba::tecla(dlg, dlgRActUsuario::kIdAyuda);
+    EXPECT_EQ(libro.pagina(), "Reportes");
+    ASSERT_TRUE(gAyuda->DisplaySection(kAyudaActUsuario));
+    EXPECT_EQ(libro.pagina(), "Reporte de actividades de usuario");
+}
+
 }  // namespace

@@ -90,4 +90,12 @@ TEST_F(ConexionesActivasTest, ARefusedQueryLeavesTheGridEmpty) {
     EXPECT_EQ(dlg.grid->GetNumberRows(), 0);
 }
 
+TEST_F(ConexionesActivasTest, F1OpensItsSectionOfTheHelpBook) {
+    prueba::LibroAyuda libro;
+    ASSERT_TRUE(libro.abierto);
+    dlgConexionesActivasGrid dlg(nullptr);
+    prueba::tecla(dlg, dlgConexionesActivasGrid::kIdAyuda);
+    EXPECT_EQ(libro.pagina(), "Conexiones activas");
+}
+
 }  // namespace

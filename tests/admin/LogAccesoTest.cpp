@@ -176,4 +176,14 @@ TEST_F(LogAccesoTest, AnExportThatCannotBeWrittenIsReportedAndOpensNothing) {
     EXPECT_TRUE(abiertos.empty());
 }
 
+TEST_F(LogAccesoTest, F1OpensNothingHereAndTheBookHasItsSection) {
+    prueba::LibroAyuda libro;
+    ASSERT_TRUE(libro.abierto);
+    dlgLogAccesoGrid dlg(nullptr, wxString::FromUTF8(op->serie));
+    prueba::tecla(dlg, dlgLogAccesoGrid::kIdAyuda);
+    EXPECT_EQ(libro.pagina(), "");
+    ASSERT_TRUE(gAyuda->DisplaySection(kAyudaLogAcceso));
+    EXPECT_EQ(libro.pagina(), "Log de accesos al sistema");
+}
+
 }  // namespace

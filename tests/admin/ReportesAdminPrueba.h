@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/filefn.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/grid.h>
 #include <wx/msgdlg.h>
 #include <wx/toolbar.h>
@@ -19,6 +24,7 @@
 #include "../records/OperadorPrueba.h"
 #include "../reports/ApoyoReportes.h"
 #include "Archivos.h"
+#include "Ayuda.h"
 #include "BaseDatosPrueba.h"
 #include "PruebaDialogos.h"
 #include "Sesion.h"
@@ -75,6 +81,34 @@ protected:
 private:
     wxString inicio_;
 };
+
+// The program's help book, opened from the folder the program runs in, and closed again.
+class LibroAyuda {
+public:
+    LibroAyuda() {
+        const wxString anterior = wxGetCwd();
+        wxSetWorkingDirectory(ZAFRE_APP_DIR);
+        abierto = initHelp();
+        wxSetWorkingDirectory(anterior);
+    }
+    ~LibroAyuda() {
+        cerrarAyuda();
+        wxTheApp->ProcessIdle();
+    }
+    // The title of the page the help window shows; empty while no help window is open.
+    wxString pagina() const {
+        if (!gAyuda || !gAyuda->GetFrame()) return wxString();
+        return gAyuda->GetHelpWindow()->GetHtmlWindow()->GetOpenedPageTitle();
+    }
+    bool abierto = false;
+};
+
+// Sends a key's command to a dialog, as its accelerator does.
+inline void tecla(wxDialog& dlg, int id) {
+    wxCommandEvent ev(wxEVT_MENU, id);
+    ev.SetEventObject(&dlg);
+    dlg.GetEventHandler()->ProcessEvent(ev);
+}
 
 // A report test: a user of the test holding `modulos`, connected with the path the login sets,
 // the login state the page header reads, a working folder with the logo, and what was sent,
