@@ -2,15 +2,6 @@
 -- the sessions open on the database. They reveal other users' work, so each one asks for the
 -- module of the option that shows it.
 
-CREATE OR REPLACE FUNCTION interno.fserieusuario(p_quien text) RETURNS text
-LANGUAGE sql STABLE AS $$
-  -- The series of whoever a row names: a series as it stands, a login role as its user's series;
-  -- anything else unchanged, without trailing blanks ('' for nobody).
-  SELECT coalesce((SELECT rtrim(u.serie) FROM public.usuario u WHERE u.serie = rtrim(p_quien)::bpchar),
-                  (SELECT rtrim(u.serie) FROM public.usuario u WHERE upper(u.usuarioid) = upper(rtrim(p_quien))),
-                  rtrim(coalesce(p_quien, '')));
-$$;
-
 CREATE OR REPLACE FUNCTION interno.fseriefiltro(p_usuario text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
   -- The user filter of a report: a series, or '' for every user ("<TODOS>", blank or null).
@@ -30,7 +21,8 @@ BEGIN
   -- server's local time, what was asked for (the start of a session or a module) and whether the
   -- server let the user in (1) or not (0).
   PERFORM interno.fexigepermiso(102, 'consultar la bitácora de accesos');
-  RETURN QUERY
+  -- Planned at every call: one user's rows come by the series index, every user's by date.
+  RETURN QUERY EXECUTE $q$
   SELECT rtrim(l.serie) || ' ' || coalesce(u.nombre, l.usuarioid)::text,
          date_trunc('second', l.fecha)::timestamp,
          CASE WHEN l.modulo = 0 THEN l.descripcion::text
@@ -39,23 +31,28 @@ BEGIN
     FROM public.logacceso l
     LEFT JOIN public.usuario u ON u.serie = l.serie
     LEFT JOIN public.modulo m ON m.id = l.modulo
-   WHERE l.fecha >= v_desde::timestamptz AND l.fecha < (v_hasta + 1)::timestamptz
-     AND (v_serie = '' OR l.serie = v_serie::bpchar)
-   ORDER BY l.fecha, l.id;
+   WHERE l.fecha >= $1::timestamptz AND l.fecha < ($2 + 1)::timestamptz
+     AND ($3 = '' OR l.serie = $3::bpchar)
+   ORDER BY l.fecha, l.id$q$
+  USING v_desde, v_hasta, v_serie;
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.factividadesesquema(p_esquema text) RETURNS text
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  -- One kind of work: its number, its date, who did it (a series, or for cancellations a series
-  -- or a login role), its amount (null when it has none), from where and which rows.
+  -- One kind of work: its number, its date, the series of who did it, its amount (null when it
+  -- has none), from where and which rows.
   -- $1 from, $2 to, $3 series ('' every user), $4 branch (0 every branch).
   v_fila constant text := 'SELECT %s AS tipo, %s AS fecha, %s AS quien, %s AS importe FROM %s WHERE %s';
   v_dia constant text := '%1$s BETWEEN $1 AND $2';
   v_momento constant text := '%1$s >= $1::timestamptz AND %1$s < ($2 + 1)::timestamptz';
   v_sucursal constant text := '($4 = 0 OR %s = $4)';
   v_serie constant text := '($3 = '''' OR rtrim(%s) = $3)';
+  -- A cancellation names its user by series or by login role: the series of either.
+  v_quien constant text := 'coalesce(rtrim(us.serie), rtrim(ul.serie), rtrim(%1$s))';
+  v_usuarios constant text := ' LEFT JOIN public.usuario us ON us.serie = rtrim(%1$s)::bpchar'
+                              ' LEFT JOIN public.usuario ul ON upper(ul.usuarioid) = upper(rtrim(%1$s))';
   v_partes text[] := '{}';
   v_caja boolean := to_regclass(format('%I.foliocaja', p_esquema)) IS NOT NULL;
 BEGIN
@@ -68,20 +65,20 @@ BEGIN
       || format(v_fila, '10', 'z.fechaalta::date', 'rtrim(z.serie)', 'NULL::numeric', format('%I.poliza z', p_esquema),
                 concat_ws(' AND ', format(v_momento, 'z.fechaalta'), format(v_sucursal, 'z.sucursal'),
                           format(v_serie, 'z.serie')))
-      || format(v_fila, '11', 'z.fechacancela::date', 'z.usuariocancela::text', 'NULL::numeric',
-                format('%I.poliza z', p_esquema),
+      || format(v_fila, '11', 'z.fechacancela::date', format(v_quien, 'z.usuariocancela'), 'NULL::numeric',
+                format('%I.poliza z', p_esquema) || format(v_usuarios, 'z.usuariocancela'),
                 concat_ws(' AND ', 'z.estatus = 0', format(v_momento, 'z.fechacancela'),
-                          format(v_sucursal, 'z.sucursal')));
+                          format(v_sucursal, 'z.sucursal'), format(v_serie, format(v_quien, 'z.usuariocancela'))));
   END IF;
   IF to_regclass(format('%I.movibanco', p_esquema)) IS NOT NULL THEN
     v_partes := v_partes
       || format(v_fila, '20', 'b.fecha', 'rtrim(b.serie)', 'NULL::numeric', format('%I.movibanco b', p_esquema),
                 concat_ws(' AND ', format(v_dia, 'b.fecha'), format(v_sucursal, 'b.sucursal'),
                           format(v_serie, 'b.serie')))
-      || format(v_fila, '21', 'b.fechacancela::date', 'b.usuariocancela::text', 'NULL::numeric',
-                format('%I.movibanco b', p_esquema),
+      || format(v_fila, '21', 'b.fechacancela::date', format(v_quien, 'b.usuariocancela'), 'NULL::numeric',
+                format('%I.movibanco b', p_esquema) || format(v_usuarios, 'b.usuariocancela'),
                 concat_ws(' AND ', 'b.estatus = 0', format(v_momento, 'b.fechacancela'),
-                          format(v_sucursal, 'b.sucursal')));
+                          format(v_sucursal, 'b.sucursal'), format(v_serie, format(v_quien, 'b.usuariocancela'))));
   END IF;
   IF v_caja AND to_regclass(format('%I.movimiento', p_esquema)) IS NOT NULL THEN
     v_partes := v_partes
@@ -100,10 +97,10 @@ BEGIN
   END IF;
   IF v_caja THEN
     v_partes := v_partes
-      || format(v_fila, '35', 'f.fechacancela::date', 'f.usuariocancela::text', 'NULL::numeric',
-                format('%I.foliocaja f', p_esquema),
+      || format(v_fila, '35', 'f.fechacancela::date', format(v_quien, 'f.usuariocancela'), 'NULL::numeric',
+                format('%I.foliocaja f', p_esquema) || format(v_usuarios, 'f.usuariocancela'),
                 concat_ws(' AND ', 'f.estatus = 0', format(v_momento, 'f.fechacancela'),
-                          format(v_sucursal, 'f.sucursal')));
+                          format(v_sucursal, 'f.sucursal'), format(v_serie, format(v_quien, 'f.usuariocancela'))));
   END IF;
   IF to_regclass(format('%I.prestamo', p_esquema)) IS NOT NULL THEN
     v_partes := v_partes
@@ -163,15 +160,9 @@ BEGIN
   RETURN QUERY EXECUTE format($q$
     WITH hecho AS (
       %s
-    ), porquien AS (
-      SELECT h.fecha, h.quien, h.tipo, count(*) AS veces, sum(h.importe) AS importe
-        FROM hecho h
-       GROUP BY 1, 2, 3
     ), resumen AS (
-      -- A cancellation names a series or a login role: both stand for the same user.
-      SELECT q.fecha, interno.fserieusuario(q.quien) AS serie, q.tipo, sum(q.veces) AS veces,
-             sum(q.importe) AS importe
-        FROM porquien q
+      SELECT h.fecha, h.quien AS serie, h.tipo, count(*) AS veces, sum(h.importe) AS importe
+        FROM hecho h
        GROUP BY 1, 2, 3
     )
     SELECT r.fecha,
@@ -194,8 +185,7 @@ BEGIN
       FROM resumen r
       LEFT JOIN public.usuario u ON u.serie = r.serie::bpchar
       LEFT JOIN public.estatuscliente e ON e.id = r.tipo - 50
-     WHERE $3 = '' OR r.serie = $3
-     ORDER BY r.fecha, r.serie, r.tipo$q$, array_to_string(v_partes, E'\nUNION ALL\n'))
+     ORDER BY r.fecha, r.serie COLLATE "C", r.tipo$q$, array_to_string(v_partes, E'\nUNION ALL\n'))
   USING v_desde, v_hasta, v_serie, v_sucursal;
 END;
 $$;
