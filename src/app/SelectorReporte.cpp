@@ -7,6 +7,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 #include "Caches.h"
 #include "Imagenes.h"
 #include "Sesion.h"
@@ -56,7 +58,8 @@ wxDatePickerCtrl* CrearSelectorFecha(wxWindow* padre, int id) {
     auto* fecha = new wxDatePickerCtrl(padre, id, wxDateTime::Today(), wxDefaultPosition, wxDefaultSize,
                                        wxDP_DROPDOWN | wxDP_SHOWCENTURY);
     fecha->SetRange(wxDateTime(1, wxDateTime::Jan, 1900), wxInvalidDateTime);
-    const int ancho = 14 * gAnchoCero;
+    // Never narrower than the toolkit needs to show the whole date with its button.
+    const int ancho = std::max(14 * gAnchoCero, fecha->GetBestSize().x);
     fecha->SetMinSize(wxSize(ancho, -1));
     fecha->SetMaxSize(wxSize(ancho, -1));
     return fecha;

@@ -37,8 +37,8 @@ bool UsuarioDeLaSucursal(const Usuario& u);
 // text of an untouched selector stay as they are).
 wxString SerieElegida(const wxString& texto);
 
-// A date picker at today's date that takes dates from 1900-01-01 on, 14 widths of "0" wide
-// (as both its smallest and largest width).
+// A date picker at today's date that takes dates from 1900-01-01 on, 14 widths of "0" wide (as
+// both its smallest and largest width), or as wide as the toolkit needs to show a whole date.
 wxDatePickerCtrl* CrearSelectorFecha(wxWindow* padre, int id);
 // The picker's date for the server ("%04d-%02d-%02d") and for titles ("%02d/%02d/%04d").
 std::string FechaServidor(const wxDatePickerCtrl* fecha);

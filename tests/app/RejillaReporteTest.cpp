@@ -5,6 +5,7 @@
 #include <wx/datectrl.h>
 #include <wx/odcombo.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,8 +91,8 @@ TEST(SelectorReporteTest, EachChoiceSendsWhatTheServerExpects) {
     wxDialog dlg(nullptr, wxID_ANY, "prueba");
     wxDatePickerCtrl* fecha = CrearSelectorFecha(&dlg, wxID_ANY);
     EXPECT_TRUE(fecha->GetValue().IsSameDate(wxDateTime::Today()));
-    EXPECT_EQ(fecha->GetMinSize().x, 98);
-    EXPECT_EQ(fecha->GetMaxSize().x, 98);
+    EXPECT_EQ(fecha->GetMinSize().x, std::max(98, fecha->GetBestSize().x)) << "14 widths of \"0\", or the whole date";
+    EXPECT_EQ(fecha->GetMaxSize().x, fecha->GetMinSize().x);
     wxDateTime desde, hasta;
     fecha->GetRange(&desde, &hasta);
     EXPECT_TRUE(desde.IsSameDate(wxDateTime(1, wxDateTime::Jan, 1900)));
