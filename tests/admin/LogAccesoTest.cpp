@@ -10,6 +10,7 @@
 #include "RejillaReporte.h"
 #include "ReportesAdminPrueba.h"
 #include "dlgLogAccesoGrid.h"
+#include "dlgUsuarioGrid.h"
 
 namespace {
 
@@ -174,6 +175,41 @@ TEST_F(LogAccesoTest, AnExportThatCannotBeWrittenIsReportedAndOpensNothing) {
     wxTEST_DIALOG(prueba::herramienta(dlg, dlgLogAccesoGrid::kIdCsv),
                   prueba::ExpectError(wxString::FromUTF8("No se pudo escribir el archivo logacceso.csv")));
     EXPECT_TRUE(abiertos.empty());
+}
+
+// Checks that the access log opened is the chosen user's: its refresh asks for that series.
+class ExpectLogDe : public wxExpectModalBase<dlgLogAccesoGrid> {
+public:
+    ExpectLogDe(std::vector<std::string>& enviadas, const std::string& serie) : enviadas_(enviadas), serie_(serie) {}
+
+protected:
+    int OnInvoked(dlgLogAccesoGrid* dlg) const override {
+        EXPECT_EQ(dlg->GetTitle(), "Log de Accesos al Sistema");
+        enviadas_.clear();
+        dlg->FillGrid();
+        EXPECT_EQ(enviadas_, std::vector<std::string>{"select * from rlogacceso('" + serie_ + "', '" +
+                                                      Fecha::Today().textoBD() + "', '" + Fecha::Today().textoBD() +
+                                                      "' );"});
+        EXPECT_EQ(dlg->grid->GetNumberRows(), 1);
+        return wxID_CANCEL;
+    }
+
+private:
+    std::vector<std::string>& enviadas_;
+    std::string serie_;
+};
+
+TEST_F(LogAccesoTest, TheUserListOpensTheLogOfTheChosenUser) {
+    Resultado r(PQexec(gConexion.get(), ("select flogin(1, '" + op->serie + "')").c_str()));
+    ASSERT_FALSE(r.fallo()) << r.errorText();
+    dlgUsuarioGrid lista(nullptr);
+    int fila = -1;
+    for (int i = 0; i < lista.grid->GetNumberRows(); ++i)
+        if (lista.grid->GetCellValue(i, 0) == wxString::FromUTF8(op->serie)) fila = i;
+    ASSERT_GE(fila, 0);
+    wxGridEvent clic(lista.grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, lista.grid, fila, 0);
+    lista.grid->GetEventHandler()->ProcessEvent(clic);
+    wxTEST_DIALOG(prueba::herramienta(lista, dlgUsuarioGrid::kIdLogAccesos), ExpectLogDe(enviadas, op->serie));
 }
 
 TEST_F(LogAccesoTest, F1OpensNothingHereAndTheBookHasItsSection) {
