@@ -71,8 +71,10 @@ TEST_F(ConexionesActivasTest, ASecondSessionOfAnotherUserShowsWithItsAddressUnti
         prueba::herramienta(dlg, dlgConexionesActivasGrid::kIdActualizar);
         EXPECT_TRUE(prueba::contiene(salida.texto(), "Actualizando conexiones activas\n"));
     }
-    EXPECT_EQ(prueba::celdas(dlg.grid).size(), filas.size());
-    EXPECT_EQ(veces(prueba::celdas(dlg.grid), {op->login, "127.0.0.1"}), 1u);
+    // Other tests open and close sessions meanwhile: only the test's own are counted.
+    filas = prueba::celdas(dlg.grid);
+    EXPECT_EQ(veces(filas, {op->login, "127.0.0.1"}), 1u);
+    EXPECT_EQ(veces(filas, {otro.login, "127.0.0.1"}), 1u);
 
     // A closed session leaves the list (the server lets it go a moment later).
     otra.reset();
