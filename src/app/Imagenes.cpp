@@ -10,8 +10,13 @@
 
 #include "imagenes/actualizar.xpm"
 #include "imagenes/buscar.xpm"
+#include "imagenes/combo.xpm"
+#include "imagenes/combo_encima.xpm"
+#include "imagenes/combo_presionado.xpm"
+#include "imagenes/csv.xpm"
 #include "imagenes/editar.xpm"
 #include "imagenes/guardar.xpm"
+#include "imagenes/pdf.xpm"
 #include "imagenes/sesion.xpm"
 
 namespace {

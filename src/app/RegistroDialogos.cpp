@@ -3,10 +3,13 @@
 #include "Comandos.h"
 
 #include "dlgCambioPassword.h"
+#include "dlgConexionesActivasGrid.h"
 #include "dlgEmpresasGrid.h"
 #include "dlgGColonias.h"
 #include "dlgGMunicipios.h"
 #include "dlgInhabilesGrid.h"
+#include "dlgLogAccesoGrid.h"
+#include "dlgRActUsuario.h"
 #include "dlgSucursalGrid.h"
 #include "dlgUsuarioGrid.h"
 
@@ -18,9 +21,16 @@ struct RegistroDialogos {
         // Administration.
         RegistrarDialogo(2, AbrirModal<dlgSucursalGrid>);
         RegistrarDialogo(3, AbrirModal<dlgUsuarioGrid>);
+        // The user list's "Log Accesos": the access log of the chosen user.
+        gAbrirLogAccesos = [](wxWindow* padre, const wxString& serie) {
+            dlgLogAccesoGrid dlg(padre, serie);
+            dlg.ShowModal();
+        };
+        RegistrarDialogo(4, AbrirModal<dlgConexionesActivasGrid>);
         RegistrarDialogo(5, AbrirModal<dlgInhabilesGrid>);
         RegistrarDialogo(6, AbrirModal<dlgGColonias>);
         RegistrarDialogo(7, AbrirModal<dlgGMunicipios>);
+        RegistrarDialogo(8, AbrirModal<dlgRActUsuario>);
         RegistrarDialogo(9, AbrirModal<dlgCambioPassword>);
         // Promotion.
         RegistrarDialogo(12, AbrirModal<dlgEmpresasGrid>);
