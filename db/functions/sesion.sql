@@ -8,3 +8,80 @@ BEGIN
               THEN 1 ELSE 0 END;
 END;
 $$;
+
+CREATE OR REPLACE FUNCTION interno.fparametrosesion(p_sucursal integer)
+RETURNS public.parametrosesion LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_p public.parametrosesion;
+BEGIN
+  -- The session parameters of a branch (its own row, or the one of every branch); the branch
+  -- must exist, since the login goes on with the branch of the settings.
+  IF NOT EXISTS (SELECT 1 FROM public.sucursal s WHERE s.id = p_sucursal) THEN
+    RAISE EXCEPTION 'No existe la sucursal indicada en las Preferencias: verifique la clave de la sucursal';
+  END IF;
+  SELECT p.* INTO v_p FROM public.parametrosesion p
+   WHERE p.sucursal IN (p_sucursal, 0)
+   ORDER BY p.sucursal DESC
+   LIMIT 1;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'Faltan los parámetros de sesión del servidor: avise al administrador del sistema';
+  END IF;
+  RETURN v_p;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fversionvalida(p_sucursal integer, p_version text) RETURNS integer
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_minima text := (interno.fparametrosesion(p_sucursal)).versionminima;
+BEGIN
+  -- 1 when the branch accepts this client version (it is not older than the branch's oldest
+  -- accepted one, comparing number by number), 0 otherwise.
+  IF coalesce(p_version, '') !~ '^[0-9]+(\.[0-9]+)*$' THEN
+    RETURN 0;
+  END IF;
+  RETURN CASE WHEN string_to_array(p_version, '.')::numeric[] >= string_to_array(v_minima, '.')::numeric[]
+              THEN 1 ELSE 0 END;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.flogin(p_sucursal integer, p_serie text) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_usuario public.usuario;
+  v_maximas integer := (interno.fparametrosesion(p_sucursal)).sesionesmaximas;
+  v_abiertas integer;
+  v_acceso integer;
+BEGIN
+  -- Registers a login into a branch: 1 when the user may hold one more session, 0 when the user
+  -- already holds as many as the branch allows. Writes one access-log row per session (the
+  -- client asks twice) and one per refusal.
+  SELECT u.* INTO v_usuario FROM public.usuario u WHERE u.serie = rtrim(coalesce(p_serie, ''))::bpchar;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El usuario % no está dado de alta en el sistema: verifique con el administrador', session_user;
+  END IF;
+  IF v_usuario.usuarioid <> session_user THEN
+    RAISE EXCEPTION 'La serie % no es la del usuario %', v_usuario.serie, session_user;
+  END IF;
+
+  -- The user's sessions in this database, this one included. Only the database and the role of
+  -- another session are visible to this function, which is all it needs.
+  SELECT count(*)::integer INTO v_abiertas
+    FROM pg_stat_activity a
+   WHERE a.datname = current_database() AND a.usename = session_user;
+  v_acceso := CASE WHEN v_abiertas > v_maximas THEN 0 ELSE 1 END;
+
+  IF v_acceso = 0 OR coalesce(current_setting('zafre.sesion_registrada', true), '') <> '1' THEN
+    INSERT INTO public.logacceso (serie, usuarioid, sucursal, modulo, descripcion, equipo, aplicacion, sesiones, acceso)
+    VALUES (v_usuario.serie, session_user, p_sucursal, 0,
+            CASE WHEN v_acceso = 1 THEN 'INICIO DE SESIÓN'
+                 ELSE format('DEMASIADAS SESIONES (%s ABIERTAS, SE PERMITEN %s)', v_abiertas, v_maximas) END,
+            coalesce(host(inet_client_addr()), 'local'), left(current_setting('application_name'), 64),
+            v_abiertas, v_acceso);
+    IF v_acceso = 1 THEN
+      PERFORM set_config('zafre.sesion_registrada', '1', false);
+    END IF;
+  END IF;
+  RETURN v_acceso;
+END;
+$$;

@@ -64,9 +64,11 @@ BEGIN
                          AND m.roleid = 'zafre_usuarios'::regrole) THEN
       RAISE EXCEPTION 'El usuario "%" del servidor no es un usuario del sistema: no puede cambiarse desde aquí', v_rol;
     END IF;
-    EXECUTE format('ALTER ROLE %I LOGIN PASSWORD %L', v_rol, p_password);
+    EXECUTE format('ALTER ROLE %I LOGIN PASSWORD %L', v_rol, interno.fsecretoscram(p_password));
   ELSE
-    EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE zafre_usuarios', v_rol, p_password);
+    -- The secret is made from the bytes the program logs in with (ISO-8859-1), so a password
+    -- with accents or ñ works from the login dialog.
+    EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE zafre_usuarios', v_rol, interno.fsecretoscram(p_password));
   END IF;
   RETURN 1;
 END;

@@ -19,6 +19,10 @@ servidor_prueba() {
 
 # Stops what servidor_prueba and cups_prueba started and removes their folder.
 limpiar_prueba() {
+  if [ -n "${ZAFRE_XVFB_PID:-}" ]; then
+    kill "$ZAFRE_XVFB_PID" 2>/dev/null
+    wait "$ZAFRE_XVFB_PID" 2>/dev/null
+  fi
   if [ -n "${ZAFRE_CUPSD_PID:-}" ]; then
     kill "$ZAFRE_CUPSD_PID" 2>/dev/null
     wait "$ZAFRE_CUPSD_PID" 2>/dev/null
@@ -82,4 +86,21 @@ CONF
     echo "No se pudo preparar la impresora de pruebas:"; cat "$dir/log/lpadmin.out" "$dir/log/cupsd.out" "$dir/log/error_log" 2>/dev/null
     return 1
   fi
+}
+
+# An X server of our own for the dialog tests (after servidor_prueba). The server itself picks a
+# free display and tells it (-displayfd), so runs side by side never share or steal a display.
+xvfb_prueba() {
+  local f=$ZAFRE_TMP/display
+  : > "$f"
+  Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp 7>"$f" >"$ZAFRE_TMP/xvfb.log" 2>&1 &
+  ZAFRE_XVFB_PID=$!
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$f" ] && break
+    kill -0 "$ZAFRE_XVFB_PID" 2>/dev/null || { echo "Xvfb no arrancó: $(cat "$ZAFRE_TMP/xvfb.log")"; return 1; }
+    sleep 0.1
+  done
+  [ -s "$f" ] || { echo "Xvfb no indicó su pantalla"; return 1; }
+  export DISPLAY=:$(tr -d '[:space:]' < "$f") ZAFRE_XVFB_PID
 }

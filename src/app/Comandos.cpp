@@ -1,11 +1,13 @@
-// The one place where a menu command meets its dialog: a dialog comes alive in the menu by
-// putting its opener in its entry (AbrirModal<dlgX>, with the dialog's header included here).
+// The permission-checked commands and their module numbers. The dialogs live in the business
+// areas above this library: the executable registers each built one (RegistroDialogos.cpp), and an
+// entry left without its opener answers "Opción no habilitada".
 #include "Comandos.h"
 
 #include <algorithm>
 
-const std::vector<Comando>& Comandos() {
-    static const std::vector<Comando> tabla = {
+namespace {
+std::vector<Comando>& tablaComandos() {
+    static std::vector<Comando> tabla = {
         // &Inicio
         {2, 101, nullptr},    // dlgSucursalGrid
         {3, 102, nullptr},    // dlgUsuarioGrid
@@ -96,6 +98,18 @@ const std::vector<Comando>& Comandos() {
         {80, 1108, nullptr},  // dlgROPP
     };
     return tabla;
+}
+}  // namespace
+
+const std::vector<Comando>& Comandos() { return tablaComandos(); }
+
+bool RegistrarDialogo(int id, AbreDialogo abre) {
+    for (auto& c : tablaComandos())
+        if (c.id == id) {
+            c.abre = abre;
+            return true;
+        }
+    return false;
 }
 
 const Comando* BuscarComando(int id) {

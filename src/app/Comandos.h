@@ -24,5 +24,7 @@ struct Comando {
 
 // Every permission-checked command, in id order (ids 2 to 80).
 const std::vector<Comando>& Comandos();
+// Gives a command its dialog; false for an id that is not a permission-checked command.
+bool RegistrarDialogo(int id, AbreDialogo abre);
 // The command of a menu id, or null.
 const Comando* BuscarComando(int id);

@@ -8,8 +8,15 @@
 
 #include "Sesion.h"
 
+#include "imagenes/actualizar.xpm"
+#include "imagenes/buscar.xpm"
+#include "imagenes/combo.xpm"
+#include "imagenes/combo_encima.xpm"
+#include "imagenes/combo_presionado.xpm"
+#include "imagenes/csv.xpm"
 #include "imagenes/editar.xpm"
 #include "imagenes/guardar.xpm"
+#include "imagenes/pdf.xpm"
 #include "imagenes/sesion.xpm"
 
 namespace {

@@ -8,6 +8,14 @@
 extern const char* const guardar_xpm[];
 extern const char* const editar_xpm[];
 extern const char* const sesion_xpm[];
+extern const char* const actualizar_xpm[];
+extern const char* const buscar_xpm[];
+// Reports: the PDF and CSV exports; the button of the drop-down lists (normal, pressed, under the pointer).
+extern const char* const pdf_xpm[];
+extern const char* const csv_xpm[];
+extern const char* const combo_xpm[];
+extern const char* const combo_presionado_xpm[];
+extern const char* const combo_encima_xpm[];
 
 // The ZAFRE cover: name, description and version over a blue gradient, at any size
 // (800 x 394 for the splash, 294 x 151 for the About box).

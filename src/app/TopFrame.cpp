@@ -12,16 +12,21 @@
 #include <ctime>
 
 #include "Ayuda.h"
+#include "Caches.h"
 #include "Imagenes.h"
+#include "MyLoginDialog.h"
 #include "Sesion.h"
 #include "Valores.h"
 #include "Zafre.h"
 #include "wxZafreAbout.h"
 
-// LOGIN: the login step and the cache load of start-up (TopFrame.h says what their bodies become).
-bool IniciarSesion(wxWindow*) { return false; }
+bool IniciarSesion(wxWindow* padre) {
+    MyLoginDialog dlg(padre);
+    dlg.ShowModal();
+    return true;
+}
 
-void CargarReferencias() {}
+void CargarReferencias() { LoadReferenceData(); }
 
 PasosSesion gPasosSesion = {IniciarSesion, CargarReferencias};
 

@@ -10,7 +10,7 @@
 // The session steps of start-up, in one place; "Conectar" runs the login step again.
 //  - login(padre): shows the login dialog modally over the main window and returns true; its
 //    outcome is gConectado. IniciarSesion is the login step of the program.
-//  - referencias(): loads the reference caches after a successful first login.
+//  - referencias(): loads the reference caches after a successful first login (CargarReferencias).
 // Tests put steps of their own here.
 struct PasosSesion {
     bool (*login)(wxWindow* padre);
@@ -18,11 +18,9 @@ struct PasosSesion {
 };
 extern PasosSesion gPasosSesion;
 
-// LOGIN: the login dialog (MyLoginDialog) is not built yet. Until it is, this step shows nothing
-// and returns false, so that start-up goes on with the main window not connected instead of
-// ending; once built, its body is:  MyLoginDialog dlg(padre); dlg.ShowModal(); return true;
+// The login dialog (MyLoginDialog), modal over the main window.
 bool IniciarSesion(wxWindow* padre);
-// LOGIN: the reference caches are not built yet; once built, the body is LoadReferenceData().
+// LoadReferenceData.
 void CargarReferencias();
 
 class TopFrame : public wxFrame {

@@ -1,25 +1,7 @@
-// The small catalogues loans use, as the reference caches hold them: an id and a description.
+// The small catalogues of loans, as the reference caches hold them: an id and a description.
 #pragma once
 
-#include "Registro.h"
-
-template <size_t N>
-struct EntradaCatalogo {
-    static constexpr size_t kDescripcion = N - 1;   // characters the description holds
-
-    int id = 0;
-    std::string descripcion;
-    bool modified = false;
-    bool isNew = false;
-
-    // Column 0 the id, column 1 the description (cut to its width).
-    void FromRow(int fila) {
-        LectorFila f(fila);
-        id = f.entero();
-        descripcion = f.texto(kDescripcion);
-        modified = isNew = false;
-    }
-};
+#include "EntradaCatalogo.h"
 
 struct EstatusPrestamo : EntradaCatalogo<41> {};
 struct TipoTablaAmortizacion : EntradaCatalogo<41> {};

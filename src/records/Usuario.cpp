@@ -67,7 +67,7 @@ void Usuario::SetSerie(const std::string& t) {
     modified |= cambiaTexto(serie, sqlf("%-3s", t.c_str()), kSerie);
 }
 
-bool Usuario::Validate() const {
+bool Usuario::Validate(bool conPassword) const {
     if (sucursal <= 0) throw ErrorZafre("No se ha especificado la Sucursal");
     if (departamento <= 0) throw ErrorZafre("No se ha especificado el Departamento");
     if (usuarioID.empty()) throw ErrorZafre("No se ha especificado el UsuarioID");
@@ -75,7 +75,7 @@ bool Usuario::Validate() const {
     if (nombre.empty()) throw ErrorZafre("No se ha especificado el nombre del Usuario");
     if (folio < 0) throw ErrorZafre("No se ha especificado el Folio");
     if (enBlanco(serie)) throw ErrorZafre("No se ha especificado la Serie");
-    if (password.empty()) throw ErrorZafre("No se ha especificado el Password");
+    if (conPassword && password.empty()) throw ErrorZafre("No se ha especificado el Password");
     return true;
 }
 
@@ -116,11 +116,11 @@ void Usuario::Insertar(bool todas) {
     modified = isNew = false;
 }
 
-void Usuario::Actualizar(bool todas) {
+void Usuario::Actualizar(bool todas, bool conRol) {
     if (!modified) return;
-    Validate();
+    Validate(conRol);
     beginTransaction();
-    Rol(todas ? "uusuarioenpostgresc" : "uusuarioenpostgres");
+    if (conRol) Rol(todas ? "uusuarioenpostgresc" : "uusuarioenpostgres");
     for (auto& par : gMapPermisos) {
         PermisoModulo copia = par.second;
         copia.SetSerie(serie);

@@ -36,13 +36,16 @@ public:
     void SetNombre(const std::string& t) { modified |= cambiaTexto(nombre, t, kNombre); }
     void SetPassword(const std::string& t) { modified |= cambiaTexto(password, t, kPassword); }
 
-    bool Validate() const;
+    // `conPassword` false: for a user who keeps the password he has (no login-role statement).
+    bool Validate(bool conPassword = true) const;
     // Login role, user row, permissions and the closing permission statement, one COMMIT.
     void AddNew() { Insertar(true); }
     void AddNewLocal() { Insertar(false); }
     // Login role, permissions by their flags and user row, one COMMIT.
     void Update() { Actualizar(true); }
     void UpdateLocal() { Actualizar(false); }
+    // The same update for a user who keeps his password: no login-role statement is sent.
+    void UpdateSinPassword(bool todas) { Actualizar(todas, false); }
     void Select();
     void LoadPermisos();
 
@@ -56,6 +59,6 @@ public:
 
 private:
     void Insertar(bool todas);
-    void Actualizar(bool todas);
+    void Actualizar(bool todas, bool conRol = true);
     void Rol(const char* funcion);
 };

@@ -1,0 +1,97 @@
+#include "AperturaSesion.h"
+
+#include <cstdio>
+
+#include "Sesion.h"
+#include "Sucursal.h"
+#include "Usuario.h"
+#include "Valores.h"
+
+namespace {
+
+// The login's untraced statements: sent as they are, the result kept in gResultado; a failed
+// one throws the server's text.
+Resultado& sinTraza(const std::string& sql) {
+    if (gObservadorSentencias) gObservadorSentencias(sql);
+    if (!gConexion) throw ErrorZafre(l1("No hay conexión con el servidor"));
+    gResultado.reset(PQexec(gConexion.get(), sql.c_str()));
+    if (gResultado.fallo()) throw ErrorZafre(gResultado.errorText());
+    return gResultado;
+}
+
+// 1 from the server lets the login go on; 0 (or no row) refuses it.
+bool aceptado() { return gResultado.intValue(0, 0) != 0; }
+
+}  // namespace
+
+std::string MayusculasAZ(const std::string& texto) {
+    std::string r = texto;
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+AperturaSesion AbrirSesion(const std::string& usuario, const std::string& password) {
+    if (gConectado) desconectar();
+    conectar(gServidor, gPuerto, gBD, usuario, password);
+
+    // The search path, in a bracket of its own whose opening must succeed.
+    if (gObservadorSentencias) gObservadorSentencias("BEGIN;");
+    gResultado.reset(PQexec(gConexion.get(), "BEGIN;"));
+    if (!gResultado || gResultado.status() != PGRES_COMMAND_OK) throw ErrorZafre(gResultado.errorText());
+    const std::string ruta = sqlf("%s, %s", "public", gSucursal.c_str());
+    sinTraza(sqlf("select set_config(cast('search_path' as varchar),%39scast('%s' as varchar),%48scast('f' as bool));",
+                  "", esc(ruta).c_str(), ""));
+    if (gObservadorSentencias) gObservadorSentencias("COMMIT;");
+    gResultado.reset(PQexec(gConexion.get(), "COMMIT;"));
+    gResultado.clear();
+
+    // Branch and user: without a row the login goes on with the cleared values.
+    Sucursal sucursal;
+    sucursal.Clear();
+    sucursal.SelectByClave(MayusculasAZ(gSucursal));
+    gNombreSucursal = sucursal.nombre;
+    gRazonSocial = sucursal.razonSocial;
+    gSucursalID = sucursal.id;
+    gHomoclave = sucursal.homoclave;
+
+    Usuario usr;
+    usr.Clear();
+    usr.FindSerie(usr.serie, usuario);
+    gSerieUsuario = usr.serie;
+
+    gConectado = true;
+
+    sinTraza(sqlf("select * from fversionvalida(%i,'%s');", gSucursalID, esc(gVersion).c_str()));
+    if (!aceptado()) return AperturaSesion::VersionRechazada;
+    gResultado.clear();
+
+    sinTraza(sqlf("select serverdate('%.10s');", esc(Fecha::Today().textoBD()).c_str()));
+    if (!aceptado()) return AperturaSesion::FechaRechazada;
+    gResultado.clear();
+
+    // The server registers the session; the client asks twice.
+    for (int vez = 0; vez < 2; ++vez) {
+        ejecutar(sqlf("select * from flogin(%i, '%s');", gSucursalID, esc(gSerieUsuario).c_str()));
+        if (!aceptado()) return AperturaSesion::SesionRechazada;
+        gResultado.clear();
+    }
+    std::fflush(stdout);
+    return AperturaSesion::Conectado;
+}
+
+MensajeRechazo MensajeDeRechazo(AperturaSesion rechazo) {
+    switch (rechazo) {
+        case AperturaSesion::VersionRechazada:
+            return {wxString::FromUTF8("\nLA VERSION CON LA QUE INTENTA ACCEDER ES INCORRECTA\n\n¡¡¡ VERIFIQUE CON EL "
+                                       "ADMINISTRADOR DEL SISTEMA !!!\n\n\nGRACIAS POR UTILIZAR ZAFRE."),
+                    "ERROR EN VERSION"};
+        case AperturaSesion::FechaRechazada:
+            return {"La fecha de TU computadora NO COINCIDE con la del SERVIDOR", "ERROR EN FECHA"};
+        case AperturaSesion::SesionRechazada:
+            return {"\nDEMASIADAS SESIONES EN LA BASE DE DATOS,\n\n VERIFIQUE !!!", "ERROR DE SESION"};
+        case AperturaSesion::Conectado:
+            break;
+    }
+    return {};
+}

@@ -1,0 +1,40 @@
+// The menu commands of every business area that is built, each given its dialog. Part of the
+// executable only: the areas' libraries sit above the application's library.
+#include "Comandos.h"
+
+#include "dlgCambioPassword.h"
+#include "dlgConexionesActivasGrid.h"
+#include "dlgEmpresasGrid.h"
+#include "dlgGColonias.h"
+#include "dlgGMunicipios.h"
+#include "dlgInhabilesGrid.h"
+#include "dlgLogAccesoGrid.h"
+#include "dlgRActUsuario.h"
+#include "dlgSucursalGrid.h"
+#include "dlgUsuarioGrid.h"
+
+namespace {
+
+struct RegistroDialogos {
+    RegistroDialogos() {
+        // Each area adds its commands here: RegistrarDialogo(<command id>, AbrirModal<dlgX>);
+        // Administration.
+        RegistrarDialogo(2, AbrirModal<dlgSucursalGrid>);
+        RegistrarDialogo(3, AbrirModal<dlgUsuarioGrid>);
+        // The user list's "Log Accesos": the access log of the chosen user.
+        gAbrirLogAccesos = [](wxWindow* padre, const wxString& serie) {
+            dlgLogAccesoGrid dlg(padre, serie);
+            dlg.ShowModal();
+        };
+        RegistrarDialogo(4, AbrirModal<dlgConexionesActivasGrid>);
+        RegistrarDialogo(5, AbrirModal<dlgInhabilesGrid>);
+        RegistrarDialogo(6, AbrirModal<dlgGColonias>);
+        RegistrarDialogo(7, AbrirModal<dlgGMunicipios>);
+        RegistrarDialogo(8, AbrirModal<dlgRActUsuario>);
+        RegistrarDialogo(9, AbrirModal<dlgCambioPassword>);
+        // Promotion.
+        RegistrarDialogo(12, AbrirModal<dlgEmpresasGrid>);
+    }
+} registro;
+
+}  // namespace

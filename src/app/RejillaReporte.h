@@ -1,0 +1,63 @@
+// What every report dialog does with its rows: the grid that shows them (money columns
+// right-aligned, negative amounts in red, nothing editable) beside the row store the exports
+// read, the rows read from a report function's result, and the export pair: the PDF report and
+// the pipe-separated CSV file, each written under its fixed name and opened.
+#pragma once
+
+#include <wx/grid.h>
+
+#include <string>
+#include <vector>
+
+#include "Sesion.h"
+#include "TablasReporte.h"
+
+class wxDialog;
+
+// How a result column is shown: as it comes, as money ("-1,234.50"), or as a date (dd/mm/yyyy,
+// a blank for the zero date).
+enum class Formato { Texto, Dinero, Fecha };
+
+struct ColumnaRejilla {
+    wxString titulo;                    // empty: the grid's own label
+    int ancho;                          // pixels; 0 hides the column
+    Formato formato = Formato::Texto;   // money cells are right-aligned, negatives red
+    bool conDatos = true;               // false: an empty column the row texts skip
+};
+
+class RejillaReporte : public wxGrid {
+public:
+    // A grid of `columnas` with no rows; row labels hidden unless `numerarFilas`; column labels
+    // left-aligned and vertically centred.
+    RejillaReporte(wxWindow* padre, wxWindowID id, const wxSize& tamano, std::vector<ColumnaRejilla> columnas,
+                   bool numerarFilas = false);
+
+    // Shows these rows in place of the ones shown, keeps them for the exports, leaves every cell
+    // read-only and repaints. The texts of each row go in order to the columns with data.
+    void Mostrar(ReportRowArray filas);
+    // The rows shown: what the exports write.
+    const ReportRowArray& Filas() const { return filas_; }
+
+private:
+    std::vector<ColumnaRejilla> columnas_;
+    ReportRowArray filas_;
+};
+
+// One row per result row, one text per format: the result's columns in order, decoded from
+// ISO-8859-1 and shown as their format says.
+ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& formatos);
+
+// The PDF of a report dialog: deletes `archivo` in the working directory, draws `titulo` and the
+// rows as a portrait table (printTable), saves it and opens it. A file that cannot be written is
+// reported under "Error"; nothing else is shown.
+void ExportarPdf(const wxString& archivo, const wxString& titulo, const ReportTitles& titulos,
+                 const ReportWidths& anchos, const ReportAligns& alineaciones, const ReportRowArray& filas);
+// The CSV: deletes `archivo`, writes the header line and one line per row (`columnas` texts
+// joined by "|", no quoting, UTF-8 without a byte-order mark, CR LF) and opens it.
+void ExportarCsv(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas);
+
+// One diagnostic line on standard output (7-bit).
+void Trazar(const std::string& texto);
+// Traces "return presionado" whenever Enter or the keypad's Enter is pressed in the dialog; the
+// key goes on as usual.
+void TrazarEnter(wxDialog* dialogo);

@@ -1,0 +1,81 @@
+#include "SelectorReporte.h"
+
+#include <wx/bitmap.h>
+#include <wx/datectrl.h>
+#include <wx/dateevt.h>
+#include <wx/odcombo.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
+#include "Caches.h"
+#include "Imagenes.h"
+#include "Sesion.h"
+#include "Valores.h"
+
+const wxString kConsolidado = "<CONSOLIDADO>";
+const wxString kTodos = "<TODOS>";
+
+wxOwnerDrawnComboBox* CrearLista(wxWindow* padre, int id, int ancho, const wxArrayString& opciones) {
+    auto* lista = new wxOwnerDrawnComboBox(padre, id, wxString(), wxDefaultPosition, wxSize(ancho, -1), opciones,
+                                           wxCB_READONLY);
+    lista->SetButtonBitmaps(wxBitmap(combo_xpm), false, wxBitmap(combo_presionado_xpm), wxBitmap(combo_encima_xpm));
+    return lista;
+}
+
+wxOwnerDrawnComboBox* CrearSelectorSucursal(wxWindow* padre, int id, int ancho) {
+    wxArrayString nombres;
+    nombres.Add(kConsolidado);
+    for (const auto& [clave, sucursal] : gMapSucursales) nombres.Add(fromLatin1(sucursal.nombre));
+    auto* lista = CrearLista(padre, id, ancho, nombres);
+    lista->SetValue(fromLatin1(gNombreSucursal));
+    return lista;
+}
+
+int SucursalElegida(const wxString& texto) {
+    const std::string nombre = toLatin1(texto);
+    int id = 0;
+    for (const auto& [clave, sucursal] : gMapSucursales)
+        if (sucursal.nombre == nombre) id = sucursal.id;
+    return id;
+}
+
+wxOwnerDrawnComboBox* CrearSelectorUsuario(wxWindow* padre, int id, int ancho,
+                                           const std::function<bool(const Usuario&)>& incluye) {
+    wxArrayString usuarios;
+    usuarios.Add(kTodos);
+    for (const auto& [serie, usuario] : gMapUsuarios)
+        if (incluye(usuario)) usuarios.Add(fromLatin1(usuario.serie + " " + usuario.nombre));
+    return CrearLista(padre, id, ancho, usuarios);
+}
+
+bool UsuarioDeLaSucursal(const Usuario& u) { return u.sucursal == gSucursalID; }
+
+wxString SerieElegida(const wxString& texto) { return texto.BeforeFirst(' '); }
+
+wxDatePickerCtrl* CrearSelectorFecha(wxWindow* padre, int id) {
+    auto* fecha = new wxDatePickerCtrl(padre, id, wxDateTime::Today(), wxDefaultPosition, wxDefaultSize,
+                                       wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+    fecha->SetRange(wxDateTime(1, wxDateTime::Jan, 1900), wxInvalidDateTime);
+    // Never narrower than the toolkit needs to show the whole date with its button.
+    const int ancho = std::max(14 * gAnchoCero, fecha->GetBestSize().x);
+    fecha->SetMinSize(wxSize(ancho, -1));
+    fecha->SetMaxSize(wxSize(ancho, -1));
+    return fecha;
+}
+
+std::string FechaServidor(const wxDatePickerCtrl* fecha) {
+    const wxDateTime d = fecha->GetValue();
+    return Fecha(d.GetYear(), d.GetMonth() + 1, d.GetDay()).textoBD();
+}
+
+wxString FechaTitulo(const wxDatePickerCtrl* fecha) {
+    const wxDateTime d = fecha->GetValue();
+    return wxString::Format("%02d/%02d/%04d", d.GetDay(), d.GetMonth() + 1, d.GetYear());
+}
+
+void AgregarCampo(wxSizer* rejilla, wxWindow* padre, const wxString& etiqueta, wxWindow* control) {
+    rejilla->Add(new wxStaticText(padre, wxID_ANY, etiqueta), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    if (control) rejilla->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+}

@@ -1,0 +1,49 @@
+// The controls a report dialog chooses its rows with, and what each choice sends to the server:
+// the branch selector ("<CONSOLIDADO>" and the cached branches), the user or promoter selector
+// ("<TODOS>" and cached users), the date pickers, and the labelled rows that hold them.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <string>
+
+class Usuario;
+class wxDatePickerCtrl;
+class wxOwnerDrawnComboBox;
+class wxSizer;
+class wxWindow;
+
+extern const wxString kConsolidado;   // "<CONSOLIDADO>": every branch
+extern const wxString kTodos;         // "<TODOS>": every user or promoter
+
+// A read-only drop-down list of `opciones`, `ancho` pixels wide, with the shared button pictures.
+// Nothing is shown until an entry is chosen.
+wxOwnerDrawnComboBox* CrearLista(wxWindow* padre, int id, int ancho, const wxArrayString& opciones);
+
+// "<CONSOLIDADO>" then the names of the cached branches in id order, showing the login branch.
+wxOwnerDrawnComboBox* CrearSelectorSucursal(wxWindow* padre, int id, int ancho = 200);
+// The id of the cached branch whose name is the text (the last one when several share it); 0 for
+// "<CONSOLIDADO>" and for a name no branch has.
+int SucursalElegida(const wxString& texto);
+
+// "<TODOS>" then "<series> <name>" of every cached user, in series order, that `incluye` accepts.
+wxOwnerDrawnComboBox* CrearSelectorUsuario(wxWindow* padre, int id, int ancho,
+                                           const std::function<bool(const Usuario&)>& incluye);
+// The users of the login branch.
+bool UsuarioDeLaSucursal(const Usuario& u);
+// What a user entry sends: its text up to the first blank, the series ("<TODOS>" and the empty
+// text of an untouched selector stay as they are).
+wxString SerieElegida(const wxString& texto);
+
+// A date picker at today's date that takes dates from 1900-01-01 on, 14 widths of "0" wide (as
+// both its smallest and largest width), or as wide as the toolkit needs to show a whole date.
+wxDatePickerCtrl* CrearSelectorFecha(wxWindow* padre, int id);
+// The picker's date for the server ("%04d-%02d-%02d") and for titles ("%02d/%02d/%04d").
+std::string FechaServidor(const wxDatePickerCtrl* fecha);
+wxString FechaTitulo(const wxDatePickerCtrl* fecha);
+
+// Adds a label (right-aligned) and its control to a flex-grid row, both vertically centred with
+// a 2-pixel border.
+void AgregarCampo(wxSizer* rejilla, wxWindow* padre, const wxString& etiqueta, wxWindow* control);
