@@ -60,6 +60,10 @@ int gNumOcupaciones = 0;
 std::map<int, Empresa> gMapEmpresas;
 int gNumEmpresas = 0;
 std::map<int, Localidad> gMapLocalidades;
+std::map<int, Instrumento> gMapInstrumentos;
+int gNumInstrumentos = 0;
+std::map<std::string, Productop> gMapProductop;
+int gNumProductop = 0;
 std::map<std::string, Productoa> gMapProductoa;
 int gNumProductoa = 0;
 std::map<int, Formula> gMapFormulas;
@@ -244,6 +248,16 @@ void loadChequeras() {
     for (const auto& c : gMapChequeras) trazarCarga(c.second.fechaInicio.textoBD().c_str());
 }
 
+void loadInstrumentos() {
+    cargarPorId(gMapInstrumentos, gNumInstrumentos, "select * from sinstrumento(null);", "termina de leer instrumento");
+}
+
+void loadProductops() {
+    gMapProductop.clear();
+    gNumProductop = cargarFilas<Productop>("SELECT * from sproductop(NULL);", "termina de leer catalogo de Productops",
+                                           [](const Productop& p) { gMapProductop.emplace(p.clave, p); });
+}
+
 void loadProductoas() {
     gMapProductoa.clear();
     gNumProductoa = cargarFilas<Productoa>("SELECT * from sproductoa(NULL);", "termina de leer catalogo de Productosa",
@@ -335,9 +349,6 @@ void loadPrestamos(int anio, int mes) {
                                           [](const Prestamo& p) { gMapPrestamos.emplace(p.prestamoid, p); });
 }
 
-// The loaders marked PENDIENTE wait for their record classes (savings products and cash-desk
-// instruments). Each joins with one line here and a loader of a few lines built on cargarFilas
-// (statement, key and trace as the line says).
 const std::vector<CargadorInicio>& CargadoresInicio() {
     static const std::vector<CargadorInicio> tabla = {
         {"loadCatalogo", loadCatalogo},
@@ -354,7 +365,7 @@ const std::vector<CargadorInicio>& CargadoresInicio() {
         {"loadEstatusCliente", loadEstatusCliente},
         {"loadEstatusPrestamo", loadEstatusPrestamo},
         {"loadFinalidades", loadFinalidades},
-        // PENDIENTE Instrumento: {"loadInstrumentos", loadInstrumentos},  "select * from sinstrumento(null);" → gMapInstrumentos[id], gNumInstrumentos, "termina de leer instrumento"
+        {"loadInstrumentos", loadInstrumentos},
         {"loadMediosEntero", loadMediosEntero},
         {"loadMotivosBaja", loadMotivosBaja},
         {"loadMotivosIngreso", loadMotivosIngreso},
@@ -370,7 +381,7 @@ const std::vector<CargadorInicio>& CargadoresInicio() {
         {"loadOcupaciones", loadOcupaciones},
         {"loadEmpresas", loadEmpresas},
         {"loadChequeras", loadChequeras},
-        // PENDIENTE Productop: {"loadProductops", loadProductops},  "SELECT * from sproductop(NULL);" → gMapProductop[product code], gNumProductop, "termina de leer catalogo de Productops"
+        {"loadProductops", loadProductops},
         {"loadLocalidades", loadLocalidades},
         {"loadProductoas", loadProductoas},
         {"loadFormulas", loadFormulas},
@@ -393,7 +404,7 @@ void LoadReferenceData() {
         &gNumEstatusCliente, &gNumEstatusPrestamo, &gNumFinalidades, &gNumMediosEntero, &gNumMotivosBaja,
         &gNumMotivosIngreso, &gNumNivelesEstudio, &gNumPersonas, &gNumRegimenesBienes, &gNumTiposAsentamiento,
         &gNumTiposCliente, &gNumTiposGarantia, &gNumTiposTablaAmortizacion, &gNumTiposVivienda, &gNumModulos,
-        &gNumOcupaciones, &gNumEmpresas, &gNumChequeras, &gNumProductoa, &gNumIntegrantes, &gNumCalificacionesBuro, &gNumTiposIntegrante,
+        &gNumOcupaciones, &gNumEmpresas, &gNumChequeras, &gNumInstrumentos, &gNumProductop, &gNumProductoa, &gNumIntegrantes, &gNumCalificacionesBuro, &gNumTiposIntegrante,
         &gNumEstatusContrato, &gNumTablon, &gNumInhabiles, &gNumParametrosPLD, &gNumNivelesRiesgo,
         &gNumColonias, &gNumMunicipios, &gNumClientes, &gNumPrestamos,
     };

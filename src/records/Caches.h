@@ -27,6 +27,7 @@
 #include "Formula.h"
 #include "Grupo.h"
 #include "Inhabil.h"
+#include "Instrumento.h"
 #include "Integrante.h"
 #include "Localidad.h"
 #include "Modulo.h"
@@ -35,6 +36,7 @@
 #include "ParametroPLD.h"
 #include "Prestamo.h"
 #include "Productoa.h"
+#include "Productop.h"
 #include "Sucursal.h"
 #include "Tablon.h"
 #include "Usuario.h"
@@ -69,7 +71,8 @@ extern std::map<int, EstatusPrestamo> gMapEstatusPrestamo;
 extern int gNumEstatusPrestamo;
 extern std::map<int, Finalidad> gMapFinalidades;
 extern int gNumFinalidades;
-// PENDIENTE Instrumento: extern std::map<int, Instrumento> gMapInstrumentos; extern int gNumInstrumentos;
+extern std::map<int, Instrumento> gMapInstrumentos;
+extern int gNumInstrumentos;
 extern std::map<int, MediosEntero> gMapMediosEntero;
 extern int gNumMediosEntero;
 extern std::map<int, MotivoBaja> gMapMotivosBaja;
@@ -100,7 +103,8 @@ extern int gNumOcupaciones;
 extern std::map<int, Empresa> gMapEmpresas;
 extern int gNumEmpresas;
 // gMapChequeras and gNumChequeras (id → checkbook) are declared in Chequera.h.
-// PENDIENTE Productop: extern std::map<std::string, Productop> gMapProductop; extern int gNumProductop;
+extern std::map<std::string, Productop> gMapProductop;   // by product code
+extern int gNumProductop;
 extern std::map<int, Localidad> gMapLocalidades;               // no count
 extern std::map<std::string, Productoa> gMapProductoa;   // by product code
 extern int gNumProductoa;
@@ -165,6 +169,8 @@ void loadOcupaciones();
 void loadEmpresas();
 void loadChequeras();
 void loadLocalidades();
+void loadInstrumentos();
+void loadProductops();
 void loadProductoas();
 void loadFormulas();
 void loadIntegrantes();
