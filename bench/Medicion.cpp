@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 
@@ -83,6 +84,15 @@ void informe(const std::vector<Fila>& filas, const std::string& carpeta) {
                      f.referencia * 1e3, razon, f.objetivo, estado, f.nota.c_str());
         csv << fecha << '|' << maquina() << '|' << f.nombre << '|' << f.cifra * 1e3 << '|' << f.referencia * 1e3
             << '|' << razon << '|' << f.objetivo << "\r\n";
+    }
+    // bench/run gathers every benchmark's rows of one run into one table.
+    if (const char* tabla = std::getenv("ZAFRE_BENCH_TABLA")) {
+        std::ofstream t(tabla, std::ios::app);
+        for (const auto& f : filas) {
+            const double razon = f.referencia > 0 ? f.cifra / f.referencia : 0;
+            t << f.nombre << '|' << f.cifra * 1e3 << '|' << f.referencia * 1e3 << '|' << razon << '|' << f.objetivo << '|'
+              << (f.objetivo <= 0 ? "" : (razon <= f.objetivo ? "cumple" : "NO CUMPLE")) << '|' << f.nota << '\n';
+        }
     }
     std::fprintf(out, "resultados: %s\n", archivo.c_str());
     std::fclose(out);

@@ -48,31 +48,28 @@ CREATE FUNCTION pg_temp.serie(n integer) RETURNS text
                 || substr(''0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ'', n % 36 + 1, 1)';
 
 \echo 'gen: sucursales'
--- A previous generated institution is removed whole.
-DO $$
-DECLARE
-  v_s record;
-BEGIN
-  FOR v_s IN SELECT id, esquema FROM public.sucursal WHERE clave = 'GRANDE' OR clave LIKE 'RAMA\_%' LOOP
-    DELETE FROM public.logacceso WHERE sucursal = v_s.id;
-    DELETE FROM public.permisomodulo p USING public.usuario u WHERE u.serie = p.serie AND u.sucursal = v_s.id;
-    DELETE FROM public.usuario WHERE sucursal = v_s.id;
-    EXECUTE format('DROP SCHEMA IF EXISTS %I CASCADE', v_s.esquema);
-    DELETE FROM public.sucursal WHERE id = v_s.id;
-  END LOOP;
-  DELETE FROM public.productop WHERE clave LIKE 'G%' AND clave ~ '^G[A-Z][0-9]{2}$';
-  DELETE FROM public.productoa WHERE clave ~ '^G[A-Z][0-9]{2}$';
-END $$;
+-- A previous generated institution is removed whole, a schema per transaction.
+SELECT format('DROP SCHEMA IF EXISTS %I CASCADE', esquema)
+  FROM public.sucursal WHERE clave = 'GRANDE' OR clave LIKE 'RAMA\_%' \gexec
+CREATE TEMP TABLE gviejas AS SELECT id FROM public.sucursal WHERE clave = 'GRANDE' OR clave LIKE 'RAMA\_%';
+DELETE FROM public.logacceso WHERE sucursal IN (SELECT id FROM gviejas);
+DELETE FROM public.permisomodulo WHERE serie IN (SELECT serie FROM public.usuario WHERE sucursal IN (SELECT id FROM gviejas));
+DELETE FROM public.usuario WHERE sucursal IN (SELECT id FROM gviejas);
+DELETE FROM public.sucursal WHERE id IN (SELECT id FROM gviejas);
+DELETE FROM public.productop WHERE clave ~ '^G[A-Z][0-9]{2}$';
+DELETE FROM public.productoa WHERE clave ~ '^G[A-Z][0-9]{2}$';
 
 SELECT isucursalc(17, 17007, 65, 1, 'GRANDE', 'localhost', current_database(), 'grande',
   'AV. PLAN DE AYALA', '1200', '', 62290, 'CAJA POPULAR ZAFRE, S.C. DE A.P. DE R.L. DE C.V.', 'CPZ0503158K2',
   'ANA SOFÍA BENÍTEZ NÚÑEZ', 'RAÚL ORDÓÑEZ PEÑA', 'GRA', 3, 3, 0.15, 16.0, 3.0, 189222.00, 15000.00, 500.00,
   'ESTE COMPROBANTE ES VÁLIDO ÚNICAMENTE CON EL SELLO Y LA FIRMA DEL CAJERO', 20000.00) AS sucursal \gset
--- The institution's other branches, each with its own schema.
-SELECT count(*) AS otras FROM (SELECT isucursalc(1 + (k * 7) % 32, 17007, 65, 1 + k % 5, 'SUCURSAL ' || lpad(k::text, 2, '0'), 'localhost',
-                  current_database(), 'rama_' || lpad(k::text, 2, '0'), 'CALLE PRINCIPAL', k::text, '', 62000 + k, '',
-                  '', '', '', 'R' || lpad(k::text, 2, '0'), 1, 1, 0.15, 16.0, 3.0, 0, 0, 500, '', 10000)
-  FROM generate_series(1, :nsucursales) k) x \gset
+-- The institution's other branches, each with its own schema (created one per transaction).
+\o /dev/null
+SELECT format('SELECT isucursalc(%s, 17007, 65, %s, %L, ''localhost'', current_database(), %L, ''CALLE PRINCIPAL'', %L, '''', %s, '''', '''', '''', '''', %L, 1, 1, 0.15, 16.0, 3.0, 0, 0, 500, '''', 10000)',
+              1 + (k * 7) % 32, 1 + k % 5, 'SUCURSAL ' || lpad(k::text, 2, '0'), 'rama_' || lpad(k::text, 2, '0'),
+              k::text, 62000 + k, 'R' || lpad(k::text, 2, '0'))
+  FROM generate_series(1, :nsucursales) k \gexec
+\o
 
 SET search_path = grande, public;
 SET session_replication_role = replica;
@@ -173,7 +170,7 @@ INSERT INTO cliente (sucursal, promotor, usuario, medioentero, motivoingreso, mu
 SELECT :sucursal, pr.series[1 + k % array_length(pr.series, 1)], 'GZZ', 1 + k % 5, 1 + k % 5, m.municipioid, m.estadoid,
        1 + k % 5, 1 + k % 3, 1 + k % 6, 1 + (k % 20 = 0)::int, 1, x.estatus, 0, c.coloniaid, c.municipioid, m.estadoid,
        0, 1 + k % 7, k, x.solicitud, 'GRA' || lpad(k::text, 6, '0'), x.nombre, x.paterno, x.materno,
-       '777' || lpad(((k * 7919) % 10000000)::text, 7, '0'), '777' || lpad(((k * 104729) % 10000000)::text, 7, '0'),
+       '777' || lpad(((k::bigint * 7919) % 10000000)::text, 7, '0'), '777' || lpad(((k::bigint * 104729) % 10000000)::text, 7, '0'),
        x.nacimiento, extract(year FROM age(x.solicitud, x.nacimiento))::int,
        translate(left(x.paterno, 2) || left(x.materno, 1) || left(x.nombre, 1), 'ÁÉÍÓÚÑ', 'AEIOUX')
          || to_char(x.nacimiento, 'YYMMDD') || 'H' || (k % 10) || 'A',
