@@ -322,32 +322,32 @@ SELECT c.i AS contrato, k,
 -- newest still in process. Written as applications, given their schedules by the engine, then
 -- their statuses.
 CREATE TEMP TABLE gpre AS
-SELECT i, x.cliente, x.grupo, x.integrante, p.clave AS producto, p.finalidad, p.clasificacion,
+SELECT x.i, x.cliente, x.grupo, x.integrante, p.clave AS producto, p.finalidad, p.clasificacion,
        x.noamort, x.periodo, x.estatus,
-       CASE x.estatus WHEN 1 THEN :fin::date - floor(pg_temp.az(i, 61) * 30)::int
-                      WHEN 2 THEN :fin::date - 5 - floor(pg_temp.az(i, 61) * 20)::int
-                      WHEN 7 THEN :fin::date - floor(pg_temp.az(i, 61) * 200)::int
-                      WHEN 5 THEN :inicio::date + floor(pg_temp.az(i, 61) * 1000)::int
-                      WHEN 6 THEN :inicio::date + floor(pg_temp.az(i, 61) * (760 - x.noamort * x.periodo))::int
-                      WHEN 4 THEN :fin::date - 30 - x.noamort * x.periodo + floor(pg_temp.az(i, 61) * 20)::int
-                      ELSE :fin::date - floor(pg_temp.az(i, 61) * (x.noamort * x.periodo - 10))::int END AS fecha,
-       (500 * (2 + floor(pg_temp.az(i, 62) * 120)))::numeric(14,2) AS monto,
+       CASE x.estatus WHEN 1 THEN :fin::date - floor(pg_temp.az(x.i, 61) * 30)::int
+                      WHEN 2 THEN :fin::date - 5 - floor(pg_temp.az(x.i, 61) * 20)::int
+                      WHEN 7 THEN :fin::date - floor(pg_temp.az(x.i, 61) * 200)::int
+                      WHEN 5 THEN :inicio::date + floor(pg_temp.az(x.i, 61) * 1000)::int
+                      WHEN 6 THEN :inicio::date + floor(pg_temp.az(x.i, 61) * (760 - x.noamort * x.periodo))::int
+                      WHEN 4 THEN :fin::date - 30 - x.noamort * x.periodo + floor(pg_temp.az(x.i, 61) * 20)::int
+                      ELSE :fin::date - floor(pg_temp.az(x.i, 61) * (x.noamort * x.periodo - 10))::int END AS fecha,
+       (500 * (2 + floor(pg_temp.az(x.i, 62) * 120)))::numeric(14,2) AS monto,
        p.tasanormal, p.tasamoratoria
-  FROM generate_series(1, :nprestamos) i
- CROSS JOIN LATERAL (
-   SELECT CASE WHEN g.g IS NOT NULL THEN gc.id ELSE ic.id END AS cliente,
-          coalesce(g.id, 1) AS grupo, CASE WHEN g.g IS NOT NULL THEN 1 + i % 5 ELSE 0 END AS integrante,
-          (ARRAY[12, 16, 24, 26, 52])[1 + i % 5] AS noamort, (ARRAY[30, 14, 15, 14, 7])[1 + i % 5] AS periodo,
-          CASE WHEN pg_temp.az(i, 60) < 0.04 THEN 1 WHEN pg_temp.az(i, 60) < 0.07 THEN 2
-               WHEN pg_temp.az(i, 60) < 0.45 THEN 3 WHEN pg_temp.az(i, 60) < 0.53 THEN 4
-               WHEN pg_temp.az(i, 60) < 0.56 THEN 5 WHEN pg_temp.az(i, 60) < 0.96 THEN 6 ELSE 7 END AS estatus
-     FROM (SELECT 1) uno
-     LEFT JOIN ggru g ON i % 4 = 0 AND g.g = 1 + (i / 4) % :ngrupos
-     LEFT JOIN gcli gc ON gc.k = (g.g - 1) * 5 + 1 + i % 5
-     LEFT JOIN gcli ic ON g.g IS NULL AND ic.k = 1 + floor(pg_temp.az(i, 63) * :nclientes)::int) x
+  FROM (SELECT i, c.id AS cliente, coalesce(g.id, 1) AS grupo, CASE WHEN y.engrupo THEN 1 + i % 5 ELSE 0 END AS integrante,
+               y.noamort, y.periodo, y.estatus
+          FROM generate_series(1, :nprestamos) i
+         CROSS JOIN LATERAL (
+           SELECT i % 4 = 0 AS engrupo, 1 + (i / 4) % :ngrupos AS gnum,
+                  (ARRAY[12, 16, 24, 26, 52])[1 + i % 5] AS noamort, (ARRAY[30, 14, 15, 14, 7])[1 + i % 5] AS periodo,
+                  CASE WHEN pg_temp.az(i, 60) < 0.04 THEN 1 WHEN pg_temp.az(i, 60) < 0.07 THEN 2
+                       WHEN pg_temp.az(i, 60) < 0.45 THEN 3 WHEN pg_temp.az(i, 60) < 0.53 THEN 4
+                       WHEN pg_temp.az(i, 60) < 0.56 THEN 5 WHEN pg_temp.az(i, 60) < 0.96 THEN 6 ELSE 7 END AS estatus) y
+          LEFT JOIN ggru g ON y.engrupo AND g.g = y.gnum
+          JOIN gcli c ON c.k = CASE WHEN y.engrupo THEN (y.gnum - 1) * 5 + 1 + i % 5
+                                    ELSE 1 + floor(pg_temp.az(i, 63) * :nclientes)::int END) x
   JOIN (SELECT q.*, row_number() OVER (ORDER BY q.clave) - 1 AS j, count(*) OVER () AS n
           FROM public.productoa q WHERE q.clave ~ '^GC[0-9]{2}$') p
-    ON p.j = CASE WHEN x.grupo > 1 THEN 0 ELSE 1 + i % greatest(p.n - 1, 1) END % p.n;
+    ON p.j = CASE WHEN x.grupo > 1 THEN 0 ELSE 1 + x.i % greatest(p.n - 1, 1) END % p.n;
 
 INSERT INTO prestamo (sucursalid, producto, gestor, usuario, grupo, integrante, cliente, estatus, finalidad,
                       clasificacion, condicionpago, clave, noamortizaciones, tasanormal, tasamoratoria, fechaentrega,
@@ -420,10 +420,12 @@ SELECT p.prestamoid, 8, 'EL ACREDITADO', 'LOTE ' || p.nosolicitud || ', COL. CEN
 -- Every movement and every loan payment has its folio, handed out in the order of the days; the
 -- teller of a day is one of the branch's tellers.
 CREATE TEMP TABLE gope AS
-SELECT row_number() OVER (ORDER BY fecha, clase, ref, k) AS folio, fecha, clase, ref, k
-  FROM (SELECT fecha, 'M' AS clase, contrato::bigint AS ref, k FROM gmov
-        UNION ALL
-        SELECT fecha, 'A', amortizacionid, 0 FROM gabo) x;
+SELECT o.*, t.series[1 + abs((o.fecha - :inicio::date) * 3 + o.folio % 3) % array_length(t.series, 1)] AS serie
+  FROM (SELECT row_number() OVER (ORDER BY fecha, clase, ref, k) AS folio, fecha, clase, ref, k
+          FROM (SELECT fecha, 'M' AS clase, contrato::bigint AS ref, k FROM gmov
+                UNION ALL
+                SELECT fecha, 'A', amortizacionid, 0 FROM gabo) x) o
+ CROSS JOIN (SELECT series FROM gdep WHERE departamento = 3) t;
 CREATE INDEX ON gope (clase, ref, k);
 ANALYZE gope;
 ANALYZE gmov;
@@ -445,60 +447,6 @@ BEGIN
 END $$;
 SET search_path = grande, public;
 SET session_replication_role = replica;
-
-\echo 'gen: movimientos'
-INSERT INTO foliocaja (folio, sucursal, serie, fecha, clienteid, factura, estatus, registro)
-SELECT o.folio, :sucursal, t.series[1 + abs((o.fecha - :inicio::date) * 3 + o.folio % 3) % array_length(t.series, 1)], o.fecha,
-       coalesce(c.cliente, a.cliente), 0, 1, o.fecha + time '09:00' + (o.folio % 480) * interval '1 minute'
-  FROM gope o
-  LEFT JOIN gcon c ON o.clase = 'M' AND c.i = o.ref
-  LEFT JOIN gabo a ON o.clase = 'A' AND a.amortizacionid = o.ref
- CROSS JOIN (SELECT series FROM gdep WHERE departamento = 3) t
- ORDER BY o.folio;
-
--- Contracts with their kept balance and their last movement; each id is its contract number.
-INSERT INTO contrato (contratoid, sucursalid, promotor, producto, clienteid, usuario, nocontrato, fecha, vencimiento, monto, tasa,
-                      accionvencimiento, ultimopagointeres, pagosinteres, plazo, estatus, saldo, fechaultimomovimiento)
-OVERRIDING SYSTEM VALUE
-SELECT c.i, :sucursal, pr.series[1 + c.i % array_length(pr.series, 1)], c.producto, c.cliente, 'GZZ', c.i, c.fecha,
-       CASE WHEN c.clase = 'GP' THEN c.fecha + c.plazo ELSE c.fecha END,
-       CASE WHEN c.clase = 'GP' THEN s.saldo ELSE 0 END, c.tasa, CASE WHEN c.clase = 'GP' THEN 1 ELSE 0 END, c.fecha,
-       0, CASE WHEN c.clase = 'GP' THEN c.plazo ELSE 0 END, 1, s.saldo, s.ultimo
-  FROM gcon c
-  JOIN (SELECT contrato, sum(deposito - retiro) AS saldo, max(fecha) AS ultimo FROM gmov GROUP BY contrato) s
-    ON s.contrato = c.i
- CROSS JOIN (SELECT series FROM gdep WHERE departamento = 2) pr
- ORDER BY c.i;
-SELECT setval(pg_get_serial_sequence('grande.contrato', 'contratoid'), (SELECT max(contratoid) FROM contrato)) \gset
-
-INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, contratoid, producto, cuenta, deposito, retiro, efectivo,
-                        saldo, concepto)
-SELECT o.folio, f.serie, m.fecha, m.tipo, c.cliente, c.i, c.producto, c.cuenta, m.deposito, m.retiro,
-       m.deposito + m.retiro, sum(m.deposito - m.retiro) OVER (PARTITION BY m.contrato ORDER BY m.k),
-       CASE m.tipo WHEN 'RE' THEN 'RETIRO EN VENTANILLA' WHEN 'IN' THEN 'INVERSION'
-                   ELSE CASE c.clase WHEN 'GS' THEN 'PARTE SOCIAL' ELSE 'DEPOSITO' END END
-  FROM gmov m
-  JOIN gcon c ON c.i = m.contrato
-  JOIN gope o ON o.clase = 'M' AND o.ref = m.contrato AND o.k = m.k
-  JOIN foliocaja f ON f.folio = o.folio
- ORDER BY o.folio;
-
-INSERT INTO beneficiario (contratoid, nombre, paterno, materno, porcentaje, parentesco)
-SELECT c.i, pg_temp.elige(ARRAY['MARÍA JOSÉ', 'JOSÉ ÁNGEL', 'LUCÍA', 'TOMÁS', 'INÉS'], c.i, 80),
-       pg_temp.elige(ARRAY['HERNÁNDEZ', 'NÚÑEZ', 'IBÁÑEZ', 'PEÑA'], c.i, 81),
-       pg_temp.elige(ARRAY['GARCÍA', 'RÍOS', 'DÍAZ', 'CRUZ'], c.i, 82), 100,
-       pg_temp.elige(ARRAY['HIJO(A)', 'CÓNYUGE', 'HERMANO(A)', 'MADRE'], c.i, 83)
-  FROM gcon c WHERE c.i % 3 = 0;
-
-INSERT INTO abono (folio, serie, fecha, clienteid, prestamoid, estatusprestamo, capital, interesnormal, interesmoratorio,
-                   iva, total, factura, pagado)
-SELECT o.folio, f.serie, a.fecha, a.cliente, a.prestamoid, 3, a.capital, a.interesnormal, 0, a.iva, a.total,
-       o.folio::int, ARRAY[a.capitalprevio, a.interesprevio, 0]::numeric(14,2)[]
-  FROM gabo a
-  JOIN gope o ON o.clase = 'A' AND o.ref = a.amortizacionid
-  JOIN foliocaja f ON f.folio = o.folio
- ORDER BY o.folio;
-UPDATE public.sucursal SET ultimatransaccion = (SELECT max(folio) FROM gope) WHERE id = :sucursal;
 
 \echo 'gen: pólizas'
 -- The daily voucher of the cash desk: what each day's folios moved, netted by account against
@@ -575,11 +523,62 @@ SELECT :sucursal, z.periodo, z.id, a.cuenta, l.cargo, l.abono, 'REF ' || z.numer
  WHERE z.v > 0
  ORDER BY z.id, l.n;
 
-UPDATE foliocaja f SET poliza = z.id FROM gpolid z WHERE z.v < 0 AND z.fecha = f.fecha;
 INSERT INTO consecutivopoliza (sucursal, tipo, ejercicio, mes, ultimo)
 SELECT :sucursal, z.tipo, p.ejercicio, p.periodo, max(z.numero)
   FROM gpolid z JOIN periodo p ON p.id = z.periodo GROUP BY z.tipo, p.ejercicio, p.periodo
 ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = excluded.ultimo;
+
+\echo 'gen: movimientos'
+INSERT INTO foliocaja (folio, sucursal, serie, fecha, clienteid, factura, poliza, estatus, registro)
+SELECT o.folio, :sucursal, o.serie, o.fecha, coalesce(c.cliente, a.cliente), 0, z.id, 1,
+       o.fecha + time '09:00' + (o.folio % 480) * interval '1 minute'
+  FROM gope o
+  LEFT JOIN gcon c ON o.clase = 'M' AND c.i = o.ref
+  LEFT JOIN gabo a ON o.clase = 'A' AND a.amortizacionid = o.ref
+  LEFT JOIN gpolid z ON z.v < 0 AND z.fecha = o.fecha
+ ORDER BY o.folio;
+
+-- Contracts with their kept balance and their last movement; each id is its contract number.
+INSERT INTO contrato (contratoid, sucursalid, promotor, producto, clienteid, usuario, nocontrato, fecha, vencimiento, monto, tasa,
+                      accionvencimiento, ultimopagointeres, pagosinteres, plazo, estatus, saldo, fechaultimomovimiento)
+OVERRIDING SYSTEM VALUE
+SELECT c.i, :sucursal, pr.series[1 + c.i % array_length(pr.series, 1)], c.producto, c.cliente, 'GZZ', c.i, c.fecha,
+       CASE WHEN c.clase = 'GP' THEN c.fecha + c.plazo ELSE c.fecha END,
+       CASE WHEN c.clase = 'GP' THEN s.saldo ELSE 0 END, c.tasa, CASE WHEN c.clase = 'GP' THEN 1 ELSE 0 END, c.fecha,
+       0, CASE WHEN c.clase = 'GP' THEN c.plazo ELSE 0 END, 1, s.saldo, s.ultimo
+  FROM gcon c
+  JOIN (SELECT contrato, sum(deposito - retiro) AS saldo, max(fecha) AS ultimo FROM gmov GROUP BY contrato) s
+    ON s.contrato = c.i
+ CROSS JOIN (SELECT series FROM gdep WHERE departamento = 2) pr
+ ORDER BY c.i;
+SELECT setval(pg_get_serial_sequence('grande.contrato', 'contratoid'), (SELECT max(contratoid) FROM contrato)) \gset
+
+INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, contratoid, producto, cuenta, deposito, retiro, efectivo,
+                        saldo, concepto)
+SELECT o.folio, o.serie, m.fecha, m.tipo, c.cliente, c.i, c.producto, c.cuenta, m.deposito, m.retiro,
+       m.deposito + m.retiro, sum(m.deposito - m.retiro) OVER (PARTITION BY m.contrato ORDER BY m.k),
+       CASE m.tipo WHEN 'RE' THEN 'RETIRO EN VENTANILLA' WHEN 'IN' THEN 'INVERSION'
+                   ELSE CASE c.clase WHEN 'GS' THEN 'PARTE SOCIAL' ELSE 'DEPOSITO' END END
+  FROM gmov m
+  JOIN gcon c ON c.i = m.contrato
+  JOIN gope o ON o.clase = 'M' AND o.ref = m.contrato AND o.k = m.k
+ ORDER BY o.folio;
+
+INSERT INTO beneficiario (contratoid, nombre, paterno, materno, porcentaje, parentesco)
+SELECT c.i, pg_temp.elige(ARRAY['MARÍA JOSÉ', 'JOSÉ ÁNGEL', 'LUCÍA', 'TOMÁS', 'INÉS'], c.i, 80),
+       pg_temp.elige(ARRAY['HERNÁNDEZ', 'NÚÑEZ', 'IBÁÑEZ', 'PEÑA'], c.i, 81),
+       pg_temp.elige(ARRAY['GARCÍA', 'RÍOS', 'DÍAZ', 'CRUZ'], c.i, 82), 100,
+       pg_temp.elige(ARRAY['HIJO(A)', 'CÓNYUGE', 'HERMANO(A)', 'MADRE'], c.i, 83)
+  FROM gcon c WHERE c.i % 3 = 0;
+
+INSERT INTO abono (folio, serie, fecha, clienteid, prestamoid, estatusprestamo, capital, interesnormal, interesmoratorio,
+                   iva, total, factura, pagado)
+SELECT o.folio, o.serie, a.fecha, a.cliente, a.prestamoid, 3, a.capital, a.interesnormal, 0, a.iva, a.total,
+       o.folio::int, ARRAY[a.capitalprevio, a.interesprevio, 0]::numeric(14,2)[]
+  FROM gabo a
+  JOIN gope o ON o.clase = 'A' AND o.ref = a.amortizacionid
+ ORDER BY o.folio;
+UPDATE public.sucursal SET ultimatransaccion = (SELECT max(folio) FROM gope) WHERE id = :sucursal;
 
 RESET session_replication_role;
 \echo 'gen: cierre de periodos'
