@@ -599,3 +599,15 @@ SET search_path = grande, public;
 VACUUM (ANALYZE) cliente, clienteestatus, grupo, integrante, contrato, beneficiario, movimiento, foliocaja, abono,
   prestamo, amortizacion, aval, garantia, poliza, movipoliza, saldo, periodo, catalogo, municipio, colonia,
   public.usuario, public.permisomodulo, public.logacceso, public.sucursal, public.productop, public.productoa;
+
+-- The branch's fingerprint: the same scale and seed must always give the same one, whatever
+-- ids the shared series gave the branch itself.
+SELECT md5(string_agg(h::text, ',' ORDER BY t)) AS huella
+  FROM (SELECT 1 AS t, sum(hashtextextended((to_jsonb(c) - 'sucursal')::text, 0)::numeric) AS h FROM cliente c
+        UNION ALL SELECT 2, sum(hashtextextended(m::text, 0)::numeric) FROM movimiento m
+        UNION ALL SELECT 3, sum(hashtextextended((to_jsonb(p) - 'sucursalid')::text, 0)::numeric) FROM prestamo p
+        UNION ALL SELECT 4, sum(hashtextextended(a::text, 0)::numeric) FROM amortizacion a
+        UNION ALL SELECT 5, sum(hashtextextended((to_jsonb(m) - 'sucursal')::text, 0)::numeric) FROM movipoliza m
+        UNION ALL SELECT 6, sum(hashtextextended((l.fecha, l.serie, l.descripcion, l.acceso)::text, 0)::numeric)
+                    FROM public.logacceso l WHERE l.sucursal = :sucursal) x \gset
+\echo 'gen: huella' :huella
