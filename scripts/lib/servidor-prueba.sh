@@ -78,8 +78,10 @@ CONF
   cupsd -f -c "$dir/conf/cupsd.conf" -s "$dir/conf/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
   ZAFRE_CUPSD_PID=$!
   export CUPS_SERVER=$dir/cups.sock ZAFRE_IMPRESORA=Recibos ZAFRE_RECIBOS_DIR=$dir/recibos
-  for d in $(seq 1 100); do
-    lpstat -r >/dev/null 2>&1 && break
+  # lpstat -r exits 0 whether or not the scheduler answers: wait for what it says.
+  for d in $(seq 1 300); do
+    LC_ALL=C lpstat -r 2>/dev/null | grep -qx "scheduler is running" && break
+    kill -0 "$ZAFRE_CUPSD_PID" 2>/dev/null || break
     sleep 0.1
   done
   if ! lpadmin -p "$ZAFRE_IMPRESORA" -E -v "zafre:$ZAFRE_RECIBOS_DIR" 2>"$dir/log/lpadmin.out"; then

@@ -5,6 +5,8 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -56,10 +58,19 @@ public:
         vaciar();
         bool ok = std::fclose(f_) == 0 && ok_;
         f_ = nullptr;
+        // A rename over an existing file makes ext4 allocate and start writing the new one at
+        // once (auto_da_alloc), which costs more than writing it: the old file steps aside
+        // first and is removed only once the new one stands in its place.
+        const std::string anterior = destino_ + ".ant";
+        struct stat st;
+        const bool habia = ok && stat(destino_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                           std::rename(destino_.c_str(), anterior.c_str()) == 0;
         if (!ok || std::rename(temporal_.c_str(), destino_.c_str()) != 0) {
+            if (habia) std::rename(anterior.c_str(), destino_.c_str());
             std::remove(temporal_.c_str());
             throw errorEscritura(archivo_);
         }
+        if (habia) std::remove(anterior.c_str());
     }
 
 private:

@@ -3,6 +3,8 @@
 // template is missing or pdftk fails.
 #include <gtest/gtest.h>
 
+#include <wx/filefn.h>
+
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -80,10 +82,17 @@ TEST_F(Archivos, AnExportReplacesTheOldFileWholeOrSaysWhyItCouldNot) {
     escribirCSV("r.csv", "A", {{"1"}, {"2"}, {"3"}});
     escribirCSV("r.csv", "A", {{"9"}});
     EXPECT_EQ(leerArchivo("r.csv"), "A\r\n9\r\n");
+    EXPECT_FALSE(existe("r.csv.tmp") || existe("r.csv.ant")) << "nothing is left beside the file";
     EXPECT_EQ(mensaje([] { escribirCSV("falta/r.csv", "A", {{"1"}}); }),
               "No se pudo escribir el archivo falta/r.csv. Verifique que no esté abierto en otro programa y que haya "
               "espacio en disco.");
     EXPECT_FALSE(existe("falta"));
+    // A folder where the file should go is not moved aside.
+    wxMkdir("ocupado.csv");
+    std::ofstream("ocupado.csv/dentro") << "x";
+    EXPECT_NE(mensaje([] { escribirCSV("ocupado.csv", "A", {{"1"}}); }), "(sin error)");
+    EXPECT_EQ(leerArchivo("ocupado.csv/dentro"), "x");
+    EXPECT_FALSE(existe("ocupado.csv.tmp") || existe("ocupado.csv.ant"));
 }
 
 TEST_F(Archivos, OpeningAFileGoesThroughTheInstalledLauncher) {
