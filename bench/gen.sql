@@ -389,7 +389,8 @@ UPDATE prestamo p SET estatus = g.estatus,
 -- What each loan paid: everything for paid-off loans, what fell due up to a week before the end
 -- for loans in force (one in ten a fortnight late), the first two months of overdue loans.
 CREATE TEMP TABLE gabo AS
-SELECT a.amortizacionid, a.prestamoid, p.cliente, p.producto, p.estatus,
+SELECT a.amortizacionid, a.prestamoid, p.nosolicitud::bigint * 1000 + a.noamortizacion AS orden, p.cliente, p.producto,
+       p.estatus,
        least(a.fecha, :fin::date) AS fecha, a.capital, a.interesnormal, a.iva, a.total,
        coalesce(sum(a.capital) OVER w, 0) AS capitalprevio, coalesce(sum(a.interesnormal) OVER w, 0) AS interesprevio
   FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid
@@ -421,10 +422,10 @@ SELECT p.prestamoid, 8, 'EL ACREDITADO', 'LOTE ' || p.nosolicitud || ', COL. CEN
 -- teller of a day is one of the branch's tellers.
 CREATE TEMP TABLE gope AS
 SELECT o.*, t.series[1 + abs((o.fecha - :inicio::date) * 3 + o.folio % 3) % array_length(t.series, 1)] AS serie
-  FROM (SELECT row_number() OVER (ORDER BY fecha, clase, ref, k) AS folio, fecha, clase, ref, k
-          FROM (SELECT fecha, 'M' AS clase, contrato::bigint AS ref, k FROM gmov
+  FROM (SELECT row_number() OVER (ORDER BY fecha, clase, orden) AS folio, fecha, clase, ref, k
+          FROM (SELECT fecha, 'M' AS clase, contrato::bigint AS ref, k, contrato::bigint * 1000 + k AS orden FROM gmov
                 UNION ALL
-                SELECT fecha, 'A', amortizacionid, 0 FROM gabo) x) o
+                SELECT fecha, 'A', amortizacionid, 0, orden FROM gabo) x) o
  CROSS JOIN (SELECT series FROM gdep WHERE departamento = 3) t;
 CREATE INDEX ON gope (clase, ref, k);
 ANALYZE gope;
@@ -606,7 +607,8 @@ SELECT md5(string_agg(h::text, ',' ORDER BY t)) AS huella
   FROM (SELECT 1 AS t, sum(hashtextextended((to_jsonb(c) - 'sucursal')::text, 0)::numeric) AS h FROM cliente c
         UNION ALL SELECT 2, sum(hashtextextended(m::text, 0)::numeric) FROM movimiento m
         UNION ALL SELECT 3, sum(hashtextextended((to_jsonb(p) - 'sucursalid')::text, 0)::numeric) FROM prestamo p
-        UNION ALL SELECT 4, sum(hashtextextended(a::text, 0)::numeric) FROM amortizacion a
+        UNION ALL SELECT 4, sum(hashtextextended((to_jsonb(a) - 'amortizacionid')::text, 0)::numeric) FROM amortizacion a
+        UNION ALL SELECT 7, sum(hashtextextended((to_jsonb(a) - 'abonoid')::text, 0)::numeric) FROM abono a
         UNION ALL SELECT 5, sum(hashtextextended((to_jsonb(m) - 'sucursal')::text, 0)::numeric) FROM movipoliza m
         UNION ALL SELECT 6, sum(hashtextextended((l.fecha, l.serie, l.descripcion, l.acceso)::text, 0)::numeric)
                     FROM public.logacceso l WHERE l.sucursal = :sucursal) x \gset
