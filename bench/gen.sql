@@ -289,7 +289,7 @@ SELECT clave, left(clave, 2) AS clase, row_number() OVER (PARTITION BY left(clav
 CREATE TEMP TABLE gcon AS
 SELECT i, c.id AS cliente, p.clave AS producto, p.clase, p.cuenta, p.tasa, greatest(p.plazo, 28) AS plazo,
        greatest(pg_temp.apertura(i), c.fechasolicitud) AS fecha,
-       CASE p.clase WHEN 'GA' THEN 6 + floor(pg_temp.az(i, 42) * 29 * :nmovimientos / (:ncontratos * 16.6))::int
+       CASE p.clase WHEN 'GA' THEN 6 + floor(pg_temp.az(i, 42) * 29 * :nmovimientos / (:ncontratos * 16.2))::int
                     WHEN 'GS' THEN 1 + floor(pg_temp.az(i, 42) * 3)::int ELSE 1 END AS nmov
   FROM generate_series(1, :ncontratos) i
  CROSS JOIN LATERAL (SELECT CASE WHEN i <= :nclientes THEN i
