@@ -77,6 +77,10 @@ void informe(const std::vector<Fila>& filas, const std::string& carpeta) {
     const bool nuevo = access(archivo.c_str(), F_OK) != 0;
     std::ofstream csv(archivo, std::ios::app);
     if (nuevo) csv << "fecha|maquina|benchmark|cifra_ms|referencia_ms|razon|meta\r\n";
+    // bench/run gathers every benchmark's rows of one run into one table.
+    const char* tabla = std::getenv("ZAFRE_BENCH_TABLA");
+    std::ofstream t;
+    if (tabla) t.open(tabla, std::ios::app);
     for (const auto& f : filas) {
         const double razon = f.referencia > 0 ? f.cifra / f.referencia : 0;
         const char* estado = f.objetivo <= 0 ? "" : (razon <= f.objetivo ? "cumple" : "NO CUMPLE");
@@ -84,15 +88,9 @@ void informe(const std::vector<Fila>& filas, const std::string& carpeta) {
                      f.referencia * 1e3, razon, f.objetivo, estado, f.nota.c_str());
         csv << fecha << '|' << maquina() << '|' << f.nombre << '|' << f.cifra * 1e3 << '|' << f.referencia * 1e3
             << '|' << razon << '|' << f.objetivo << "\r\n";
-    }
-    // bench/run gathers every benchmark's rows of one run into one table.
-    if (const char* tabla = std::getenv("ZAFRE_BENCH_TABLA")) {
-        std::ofstream t(tabla, std::ios::app);
-        for (const auto& f : filas) {
-            const double razon = f.referencia > 0 ? f.cifra / f.referencia : 0;
-            t << f.nombre << '|' << f.cifra * 1e3 << '|' << f.referencia * 1e3 << '|' << razon << '|' << f.objetivo << '|'
-              << (f.objetivo <= 0 ? "" : (razon <= f.objetivo ? "cumple" : "NO CUMPLE")) << '|' << f.nota << '\n';
-        }
+        if (t.is_open())
+            t << f.nombre << '|' << f.cifra * 1e3 << '|' << f.referencia * 1e3 << '|' << razon << '|' << f.objetivo
+              << '|' << estado << '|' << f.nota << '\n';
     }
     std::fprintf(out, "resultados: %s\n", archivo.c_str());
     std::fclose(out);

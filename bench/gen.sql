@@ -31,7 +31,7 @@ SELECT greatest(round(200000 * :escala), 20)::int AS nclientes,
        greatest(round(30000 * :escala), 100)::int AS ncolonias,
        greatest(round(500 * :escala), 12)::int AS nusuarios,
        greatest(round(49 * :escala), 1)::int AS nsucursales,
-       least(greatest(round(100 * :escala), 6), 198)::int AS nproductos \gset
+       least(greatest(round(200 * :escala), 6), 198)::int AS nproductos \gset
 
 -- A number in [0, 1) drawn from the seed, a row's number and a column's tag.
 SELECT format($f$CREATE FUNCTION pg_temp.az(n bigint, k integer) RETURNS double precision
