@@ -326,27 +326,45 @@ $$;
 CREATE OR REPLACE FUNCTION public.scatalogo(p_cuenta text)
 RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
                afectable integer, nivel integer, estatus integer, fecha date)
-LANGUAGE sql STABLE AS $$
-  -- One account by its number, or the whole chart (NULL) in account order.
-  SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
-         c.naturaleza::integer, c.afectable::integer, c.nivel::integer, c.estatus::integer, c.fecha
-    FROM catalogo c
-   WHERE p_cuenta IS NULL OR c.cuenta = interno.fcuenta(p_cuenta)::char(40)
-   ORDER BY c.cuenta;
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- One account by its number, or the whole chart (NULL) in account order. Two statements, so
+  -- that the one by number is served by the key and keeps its plan for the session.
+  IF p_cuenta IS NULL THEN
+    RETURN QUERY
+      SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
+             c.naturaleza::integer, c.afectable::integer, c.nivel::integer, c.estatus::integer, c.fecha
+        FROM catalogo c ORDER BY c.cuenta;
+  ELSE
+    RETURN QUERY
+      SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
+             c.naturaleza::integer, c.afectable::integer, c.nivel::integer, c.estatus::integer, c.fecha
+        FROM catalogo c WHERE c.cuenta = interno.fcuenta(p_cuenta)::char(40);
+  END IF;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.scatalogolike(p_texto text)
 RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
                afectable integer, nivel integer, estatus integer, fecha date)
-LANGUAGE sql STABLE AS $$
-  -- The accounts whose number starts with the text or whose name holds it (any case); all for an empty text.
-  SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
-         c.naturaleza::integer, c.afectable::integer, c.nivel::integer, c.estatus::integer, c.fecha
-    FROM catalogo c
-   WHERE coalesce(btrim(p_texto), '') = ''
-      OR left(c.cuenta::text, length(btrim(p_texto))) = btrim(p_texto)
-      OR strpos(lower(c.nombre), lower(btrim(p_texto))) > 0
-   ORDER BY c.cuenta;
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_texto text := coalesce(btrim(p_texto), '');
+BEGIN
+  -- The accounts whose number starts with the text or whose name holds it (any case); all for an
+  -- empty text. The number by its pattern index, the name by its trigram index.
+  IF v_texto = '' THEN
+    RETURN QUERY SELECT * FROM scatalogo(NULL);
+    RETURN;
+  END IF;
+  RETURN QUERY
+    SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
+           c.naturaleza::integer, c.afectable::integer, c.nivel::integer, c.estatus::integer, c.fecha
+      FROM catalogo c
+     WHERE c.cuenta LIKE interno.fliteralike(v_texto) || '%'
+        OR c.nombre ILIKE '%' || interno.fliteralike(v_texto) || '%'
+     ORDER BY c.cuenta;
+END;
 $$;
 
 -- ---------------------------------------------------------------------------------------------

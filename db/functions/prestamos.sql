@@ -663,17 +663,27 @@ LANGUAGE sql STABLE AS $$
 $$;
 
 CREATE OR REPLACE FUNCTION public.sprestamo(p_id bigint)
-RETURNS SETOF filaprestamo LANGUAGE sql STABLE AS $$
+RETURNS SETOF filaprestamo LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- One loan by id.
-  SELECT * FROM interno.fprestamos(ARRAY[p_id::integer]);
+  -- In PL/pgSQL so that the statement keeps its plan for the session: planned on every call it
+  -- cost more than reading the rows.
+  RETURN QUERY
+    SELECT * FROM interno.fprestamos(ARRAY[p_id::integer]);
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.sprestamo(p_clave text)
-RETURNS SETOF filaprestamo LANGUAGE sql STABLE AS $$
+RETURNS SETOF filaprestamo LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- One loan by its key (the first one, for the members of a group sharing it).
-  SELECT * FROM interno.fprestamos(ARRAY(
-    SELECT p.prestamoid FROM prestamo p WHERE p.clave COLLATE "C" = upper(trim(p_clave)) AND p.clave <> ''
-     ORDER BY p.prestamoid LIMIT 1));
+  -- In PL/pgSQL so that the statement keeps its plan for the session: planned on every call it
+  -- cost more than reading the rows.
+  RETURN QUERY
+    SELECT * FROM interno.fprestamos(ARRAY(
+      SELECT p.prestamoid FROM prestamo p WHERE p.clave COLLATE "C" = upper(trim(p_clave)) AND p.clave <> ''
+       ORDER BY p.prestamoid LIMIT 1));
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.sprestamo(p_anio integer, p_mes integer)
@@ -934,26 +944,31 @@ RETURNS TABLE (amortizacionid bigint, prestamoid integer, fecha date, saldo nume
                pagoiva numeric, pagomoratorio numeric, pagoivamoratorio numeric, pagada integer,
                noamortizacion integer, fechapago date, bonificacionnormal numeric, bonificacionmoratoria numeric,
                interesmoratorio numeric)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- The instalments of a loan in order, with the default interest due today; "pagada" is 1 when
   -- the instalment owes nothing more.
-  SELECT a.amortizacionid, a.prestamoid, a.fecha, a.saldo, a.capital, a.interesnormal, a.iva, a.total,
-         a.pagocapital, a.pagointeres, a.pagoiva, a.pagomoratorio, a.pagoivamoratorio,
-         (a.pagocapital >= a.capital AND a.pagointeres >= a.interesnormal AND a.pagomoratorio >= m.moratorio)::integer,
-         a.noamortizacion, coalesce(a.fechapago, '1900-01-01'), a.bonificacionnormal, a.bonificacionmoratoria,
-         m.moratorio
-    FROM amortizacion a
-    JOIN prestamo p ON p.prestamoid = a.prestamoid
-    JOIN productoa pr ON pr.clave = p.producto
-   CROSS JOIN LATERAL (
-     SELECT a.interesmoratorio
-            + CASE WHEN p.estatus IN (3, 4)
-                   THEN interno.fmoratorio(a.capital - a.pagocapital, p.tasamoratoria,
-                                           greatest(a.fecha, coalesce(a.fechamoratorio, a.fecha)), current_date,
-                                           interno.fbasedias(pr.formulamoratorio))
-                   ELSE 0 END AS moratorio) m
-   WHERE a.prestamoid = p_prestamoid
-   ORDER BY a.noamortizacion;
+  -- In PL/pgSQL so that the statement keeps its plan for the session: planned on every call it
+  -- cost more than reading the rows.
+  RETURN QUERY
+    SELECT a.amortizacionid, a.prestamoid, a.fecha, a.saldo, a.capital, a.interesnormal, a.iva, a.total,
+           a.pagocapital, a.pagointeres, a.pagoiva, a.pagomoratorio, a.pagoivamoratorio,
+           (a.pagocapital >= a.capital AND a.pagointeres >= a.interesnormal AND a.pagomoratorio >= m.moratorio)::integer,
+           a.noamortizacion, coalesce(a.fechapago, '1900-01-01'), a.bonificacionnormal, a.bonificacionmoratoria,
+           m.moratorio
+      FROM amortizacion a
+      JOIN prestamo p ON p.prestamoid = a.prestamoid
+      JOIN productoa pr ON pr.clave = p.producto
+     CROSS JOIN LATERAL (
+       SELECT a.interesmoratorio
+              + CASE WHEN p.estatus IN (3, 4)
+                     THEN interno.fmoratorio(a.capital - a.pagocapital, p.tasamoratoria,
+                                             greatest(a.fecha, coalesce(a.fechamoratorio, a.fecha)), current_date,
+                                             interno.fbasedias(pr.formulamoratorio))
+                     ELSE 0 END AS moratorio) m
+     WHERE a.prestamoid = p_prestamoid
+     ORDER BY a.noamortizacion;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.uamortizacion(

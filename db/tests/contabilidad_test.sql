@@ -2,7 +2,7 @@
 -- balances kept, vouchers numbered without gaps, refused when they do not balance or when their
 -- period is closed, cancelled and copied. Branch 9001 of the demo schema, years 2050-2051.
 BEGIN;
-SELECT plan(66);
+SELECT plan(67);
 
 -- Commit-time checks fire here instead of at a COMMIT the test never reaches.
 CREATE FUNCTION tap.al_confirmar(p_sql text) RETURNS void LANGUAGE plpgsql AS $$
@@ -53,6 +53,10 @@ SELECT results_eq($$SELECT btrim(cuenta), nivel FROM scatalogo(NULL) WHERE cuent
                   $$VALUES ('T900', 2), ('T900-01', 3), ('T902', 1)$$, 'and its whole branch of the tree follows it');
 SELECT is((SELECT count(*)::int FROM scatalogolike('pruebas mov')), 1, 'the account search matches names in any case');
 SELECT is((SELECT count(*)::int FROM scatalogolike('T90')), 3, 'and numbers by their beginning');
+SELECT is((SELECT array_agg(btrim(cuenta) ORDER BY cuenta) FROM (
+             SELECT cuenta FROM scatalogolike('T9_') UNION ALL SELECT cuenta FROM scatalogolike('%MOVIDAS')
+             UNION ALL SELECT cuenta FROM scatalogolike('  detalle ')) x),
+          ARRAY['T900-01'], '% and _ are searched as typed, and blanks around the text do not count');
 SELECT throws_ok($$SELECT dcatalogoc('T900')$$, 'P0001', 'La cuenta T900 tiene subcuentas: borre primero sus subcuentas',
                  'an account with subaccounts is not deleted');
 
