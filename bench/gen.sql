@@ -157,6 +157,38 @@ SELECT d + make_interval(hours => 8, mins => floor(pg_temp.az(u.i * 5000 + k, 5)
  ORDER BY 1;
 
 \echo 'gen: clientes y grupos'
+-- Surnames and given names, the most frequent first; frecuente() draws the first ones more
+-- often, as a branch's files do (many HERNÁNDEZ, few IBÁÑEZ).
+CREATE FUNCTION pg_temp.frecuente(a text[], n bigint, k integer) RETURNS text
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS
+  'SELECT a[1 + floor(array_length(a, 1) * power(pg_temp.az(n, k), 1.6))::int]';
+CREATE FUNCTION pg_temp.apellidos() RETURNS text[] LANGUAGE sql IMMUTABLE AS $$SELECT ARRAY[
+  'HERNÁNDEZ', 'GARCÍA', 'MARTÍNEZ', 'LÓPEZ', 'GONZÁLEZ', 'PÉREZ', 'RODRÍGUEZ', 'SÁNCHEZ', 'RAMÍREZ', 'CRUZ',
+  'FLORES', 'GÓMEZ', 'MORALES', 'VÁZQUEZ', 'REYES', 'JIMÉNEZ', 'TORRES', 'DÍAZ', 'GUTIÉRREZ', 'RUIZ', 'MENDOZA',
+  'AGUILAR', 'ORTIZ', 'MORENO', 'CASTILLO', 'ROMERO', 'ÁLVAREZ', 'MÉNDEZ', 'CHÁVEZ', 'RIVERA', 'JUÁREZ', 'RAMOS',
+  'DOMÍNGUEZ', 'HERRERA', 'MEDINA', 'CASTRO', 'VARGAS', 'GUZMÁN', 'VELÁZQUEZ', 'MUÑOZ', 'ROJAS', 'DE LA CRUZ',
+  'CONTRERAS', 'SALAZAR', 'LUNA', 'ORTEGA', 'SANTIAGO', 'GUERRERO', 'BAUTISTA', 'CORTÉS', 'SOTO', 'ALVARADO',
+  'ESPINOZA', 'LARA', 'ÁVILA', 'RÍOS', 'CERVANTES', 'SILVA', 'DELGADO', 'VEGA', 'MÁRQUEZ', 'SANDOVAL', 'FERNÁNDEZ',
+  'LEÓN', 'CARRILLO', 'MEJÍA', 'SOLÍS', 'ROSAS', 'IBARRA', 'VALDEZ', 'NÚÑEZ', 'CAMPOS', 'SANTOS', 'CAMACHO',
+  'NAVARRO', 'PEÑA', 'MALDONADO', 'ROSALES', 'ACOSTA', 'MIRANDA', 'TREJO', 'VALENCIA', 'NAVA', 'PACHECO', 'HUERTA',
+  'PADILLA', 'DURÁN', 'MOLINA', 'ESTRADA', 'ROBLES', 'SALINAS', 'MONTES', 'CORONA', 'VILLEGAS', 'BENÍTEZ', 'ESCOBAR',
+  'ZAMORA', 'TAPIA', 'CABRERA', 'OROZCO', 'MORA', 'ACEVEDO', 'OCHOA', 'ARELLANO', 'GALLEGOS', 'ZÚÑIGA', 'BARRERA',
+  'OLVERA', 'MONTOYA', 'TOLEDO', 'QUINTERO', 'BELTRÁN', 'VILLANUEVA', 'CALDERÓN', 'SERRANO', 'GALVÁN', 'FRANCO',
+  'FIGUEROA', 'ARIAS', 'MATA', 'LOZANO', 'PINEDA', 'CÁRDENAS', 'AYALA', 'ZAVALA', 'MEZA', 'BRAVO', 'OSORIO',
+  'VELASCO', 'AGUIRRE', 'ORDÓÑEZ', 'CASTAÑEDA', 'TÉLLEZ', 'ROMÁN', 'SALDAÑA', 'ESPÍNDOLA', 'MONTAÑO', 'ACUÑA',
+  'YÁÑEZ', 'OLIVÁREZ', 'BAÑUELOS', 'IBÁÑEZ', 'MARTÍN', 'PATIÑO', 'MUÑIZ', 'CORTÁZAR', 'ARAGÓN', 'GUERRÓN']$$;
+CREATE FUNCTION pg_temp.mujeres() RETURNS text[] LANGUAGE sql IMMUTABLE AS $$SELECT ARRAY[
+  'MARÍA', 'GUADALUPE', 'MARGARITA', 'VERÓNICA', 'JUANA', 'ELIZABETH', 'PATRICIA', 'ROSA', 'LETICIA', 'ALEJANDRA',
+  'ANA', 'MARTHA', 'SILVIA', 'GABRIELA', 'ADRIANA', 'LAURA', 'TERESA', 'CLAUDIA', 'MÓNICA', 'JOSEFINA', 'LUCÍA',
+  'ANGÉLICA', 'SOFÍA', 'BEATRIZ', 'ELENA', 'DOLORES', 'ARACELI', 'YOLANDA', 'NORMA', 'SANDRA', 'LORENA', 'ESTHER',
+  'CONCEPCIÓN', 'ROCÍO', 'IRMA', 'GLORIA', 'RAQUEL', 'INÉS', 'NOEMÍ', 'YESENIA', 'XÓCHITL', 'ITZEL', 'ASUNCIÓN',
+  'SAGRARIO', 'MAGDALENA', 'SOCORRO', 'NAYELI', 'MIRIAM', 'RUBÍ', 'BELÉN']$$;
+CREATE FUNCTION pg_temp.hombres() RETURNS text[] LANGUAGE sql IMMUTABLE AS $$SELECT ARRAY[
+  'JOSÉ', 'JUAN', 'MIGUEL', 'FRANCISCO', 'JESÚS', 'ANTONIO', 'ALEJANDRO', 'PEDRO', 'MANUEL', 'RICARDO', 'LUIS',
+  'JORGE', 'CARLOS', 'FERNANDO', 'ROBERTO', 'JAVIER', 'DANIEL', 'SERGIO', 'RAFAEL', 'EDUARDO', 'ARTURO', 'ÁNGEL',
+  'MARTÍN', 'RAÚL', 'ANDRÉS', 'HÉCTOR', 'RAMÓN', 'RUBÉN', 'ÓSCAR', 'ENRIQUE', 'VÍCTOR', 'ALFONSO', 'SALVADOR',
+  'GERARDO', 'TOMÁS', 'JOAQUÍN', 'GERMÁN', 'EFRAÍN', 'IVÁN', 'SEBASTIÁN', 'NICOLÁS', 'DAVID', 'ARMANDO', 'HUGO',
+  'ISMAEL', 'AGUSTÍN', 'CRISTÓBAL', 'MOISÉS', 'ELÍAS', 'FÉLIX']$$;
 -- The date each client applied: a few days before its first contract opens (see gcon).
 CREATE FUNCTION pg_temp.apertura(i bigint) RETURNS date LANGUAGE sql IMMUTABLE AS
   $$SELECT '2023-12-01'::date + floor(pg_temp.az(i, 40) * 760)::int$$;
@@ -191,25 +223,14 @@ SELECT :sucursal, pr.series[1 + k % array_length(pr.series, 1)], 'GZZ', 1 + k % 
           '1950-01-01'::date + floor(pg_temp.az(k, 11) * 18000)::int AS nacimiento,
           CASE WHEN pg_temp.az(k, 12) < 0.90 THEN 2 WHEN pg_temp.az(k, 12) < 0.93 THEN 1
                WHEN pg_temp.az(k, 12) < 0.99 THEN 3 ELSE 4 END AS estatus,
-          pg_temp.elige(ARRAY['HERNÁNDEZ', 'GARCÍA', 'MARTÍNEZ', 'LÓPEZ', 'GONZÁLEZ', 'PÉREZ', 'RODRÍGUEZ', 'SÁNCHEZ',
-                              'RAMÍREZ', 'CRUZ', 'FLORES', 'GÓMEZ', 'DÍAZ', 'VÁZQUEZ', 'JIMÉNEZ', 'MUÑOZ', 'NÚÑEZ',
-                              'IBÁÑEZ', 'ORDÓÑEZ', 'MÉNDEZ', 'ÁLVAREZ', 'GUTIÉRREZ', 'CASTAÑEDA', 'PEÑA', 'MONTAÑO',
-                              'YÁÑEZ', 'RÍOS', 'VELÁZQUEZ', 'CHÁVEZ', 'BENÍTEZ', 'SALDAÑA', 'OLIVÁREZ', 'ZÚÑIGA',
-                              'ACUÑA', 'MARTÍN', 'ESPÍNDOLA', 'TÉLLEZ', 'ROMÁN', 'BAÑUELOS', 'CORTÉS'], k, 13) AS paterno,
-          pg_temp.elige(ARRAY['HERNÁNDEZ', 'GARCÍA', 'MARTÍNEZ', 'LÓPEZ', 'GONZÁLEZ', 'PÉREZ', 'RODRÍGUEZ', 'SÁNCHEZ',
-                              'RAMÍREZ', 'CRUZ', 'FLORES', 'GÓMEZ', 'DÍAZ', 'VÁZQUEZ', 'JIMÉNEZ', 'MUÑOZ', 'NÚÑEZ',
-                              'IBÁÑEZ', 'ORDÓÑEZ', 'MÉNDEZ', 'ÁLVAREZ', 'GUTIÉRREZ', 'CASTAÑEDA', 'PEÑA', 'MONTAÑO',
-                              'YÁÑEZ', 'RÍOS', 'VELÁZQUEZ', 'CHÁVEZ', 'BENÍTEZ', 'SALDAÑA', 'OLIVÁREZ', 'ZÚÑIGA',
-                              'ACUÑA', 'MARTÍN', 'ESPÍNDOLA', 'TÉLLEZ', 'ROMÁN', 'BAÑUELOS', 'CORTÉS'], k, 14) AS materno,
-          CASE WHEN pg_temp.az(k, 10) < 0.55
-               THEN pg_temp.elige(ARRAY['MARÍA', 'GUADALUPE', 'JOSEFINA', 'ROSA MARÍA', 'VERÓNICA', 'ANGÉLICA',
-                                        'MÓNICA', 'BEATRIZ', 'LETICIA', 'ELENA', 'SOFÍA', 'INÉS', 'NOEMÍ', 'RAQUEL',
-                                        'LUCÍA', 'DOLORES', 'PATRICIA', 'YESENIA', 'CLAUDIA', 'ESTHER', 'MARÍA JOSÉ',
-                                        'CONCEPCIÓN', 'ASUNCIÓN', 'SAGRARIO', 'XÓCHITL', 'ITZEL'], k, 15)
-               ELSE pg_temp.elige(ARRAY['JOSÉ', 'JUAN', 'MIGUEL ÁNGEL', 'JESÚS', 'RAÚL', 'ANDRÉS', 'MARTÍN', 'RUBÉN',
-                                        'HÉCTOR', 'ÓSCAR', 'TOMÁS', 'JOAQUÍN', 'RAMÓN', 'GERMÁN', 'FERNANDO',
-                                        'JOSÉ LUIS', 'EFRAÍN', 'ÁNGEL', 'IVÁN', 'SEBASTIÁN', 'NICOLÁS'], k, 15)
-          END AS nombre) x
+          pg_temp.frecuente(pg_temp.apellidos(), k, 13) AS paterno,
+          pg_temp.frecuente(pg_temp.apellidos(), k, 14) AS materno,
+          CASE WHEN pg_temp.az(k, 10) < 0.55 THEN pg_temp.frecuente(pg_temp.mujeres(), k, 15)
+               ELSE pg_temp.frecuente(pg_temp.hombres(), k, 15) END
+          || CASE WHEN pg_temp.az(k, 17) < 0.25
+                  THEN ' ' || CASE WHEN pg_temp.az(k, 10) < 0.55 THEN pg_temp.frecuente(pg_temp.mujeres(), k, 18)
+                                   ELSE pg_temp.frecuente(pg_temp.hombres(), k, 18) END
+                  ELSE '' END AS nombre) x
   JOIN gcol c ON c.i = floor(pg_temp.az(k, 16) * (SELECT count(*) FROM gcol))::bigint
   JOIN gmun m ON m.municipioid = c.municipioid
  CROSS JOIN (SELECT series FROM gdep WHERE departamento = 2) pr

@@ -37,27 +37,30 @@ BEGIN
     v_nombres := v_nombres || ' AND c.materno ILIKE $4';
   END IF;
 
-  v_sql := 'SELECT c.id FROM cliente c WHERE btrim(c.clave) <> ''''';
-  IF v_clave <> '' THEN
+  IF v_clave = '' THEN
+    -- Only names: the clients straight from their indexes.
+    v_sql := 'SELECT c.id, c.clave, c.nombre, c.paterno, c.materno FROM cliente c WHERE btrim(c.clave) <> '''''
+             || v_nombres;
+  ELSE
     SELECT g.id INTO v_grupo FROM grupo g
      WHERE upper(btrim(g.nombre)) = v_clave OR (v_clave ~ '^[0-9]{1,9}$' AND g.id = v_clave::integer)
      ORDER BY (upper(btrim(g.nombre)) = v_clave) DESC
      LIMIT 1;
-    v_sql := v_sql || ' AND c.clave LIKE $1' || v_nombres;
+    v_sql := 'SELECT c.id FROM cliente c WHERE btrim(c.clave) <> '''' AND c.clave LIKE $1' || v_nombres;
     IF v_grupo IS NOT NULL THEN
       v_sql := v_sql || ' UNION SELECT c.id FROM cliente c JOIN integrante i ON i.cliente = c.id'
                      || ' WHERE i.grupo = $5 AND i.activo = 1 AND btrim(c.clave) <> ''''' || v_nombres;
     END IF;
-  ELSE
-    v_sql := v_sql || v_nombres;
+    v_sql := 'SELECT c.id, c.clave, c.nombre, c.paterno, c.materno FROM (' || v_sql || ') h JOIN cliente c ON c.id = h.id';
   END IF;
 
+  -- The first thousand by name; only those look up their current group.
   RETURN QUERY EXECUTE
-    'SELECT c.clave, c.nombre, c.paterno, c.materno, coalesce(g.nombre, '''')::varchar'
-    || ' FROM (' || v_sql || ') h JOIN cliente c ON c.id = h.id'
+    'SELECT x.clave, x.nombre, x.paterno, x.materno, coalesce(g.nombre, '''')::varchar'
+    || ' FROM (' || v_sql || ' ORDER BY c.paterno, c.materno, c.nombre, c.clave LIMIT 1000) x'
     || ' LEFT JOIN LATERAL (SELECT gr.nombre FROM integrante i JOIN grupo gr ON gr.id = i.grupo'
-    || '                     WHERE i.cliente = c.id AND i.activo = 1 ORDER BY i.id DESC LIMIT 1) g ON true'
-    || ' ORDER BY c.paterno, c.materno, c.nombre, c.clave LIMIT 1000'
+    || '                     WHERE i.cliente = x.id AND i.activo = 1 ORDER BY i.id DESC LIMIT 1) g ON true'
+    || ' ORDER BY x.paterno, x.materno, x.nombre, x.clave'
   USING interno.fliteralike(v_clave) || '%',
         '%' || interno.fliteralike(v_nombre) || '%',
         '%' || interno.fliteralike(v_paterno) || '%',

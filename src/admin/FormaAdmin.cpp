@@ -231,6 +231,10 @@ void ListaAdmin::OnTecla(wxKeyEvent& event) {
 
 bool ListaAdmin::hayFila() const { return fila >= 0 && fila < grid->GetNumberRows(); }
 
+void ListaAdmin::reservaFilas(int filas) {
+    if (grid->GetNumberRows() < filas) grid->AppendRows(filas - grid->GetNumberRows());
+}
+
 void ListaAdmin::ponFila(int r, std::initializer_list<wxString> textos) {
     if (grid->GetNumberRows() < r + 1) grid->AppendRows(r + 1 - grid->GetNumberRows());
     int c = 0;

@@ -159,6 +159,9 @@ protected:
     // `seccion`. The grid takes the focus.
     void construye(wxSize tamano, std::initializer_list<HerramientaLista> herramientas, wxSize tamanoGrid,
                    std::initializer_list<std::pair<wxString, int>> columnas, int filas, int idAyuda, int seccion);
+    // Grows the grid to at least `filas` rows in one step (a row at a time costs the grid a
+    // relayout per row), before the rows are written.
+    void reservaFilas(int filas);
     // Writes the texts of a row, appending it when the grid has no row there; the cells are read-only.
     void ponFila(int r, std::initializer_list<wxString> textos);
 };

@@ -25,6 +25,7 @@ dlgEmpresasGrid::~dlgEmpresasGrid() = default;
 void dlgEmpresasGrid::LlenaGrid() {
     loadEmpresas();
     grid->BeginBatch();
+    reservaFilas(static_cast<int>(gMapEmpresas.size()));
     int a = 0;
     for (const auto& par : gMapEmpresas) ponFila(a++, {wxString::Format("%i", par.first), fromLatin1(par.second.nombre)});
     grid->EndBatch();

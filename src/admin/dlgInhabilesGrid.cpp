@@ -26,6 +26,7 @@ dlgInhabilesGrid::~dlgInhabilesGrid() = default;
 void dlgInhabilesGrid::LlenaGrid() {
     escribeTraza("Llena grid");
     grid->BeginBatch();
+    reservaFilas(static_cast<int>(gMapInhabiles.size()));
     int r = 0;
     for (const auto& par : gMapInhabiles) {
         const Inhabil& d = par.second;

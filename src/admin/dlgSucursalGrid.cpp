@@ -25,6 +25,7 @@ dlgSucursalGrid::~dlgSucursalGrid() = default;
 void dlgSucursalGrid::LlenaGrid() {
     loadSucursales();
     grid->BeginBatch();
+    reservaFilas(static_cast<int>(gMapSucursales.size()));
     int r = 0;
     for (const auto& par : gMapSucursales)
         ponFila(r++, {wxString::Format("%d", par.first), fromLatin1(par.second.nombre)});

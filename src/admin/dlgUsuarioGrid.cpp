@@ -26,6 +26,7 @@ dlgUsuarioGrid::~dlgUsuarioGrid() = default;
 
 void dlgUsuarioGrid::FillGrid() {
     grid->BeginBatch();
+    reservaFilas(static_cast<int>(gMapUsuarios.size()));
     int r = 0;
     for (const auto& par : gMapUsuarios) {
         const Usuario& u = par.second;
