@@ -90,7 +90,7 @@ std::string logPlano(const std::string& serie) {
 std::string actividadPlana(const Rama& r, const std::string& serie) {
     const std::string e = r.esquema, s = std::to_string(r.id), d = kDesde, h = kHasta;
     const std::string dia = " BETWEEN '" + d + "' AND '" + h + "'";
-    const std::string momento = "'" + d + "' AND '" + h + "'::date + 1";
+    auto momento = [&](const std::string& col) { return col + " >= '" + d + "' AND " + col + " < '" + h + "'::date + 1"; };
     auto filtro = [&](const std::string& col) {
         return serie.empty() ? std::string() : " AND " + col + " = '" + serie + "'";
     };
@@ -107,14 +107,14 @@ std::string actividadPlana(const Rama& r, const std::string& serie) {
            " || coalesce(' POR ' || to_char(r.importe, 'FM999,999,999,990.00'), '')"
            " FROM (SELECT a.fecha, rtrim(a.quien) AS quien, a.tipo, count(*) AS veces, sum(a.importe) AS importe FROM ("
            " SELECT z.fechaalta::date AS fecha, z.serie::text AS quien, 10 AS tipo, NULL::numeric AS importe FROM " + e +
-           ".poliza z WHERE z.fechaalta >= " + momento + " AND z.sucursal = " + s + filtro("z.serie") +
+           ".poliza z WHERE " + momento("z.fechaalta") + " AND z.sucursal = " + s + filtro("z.serie") +
            " UNION ALL SELECT z.fechacancela::date, coalesce(q.serie, z.usuariocancela), 11, NULL FROM " + e + ".poliza z" +
-           cancela("z.usuariocancela") + " WHERE z.estatus = 0 AND z.fechacancela >= " + momento + " AND z.sucursal = " +
+           cancela("z.usuariocancela") + " WHERE z.estatus = 0 AND " + momento("z.fechacancela") + " AND z.sucursal = " +
            s + filtro("coalesce(q.serie, z.usuariocancela)") +
            " UNION ALL SELECT b.fecha, b.serie, 20, NULL FROM " + e + ".movibanco b WHERE b.fecha" + dia +
            " AND b.sucursal = " + s + filtro("b.serie") +
            " UNION ALL SELECT b.fechacancela::date, coalesce(q.serie, b.usuariocancela), 21, NULL FROM " + e +
-           ".movibanco b" + cancela("b.usuariocancela") + " WHERE b.estatus = 0 AND b.fechacancela >= " + momento +
+           ".movibanco b" + cancela("b.usuariocancela") + " WHERE b.estatus = 0 AND " + momento("b.fechacancela") +
            " AND b.sucursal = " + s + filtro("coalesce(q.serie, b.usuariocancela)") +
            " UNION ALL SELECT m.fecha, m.serie, CASE m.tipo WHEN 'DE' THEN 30 WHEN 'RE' THEN 31 WHEN 'IN' THEN 32 ELSE 33 END,"
            " m.deposito + m.retiro FROM " + e + ".movimiento m JOIN " + e + ".foliocaja f ON f.folio = m.folio"
@@ -122,7 +122,7 @@ std::string actividadPlana(const Rama& r, const std::string& serie) {
            " UNION ALL SELECT a.fecha, a.serie, 34, a.total FROM " + e + ".abono a JOIN " + e +
            ".foliocaja f ON f.folio = a.folio WHERE a.fecha" + dia + " AND f.sucursal = " + s + filtro("a.serie") +
            " UNION ALL SELECT f.fechacancela::date, coalesce(q.serie, f.usuariocancela), 35, NULL FROM " + e +
-           ".foliocaja f" + cancela("f.usuariocancela") + " WHERE f.estatus = 0 AND f.fechacancela >= " + momento +
+           ".foliocaja f" + cancela("f.usuariocancela") + " WHERE f.estatus = 0 AND " + momento("f.fechacancela") +
            " AND f.sucursal = " + s + filtro("coalesce(q.serie, f.usuariocancela)") +
            " UNION ALL SELECT p.fecha, p.usuario, 40, p.monto FROM " + e + ".prestamo p WHERE p.fecha" + dia +
            " AND p.sucursalid = " + s + filtro("p.usuario") +

@@ -67,6 +67,7 @@ private:
 struct Rama {
     int id = 0;
     std::string esquema;
+    std::string serie;   // the tellers' series: the one of the login they connect as
     struct Contrato {
         long id, cliente;
         std::string producto;
@@ -79,6 +80,9 @@ Rama preparar(Enlace& admin) {
     r.esquema = env("ZAFRE_SUCURSAL", "grande");
     r.id = std::atoi(admin.run("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").c_str());
     if (r.id == 0) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
+    r.serie = admin.run("SELECT rtrim(serie) FROM public.usuario WHERE upper(usuarioid) = upper('" +
+                        env("ZAFRE_BENCH_LOGIN", "GRANDE") + "')");
+    if (r.serie.empty()) throw std::runtime_error("el usuario de los cajeros no tiene serie");
     admin.run("SET search_path = public, " + r.esquema);
     for (int k = 0; k < kCajeros; ++k) {
         // Spread over the branch, one every 10,000 contracts.
@@ -137,7 +141,7 @@ long cajero(const Rama& r, int k, std::atomic<bool>& alto, std::string& error) {
         Enlace c(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_PGDB", "zafre"),
                  env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
         c.run("SET search_path = public, " + r.esquema);
-        const std::string serie = c.run("SELECT rtrim(serie) FROM public.usuario WHERE upper(usuarioid) = upper(session_user)");
+        const std::string& serie = r.serie;
         const Rama::Contrato& ct = r.contratos[k];
         const char* producto = ct.producto.c_str();
         const std::string hoy = Fecha::Today().textoBD();
