@@ -1,9 +1,9 @@
-// The access reports over a year of a busy branch: 100 users with four sessions a day in the access
-// log, and in a branch schema of the benchmark 200,000 vouchers (2% cancelled), 20,000 bank
-// movements, 10,000 loan applications and 30,000 client status changes. Each report function beside
-// the plain SQL that reads and groups the same rows, and each dialog's grid fill beside the bare
-// call of its function, in the same run. The dialogs need a display: without one the benchmark
-// runs itself again under xvfb-run.
+// The access reports over a year (2025) of the generated branch GRANDE: its 500 users' access
+// log, and in its schema the vouchers, bank movements, teller movements and loan payments under
+// their folios, loan applications and client status changes. Each report function beside the
+// plain SQL that reads and groups the same rows, and each dialog's grid fill beside the bare call
+// of its function, in the same run. Reads only. The dialogs need a display: without one the
+// benchmark runs itself again under xvfb-run.
 #include <libpq-fe.h>
 #include <unistd.h>
 
@@ -28,16 +28,17 @@
 
 namespace {
 
-const int kSucursal = 9998;   // a branch the branch table does not know: the session's schema keeps it
-const char* const kEsquema = "bench_admin";
+const char* const kDesde = "2025-01-01";
+const char* const kHasta = "2025-12-31";
+const char* const kUnUsuario = "G02";   // a teller: sessions, vouchers, movements and payments of a year
 
 std::string env(const char* n, const char* defecto) {
     const char* v = std::getenv(n);
     return v && *v ? v : defecto;
 }
 
-// The administrator's connection, in the client's encoding: fills the data and runs each report
-// function beside its plain SQL.
+// The administrator's connection, in the client's encoding: runs each report function beside its
+// plain SQL.
 class Admin {
 public:
     Admin() {
@@ -57,117 +58,78 @@ public:
         if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) throw std::runtime_error(error + "\n" + sql.substr(0, 300));
         return filas;
     }
+    // The first cell of a query's result.
+    std::string valor(const std::string& sql) {
+        PGresult* r = PQexec(c_, sql.c_str());
+        std::string v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+        PQclear(r);
+        return v;
+    }
 
 private:
     PGconn* c_;
 };
 
-const std::string kUsuarios = "(SELECT serie, usuarioid FROM public.usuario WHERE usuarioid LIKE 'bench\\_q%')";
-
-void borrar(Admin& a) {
-    a.run(std::string("SET client_min_messages = warning; DROP SCHEMA IF EXISTS ") + kEsquema + " CASCADE;"
-          "DELETE FROM public.logacceso WHERE usuarioid LIKE 'bench\\_q%';"
-          "DELETE FROM public.usuario WHERE usuarioid LIKE 'bench\\_q%';");
-}
-
-// A year (2031) of work, set-based, in time order as a branch writes it. The fill leaves the
-// commit checks and references out (replica role): what it makes is whole by construction.
-void llenar(Admin& a) {
-    borrar(a);
-    a.run(std::string("SET ROLE zafre_owner; SELECT interno.fcreaesquemasucursal('") + kEsquema + "'); RESET ROLE;");
-    a.run("INSERT INTO public.usuario (serie, sucursal, departamento, usuarioid, nombre) "
-          "SELECT 'Q' || lpad(n::text, 2, '0'), 1, 3, 'bench_q' || lpad(n::text, 2, '0'), 'USUARIO DE PRUEBA ' || n "
-          "FROM generate_series(0, 99) n");
-    // Four sessions a day for every user; one in a hundred refused.
-    a.run("INSERT INTO public.logacceso (fecha, serie, usuarioid, sucursal, modulo, descripcion, equipo, aplicacion, "
-          "sesiones, acceso) "
-          "SELECT d + make_interval(hours => 8 + 2 * k, mins => (u.n * 7 + k * 13) % 60, secs => u.n % 60), u.serie, "
-          "u.usuarioid, 1, 0, CASE WHEN (u.n + k + extract(doy FROM d)::int) % 100 = 0 "
-          "THEN 'DEMASIADAS SESIONES (4 ABIERTAS, SE PERMITEN 3)' ELSE 'INICIO DE SESIÓN' END, '10.0.0.' || u.n, "
-          "'zafre', 1, CASE WHEN (u.n + k + extract(doy FROM d)::int) % 100 = 0 THEN 0 ELSE 1 END "
-          "FROM generate_series('2031-01-01'::timestamp, '2031-12-31', '1 day') d "
-          "CROSS JOIN (SELECT serie, usuarioid, (row_number() OVER (ORDER BY serie) - 1)::int AS n FROM " + kUsuarios + " x) u "
-          "CROSS JOIN generate_series(0, 3) k ORDER BY 1");
-    const std::string s = std::to_string(kSucursal);
-    a.run(std::string("SET search_path = ") + kEsquema + ", public;"
-          "DO $$ BEGIN FOR m IN 1..12 LOOP PERFORM pabreperiodo(" + s + ", 2031, m, 'BEN'); END LOOP; END $$;");
-    a.run(std::string("SET search_path = ") + kEsquema + ", public; SET session_replication_role = replica;"
-          "SELECT setseed(0.17);"
-          "INSERT INTO poliza (sucursal, serie, periodo, fecha, tipo, numero, numerointerno, tipointerno, concepto, estatus, "
-          "                    fechaalta, usuariocancela, fechacancela) "
-          "SELECT " + s + ", v.serie, p.id, v.alta::date, 'D', "
-          "       row_number() OVER (PARTITION BY p.id ORDER BY v.alta), 0, 'P', 'POLIZA DE PRUEBA', "
-          "       CASE WHEN v.cancelada THEN 0 ELSE 1 END, v.alta, "
-          "       CASE WHEN v.cancelada THEN CASE WHEN v.n % 2 = 0 THEN v.serie ELSE v.usuarioid END END, "
-          "       CASE WHEN v.cancelada THEN v.alta + interval '1 day' END "
-          "  FROM (SELECT n, '2031-01-01'::timestamp + (n * interval '157.68 seconds') AS alta, random() < 0.02 AS cancelada, "
-          "               u.serie, u.usuarioid "
-          "          FROM generate_series(0, 199999) n "
-          "          JOIN (SELECT serie, usuarioid, row_number() OVER (ORDER BY serie) - 1 AS i FROM " + kUsuarios + " x) u "
-          "            ON u.i = (n * 37) % 100) v "
-          "  JOIN periodo p ON p.sucursal = " + s + " AND p.ejercicio = 2031 AND p.periodo = extract(month FROM v.alta) "
-          " ORDER BY v.alta;"
-          "INSERT INTO chequera (sucursal, cuenta, nocuenta, banco, fechainicio) "
-          "VALUES (" + s + ", '1102-01', 'BENCH-ADMIN', 'BANCO', '2031-01-01');"
-          "INSERT INTO movibanco (sucursal, serie, fecha, periodo, poliza, chequera, tipo, estatus, usuariocancela, fechacancela) "
-          "SELECT z.sucursal, z.serie, z.fecha, z.periodo, z.id, (SELECT id FROM chequera WHERE nocuenta = 'BENCH-ADMIN'), 'DE', "
-          "       CASE WHEN z.id % 100 = 0 THEN 0 ELSE 1 END, "
-          "       CASE WHEN z.id % 100 = 0 THEN 'bench_q' || substr(z.serie, 2) END, "
-          "       CASE WHEN z.id % 100 = 0 THEN z.fechaalta + interval '2 hours' END "
-          "  FROM poliza z WHERE z.id % 10 = 0 ORDER BY z.id;"
-          "INSERT INTO prestamo (sucursalid, producto, gestor, usuario, grupo, cliente, estatus, finalidad, clasificacion, "
-          "                      condicionpago, noamortizaciones, tasanormal, tasamoratoria, fechaentrega, fechavencimiento, "
-          "                      fechaprimerpago, periododias, promotor, monto, fecha, nosolicitud) "
-          "SELECT " + s + ", 'IND', 'CO1', 'Q' || lpad((n % 100)::text, 2, '0'), 1, 1 + n, 1, 1, 1, 2, 12, 3, 4, "
-          "       d + 3, d + 368, d + 33, 30, 'PR1', 1000 + (n * 137) % 50000, d, 1 + n "
-          "  FROM (SELECT n, '2031-01-01'::date + (n * 365 / 10000) AS d FROM generate_series(0, 9999) n) x ORDER BY n;"
-          "INSERT INTO cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, estatus, clave, "
-          "                     nombre, paterno) "
-          "SELECT " + s + ", 'PR1', 1, 1, 1, 1, 2, 'BEN' || n, 'CLIENTE ' || n, 'DE PRUEBA' FROM generate_series(1, 20000) n;"
-          "INSERT INTO clienteestatus (cliente, fecha, estatus, usuario) "
-          "SELECT c.id, '2031-01-01'::date + (k * 365 / 30000), 1 + k % 3, 'Q' || lpad((k % 100)::text, 2, '0') "
-          "  FROM generate_series(0, 29999) k JOIN cliente c ON c.clave = 'BEN' || (1 + k % 20000) ORDER BY k;"
-          "RESET session_replication_role;");
-    a.run(std::string("VACUUM ANALYZE public.logacceso, public.usuario, ") + kEsquema + ".poliza, " + kEsquema +
-          ".movibanco, " + kEsquema + ".prestamo, " + kEsquema + ".cliente, " + kEsquema + ".clienteestatus");
-}
+// The branch's id and schema, as the branch table has them.
+struct Rama {
+    int id;
+    std::string esquema;
+};
 
 // The access log read by hand: the same rows, joined to the user's name, in the same order.
 std::string logPlano(const std::string& serie) {
-    return "SELECT rtrim(l.serie) || ' ' || coalesce(u.nombre, l.usuarioid), date_trunc('second', l.fecha)::timestamp, "
+    return std::string("SELECT rtrim(l.serie) || ' ' || coalesce(u.nombre, l.usuarioid), date_trunc('second', l.fecha)::timestamp, "
            "l.descripcion, l.acceso FROM public.logacceso l LEFT JOIN public.usuario u ON u.serie = l.serie "
-           "WHERE l.fecha >= '2031-01-01' AND l.fecha < '2032-01-01'" +
+           "WHERE l.fecha >= '") + kDesde + "' AND l.fecha < '" + kHasta + "'::date + 1" +
            (serie.empty() ? std::string() : " AND l.serie = '" + serie + "'") + " ORDER BY l.fecha, l.id";
 }
 
-// The user activity read by hand: every row of the year of each table, grouped by day, series and
-// kind, with the user's name and the activity's text as the report shows them.
-std::string actividadPlana(const std::string& serie) {
-    const std::string e = kEsquema, s = std::to_string(kSucursal);
+// The user activity read by hand: every row of the year of each table the branch keeps, grouped
+// by day, series and kind, with the user's name and the activity's text as the report shows them.
+// A cancellation is counted under the series of whoever cancelled (stored by series or login).
+std::string actividadPlana(const Rama& r, const std::string& serie) {
+    const std::string e = r.esquema, s = std::to_string(r.id), d = kDesde, h = kHasta;
+    const std::string dia = " BETWEEN '" + d + "' AND '" + h + "'";
+    auto momento = [&](const std::string& col) { return col + " >= '" + d + "' AND " + col + " < '" + h + "'::date + 1"; };
     auto filtro = [&](const std::string& col) {
         return serie.empty() ? std::string() : " AND " + col + " = '" + serie + "'";
     };
+    auto cancela = [&](const std::string& col) {
+        return " LEFT JOIN public.usuario q ON q.serie = rtrim(" + col + ")::bpchar OR upper(q.usuarioid) = upper(rtrim(" +
+               col + "))";
+    };
     return "SELECT r.fecha, r.quien || coalesce(' ' || u.nombre, ''), CASE r.tipo WHEN 10 THEN 'PÓLIZAS REGISTRADAS'"
            " WHEN 11 THEN 'PÓLIZAS CANCELADAS' WHEN 20 THEN 'MOVIMIENTOS BANCARIOS'"
-           " WHEN 21 THEN 'MOVIMIENTOS BANCARIOS CANCELADOS' WHEN 40 THEN 'SOLICITUDES DE PRÉSTAMO'"
+           " WHEN 21 THEN 'MOVIMIENTOS BANCARIOS CANCELADOS' WHEN 30 THEN 'DEPÓSITOS' WHEN 31 THEN 'RETIROS'"
+           " WHEN 32 THEN 'INVERSIONES' WHEN 33 THEN 'DISPERSIONES DE PRÉSTAMOS' WHEN 34 THEN 'PAGOS DE PRÉSTAMOS'"
+           " WHEN 35 THEN 'FOLIOS DE CAJA CANCELADOS' WHEN 40 THEN 'SOLICITUDES DE PRÉSTAMO'"
            " ELSE 'CLIENTES EN ESTATUS ' || e.descripcion END || ': ' || r.veces"
            " || coalesce(' POR ' || to_char(r.importe, 'FM999,999,999,990.00'), '')"
            " FROM (SELECT a.fecha, rtrim(a.quien) AS quien, a.tipo, count(*) AS veces, sum(a.importe) AS importe FROM ("
            " SELECT z.fechaalta::date AS fecha, z.serie::text AS quien, 10 AS tipo, NULL::numeric AS importe FROM " + e +
-           ".poliza z WHERE z.fechaalta >= '2031-01-01' AND z.fechaalta < '2032-01-01' AND z.sucursal = " + s +
-           filtro("z.serie") +
-           " UNION ALL SELECT z.fechacancela::date, z.usuariocancela, 11, NULL FROM " + e + ".poliza z WHERE z.estatus = 0"
-           " AND z.fechacancela >= '2031-01-01' AND z.fechacancela < '2032-01-01' AND z.sucursal = " + s +
-           " UNION ALL SELECT b.fecha, b.serie, 20, NULL FROM " + e + ".movibanco b WHERE b.fecha BETWEEN '2031-01-01'"
-           " AND '2031-12-31' AND b.sucursal = " + s + filtro("b.serie") +
-           " UNION ALL SELECT b.fechacancela::date, b.usuariocancela, 21, NULL FROM " + e + ".movibanco b WHERE b.estatus = 0"
-           " AND b.fechacancela >= '2031-01-01' AND b.fechacancela < '2032-01-01' AND b.sucursal = " + s +
-           " UNION ALL SELECT p.fecha, p.usuario, 40, p.monto FROM " + e + ".prestamo p WHERE p.fecha BETWEEN '2031-01-01'"
-           " AND '2031-12-31' AND p.sucursalid = " + s + filtro("p.usuario") +
+           ".poliza z WHERE " + momento("z.fechaalta") + " AND z.sucursal = " + s + filtro("z.serie") +
+           " UNION ALL SELECT z.fechacancela::date, coalesce(q.serie, z.usuariocancela), 11, NULL FROM " + e + ".poliza z" +
+           cancela("z.usuariocancela") + " WHERE z.estatus = 0 AND " + momento("z.fechacancela") + " AND z.sucursal = " +
+           s + filtro("coalesce(q.serie, z.usuariocancela)") +
+           " UNION ALL SELECT b.fecha, b.serie, 20, NULL FROM " + e + ".movibanco b WHERE b.fecha" + dia +
+           " AND b.sucursal = " + s + filtro("b.serie") +
+           " UNION ALL SELECT b.fechacancela::date, coalesce(q.serie, b.usuariocancela), 21, NULL FROM " + e +
+           ".movibanco b" + cancela("b.usuariocancela") + " WHERE b.estatus = 0 AND " + momento("b.fechacancela") +
+           " AND b.sucursal = " + s + filtro("coalesce(q.serie, b.usuariocancela)") +
+           " UNION ALL SELECT m.fecha, m.serie, CASE m.tipo WHEN 'DE' THEN 30 WHEN 'RE' THEN 31 WHEN 'IN' THEN 32 ELSE 33 END,"
+           " m.deposito + m.retiro FROM " + e + ".movimiento m JOIN " + e + ".foliocaja f ON f.folio = m.folio"
+           " WHERE m.fecha" + dia + " AND f.sucursal = " + s + filtro("m.serie") +
+           " UNION ALL SELECT a.fecha, a.serie, 34, a.total FROM " + e + ".abono a JOIN " + e +
+           ".foliocaja f ON f.folio = a.folio WHERE a.fecha" + dia + " AND f.sucursal = " + s + filtro("a.serie") +
+           " UNION ALL SELECT f.fechacancela::date, coalesce(q.serie, f.usuariocancela), 35, NULL FROM " + e +
+           ".foliocaja f" + cancela("f.usuariocancela") + " WHERE f.estatus = 0 AND " + momento("f.fechacancela") +
+           " AND f.sucursal = " + s + filtro("coalesce(q.serie, f.usuariocancela)") +
+           " UNION ALL SELECT p.fecha, p.usuario, 40, p.monto FROM " + e + ".prestamo p WHERE p.fecha" + dia +
+           " AND p.sucursalid = " + s + filtro("p.usuario") +
            " UNION ALL SELECT h.fecha, h.usuario, 50 + h.estatus, NULL FROM " + e + ".clienteestatus h JOIN " + e +
-           ".cliente c ON c.id = h.cliente WHERE h.fecha BETWEEN '2031-01-01' AND '2031-12-31' AND c.sucursal = " + s +
-           filtro("h.usuario") + ") a GROUP BY 1, 2, 3) r LEFT JOIN public.usuario u ON u.serie = r.quien::bpchar"
-           " LEFT JOIN public.estatuscliente e ON e.id = r.tipo - 50 ORDER BY r.fecha, r.quien, r.tipo";
+           ".cliente c ON c.id = h.cliente WHERE h.fecha" + dia + " AND c.sucursal = " + s + filtro("h.usuario") +
+           ") a GROUP BY 1, 2, 3) r LEFT JOIN public.usuario u ON u.serie = r.quien::bpchar"
+           " LEFT JOIN public.estatuscliente e ON e.id = r.tipo - 50 ORDER BY r.fecha, r.quien COLLATE \"C\", r.tipo";
 }
 
 void llamar(const std::string& sql) {
@@ -176,10 +138,10 @@ void llamar(const std::string& sql) {
 }
 
 std::string logFuncion(const std::string& serie) {
-    return sqlf("select * from rlogacceso('%s', '2031-01-01', '2031-12-31' );", serie.c_str());
+    return sqlf("select * from rlogacceso('%s', '%s', '%s' );", serie.c_str(), kDesde, kHasta);
 }
-std::string actividadFuncion(const std::string& serie) {
-    return sqlf("select * from ractusuario(%i, '2031-01-01', '2031-12-31', '%s' );", kSucursal, serie.c_str());
+std::string actividadFuncion(const Rama& r, const std::string& serie) {
+    return sqlf("select * from ractusuario(%i, '%s', '%s', '%s' );", r.id, kDesde, kHasta, serie.c_str());
 }
 
 class AppBench : public wxApp {
@@ -187,57 +149,59 @@ public:
     bool OnInit() override { return true; }
 };
 
-int medir(Admin& a, std::vector<bench::Fila>& filas) {
+int medir(Admin& a, const Rama& rama, std::vector<bench::Fila>& filas) {
     conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
-             env("ZAFRE_BENCH_LOGIN", "ADMIN"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-admin"));
-    llamar(std::string("SET search_path = public, ") + kEsquema);
-    gSucursalID = 1;
-    gNombreSucursal = "CENTRO";
+             env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+    llamar("SET search_path = public, " + rama.esquema);
+    gSucursalID = rama.id;
+    gNombreSucursal = "GRANDE";
     gAnchoCero = 8;
-    Sucursal banco;
-    banco.id = kSucursal;
-    banco.nombre = "BENCH";
-    gMapSucursales = {{kSucursal, banco}};
+    Sucursal grande;
+    grande.id = rama.id;
+    grande.nombre = "GRANDE";
+    gMapSucursales = {{rama.id, grande}};
 
     bench::Silencio silencio;
     // Each function and its plain SQL on one connection, one after the other, so that both meet the
     // same server process and transport.
-    a.run(std::string("SET search_path = public, ") + kEsquema);
+    a.run("SET search_path = public, " + rama.esquema);
     auto fila = [&](const std::string& nombre, const std::string& funcion, const std::string& plana, int reps,
                     double objetivo) {
         filas.push_back(bench::comparar(nombre, [&] { a.run(funcion); }, [&] { a.run(plana); }, reps, 7, objetivo));
         filas.back().nota = std::to_string(a.run(plana)) + " filas";
     };
-    fila("rlogacceso, un usuario, un año vs SQL", logFuncion("Q07"), logPlano("Q07"), 20, 1.5);
-    fila("rlogacceso, 100 usuarios, un año vs SQL", logFuncion("<TODOS>"), logPlano(""), 1, 1.5);
-    fila("ractusuario, todos, un año vs SQL", actividadFuncion("<TODOS>"), actividadPlana(""), 1, 1.5);
-    fila("ractusuario, un usuario, un año vs SQL", actividadFuncion("Q07"), actividadPlana("Q07"), 3, 1.5);
+    const std::string uno = kUnUsuario;
+    fila("rlogacceso, un usuario, 2025 vs SQL", logFuncion(uno), logPlano(uno), 20, 1.5);
+    fila("rlogacceso, todos, 2025 vs SQL", logFuncion("<TODOS>"), logPlano(""), 1, 1.5);
+    fila("ractusuario, todos, 2025 vs SQL", actividadFuncion(rama, "<TODOS>"), actividadPlana(rama, ""), 1, 1.5);
+    fila("ractusuario, un usuario, 2025 vs SQL", actividadFuncion(rama, uno), actividadPlana(rama, uno), 3, 1.5);
 
     // The grids as the dialogs fill them, beside the bare call of their function.
+    const wxDateTime desde(1, wxDateTime::Jan, 2025), hasta(31, wxDateTime::Dec, 2025);
     {
-        dlgLogAccesoGrid dlg(nullptr, "Q07");
-        dlg.desde->SetValue(wxDateTime(1, wxDateTime::Jan, 2031));
-        dlg.hasta->SetValue(wxDateTime(31, wxDateTime::Dec, 2031));
+        dlgLogAccesoGrid dlg(nullptr, uno);
+        dlg.desde->SetValue(desde);
+        dlg.hasta->SetValue(hasta);
         filas.push_back(bench::comparar("llenado de la bitácora, un usuario vs rlogacceso", [&] { dlg.FillGrid(); },
-                                        [&] { llamar(logFuncion("Q07")); }, 10, 7, 2.0));
+                                        [&] { llamar(logFuncion(uno)); }, 10, 7, 2.0));
         filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
     }
     {
         dlgLogAccesoGrid dlg(nullptr, "<TODOS>");
-        dlg.desde->SetValue(wxDateTime(1, wxDateTime::Jan, 2031));
-        dlg.hasta->SetValue(wxDateTime(31, wxDateTime::Dec, 2031));
-        filas.push_back(bench::comparar("llenado de la bitácora, 100 usuarios vs rlogacceso", [&] { dlg.FillGrid(); },
+        dlg.desde->SetValue(desde);
+        dlg.hasta->SetValue(hasta);
+        filas.push_back(bench::comparar("llenado de la bitácora, todos vs rlogacceso", [&] { dlg.FillGrid(); },
                                         [&] { llamar(logFuncion("<TODOS>")); }, 1, 5, 2.0));
         filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
     }
     {
         dlgRActUsuario dlg(nullptr);
-        dlg.sucursal->SetValue("BENCH");
+        dlg.sucursal->SetValue("GRANDE");
         dlg.usuario->SetValue("<TODOS>");
-        dlg.desde->SetValue(wxDateTime(1, wxDateTime::Jan, 2031));
-        dlg.hasta->SetValue(wxDateTime(31, wxDateTime::Dec, 2031));
+        dlg.desde->SetValue(desde);
+        dlg.hasta->SetValue(hasta);
         filas.push_back(bench::comparar("llenado de actividades, todos vs ractusuario", [&] { dlg.FillGrid(); },
-                                        [&] { llamar(actividadFuncion("<TODOS>")); }, 1, 7, 2.0));
+                                        [&] { llamar(actividadFuncion(rama, "<TODOS>")); }, 1, 5, 2.0));
         filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
     }
     desconectar();
@@ -265,10 +229,10 @@ int main(int argc, char** argv) {
     int rc = 0;
     try {
         Admin a;
-        std::fprintf(stderr, "bench_admin: llenando un año de la sucursal…\n");
-        llenar(a);
-        rc = medir(a, filas);
-        borrar(a);
+        Rama rama{std::atoi(a.valor("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").c_str()),
+                  env("ZAFRE_SUCURSAL", "grande")};
+        if (rama.id == 0) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
+        rc = medir(a, rama, filas);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_admin: %s\n", e.what());
         rc = 1;

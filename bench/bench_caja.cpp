@@ -1,9 +1,13 @@
-// Teller registrations from 8 tellers at once for 30 seconds, each on a connection of its own:
-// a folio drawn in its own transaction, then two deposits, one withdrawal and three lines of the
-// cash count in one transaction, with the statement texts the cash-transaction record sends.
-// Printed beside pgbench's built-in TPC-B-like transaction, 8 clients for 30 seconds, on a
-// database of its own in the same cluster, in the same run. The two take turns twice, so that
-// the machine's drift affects both alike; each figure is the mean of its two turns.
+// Teller registrations from 8 tellers at once for 30 seconds on savings contracts of the generated
+// branch GRANDE, each teller on a connection of its own as the branch's administrator: a folio
+// drawn in its own transaction, then two deposits, one withdrawal and three lines of the cash count
+// in one transaction, with the statement texts the cash-transaction record sends; each commit
+// writes the folio's voucher in the open period of the day. Printed beside pgbench's built-in
+// TPC-B-like transaction, 8 clients for 30 seconds, on a database of its own in the same cluster,
+// in the same run. The two take turns twice, so that the machine's drift affects both alike; each
+// figure is the mean of its two turns. Afterwards the branch is put back as it was: the folios,
+// their movements, counts and vouchers removed, the contracts' balances, the vouchers' numbering
+// and the branch's folio counter restored.
 #include <libpq-fe.h>
 
 #include <atomic>
@@ -24,7 +28,6 @@ namespace {
 
 const int kCajeros = 8;
 const int kSegundos = 30;
-const char* const kProducto = "BCJ";
 
 std::string env(const char* n, const char* defecto) {
     const char* v = std::getenv(n);
@@ -33,11 +36,12 @@ std::string env(const char* n, const char* defecto) {
 
 class Enlace {
 public:
-    Enlace(const std::string& usuario, const std::string& bd) {
-        const std::string cadena = "host=" + env("ZAFRE_PGSOCK", "/var/lib/zafre/demo/sock") + " port=" +
-                                   env("ZAFRE_PGPORT", "5439") + " dbname=" + bd + " user=" + usuario +
-                                   " client_encoding=LATIN1";
-        c_ = PQconnectdb(cadena.c_str());
+    Enlace(const std::string& usuario, const std::string& bd, const std::string& password = "") {
+        const char* claves[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
+        const std::string sock = env("ZAFRE_PGSOCK", "/var/lib/zafre/demo/sock"), puerto = env("ZAFRE_PGPORT", "5439");
+        const char* valores[] = {sock.c_str(), puerto.c_str(), bd.c_str(), usuario.c_str(), password.c_str(), "LATIN1",
+                                 nullptr};
+        c_ = PQconnectdbParams(claves, valores, 0);
         if (PQstatus(c_) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c_));
     }
     ~Enlace() { PQfinish(c_); }
@@ -59,72 +63,106 @@ private:
     PGconn* c_;
 };
 
-// The product, one contract per teller (a client each, a large balance) and their ids.
-std::vector<int> preparar(Enlace& admin) {
-    admin.run("SET search_path = public, centro");
-    admin.run(std::string("SELECT iproductopc('") + kProducto +
-              "', '2101-01', '', '', '', '', '', 1, '', 'AHORRO DE LA PRUEBA DE CARGA', 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
-              "0, '', '') WHERE NOT EXISTS (SELECT 1 FROM productop WHERE clave = '" + kProducto + "')");
-    std::vector<int> contratos;
+// The branch and the contracts its tellers deposit into.
+struct Rama {
+    int id = 0;
+    std::string esquema;
+    std::string serie;   // the tellers' series: the one of the login they connect as
+    struct Contrato {
+        long id, cliente;
+        std::string producto;
+    };
+    std::vector<Contrato> contratos;   // one per teller: on-demand savings in force
+};
+
+Rama preparar(Enlace& admin) {
+    Rama r;
+    r.esquema = env("ZAFRE_SUCURSAL", "grande");
+    r.id = std::atoi(admin.run("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").c_str());
+    if (r.id == 0) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
+    r.serie = admin.run("SELECT rtrim(serie) FROM public.usuario WHERE upper(usuarioid) = upper('" +
+                        env("ZAFRE_BENCH_LOGIN", "GRANDE") + "')");
+    if (r.serie.empty()) throw std::runtime_error("el usuario de los cajeros no tiene serie");
+    admin.run("SET search_path = public, " + r.esquema);
     for (int k = 0; k < kCajeros; ++k) {
-        const std::string cliente = std::to_string(11 + k);
-        const int id = std::stoi(admin.run(
-            std::string("SELECT icontrato(1, 'ADM', '") + kProducto + "', 0, " + cliente +
-            ", 'ADM', 0, 0, current_date::text, current_date::text, 0, 0, 0, current_date::text, 0, 0, 0, 1)"));
-        const std::string folio = admin.run("SELECT utransaccionid(1)");
-        admin.run("BEGIN");
-        admin.run("SELECT fdeposito(" + folio + ", " + cliente + ", 0, " + std::to_string(id) +
-                  ", 'CJ1', current_date::text, '" + kProducto + "', 10000000, 0, 'SALDO INICIAL')");
-        admin.run("SELECT itabulacion(1, 15, 1, 10000000, 10000000, '', '', '', " + folio + ")");
-        admin.run("COMMIT");
-        contratos.push_back(id);
+        // Spread over the branch, one every 10,000 contracts.
+        const std::string fila = admin.run(
+            "SELECT c.contratoid || ' ' || c.clienteid || ' ' || rtrim(c.producto) FROM contrato c JOIN productop p "
+            "ON p.clave = c.producto WHERE c.estatus = 1 AND p.clasificacion = 1 AND p.aceptaretiros "
+            "AND c.contratoid >= " + std::to_string(1 + 10000 * k) + " ORDER BY c.contratoid LIMIT 1");
+        Rama::Contrato c{};
+        char producto[16] = "";
+        if (std::sscanf(fila.c_str(), "%ld %ld %15s", &c.id, &c.cliente, producto) != 3)
+            throw std::runtime_error("GRANDE no tiene contratos de ahorro a la vista para los cajeros");
+        c.producto = producto;
+        r.contratos.push_back(c);
     }
-    return contratos;
+    return r;
 }
 
-// Everything the benchmark wrote, its folios' vouchers included.
-void limpiar(Enlace& admin) {
-    admin.run("SET search_path = public, centro; SET session_replication_role = replica");
-    admin.run(std::string("CREATE TEMP TABLE f AS SELECT DISTINCT folio FROM movimiento WHERE producto = '") + kProducto +
-              "'; CREATE TEMP TABLE z AS SELECT poliza FROM foliocaja WHERE folio IN (SELECT folio FROM f);"
-              "DELETE FROM movipoliza WHERE poliza IN (SELECT poliza FROM z);"
+// What the run will change, kept on the administrator's session: the folio counter, the tellers'
+// contracts and the numbering of the month's vouchers.
+void guardar(Enlace& admin, const Rama& r) {
+    std::string ids;
+    for (const auto& c : r.contratos) ids += (ids.empty() ? "" : ", ") + std::to_string(c.id);
+    admin.run("CREATE TEMP TABLE antes_folio AS SELECT ultimatransaccion FROM public.sucursal WHERE id = " +
+              std::to_string(r.id) + ";"
+              "CREATE TEMP TABLE antes_contrato AS SELECT contratoid, saldo, fechaultimomovimiento FROM contrato "
+              "WHERE contratoid IN (" + ids + ");"
+              "CREATE TEMP TABLE antes_consecutivo AS SELECT * FROM consecutivopoliza WHERE sucursal = " +
+              std::to_string(r.id) + " AND ejercicio = extract(year FROM current_date) "
+              "AND mes = extract(month FROM current_date)");
+}
+
+// Everything the run wrote, its folios' vouchers included, and what it changed put back.
+void restaurar(Enlace& admin, const Rama& r) {
+    const std::string s = std::to_string(r.id);
+    admin.run("SET session_replication_role = replica;"
+              "CREATE TEMP TABLE f AS SELECT folio, poliza FROM foliocaja WHERE folio > (SELECT ultimatransaccion "
+              "FROM antes_folio);"
+              "DELETE FROM movipoliza WHERE poliza IN (SELECT poliza FROM f);"
+              "DELETE FROM poliza WHERE id IN (SELECT poliza FROM f);"
               "DELETE FROM tabulacion WHERE transaccion IN (SELECT folio FROM f);"
               "DELETE FROM movimiento WHERE folio IN (SELECT folio FROM f);"
               "DELETE FROM foliocaja WHERE folio IN (SELECT folio FROM f);"
-              "DELETE FROM poliza WHERE id IN (SELECT poliza FROM z);"
-              "DELETE FROM contrato WHERE producto = '" + std::string(kProducto) + "';"
-              "DELETE FROM productop WHERE clave = '" + kProducto + "';"
-              "DROP TABLE f, z; RESET session_replication_role");
+              "UPDATE contrato c SET saldo = a.saldo, fechaultimomovimiento = a.fechaultimomovimiento "
+              "  FROM antes_contrato a WHERE a.contratoid = c.contratoid;"
+              "DELETE FROM consecutivopoliza WHERE sucursal = " + s + " AND ejercicio = extract(year FROM current_date) "
+              "   AND mes = extract(month FROM current_date);"
+              "INSERT INTO consecutivopoliza SELECT * FROM antes_consecutivo;"
+              "UPDATE public.sucursal SET ultimatransaccion = (SELECT ultimatransaccion FROM antes_folio) WHERE id = " + s +
+              ";"
+              "DROP TABLE f, antes_folio, antes_contrato, antes_consecutivo; RESET session_replication_role");
 }
 
 // One teller registering for kSegundos; the number of folios registered.
-long cajero(int k, int contrato, std::atomic<bool>& alto, std::string& error) {
+long cajero(const Rama& r, int k, std::atomic<bool>& alto, std::string& error) {
     try {
-        Enlace c("CAJERO", env("ZAFRE_PGDB", "zafre"));
-        c.run("SET search_path = public, centro");
-        const std::string cliente = std::to_string(11 + k);
+        Enlace c(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_PGDB", "zafre"),
+                 env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+        c.run("SET search_path = public, " + r.esquema);
+        const std::string& serie = r.serie;
+        const Rama::Contrato& ct = r.contratos[k];
+        const char* producto = ct.producto.c_str();
         const std::string hoy = Fecha::Today().textoBD();
         long n = 0;
         while (!alto) {
             c.run("BEGIN;");
-            const std::string folio = c.run("SELECT * FROM utransaccionid(1);");
+            const std::string folio = c.run(sqlf("SELECT * FROM utransaccionid(%i);", r.id));
             c.run("COMMIT;");
             const long f = std::atol(folio.c_str());
             c.run("BEGIN;");
-            c.run(sqlf("select * from fdeposito(%li, %li, %li, %li, '%s', '%s', '%s', %f, %f, '%s');", f,
-                       std::atol(cliente.c_str()), 0L, static_cast<long>(contrato), "CJ1", hoy.c_str(), kProducto, 100.0,
-                       100.0, "DEPOSITO EN VENTANILLA"));
-            c.run(sqlf("select * from fdeposito(%li, %li, %li, %li, '%s', '%s', '%s', %f, %f, '%s');", f,
-                       std::atol(cliente.c_str()), 0L, static_cast<long>(contrato), "CJ1", hoy.c_str(), kProducto, 50.0,
-                       50.0, "AHORRO"));
-            c.run(sqlf("select * from fretiro(%li, %li, %li, %li, '%s', '%s', '%s', %f, %f, '%s');", f,
-                       std::atol(cliente.c_str()), 0L, static_cast<long>(contrato), "CJ1", hoy.c_str(), kProducto, 120.0,
-                       0.0, "RETIRO"));
-            c.run(sqlf("select itabulacion(%i, %i, %f, %f, %f,  '%s', '%s', '%s',%li);", 1, 4, 1.0, 100.0, 100.0, "", "",
+            c.run(sqlf("select * from fdeposito(%li, %li, %li, %li, '%s', '%s', '%s', %f, %f, '%s');", f, ct.cliente, 0L,
+                       ct.id, serie.c_str(), hoy.c_str(), producto, 100.0, 100.0, "DEPOSITO EN VENTANILLA"));
+            c.run(sqlf("select * from fdeposito(%li, %li, %li, %li, '%s', '%s', '%s', %f, %f, '%s');", f, ct.cliente, 0L,
+                       ct.id, serie.c_str(), hoy.c_str(), producto, 50.0, 50.0, "AHORRO"));
+            c.run(sqlf("select * from fretiro(%li, %li, %li, %li, '%s', '%s', '%s', %f, %f, '%s');", f, ct.cliente, 0L,
+                       ct.id, serie.c_str(), hoy.c_str(), producto, 120.0, 0.0, "RETIRO"));
+            c.run(sqlf("select itabulacion(%i, %i, %f, %f, %f,  '%s', '%s', '%s',%li);", r.id, 4, 1.0, 100.0, 100.0, "",
+                       "", "", f));
+            c.run(sqlf("select itabulacion(%i, %i, %f, %f, %f,  '%s', '%s', '%s',%li);", r.id, 5, 1.0, 50.0, 50.0, "", "",
                        "", f));
-            c.run(sqlf("select itabulacion(%i, %i, %f, %f, %f,  '%s', '%s', '%s',%li);", 1, 5, 1.0, 50.0, 50.0, "", "",
-                       "", f));
-            c.run(sqlf("select itabulacion(%i, %i, %f, %f, %f,  '%s', '%s', '%s',%li);", 1, 7, -6.0, 20.0, -120.0, "",
+            c.run(sqlf("select itabulacion(%i, %i, %f, %f, %f,  '%s', '%s', '%s',%li);", r.id, 7, -6.0, 20.0, -120.0, "",
                        "", "", f));
             c.run("COMMIT;");
             ++n;
@@ -138,14 +176,13 @@ long cajero(int k, int contrato, std::atomic<bool>& alto, std::string& error) {
 }
 
 // Registrations per second of kCajeros tellers over kSegundos.
-double registros(const std::vector<int>& contratos, std::string& error) {
+double registros(const Rama& r, std::string& error) {
     std::atomic<bool> alto{false};
     std::vector<long> cuentas(kCajeros, 0);
     std::vector<std::string> errores(kCajeros);
     std::vector<std::thread> hilos;
     const auto t0 = std::chrono::steady_clock::now();
-    for (int k = 0; k < kCajeros; ++k)
-        hilos.emplace_back([&, k] { cuentas[k] = cajero(k, contratos[k], alto, errores[k]); });
+    for (int k = 0; k < kCajeros; ++k) hilos.emplace_back([&, k] { cuentas[k] = cajero(r, k, alto, errores[k]); });
     std::this_thread::sleep_for(std::chrono::seconds(kSegundos));
     alto = true;
     for (auto& h : hilos) h.join();
@@ -193,20 +230,26 @@ double pgbench() {
 int main() {
     try {
         Enlace admin("postgres", env("ZAFRE_PGDB", "zafre"));
-        limpiar(admin);
-        const std::vector<int> contratos = preparar(admin);
-        basePgbench(true);
+        const Rama r = preparar(admin);
+        guardar(admin, r);
         double nuestro = 0, referencia = 0;
         std::string error;
-        for (int turno = 0; turno < 2 && error.empty(); ++turno) {
-            nuestro += registros(contratos, error) / 2;
-            referencia += pgbench() / 2;
+        int inconsistentes = 0;
+        try {
+            basePgbench(true);
+            for (int turno = 0; turno < 2 && error.empty(); ++turno) {
+                nuestro += registros(r, error) / 2;
+                referencia += pgbench() / 2;
+            }
+            basePgbench(false);
+            inconsistentes = std::stoi(admin.run(
+                "SELECT count(*) FROM contrato c JOIN antes_contrato a USING (contratoid) WHERE c.saldo <> "
+                "(SELECT sum(m.deposito - m.retiro) FROM movimiento m WHERE m.contratoid = c.contratoid)"));
+        } catch (...) {
+            restaurar(admin, r);
+            throw;
         }
-        basePgbench(false);
-        const int inconsistentes = std::stoi(admin.run(
-            std::string("SELECT count(*) FROM contrato c WHERE c.producto = '") + kProducto +
-            "' AND c.saldo <> (SELECT sum(m.deposito - m.retiro) FROM movimiento m WHERE m.contratoid = c.contratoid)"));
-        limpiar(admin);
+        restaurar(admin, r);
         if (!error.empty()) throw std::runtime_error("un cajero falló: " + error);
         if (inconsistentes != 0) throw std::runtime_error("hay saldos que no son la suma de sus movimientos");
 
@@ -218,7 +261,7 @@ int main() {
         bench::informe({fila}, env("ZAFRE_BENCH_RESULTADOS", "bench/results"));
         return fila.cifra / fila.referencia <= fila.objetivo ? 0 : 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "bench_caja: %s\n", e.what());
         return 2;
     }
 }

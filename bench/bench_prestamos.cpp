@@ -1,12 +1,15 @@
-// The schedule engine: computing and storing the schedules of 10,000 loans of 52 weekly
-// instalments (520,000 rows), against inserting the same number of rows into the same table
-// with one set-based INSERT ... SELECT from generate_series.
+// The schedule engine on the generated branch GRANDE: computing and storing the schedules of 10,000
+// new loan applications of 52 weekly instalments (520,000 rows, beside the branch's own 60,000
+// loans), against inserting the same number of rows into the same table with one set-based
+// INSERT ... SELECT from generate_series. The applications, their schedules and the days off the
+// benchmark adds are removed afterwards.
 #include <libpq-fe.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Medicion.h"
 
@@ -17,11 +20,10 @@ std::string env(const char* n, const char* defecto) {
     return v && *v ? v : defecto;
 }
 
-const char* const kEsquema = "bench_prestamos";
 const int kPrestamos = 10000;
 const int kAmortizaciones = 52;
 
-// The administrator's connection over the cluster's socket: the bench builds its own branch.
+// The administrator's connection over the cluster's socket.
 class Admin {
 public:
     Admin() {
@@ -46,57 +48,78 @@ private:
     PGconn* c_;
 };
 
+// What the benchmark adds carries this mark, so that the cleanup removes exactly it.
+const char* const kMarca = "PRUEBA DE CARGA";
+
+void limpiar(Admin& db) {
+    db.ejecuta(std::string("DELETE FROM prestamo WHERE observaciones = '") + kMarca + "';"
+               "DELETE FROM public.inhabil WHERE concepto = '" + kMarca + "';");
+}
+
 }  // namespace
 
 int main() {
     try {
         Admin db;
-        const std::string e = kEsquema;
-        db.ejecuta("SET client_min_messages = warning; DROP SCHEMA IF EXISTS " + e + " CASCADE; SET ROLE zafre_owner; "
-                   "SELECT interno.fcreaesquemasucursal('" + e + "'); RESET ROLE;");
-        db.ejecuta("SET search_path = public, " + e + ";");
-        db.ejecuta("DELETE FROM productoa WHERE clave = 'BNCH'; "
-                   "SELECT iproductoac('BNCH', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', "
-                   "'', '', '', '', 0, 0, 3, 5, 1, '', 2, 'BENCH', 48.0, 96.0, 2, 90, 1, 0, 0, 0.0, 0, 0, 0, 0, 0, 1, 1);");
-        // 10,000 weekly loans of different amounts, rates and dates; a few non-working days in their terms.
-        db.ejecuta("INSERT INTO prestamo (sucursalid, producto, gestor, grupo, cliente, estatus, finalidad, clasificacion, "
-                   "condicionpago, noamortizaciones, tasanormal, tasamoratoria, fechaentrega, fechavencimiento, "
-                   "fechaprimerpago, periododias, promotor, monto, fecha, nosolicitud) "
-                   "SELECT 1, 'BNCH', 'GES', 1, g, 1, 1, 1, 1, " + std::to_string(kAmortizaciones) +
-                   ", 24 + g % 40, 96, date '2031-01-06' + g % 90, date '2031-01-06', date '2031-01-13' + g % 90, 7, "
-                   "'PRO', 1000 + (g * 37) % 49000, date '2031-01-01', g FROM generate_series(1, " +
-                   std::to_string(kPrestamos) + ") g;");
-        db.ejecuta("INSERT INTO inhabil (sucursal, fecha, concepto) SELECT 1, d, 'BENCH' FROM "
-                   "(VALUES (date '2031-02-05'), ('2031-03-21'), ('2031-05-01'), ('2031-09-16'), ('2031-11-02'), "
-                   "('2031-12-25')) v(d) ON CONFLICT DO NOTHING;");
-        db.ejecuta("ANALYZE prestamo;");
-
+        const std::string sucursal = db.ejecuta("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'");
+        if (sucursal.empty()) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
+        db.ejecuta("SET search_path = " + env("ZAFRE_SUCURSAL", "grande") + ", public; SET client_min_messages = warning;");
+        limpiar(db);
+        const std::string marca = std::string("'") + kMarca + "'";
+        const std::string prestamoSec = db.ejecuta(
+            "SELECT last_value FROM " + db.ejecuta("SELECT pg_get_serial_sequence('prestamo', 'prestamoid')"));
+        const std::string amortSec = db.ejecuta(
+            "SELECT last_value FROM " + db.ejecuta("SELECT pg_get_serial_sequence('amortizacion', 'amortizacionid')"));
         std::vector<bench::Fila> filas;
-        bench::Fila f = bench::comparar(
-            "tablas de 10,000 prestamos x 52 vs INSERT generate_series",
-            [&] {
-                db.ejecuta("TRUNCATE amortizacion;");
-                db.ejecuta("SELECT pgeneraamortizaciones(ARRAY(SELECT prestamoid FROM prestamo));");
-            },
-            [&] {
-                db.ejecuta("TRUNCATE amortizacion;");
-                db.ejecuta("INSERT INTO amortizacion (prestamoid, noamortizacion, fecha, saldo, capital, interesnormal, "
-                           "iva, total) SELECT p.prestamoid, k, p.fechaprimerpago + (k - 1) * 7, p.monto - k * 10, 10, "
-                           "5, 0.80, 15.80 FROM prestamo p CROSS JOIN generate_series(1, " +
-                           std::to_string(kAmortizaciones) + ") k;");
-            },
-            1, 3, 3.0);
-        const std::string filasEscritas = db.ejecuta("SELECT count(*) FROM amortizacion;");
-        db.ejecuta("TRUNCATE amortizacion; SELECT pgeneraamortizaciones(ARRAY(SELECT prestamoid FROM prestamo));");
-        const std::string cuadra = db.ejecuta(
-            "SELECT count(*) FILTER (WHERE s <> monto) FROM (SELECT p.monto, sum(a.capital) s FROM prestamo p "
-            "JOIN amortizacion a USING (prestamoid) GROUP BY p.prestamoid, p.monto) x;");
-        f.nota = filasEscritas + " filas; prestamos que no cuadran: " + cuadra;
-        filas.push_back(f);
-
-        db.ejecuta("RESET search_path; SET client_min_messages = warning; DROP SCHEMA " + e +
-                   " CASCADE; DELETE FROM public.productoa WHERE clave = 'BNCH'; "
-                   "DELETE FROM public.inhabil WHERE concepto = 'BENCH';");
+        try {
+            // 10,000 weekly applications of the branch's clients over its loan products, of different
+            // amounts, rates and dates, numbered after its own; a few days off in their terms.
+            db.ejecuta("INSERT INTO prestamo (sucursalid, producto, gestor, usuario, grupo, cliente, estatus, finalidad, "
+                       "clasificacion, condicionpago, noamortizaciones, tasanormal, tasamoratoria, fechaentrega, "
+                       "fechavencimiento, fechaprimerpago, periododias, promotor, monto, fecha, nosolicitud, observaciones) "
+                       "SELECT " + sucursal + ", q.clave, 'GZZ', 'GZZ', 1, c.id, 1, q.finalidad, q.clasificacion, 1, " +
+                       std::to_string(kAmortizaciones) + ", 24 + g % 40, 96, current_date + g % 90, current_date, "
+                       "current_date + 7 + g % 90, 7, 'GZZ', 1000 + (g * 37) % 49000, current_date, n.ultimo + g, " + marca +
+                       "  FROM generate_series(1, " + std::to_string(kPrestamos) + ") g"
+                       "  CROSS JOIN (SELECT max(nosolicitud) AS ultimo FROM prestamo) n"
+                       "  JOIN (SELECT id, row_number() OVER (ORDER BY id) AS k FROM cliente) c ON c.k = 1 + (g * 19) % 150000"
+                       "  JOIN (SELECT clave, finalidad, clasificacion, row_number() OVER (ORDER BY clave) - 1 AS j, "
+                       "               count(*) OVER () AS n FROM public.productoa WHERE clave ~ '^GC[0-9]{2}$') q"
+                       "    ON q.j = g % q.n ORDER BY g;");
+            db.ejecuta("INSERT INTO public.inhabil (sucursal, fecha, concepto) SELECT " + sucursal + ", current_date + d, " +
+                       marca + " FROM unnest(ARRAY[40, 95, 150, 230, 300, 380]) d ON CONFLICT DO NOTHING;");
+            db.ejecuta("ANALYZE prestamo;");
+            const std::string nuevos = "SELECT prestamoid FROM prestamo WHERE observaciones = " + marca;
+            // Each repetition writes in a transaction it rolls back: the next one starts from the same
+            // table, and undoing costs nothing to either side.
+            bench::Fila f = bench::comparar(
+                "tablas de 10,000 prestamos x 52 vs INSERT generate_series",
+                [&] { db.ejecuta("BEGIN; SELECT pgeneraamortizaciones(ARRAY(" + nuevos + ")); ROLLBACK;"); },
+                [&] {
+                    db.ejecuta("BEGIN; INSERT INTO amortizacion (prestamoid, noamortizacion, fecha, saldo, capital, "
+                               "interesnormal, iva, total) SELECT p.prestamoid, k, p.fechaprimerpago + (k - 1) * 7, "
+                               "p.monto - k * 10, 10, 5, 0.80, 15.80 FROM prestamo p CROSS JOIN generate_series(1, " +
+                               std::to_string(kAmortizaciones) + ") k WHERE p.observaciones = " + marca + "; ROLLBACK;");
+                },
+                1, 3, 3.0);
+            db.ejecuta("SELECT pgeneraamortizaciones(ARRAY(" + nuevos + "));");
+            const std::string filasEscritas =
+                db.ejecuta("SELECT count(*) FROM amortizacion WHERE prestamoid IN (" + nuevos + ");");
+            const std::string cuadra = db.ejecuta(
+                "SELECT count(*) FILTER (WHERE s <> monto) FROM (SELECT p.monto, sum(a.capital) s FROM prestamo p "
+                "JOIN amortizacion a USING (prestamoid) WHERE p.observaciones = " + marca +
+                " GROUP BY p.prestamoid, p.monto) x;");
+            f.nota = filasEscritas + " filas; prestamos que no cuadran: " + cuadra;
+            filas.push_back(f);
+        } catch (...) {
+            db.ejecuta("ROLLBACK;");   // a repetition that failed left its transaction open
+            limpiar(db);
+            throw;
+        }
+        limpiar(db);
+        db.ejecuta("VACUUM amortizacion, prestamo;");
+        db.ejecuta("SELECT setval(pg_get_serial_sequence('prestamo', 'prestamoid'), " + prestamoSec +
+                   "), setval(pg_get_serial_sequence('amortizacion', 'amortizacionid'), " + amortSec + ");");
         const char* dir = std::getenv("ZAFRE_BENCH_RESULTADOS");
         bench::informe(filas, dir ? dir : "bench/results");
     } catch (const std::exception& ex) {

@@ -454,6 +454,7 @@ BEGIN
       RAISE EXCEPTION 'Los periodos se reabren del último al primero: reabra antes el periodo %/%',
         v_cerrado.periodo, v_cerrado.ejercicio;
     END IF;
+    DELETE FROM saldoresumen s WHERE s.periodo = v_p.id;
     DELETE FROM saldo s WHERE s.periodo = v_p.id;
     UPDATE periodo p SET estatus = 1, usuarioabre = left(btrim(p_usuario), 3), fechaabre = now(),
                          usuariocierra = NULL, fechacierra = NULL
@@ -476,6 +477,25 @@ BEGIN
   RETURNING periodo.id INTO v_id;
   RETURN v_id;
 END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fguardasaldosresumen(p_periodo integer) RETURNS void
+LANGUAGE sql AS $$
+  -- Keeps a closed period's balances per summary account: what its posting accounts below it
+  -- kept (and its own, should it have any), added up along the chart.
+  INSERT INTO saldoresumen (periodo, cuenta, inicial, cargos, abonos, final)
+  WITH RECURSIVE arriba (hoja, ancestro) AS (
+    SELECT s.cuenta, s.cuenta FROM saldo s WHERE s.periodo = p_periodo
+    UNION ALL
+    SELECT a.hoja, c.cuentapadre::char(40) FROM arriba a JOIN catalogo c ON c.cuenta = a.ancestro
+     WHERE c.cuentapadre IS NOT NULL
+  )
+  SELECT p_periodo, a.ancestro, sum(s.inicial), sum(s.cargos), sum(s.abonos), sum(s.final)
+    FROM arriba a
+    JOIN saldo s ON s.periodo = p_periodo AND s.cuenta = a.hoja
+    JOIN catalogo c ON c.cuenta = a.ancestro
+   GROUP BY a.ancestro
+  HAVING bool_or(a.ancestro <> a.hoja);
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fcierraperiodo(p_sucursal integer, p_ejercicio integer, p_periodo integer,
@@ -521,6 +541,7 @@ BEGIN
            GROUP BY m.cuenta) x
    GROUP BY x.cuenta
   HAVING sum(x.inicial) <> 0 OR sum(x.cargos) <> 0 OR sum(x.abonos) <> 0;
+  PERFORM interno.fguardasaldosresumen(v_p.id);
 
   UPDATE periodo p SET estatus = 0, usuariocierra = left(btrim(p_usuario), 3), fechacierra = now()
    WHERE p.id = v_p.id;
@@ -596,12 +617,28 @@ DECLARE
 BEGIN
   -- The balances of one period for every account of the chart, summary accounts added up:
   -- opening, debits, credits and closing, the balances signed by the account's nature. A closed
-  -- period reads its kept balances; an open one adds to the last closed period's the lines since.
+  -- period reads what its close kept (summary accounts already added up); an open one adds to the
+  -- last closed period's balances the lines since and adds up the summary accounts.
   v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
   SELECT p.id, p.clave, p.estatus = 0 INTO v_id, v_clave, v_cerrado FROM periodo p
    WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
+  END IF;
+  IF v_cerrado THEN
+    -- What the close kept: the posting accounts' balances and the summary accounts' totals.
+    RETURN QUERY
+    SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
+           c.naturaleza::integer, c.afectable::integer, c.nivel::integer,
+           round(x.signo * coalesce(r.inicial, s.inicial, 0), 2), round(coalesce(r.cargos, s.cargos, 0), 2),
+           round(coalesce(r.abonos, s.abonos, 0), 2), round(x.signo * coalesce(r.final, s.final, 0), 2)
+      FROM catalogo c
+     CROSS JOIN LATERAL (SELECT CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo) x
+      LEFT JOIN saldoresumen r ON r.periodo = v_id AND r.cuenta = c.cuenta
+      LEFT JOIN saldo s ON s.periodo = v_id AND s.cuenta = c.cuenta
+     ORDER BY c.cuenta;
+    PERFORM set_config('search_path', v_ruta, true);
+    RETURN;
   END IF;
   IF NOT v_cerrado THEN
     SELECT p.id, p.clave INTO v_base, v_baseclave FROM periodo p

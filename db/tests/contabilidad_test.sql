@@ -2,7 +2,7 @@
 -- balances kept, vouchers numbered without gaps, refused when they do not balance or when their
 -- period is closed, cancelled and copied. Branch 9001 of the demo schema, years 2050-2051.
 BEGIN;
-SELECT plan(67);
+SELECT plan(70);
 
 -- Commit-time checks fire here instead of at a COMMIT the test never reaches.
 CREATE FUNCTION tap.al_confirmar(p_sql text) RETURNS void LANGUAGE plpgsql AS $$
@@ -142,6 +142,11 @@ SELECT is(tap.saldo('1000', 2050, 11), 1100.01, 'summary accounts add up their s
 SELECT lives_ok($$SELECT pcierraperiodo(9001, 2050, 11, 'TST')$$, 'a period is closed');
 SELECT results_eq($$SELECT * FROM fsaldosperiodo(9001, 2050, 11)$$, $$SELECT * FROM vivo$$,
                   'its kept balances are what it added up while open');
+-- A period closed before the summary accounts were kept gets them from its posting accounts.
+DELETE FROM saldoresumen WHERE periodo = (SELECT id FROM fperiodoid(9001, 2050, 11));
+SELECT interno.fguardasaldosresumen((SELECT id FROM fperiodoid(9001, 2050, 11)));
+SELECT results_eq($$SELECT * FROM fsaldosperiodo(9001, 2050, 11)$$, $$SELECT * FROM vivo$$,
+                  'summary accounts kept afterwards add up the same');
 SELECT throws_ok($$SELECT fregistrapoliza(9001, '2050-11-20', 'D', 'TARDE', 'TST', tap.partidas('1101-01', '1', '0', '3101', '0', '1'))$$,
                  'P0001', 'El periodo 11/2050 está cerrado: no se pueden registrar ni modificar pólizas en él',
                  'a closed period takes no voucher');
@@ -174,7 +179,12 @@ SELECT lives_ok($$SELECT pcierraperiodo(9001, 2050, 12, 'TST'); SELECT pcierrape
 SELECT throws_ok($$SELECT pabreperiodo(9001, 2050, 12, 'TST')$$, 'P0001',
                  'Los periodos se reabren del último al primero: reabra antes el periodo 1/2051',
                  'only the last closed period reopens');
+CREATE TEMP TABLE enero AS SELECT * FROM fsaldosperiodo(9001, 2051, 1);
 SELECT lives_ok($$SELECT pabreperiodo(9001, 2051, 1, 'TST')$$, 'the last closed period reopens');
+SELECT is((SELECT count(*) FROM saldoresumen WHERE periodo = (SELECT id FROM fperiodoid(9001, 2051, 1))), 0::bigint,
+          'reopening drops the summary accounts'' kept balances with the others');
+SELECT results_eq($$SELECT * FROM fsaldosperiodo(9001, 2051, 1)$$, $$SELECT * FROM enero$$,
+                  'and the period open again adds up what it kept while closed');
 
 SELECT * FROM finish();
 ROLLBACK;
