@@ -20,6 +20,7 @@
 
 #include "Caches.h"
 #include "Medicion.h"
+#include "Pantalla.h"
 #include "RejillaReporte.h"
 #include "Sesion.h"
 #include "Valores.h"
@@ -144,11 +145,6 @@ std::string actividadFuncion(const Rama& r, const std::string& serie) {
     return sqlf("select * from ractusuario(%i, '%s', '%s', '%s' );", r.id, kDesde, kHasta, serie.c_str());
 }
 
-class AppBench : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 int medir(Admin& a, const Rama& rama, std::vector<bench::Fila>& filas) {
     conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
              env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
@@ -211,19 +207,8 @@ int medir(Admin& a, const Rama& rama, std::vector<bench::Fila>& filas) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (env("DISPLAY", "").empty()) {
-        // The dialogs need an X server: run again under a virtual one.
-        char programa[4096];
-        const ssize_t n = readlink("/proc/self/exe", programa, sizeof programa - 1);
-        if (n <= 0) return 1;
-        programa[n] = '\0';
-        execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", programa, static_cast<char*>(nullptr));
-        std::perror("bench_admin: xvfb-run");
-        return 1;
-    }
-    wxApp::SetInstance(new AppBench);
-    if (!wxEntryStart(argc, argv)) return 1;
-    wxTheApp->CallOnInit();
+    bench::Pantalla pantalla(argc, argv, "bench_admin");
+    if (!pantalla.ok()) return 1;
 
     std::vector<bench::Fila> filas;
     int rc = 0;
@@ -238,7 +223,5 @@ int main(int argc, char** argv) {
         rc = 1;
     }
     if (rc == 0) bench::informe(filas, env("ZAFRE_BENCH_RESULTADOS", "bench/results"));
-    wxTheApp->OnExit();
-    wxEntryCleanup();
     return rc;
 }

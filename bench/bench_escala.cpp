@@ -26,6 +26,7 @@
 #include "Cliente.h"
 #include "Contrato.h"
 #include "Medicion.h"
+#include "Pantalla.h"
 #include "Prestamo.h"
 #include "Registro.h"
 #include "Sesion.h"
@@ -144,11 +145,6 @@ void llamar(const std::string& sql) {
     ejecutar(sql);
     gResultado.clear();
 }
-
-class AppBench : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 void busquedas(Directo& d, std::vector<bench::Fila>& filas, Rueda& ids) {
     auto bare = [&] { d.run("SELECT * FROM " + kEsquema + ".cliente WHERE id = " + ids.siguiente()); };
@@ -335,19 +331,8 @@ int medir(Directo& d, std::vector<bench::Fila>& filas) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (env("DISPLAY", "").empty()) {
-        // The dialogs need an X server: run again under a virtual one.
-        char programa[4096];
-        const ssize_t n = readlink("/proc/self/exe", programa, sizeof programa - 1);
-        if (n <= 0) return 1;
-        programa[n] = '\0';
-        execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", programa, static_cast<char*>(nullptr));
-        std::perror("bench_escala: xvfb-run");
-        return 1;
-    }
-    wxApp::SetInstance(new AppBench);
-    if (!wxEntryStart(argc, argv)) return 1;
-    wxTheApp->CallOnInit();
+    bench::Pantalla pantalla(argc, argv, "bench_escala");
+    if (!pantalla.ok()) return 1;
 
     std::vector<bench::Fila> filas;
     int rc = 0;
@@ -366,7 +351,5 @@ int main(int argc, char** argv) {
         rc = 1;
     }
     if (rc == 0) bench::informe(filas, env("ZAFRE_BENCH_RESULTADOS", "bench/results"));
-    wxTheApp->OnExit();
-    wxEntryCleanup();
     return rc;
 }
