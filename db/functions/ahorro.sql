@@ -437,12 +437,16 @@ RETURNS TABLE (contratoid integer, sucursalid integer, promotor varchar, product
                fecha date, vencimiento date, monto numeric, tasa numeric, accionvencimiento integer,
                ultimopagointeres date, pagosinteres integer, plazo integer, cuentaeje integer,
                estatuscontratoid integer)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- One contract, its columns in the order of the contract record.
-  SELECT c.contratoid, c.sucursalid, c.promotor, c.producto, c.contratoorigen, c.clienteid, c.usuario,
-         c.folioapertura, c.nocontrato, c.fecha, c.vencimiento, c.monto, c.tasa, c.accionvencimiento,
-         c.ultimopagointeres, c.pagosinteres, c.plazo, c.cuentaeje, c.estatus
-    FROM contrato c WHERE c.contratoid = p_id;
+  -- In PL/pgSQL so that its statement keeps its plan for the session.
+  RETURN QUERY
+    SELECT c.contratoid, c.sucursalid, c.promotor, c.producto, c.contratoorigen, c.clienteid, c.usuario,
+           c.folioapertura, c.nocontrato, c.fecha, c.vencimiento, c.monto, c.tasa, c.accionvencimiento,
+           c.ultimopagointeres, c.pagosinteres, c.plazo, c.cuentaeje, c.estatus
+      FROM contrato c WHERE c.contratoid = p_id;
+END;
 $$;
 
 ------------------------------------------------------------------------------------------------
@@ -521,8 +525,12 @@ $$;
 CREATE OR REPLACE FUNCTION public.sbeneficiarios(p_contratoid bigint)
 RETURNS TABLE (beneficiarioid integer, contratoid integer, nombre varchar, paterno varchar, materno varchar,
                porcentaje numeric, parentesco varchar)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- The beneficiaries of a contract, in the order they were named.
-  SELECT b.beneficiarioid, b.contratoid, b.nombre, b.paterno, b.materno, b.porcentaje, b.parentesco
-    FROM beneficiario b WHERE b.contratoid = p_contratoid ORDER BY b.beneficiarioid;
+  -- In PL/pgSQL so that its statement keeps its plan for the session.
+  RETURN QUERY
+    SELECT b.beneficiarioid, b.contratoid, b.nombre, b.paterno, b.materno, b.porcentaje, b.parentesco
+      FROM beneficiario b WHERE b.contratoid = p_contratoid ORDER BY b.beneficiarioid;
+END;
 $$;

@@ -821,14 +821,18 @@ RETURNS TABLE (avalid integer, empresaid integer, prestamoid integer, clienteid 
                tienetrabajo integer, negociopropio integer, horariotrabajo varchar, horariodomicilio varchar,
                ingreso numeric, ingresoextra numeric, gasto numeric, observaciones varchar, parentesco varchar,
                nombreadicional varchar, paternoadicional varchar, maternoadicional varchar)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- The guarantors of a loan, in the order they were registered.
-  SELECT a.avalid, a.empresaid, a.prestamoid, a.clienteid, a.tipoviviendaid, a.nombre, a.paterno, a.materno,
-         a.calle, a.noexterior, a.nointerior, a.entrecalles, a.referencia, a.coloniaid, a.telefonocasa,
-         a.telefonotrabajo, a.celular, a.telefonorecados, a.tienetrabajo, a.negociopropio, a.horariotrabajo,
-         a.horariodomicilio, a.ingreso, a.ingresoextra, a.gasto, a.observaciones, a.parentesco,
-         a.nombreadicional, a.paternoadicional, a.maternoadicional
-    FROM aval a WHERE a.prestamoid = p_prestamoid ORDER BY a.avalid;
+  -- In PL/pgSQL so that its statement keeps its plan for the session.
+  RETURN QUERY
+    SELECT a.avalid, a.empresaid, a.prestamoid, a.clienteid, a.tipoviviendaid, a.nombre, a.paterno, a.materno,
+           a.calle, a.noexterior, a.nointerior, a.entrecalles, a.referencia, a.coloniaid, a.telefonocasa,
+           a.telefonotrabajo, a.celular, a.telefonorecados, a.tienetrabajo, a.negociopropio, a.horariotrabajo,
+           a.horariodomicilio, a.ingreso, a.ingresoextra, a.gasto, a.observaciones, a.parentesco,
+           a.nombreadicional, a.paternoadicional, a.maternoadicional
+      FROM aval a WHERE a.prestamoid = p_prestamoid ORDER BY a.avalid;
+END;
 $$;
 
 ------------------------------------------------------------------------------------------------
@@ -925,12 +929,16 @@ RETURNS TABLE (garantiaid integer, prestamoid integer, tipo integer, contrato in
                valorcomercial numeric, gradoprelacion integer, marcaauto varchar, tipoauto integer,
                modeloauto integer, valorebc numeric, noserie varchar, nopoliza varchar, fechaavaluo date,
                ultimoavaluo date, nomotor varchar)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- The collateral of a loan, in the order it was registered; the engine number last.
-  SELECT g.garantiaid, g.prestamoid, g.tipo, g.contrato, g.estatus, g.nombrepropietario, g.ubicacion, g.notomo,
-         g.noregistro, g.valorcomercial, g.gradoprelacion, g.marcaauto, g.tipoauto, g.modeloauto, g.valorebc,
-         g.noserie, g.nopoliza, g.fechaavaluo, g.ultimoavaluo, g.nomotor
-    FROM garantia g WHERE g.prestamoid = p_prestamoid ORDER BY g.garantiaid;
+  -- In PL/pgSQL so that its statement keeps its plan for the session.
+  RETURN QUERY
+    SELECT g.garantiaid, g.prestamoid, g.tipo, g.contrato, g.estatus, g.nombrepropietario, g.ubicacion, g.notomo,
+           g.noregistro, g.valorcomercial, g.gradoprelacion, g.marcaauto, g.tipoauto, g.modeloauto, g.valorebc,
+           g.noserie, g.nopoliza, g.fechaavaluo, g.ultimoavaluo, g.nomotor
+      FROM garantia g WHERE g.prestamoid = p_prestamoid ORDER BY g.garantiaid;
+END;
 $$;
 
 ------------------------------------------------------------------------------------------------
