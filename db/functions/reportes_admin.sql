@@ -12,8 +12,8 @@ CREATE OR REPLACE FUNCTION public.rlogacceso(p_usuario text, p_desde text, p_has
 RETURNS TABLE (usuario text, fecha timestamp, modulo text, acceso integer)
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_desde date := interno.ffecha(p_desde, 'fecha inicial');
-  v_hasta date := interno.ffecha(p_hasta, 'fecha final');
+  v_desde timestamptz := interno.ffecha(p_desde, 'fecha inicial');
+  v_hasta timestamptz := interno.ffecha(p_hasta, 'fecha final') + 1;
   v_serie text := interno.fseriefiltro(p_usuario);
 BEGIN
   -- The access log of one user (a series; every user for "<TODOS>" or blank) between two dates,
@@ -21,20 +21,22 @@ BEGIN
   -- server's local time, what was asked for (the start of a session or a module) and whether the
   -- server let the user in (1) or not (0).
   PERFORM interno.fexigepermiso(102, 'consultar la bitácora de accesos');
-  -- Planned at every call: one user's rows come by the series index, every user's by date.
-  RETURN QUERY EXECUTE $q$
+  -- One fixed query, planned once a session: of its two branches only the one the filter asks
+  -- for runs (one user's rows by the series index, every user's by date).
+  RETURN QUERY
   SELECT rtrim(l.serie) || ' ' || coalesce(u.nombre, l.usuarioid)::text,
          date_trunc('second', l.fecha)::timestamp,
          CASE WHEN l.modulo = 0 THEN l.descripcion::text
               ELSE concat_ws(' ', l.modulo::text, m.nombre::text, nullif(l.descripcion::text, '')) END,
          l.acceso
-    FROM public.logacceso l
+    FROM (SELECT t.* FROM public.logacceso t
+           WHERE v_serie = '' AND t.fecha >= v_desde AND t.fecha < v_hasta
+          UNION ALL
+          SELECT t.* FROM public.logacceso t
+           WHERE v_serie <> '' AND t.serie = v_serie::bpchar AND t.fecha >= v_desde AND t.fecha < v_hasta) l
     LEFT JOIN public.usuario u ON u.serie = l.serie
     LEFT JOIN public.modulo m ON m.id = l.modulo
-   WHERE l.fecha >= $1::timestamptz AND l.fecha < ($2 + 1)::timestamptz
-     AND ($3 = '' OR l.serie = $3::bpchar)
-   ORDER BY l.fecha, l.id$q$
-  USING v_desde, v_hasta, v_serie;
+   ORDER BY l.fecha, l.id;
 END;
 $$;
 

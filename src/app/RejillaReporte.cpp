@@ -10,17 +10,93 @@
 #include "Archivos.h"
 #include "Valores.h"
 
+// The rows of a report as the grid's table: a cell's text is looked up in the row store when the
+// grid asks for it. Money columns are right-aligned, and a negative amount is drawn in red.
+class TablaReporte : public wxGridTableBase {
+public:
+    explicit TablaReporte(const std::vector<ColumnaRejilla>& columnas)
+        : titulos_(columnas.size()), textos_(columnas.size(), -1), dinero_(columnas.size(), false) {
+        int texto = 0;
+        for (size_t c = 0; c < columnas.size(); ++c) {
+            titulos_[c] = columnas[c].titulo;
+            if (columnas[c].conDatos) textos_[c] = texto++;
+            dinero_[c] = columnas[c].formato == Formato::Dinero;
+        }
+    }
+
+    int GetNumberRows() override { return static_cast<int>(filas_.size()); }
+    int GetNumberCols() override { return static_cast<int>(titulos_.size()); }
+    wxString GetValue(int row, int col) override {
+        const TextoReporte* t = celda(row, col);
+        return t ? t->wx() : wxString();
+    }
+    void SetValue(int, int, const wxString&) override {}   // nothing is editable
+    bool IsEmptyCell(int row, int col) override {
+        const TextoReporte* t = celda(row, col);
+        return !t || t->empty();
+    }
+
+    wxString GetColLabelValue(int col) override {
+        const size_t c = static_cast<size_t>(col);
+        return c < titulos_.size() && !titulos_[c].empty() ? titulos_[c] : wxGridTableBase::GetColLabelValue(col);
+    }
+    void SetColLabelValue(int col, const wxString& titulo) override {
+        if (col >= 0 && static_cast<size_t>(col) < titulos_.size()) titulos_[static_cast<size_t>(col)] = titulo;
+    }
+
+    wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind kind) override {
+        wxGridCellAttr* attr = wxGridTableBase::GetAttr(row, col, kind);
+        if (kind != wxGridCellAttr::Any) return attr;   // what was set stays as it was set
+        const TextoReporte* t = dinero_[static_cast<size_t>(col)] ? celda(row, col) : nullptr;
+        if (!t || t->empty() || t->utf8()[0] != '-') return attr;
+        wxGridCellAttr* rojo = attr ? attr->Clone() : new wxGridCellAttr;
+        if (attr) attr->DecRef();
+        rojo->SetTextColour(*wxRED);
+        return rojo;
+    }
+
+    // Puts `filas` in place of the rows held and tells the grid how many went and came.
+    void Reemplazar(ReportRowArray filas) {
+        const int antes = GetNumberRows();
+        filas_ = std::move(filas);
+        if (!GetView()) return;
+        if (antes > 0) {
+            wxGridTableMessage borradas(this, wxGRIDTABLE_NOTIFY_ROWS_DELETED, 0, antes);
+            GetView()->ProcessTableMessage(borradas);
+        }
+        if (!filas_.empty()) {
+            wxGridTableMessage nuevas(this, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, GetNumberRows());
+            GetView()->ProcessTableMessage(nuevas);
+        }
+    }
+    const ReportRowArray& Filas() const { return filas_; }
+
+private:
+    // The text of a cell; none for an empty column or beyond a short row.
+    const TextoReporte* celda(int row, int col) const {
+        if (row < 0 || col < 0 || static_cast<size_t>(row) >= filas_.size() || static_cast<size_t>(col) >= textos_.size())
+            return nullptr;
+        const int texto = textos_[static_cast<size_t>(col)];
+        const ReportRow& fila = filas_[static_cast<size_t>(row)];
+        return texto >= 0 && static_cast<size_t>(texto) < fila.size() ? &fila[static_cast<size_t>(texto)] : nullptr;
+    }
+
+    std::vector<wxString> titulos_;
+    std::vector<int> textos_;     // per column: its text in a row, -1 for an empty column
+    std::vector<bool> dinero_;
+    ReportRowArray filas_;
+};
+
 RejillaReporte::RejillaReporte(wxWindow* padre, wxWindowID id, const wxSize& tamano,
                                std::vector<ColumnaRejilla> columnas, bool numerarFilas)
-    : wxGrid(padre, id, wxDefaultPosition, tamano), columnas_(std::move(columnas)) {
-    CreateGrid(0, static_cast<int>(columnas_.size()));
+    : wxGrid(padre, id, wxDefaultPosition, tamano), tabla_(new TablaReporte(columnas)) {
+    SetTable(tabla_, true);
     if (!numerarFilas) SetRowLabelSize(0);
     SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
-    for (size_t c = 0; c < columnas_.size(); ++c) {
+    for (size_t c = 0; c < columnas.size(); ++c) {
         const int col = static_cast<int>(c);
-        if (!columnas_[c].titulo.empty()) SetColLabelValue(col, columnas_[c].titulo);
-        SetColSize(col, columnas_[c].ancho);
-        if (columnas_[c].formato == Formato::Dinero) {
+        SetColSize(col, columnas[c].ancho);
+        if (columnas[c].formato == Formato::Dinero) {
             auto* atributo = new wxGridCellAttr;
             atributo->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
             SetColAttr(col, atributo);
@@ -30,29 +106,14 @@ RejillaReporte::RejillaReporte(wxWindow* padre, wxWindowID id, const wxSize& tam
 }
 
 void RejillaReporte::Mostrar(ReportRowArray filas) {
-    filas_ = std::move(filas);
-    const int n = static_cast<int>(filas_.size());
     BeginBatch();
-    if (GetNumberRows() > 0) DeleteRows(0, GetNumberRows());
-    if (n > 0) AppendRows(n);
-    const wxColour rojo(*wxRED);
-    for (int i = 0; i < n; ++i) {
-        const ReportRow& fila = filas_[static_cast<size_t>(i)];
-        size_t texto = 0;
-        for (size_t c = 0; c < columnas_.size(); ++c) {
-            if (!columnas_[c].conDatos) continue;
-            if (texto >= fila.size()) break;
-            const TextoReporte& celda = fila[texto++];
-            const int col = static_cast<int>(c);
-            SetCellValue(i, col, celda.wx());
-            if (columnas_[c].formato == Formato::Dinero && !celda.empty() && celda.utf8()[0] == '-')
-                SetCellTextColour(i, col, rojo);
-        }
-    }
+    tabla_->Reemplazar(std::move(filas));
     EnableEditing(false);
     EndBatch();
     ForceRefresh();
 }
+
+const ReportRowArray& RejillaReporte::Filas() const { return tabla_->Filas(); }
 
 ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& formatos) {
     ReportRowArray filas;

@@ -1,7 +1,7 @@
 // What every report dialog does with its rows: the grid that shows them (money columns
-// right-aligned, negative amounts in red, nothing editable) beside the row store the exports
-// read, the rows read from a report function's result, and the export pair: the PDF report and
-// the pipe-separated CSV file, each written under its fixed name and opened.
+// right-aligned, negative amounts in red, nothing editable) straight from the row store the
+// exports read, the rows read from a report function's result, and the export pair: the PDF
+// report and the pipe-separated CSV file, each written under its fixed name and opened.
 #pragma once
 
 #include <wx/grid.h>
@@ -25,6 +25,10 @@ struct ColumnaRejilla {
     bool conDatos = true;               // false: an empty column the row texts skip
 };
 
+class TablaReporte;
+
+// The grid reads its cells from the row store as it draws them, so a report of any size is kept
+// once (the texts the exports write) and only the cells on screen become the toolkit's strings.
 class RejillaReporte : public wxGrid {
 public:
     // A grid of `columnas` with no rows; row labels hidden unless `numerarFilas`; column labels
@@ -36,11 +40,10 @@ public:
     // read-only and repaints. The texts of each row go in order to the columns with data.
     void Mostrar(ReportRowArray filas);
     // The rows shown: what the exports write.
-    const ReportRowArray& Filas() const { return filas_; }
+    const ReportRowArray& Filas() const;
 
 private:
-    std::vector<ColumnaRejilla> columnas_;
-    ReportRowArray filas_;
+    TablaReporte* tabla_;   // owned by the grid
 };
 
 // One row per result row, one text per format: the result's columns in order, decoded from
