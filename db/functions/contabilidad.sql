@@ -618,7 +618,9 @@ BEGIN
   -- The balances of one period for every account of the chart, summary accounts added up:
   -- opening, debits, credits and closing, the balances signed by the account's nature. A closed
   -- period reads what its close kept (summary accounts already added up); an open one adds to the
-  -- last closed period's balances the lines since and adds up the summary accounts.
+  -- last closed period's balances the lines since and adds up the summary accounts. Accounts come
+  -- in the order of their characters, as their numbers are built (byte order: no locale rules to
+  -- apply to 3,000 keys on every read).
   v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
   SELECT p.id, p.clave, p.estatus = 0 INTO v_id, v_clave, v_cerrado FROM periodo p
    WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
@@ -636,7 +638,7 @@ BEGIN
      CROSS JOIN LATERAL (SELECT CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo) x
       LEFT JOIN saldoresumen r ON r.periodo = v_id AND r.cuenta = c.cuenta
       LEFT JOIN saldo s ON s.periodo = v_id AND s.cuenta = c.cuenta
-     ORDER BY c.cuenta;
+     ORDER BY c.cuenta COLLATE "C";
     PERFORM set_config('search_path', v_ruta, true);
     RETURN;
   END IF;
@@ -686,7 +688,7 @@ BEGIN
          round(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END
                * (coalesce(t.inicial, 0) + coalesce(t.cargos, 0) - coalesce(t.abonos, 0)), 2)
     FROM catalogo c LEFT JOIN total t ON t.cuenta = c.cuenta
-   ORDER BY c.cuenta$q$
+   ORDER BY c.cuenta COLLATE "C"$q$
   USING v_cerrado, v_id, v_clave, v_baseclave, p_sucursal, v_base;
   PERFORM set_config('search_path', v_ruta, true);
 END;
