@@ -458,16 +458,23 @@ EXCEPTION
 END;
 $$;
 
+-- The two lookups of one file are PL/pgSQL so that each keeps its plan for the session: as SQL
+-- functions running with their owner's rights they were planned again on every call, which cost
+-- many times the reading of the row.
 CREATE OR REPLACE FUNCTION public.scliente(p_id integer)
-RETURNS SETOF tcliente LANGUAGE sql STABLE AS $$
+RETURNS SETOF tcliente LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- One client file by id.
-  SELECT * FROM vcliente WHERE id = p_id;
+  RETURN QUERY SELECT * FROM vcliente v WHERE v.id = p_id;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.scliente(p_clave text)
-RETURNS SETOF tcliente LANGUAGE sql STABLE AS $$
+RETURNS SETOF tcliente LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- One client file by key; the blank key of applications finds nobody.
-  SELECT * FROM vcliente WHERE clave = p_clave AND btrim(clave) <> '';
+  RETURN QUERY SELECT * FROM vcliente v WHERE v.clave = p_clave AND btrim(v.clave) <> '';
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.scliente(p_anio integer, p_mes integer)
