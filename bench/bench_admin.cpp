@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Caches.h"
+#include "Directo.h"
 #include "Medicion.h"
 #include "Pantalla.h"
 #include "RejillaReporte.h"
@@ -33,43 +34,8 @@ const char* const kDesde = "2025-01-01";
 const char* const kHasta = "2025-12-31";
 const char* const kUnUsuario = "G02";   // a teller: sessions, vouchers, movements and payments of a year
 
-std::string env(const char* n, const char* defecto) {
-    const char* v = std::getenv(n);
-    return v && *v ? v : defecto;
-}
+using bench::env;
 
-// The administrator's connection, in the client's encoding: runs each report function beside its
-// plain SQL.
-class Admin {
-public:
-    Admin() {
-        const std::string cadena = "host=" + env("ZAFRE_PGSOCK", "/tmp") + " port=" + env("ZAFRE_PGPORT", "5439") +
-                                   " dbname=" + env("ZAFRE_PGDB", "zafre") + " user=postgres client_encoding=LATIN1";
-        c_ = PQconnectdb(cadena.c_str());
-        if (PQstatus(c_) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c_));
-    }
-    ~Admin() { PQfinish(c_); }
-    // Runs the statements; returns the rows of the last result.
-    int run(const std::string& sql) {
-        PGresult* r = PQexec(c_, sql.c_str());
-        const ExecStatusType s = PQresultStatus(r);
-        const std::string error = PQresultErrorMessage(r);
-        const int filas = PQntuples(r);
-        PQclear(r);
-        if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) throw std::runtime_error(error + "\n" + sql.substr(0, 300));
-        return filas;
-    }
-    // The first cell of a query's result.
-    std::string valor(const std::string& sql) {
-        PGresult* r = PQexec(c_, sql.c_str());
-        std::string v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-        PQclear(r);
-        return v;
-    }
-
-private:
-    PGconn* c_;
-};
 
 // The branch's id and schema, as the branch table has them.
 struct Rama {
@@ -145,7 +111,7 @@ std::string actividadFuncion(const Rama& r, const std::string& serie) {
     return sqlf("select * from ractusuario(%i, '%s', '%s', '%s' );", r.id, kDesde, kHasta, serie.c_str());
 }
 
-int medir(Admin& a, const Rama& rama, std::vector<bench::Fila>& filas) {
+int medir(bench::Directo& a, const Rama& rama, std::vector<bench::Fila>& filas) {
     conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
              env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
     llamar("SET search_path = public, " + rama.esquema);
@@ -213,7 +179,7 @@ int main(int argc, char** argv) {
     std::vector<bench::Fila> filas;
     int rc = 0;
     try {
-        Admin a;
+        bench::Directo a(true);   // the administrator, in the client's encoding
         Rama rama{std::atoi(a.valor("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").c_str()),
                   env("ZAFRE_SUCURSAL", "grande")};
         if (rama.id == 0) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");

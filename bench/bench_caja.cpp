@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "Directo.h"
 #include "Medicion.h"
 #include "Sesion.h"
 #include "Valores.h"
@@ -29,10 +30,7 @@ namespace {
 const int kCajeros = 8;
 const int kSegundos = 30;
 
-std::string env(const char* n, const char* defecto) {
-    const char* v = std::getenv(n);
-    return v && *v ? v : defecto;
-}
+using bench::env;
 
 class Enlace {
 public:

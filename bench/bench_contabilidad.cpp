@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Directo.h"
 #include "Medicion.h"
 #include "Sesion.h"
 #include "Valores.h"
@@ -23,38 +24,8 @@ namespace {
 const int kAnio = 2026, kMes = 11;
 const int kAnioCerrado = 2025, kMesCerrado = 11;
 
-std::string env(const char* n, const char* defecto) {
-    const char* v = std::getenv(n);
-    return v && *v ? v : defecto;
-}
+using bench::env;
 
-// The administrator's connection: runs the reference.
-class Admin {
-public:
-    Admin() {
-        const std::string cadena = "host=" + env("ZAFRE_PGSOCK", "/tmp") + " port=" + env("ZAFRE_PGPORT", "5439") +
-                                   " dbname=" + env("ZAFRE_PGDB", "zafre") + " user=postgres";
-        c_ = PQconnectdb(cadena.c_str());
-        if (PQstatus(c_) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c_));
-    }
-    ~Admin() { PQfinish(c_); }
-    void run(const std::string& sql) {
-        PGresult* r = PQexec(c_, sql.c_str());
-        const ExecStatusType s = PQresultStatus(r);
-        const std::string error = PQresultErrorMessage(r);
-        PQclear(r);
-        if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) throw std::runtime_error(error + "\n" + sql.substr(0, 200));
-    }
-    std::string valor(const std::string& sql) {
-        PGresult* r = PQexec(c_, sql.c_str());
-        std::string v = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-        PQclear(r);
-        return v;
-    }
-
-private:
-    PGconn* c_;
-};
 
 struct Rama {
     int id;
@@ -62,7 +33,7 @@ struct Rama {
 };
 
 // The reference: the plain sum of every line up to the period (ids follow the periods' order).
-std::string referencia(Admin& a, const Rama& r, int anio, int mes) {
+std::string referencia(bench::Directo& a, const Rama& r, int anio, int mes) {
     const std::string id = a.valor("SELECT id FROM " + r.esquema + ".periodo WHERE sucursal = " + std::to_string(r.id) +
                                    " AND ejercicio = " + std::to_string(anio) + " AND periodo = " + std::to_string(mes));
     if (id.empty()) throw std::runtime_error(sqlf("la sucursal no tiene el periodo %i/%i", mes, anio));
@@ -96,7 +67,7 @@ double mediana(std::vector<double> v) {
 
 // Each round closes the open period, reopens it untimed (which drops its kept balances and
 // leaves it open again, as the branch had it) and times the reference in between.
-bench::Fila medirCierre(Admin& a, const Rama& r, int rondas) {
+bench::Fila medirCierre(bench::Directo& a, const Rama& r, int rondas) {
     const std::string ref = referencia(a, r, kAnio, kMes);
     a.run(ref);   // warm-up
     std::vector<double> t, q;
@@ -111,7 +82,7 @@ bench::Fila medirCierre(Admin& a, const Rama& r, int rondas) {
 // The balances of a closed period are read from what its closing kept (target 0.1 of the
 // reference); those of an open period add up its own lines to the last closed period's balances,
 // shown for information.
-bench::Fila medirSaldos(Admin& a, const Rama& r, int anio, int mes, bool cerrado) {
+bench::Fila medirSaldos(bench::Directo& a, const Rama& r, int anio, int mes, bool cerrado) {
     const std::string ref = referencia(a, r, anio, mes);
     return bench::comparar(sqlf("saldos del periodo %i/%i %s, todas las cuentas", mes, anio, cerrado ? "cerrado" : "abierto"),
                            [&] { llamar(saldos(r, anio, mes)); }, [&] { a.run(ref); }, 1, 9, cerrado ? 0.1 : 0);
@@ -122,7 +93,7 @@ bench::Fila medirSaldos(Admin& a, const Rama& r, int anio, int mes, bool cerrado
 int main() {
     std::vector<bench::Fila> filas;
     try {
-        Admin a;
+        bench::Directo a;
         const Rama r{std::atoi(a.valor("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").c_str()),
                      env("ZAFRE_SUCURSAL", "grande")};
         if (r.id == 0) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");

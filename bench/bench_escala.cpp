@@ -25,6 +25,7 @@
 #include "Catalogo.h"
 #include "Cliente.h"
 #include "Contrato.h"
+#include "Directo.h"
 #include "Medicion.h"
 #include "Pantalla.h"
 #include "Prestamo.h"
@@ -42,64 +43,36 @@
 
 namespace {
 
-std::string env(const char* n, const char* defecto) {
-    const char* v = std::getenv(n);
-    return v && *v ? v : defecto;
-}
+using bench::env;
 
 const std::string kEsquema = env("ZAFRE_SUCURSAL", "grande");
 // What the benchmark adds to the branch for the lists the generator leaves empty, marked so that
 // it can be found and removed again.
 const char* const kMarca = "BENCH ESCALA";
 
-// The bare libpq side: the administrator's connection, in the client's encoding.
-class Directo {
-public:
-    Directo() {
-        const std::string cadena = "host=" + env("ZAFRE_PGSOCK", "/tmp") + " port=" + env("ZAFRE_PGPORT", "5439") +
-                                   " dbname=" + env("ZAFRE_PGDB", "zafre") + " user=postgres client_encoding=LATIN1";
-        c_ = PQconnectdb(cadena.c_str());
-        if (PQstatus(c_) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c_));
-    }
-    ~Directo() { PQfinish(c_); }
-    Directo(const Directo&) = delete;
-    Directo& operator=(const Directo&) = delete;
+using bench::Directo;
 
-    // Runs the statements and returns the texts of the first column of the last result.
-    std::vector<std::string> columna(const std::string& sql) {
-        PGresult* r = PQexec(c_, sql.c_str());
-        const ExecStatusType s = PQresultStatus(r);
-        std::vector<std::string> textos;
-        for (int i = 0; s == PGRES_TUPLES_OK && i < PQntuples(r); ++i) textos.emplace_back(PQgetvalue(r, i, 0));
-        const std::string error = PQresultErrorMessage(r);
-        PQclear(r);
-        if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) throw std::runtime_error(error + "\n" + sql.substr(0, 300));
-        return textos;
-    }
-    void run(const std::string& sql) { columna(sql); }
-    double numero(const std::string& sql) { return std::stod(columna(sql).at(0)); }
+// The first cell of a result, as a number.
+double numero(Directo& d, const std::string& sql) { return std::stod(d.columna(sql).at(0)); }
 
-    // The bytes of a COPY … TO STDOUT, read and counted, not kept.
-    double bytesCopia(const std::string& sql) {
-        PGresult* r = PQexec(c_, sql.c_str());
-        const bool copia = PQresultStatus(r) == PGRES_COPY_OUT;
-        PQclear(r);
-        if (!copia) throw std::runtime_error(std::string(PQerrorMessage(c_)) + "\n" + sql);
-        double bytes = 0;
-        char* buf = nullptr;
-        int n;
-        while ((n = PQgetCopyData(c_, &buf, 0)) > 0) {
-            bytes += n;
-            PQfreemem(buf);
-        }
-        while ((r = PQgetResult(c_)) != nullptr) PQclear(r);
-        if (n == -2) throw std::runtime_error(PQerrorMessage(c_));
-        return bytes;
+// The bytes of a COPY … TO STDOUT, read and counted, not kept.
+double bytesCopia(Directo& d, const std::string& sql) {
+    PGconn* c = d.get();
+    PGresult* r = PQexec(c, sql.c_str());
+    const bool copia = PQresultStatus(r) == PGRES_COPY_OUT;
+    PQclear(r);
+    if (!copia) throw std::runtime_error(std::string(PQerrorMessage(c)) + "\n" + sql);
+    double bytes = 0;
+    char* buf = nullptr;
+    int n;
+    while ((n = PQgetCopyData(c, &buf, 0)) > 0) {
+        bytes += n;
+        PQfreemem(buf);
     }
-
-private:
-    PGconn* c_;
-};
+    while ((r = PQgetResult(c)) != nullptr) PQclear(r);
+    if (n == -2) throw std::runtime_error(PQerrorMessage(c));
+    return bytes;
+}
 
 // Keys taken across the whole table in a fixed scattered order, so that repetitions do not meet
 // one row kept warm.
@@ -303,8 +276,8 @@ void tamano(Directo& d, std::vector<bench::Fila>& filas) {
     double disco = 0, csv = 0;
     for (const auto& t : tablas) {
         const std::string nombre = kEsquema + "." + t;
-        disco += d.numero("SELECT pg_total_relation_size('" + nombre + "')");
-        csv += d.bytesCopia("COPY " + nombre + " TO STDOUT (FORMAT csv)");
+        disco += numero(d, "SELECT pg_total_relation_size('" + nombre + "')");
+        csv += bytesCopia(d, "COPY " + nombre + " TO STDOUT (FORMAT csv)");
     }
     const double mb = 1024.0 * 1024.0 * 1000.0;   // seconds-as-ms fields holding MB
     filas.push_back(bench::Fila{"tamaño de la sucursal vs CSV", disco / mb, csv / mb, 3.0,
@@ -337,7 +310,7 @@ int main(int argc, char** argv) {
     std::vector<bench::Fila> filas;
     int rc = 0;
     try {
-        Directo d;
+        Directo d(true);
         agregar(d);
         try {
             rc = medir(d, filas);

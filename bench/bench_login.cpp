@@ -12,16 +12,14 @@
 
 #include "AperturaSesion.h"
 #include "Caches.h"
+#include "Directo.h"
 #include "Medicion.h"
 #include "Sesion.h"
 #include "Valores.h"
 
 namespace {
 
-std::string env(const char* n, const char* defecto) {
-    const char* v = std::getenv(n);
-    return v && *v ? v : defecto;
-}
+using bench::env;
 
 // Every cell of a result, read as the loaders read them.
 size_t leer(PGresult* r) {

@@ -11,48 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "Directo.h"
 #include "Medicion.h"
 
 namespace {
 
-std::string env(const char* n, const char* defecto) {
-    const char* v = std::getenv(n);
-    return v && *v ? v : defecto;
-}
+using bench::env;
 
 const int kPrestamos = 10000;
 const int kAmortizaciones = 52;
 
-// The administrator's connection over the cluster's socket.
-class Admin {
-public:
-    Admin() {
-        const std::string cadena = "host=" + env("ZAFRE_PGSOCK", "/var/lib/zafre/demo/sock") +
-                                   " port=" + env("ZAFRE_PGPORT", "5439") + " dbname=" + env("ZAFRE_PGDB", "zafre") +
-                                   " user=postgres";
-        c_ = PQconnectdb(cadena.c_str());
-        if (PQstatus(c_) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c_));
-    }
-    ~Admin() { PQfinish(c_); }
-    std::string ejecuta(const std::string& sql) {
-        PGresult* r = PQexec(c_, sql.c_str());
-        const ExecStatusType s = PQresultStatus(r);
-        std::string valor = s == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-        std::string error = PQresultErrorMessage(r);
-        PQclear(r);
-        if (s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK) throw std::runtime_error(error + sql.substr(0, 200));
-        return valor;
-    }
-
-private:
-    PGconn* c_;
-};
 
 // What the benchmark adds carries this mark, so that the cleanup removes exactly it.
 const char* const kMarca = "PRUEBA DE CARGA";
 
-void limpiar(Admin& db) {
-    db.ejecuta(std::string("DELETE FROM prestamo WHERE observaciones = '") + kMarca + "';"
+void limpiar(bench::Directo& db) {
+    db.valor(std::string("DELETE FROM prestamo WHERE observaciones = '") + kMarca + "';"
                "DELETE FROM public.inhabil WHERE concepto = '" + kMarca + "';");
 }
 
@@ -60,21 +34,21 @@ void limpiar(Admin& db) {
 
 int main() {
     try {
-        Admin db;
-        const std::string sucursal = db.ejecuta("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'");
+        bench::Directo db;
+        const std::string sucursal = db.valor("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'");
         if (sucursal.empty()) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
-        db.ejecuta("SET search_path = " + env("ZAFRE_SUCURSAL", "grande") + ", public; SET client_min_messages = warning;");
+        db.valor("SET search_path = " + env("ZAFRE_SUCURSAL", "grande") + ", public; SET client_min_messages = warning;");
         limpiar(db);
         const std::string marca = std::string("'") + kMarca + "'";
-        const std::string prestamoSec = db.ejecuta(
-            "SELECT last_value FROM " + db.ejecuta("SELECT pg_get_serial_sequence('prestamo', 'prestamoid')"));
-        const std::string amortSec = db.ejecuta(
-            "SELECT last_value FROM " + db.ejecuta("SELECT pg_get_serial_sequence('amortizacion', 'amortizacionid')"));
+        const std::string prestamoSec = db.valor(
+            "SELECT last_value FROM " + db.valor("SELECT pg_get_serial_sequence('prestamo', 'prestamoid')"));
+        const std::string amortSec = db.valor(
+            "SELECT last_value FROM " + db.valor("SELECT pg_get_serial_sequence('amortizacion', 'amortizacionid')"));
         std::vector<bench::Fila> filas;
         try {
             // 10,000 weekly applications of the branch's clients over its loan products, of different
             // amounts, rates and dates, numbered after its own; a few days off in their terms.
-            db.ejecuta("INSERT INTO prestamo (sucursalid, producto, gestor, usuario, grupo, cliente, estatus, finalidad, "
+            db.valor("INSERT INTO prestamo (sucursalid, producto, gestor, usuario, grupo, cliente, estatus, finalidad, "
                        "clasificacion, condicionpago, noamortizaciones, tasanormal, tasamoratoria, fechaentrega, "
                        "fechavencimiento, fechaprimerpago, periododias, promotor, monto, fecha, nosolicitud, observaciones) "
                        "SELECT " + sucursal + ", q.clave, 'GZZ', 'GZZ', 1, c.id, 1, q.finalidad, q.clasificacion, 1, " +
@@ -86,39 +60,39 @@ int main() {
                        "  JOIN (SELECT clave, finalidad, clasificacion, row_number() OVER (ORDER BY clave) - 1 AS j, "
                        "               count(*) OVER () AS n FROM public.productoa WHERE clave ~ '^GC[0-9]{2}$') q"
                        "    ON q.j = g % q.n ORDER BY g;");
-            db.ejecuta("INSERT INTO public.inhabil (sucursal, fecha, concepto) SELECT " + sucursal + ", current_date + d, " +
+            db.valor("INSERT INTO public.inhabil (sucursal, fecha, concepto) SELECT " + sucursal + ", current_date + d, " +
                        marca + " FROM unnest(ARRAY[40, 95, 150, 230, 300, 380]) d ON CONFLICT DO NOTHING;");
-            db.ejecuta("ANALYZE prestamo;");
+            db.valor("ANALYZE prestamo;");
             const std::string nuevos = "SELECT prestamoid FROM prestamo WHERE observaciones = " + marca;
             // Each repetition writes in a transaction it rolls back: the next one starts from the same
             // table, and undoing costs nothing to either side.
             bench::Fila f = bench::comparar(
                 "tablas de 10,000 prestamos x 52 vs INSERT generate_series",
-                [&] { db.ejecuta("BEGIN; SELECT pgeneraamortizaciones(ARRAY(" + nuevos + ")); ROLLBACK;"); },
+                [&] { db.valor("BEGIN; SELECT pgeneraamortizaciones(ARRAY(" + nuevos + ")); ROLLBACK;"); },
                 [&] {
-                    db.ejecuta("BEGIN; INSERT INTO amortizacion (prestamoid, noamortizacion, fecha, saldo, capital, "
+                    db.valor("BEGIN; INSERT INTO amortizacion (prestamoid, noamortizacion, fecha, saldo, capital, "
                                "interesnormal, iva, total) SELECT p.prestamoid, k, p.fechaprimerpago + (k - 1) * 7, "
                                "p.monto - k * 10, 10, 5, 0.80, 15.80 FROM prestamo p CROSS JOIN generate_series(1, " +
                                std::to_string(kAmortizaciones) + ") k WHERE p.observaciones = " + marca + "; ROLLBACK;");
                 },
                 1, 3, 3.0);
-            db.ejecuta("SELECT pgeneraamortizaciones(ARRAY(" + nuevos + "));");
+            db.valor("SELECT pgeneraamortizaciones(ARRAY(" + nuevos + "));");
             const std::string filasEscritas =
-                db.ejecuta("SELECT count(*) FROM amortizacion WHERE prestamoid IN (" + nuevos + ");");
-            const std::string cuadra = db.ejecuta(
+                db.valor("SELECT count(*) FROM amortizacion WHERE prestamoid IN (" + nuevos + ");");
+            const std::string cuadra = db.valor(
                 "SELECT count(*) FILTER (WHERE s <> monto) FROM (SELECT p.monto, sum(a.capital) s FROM prestamo p "
                 "JOIN amortizacion a USING (prestamoid) WHERE p.observaciones = " + marca +
                 " GROUP BY p.prestamoid, p.monto) x;");
             f.nota = filasEscritas + " filas; prestamos que no cuadran: " + cuadra;
             filas.push_back(f);
         } catch (...) {
-            db.ejecuta("ROLLBACK;");   // a repetition that failed left its transaction open
+            db.valor("ROLLBACK;");   // a repetition that failed left its transaction open
             limpiar(db);
             throw;
         }
         limpiar(db);
-        db.ejecuta("VACUUM amortizacion, prestamo;");
-        db.ejecuta("SELECT setval(pg_get_serial_sequence('prestamo', 'prestamoid'), " + prestamoSec +
+        db.valor("VACUUM amortizacion, prestamo;");
+        db.valor("SELECT setval(pg_get_serial_sequence('prestamo', 'prestamoid'), " + prestamoSec +
                    "), setval(pg_get_serial_sequence('amortizacion', 'amortizacionid'), " + amortSec + ");");
         const char* dir = std::getenv("ZAFRE_BENCH_RESULTADOS");
         bench::informe(filas, dir ? dir : "bench/results");

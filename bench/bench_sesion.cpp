@@ -3,15 +3,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "Directo.h"
 #include "Medicion.h"
 #include "Sesion.h"
 #include "Valores.h"
 
 namespace {
-std::string env(const char* n, const char* defecto) {
-    const char* v = std::getenv(n);
-    return v && *v ? v : defecto;
-}
+using bench::env;
 }  // namespace
 
 int main() {

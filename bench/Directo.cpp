@@ -1,0 +1,60 @@
+#include "Directo.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace bench {
+
+std::string env(const char* nombre, const char* defecto) {
+    const char* v = std::getenv(nombre);
+    return v && *v ? v : defecto;
+}
+
+Directo::Directo(bool latin1) {
+    const std::string cadena = "host=" + env("ZAFRE_PGSOCK", "/var/lib/zafre/demo/sock") + " port=" +
+                               env("ZAFRE_PGPORT", "5439") + " dbname=" + env("ZAFRE_PGDB", "zafre") +
+                               " user=postgres" + (latin1 ? " client_encoding=LATIN1" : "");
+    c_ = PQconnectdb(cadena.c_str());
+    if (PQstatus(c_) != CONNECTION_OK) {
+        const std::string error = PQerrorMessage(c_);
+        PQfinish(c_);
+        throw std::runtime_error(error);
+    }
+}
+
+Directo::~Directo() { PQfinish(c_); }
+
+PGresult* Directo::ejecuta(const std::string& sql) {
+    PGresult* r = PQexec(c_, sql.c_str());
+    const ExecStatusType s = PQresultStatus(r);
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
+        const std::string error = PQresultErrorMessage(r);
+        PQclear(r);
+        throw std::runtime_error(error + "\n" + sql.substr(0, 300));
+    }
+    return r;
+}
+
+int Directo::run(const std::string& sql) {
+    PGresult* r = ejecuta(sql);
+    const int filas = PQntuples(r);
+    PQclear(r);
+    return filas;
+}
+
+std::string Directo::valor(const std::string& sql) {
+    PGresult* r = ejecuta(sql);
+    std::string v = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+    return v;
+}
+
+std::vector<std::string> Directo::columna(const std::string& sql) {
+    PGresult* r = ejecuta(sql);
+    std::vector<std::string> textos;
+    for (int i = 0; i < PQntuples(r); ++i) textos.emplace_back(PQgetvalue(r, i, 0));
+    PQclear(r);
+    return textos;
+}
+
+}  // namespace bench

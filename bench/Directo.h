@@ -1,0 +1,39 @@
+// What every benchmark shares besides the measuring: its settings from the environment that
+// bench/run exports, and the administrator's bare libpq connection over the cluster's socket,
+// which fills or cleans the branch and sends the references.
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// A setting from the environment, or `defecto` when it is missing or empty.
+std::string env(const char* nombre, const char* defecto);
+
+class Directo {
+public:
+    // As the superuser `postgres`; `latin1` gives the results in the client's encoding.
+    explicit Directo(bool latin1 = false);
+    ~Directo();
+    Directo(const Directo&) = delete;
+    Directo& operator=(const Directo&) = delete;
+
+    // Runs the statements; a failure throws with the server's text. Returns the rows of the last
+    // result.
+    int run(const std::string& sql);
+    // The first cell of the last result ("" when it has no rows).
+    std::string valor(const std::string& sql);
+    // The texts of the first column of the last result.
+    std::vector<std::string> columna(const std::string& sql);
+    PGconn* get() const { return c_; }
+
+private:
+    // Runs the statements; the result stays with the caller, who clears it.
+    PGresult* ejecuta(const std::string& sql);
+    PGconn* c_;
+};
+
+}  // namespace bench
