@@ -238,7 +238,7 @@ void listas(Directo& d, std::vector<bench::Fila>& filas) {
     }
     {
         dlgUsuarioGrid dlg(nullptr);
-        fila("llenado de usuarios vs susuario", [&] { loadUsuarios(); dlg.FillGrid(); }, "SELECT * from susuario(NULL);",
+        fila("llenado de usuarios vs susuario", [&] { loadUsuarios(); dlg.LlenaGrid(); }, "SELECT * from susuario(NULL);",
              dlg.grid);
     }
     {

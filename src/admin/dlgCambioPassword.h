@@ -1,24 +1,21 @@
 // The password change of the logged-in user: the current password and the new one twice go to
-// the server, which judges them and changes the password of the user's login role.
+// the server, which judges them and changes the password of the user's login role. F10 asks
+// "Registrar  ?" first; the trace shows the passwords masked.
 #pragma once
 
-#include <wx/dialog.h>
+#include "DialogoEditor.h"
 
-class wxTextCtrl;
-
-class dlgCambioPassword : public wxDialog {
+class dlgCambioPassword : public DialogoEditor {
 public:
     explicit dlgCambioPassword(wxWindow* parent);
-    ~dlgCambioPassword() override;
-
-    // F10: after "Registrar  ?", sends the three fields to ucambiopassword (the trace shows
-    // them masked); "Registro Exitoso" closes the dialog, a refusal shows the server's text.
-    void OnCambiar(wxCommandEvent& event);
-    void OnAyuda(wxCommandEvent& event);
 
     enum { kIdCambiar = 10005, kIdCampo = 10006, kIdAyuda = 10007 };
 
     wxTextCtrl* actual;
     wxTextCtrl* nueva;
     wxTextCtrl* confirmacion;
+
+protected:
+    // Sends the three fields to ucambiopassword.
+    void Escribir() override;
 };

@@ -2,23 +2,15 @@
 // catalogue of every branch or, with " Solo en BD local", only to the session's.
 #pragma once
 
-#include <wx/dialog.h>
-
 #include "Colonia.h"
+#include "DialogoEditor.h"
 
 class wxCheckBox;
-class wxTextCtrl;
 
-class dlgColonia : public wxDialog {
+class dlgColonia : public DialogoEditor {
 public:
     // iRecord: the id of the colonia to edit, or -1 for a new one.
     dlgColonia(wxWindow* parent, int iRecord, long municipio);
-    ~dlgColonia() override;
-
-    // F10: name in capitals and postal code into the record; when valid, "Registrar ?"; on Yes the
-    // colonia is written, the colonia cache updated, "Registro Exitoso" shown and the editor closed.
-    void OnGuardar(wxCommandEvent& event);
-    void OnAyuda(wxCommandEvent& event);
 
     enum { kIdGuardar = 10005, kIdCampo = 10006, kIdAyuda = 10007, kIdSoloLocal = 10008 };
 
@@ -26,4 +18,10 @@ public:
     wxTextCtrl* cp;
     wxCheckBox* soloLocal;
     Colonia colonia;
+
+protected:
+    void ModeloAControles() override;
+    void ControlesAModelo() override;
+    void Validar() override { colonia.Validate(); }
+    void Escribir() override;
 };

@@ -1,55 +1,25 @@
 #include "dlgConexionesActivasGrid.h"
 
-#include <wx/accel.h>
-#include <wx/sizer.h>
-#include <wx/toolbar.h>
-
 #include "Ayuda.h"
-#include "BarraHerramientas.h"
-#include "Imagenes.h"
-#include "RejillaReporte.h"
 #include "Registro.h"
-#include "Valores.h"
 
-dlgConexionesActivasGrid::dlgConexionesActivasGrid(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, "Conexiones activas", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    SetSizer(sizer);
-    wxToolBar* barra = CrearBarra(this, {{kIdActualizar, "Actualizar", "Actualizar", actualizar_xpm},
-                                         {wxID_SEPARATOR, "", "", nullptr}});
-    barra->SetMinSize(wxSize(600, 50));
-    sizer->Add(barra, 0, wxEXPAND, 0);
-    grid = new RejillaReporte(this, wxID_ANY, wxSize(600, 400), {{"Usuario", 200}, {"Direccion IP", 290}}, true);
-    sizer->Add(grid, 1, wxEXPAND, 0);
-
-    Bind(wxEVT_TOOL, &dlgConexionesActivasGrid::OnActualizar, this, kIdActualizar);
-    Bind(wxEVT_MENU, [](wxCommandEvent&) { MostrarAyuda(kAyudaConexionesActivas); }, kIdAyuda);
-    TrazarEnter(this);
-    wxAcceleratorEntry teclas[] = {wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F1, kIdAyuda)};
-    SetAcceleratorTable(wxAcceleratorTable(1, teclas));
-
+dlgConexionesActivasGrid::dlgConexionesActivasGrid(wxWindow* parent) : DialogoReporte(parent, "Conexiones activas") {
+    Descripcion d;
+    d.actualizar = "Actualizar";
+    d.exporta = false;
+    d.ids(kIdActualizar, -1, -1, kIdAyuda);
+    d.seccion = kAyudaConexionesActivas;
+    d.f2 = false;
+    d.tamanoBarra = wxSize(600, 50);
+    d.rejilla(wxSize(600, 400), {{"Usuario", 200}, {"Direccion IP", 290}});
+    d.numerarFilas = true;
+    d.trazaActualizar = "Actualizando conexiones activas";
+    construye(d);
     FillGrid();
-    sizer->Fit(this);
-    CentreOnScreen(wxBOTH);
+    GetSizer()->Fit(this);
 }
 
-dlgConexionesActivasGrid::~dlgConexionesActivasGrid() = default;
-
-void dlgConexionesActivasGrid::OnActualizar(wxCommandEvent&) {
-    FillGrid();
-    Trazar("Actualizando conexiones activas");
-}
-
-void dlgConexionesActivasGrid::FillGrid() {
-    Trazar("Llena Grid");
-    ReportRowArray filas;
-    try {
-        leerSinError(sqlf("select usename, client_addr from sconexionesactivas('%s');", q(gBD).c_str()));
-        filas = FilasDeResultado(gResultado, {Formato::Texto, Formato::Texto});
-        gResultado.clear();
-    } catch (const ErrorZafre&) {
-        filas.clear();   // no connection: nobody to show
-    }
-    grid->Mostrar(std::move(filas));
+ReportRowArray dlgConexionesActivasGrid::Leer() {
+    leerSinError(sqlf("select usename, client_addr from sconexionesactivas('%s');", q(gBD).c_str()));
+    return FilasDeResultado(gResultado, {Formato::Texto, Formato::Texto});
 }

@@ -3,24 +3,16 @@
 // when it opens and again with "Actualizar". It exports nothing and changes nothing.
 #pragma once
 
-#include <wx/dialog.h>
+#include "DialogoReporte.h"
 
-class RejillaReporte;
-
-class dlgConexionesActivasGrid : public wxDialog {
+class dlgConexionesActivasGrid : public DialogoReporte {
 public:
     explicit dlgConexionesActivasGrid(wxWindow* parent);
-    ~dlgConexionesActivasGrid() override;
-
-    void OnActualizar(wxCommandEvent& event);   // tool 0
-    // Reads the sessions of the database of the login (gBD) into the grid; a refused query
-    // leaves it empty, a session over the server's own socket shows no address.
-    void FillGrid();
 
     enum { kIdActualizar = 0, kIdAyuda = 1 };
 
-    RejillaReporte* grid;
+protected:
+    // The sessions of the database of the login (gBD); a session over the server's own socket
+    // shows no address.
+    ReportRowArray Leer() override;
 };
-
-// The section of the active connections in the help book.
-constexpr int kAyudaConexionesActivas = 14;

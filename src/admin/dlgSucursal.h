@@ -3,28 +3,17 @@
 // cache (-1 for a new branch); a save writes the branch, updates the cache and closes the editor.
 #pragma once
 
-#include <wx/dialog.h>
-
+#include "CascadaDomicilio.h"
+#include "DialogoEditor.h"
 #include "Sucursal.h"
 
-class wxOwnerDrawnComboBox;
-class wxTextCtrl;
-
-class dlgSucursal : public wxDialog {
+// F10 saves only when something changed.
+class dlgSucursal : public DialogoEditor, public CascadaDomicilio {
 public:
     dlgSucursal(wxWindow* parent, int posicion);
     ~dlgSucursal() override;
 
-    // F10: the form into the record; when something changed and it is valid, "Registrar ?";
-    // on Yes the branch is written, the cache updated, "Registro Exitoso" shown and the editor closed.
-    void OnGuardar(wxCommandEvent& event);
-    // The address selectors cascade: a state lists its municipalities, a municipality its
-    // colonias; a colonia gives the postal code.
-    void OnEstado(wxCommandEvent& event);
-    void OnMunicipio(wxCommandEvent& event);
-    void OnColonia(wxCommandEvent& event);
     void OnRegion(wxCommandEvent& event);
-    void OnAyuda(wxCommandEvent& event);
 
     enum {
         kIdCodigoPostal = 10004,
@@ -47,10 +36,6 @@ public:
     wxTextCtrl* calle;
     wxTextCtrl* noExterior;
     wxTextCtrl* noInterior;
-    wxOwnerDrawnComboBox* colonia;
-    wxOwnerDrawnComboBox* municipio;
-    wxOwnerDrawnComboBox* estado;
-    wxTextCtrl* cp;
     wxOwnerDrawnComboBox* region;
     // Page "Parámetros".
     wxTextCtrl* homoclave;
@@ -68,6 +53,10 @@ public:
     wxTextCtrl* leyendaRecibo;
     wxTextCtrl* retiroMaximo;
 
-private:
-    void CargaForma(int posicion);
+protected:
+    void ModeloAControles() override;
+    void ControlesAModelo() override;
+    bool HayCambios() const override { return sucursal.modified; }
+    void Validar() override { sucursal.Validate(); }
+    void Escribir() override;
 };

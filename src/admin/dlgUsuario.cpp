@@ -8,9 +8,7 @@
 #include <cstdlib>
 
 #include "Ayuda.h"
-#include "BarraHerramientas.h"
 #include "Caches.h"
-#include "FormaAdmin.h"
 #include "Imagenes.h"
 #include "dlgBusqueda.h"
 
@@ -46,17 +44,13 @@ void ponPermiso(wxGrid* grid, int r, int modulo, const std::string& nombreModulo
 }  // namespace
 
 dlgUsuario::dlgUsuario(wxWindow* parent, int posicion)
-    : wxDialog(parent, wxID_ANY, "Usuario", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    SetSizer(sizer);
-    sizer->Add(CrearBarra(this, {{kIdGuardar, " F10-Guardar", " Guardar", guardar_xpm}}), 0, wxEXPAND, 0);
-
-    MarcoCampos marco(this, sizer, 4);
+    : DialogoEditor(parent, {"Usuario", kIdGuardar, kIdAyuda, kAyudaUsuarios, " F10-Guardar", " Guardar", "Registrar ?", false}) {
+    MarcoCampos marco(this, cuerpo(), 4);
     sucursal = marco.selector("Sucursal:", kIdSucursal, 300);
     llenaSelector(sucursal, gMapSucursales, [](const Sucursal& s) { return fromLatin1(s.nombre); });
     marco.etiqueta("   Clave:");
     auto* filaClave = new wxBoxSizer(wxHORIZONTAL);
-    clave = new wxTextCtrl(marco.caja(), kIdTextoAdmin, wxString(), wxDefaultPosition, wxSize(anchoCeros(21), -1));
+    clave = new wxTextCtrl(marco.caja(), kIdTexto, wxString(), wxDefaultPosition, wxSize(anchoCeros(21), -1));
     clave->SetMinSize(wxSize(anchoCeros(21), -1));
     clave->SetMaxSize(wxSize(anchoCeros(21), -1));
     limitaLargo(clave, 20);
@@ -69,20 +63,20 @@ dlgUsuario::dlgUsuario(wxWindow* parent, int posicion)
     cuenta = marco.selector("   Cuenta:", kIdCuenta, 300);
     llenaSelector(cuenta, gMapCatalogo,
                   [](const Catalogo& c) { return fromLatin1(trimRightCopy(c.cuenta) + " " + c.nombre.substr(0, 40)); });
-    usuarioID = marco.texto("Usuario:", kIdTextoAdmin, 21, 20);
+    usuarioID = marco.texto("Usuario:", kIdTexto, 21, 20);
     // The record holds 35 characters: the field takes no more, so what is typed is what is set.
-    password = marco.texto("   Password:", kIdTextoAdmin, 30, static_cast<int>(Usuario::kPassword), wxTE_PASSWORD);
-    nombre = marco.texto("Nombre:", kIdTextoAdmin, 31, 80);
+    password = marco.texto("   Password:", kIdTexto, 30, static_cast<int>(Usuario::kPassword), wxTE_PASSWORD);
+    nombre = marco.texto("Nombre:", kIdTexto, 31, 80);
     marco.vacio(2);
-    factura = marco.texto("Factura No.:", kIdTextoAdmin, 11, 10, wxTE_RIGHT);
-    serie = marco.texto("  Serie:", kIdTextoAdmin, 11, 10, wxTE_RIGHT);
+    factura = marco.texto("Factura No.:", kIdTexto, 11, 10, wxTE_RIGHT);
+    serie = marco.texto("  Serie:", kIdTexto, 11, 10, wxTE_RIGHT);
     campoCalculado(serie);
     soloLocal = new wxCheckBox(marco.caja(), kIdSoloLocal, " Solo en BD local");
     marco.agrega(soloLocal);
     marco.vacio(3);
 
     auto* libro = new wxNotebook(this, wxID_ANY);
-    sizer->Add(libro, 1, wxEXPAND | wxALL, 5);
+    cuerpo()->Add(libro, 1, wxEXPAND | wxALL, 5);
     for (int p = 0; p < kPaginas; ++p) {
         auto* panel = new wxPanel(libro);
         auto* panelSizer = new wxBoxSizer(wxVERTICAL);
@@ -103,22 +97,17 @@ dlgUsuario::dlgUsuario(wxWindow* parent, int posicion)
         permisos[p] = grid;
     }
 
-    Bind(wxEVT_TOOL, &dlgUsuario::OnGuardar, this, kIdGuardar);
     Bind(wxEVT_TOOL, &dlgUsuario::OnBuscarCliente, this, kIdBuscar);
-    Bind(wxEVT_MENU, &dlgUsuario::OnAyuda, this, kIdAyuda);
     Bind(wxEVT_COMBOBOX, &dlgUsuario::OnSucursal, this, kIdSucursal);
     Bind(wxEVT_COMBOBOX, &dlgUsuario::OnDepartamento, this, kIdDepartamento);
     Bind(wxEVT_COMBOBOX, &dlgUsuario::OnCuenta, this, kIdCuenta);
     poneTeclas(this, {{WXK_F10, kIdGuardar}, {WXK_F3, kIdBuscar}, {WXK_F1, kIdAyuda}});
 
-    sizer->Fit(this);
-    CentreOnScreen(wxBOTH);
+    termina(nullptr);
 
     CargaForma(posicion);
     nombre->SetFocus();
 }
-
-dlgUsuario::~dlgUsuario() = default;
 
 void dlgUsuario::CargaForma(int posicion) {
     passwordGuardado.clear();
@@ -136,7 +125,7 @@ void dlgUsuario::CargaForma(int posicion) {
         }
         muestraEnSelector(sucursal, fromLatin1(gNombreSucursal).Upper());
         usuario.modified |= cambiaValor(usuario.sucursal, gSucursalID);
-        escribeTraza("SucursalID ", gSucursalID);
+        Trazar("SucursalID ", gSucursalID);
         return;
     }
     auto it = enPosicion(gMapUsuarios, posicion);
@@ -144,12 +133,12 @@ void dlgUsuario::CargaForma(int posicion) {
     usuario = it->second;
     usuario.LoadPermisos();
     usuarioID->Enable(false);
-    escribeTraza("Usuario " + usuario.nombre);
-    escribeTraza("SucursalID =", usuario.sucursal);
+    Trazar("Usuario " + usuario.nombre);
+    Trazar("SucursalID =", usuario.sucursal);
 
     auto s = gMapSucursales.find(usuario.sucursal);
     if (s != gMapSucursales.end()) {
-        escribeTraza("Nombre sucursal " + s->second.nombre);
+        Trazar("Nombre sucursal " + s->second.nombre);
         sucursal->SetSelection(posicionDe(gMapSucursales, usuario.sucursal));
     }
     if (gMapDepartamentos.count(usuario.departamento))
@@ -166,7 +155,7 @@ void dlgUsuario::CargaForma(int posicion) {
         ++posCuenta;
     }
     if (!hallada) muestraEnSelector(cuenta, fromLatin1(usuario.cuenta));
-    escribeTraza("lClienteID -> ", usuario.cliente);
+    Trazar("lClienteID -> ", usuario.cliente);
     if (usuario.cliente > 0)
         LoadClaveCliente(usuario.cliente);
     else
@@ -182,7 +171,7 @@ void dlgUsuario::CargaForma(int posicion) {
 }
 
 void dlgUsuario::LoadClaveCliente(int cliente) {
-    escribeTraza("ClienteID -> ", cliente);
+    Trazar("ClienteID -> ", cliente);
     leerSinError(sqlf("select * from fbuscaclavecliente(%i)", cliente));
     claveCliente = gResultado.rows() > 0 ? cutToWidth(gResultado.value(0, 0), 20) : std::string();
     gResultado.clear();
@@ -232,50 +221,50 @@ void dlgUsuario::ReadPermisoGrid(wxGrid* grid) {
 
 void dlgUsuario::OnSucursal(wxCommandEvent& event) {
     const int i = event.GetSelection();
-    escribeTraza("", i);
+    Trazar("", i);
     auto s = enPosicion(gMapSucursales, i);
     if (s == gMapSucursales.end()) return;
-    escribeTraza("Sucursal ", s->first);
+    Trazar("Sucursal ", s->first);
     usuario.modified |= cambiaValor(usuario.sucursal, s->first);
 }
 
 void dlgUsuario::OnDepartamento(wxCommandEvent& event) {
     const int i = event.GetSelection();
-    escribeTraza("", i);
+    Trazar("", i);
     auto d = enPosicion(gMapDepartamentos, i);
     if (d == gMapDepartamentos.end()) return;
-    escribeTraza("Departamento ", d->first);
+    Trazar("Departamento ", d->first);
     usuario.modified |= cambiaValor(usuario.departamento, d->first);
     for (int p = 0; p < kPaginas; ++p) FillPermisoGrid(permisos[p], usuario.isNew, kGrupos[p], d->first);
 }
 
 void dlgUsuario::OnCuenta(wxCommandEvent& event) {
     const int i = event.GetSelection();
-    escribeTraza("", i);
+    Trazar("", i);
     auto c = enPosicion(gMapCatalogo, i);
     if (c == gMapCatalogo.end()) return;
-    escribeTraza("Cuenta " + c->first);
+    Trazar("Cuenta " + c->first);
     usuario.SetCuenta(toLatin1(cuenta->GetValue().BeforeFirst(' ')));
 }
 
 void dlgUsuario::OnCeldaClick(wxGridEvent& event) {
-    escribeTraza("Renglon ", event.GetRow());
-    escribeTraza("Columna ", event.GetCol());
+    Trazar("Renglon ", event.GetRow());
+    Trazar("Columna ", event.GetCol());
     event.Skip();
 }
 
 void dlgUsuario::OnBuscarCliente(wxCommandEvent&) {
     const std::string texto = textoMayusculas(clave);
-    escribeTraza("Busca cliente" + texto);
+    Trazar("Busca cliente" + texto);
     try {
         if (!texto.empty()) {
-            escribeTraza("Buscar cliente en base a la captura ");
+            Trazar("Buscar cliente en base a la captura ");
             leerSinError(sqlf("SELECT * from fclientexclave('%s');", q(texto).c_str()));
             const bool existe = gResultado.rows() > 0;
             gResultado.clear();
             if (existe) return;   // a key the server knows stays as typed
         } else {
-            escribeTraza("Presentar dialogo y seleccionar ");
+            Trazar("Presentar dialogo y seleccionar ");
         }
         {
             dlgBusqueda busqueda(this);
@@ -290,65 +279,52 @@ void dlgUsuario::OnBuscarCliente(wxCommandEvent&) {
     }
 }
 
-void dlgUsuario::OnGuardar(wxCommandEvent&) {
-    escribeTraza("", gNumUsuarios);
-    // An existing user whose password field is left empty keeps the password the user has.
-    const bool conservaPassword = !usuario.isNew && password->GetValue().empty();
-    try {
-        usuario.SetUsuarioID(textoMayusculas(usuarioID));
-        usuario.SetNombre(textoMayusculas(nombre));
-        usuario.modified |= cambiaValor(usuario.folio, static_cast<int>(enteroDe(factura->GetValue())));
-        usuario.SetSerie(textoMayusculas(serie));
-        if (!conservaPassword) usuario.SetPassword(toLatin1(password->GetValue()));
-        const std::string laClave = textoMayusculas(clave);
-        int idCliente = 0;
-        if (!laClave.empty()) {
-            Cliente c;
-            c.Clear();
-            c.SelectByClave(laClave);
-            idCliente = c.id;
-        }
-        usuario.modified |= cambiaValor(usuario.cliente, idCliente);
-        for (wxGrid* grid : permisos) ReadPermisoGrid(grid);
-        usuario.modified = true;
-
-        usuario.Validate(!conservaPassword);
-        if (!preguntaSi(this, "Registrar ?")) return;
-
-        const bool todas = !soloLocal->GetValue();
-        Usuario copia;
-        if (usuario.isNew) {
-            if (todas)
-                usuario.AddNew();
-            else
-                usuario.AddNewLocal();
-            copia = usuario;
-            copia.password.clear();   // the cache keeps no password
-            gMapUsuarios[usuario.serie] = copia;
-            ++gNumUsuarios;
-        } else {
-            if (conservaPassword)
-                usuario.UpdateSinPassword(todas);
-            else if (todas)
-                usuario.Update();
-            else
-                usuario.UpdateLocal();
-            for (auto it = gMapUsuarios.begin(); it != gMapUsuarios.end(); ++it) {
-                if (it->second.serie == usuario.serie) {
-                    escribeTraza("Encontrado");
-                    gMapUsuarios.erase(it);
-                    break;
-                }
-            }
-            copia = usuario;
-            copia.password.clear();
-            gMapUsuarios.emplace(usuario.serie, copia);
-        }
-    } catch (const ErrorZafre& e) {
-        muestraFallo(this, e);
-        return;
+void dlgUsuario::ControlesAModelo() {
+    Trazar("", gNumUsuarios);
+    conservaPassword_ = !usuario.isNew && password->GetValue().empty();
+    usuario.SetUsuarioID(textoMayusculas(usuarioID));
+    usuario.SetNombre(textoMayusculas(nombre));
+    usuario.modified |= cambiaValor(usuario.folio, static_cast<int>(enteroDe(factura->GetValue())));
+    usuario.SetSerie(textoMayusculas(serie));
+    if (!conservaPassword_) usuario.SetPassword(toLatin1(password->GetValue()));
+    const std::string laClave = textoMayusculas(clave);
+    int idCliente = 0;
+    if (!laClave.empty()) {
+        Cliente c;
+        c.Clear();
+        c.SelectByClave(laClave);
+        idCliente = c.id;
     }
-    Close();
+    usuario.modified |= cambiaValor(usuario.cliente, idCliente);
+    for (wxGrid* grid : permisos) ReadPermisoGrid(grid);
+    usuario.modified = true;
 }
 
-void dlgUsuario::OnAyuda(wxCommandEvent&) { MostrarAyuda(kAyudaUsuarios); }
+void dlgUsuario::Escribir() {
+    const bool todas = !soloLocal->GetValue();
+    const bool nuevo = usuario.isNew;
+    if (nuevo) {
+        if (todas)
+            usuario.AddNew();
+        else
+            usuario.AddNewLocal();
+    } else {
+        if (conservaPassword_)
+            usuario.UpdateSinPassword(todas);
+        else if (todas)
+            usuario.Update();
+        else
+            usuario.UpdateLocal();
+        for (auto it = gMapUsuarios.begin(); it != gMapUsuarios.end(); ++it) {
+            if (it->second.serie == usuario.serie) {
+                Trazar("Encontrado");
+                gMapUsuarios.erase(it);
+                break;
+            }
+        }
+    }
+    Usuario copia = usuario;
+    copia.password.clear();   // the cache keeps no password
+    gMapUsuarios[usuario.serie] = copia;
+    if (nuevo) ++gNumUsuarios;
+}

@@ -8,22 +8,19 @@
 // starts empty, and left empty it keeps the password the user has.
 #pragma once
 
-#include <wx/dialog.h>
-
 #include <string>
 
+#include "DialogoEditor.h"
 #include "Usuario.h"
 
 class wxCheckBox;
 class wxGrid;
 class wxGridEvent;
-class wxOwnerDrawnComboBox;
-class wxTextCtrl;
 
-class dlgUsuario : public wxDialog {
+// F10 closes without "Registro Exitoso" once the user is written.
+class dlgUsuario : public DialogoEditor {
 public:
     dlgUsuario(wxWindow* parent, int posicion);
-    ~dlgUsuario() override;
 
     // Fills a permission grid with the modules of tab `grupo`: for a new user every module of the
     // module cache, ticked by default for `departamento` (or every department), each added to the
@@ -36,7 +33,6 @@ public:
     // The password the server gives for the user (it keeps none: an empty text).
     void LoadPassword(const Usuario& u);
 
-    void OnGuardar(wxCommandEvent& event);
     void OnSucursal(wxCommandEvent& event);
     // Fills the nine grids again for the chosen department.
     void OnDepartamento(wxCommandEvent& event);
@@ -44,7 +40,6 @@ public:
     void OnCeldaClick(wxGridEvent& event);
     // F3: a key the server knows stays; otherwise the client search gives one.
     void OnBuscarCliente(wxCommandEvent& event);
-    void OnAyuda(wxCommandEvent& event);
 
     enum {
         kIdSucursal = 10006,
@@ -74,6 +69,13 @@ public:
     wxCheckBox* soloLocal;
     wxGrid* permisos[kPaginas];
 
+protected:
+    void ControlesAModelo() override;
+    void Validar() override { usuario.Validate(!conservaPassword_); }
+    void Escribir() override;
+
 private:
     void CargaForma(int posicion);
+    // An existing user whose password field is left empty keeps the password the user has.
+    bool conservaPassword_ = false;
 };

@@ -2,64 +2,38 @@
 
 #include <wx/grid.h>
 
+#include "Ayuda.h"
 #include "Caches.h"
 #include "dlgUsuario.h"
 
 AbreLogAccesos gAbrirLogAccesos = nullptr;
 
-dlgUsuarioGrid::dlgUsuarioGrid(wxWindow* parent) : ListaAdmin(parent, "Usuarios") {
+dlgUsuarioGrid::dlgUsuarioGrid(wxWindow* parent) : DialogoLista(parent, "Usuarios") {
     const int filas = gNumUsuarios;   // the grid starts with as many rows as the cache held
-    construye(wxSize(600, 50),
-              {{kIdNuevo, "Nuevo", "Nuevo", imagenNuevo()},
-               {kIdEditar, "Editar", "Editar", imagenEditar()},
-               {kIdLogAccesos, "Log Accesos", "Bitacora de Accesos", imagenBitacora()}},
-              wxSize(600, 400), {{"Serie", 70}, {"UsuarioID", 200}, {"Nombre", 300}}, filas, kIdAyuda, kAyudaUsuarios);
-    Bind(wxEVT_TOOL, &dlgUsuarioGrid::OnNuevo, this, kIdNuevo);
-    Bind(wxEVT_TOOL, &dlgUsuarioGrid::OnEditar, this, kIdEditar);
+    auto herramientas = herramientasRegistro();
+    herramientas.back() = {kIdLogAccesos, "Log Accesos", "Bitacora de Accesos", imagenBitacora()};
+    construye({wxSize(600, 50), EstiloBarra::TextoAbajo, herramientas, wxSize(600, 400),
+               {{"Serie", 70}, {"UsuarioID", 200}, {"Nombre", 300}}, filas, kIdAyuda, kAyudaUsuarios});
     Bind(wxEVT_TOOL, &dlgUsuarioGrid::OnLogAccesos, this, kIdLogAccesos);
-    grid->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &dlgUsuarioGrid::OnCeldaDobleClick, this);
     loadUsuarios();
-    FillGrid();
+    LlenaGrid();
 }
 
-dlgUsuarioGrid::~dlgUsuarioGrid() = default;
-
-void dlgUsuarioGrid::FillGrid() {
-    grid->BeginBatch();
+void dlgUsuarioGrid::Llenar() {
     reservaFilas(static_cast<int>(gMapUsuarios.size()));
     int r = 0;
-    for (const auto& par : gMapUsuarios) {
-        const Usuario& u = par.second;
-        ponFila(r++, {fromLatin1(u.serie), fromLatin1(u.usuarioID), fromLatin1(u.nombre)});
-    }
-    grid->EndBatch();
-    grid->ForceRefresh();
+    for (const auto& [serie, u] : gMapUsuarios) ponFila(r++, {fromLatin1(u.serie), fromLatin1(u.usuarioID), fromLatin1(u.nombre)});
 }
 
-void dlgUsuarioGrid::AbreEditor(int posicion) {
-    {
-        dlgUsuario editor(this, posicion);
-        editor.ShowModal();
-        if (posicion != -1) escribeTraza("saliendo correctamente ");
-    }
-    FillGrid();
+void dlgUsuarioGrid::AbrirEditor(int posicion) {
+    dlgUsuario editor(this, posicion);
+    editor.ShowModal();
+    if (posicion != -1) Trazar("saliendo correctamente ");
 }
-
-void dlgUsuarioGrid::OnNuevo(wxCommandEvent&) { AbreEditor(-1); }
-
-void dlgUsuarioGrid::OnEditar(wxCommandEvent&) {
-    escribeTraza("", fila);
-    if (fila >= 0)
-        AbreEditor(fila);
-    else
-        muestraError(this, "Seleccione el registro a Editar");
-}
-
-void dlgUsuarioGrid::OnCeldaDobleClick(wxGridEvent&) { AbreEditor(fila); }
 
 void dlgUsuarioGrid::OnLogAccesos(wxCommandEvent&) {
     if (!hayFila()) return;
     const wxString laSerie = grid->GetCellValue(fila, 0);
-    escribeTraza("Consultando el usuario--> " + toLatin1(laSerie));
+    Trazar("Consultando el usuario--> " + toLatin1(laSerie));
     if (gAbrirLogAccesos) gAbrirLogAccesos(this, laSerie);
 }

@@ -2,29 +2,24 @@
 // series order; the doors to the user editor and to a user's access log.
 #pragma once
 
-#include "FormaAdmin.h"
+#include "DialogoLista.h"
 
 // Opens the access log of one user (its series) over a parent; null while the access log is not
 // part of the program, and then "Log Accesos" does nothing.
 using AbreLogAccesos = void (*)(wxWindow* padre, const wxString& serie);
 extern AbreLogAccesos gAbrirLogAccesos;
 
-class dlgUsuarioGrid : public ListaAdmin {
+class dlgUsuarioGrid : public DialogoLista {
 public:
     explicit dlgUsuarioGrid(wxWindow* parent);
-    ~dlgUsuarioGrid() override;
 
-    // Writes the user cache into the grid (the grid never shrinks).
-    void FillGrid();
-    void OnNuevo(wxCommandEvent& event);
-    // The editor for the remembered row, or "Seleccione el registro a Editar".
-    void OnEditar(wxCommandEvent& event);
     // The access log of the user of the remembered row; nothing without one.
     void OnLogAccesos(wxCommandEvent& event);
-    void OnCeldaDobleClick(wxGridEvent& event);
 
     enum { kIdNuevo = 0, kIdEditar = 1, kIdLogAccesos = 3, kIdAyuda = 4 };
 
-private:
-    void AbreEditor(int posicion);
+protected:
+    // Writes the user cache into the grid (the grid never shrinks).
+    void Llenar() override;
+    void AbrirEditor(int posicion) override;
 };

@@ -24,13 +24,6 @@ bool aceptado() { return gResultado.intValue(0, 0) != 0; }
 
 }  // namespace
 
-std::string MayusculasAZ(const std::string& texto) {
-    std::string r = texto;
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
-
 AperturaSesion AbrirSesion(const std::string& usuario, const std::string& password) {
     if (gConectado) desconectar();
     conectar(gServidor, gPuerto, gBD, usuario, password);

@@ -28,6 +28,3 @@ struct MensajeRechazo {
 };
 MensajeRechazo MensajeDeRechazo(AperturaSesion rechazo);
 
-// The branch setting as the branch is looked up: the letters a to z in capitals, nothing else
-// changed (accented letters stay as typed).
-std::string MayusculasAZ(const std::string& texto);

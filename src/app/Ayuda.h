@@ -4,11 +4,25 @@
 
 #include <wx/html/helpctrl.h>
 
-// Sections of the book (the IDs of ayuda.hhc). The dialogs of each area add theirs.
+// Sections of the book (the IDs of ayuda.hhc), one table for the whole program: each dialog opens
+// its own with F1, and several dialogs may share one. The areas add theirs here.
 enum SeccionAyuda {
     kAyudaVentanaPrincipal = 1,
     kAyudaPreferencias = 2,
     kAyudaAcerca = 3,
+    kAyudaInicioSesion = 4,
+    kAyudaBusquedaCliente = 5,
+    // Administration.
+    kAyudaSucursales = 12,           // branch list and editor
+    kAyudaUsuarios = 13,             // user list and editor
+    kAyudaConexionesActivas = 14,
+    kAyudaLogAcceso = 15,            // the access log's page (its F1 opens nothing)
+    kAyudaEmpresas = 23,             // company list and editor
+    kAyudaCatalogosAdmin = 41,       // non-working days, colonia and municipality editors, password change
+    kAyudaColoniasMunicipios = 42,   // colonia and municipality catalogues
+    kAyudaReportes = 263,            // the reports (the users' activity report opens it)
+    kAyudaActUsuario = 264,          // the users' activity report's own page
+    kAyudaBusquedaCuenta = 601,
 };
 
 extern wxHtmlHelpController* gAyuda;

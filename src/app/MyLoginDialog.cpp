@@ -15,7 +15,7 @@
 #include <cstdlib>
 
 #include "AperturaSesion.h"
-#include "BarraHerramientas.h"
+#include "Forma.h"
 #include "Imagenes.h"
 #include "Sesion.h"
 #include "Valores.h"
@@ -38,7 +38,7 @@ MyLoginDialog::MyLoginDialog(wxWindow* parent)
     SetSizer(sizer);
 
     sizer->Add(CrearBarra(this, {{kIdIniciarSesion, L" Iniciar Sesión", L" Iniciar Sesión", sesion_xpm},
-                                 {wxID_SEPARATOR, wxString(), wxString(), nullptr},
+                                 {wxID_SEPARATOR},
                                  {kIdPreferencias, " Preferencias", " Preferencias", editar_xpm}}),
                0, wxEXPAND, 0);
 

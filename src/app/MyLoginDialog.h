@@ -42,5 +42,3 @@ void deleteLeftoverFiles();
 // Tests put their own here.
 extern void (*gTerminarProceso)(int estado);
 
-// The section of the login in the help book (the dialog has no help key).
-constexpr int kAyudaInicioSesion = 4;

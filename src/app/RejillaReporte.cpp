@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Archivos.h"
+#include "Forma.h"
 #include "Valores.h"
 
 // The rows of a report as the grid's table: a cell's text is looked up in the row store when the
@@ -144,8 +145,6 @@ ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& 
 
 namespace {
 
-void mostrarError(const ErrorZafre& e) { wxMessageBox(fromLatin1(e.what()), "Error", wxOK | wxICON_ERROR); }
-
 void borrar(const wxString& archivo) {
     if (wxFileExists(archivo)) wxRemoveFile(archivo);
 }
@@ -153,16 +152,25 @@ void borrar(const wxString& archivo) {
 }  // namespace
 
 void ExportarPdf(const wxString& archivo, const wxString& titulo, const ReportTitles& titulos,
-                 const ReportWidths& anchos, const ReportAligns& alineaciones, const ReportRowArray& filas) {
+                 const ReportWidths& anchos, const ReportAligns& alineaciones, const ReportRowArray& filas,
+                 bool apaisado) {
     try {
         borrar(archivo);
-        pdfReporte reporte(titulo);
-        reporte.AliasNbPages("{nb}");
-        reporte.rowCount = 0;
-        printTable(reporte, titulos, filas, anchos, alineaciones, static_cast<int>(titulos.size()));
-        reporte.SaveAsFile(archivo);
+        const int columnas = static_cast<int>(titulos.size());
+        if (apaisado) {
+            pdfReporteL reporte(titulo);
+            reporte.AliasNbPages("{nb}");
+            printTableL(reporte, titulos, filas, anchos, alineaciones, columnas);
+            reporte.SaveAsFile(archivo);
+        } else {
+            pdfReporte reporte(titulo);
+            reporte.AliasNbPages("{nb}");
+            reporte.rowCount = 0;
+            printTable(reporte, titulos, filas, anchos, alineaciones, columnas);
+            reporte.SaveAsFile(archivo);
+        }
     } catch (const ErrorZafre& e) {
-        mostrarError(e);
+        muestraError(nullptr, fromLatin1(e.what()));
         return;
     }
     abrirArchivo(archivo);
@@ -173,20 +181,8 @@ void ExportarCsv(const wxString& archivo, const wxString& encabezado, const Repo
         borrar(archivo);
         escribirCSV(archivo, encabezado, filas, columnas);
     } catch (const ErrorZafre& e) {
-        mostrarError(e);
+        muestraError(nullptr, fromLatin1(e.what()));
         return;
     }
     abrirArchivo(archivo);
-}
-
-void Trazar(const std::string& texto) {
-    std::printf("%s\n", to7Bit(texto).c_str());
-    std::fflush(stdout);
-}
-
-void TrazarEnter(wxDialog* dialogo) {
-    dialogo->Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& ev) {
-        if (ev.GetKeyCode() == WXK_RETURN || ev.GetKeyCode() == WXK_NUMPAD_ENTER) Trazar("return presionado");
-        ev.Skip();
-    });
 }

@@ -12,8 +12,6 @@
 #include "Sesion.h"
 #include "TablasReporte.h"
 
-class wxDialog;
-
 // How a result column is shown: as it comes, as money ("-1,234.50"), or as a date (dd/mm/yyyy,
 // a blank for the zero date).
 enum class Formato { Texto, Dinero, Fecha };
@@ -51,16 +49,11 @@ private:
 ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& formatos);
 
 // The PDF of a report dialog: deletes `archivo` in the working directory, draws `titulo` and the
-// rows as a portrait table (printTable), saves it and opens it. A file that cannot be written is
-// reported under "Error"; nothing else is shown.
+// rows as a table (portrait, or landscape when `apaisado`), saves it and opens it. A file that
+// cannot be written is reported under "Error"; nothing else is shown.
 void ExportarPdf(const wxString& archivo, const wxString& titulo, const ReportTitles& titulos,
-                 const ReportWidths& anchos, const ReportAligns& alineaciones, const ReportRowArray& filas);
+                 const ReportWidths& anchos, const ReportAligns& alineaciones, const ReportRowArray& filas,
+                 bool apaisado = false);
 // The CSV: deletes `archivo`, writes the header line and one line per row (`columnas` texts
 // joined by "|", no quoting, UTF-8 without a byte-order mark, CR LF) and opens it.
 void ExportarCsv(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas);
-
-// One diagnostic line on standard output (7-bit).
-void Trazar(const std::string& texto);
-// Traces "return presionado" whenever Enter or the keypad's Enter is pressed in the dialog; the
-// key goes on as usual.
-void TrazarEnter(wxDialog* dialogo);

@@ -6,10 +6,12 @@
 #include <wx/odcombo.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
 #include "Caches.h"
+#include "Forma.h"
 #include "Imagenes.h"
 #include "Sesion.h"
 #include "Valores.h"
@@ -73,6 +75,15 @@ std::string FechaServidor(const wxDatePickerCtrl* fecha) {
 wxString FechaTitulo(const wxDatePickerCtrl* fecha) {
     const wxDateTime d = fecha->GetValue();
     return wxString::Format("%02d/%02d/%04d", d.GetDay(), d.GetMonth() + 1, d.GetYear());
+}
+
+wxTextCtrl* CrearTextoNumero(wxWindow* padre, int id, int ceros, int maximo, int valor) {
+    const int ancho = anchoCeros(ceros);
+    auto* campo = new wxTextCtrl(padre, id, wxString::Format("%i", valor), wxDefaultPosition, wxSize(ancho, -1));
+    campo->SetMinSize(wxSize(ancho, -1));
+    campo->SetMaxSize(wxSize(ancho, -1));
+    limitaLargo(campo, maximo);
+    return campo;
 }
 
 void AgregarCampo(wxSizer* rejilla, wxWindow* padre, const wxString& etiqueta, wxWindow* control) {

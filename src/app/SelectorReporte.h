@@ -13,6 +13,7 @@ class Usuario;
 class wxDatePickerCtrl;
 class wxOwnerDrawnComboBox;
 class wxSizer;
+class wxTextCtrl;
 class wxWindow;
 
 extern const wxString kConsolidado;   // "<CONSOLIDADO>": every branch
@@ -43,6 +44,10 @@ wxDatePickerCtrl* CrearSelectorFecha(wxWindow* padre, int id);
 // The picker's date for the server ("%04d-%02d-%02d") and for titles ("%02d/%02d/%04d").
 std::string FechaServidor(const wxDatePickerCtrl* fecha);
 wxString FechaTitulo(const wxDatePickerCtrl* fecha);
+
+// A text field `ceros` widths of "0" wide (minimum and maximum) taking at most `maximo`
+// characters, preset to `valor` written with "%i" (the year and period of the reports).
+wxTextCtrl* CrearTextoNumero(wxWindow* padre, int id, int ceros, int maximo, int valor);
 
 // Adds a label (right-aligned) and its control to a flex-grid row, both vertically centred with
 // a 2-pixel border.

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "BarraHerramientas.h"
+#include "Forma.h"
 #include "Imagenes.h"
 #include "Registro.h"
 #include "Sesion.h"
@@ -23,11 +23,6 @@ wxString gMaternoCliente;
 wxString gGrupoCliente;
 
 namespace {
-
-void trazar(const std::string& texto) {
-    std::printf("%s\n", to7Bit(texto).c_str());
-    std::fflush(stdout);
-}
 
 wxString sinBlancosFinales(const wxString& texto) {
     wxString t = texto;
@@ -85,8 +80,7 @@ dlgBusqueda::dlgBusqueda(wxWindow* parent)
 
     Bind(wxEVT_TOOL, &dlgBusqueda::OnActualizar, this, kIdActualizar);
     grid->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &dlgBusqueda::OnCellLeftDClick, this);
-    wxAcceleratorEntry teclas[] = {wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F2, kIdActualizar)};
-    SetAcceleratorTable(wxAcceleratorTable(1, teclas));
+    poneTeclas(this, {{WXK_F2, kIdActualizar}});
 
     sizer->Fit(this);
     CentreOnScreen(wxBOTH);
@@ -102,7 +96,7 @@ bool dlgBusqueda::HayBusqueda() const {
 }
 
 void dlgBusqueda::OnActualizar(wxCommandEvent&) {
-    trazar("Actualizar");
+    Trazar("Actualizar");
     // Nothing to search for: the grid stays as it is.
     if (!HayBusqueda()) return;
     if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());
@@ -110,7 +104,7 @@ void dlgBusqueda::OnActualizar(wxCommandEvent&) {
 }
 
 void dlgBusqueda::FillGrid() {
-    trazar("Llena Grid");
+    Trazar("Llena Grid");
     if (!HayBusqueda()) return;
     std::string sql;
     try {
@@ -135,7 +129,7 @@ void dlgBusqueda::FillGrid() {
 void dlgBusqueda::OnCellLeftDClick(wxGridEvent& event) {
     const int r = event.GetRow();
     auto celda = [&](int c) { return grid->GetCellValue(r, c); };
-    trazar(toLatin1(celda(0)));
+    Trazar(toLatin1(celda(0)));
     gClaveCliente = celda(0);
     gNombreCompletoCliente = celda(2) + " " + celda(3) + " " + celda(1);
     gPaternoCliente = celda(2);

@@ -42,5 +42,3 @@ public:
     wxGrid* grid;
 };
 
-// The section of the client search in the help book (the dialog has no help key).
-constexpr int kAyudaBusquedaCliente = 5;

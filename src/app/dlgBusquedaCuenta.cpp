@@ -8,22 +8,13 @@
 #include <cstdio>
 
 #include "Ayuda.h"
-#include "BarraHerramientas.h"
+#include "Forma.h"
 #include "Caches.h"
 #include "Imagenes.h"
 #include "Sesion.h"
 #include "Valores.h"
 
 wxString gCuentaContable;
-
-namespace {
-
-void trazar(const std::string& texto) {
-    std::printf("%s\n", to7Bit(texto).c_str());
-    std::fflush(stdout);
-}
-
-}  // namespace
 
 dlgBusquedaCuenta::dlgBusquedaCuenta(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Cuentas", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
@@ -55,8 +46,7 @@ dlgBusquedaCuenta::dlgBusquedaCuenta(wxWindow* parent)
     grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &dlgBusquedaCuenta::OnCellLeftClick, this);
     grid->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &dlgBusquedaCuenta::OnCellLeftDClick, this);
     grid->Bind(wxEVT_KEY_DOWN, &dlgBusquedaCuenta::OnKeyDown, this);
-    wxAcceleratorEntry teclas[] = {wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F1, kIdAyuda)};
-    SetAcceleratorTable(wxAcceleratorTable(1, teclas));
+    poneTeclas(this, {{WXK_F1, kIdAyuda}});
 
     sizer->Fit(this);
     CentreOnScreen(wxBOTH);
@@ -67,15 +57,15 @@ dlgBusquedaCuenta::~dlgBusquedaCuenta() = default;
 
 void dlgBusquedaCuenta::OnBuscar(wxCommandEvent&) {
     wxTextEntryDialog pregunta(this, "Texto a Buscar:", "Busqueda", wxString(), wxOK | wxCANCEL);
-    trazar("Buscar");
+    Trazar("Buscar");
     if (pregunta.ShowModal() != wxID_OK) return;
     const std::string texto = toLatin1(pregunta.GetValue());
-    trazar(texto);
+    Trazar(texto);
     FillGrid(texto);
 }
 
 void dlgBusquedaCuenta::FillGrid(const std::string& patron) {
-    trazar("Llena Grid");
+    Trazar("Llena Grid");
     loadCatalogoLike(patron);
     grid->BeginBatch();
     if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());
@@ -103,11 +93,11 @@ void dlgBusquedaCuenta::OnCellLeftClick(wxGridEvent& event) {
 void dlgBusquedaCuenta::OnCellLeftDClick(wxGridEvent& event) {
     const int r = fila >= 0 ? fila : event.GetRow();
     gCuentaContable = r < grid->GetNumberRows() ? grid->GetCellValue(r, 0) : wxString();
-    trazar(toLatin1(gCuentaContable));
+    Trazar(toLatin1(gCuentaContable));
     Close();
 }
 
 void dlgBusquedaCuenta::OnKeyDown(wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) trazar("return presionado");
+    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) Trazar("return presionado");
     event.Skip();
 }

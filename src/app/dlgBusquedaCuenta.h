@@ -37,4 +37,3 @@ public:
     int fila = -1;   // the row of the last single click
 };
 
-constexpr int kAyudaBusquedaCuenta = 601;

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "BarraHerramientas.h"
+#include "Forma.h"
 #include "Imagenes.h"
 #include "Sesion.h"
 #include "Valores.h"

@@ -200,3 +200,10 @@ std::string to7Bit(const std::string& texto) {
 std::string cutToWidth(const std::string& texto, size_t ancho) {
     return texto.size() > ancho ? texto.substr(0, ancho) : texto;
 }
+
+std::string MayusculasAZ(const std::string& texto) {
+    std::string r = texto;
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}

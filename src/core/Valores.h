@@ -70,5 +70,8 @@ wxString fromLatin1(const std::string& texto);
 std::string trimRightCopy(const std::string& texto);
 // 7-bit text for map keys and traces: other characters become '_'.
 std::string to7Bit(const std::string& texto);
+// The capitals the forms and the login use: only the letters a to z change; accented letters and
+// ñ stay as typed.
+std::string MayusculasAZ(const std::string& texto);
 // Cuts a text to a member's width (its characters, not counting the terminator of old).
 std::string cutToWidth(const std::string& texto, size_t ancho);

@@ -40,6 +40,10 @@ protected:
 };
 
 TEST_F(AyudaAdminTest, F1OpensTheSectionOfEachDialog) {
+    // Section 41 serves the non-working days, the colonia and municipality editors and the
+    // password change; section 42 the colonia and municipality catalogues.
+    const wxString kCatalogos = L"Días inhábiles, colonias, municipios y contraseña";
+    const wxString kColoniasMunicipios = L"Colonias y municipios";
     struct Caso {
         std::function<wxDialog*()> crea;
         int idAyuda;
@@ -50,15 +54,15 @@ TEST_F(AyudaAdminTest, F1OpensTheSectionOfEachDialog) {
         {[] { return new dlgSucursal(nullptr, -1); }, dlgSucursal::kIdAyuda, "Sucursales"},
         {[] { return new dlgUsuarioGrid(nullptr); }, dlgUsuarioGrid::kIdAyuda, L"Usuarios y permisos"},
         {[] { return new dlgUsuario(nullptr, -1); }, dlgUsuario::kIdAyuda, L"Usuarios y permisos"},
-        {[] { return new dlgCambioPassword(nullptr); }, dlgCambioPassword::kIdAyuda, L"Cambio de contraseña"},
+        {[] { return new dlgCambioPassword(nullptr); }, dlgCambioPassword::kIdAyuda, kCatalogos},
         {[] { return new dlgEmpresasGrid(nullptr); }, dlgEmpresasGrid::kIdAyuda, "Empresas"},
         {[] { return new dlgEmpresa(nullptr, -1); }, dlgEmpresa::kIdAyuda, "Empresas"},
-        {[] { return new dlgGColonias(nullptr); }, dlgGColonias::kIdAyuda, "Colonias"},
-        {[] { return new dlgColonia(nullptr, -1, 0); }, dlgColonia::kIdAyuda, "Colonias"},
-        {[] { return new dlgGMunicipios(nullptr); }, dlgGMunicipios::kIdAyuda, "Municipios"},
-        {[] { return new dlgMunicipio(nullptr, -1, 0); }, dlgMunicipio::kIdAyuda, "Municipios"},
-        {[] { return new dlgInhabilesGrid(nullptr); }, dlgInhabilesGrid::kIdAyuda, L"Días inhábiles"},
-        {[] { return new dlgInhabil(nullptr, -1); }, dlgInhabil::kIdAyuda, L"Días inhábiles"},
+        {[] { return new dlgGColonias(nullptr); }, dlgGColonias::kIdAyuda, kColoniasMunicipios},
+        {[] { return new dlgColonia(nullptr, -1, 0); }, dlgColonia::kIdAyuda, kCatalogos},
+        {[] { return new dlgGMunicipios(nullptr); }, dlgGMunicipios::kIdAyuda, kColoniasMunicipios},
+        {[] { return new dlgMunicipio(nullptr, -1, 0); }, dlgMunicipio::kIdAyuda, kCatalogos},
+        {[] { return new dlgInhabilesGrid(nullptr); }, dlgInhabilesGrid::kIdAyuda, kCatalogos},
+        {[] { return new dlgInhabil(nullptr, -1); }, dlgInhabil::kIdAyuda, kCatalogos},
     };
     for (const Caso& c : casos) {
         wxDialog* dlg = c.crea();

@@ -1,9 +1,8 @@
-#include "FormaAdmin.h"
+#include "Forma.h"
 
 #include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/dcmemory.h>
-#include <wx/grid.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 
@@ -13,27 +12,23 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Ayuda.h"
 #include "Imagenes.h"
 
-void escribeTraza(const std::string& texto) {
+void Trazar(const std::string& texto) {
     std::printf("%s\n", to7Bit(texto).c_str());
     std::fflush(stdout);
 }
 
-void escribeTraza(const std::string& texto, long valor) { escribeTraza(texto + std::to_string(valor)); }
+void Trazar(const std::string& texto, long valor) { Trazar(texto + std::to_string(valor)); }
 
-wxString mayusculasAZ(const wxString& texto) {
-    wxString out;
-    out.reserve(texto.length());
-    for (wxUniChar c : texto) {
-        const wxUniChar::value_type v = c.GetValue();
-        out += (v >= 'a' && v <= 'z') ? wxUniChar(v - 'a' + 'A') : c;
-    }
-    return out;
+void TrazarEnter(wxWindow* ventana) {
+    ventana->Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& ev) {
+        if (ev.GetKeyCode() == WXK_RETURN || ev.GetKeyCode() == WXK_NUMPAD_ENTER) Trazar("return presionado");
+        ev.Skip();
+    });
 }
 
-std::string textoMayusculas(const wxTextCtrl* campo) { return toLatin1(mayusculasAZ(campo->GetValue())); }
+std::string textoMayusculas(const wxTextCtrl* campo) { return MayusculasAZ(toLatin1(campo->GetValue())); }
 
 long enteroDe(const wxString& texto) {
     long v = std::strtol(toLatin1(texto).c_str(), nullptr, 10);
@@ -77,6 +72,12 @@ void limitaLargo(wxTextCtrl* campo, int maximo) {
     });
 }
 
+void campoCalculado(wxTextCtrl* campo) {
+    campo->SetEditable(false);
+    campo->SetBackgroundColour(wxColour(180, 180, 180));
+    campo->SetForegroundColour(wxColour(0, 0, 150));
+}
+
 bool preguntaSi(wxWindow* padre, const wxString& texto, const wxString& titulo, bool noPorOmision) {
     long estilo = wxYES_NO | wxICON_QUESTION;
     if (noPorOmision) estilo |= wxNO_DEFAULT;
@@ -105,6 +106,27 @@ void poneTeclas(wxWindow* ventana, std::initializer_list<std::pair<int, int>> te
     ventana->SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entradas.size()), entradas.data()));
 }
 
+wxToolBar* CrearBarra(wxWindow* padre, std::initializer_list<Herramienta> herramientas, EstiloBarra estilo,
+                      wxSize tamano) {
+    const bool abajo = estilo == EstiloBarra::TextoAbajo;
+    auto* barra = new wxToolBar(padre, wxID_ANY, wxDefaultPosition, tamano,
+                                abajo ? wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT | wxBORDER_NONE
+                                      : wxTB_HORIZONTAL | wxTB_FLAT | wxTB_HORZ_TEXT,
+                                "toolbar");
+    bool primera = true;
+    for (const Herramienta& h : herramientas) {
+        if (h.id == wxID_SEPARATOR) {
+            barra->AddSeparator();
+            continue;
+        }
+        if (abajo && !primera) barra->AddSeparator();
+        primera = false;
+        barra->AddTool(h.id, h.caption, h.imagen, h.ayuda);
+    }
+    barra->Realize();
+    return barra;
+}
+
 wxBitmap imagenNuevo() { return wxArtProvider::GetBitmap(wxART_NEW, wxART_TOOLBAR, wxSize(16, 16)); }
 wxBitmap imagenEditar() { return wxBitmap(editar_xpm); }
 wxBitmap imagenEliminar() { return wxArtProvider::GetBitmap(wxART_DELETE, wxART_TOOLBAR, wxSize(16, 16)); }
@@ -121,7 +143,7 @@ MarcoCampos::MarcoCampos(wxWindow* padre, wxSizer* destino, int columnas, int pr
 }
 
 void MarcoCampos::etiqueta(const wxString& texto) {
-    rejilla_->Add(new wxStaticText(caja_, kIdEtiquetaAdmin, texto), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    rejilla_->Add(new wxStaticText(caja_, kIdEtiqueta, texto), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
 }
 
 wxTextCtrl* MarcoCampos::texto(const wxString& etiquetaTexto, int id, int ceros, int maximo, long estilo) {
@@ -154,12 +176,6 @@ void MarcoCampos::vacio(int celdas) {
 
 void MarcoCampos::filaVacia() { vacio(columnas_); }
 
-void campoCalculado(wxTextCtrl* campo) {
-    campo->SetEditable(false);
-    campo->SetBackgroundColour(wxColour(180, 180, 180));
-    campo->SetForegroundColour(wxColour(0, 0, 150));
-}
-
 void muestraEnSelector(wxOwnerDrawnComboBox* selector, const wxString& texto) {
     int i = selector->FindString(texto, true);
     if (i != wxNOT_FOUND)
@@ -171,76 +187,4 @@ void muestraEnSelector(wxOwnerDrawnComboBox* selector, const wxString& texto) {
 void vaciaSelector(wxOwnerDrawnComboBox* selector) {
     selector->Clear();
     selector->SetValue(wxString());
-}
-
-// --- ListaAdmin ----------------------------------------------------------------------------------
-
-ListaAdmin::ListaAdmin(wxWindow* parent, const wxString& titulo)
-    : wxDialog(parent, wxID_ANY, titulo, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {}
-
-void ListaAdmin::construye(wxSize tamano, std::initializer_list<HerramientaLista> herramientas, wxSize tamanoGrid,
-                           std::initializer_list<std::pair<wxString, int>> columnas, int filas, int idAyuda,
-                           int seccion) {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    SetSizer(sizer);
-
-    auto* barra = new wxToolBar(this, wxID_ANY, wxDefaultPosition, tamano,
-                                wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT | wxBORDER_NONE, "toolbar");
-    bool primera = true;
-    for (const HerramientaLista& h : herramientas) {
-        if (!primera) barra->AddSeparator();
-        primera = false;
-        barra->AddTool(h.id, h.caption, h.imagen, h.ayuda);
-    }
-    barra->Realize();
-    sizer->Add(barra, 0, wxEXPAND, 0);
-
-    grid = new wxGrid(this, wxID_ANY, wxDefaultPosition, tamanoGrid);
-    grid->CreateGrid(0, static_cast<int>(columnas.size()));
-    grid->SetRowLabelSize(0);
-    grid->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
-    grid->SetColMinimalAcceptableWidth(0);
-    int c = 0;
-    for (const auto& col : columnas) {
-        grid->SetColLabelValue(c, col.first);
-        grid->SetColSize(c, col.second);
-        ++c;
-    }
-    if (filas > 0) grid->AppendRows(filas);
-    sizer->Add(grid, 1, wxEXPAND, 0);
-
-    grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &ListaAdmin::OnCeldaClick, this);
-    grid->Bind(wxEVT_KEY_DOWN, &ListaAdmin::OnTecla, this);
-    Bind(wxEVT_MENU, [seccion](wxCommandEvent&) { MostrarAyuda(seccion); }, idAyuda);
-    poneTeclas(this, {{WXK_F1, idAyuda}});
-
-    sizer->Fit(this);
-    CentreOnScreen(wxBOTH);
-    grid->SetFocus();
-}
-
-void ListaAdmin::OnCeldaClick(wxGridEvent& event) {
-    fila = event.GetRow();
-    event.Skip();
-}
-
-void ListaAdmin::OnTecla(wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) escribeTraza("return presionado");
-    event.Skip();
-}
-
-bool ListaAdmin::hayFila() const { return fila >= 0 && fila < grid->GetNumberRows(); }
-
-void ListaAdmin::reservaFilas(int filas) {
-    if (grid->GetNumberRows() < filas) grid->AppendRows(filas - grid->GetNumberRows());
-}
-
-void ListaAdmin::ponFila(int r, std::initializer_list<wxString> textos) {
-    if (grid->GetNumberRows() < r + 1) grid->AppendRows(r + 1 - grid->GetNumberRows());
-    int c = 0;
-    for (const wxString& t : textos) {
-        grid->SetCellValue(r, c, t);
-        grid->SetReadOnly(r, c);
-        ++c;
-    }
 }

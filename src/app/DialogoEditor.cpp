@@ -1,0 +1,37 @@
+#include "DialogoEditor.h"
+
+#include "Ayuda.h"
+#include "Imagenes.h"
+
+DialogoEditor::DialogoEditor(wxWindow* parent, const Descripcion& d)
+    : wxDialog(parent, wxID_ANY, d.titulo, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      cuerpo_(new wxBoxSizer(wxVERTICAL)), seccion_(d.seccion), pregunta_(d.pregunta), avisaExito_(d.avisaExito) {
+    SetSizer(cuerpo_);
+    cuerpo_->Add(CrearBarra(this, {{d.idGuardar, d.caption, d.ayuda, guardar_xpm}}), 0, wxEXPAND, 0);
+    Bind(wxEVT_TOOL, &DialogoEditor::OnGuardar, this, d.idGuardar);
+    Bind(wxEVT_MENU, &DialogoEditor::OnAyuda, this, d.idAyuda);
+    poneTeclas(this, {{WXK_F10, d.idGuardar}, {WXK_F1, d.idAyuda}});
+}
+
+void DialogoEditor::termina(wxWindow* foco) {
+    cuerpo_->Fit(this);
+    CentreOnScreen(wxBOTH);
+    if (foco) foco->SetFocus();
+}
+
+void DialogoEditor::OnGuardar(wxCommandEvent&) {
+    try {
+        ControlesAModelo();
+        if (!HayCambios()) return;
+        Validar();
+        if (!preguntaSi(this, pregunta_)) return;
+        Escribir();
+    } catch (const ErrorZafre& e) {
+        muestraFallo(this, e);
+        return;
+    }
+    if (avisaExito_) avisaRegistroExitoso(this);
+    Close();
+}
+
+void DialogoEditor::OnAyuda(wxCommandEvent&) { MostrarAyuda(seccion_); }

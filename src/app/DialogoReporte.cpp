@@ -1,0 +1,129 @@
+#include "DialogoReporte.h"
+
+#include <wx/datectrl.h>
+#include <wx/odcombo.h>
+#include <wx/statbox.h>
+
+#include "Ayuda.h"
+#include "Imagenes.h"
+#include "SelectorReporte.h"
+
+DialogoReporte::DialogoReporte(wxWindow* parent, const wxString& titulo)
+    : wxDialog(parent, wxID_ANY, titulo, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {}
+
+void DialogoReporte::construye(const Descripcion& d) {
+    columnas_ = d.columnas;
+    apaisado_ = d.apaisado;
+    archivoPdf_ = d.archivoPdf;
+    archivoCsv_ = d.archivoCsv;
+    trazaActualizar_ = d.trazaActualizar;
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(sizer);
+    const Herramienta separador{wxID_SEPARATOR};
+    wxToolBar* barra =
+        d.exporta ? CrearBarra(this, {{d.idActualizar, d.actualizar, "Actualizar", actualizar_xpm}, separador,
+                                      {d.idPdf, d.pdf, "PDF", pdf_xpm}, separador, {d.idCsv, d.csv, "CSV", csv_xpm}})
+                  : CrearBarra(this, {{d.idActualizar, d.actualizar, "Actualizar", actualizar_xpm}, separador});
+    if (d.tamanoBarra != wxDefaultSize) barra->SetMinSize(d.tamanoBarra);
+    sizer->Add(barra, 0, wxEXPAND, 0);
+
+    if (!d.campos.empty()) {
+        auto* caja = new wxStaticBox(this, wxID_ANY, wxString());
+        auto* cajaSizer = new wxStaticBoxSizer(caja, wxVERTICAL);
+        sizer->Add(cajaSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+        auto* rejilla = new wxFlexGridSizer(d.columnasCampos, 0, 0);
+        cajaSizer->Add(rejilla, 0, wxALL, 0);
+        for (const Campo& c : d.campos) {
+            wxWindow* control = nullptr;
+            switch (c.tipo) {
+            case Selector::Sucursal:
+                control = sucursal = CrearSelectorSucursal(caja, c.id, 200);
+                sucursal->Bind(wxEVT_COMBOBOX, [](wxCommandEvent&) { Trazar("Sucursal"); });
+                break;
+            case Selector::Usuario:
+                control = usuario = CrearSelectorUsuario(caja, c.id, 300, UsuarioDeLaSucursal);
+                usuario->Bind(wxEVT_COMBOBOX, [](wxCommandEvent&) { Trazar("Promotores"); });
+                break;
+            case Selector::FechaInicial: control = desde = CrearSelectorFecha(caja, c.id); break;
+            case Selector::FechaFinal: control = hasta = CrearSelectorFecha(caja, c.id); break;
+            case Selector::Ejercicio:
+                control = ejercicio = CrearTextoNumero(caja, c.id, 11, 10, wxDateTime::Today().GetYear());
+                break;
+            case Selector::Periodo:
+                control = periodo = CrearTextoNumero(caja, c.id, 6, 5, wxDateTime::Today().GetMonth() + 1);
+                break;
+            case Selector::Vacio: break;
+            }
+            AgregarCampo(rejilla, caja, c.etiqueta, control);
+        }
+    }
+
+    std::vector<ColumnaRejilla> rejilla;
+    for (const Columna& c : d.columnas) rejilla.push_back({c.titulo, c.ancho, c.formato, c.conDatos});
+    auto* filaGrid = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(filaGrid, 1, wxEXPAND, 0);
+    grid = new RejillaReporte(this, wxID_ANY, d.tamanoGrid, std::move(rejilla), d.numerarFilas);
+    filaGrid->Add(grid, 1, wxEXPAND, 0);
+
+    Bind(wxEVT_TOOL, &DialogoReporte::OnActualizar, this, d.idActualizar);
+    if (d.exporta) {
+        Bind(wxEVT_TOOL, &DialogoReporte::OnPDF, this, d.idPdf);
+        Bind(wxEVT_TOOL, &DialogoReporte::OnCSV, this, d.idCsv);
+    }
+    const int seccion = d.seccion;
+    Bind(wxEVT_MENU, [seccion](wxCommandEvent&) { if (seccion > 0) MostrarAyuda(seccion); }, d.idAyuda);
+    TrazarEnter(this);
+    if (d.f2)
+        poneTeclas(this, {{WXK_F1, d.idAyuda}, {WXK_F2, d.idActualizar}});
+    else
+        poneTeclas(this, {{WXK_F1, d.idAyuda}});
+
+    sizer->Fit(this);
+    CentreOnScreen(wxBOTH);
+}
+
+void DialogoReporte::OnActualizar(wxCommandEvent&) {
+    FillGrid();
+    Trazar(trazaActualizar_);
+}
+
+void DialogoReporte::FillGrid() {
+    Trazar("Llena Grid");
+    ReportRowArray filas;
+    try {
+        filas = Leer();
+        gResultado.clear();
+    } catch (const ErrorZafre&) {
+        filas.clear();   // no connection or a refused query: nothing to show
+    }
+    grid->Mostrar(std::move(filas));
+}
+
+void DialogoReporte::OnPDF(wxCommandEvent&) {
+    ReportTitles titulos;
+    ReportWidths anchos;
+    ReportAligns alineaciones;
+    for (const Columna& c : columnas_) {
+        if (c.tituloPdf.empty()) continue;
+        titulos.push_back(c.tituloPdf);
+        anchos.push_back(c.anchoPdf);
+        alineaciones.push_back(c.alineacion);
+    }
+    ExportarPdf(archivoPdf_, TituloPdf(), titulos, anchos, alineaciones, grid->Filas(), apaisado_);
+}
+
+void DialogoReporte::OnCSV(wxCommandEvent&) {
+    wxString encabezado;
+    int columnas = 0;
+    for (const Columna& c : columnas_) {
+        if (c.tituloPdf.empty()) continue;
+        if (columnas++ > 0) encabezado += "|";
+        encabezado += c.tituloPdf;
+    }
+    ExportarCsv(archivoCsv_, encabezado, grid->Filas(), columnas);
+}
+
+int DialogoReporte::ejercicioElegido() const { return ejercicio ? static_cast<int>(enteroDe(ejercicio->GetValue())) : 0; }
+
+int DialogoReporte::periodoElegido() const { return periodo ? static_cast<int>(enteroDe(periodo->GetValue())) : 0; }

@@ -1,0 +1,125 @@
+// The report shape: a toolbar ("F2-Actualizar", "PDF", "CSV"), a row of declared selectors
+// (branch with "<CONSOLIDADO>", user or promoter with "<TODOS>", dates, year and period), and a
+// grid. Each column is declared once (grid title, width and format, PDF title, width and
+// alignment, which is also the CSV heading) and feeds the grid, the PDF (portrait or landscape)
+// and the CSV. A report says its selectors, its columns, how it reads its rows and its PDF title.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include <string>
+#include <vector>
+
+#include "Forma.h"
+#include "RejillaReporte.h"
+
+class wxDatePickerCtrl;
+class wxOwnerDrawnComboBox;
+
+class DialogoReporte : public wxDialog {
+public:
+    struct Columna {
+        wxString titulo;                    // grid title; empty: the grid's own label
+        int ancho;                          // grid pixels; 0 hides the column
+        Formato formato = Formato::Texto;   // money is right-aligned and negative amounts red
+        wxString tituloPdf;                 // PDF title and CSV heading; empty: a grid-only column
+        double anchoPdf = 0;                // millimetres
+        int alineacion = 0;                 // PDF alignment: 0 left, 1 right, 2 centred
+        bool conDatos = true;               // false: an empty column the row texts skip
+    };
+
+    enum class Selector {
+        Sucursal,       // "<CONSOLIDADO>" and the cached branches, showing the login branch
+        Usuario,        // "<TODOS>" and the cached users of the login branch
+        FechaInicial,   // date pickers at today
+        FechaFinal,
+        Ejercicio,      // text of at most 10 characters, the current year
+        Periodo,        // text of at most 5 characters, the current month
+        Vacio,          // a label alone
+    };
+
+    struct Campo {
+        Selector tipo;
+        wxString etiqueta;
+        int id = wxID_ANY;
+    };
+
+    struct Descripcion {
+        wxString actualizar = " F2-Actualizar";   // the caption of the refresh tool
+        bool exporta = true;                      // the "PDF" and "CSV" tools
+        wxString pdf = " PDF";
+        wxString csv = " CSV";
+        int idActualizar, idPdf = -1, idCsv = -1, idAyuda;
+        int seccion = 0;                          // 0: F1 opens nothing
+        bool f2 = true;                           // F2 refreshes
+        wxSize tamanoBarra = wxDefaultSize;
+        std::vector<Campo> campos;
+        int columnasCampos = 0;                   // cells per row of the selector frame (label and control are two)
+        std::vector<Columna> columnas;
+        wxSize tamanoGrid;
+        bool numerarFilas = false;
+        bool apaisado = false;                    // the PDF in landscape
+        wxString archivoPdf, archivoCsv;
+        std::string trazaActualizar = "Actualizando datos";
+
+        // The selector frame: `porFila` cells a row (a label and its control are two).
+        void selectores(int porFila, std::vector<Campo> lista) {
+            columnasCampos = porFila;
+            campos = std::move(lista);
+        }
+
+        // The grid: its size and its columns.
+        void rejilla(wxSize tamano, std::vector<Columna> lista) {
+            tamanoGrid = tamano;
+            columnas = std::move(lista);
+        }
+
+        // The export files: <base>.pdf and <base>.csv in the working directory.
+        void archivos(const wxString& base) {
+            archivoPdf = base + ".pdf";
+            archivoCsv = base + ".csv";
+        }
+
+        // The ids of the tools and of F1 (-1 for the exports of a report that has none).
+        void ids(int actualizar, int pdf, int csv, int ayuda) {
+            idActualizar = actualizar;
+            idPdf = pdf;
+            idCsv = csv;
+            idAyuda = ayuda;
+        }
+    };
+
+    // The selectors the report declared (null when it did not).
+    wxOwnerDrawnComboBox* sucursal = nullptr;
+    wxOwnerDrawnComboBox* usuario = nullptr;
+    wxDatePickerCtrl* desde = nullptr;
+    wxDatePickerCtrl* hasta = nullptr;
+    wxTextCtrl* ejercicio = nullptr;
+    wxTextCtrl* periodo = nullptr;
+    RejillaReporte* grid = nullptr;
+
+    // Reads the rows into the grid and the row store the exports write; a refused query leaves
+    // both empty.
+    void FillGrid();
+    void OnActualizar(wxCommandEvent& event);
+    void OnPDF(wxCommandEvent& event);
+    void OnCSV(wxCommandEvent& event);
+
+protected:
+    DialogoReporte(wxWindow* parent, const wxString& titulo);
+    void construye(const Descripcion& d);
+
+    // The report's own part: its rows (throws ErrorZafre when the server refuses) and its title.
+    virtual ReportRowArray Leer() = 0;
+    virtual wxString TituloPdf() const { return GetTitle(); }
+
+    // Integer values of the year and period texts (0 for a text that is not a number).
+    int ejercicioElegido() const;
+    int periodoElegido() const;
+
+private:
+    std::vector<Columna> columnas_;
+    bool apaisado_ = false;
+    wxString archivoPdf_, archivoCsv_;
+    std::string trazaActualizar_;
+};

@@ -1,0 +1,172 @@
+// What every dialog of the program shares: the trace, the capitals of typed texts, the questions
+// and messages, the key table, the toolbar, the frames of labels and fields and the selectors fed
+// from the caches. The three shapes (DialogoLista, DialogoEditor, DialogoReporte) build on it.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/dialog.h>
+#include <wx/odcombo.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/string.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include "Sesion.h"
+#include "Valores.h"
+
+// Ids the editors give their labels and their text fields.
+constexpr int kIdEtiqueta = 10004;
+constexpr int kIdTexto = 10005;
+
+// --- Trace --------------------------------------------------------------------------------------
+
+// One diagnostic line to standard output, in 7-bit text; the second form appends the number.
+void Trazar(const std::string& texto);
+void Trazar(const std::string& texto, long valor);
+// Traces "return presionado" whenever Enter or the keypad's Enter is pressed in the window; the
+// key goes on as usual.
+void TrazarEnter(wxWindow* ventana);
+
+// --- Typed texts --------------------------------------------------------------------------------
+
+// A field's text in the capitals of MayusculasAZ, as the 8-bit text the records hold.
+std::string textoMayusculas(const wxTextCtrl* campo);
+// A field's text read as an integer by the C library (0 when it does not start with a number).
+long enteroDe(const wxString& texto);
+
+// The pixel width of a number of "0" of the program's font.
+int anchoCeros(int ceros);
+// Limits what the user may type in a field; also in multi-line fields, which the toolkit does
+// not limit by itself on every platform.
+void limitaLargo(wxTextCtrl* campo, int maximo);
+// A field the user cannot type in, grey with dark blue text (a value the form fills itself).
+void campoCalculado(wxTextCtrl* campo);
+
+// --- Questions and messages ---------------------------------------------------------------------
+
+// The question answers true only for Yes.
+bool preguntaSi(wxWindow* padre, const wxString& texto, const wxString& titulo = "Pregunta", bool noPorOmision = false);
+void avisaRegistroExitoso(wxWindow* padre);
+// The error box: the text under "Error" with the stop icon.
+void muestraError(wxWindow* padre, const wxString& texto);
+// A refused operation: rolls back the transaction, then shows the text (ISO-8859-1) under "Error".
+void muestraFallo(wxWindow* padre, const ErrorZafre& error);
+
+// --- Keys and toolbar ---------------------------------------------------------------------------
+
+// The accelerator table of a window: each key (without modifiers) fires its command id.
+void poneTeclas(wxWindow* ventana, std::initializer_list<std::pair<int, int>> teclas);
+
+struct Herramienta {
+    int id;            // wxID_SEPARATOR for a separator
+    wxString caption;
+    wxString ayuda;    // short help
+    wxBitmap imagen;
+};
+
+enum class EstiloBarra {
+    TextoAlLado,   // captions beside the pictures, the toolbar as wide as its tools
+    TextoAbajo,    // captions under the pictures, separators between the tools (the lists)
+};
+
+// Builds a horizontal toolbar named "toolbar", realised; its tools send wxEVT_TOOL with their id.
+wxToolBar* CrearBarra(wxWindow* padre, std::initializer_list<Herramienta> herramientas,
+                      EstiloBarra estilo = EstiloBarra::TextoAlLado, wxSize tamano = wxDefaultSize);
+
+// Pictures of the tools; the same action has the same picture in every dialog.
+wxBitmap imagenNuevo();
+wxBitmap imagenEditar();
+wxBitmap imagenEliminar();
+wxBitmap imagenBitacora();
+
+// --- Frames of labels and fields ----------------------------------------------------------------
+
+// A frame without caption around a grid of labels and fields, added to `destino`.
+class MarcoCampos {
+public:
+    MarcoCampos(wxWindow* padre, wxSizer* destino, int columnas = 2, int proporcion = 0, int flags = wxALL | wxEXPAND);
+
+    wxStaticBox* caja() const { return caja_; }
+    wxFlexGridSizer* rejilla() const { return rejilla_; }
+
+    void etiqueta(const wxString& texto);
+    // A text field `ceros` widths of "0" wide (minimum and maximum), typing at most `maximo`
+    // characters (0: no limit), after its label.
+    wxTextCtrl* texto(const wxString& etiqueta, int id, int ceros, int maximo, long estilo = 0);
+    // A read-only drop-down list `pixeles` wide after its label, sorted or in the order filled.
+    wxOwnerDrawnComboBox* selector(const wxString& etiqueta, int id, int pixeles, bool ordenado = false);
+    void agrega(wxWindow* control);
+    void agrega(wxSizer* sizer);
+    void vacio(int celdas = 1);
+    void filaVacia();
+
+private:
+    wxStaticBox* caja_;
+    wxFlexGridSizer* rejilla_;
+    int columnas_;
+};
+
+// --- Selectors over the caches ------------------------------------------------------------------
+
+// The entry at a position of an ordered map, counted in key order; end() when there is none.
+template <class M>
+auto enPosicion(M& mapa, int posicion) -> decltype(mapa.begin()) {
+    if (posicion < 0 || static_cast<size_t>(posicion) >= mapa.size()) return mapa.end();
+    auto it = mapa.begin();
+    std::advance(it, posicion);
+    return it;
+}
+
+// The position of a key in an ordered map, or -1.
+template <class M, class K>
+int posicionDe(const M& mapa, const K& clave) {
+    auto it = mapa.find(clave);
+    if (it == mapa.end()) return -1;
+    return static_cast<int>(std::distance(mapa.begin(), it));
+}
+
+// Empties a selector and fills it with one text per map entry, in key order.
+template <class M, class F>
+void llenaSelector(wxOwnerDrawnComboBox* selector, const M& mapa, F texto) {
+    wxArrayString textos;
+    for (const auto& par : mapa) textos.Add(texto(par.second));
+    selector->Set(textos);
+}
+
+// Shows a text in a selector (its entry selected when the list holds it).
+void muestraEnSelector(wxOwnerDrawnComboBox* selector, const wxString& texto);
+// Empties a selector: no entries, nothing shown.
+void vaciaSelector(wxOwnerDrawnComboBox* selector);
+
+// --- The caches an editor or a list keeps -------------------------------------------------------
+
+// A record written: a new one joins its cache and the cache's count; a changed one replaces the
+// cached copy.
+template <class M, class R>
+void guardaEnCache(M& mapa, int& cuenta, const R& registro, bool nuevo) {
+    if (nuevo) {
+        mapa[registro.id] = registro;
+        ++cuenta;
+    } else {
+        mapa.erase(registro.id);
+        mapa.emplace(registro.id, registro);
+    }
+}
+
+// A record deleted: its cached copy (when cached with a name) leaves the cache and its count,
+// with the traces "Eliminando <etiqueta> <name>" and "borre de map ok".
+template <class M, class R>
+void quitaDeCache(M& mapa, int& cuenta, int id, std::string R::*nombre, const std::string& etiqueta) {
+    auto it = mapa.find(id);
+    if (it == mapa.end() || (it->second.*nombre).empty()) return;
+    Trazar("Eliminando " + etiqueta + " " + it->second.*nombre);
+    mapa.erase(it);
+    Trazar("borre de map ok");
+    --cuenta;
+}
