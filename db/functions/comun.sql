@@ -9,10 +9,10 @@ CREATE OR REPLACE FUNCTION interno.fleefecha(p_texto text, p_nombre text, p_form
 RETURNS date LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
   v_texto text := btrim(coalesce(p_texto, ''));
-  v_p text[];
   v_anio integer;
   v_mes integer;
   v_dia integer;
+  v_dias integer;
 BEGIN
   -- The date in a text: day/month/year ('DD/MM/AAAA') or year-month-day ('AAAA-MM-DD'), the
   -- one p_forma names or either when it is NULL; read field by field, never by DateStyle and
@@ -27,20 +27,19 @@ BEGIN
   IF p_forma IS NOT NULL AND p_forma NOT IN ('DD/MM/AAAA', 'AAAA-MM-DD') THEN
     RAISE EXCEPTION 'La forma de fecha "%" no existe: use DD/MM/AAAA o AAAA-MM-DD', p_forma;
   END IF;
-  IF coalesce(p_forma, 'AAAA-MM-DD') = 'AAAA-MM-DD' THEN
-    v_p := regexp_match(v_texto, '^(\d{4})-(\d{1,2})-(\d{1,2})$');
-    IF v_p IS NOT NULL THEN
-      v_anio := v_p[1]::integer; v_mes := v_p[2]::integer; v_dia := v_p[3]::integer;
-    END IF;
+  IF coalesce(p_forma, 'AAAA-MM-DD') = 'AAAA-MM-DD' AND v_texto ~ '^[0-9]{4}-[0-9]{1,2}-[0-9]{1,2}$' THEN
+    v_anio := split_part(v_texto, '-', 1)::integer;
+    v_mes := split_part(v_texto, '-', 2)::integer;
+    v_dia := split_part(v_texto, '-', 3)::integer;
+  ELSIF coalesce(p_forma, 'DD/MM/AAAA') = 'DD/MM/AAAA' AND v_texto ~ '^[0-9]{1,2}/[0-9]{1,2}/[0-9]{4}$' THEN
+    v_anio := split_part(v_texto, '/', 3)::integer;
+    v_mes := split_part(v_texto, '/', 2)::integer;
+    v_dia := split_part(v_texto, '/', 1)::integer;
   END IF;
-  IF v_p IS NULL AND coalesce(p_forma, 'DD/MM/AAAA') = 'DD/MM/AAAA' THEN
-    v_p := regexp_match(v_texto, '^(\d{1,2})/(\d{1,2})/(\d{4})$');
-    IF v_p IS NOT NULL THEN
-      v_anio := v_p[3]::integer; v_mes := v_p[2]::integer; v_dia := v_p[1]::integer;
-    END IF;
-  END IF;
-  IF v_p IS NOT NULL AND v_anio > 0 AND v_mes BETWEEN 1 AND 12 AND v_dia >= 1
-     AND v_dia <= extract(day FROM make_date(v_anio, v_mes, 1) + interval '1 month - 1 day') THEN
+  v_dias := CASE WHEN v_mes = 2 THEN CASE WHEN v_anio % 4 = 0 AND (v_anio % 100 <> 0 OR v_anio % 400 = 0)
+                                          THEN 29 ELSE 28 END
+                 WHEN v_mes IN (4, 6, 9, 11) THEN 30 ELSE 31 END;
+  IF v_anio > 0 AND v_mes BETWEEN 1 AND 12 AND v_dia BETWEEN 1 AND v_dias THEN
     RETURN make_date(v_anio, v_mes, v_dia);
   END IF;
   RAISE EXCEPTION '%', format(coalesce(p_mensaje, 'La %s (%s) no es una fecha válida'), p_nombre, p_texto)

@@ -1,6 +1,6 @@
 -- The shared helpers: the date reader, the amount in words, the FDF builder and their grants.
 BEGIN;
-SELECT plan(59);
+SELECT plan(60);
 
 -- Dates the reader accepts: (text, form asked for, blank allowed, date expected).
 SELECT is(interno.fleefecha(t, 'fecha de prueba', f, o), d, format('%L as %s gives %s', t, coalesce(f, 'either form'), d))
@@ -34,6 +34,7 @@ SELECT throws_ok(format('SELECT interno.fleefecha(%L, %L, %L)', t, 'fecha de pru
                ('15/03/24', NULL, 'La fecha de prueba (15/03/24) no es una fecha válida'),
                ('2024-03-15 10:00', NULL, 'La fecha de prueba (2024-03-15 10:00) no es una fecha válida'),
                ('March 15, 2024', NULL, 'La fecha de prueba (March 15, 2024) no es una fecha válida'),
+               ('١٥/٠٣/٢٠٢٤', NULL, 'La fecha de prueba (١٥/٠٣/٢٠٢٤) no es una fecha válida'),
                ('15/03/2024', 'AAAA-MM-DD', 'La fecha de prueba (15/03/2024) no es una fecha válida'),
                ('2024-03-15', 'DD/MM/AAAA', 'La fecha de prueba (2024-03-15) no es una fecha válida'),
                ('', NULL, 'No ha especificado la fecha de prueba'),
