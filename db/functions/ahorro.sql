@@ -326,9 +326,9 @@ BEGIN
   -- contract starts ACTIVO, an investment PENDIENTE DE DEPOSITO until the cash desk funds it.
   -- The number is the one given unless it is 0 or another contract has it: then the next one.
   SELECT * INTO v_producto FROM productop WHERE clave = upper(btrim(coalesce(p_producto, '')));
-  v_fecha := interno.ffecha(p_fecha, 'fecha del contrato');
-  v_vencimiento := interno.ffecha(p_vencimiento, 'fecha de vencimiento');
-  v_ultimo := interno.ffecha(p_ultimopagointeres, 'fecha de último pago de interés');
+  v_fecha := interno.fleefecha(p_fecha, 'fecha del contrato', 'AAAA-MM-DD');
+  v_vencimiento := interno.fleefecha(p_vencimiento, 'fecha de vencimiento', 'AAAA-MM-DD');
+  v_ultimo := interno.fleefecha(p_ultimopagointeres, 'fecha de último pago de interés', 'AAAA-MM-DD');
   PERFORM interno.fvalidacontrato(v_producto, v_promotor, p_clienteid, v_usuario, v_fecha, v_vencimiento, v_monto,
                                   v_tasa, p_accionvencimiento, v_ultimo, p_estatus);
   IF p_estatus <> (CASE WHEN v_producto.clasificacion = 2 THEN 4 ELSE 1 END) THEN
@@ -392,9 +392,9 @@ BEGIN
     RAISE EXCEPTION 'El contrato % no existe', p_contratoid;
   END IF;
   SELECT * INTO v_producto FROM productop WHERE clave = upper(btrim(coalesce(p_producto, '')));
-  v_fecha := interno.ffecha(p_fecha, 'fecha del contrato');
-  v_vencimiento := interno.ffecha(p_vencimiento, 'fecha de vencimiento');
-  v_ultimo := interno.ffecha(p_ultimopagointeres, 'fecha de último pago de interés');
+  v_fecha := interno.fleefecha(p_fecha, 'fecha del contrato', 'AAAA-MM-DD');
+  v_vencimiento := interno.fleefecha(p_vencimiento, 'fecha de vencimiento', 'AAAA-MM-DD');
+  v_ultimo := interno.fleefecha(p_ultimopagointeres, 'fecha de último pago de interés', 'AAAA-MM-DD');
   PERFORM interno.fvalidacontrato(v_producto, v_promotor, p_clienteid, v_usuario, v_fecha, v_vencimiento, v_monto,
                                   v_tasa, p_accionvencimiento, v_ultimo, p_estatus);
   IF p_clienteid <> v_c.clienteid THEN

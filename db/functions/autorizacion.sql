@@ -34,23 +34,6 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.ffechadia(p_texto text, p_nombre text) RETURNS date
-LANGUAGE plpgsql IMMUTABLE AS $$
-BEGIN
-  -- A date sent in its display form, day/month/year.
-  IF btrim(coalesce(p_texto, '')) = '' THEN
-    RAISE EXCEPTION 'No ha especificado la %', p_nombre;
-  ELSIF btrim(p_texto) !~ '^\d{1,2}/\d{1,2}/\d{4}$' THEN
-    RAISE EXCEPTION 'La % (%) no es una fecha válida', p_nombre, p_texto;
-  END IF;
-  BEGIN
-    RETURN to_date(btrim(p_texto), 'DD/MM/YYYY');
-  EXCEPTION WHEN others THEN
-    RAISE EXCEPTION 'La % (%) no es una fecha válida', p_nombre, p_texto;
-  END;
-END;
-$$;
-
 CREATE OR REPLACE FUNCTION interno.fclaveautorizacion() RETURNS text
 LANGUAGE sql VOLATILE AS $$
   -- Eight characters a teller can read back without doubt (no O, 0, I or 1).
@@ -76,7 +59,7 @@ BEGIN
   IF v_motivo = '' THEN
     RAISE EXCEPTION 'No ha especificado el motivo';
   END IF;
-  v_fecha := interno.ffechadia(p_fecha, 'fecha de la autorización');
+  v_fecha := interno.fleefecha(p_fecha, 'fecha de la autorización', 'DD/MM/AAAA');
   IF coalesce(p_prestamoid, 0) < 0 OR (p_prestamoid > 0 AND NOT EXISTS (SELECT 1 FROM prestamo
                                                                          WHERE prestamoid = p_prestamoid)) THEN
     RAISE EXCEPTION 'El préstamo % no existe', p_prestamoid;

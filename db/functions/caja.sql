@@ -44,30 +44,6 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.ffechacaja(p_texto text, p_nombre text) RETURNS date
-LANGUAGE plpgsql IMMUTABLE AS $$
-DECLARE
-  v_p text[] := regexp_match(btrim(coalesce(p_texto, '')), '^(\d{4})-(\d{1,2})-(\d{1,2})$');
-  v_mes integer;
-  v_dia integer;
-BEGIN
-  -- A movement's date sent as year-month-day text, checked without a subtransaction (every
-  -- movement of the cash desk reads one).
-  IF btrim(coalesce(p_texto, '')) = '' THEN
-    RAISE EXCEPTION 'No ha especificado la %', p_nombre;
-  END IF;
-  IF v_p IS NOT NULL THEN
-    v_mes := v_p[2]::integer;
-    v_dia := v_p[3]::integer;
-    IF v_mes BETWEEN 1 AND 12 AND v_p[1]::integer > 0 AND v_dia >= 1
-       AND v_dia <= extract(day FROM make_date(v_p[1]::integer, v_mes, 1) + interval '1 month - 1 day') THEN
-      RETURN make_date(v_p[1]::integer, v_mes, v_dia);
-    END IF;
-  END IF;
-  RAISE EXCEPTION 'La % (%) no es una fecha válida', p_nombre, p_texto;
-END;
-$$;
-
 CREATE OR REPLACE FUNCTION interno.fseriesesion() RETURNS text
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
@@ -260,7 +236,7 @@ BEGIN
   ELSIF v_efectivo < 0 OR v_efectivo > v_importe THEN
     RAISE EXCEPTION 'El importe en efectivo (%) debe estar entre 0 y el del depósito (%)', v_efectivo, v_importe;
   END IF;
-  v_fecha := interno.ffechacaja(p_fecha, 'fecha del depósito');
+  v_fecha := interno.fleefecha(p_fecha, 'fecha del depósito', 'AAAA-MM-DD');
   SELECT c.contratoid, c.nocontrato, c.clienteid, c.producto, c.estatus, c.monto, p.clasificacion,
          p.aceptadepositos, p.ctapasivo
     INTO v_c
@@ -335,7 +311,7 @@ BEGIN
   ELSIF v_efectivo < 0 OR v_efectivo > v_importe THEN
     RAISE EXCEPTION 'El importe en efectivo (%) debe estar entre 0 y el del retiro (%)', v_efectivo, v_importe;
   END IF;
-  v_fecha := interno.ffechacaja(p_fecha, 'fecha del retiro');
+  v_fecha := interno.fleefecha(p_fecha, 'fecha del retiro', 'AAAA-MM-DD');
   SELECT c.contratoid, c.nocontrato, c.clienteid, c.producto, c.estatus, c.saldo, p.aceptaretiros, p.manejasaldo,
          p.montoinicial, p.ctapasivo
     INTO v_c
@@ -451,7 +427,7 @@ BEGIN
   IF v_monto <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el monto a dispersar';
   END IF;
-  v_fecha := interno.ffechacaja(p_fecha, 'fecha de la dispersión');
+  v_fecha := interno.fleefecha(p_fecha, 'fecha de la dispersión', 'AAAA-MM-DD');
   SELECT p.prestamoid, p.clave, p.cliente, p.estatus, p.monto, p.producto, p.foliodispersion, pa.ctaactivovigente
     INTO v_p
     FROM prestamo p JOIN productoa pa ON pa.clave = p.producto
@@ -619,7 +595,7 @@ BEGIN
   ELSIF round(coalesce(p_total2, 0), 2) <> v_total THEN
     RAISE EXCEPTION 'El total del abono (%) no es el importe recibido (%)', v_total, round(coalesce(p_total2, 0), 2);
   END IF;
-  v_fecha := interno.ffechacaja(p_fecha, 'fecha del abono');
+  v_fecha := interno.fleefecha(p_fecha, 'fecha del abono', 'AAAA-MM-DD');
   SELECT p.prestamoid, p.clave, p.cliente, p.estatus, p.noamortizaciones, p.producto, pa.ctaactivovigente,
          pa.ctaactivovencida, pa.ctainteresnormal, pa.ctainteresmoratorio, pa.ctapasivoiva
     INTO v_p

@@ -4,24 +4,6 @@
 -- ---------------------------------------------------------------------------------------------
 -- Internal helpers (schema interno: no user of the system reaches them directly).
 
-CREATE OR REPLACE FUNCTION interno.ffechatexto(p_texto text, p_campo text) RETURNS date
-LANGUAGE plpgsql IMMUTABLE AS $$
-BEGIN
-  -- A date as the client sends it (yyyy-mm-dd); an empty or zero date is no date.
-  IF p_texto IS NULL OR btrim(p_texto) IN ('', '0000-00-00') THEN
-    RETURN NULL;
-  END IF;
-  IF p_texto !~ '^\s*\d{4}-\d{1,2}-\d{1,2}\s*$' THEN
-    RAISE EXCEPTION 'La % "%" no es una fecha válida (año-mes-día)', p_campo, p_texto;
-  END IF;
-  BEGIN
-    RETURN p_texto::date;
-  EXCEPTION WHEN datetime_field_overflow OR invalid_datetime_format THEN
-    RAISE EXCEPTION 'La % "%" no es una fecha válida (año-mes-día)', p_campo, p_texto;
-  END;
-END;
-$$;
-
 CREATE OR REPLACE FUNCTION interno.fverificacatalogo(p_tabla text, p_id integer, p_que text,
                                                      p_obligatorio boolean) RETURNS void
 LANGUAGE plpgsql STABLE AS $$
@@ -297,6 +279,7 @@ CREATE OR REPLACE FUNCTION public.icliente(
   p_gastoagua numeric, p_gastorenta numeric)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
+  v_malafecha CONSTANT text := 'La %s "%s" no es una fecha válida (año-mes-día)';
   v_id integer;
   v_clave text := coalesce(p_clave, '');
 BEGIN
@@ -329,10 +312,10 @@ BEGIN
     coalesce(p_localidad, 0), coalesce(p_colonia, 0), coalesce(p_municipio, 0), coalesce(p_estado, 0),
     coalesce(p_ocupacion, 0), coalesce(p_nivelestudios, 0), coalesce(p_conyuge, 0),
     coalesce(p_empresa, 0), coalesce(p_ocupacionconyuge, 0), coalesce(p_empresaconyuge, 0),
-    coalesce(p_nosolicitud, 0), interno.ffechatexto(p_fechasolicitud, 'fecha de solicitud'), v_clave,
+    coalesce(p_nosolicitud, 0), interno.fleefecha(p_fechasolicitud, 'fecha de solicitud', 'AAAA-MM-DD', true, v_malafecha), v_clave,
     p_nombre, coalesce(p_paterno, ''), coalesce(p_materno, ''), coalesce(p_telefonocasa, ''),
     coalesce(p_telefonotrabajo, ''), coalesce(p_celular, ''), coalesce(p_telefonorecados, ''),
-    interno.ffechatexto(p_fechanacimiento, 'fecha de nacimiento'), coalesce(p_edad, 0),
+    interno.fleefecha(p_fechanacimiento, 'fecha de nacimiento', 'AAAA-MM-DD', true, v_malafecha), coalesce(p_edad, 0),
     coalesce(p_rfc, ''), coalesce(p_curp, ''), coalesce(p_ife, ''), coalesce(p_correo, ''),
     coalesce(p_calle, ''), coalesce(p_noexterior, ''), coalesce(p_nointerior, ''),
     coalesce(p_entrecalles, ''), coalesce(p_referencia, ''), coalesce(p_cp, 0), coalesce(p_sexo, 0),
@@ -378,6 +361,7 @@ CREATE OR REPLACE FUNCTION public.ucliente(
   p_gastoagua numeric, p_gastorenta numeric)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
+  v_malafecha CONSTANT text := 'La %s "%s" no es una fecha válida (año-mes-día)';
   v_anterior integer;
   v_claveanterior text;
   v_clave text := coalesce(p_clave, '');
@@ -417,11 +401,11 @@ BEGIN
     conyuge = coalesce(p_conyuge, 0), empresa = coalesce(p_empresa, 0),
     ocupacionconyuge = coalesce(p_ocupacionconyuge, 0), empresaconyuge = coalesce(p_empresaconyuge, 0),
     nosolicitud = coalesce(p_nosolicitud, 0),
-    fechasolicitud = interno.ffechatexto(p_fechasolicitud, 'fecha de solicitud'), clave = v_clave,
+    fechasolicitud = interno.fleefecha(p_fechasolicitud, 'fecha de solicitud', 'AAAA-MM-DD', true, v_malafecha), clave = v_clave,
     nombre = p_nombre, paterno = coalesce(p_paterno, ''), materno = coalesce(p_materno, ''),
     telefonocasa = coalesce(p_telefonocasa, ''), telefonotrabajo = coalesce(p_telefonotrabajo, ''),
     celular = coalesce(p_celular, ''), telefonorecados = coalesce(p_telefonorecados, ''),
-    fechanacimiento = interno.ffechatexto(p_fechanacimiento, 'fecha de nacimiento'),
+    fechanacimiento = interno.fleefecha(p_fechanacimiento, 'fecha de nacimiento', 'AAAA-MM-DD', true, v_malafecha),
     edad = coalesce(p_edad, 0), rfc = coalesce(p_rfc, ''), curp = coalesce(p_curp, ''),
     ife = coalesce(p_ife, ''), correo = coalesce(p_correo, ''), calle = coalesce(p_calle, ''),
     noexterior = coalesce(p_noexterior, ''), nointerior = coalesce(p_nointerior, ''),

@@ -4,12 +4,13 @@ CREATE OR REPLACE FUNCTION public.iinhabil(p_sucursal integer, p_fecha text, p_c
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
   v_id integer;
+  v_fecha date := interno.fleefecha(p_fecha, 'fecha del día inhábil');
 BEGIN
   -- Registers a non-working day of a branch; one per branch and date.
-  IF EXISTS (SELECT 1 FROM inhabil WHERE sucursal = p_sucursal AND fecha = p_fecha::date) THEN
-    RAISE EXCEPTION 'El día % ya está registrado como inhábil en la sucursal', to_char(p_fecha::date, 'DD/MM/YYYY');
+  IF EXISTS (SELECT 1 FROM inhabil WHERE sucursal = p_sucursal AND fecha = v_fecha) THEN
+    RAISE EXCEPTION 'El día % ya está registrado como inhábil en la sucursal', to_char(v_fecha, 'DD/MM/YYYY');
   END IF;
-  INSERT INTO inhabil(sucursal, fecha, concepto) VALUES (p_sucursal, p_fecha::date, p_concepto)
+  INSERT INTO inhabil(sucursal, fecha, concepto) VALUES (p_sucursal, v_fecha, p_concepto)
   RETURNING id INTO v_id;
   RETURN v_id;
 END;
@@ -17,12 +18,14 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.uinhabil(p_id integer, p_sucursal integer, p_fecha text, p_concepto text)
 RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_fecha date := interno.fleefecha(p_fecha, 'fecha del día inhábil');
 BEGIN
   -- Changes a non-working day.
-  IF EXISTS (SELECT 1 FROM inhabil WHERE sucursal = p_sucursal AND fecha = p_fecha::date AND id <> p_id) THEN
-    RAISE EXCEPTION 'El día % ya está registrado como inhábil en la sucursal', to_char(p_fecha::date, 'DD/MM/YYYY');
+  IF EXISTS (SELECT 1 FROM inhabil WHERE sucursal = p_sucursal AND fecha = v_fecha AND id <> p_id) THEN
+    RAISE EXCEPTION 'El día % ya está registrado como inhábil en la sucursal', to_char(v_fecha, 'DD/MM/YYYY');
   END IF;
-  UPDATE inhabil SET sucursal = p_sucursal, fecha = p_fecha::date, concepto = p_concepto WHERE id = p_id;
+  UPDATE inhabil SET sucursal = p_sucursal, fecha = v_fecha, concepto = p_concepto WHERE id = p_id;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El día inhábil % no existe', p_id;
   END IF;

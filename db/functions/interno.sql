@@ -1,14 +1,5 @@
 -- Loader and schema plumbing. Lives in "interno", which no user of the system may use.
 
-CREATE OR REPLACE FUNCTION interno.fesquemassucursal() RETURNS SETOF text
-LANGUAGE sql STABLE AS $$
-  -- A branch schema is one that keeps its own migration record.
-  SELECT n.nspname::text
-    FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-   WHERE c.relname = 'version_esquema' AND c.relkind = 'r'
-   ORDER BY 1;
-$$;
-
 CREATE OR REPLACE FUNCTION interno.faplicamigraciones(p_esquema text) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE

@@ -26,7 +26,7 @@ BEGIN
   -- Id of the branch whose schema is on the search path (the branch table names it by key or
   -- schema); 1 when there is no branch table or it does not name it.
   SELECT u.s INTO v_esquema FROM unnest(current_schemas(false)) WITH ORDINALITY AS u(s, o)
-   WHERE to_regclass(format('%I.version_esquema', u.s)) IS NOT NULL
+   WHERE u.s IN (SELECT interno.fesquemassucursal())
    ORDER BY u.o LIMIT 1;
   IF v_esquema IS NULL OR v_tabla IS NULL THEN
     RETURN 1;
@@ -101,24 +101,6 @@ LANGUAGE sql STABLE AS $$
   -- Days of the year a formula divides yearly rates by: its first value when it is 360 or 365.
   SELECT coalesce((SELECT f.valor1::integer FROM public.formula f
                     WHERE f.formulaid = p_formula AND f.valor1 IN (360, 365)), 360);
-$$;
-
-CREATE OR REPLACE FUNCTION interno.ffecha(p_texto text, p_nombre text) RETURNS date
-LANGUAGE plpgsql IMMUTABLE AS $$
-BEGIN
-  -- A date sent as year-month-day text; a clear message when it is missing or not a date.
-  IF trim(coalesce(p_texto, '')) = '' THEN
-    RAISE EXCEPTION 'No ha especificado la %', p_nombre;
-  END IF;
-  IF trim(p_texto) !~ '^\d{4}-\d{1,2}-\d{1,2}$' THEN
-    RAISE EXCEPTION 'La % (%) no es una fecha válida', p_nombre, p_texto;
-  END IF;
-  BEGIN
-    RETURN to_date(trim(p_texto), 'YYYY-MM-DD');
-  EXCEPTION WHEN others THEN
-    RAISE EXCEPTION 'La % (%) no es una fecha válida', p_nombre, p_texto;
-  END;
-END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fmoratorio(p_pendiente numeric, p_tasa numeric, p_desde date, p_hasta date,
@@ -473,9 +455,9 @@ BEGIN
   IF p_estatus NOT IN (1, 2) THEN
     RAISE EXCEPTION 'Un préstamo nuevo sólo puede registrarse como % o %', interno.fdescestatus(1), interno.fdescestatus(2);
   END IF;
-  v_fecha := interno.ffecha(p_fecha, 'fecha de la solicitud');
-  v_entrega := interno.ffecha(p_fechaentrega, 'fecha de entrega');
-  v_primer := interno.ffecha(p_fechaprimerpago, 'fecha del primer pago');
+  v_fecha := interno.fleefecha(p_fecha, 'fecha de la solicitud', 'AAAA-MM-DD');
+  v_entrega := interno.fleefecha(p_fechaentrega, 'fecha de entrega', 'AAAA-MM-DD');
+  v_primer := interno.fleefecha(p_fechaprimerpago, 'fecha del primer pago', 'AAAA-MM-DD');
   IF v_primer <= v_entrega THEN
     v_primer := v_entrega + p_periododias;
   END IF;
@@ -552,9 +534,9 @@ BEGIN
     RAISE EXCEPTION 'El estatus del préstamo no puede pasar de % a %',
       interno.fdescestatus(v_ant.estatus), interno.fdescestatus(p_estatus);
   END IF;
-  v_fecha := interno.ffecha(p_fecha, 'fecha de la solicitud');
-  v_entrega := interno.ffecha(p_fechaentrega, 'fecha de entrega');
-  v_primer := interno.ffecha(p_fechaprimerpago, 'fecha del primer pago');
+  v_fecha := interno.fleefecha(p_fecha, 'fecha de la solicitud', 'AAAA-MM-DD');
+  v_entrega := interno.fleefecha(p_fechaentrega, 'fecha de entrega', 'AAAA-MM-DD');
+  v_primer := interno.fleefecha(p_fechaprimerpago, 'fecha del primer pago', 'AAAA-MM-DD');
   IF v_primer <= v_entrega THEN
     v_primer := v_entrega + p_periododias;
   END IF;
@@ -878,7 +860,7 @@ BEGIN
           coalesce(round(p_valorcomercial, 2), 0), coalesce(p_gradoprelacion, 0), coalesce(p_marcaauto, ''),
           coalesce(p_tipoauto, 0), coalesce(p_modeloauto, 0), coalesce(round(p_valorebc, 2), 0),
           coalesce(p_noserie, ''), coalesce(p_nopoliza, ''),
-          interno.ffecha(p_fechaavaluo, 'fecha de avalúo'), interno.ffecha(p_ultimoavaluo, 'fecha del último avalúo'),
+          interno.fleefecha(p_fechaavaluo, 'fecha de avalúo', 'AAAA-MM-DD'), interno.fleefecha(p_ultimoavaluo, 'fecha del último avalúo', 'AAAA-MM-DD'),
           coalesce(p_nomotor, ''))
   RETURNING garantiaid INTO v_id;
   RETURN v_id;
@@ -904,8 +886,8 @@ BEGIN
     valorcomercial = coalesce(round(p_valorcomercial, 2), 0), gradoprelacion = coalesce(p_gradoprelacion, 0),
     marcaauto = coalesce(p_marcaauto, ''), tipoauto = coalesce(p_tipoauto, 0), modeloauto = coalesce(p_modeloauto, 0),
     valorebc = coalesce(round(p_valorebc, 2), 0), noserie = coalesce(p_noserie, ''), nopoliza = coalesce(p_nopoliza, ''),
-    fechaavaluo = interno.ffecha(p_fechaavaluo, 'fecha de avalúo'),
-    ultimoavaluo = interno.ffecha(p_ultimoavaluo, 'fecha del último avalúo'), nomotor = coalesce(p_nomotor, '')
+    fechaavaluo = interno.fleefecha(p_fechaavaluo, 'fecha de avalúo', 'AAAA-MM-DD'),
+    ultimoavaluo = interno.fleefecha(p_ultimoavaluo, 'fecha del último avalúo', 'AAAA-MM-DD'), nomotor = coalesce(p_nomotor, '')
   WHERE garantiaid = p_id;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La garantía % no existe', p_id;
@@ -1088,7 +1070,7 @@ BEGIN
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El producto % no existe', v_producto;
   END IF;
-  v_entrega := interno.ffecha(p_fecha, 'fecha de entrega');
+  v_entrega := interno.fleefecha(p_fecha, 'fecha de entrega', 'AAAA-MM-DD');
   IF coalesce(p_periododias, 0) <= 0 THEN
     RETURN;
   END IF;

@@ -12,8 +12,8 @@ CREATE OR REPLACE FUNCTION public.rlogacceso(p_usuario text, p_desde text, p_has
 RETURNS TABLE (usuario text, fecha timestamp, modulo text, acceso integer)
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_desde timestamptz := interno.ffecha(p_desde, 'fecha inicial');
-  v_hasta timestamptz := interno.ffecha(p_hasta, 'fecha final') + 1;
+  v_desde timestamptz := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
+  v_hasta timestamptz := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD') + 1;
   v_serie text := interno.fseriefiltro(p_usuario);
 BEGIN
   -- The access log of one user (a series; every user for "<TODOS>" or blank) between two dates,
@@ -125,8 +125,8 @@ CREATE OR REPLACE FUNCTION public.ractusuario(p_sucursal integer, p_desde text, 
 RETURNS TABLE (fecha date, usuario text, actividad text)
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_desde date := interno.ffecha(p_desde, 'fecha inicial');
-  v_hasta date := interno.ffecha(p_hasta, 'fecha final');
+  v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
+  v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
   v_serie text := interno.fseriefiltro(p_usuario);
   v_sucursal integer := coalesce(p_sucursal, 0);
   v_esquemas text[];

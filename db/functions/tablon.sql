@@ -39,8 +39,8 @@ CREATE OR REPLACE FUNCTION public.itablon(p_sucursal integer, p_serie text, p_cl
                                           p_texto text, p_vigencia integer, p_fechavigencia text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_fecha date := interno.ffechatexto(p_fecha, 'fecha del aviso');
-  v_fechavigencia date := interno.ffechatexto(p_fechavigencia, 'fecha de vigencia');
+  v_fecha date := interno.fleefecha(p_fecha, 'fecha del aviso', 'AAAA-MM-DD', true);
+  v_fechavigencia date := interno.fleefecha(p_fechavigencia, 'fecha de vigencia', 'AAAA-MM-DD', true);
   v_id integer;
 BEGIN
   -- Posts a notice for a client.
@@ -59,8 +59,8 @@ CREATE OR REPLACE FUNCTION public.utablon(p_id integer, p_sucursal integer, p_se
                                           p_fecha text, p_texto text, p_vigencia integer, p_fechavigencia text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_fecha date := interno.ffechatexto(p_fecha, 'fecha del aviso');
-  v_fechavigencia date := interno.ffechatexto(p_fechavigencia, 'fecha de vigencia');
+  v_fecha date := interno.fleefecha(p_fecha, 'fecha del aviso', 'AAAA-MM-DD', true);
+  v_fechavigencia date := interno.fleefecha(p_fechavigencia, 'fecha de vigencia', 'AAAA-MM-DD', true);
 BEGIN
   -- Changes a notice (a notice taken out of force keeps its dates).
   PERFORM interno.fvalidatablon(p_sucursal, p_serie, p_cliente, v_fecha, p_texto, p_vigencia, v_fechavigencia);

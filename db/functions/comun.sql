@@ -1,0 +1,171 @@
+-- Helpers every area shares. scripts/db loads this file before any other functions file.
+-- All of them live in "interno": no user of the system calls them directly.
+
+-- ---------------------------------------------------------------------------------------------
+-- Dates sent as text.
+
+CREATE OR REPLACE FUNCTION interno.fleefecha(p_texto text, p_nombre text, p_forma text DEFAULT NULL,
+                                             p_opcional boolean DEFAULT false, p_mensaje text DEFAULT NULL)
+RETURNS date LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_texto text := btrim(coalesce(p_texto, ''));
+  v_anio integer;
+  v_mes integer;
+  v_dia integer;
+  v_dias integer;
+BEGIN
+  -- The date in a text: day/month/year ('DD/MM/AAAA') or year-month-day ('AAAA-MM-DD'), the
+  -- one p_forma names or either when it is NULL; read field by field, never by DateStyle and
+  -- without a subtransaction. A blank text is NULL when p_opcional (so is a zero date),
+  -- otherwise refused. p_mensaje, when given, words the refusal (%s: p_nombre, then the text).
+  IF v_texto = '' OR (p_opcional AND v_texto IN ('0000-00-00', '00/00/0000')) THEN
+    IF p_opcional THEN
+      RETURN NULL;
+    END IF;
+    RAISE EXCEPTION 'No ha especificado la %', p_nombre;
+  END IF;
+  IF p_forma IS NOT NULL AND p_forma NOT IN ('DD/MM/AAAA', 'AAAA-MM-DD') THEN
+    RAISE EXCEPTION 'La forma de fecha "%" no existe: use DD/MM/AAAA o AAAA-MM-DD', p_forma;
+  END IF;
+  IF coalesce(p_forma, 'AAAA-MM-DD') = 'AAAA-MM-DD' AND v_texto ~ '^[0-9]{4}-[0-9]{1,2}-[0-9]{1,2}$' THEN
+    v_anio := split_part(v_texto, '-', 1)::integer;
+    v_mes := split_part(v_texto, '-', 2)::integer;
+    v_dia := split_part(v_texto, '-', 3)::integer;
+  ELSIF coalesce(p_forma, 'DD/MM/AAAA') = 'DD/MM/AAAA' AND v_texto ~ '^[0-9]{1,2}/[0-9]{1,2}/[0-9]{4}$' THEN
+    v_anio := split_part(v_texto, '/', 3)::integer;
+    v_mes := split_part(v_texto, '/', 2)::integer;
+    v_dia := split_part(v_texto, '/', 1)::integer;
+  END IF;
+  v_dias := CASE WHEN v_mes = 2 THEN CASE WHEN v_anio % 4 = 0 AND (v_anio % 100 <> 0 OR v_anio % 400 = 0)
+                                          THEN 29 ELSE 28 END
+                 WHEN v_mes IN (4, 6, 9, 11) THEN 30 ELSE 31 END;
+  IF v_anio > 0 AND v_mes BETWEEN 1 AND 12 AND v_dia BETWEEN 1 AND v_dias THEN
+    RETURN make_date(v_anio, v_mes, v_dia);
+  END IF;
+  RAISE EXCEPTION '%', format(coalesce(p_mensaje, 'La %s (%s) no es una fecha válida'), p_nombre, p_texto)
+    USING HINT = CASE p_forma WHEN 'DD/MM/AAAA' THEN 'Escríbala como día/mes/año (DD/MM/AAAA).'
+                              WHEN 'AAAA-MM-DD' THEN 'Escríbala como año-mes-día (AAAA-MM-DD).'
+                              ELSE 'Escríbala como DD/MM/AAAA o AAAA-MM-DD.' END;
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- The branches a consolidated report reads.
+
+CREATE OR REPLACE FUNCTION interno.fesquemassucursal() RETURNS SETOF text
+LANGUAGE sql STABLE AS $$
+  -- A branch schema is one that keeps its own migration record.
+  SELECT n.nspname::text
+    FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+   WHERE c.relname = 'version_esquema' AND c.relkind = 'r'
+   ORDER BY 1;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Forms filled by pdftk.
+
+CREATE OR REPLACE FUNCTION interno.fcadenafdf(p_texto text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- A PDF string of a form's name or value, in ASCII only: a literal string with \, ( and )
+  -- escaped, or, when the text holds letters beyond ASCII, a UTF-16BE hex string (<FEFF…>).
+  SELECT CASE
+    WHEN coalesce(p_texto, '') ~ '^[\x01-\x7f]*$' THEN
+      '(' || replace(replace(replace(replace(replace(coalesce(p_texto, ''), '\', '\\'), '(', '\('), ')', '\)'),
+                             E'\r', '\r'), E'\n', '\n') || ')'
+    ELSE
+      '<FEFF' || (SELECT string_agg(CASE WHEN c < 65536 THEN lpad(upper(to_hex(c)), 4, '0')
+                                         ELSE upper(to_hex(55296 + ((c - 65536) >> 10)))
+                                              || upper(to_hex(56320 + ((c - 65536) & 1023))) END,
+                                    '' ORDER BY o)
+                    FROM regexp_split_to_table(p_texto, '') WITH ORDINALITY AS t(ch, o),
+                         LATERAL ascii(t.ch) AS c) || '>'
+  END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.ffdf(p_campos text[], p_valores text[]) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_n integer := coalesce(cardinality(p_campos), 0);
+BEGIN
+  -- The whole FDF text that fills a form: each field's name with its value, in the order given
+  -- (a NULL value fills the field with nothing).
+  IF v_n <> coalesce(cardinality(p_valores), 0) THEN
+    RAISE EXCEPTION 'El formulario tiene % campos y % valores: deben ser tantos valores como campos',
+      v_n, coalesce(cardinality(p_valores), 0);
+  END IF;
+  IF EXISTS (SELECT 1 FROM unnest(p_campos) c WHERE coalesce(c, '') = '') THEN
+    RAISE EXCEPTION 'Un campo del formulario no tiene nombre';
+  END IF;
+  RETURN E'%FDF-1.2\n1 0 obj\n<< /FDF << /Fields [\n'
+      || coalesce((SELECT string_agg('<< /T ' || interno.fcadenafdf(c.campo) || ' /V ' || interno.fcadenafdf(c.valor)
+                                     || ' >>', E'\n' ORDER BY c.o)
+                     FROM unnest(p_campos, p_valores) WITH ORDINALITY AS c(campo, valor, o)) || E'\n', '')
+      || E'] >> >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF';
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Amounts in words, as a cheque or a promissory note writes them.
+
+CREATE OR REPLACE FUNCTION interno.fcentenasletra(p_n integer) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- 1 to 999 in words before a noun (UN, VEINTIUN, CIENTO UN); '' for 0.
+  SELECT btrim(
+    CASE WHEN p_n = 100 THEN 'CIEN'
+         WHEN p_n >= 100 THEN (ARRAY['CIENTO', 'DOSCIENTOS', 'TRESCIENTOS', 'CUATROCIENTOS', 'QUINIENTOS',
+                                     'SEISCIENTOS', 'SETECIENTOS', 'OCHOCIENTOS', 'NOVECIENTOS'])[p_n / 100]
+         ELSE '' END
+    || ' ' ||
+    CASE WHEN p_n % 100 = 0 THEN ''
+         WHEN p_n % 100 < 30 THEN
+           (ARRAY['UN', 'DOS', 'TRES', 'CUATRO', 'CINCO', 'SEIS', 'SIETE', 'OCHO', 'NUEVE', 'DIEZ', 'ONCE', 'DOCE',
+                  'TRECE', 'CATORCE', 'QUINCE', 'DIECISEIS', 'DIECISIETE', 'DIECIOCHO', 'DIECINUEVE', 'VEINTE',
+                  'VEINTIUN', 'VEINTIDOS', 'VEINTITRES', 'VEINTICUATRO', 'VEINTICINCO', 'VEINTISEIS',
+                  'VEINTISIETE', 'VEINTIOCHO', 'VEINTINUEVE'])[p_n % 100]
+         ELSE (ARRAY['TREINTA', 'CUARENTA', 'CINCUENTA', 'SESENTA', 'SETENTA', 'OCHENTA', 'NOVENTA'])[p_n % 100 / 10 - 2]
+              || coalesce(' Y ' || (ARRAY['UN', 'DOS', 'TRES', 'CUATRO', 'CINCO', 'SEIS', 'SIETE', 'OCHO',
+                                          'NUEVE'])[nullif(p_n % 10, 0)], '') END);
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fimporteletra(p_importe numeric) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_importe numeric := round(p_importe, 2);
+  v_entero bigint;
+  v_millones integer;
+  v_miles integer;
+  v_resto integer;
+  v_texto text := '';
+BEGIN
+  -- An amount in words as a Mexican cheque writes it: "MIL QUINIENTOS PESOS 50/100 M.N.".
+  IF v_importe IS NULL THEN
+    RETURN NULL;
+  END IF;
+  IF v_importe < 0 OR v_importe >= 1000000000000 THEN
+    RAISE EXCEPTION 'El importe % no puede escribirse con letra: debe estar entre 0 y 999,999,999,999.99',
+      p_importe;
+  END IF;
+  v_entero := trunc(v_importe);
+  v_millones := v_entero / 1000000;
+  v_miles := v_entero / 1000 % 1000;
+  v_resto := v_entero % 1000;
+  IF v_millones = 1 THEN
+    v_texto := 'UN MILLÓN';
+  ELSIF v_millones > 1 THEN
+    v_texto := CASE WHEN v_millones >= 1000 THEN
+                      CASE WHEN v_millones / 1000 = 1 THEN '' ELSE interno.fcentenasletra(v_millones / 1000) END || ' MIL '
+                    ELSE '' END
+               || interno.fcentenasletra(v_millones % 1000) || ' MILLONES';
+  END IF;
+  IF v_miles > 0 THEN
+    v_texto := v_texto || ' ' || CASE WHEN v_miles = 1 THEN '' ELSE interno.fcentenasletra(v_miles) END || ' MIL';
+  END IF;
+  v_texto := v_texto || ' ' || interno.fcentenasletra(v_resto);
+  v_texto := btrim(regexp_replace(v_texto, '\s+', ' ', 'g'));
+  RETURN CASE WHEN v_entero = 0 THEN 'CERO PESOS'
+              WHEN v_entero = 1 THEN 'UN PESO'
+              WHEN v_entero % 1000000 = 0 THEN v_texto || ' DE PESOS'
+              ELSE v_texto || ' PESOS' END
+         || ' ' || lpad(((v_importe - v_entero) * 100)::integer::text, 2, '0') || '/100 M.N.';
+END;
+$$;
