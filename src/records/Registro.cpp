@@ -70,9 +70,9 @@ bool borrarRegistro(int id, const std::function<std::string()>& sql) {
     return true;
 }
 
-bool seleccionarPor(Registro& r, const std::string& sql, const std::function<void(int)>& fromRow,
-                    const std::function<void()>& hijos) {
-    ejecutar(sql, "query ");
+bool seleccionarSiHay(Registro& r, const std::function<void()>& leer, const std::function<void(int)>& fromRow,
+                      const std::function<void()>& hijos) {
+    leer();
     if (gResultado.rows() == 0) {
         gResultado.clear();
         r.isNew = true;
@@ -84,6 +84,11 @@ bool seleccionarPor(Registro& r, const std::string& sql, const std::function<voi
     r.isNew = false;
     if (hijos) hijos();
     return true;
+}
+
+bool seleccionarPor(Registro& r, const std::string& sql, const std::function<void(int)>& fromRow,
+                    const std::function<void()>& hijos) {
+    return seleccionarSiHay(r, [&sql] { ejecutar(sql, "query "); }, fromRow, hijos);
 }
 
 bool seleccionarRegistro(Registro& r, int id, const std::function<std::string()>& sql,
