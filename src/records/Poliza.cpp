@@ -178,7 +178,9 @@ bool Poliza::Cancel(long poliza, const std::string& serieUsuario) {
 }
 
 bool Poliza::Duplicate(long poliza, const Fecha& nuevaFecha, const std::string& serieUsuario) {
-    BloqueTransaccion bloque;
+    // A statement the server refuses leaves the bracket open for the caller to roll back, as the
+    // dialogs do; only the copy the server could not make is undone here.
+    beginTransaction();
     ejecutar(sqlf("SELECT * from pcopiapoliza(%li,'%s','%s');", poliza, q(serieUsuario).c_str(),
                   nuevaFecha.textoBD().c_str()),
              "query ");
@@ -187,12 +189,13 @@ bool Poliza::Duplicate(long poliza, const Fecha& nuevaFecha, const std::string& 
         nueva = gResultado.intValue(0, 0);
         if (nueva == 0) {
             gResultado.clear();
+            rollbackTransaction();
             throw ErrorZafre(l1("¡¡¡ No se pudo copiar la poliza !!!"));
         }
     }
     gResultado.clear();
     id = nueva;
     std::printf("poliza nueva %i\n", id);
-    bloque.commit();
+    commitTransaction();
     return true;
 }

@@ -71,11 +71,11 @@ bool borrarRegistro(int id, const std::function<std::string()>& sql) {
 }
 
 bool seleccionarSiHay(Registro& r, const std::function<void()>& leer, const std::function<void(int)>& fromRow,
-                      const std::function<void()>& hijos) {
+                      const std::function<void()>& hijos, bool sinFilaEsNuevo) {
     leer();
     if (gResultado.rows() == 0) {
         gResultado.clear();
-        r.isNew = true;
+        if (sinFilaEsNuevo) r.isNew = true;
         return false;
     }
     fromRow(0);

@@ -147,8 +147,9 @@ void Sucursal::Select() {
 }
 
 void Sucursal::SelectByClave(const std::string& clave) {
+    // An unknown key leaves the record as it was, flags included.
     seleccionarSiHay(*this, [&clave] { leerSinError(sqlf("SELECT * FROM ssucursal('%s');", q(clave).c_str()), "query "); },
-                     [this](int fila) { FromRow(fila); });
+                     [this](int fila) { FromRow(fila); }, nullptr, false);
 }
 
 int Sucursal::NextTransaccion() {

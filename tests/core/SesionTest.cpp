@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "BaseDatosPrueba.h"
+#include "Sentencias.h"
 #include "Sesion.h"
 
 namespace {
@@ -54,7 +55,7 @@ protected:
     void SetUp() override {
         prueba::conectarUsuario(esquema());
         enviadas.clear();
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        prueba::observarSentencias(enviadas);
     }
     void TearDown() override {
         gObservadorSentencias = nullptr;
