@@ -9,16 +9,6 @@
 
 namespace {
 
-// The login's untraced statements: sent as they are, the result kept in gResultado; a failed
-// one throws the server's text.
-Resultado& sinTraza(const std::string& sql) {
-    if (gObservadorSentencias) gObservadorSentencias(sql);
-    if (!gConexion) throw ErrorZafre(l1("No hay conexión con el servidor"));
-    gResultado.reset(PQexec(gConexion.get(), sql.c_str()));
-    if (gResultado.fallo()) throw ErrorZafre(gResultado.errorText());
-    return gResultado;
-}
-
 // 1 from the server lets the login go on; 0 (or no row) refuses it.
 bool aceptado() { return gResultado.intValue(0, 0) != 0; }
 
@@ -28,15 +18,13 @@ AperturaSesion AbrirSesion(const std::string& usuario, const std::string& passwo
     if (gConectado) desconectar();
     conectar(gServidor, gPuerto, gBD, usuario, password);
 
-    // The search path, in a bracket of its own whose opening must succeed.
-    if (gObservadorSentencias) gObservadorSentencias("BEGIN;");
-    gResultado.reset(PQexec(gConexion.get(), "BEGIN;"));
-    if (!gResultado || gResultado.status() != PGRES_COMMAND_OK) throw ErrorZafre(gResultado.errorText());
+    // The search path, in a bracket of its own (untraced, outside the counted bracket) whose
+    // opening and closing must succeed.
+    ejecutarSinTraza("BEGIN;");
     const std::string ruta = sqlf("%s, %s", "public", gSucursal.c_str());
-    sinTraza(sqlf("select set_config(cast('search_path' as varchar),%39scast('%s' as varchar),%48scast('f' as bool));",
-                  "", esc(ruta).c_str(), ""));
-    if (gObservadorSentencias) gObservadorSentencias("COMMIT;");
-    gResultado.reset(PQexec(gConexion.get(), "COMMIT;"));
+    ejecutarSinTraza(sqlf("select set_config(cast('search_path' as varchar),%39scast('%s' as varchar),%48scast('f' as bool));",
+                          "", esc(ruta).c_str(), ""));
+    ejecutarSinTraza("COMMIT;");
     gResultado.clear();
 
     // Branch and user: without a row the login goes on with the cleared values.
@@ -55,11 +43,11 @@ AperturaSesion AbrirSesion(const std::string& usuario, const std::string& passwo
 
     gConectado = true;
 
-    sinTraza(sqlf("select * from fversionvalida(%i,'%s');", gSucursalID, esc(gVersion).c_str()));
+    ejecutarSinTraza(sqlf("select * from fversionvalida(%i,'%s');", gSucursalID, esc(gVersion).c_str()));
     if (!aceptado()) return AperturaSesion::VersionRechazada;
     gResultado.clear();
 
-    sinTraza(sqlf("select serverdate('%.10s');", esc(Fecha::Today().textoBD()).c_str()));
+    ejecutarSinTraza(sqlf("select serverdate('%.10s');", esc(Fecha::Today().textoBD()).c_str()));
     if (!aceptado()) return AperturaSesion::FechaRechazada;
     gResultado.clear();
 

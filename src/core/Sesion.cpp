@@ -1,5 +1,7 @@
 #include "Sesion.h"
 
+#include <libpq-fe.h>
+
 #include "Valores.h"
 
 #include <cstdio>
@@ -28,6 +30,8 @@ const std::string gVersion = "1.2.2";
 int gAutorizacionID = 0;
 std::function<void(const std::string&)> gObservadorSentencias;
 
+void LiberaConexion::operator()(pg_conn* c) const { PQfinish(c); }
+
 Resultado& Resultado::operator=(Resultado&& o) noexcept {
     if (this != &o) {
         clear();
@@ -37,7 +41,7 @@ Resultado& Resultado::operator=(Resultado&& o) noexcept {
     return *this;
 }
 
-void Resultado::reset(PGresult* r) {
+void Resultado::reset(pg_result* r) {
     clear();
     res_ = r;
 }
@@ -47,11 +51,10 @@ void Resultado::clear() {
     res_ = nullptr;
 }
 
-ExecStatusType Resultado::status() const { return res_ ? PQresultStatus(res_) : PGRES_FATAL_ERROR; }
-
 bool Resultado::fallo() const {
-    ExecStatusType s = status();
-    return !res_ || s == PGRES_NONFATAL_ERROR || s == PGRES_FATAL_ERROR || s == PGRES_BAD_RESPONSE;
+    if (!res_) return true;
+    ExecStatusType s = PQresultStatus(res_);
+    return s == PGRES_NONFATAL_ERROR || s == PGRES_FATAL_ERROR || s == PGRES_BAD_RESPONSE;
 }
 
 int Resultado::rows() const { return res_ ? PQntuples(res_) : 0; }
@@ -107,11 +110,47 @@ void enviar(const std::string& sql) {
     gResultado.reset(PQexec(gConexion.get(), sql.c_str()));
 }
 
+// The one place where a failed statement becomes ErrorZafre: the server's text, and a lost
+// connection said as such.
+void lanzaSiFallo() {
+    if (!gResultado.fallo()) return;
+    if (PQstatus(gConexion.get()) == CONNECTION_BAD)
+        throw ErrorZafre(l1("Se perdió la conexión con el servidor: ") + gResultado.errorText());
+    throw ErrorZafre(gResultado.errorText());
+}
+
 // BEGIN, COMMIT and ROLLBACK: neither traced nor tested.
 void enviarControl(const char* sql) {
     if (gObservadorSentencias) gObservadorSentencias(sql);
     if (gConexion) gResultado.reset(PQexec(gConexion.get(), sql));
     gResultado.clear();
+}
+
+// The statements around a large-object call: neither traced nor tested, and gResultado is left
+// as it was.
+void controlObjeto(const char* sql) {
+    if (gObservadorSentencias) gObservadorSentencias(sql);
+    if (gConexion) Resultado r(PQexec(gConexion.get(), sql));
+}
+
+// Runs one large-object call in its bracket (see importarObjetoGrande in the header). Returns
+// whether the call succeeded.
+template <class Llamada>
+bool enTramoObjeto(Llamada llamada, const char* rol = nullptr) {
+    const bool propio = gNivelTransaccion == 0 || !gConexion;
+    controlObjeto(propio ? "begin" : "SAVEPOINT objeto_grande");
+    if (rol) controlObjeto(sqlf("SET LOCAL ROLE %s", rol).c_str());
+    const bool ok = gConexion && llamada(gConexion.get());
+    if (propio) {
+        controlObjeto("end");
+    } else if (ok) {
+        if (rol) controlObjeto("RESET ROLE");
+        controlObjeto("RELEASE SAVEPOINT objeto_grande");
+    } else {
+        controlObjeto("ROLLBACK TO SAVEPOINT objeto_grande");
+        controlObjeto("RELEASE SAVEPOINT objeto_grande");
+    }
+    return ok;
 }
 
 }  // namespace
@@ -205,11 +244,13 @@ std::string sqlf(const char* formato, ...) {
 Resultado& ejecutarTrazado(const std::string& sql, const std::string& traza, const char* prefijo) {
     trazar(prefijo, traza);
     enviar(sql);
-    if (gResultado.fallo()) {
-        if (PQstatus(gConexion.get()) == CONNECTION_BAD)
-            throw ErrorZafre(l1("Se perdió la conexión con el servidor: ") + gResultado.errorText());
-        throw ErrorZafre(gResultado.errorText());
-    }
+    lanzaSiFallo();
+    return gResultado;
+}
+
+Resultado& ejecutarSinTraza(const std::string& sql) {
+    enviar(sql);
+    lanzaSiFallo();
     return gResultado;
 }
 
@@ -227,3 +268,20 @@ std::string ejecutarEscrituraTrazada(const std::string& sql, const std::string& 
 }
 
 std::string ejecutarEscritura(const std::string& sql) { return ejecutarEscrituraTrazada(sql, sql); }
+
+unsigned int importarObjetoGrande(const std::string& ruta, const char* rol) {
+    Oid objeto = InvalidOid;
+    enTramoObjeto([&](PGconn* c) {
+        objeto = lo_import(c, ruta.c_str());
+        return objeto != InvalidOid;
+    }, rol);
+    return objeto;
+}
+
+bool exportarObjetoGrande(unsigned int objeto, const std::string& ruta) {
+    return enTramoObjeto([&](PGconn* c) { return lo_export(c, objeto, ruta.c_str()) >= 0; });
+}
+
+bool borrarObjetoGrande(unsigned int objeto) {
+    return enTramoObjeto([&](PGconn* c) { return lo_unlink(c, objeto) >= 0; });
+}

@@ -2,13 +2,16 @@
 // statement runner with its trace. Everything the data layer throws is an ErrorZafre.
 #pragma once
 
-#include <libpq-fe.h>
-
 #include <cstdarg>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+// libpq stays inside core: the rest of the program holds its results and its connection only
+// through these opaque pointers.
+struct pg_result;
+struct pg_conn;
 
 // The one exception of the data layer: the server's message of a failed statement or a
 // validation text. The text is ISO-8859-1, as everything the records hold.
@@ -21,19 +24,18 @@ public:
 class Resultado {
 public:
     Resultado() = default;
-    explicit Resultado(PGresult* r) : res_(r) {}
+    explicit Resultado(pg_result* r) : res_(r) {}
     Resultado(Resultado&& o) noexcept : res_(o.res_) { o.res_ = nullptr; }
     Resultado& operator=(Resultado&& o) noexcept;
     Resultado(const Resultado&) = delete;
     Resultado& operator=(const Resultado&) = delete;
     ~Resultado() { clear(); }
 
-    void reset(PGresult* r);
+    void reset(pg_result* r);
     void clear();
-    PGresult* get() const { return res_; }
+    pg_result* get() const { return res_; }
     explicit operator bool() const { return res_ != nullptr; }
 
-    ExecStatusType status() const;
     bool fallo() const;               // status 6 or 7, or no result at all
     int rows() const;
     int cols() const;
@@ -46,13 +48,13 @@ public:
     std::string errorText() const;
 
 private:
-    PGresult* res_ = nullptr;
+    pg_result* res_ = nullptr;
 };
 
 struct LiberaConexion {
-    void operator()(PGconn* c) const { PQfinish(c); }
+    void operator()(pg_conn* c) const;
 };
-using Conexion = std::unique_ptr<PGconn, LiberaConexion>;
+using Conexion = std::unique_ptr<pg_conn, LiberaConexion>;
 
 // Login state. Filled by the login, read everywhere.
 extern Conexion gConexion;
@@ -88,6 +90,29 @@ void commitTransaction();     // depth - 1 while above 1, else "COMMIT;" and dep
                               // the server refuses the commit or it ended in a rollback
 void rollbackTransaction();   // "ROLLBACK;" when the depth is above 0, then depth 0
 
+// One level of the bracket held by a scope: opens it (beginTransaction) when built, commit()
+// closes it (commitTransaction), and a scope left without commit(), by a throw or otherwise,
+// rolls the whole transaction back (rollbackTransaction), so that nothing half-written stays.
+// (Named apart from the record class Transaccion, the cash-desk transactions.)
+class BloqueTransaccion {
+public:
+    BloqueTransaccion() { beginTransaction(); }
+    ~BloqueTransaccion() {
+        if (!cerrado_) rollbackTransaction();
+    }
+    BloqueTransaccion(const BloqueTransaccion&) = delete;
+    BloqueTransaccion& operator=(const BloqueTransaccion&) = delete;
+
+    // Closes this level; a commit the server refuses throws, and the transaction is already over.
+    void commit() {
+        cerrado_ = true;
+        commitTransaction();
+    }
+
+private:
+    bool cerrado_ = false;
+};
+
 // Escapes a text for use inside single quotes in a statement: the value travels verbatim and
 // can never end its literal. Needs an open connection.
 std::string esc(const std::string& texto);
@@ -100,11 +125,25 @@ std::string sqlf(const char* formato, ...) __attribute__((format(printf, 1, 2)))
 // statement (status 6 or 7, or a lost connection) throws the server's text.
 Resultado& ejecutar(const std::string& sql, const char* prefijo = "");
 Resultado& ejecutarTrazado(const std::string& sql, const std::string& traza, const char* prefijo = "");
+// The same, but nothing is written to standard output (the observer still sees the statement).
+Resultado& ejecutarSinTraza(const std::string& sql);
 
 // A writer's statement inside the bracket: opens it, runs "query "-traced, reads row 0 column 0
 // (empty when there are no rows), clears the result and commits.
 std::string ejecutarEscritura(const std::string& sql);
 std::string ejecutarEscrituraTrazada(const std::string& sql, const std::string& traza);
+
+// Large objects (the clients' photos), by their server id. Each call runs between "begin" and
+// "end"; inside a transaction the caller already opened, a savepoint takes their place, so the call
+// neither commits the caller's work nor, when it fails, spoils it. These control statements are
+// not traced and leave gResultado alone. Without a connection nothing is sent and the call fails.
+// Imports a file as a new object, made under "SET LOCAL ROLE <rol>" when `rol` is given (so
+// that the members of that role can take it over); its id, or 0 when the server refused it.
+unsigned int importarObjetoGrande(const std::string& ruta, const char* rol = nullptr);
+// Writes the object to a file; false when the server refused (no such object, no access).
+bool exportarObjetoGrande(unsigned int objeto, const std::string& ruta);
+// Removes the object; false when the server refused.
+bool borrarObjetoGrande(unsigned int objeto);
 
 // Every statement sent to the server, traced or not, is also passed here when set (tests).
 extern std::function<void(const std::string&)> gObservadorSentencias;

@@ -59,14 +59,9 @@ void Autorizacion::Delete() {
 void Autorizacion::Select() {
     if (autorizacionid < 1) return;
     // A select that fails finds nothing: the record turns new and nothing is thrown.
-    leerSinError(sqlf("SELECT * FROM sautorizacion(%li);", autorizacionid), "query ");
-    if (gResultado.rows() == 0) {
-        gResultado.clear();
-        isNew = true;
-        return;
-    }
-    FromRow(0);
-    gResultado.clear();
+    seleccionarSiHay(
+        *this, [this] { leerSinError(sqlf("SELECT * FROM sautorizacion(%li);", autorizacionid), "query "); },
+        [this](int fila) { FromRow(fila); });
 }
 
 void Autorizacion::UpdateEstatus() {

@@ -18,6 +18,7 @@
 #include "Catalogo.h"
 #include "CatalogosCliente.h"
 #include "CatalogosPrestamo.h"
+#include "CatalogosAhorro.h"
 #include "CatalogosSimples.h"
 #include "Chequera.h"
 #include "Cliente.h"

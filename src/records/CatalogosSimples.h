@@ -8,6 +8,4 @@ struct Region : EntradaCatalogo<51> {};
 struct Departamento : EntradaCatalogo<51> {};
 struct TipoAsentamiento : EntradaCatalogo<81> {};
 struct CalificacionBuro : EntradaCatalogo<41> {};
-// Savings.
-struct EstatusContrato : EntradaCatalogo<41> {};
-struct ClasificacionProducto : EntradaCatalogo<81> {};
+// The savings catalogues are in CatalogosAhorro.h.

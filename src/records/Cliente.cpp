@@ -2,13 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 
 namespace {
 
 // The group role of every user of the system. A photo is imported as this role, so that the
 // server (a member of it) can take the picture over and let every user read it.
-const char* const kComoUsuarios = "SET LOCAL ROLE zafre_usuarios";
+const char* const kUsuarios = "zafre_usuarios";
 
 // A three-character series, cut or padded with blanks ("%-3.3s"), then escaped.
 std::string serie3(const std::string& s) {
@@ -17,43 +16,18 @@ std::string serie3(const std::string& s) {
     return q(t);
 }
 
-// The statements around a large-object call: neither traced nor tested.
-void controlObjeto(const char* sql) {
-    if (gObservadorSentencias) gObservadorSentencias(sql);
-    if (gConexion) Resultado r(PQexec(gConexion.get(), sql));
-}
-
-// Runs one large-object call between "begin" and "end". Inside a transaction the caller already
-// opened, a savepoint takes their place, so the call neither commits the caller's work nor,
-// when it fails, spoils it. Returns whether the call succeeded.
-bool enTramoObjeto(const std::function<bool()>& llamada, bool comoUsuarios = false) {
-    const bool propio = gNivelTransaccion == 0 || !gConexion;
-    controlObjeto(propio ? "begin" : "SAVEPOINT objeto_grande");
-    if (comoUsuarios) controlObjeto(kComoUsuarios);
-    const bool ok = gConexion && llamada();
-    if (propio) {
-        controlObjeto("end");
-    } else if (ok) {
-        if (comoUsuarios) controlObjeto("RESET ROLE");
-        controlObjeto("RELEASE SAVEPOINT objeto_grande");
-    } else {
-        controlObjeto("ROLLBACK TO SAVEPOINT objeto_grande");
-        controlObjeto("RELEASE SAVEPOINT objeto_grande");
-    }
-    return ok;
+// The large object of the photo in row 0 of gResultado (0 when none).
+unsigned int objetoDeFila() {
+    return gResultado.rows() > 0 ? static_cast<unsigned int>(std::strtoul(gResultado.value(0, 0).c_str(), nullptr, 10)) : 0;
 }
 
 // The photo linked to a client (0 when none), then "foto.jpg" rewritten with it.
-Oid exportaFoto(long cliente) {
+unsigned int exportaFoto(long cliente) {
     ejecutar(sqlf("select * from sfoto(%li);", cliente), "query ");
-    Oid objeto = gResultado.rows() > 0 ? static_cast<Oid>(std::strtoul(gResultado.value(0, 0).c_str(), nullptr, 10)) : 0;
+    const unsigned int objeto = objetoDeFila();
     std::remove(Cliente::kArchivoFoto);
-    int resultado = -1;
-    enTramoObjeto([&] {
-        resultado = lo_export(gConexion.get(), objeto, Cliente::kArchivoFoto);
-        return resultado >= 0;
-    });
-    std::printf("Resultado i %d\n", resultado);
+    const bool ok = exportarObjetoGrande(objeto, Cliente::kArchivoFoto);
+    std::printf("Resultado i %d\n", ok ? 1 : -1);
     return objeto;
 }
 
@@ -301,19 +275,15 @@ int Cliente::SelectMotivoBaja() {
 void Cliente::AddNewFoto(const std::string& ruta, int cliente) {
     if (cliente <= 0) return;
     const bool propia = gNivelTransaccion == 0;
-    Oid objeto = InvalidOid;
-    enTramoObjeto([&] {
-        objeto = lo_import(gConexion.get(), ruta.c_str());
-        return objeto != InvalidOid;
-    }, true);
+    const unsigned int objeto = importarObjetoGrande(ruta, kUsuarios);
     try {
         ejecutarEscritura(sqlf("select * from ifoto(%u,%li);", objeto, static_cast<long>(cliente)));
     } catch (const ErrorZafre&) {
         // The picture was imported in a transaction of its own and is linked to nobody: free it.
         // (Inside the caller's transaction, the caller's rollback takes it away.)
-        if (propia && objeto != InvalidOid) {
+        if (propia && objeto != 0) {
             rollbackTransaction();
-            enTramoObjeto([&] { return lo_unlink(gConexion.get(), objeto) >= 0; });
+            borrarObjetoGrande(objeto);
         }
         throw;
     }
@@ -325,17 +295,11 @@ unsigned int Cliente::SelectFoto(int cliente) { return exportaFoto(cliente); }
 void Cliente::DeleteFoto(int cliente) {
     if (cliente <= 0) return;
     ejecutar(sqlf("select * from sfoto(%li);", static_cast<long>(cliente)), "query ");
-    const Oid objeto = gResultado.rows() > 0
-                           ? static_cast<Oid>(std::strtoul(gResultado.value(0, 0).c_str(), nullptr, 10))
-                           : 0;
+    const unsigned int objeto = objetoDeFila();
     // The server frees the large object with the link; a refusal is reported, not ignored.
     ejecutar(sqlf("select * from dfoto(%li);", static_cast<long>(cliente)), "query ");
     gResultado.clear();
     std::remove(kArchivoFoto);
-    int resultado = -1;
-    enTramoObjeto([&] {
-        resultado = lo_unlink(gConexion.get(), objeto);
-        return resultado >= 0;
-    });
-    std::printf("Resultado i %d\n", resultado);
+    const bool ok = borrarObjetoGrande(objeto);
+    std::printf("Resultado i %d\n", ok ? 1 : -1);
 }

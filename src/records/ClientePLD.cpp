@@ -38,12 +38,6 @@ void ClientePLD::Update() {
 
 void ClientePLD::Select() {
     if (id < 1) return;
-    ejecutar(sqlf("SELECT * FROM sclientepld(%li);", static_cast<long>(id)));
-    if (gResultado.rows() == 0) {
-        gResultado.clear();
-        isNew = true;
-        return;
-    }
-    FromRow(0);
-    gResultado.clear();
+    seleccionarSiHay(*this, [this] { ejecutar(sqlf("SELECT * FROM sclientepld(%li);", static_cast<long>(id))); },
+                     [this](int fila) { FromRow(fila); });
 }

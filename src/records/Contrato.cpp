@@ -108,21 +108,17 @@ void Contrato::Update() {
 void Contrato::Select() {
     if (contratoid < 1) return;
     // A select that fails finds nothing: the record turns new and nothing is thrown.
-    leerSinError(sqlf("SELECT * FROM scontrato(%li);", contratoid), "query ");
-    if (gResultado.rows() == 0) {
-        gResultado.clear();
-        isNew = true;
-        return;
-    }
-    FromRow(0);
-    gResultado.clear();
-    gMapBeneficiarios.clear();
-    if (contratoid == 0) return;
-    leerSinError(sqlf("SELECT * FROM sbeneficiarios(%li);", contratoid));
-    for (int i = 0; i < gResultado.rows(); ++i) {
-        Beneficiario b;
-        b.FromRow(i);
-        gMapBeneficiarios[i] = b;
-    }
-    gResultado.clear();
+    seleccionarSiHay(
+        *this, [this] { leerSinError(sqlf("SELECT * FROM scontrato(%li);", contratoid), "query "); },
+        [this](int fila) { FromRow(fila); },
+        [this] {
+            gMapBeneficiarios.clear();
+            leerSinError(sqlf("SELECT * FROM sbeneficiarios(%li);", contratoid));
+            for (int i = 0; i < gResultado.rows(); ++i) {
+                Beneficiario b;
+                b.FromRow(i);
+                gMapBeneficiarios[i] = b;
+            }
+            gResultado.clear();
+        });
 }

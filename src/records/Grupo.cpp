@@ -1,16 +1,5 @@
 #include "Grupo.h"
 
-Resultado& ejecutarSinTraza(const std::string& sql) {
-    if (gObservadorSentencias) gObservadorSentencias(sql);
-    if (!gConexion) {
-        gResultado.clear();
-        throw ErrorZafre(l1("No hay conexión con el servidor"));
-    }
-    gResultado.reset(PQexec(gConexion.get(), sql.c_str()));
-    if (gResultado.fallo()) throw ErrorZafre(gResultado.errorText());
-    return gResultado;
-}
-
 void Grupo::FromRow(int fila) {
     LectorFila f(fila);
     id = f.entero();
@@ -61,12 +50,6 @@ void Grupo::Delete() {
 
 void Grupo::Select() {
     if (id < 1) return;
-    ejecutarSinTraza(sqlf("SELECT * FROM sgrupo(%i);", id));
-    if (gResultado.rows() == 0) {
-        gResultado.clear();
-        isNew = true;
-        return;
-    }
-    FromRow(0);
-    gResultado.clear();
+    seleccionarSiHay(*this, [this] { ejecutarSinTraza(sqlf("SELECT * FROM sgrupo(%i);", id)); },
+                     [this](int fila) { FromRow(fila); });
 }

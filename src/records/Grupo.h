@@ -25,5 +25,5 @@ public:
     void Select();
 };
 
-// Group and member statements are sent without a trace line; a failure throws the server's text.
-Resultado& ejecutarSinTraza(const std::string& sql);
+// Group and member statements are sent without a trace line (ejecutarSinTraza); a failure throws
+// the server's text.

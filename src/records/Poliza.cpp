@@ -41,13 +41,10 @@ bool Poliza::Validate() const {
 }
 
 // The balance check that ends both writers: commit when the server finds the voucher balanced,
-// otherwise undo the voucher and every line written.
-void Poliza::verificarCuadre() {
-    if (!IsCuadrada(id)) {
-        rollbackTransaction();
-        throw ErrorZafre("No puede registrarse una poliza descuadrada, Verifique !!!");
-    }
-    commitTransaction();
+// otherwise undo the voucher and every line written (the bracket rolls back as the error leaves).
+void Poliza::verificarCuadre(BloqueTransaccion& bloque) {
+    if (!IsCuadrada(id)) throw ErrorZafre("No puede registrarse una poliza descuadrada, Verifique !!!");
+    bloque.commit();
     modified = false;
     isNew = false;
 }
@@ -59,7 +56,7 @@ void Poliza::AddNew() {
     Validate();
     const ListaHijos<MoviPoliza> antes = gMapMoviPoliza;
     try {
-        beginTransaction();
+        BloqueTransaccion bloque;
         ejecutar(sqlf("select ipoliza(%i, '%s', %i, '%s', '%s', %li, %li, '%s', '%s');", sucursal, q(serie).c_str(),
                       periodo, fecha.textoBD().c_str(), q(tipo).c_str(), static_cast<long>(numero),
                       static_cast<long>(numeroInterno), q(tipoInterno).c_str(), q(concepto).c_str()),
@@ -75,7 +72,7 @@ void Poliza::AddNew() {
             linea.AddNew();
             par.second = linea;
         }
-        verificarCuadre();
+        verificarCuadre(bloque);
     } catch (const ErrorZafre&) {
         gMapMoviPoliza = antes;
         throw;
@@ -92,7 +89,7 @@ void Poliza::Update() {
     std::printf("Entrando a Update \n");
     const ListaHijos<MoviPoliza> antes = gMapMoviPoliza;
     try {
-        beginTransaction();
+        BloqueTransaccion bloque;
         ejecutar(sqlf("select upoliza(%li, %i, '%s', %i, '%s', '%s', %li, %li, '%s', '%s', '%s');",
                       static_cast<long>(id), sucursal, q(serie).c_str(), periodo, fecha.textoBD().c_str(),
                       q(tipo).c_str(), static_cast<long>(numero), static_cast<long>(numeroInterno),
@@ -119,7 +116,7 @@ void Poliza::Update() {
             }
             par.second = linea;
         }
-        verificarCuadre();
+        verificarCuadre(bloque);
     } catch (const ErrorZafre&) {
         gMapMoviPoliza = antes;
         throw;
@@ -171,19 +168,18 @@ bool Poliza::IsCuadrada(long poliza) {
 }
 
 bool Poliza::Cancel(long poliza, const std::string& serieUsuario) {
-    beginTransaction();
+    BloqueTransaccion bloque;
     ejecutar(sqlf("SELECT * FROM pcancelapoliza(%li,'%s');", poliza, q(serieUsuario).c_str()), "query ");
     const bool negada = gResultado.rows() > 0 && gResultado.intValue(0, 0) == 0;
     gResultado.clear();
-    if (negada) {
-        rollbackTransaction();
-        throw ErrorZafre(l1("No se realizo la cancelación de la poliza !!!"));
-    }
-    commitTransaction();
+    if (negada) throw ErrorZafre(l1("No se realizo la cancelación de la poliza !!!"));
+    bloque.commit();
     return true;
 }
 
 bool Poliza::Duplicate(long poliza, const Fecha& nuevaFecha, const std::string& serieUsuario) {
+    // A statement the server refuses leaves the bracket open for the caller to roll back, as the
+    // dialogs do; only the copy the server could not make is undone here.
     beginTransaction();
     ejecutar(sqlf("SELECT * from pcopiapoliza(%li,'%s','%s');", poliza, q(serieUsuario).c_str(),
                   nuevaFecha.textoBD().c_str()),

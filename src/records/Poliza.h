@@ -56,5 +56,5 @@ public:
 
 private:
     void recargarPartidas();
-    void verificarCuadre();
+    void verificarCuadre(BloqueTransaccion& bloque);
 };

@@ -91,12 +91,7 @@ void Productop::Delete(const std::string& producto) {
 void Productop::Select() {
     if (clave.empty()) return;
     // A select that fails finds nothing: the record turns new and nothing is thrown.
-    leerSinError(sqlf("SELECT * FROM sproductop('%s');", q(clave).c_str()), "query ");
-    if (gResultado.rows() == 0) {
-        gResultado.clear();
-        isNew = true;
-        return;
-    }
-    FromRow(0);
-    gResultado.clear();
+    seleccionarSiHay(
+        *this, [this] { leerSinError(sqlf("SELECT * FROM sproductop('%s');", q(clave).c_str()), "query "); },
+        [this](int fila) { FromRow(fila); });
 }

@@ -70,12 +70,12 @@ bool borrarRegistro(int id, const std::function<std::string()>& sql) {
     return true;
 }
 
-bool seleccionarPor(Registro& r, const std::string& sql, const std::function<void(int)>& fromRow,
-                    const std::function<void()>& hijos) {
-    ejecutar(sql, "query ");
+bool seleccionarSiHay(Registro& r, const std::function<void()>& leer, const std::function<void(int)>& fromRow,
+                      const std::function<void()>& hijos, bool sinFilaEsNuevo) {
+    leer();
     if (gResultado.rows() == 0) {
         gResultado.clear();
-        r.isNew = true;
+        if (sinFilaEsNuevo) r.isNew = true;
         return false;
     }
     fromRow(0);
@@ -84,6 +84,11 @@ bool seleccionarPor(Registro& r, const std::string& sql, const std::function<voi
     r.isNew = false;
     if (hijos) hijos();
     return true;
+}
+
+bool seleccionarPor(Registro& r, const std::string& sql, const std::function<void(int)>& fromRow,
+                    const std::function<void()>& hijos) {
+    return seleccionarSiHay(r, [&sql] { ejecutar(sql, "query "); }, fromRow, hijos);
 }
 
 bool seleccionarRegistro(Registro& r, int id, const std::function<std::string()>& sql,

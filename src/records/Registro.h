@@ -75,7 +75,16 @@ bool borrarRegistro(int id, const std::function<std::string()>& sql);
 // otherwise fromRow(0), flags cleared, then the children reloaded.
 bool seleccionarRegistro(Registro& r, int id, const std::function<std::string()>& sql,
                          const std::function<void(int)>& fromRow, const std::function<void()>& hijos = nullptr);
-// A select by any other key: runs the statement and loads row 0 when there is one.
+// A select that may find nothing, without throwing for it: `leer` sends the statement the way
+// the record always has (ejecutar, leerSinError or ejecutarSinTraza, with its trace) and leaves the
+// result in gResultado. With a row: fromRow(0), the result cleared, the flags cleared (the record
+// is what the server holds), then `hijos`; returns true. Without one: the result cleared, the
+// record marked new (unless `sinFilaEsNuevo` is false) and its members left as they were; returns
+// false. A statement that `leer` lets throw still throws.
+bool seleccionarSiHay(Registro& r, const std::function<void()>& leer, const std::function<void(int)>& fromRow,
+                      const std::function<void()>& hijos = nullptr, bool sinFilaEsNuevo = true);
+// A select by any other key: runs the statement ("query "-traced; a refused one throws) and loads
+// row 0 when there is one, as seleccionarSiHay.
 bool seleccionarPor(Registro& r, const std::string& sql, const std::function<void(int)>& fromRow,
                     const std::function<void()>& hijos = nullptr);
 

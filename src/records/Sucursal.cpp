@@ -142,26 +142,14 @@ void Sucursal::Delete() {
 
 void Sucursal::Select() {
     if (id < 1) return;
-    leerSinError(sqlf("SELECT * FROM ssucursal(%i);", id), "query ");
-    if (gResultado.rows() == 0) {
-        gResultado.clear();
-        isNew = true;
-        return;
-    }
-    FromRow(0);
-    gResultado.clear();
-    modified = isNew = false;
+    seleccionarSiHay(*this, [this] { leerSinError(sqlf("SELECT * FROM ssucursal(%i);", id), "query "); },
+                     [this](int fila) { FromRow(fila); });
 }
 
 void Sucursal::SelectByClave(const std::string& clave) {
-    leerSinError(sqlf("SELECT * FROM ssucursal('%s');", q(clave).c_str()), "query ");
-    if (gResultado.rows() == 0) {
-        gResultado.clear();
-        return;
-    }
-    FromRow(0);
-    gResultado.clear();
-    modified = isNew = false;
+    // An unknown key leaves the record as it was, flags included.
+    seleccionarSiHay(*this, [&clave] { leerSinError(sqlf("SELECT * FROM ssucursal('%s');", q(clave).c_str()), "query "); },
+                     [this](int fila) { FromRow(fila); }, nullptr, false);
 }
 
 int Sucursal::NextTransaccion() {

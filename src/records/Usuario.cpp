@@ -156,18 +156,13 @@ void Usuario::LoadPermisos() {
 
 void Usuario::Select() {
     if (enBlanco(serie)) return;
-    leerSinError(sqlf("SELECT * FROM susuario('%s');", q(serie).c_str()));
-    if (gResultado.rows() == 0) {
-        gResultado.clear();
-        isNew = true;
-        return;
-    }
-    FromRow(0);
-    gResultado.clear();
-    gMapPermisos.clear();
-    leerSinError(sqlf("SELECT * FROM spermisomodulo('%s');", q(serie).c_str()));
-    llenaPermisos();
-    modified = isNew = false;
+    seleccionarSiHay(*this, [this] { leerSinError(sqlf("SELECT * FROM susuario('%s');", q(serie).c_str())); },
+                     [this](int fila) { FromRow(fila); },
+                     [this] {
+                         gMapPermisos.clear();
+                         leerSinError(sqlf("SELECT * FROM spermisomodulo('%s');", q(serie).c_str()));
+                         llenaPermisos();
+                     });
 }
 
 std::string& Usuario::FindSerie(std::string& buffer, const std::string& login) {

@@ -18,9 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "../records/OperadorPrueba.h"
 #include "BaseDatosPrueba.h"
 #include "Caches.h"
+#include "SegundaConexion.h"
+#include "Sentencias.h"
 #include "Sesion.h"
 #include "Valores.h"
 
@@ -118,52 +119,6 @@ inline int filaCon(wxGrid* grid, int c, const wxString& texto) {
     return -1;
 }
 
-// The statements of a list that begin with a text (case-insensitive), after the BEGIN/COMMIT.
-inline std::vector<std::string> queEmpiezan(const std::vector<std::string>& sentencias, const std::string& inicio) {
-    std::vector<std::string> v;
-    for (const std::string& s : sentencias) {
-        if (s.size() < inicio.size()) continue;
-        if (std::equal(inicio.begin(), inicio.end(), s.begin(),
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
-            v.push_back(s);
-    }
-    return v;
-}
-
-// The writers among the statements: what is not a read of the dialogs or the caches.
-inline std::vector<std::string> escrituras(const std::vector<std::string>& sentencias) {
-    std::vector<std::string> v;
-    for (const std::string& s : sentencias) {
-        std::string m = s;
-        std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return std::tolower(c); });
-        const bool lectura = m.rfind("select * from s", 0) == 0 || m.rfind("select * from f", 0) == 0 ||
-                             m.rfind("select fseriesiguiente", 0) == 0 || m.rfind("select * from susuariopassword", 0) == 0;
-        if (!lectura) v.push_back(s);
-    }
-    return v;
-}
-
-// The series of the users of the system are taken one after another: while alive, no other test
-// takes a free series (the operators of the tests take them under the same lock).
-class CandadoSeries {
-public:
-    CandadoSeries() {
-        std::string cadena = "host=" + env("ZAFRE_PGSOCK") + " port=" + env("ZAFRE_PGPORT") + " dbname=" +
-                             env("ZAFRE_PGDB") + " user=postgres";
-        c_ = PQconnectdb(cadena.c_str());
-        PGresult* r = PQexec(c_, "SELECT pg_advisory_lock(74210)");
-        const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
-        PQclear(r);
-        if (!ok) throw std::runtime_error(PQerrorMessage(c_));
-    }
-    ~CandadoSeries() { PQfinish(c_); }
-    CandadoSeries(const CandadoSeries&) = delete;
-    CandadoSeries& operator=(const CandadoSeries&) = delete;
-
-private:
-    PGconn* c_;
-};
-
 // A session of the dialogs as an operator of the test granted `modulos`: the login state of the
 // demo branch, every cache the administration dialogs read, and the statements sent.
 class SesionAdmin {
@@ -177,7 +132,7 @@ public:
         for (void (*cargar)() : {loadSucursales, loadRegiones, loadUsuarios, loadDepartamentos, loadEstados, loadModulos,
                                  loadEmpresas, loadInhabiles, loadCatalogo})
             cargar();
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        observarSentencias(enviadas);
     }
     ~SesionAdmin() {
         gObservadorSentencias = nullptr;

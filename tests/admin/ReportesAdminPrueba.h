@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "../records/OperadorPrueba.h"
+#include "SegundaConexion.h"
 #include "../reports/ApoyoReportes.h"
 #include "Archivos.h"
 #include "Ayuda.h"

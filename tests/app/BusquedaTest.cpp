@@ -14,6 +14,7 @@
 
 #include "BaseDatosPrueba.h"
 #include "Caches.h"
+#include "Sentencias.h"
 #include "Sesion.h"
 #include "Valores.h"
 #include "dlgBusqueda.h"
@@ -74,7 +75,7 @@ protected:
         prueba::admin("INSERT INTO " + s + "integrante (cliente, grupo, numero, activo) SELECT id, " + idGrupo +
                       ", row_number() OVER (ORDER BY id), 1 FROM " + s + "cliente WHERE paterno = '" + marca +
                       "' AND materno = 'BÁEZ' AND nombre <> 'JOSÉ 3'");
-        gObservadorSentencias = [this](const std::string& sql) { enviadas.push_back(sql); };
+        prueba::observarSentencias(enviadas);
     }
     void TearDown() override {
         gObservadorSentencias = nullptr;
@@ -237,7 +238,7 @@ protected:
         prueba::conectarUsuario();
         Resultado r(PQexec(gConexion.get(), ("SET search_path = " + esquema + ", public, centro").c_str()));
         ASSERT_FALSE(r.fallo()) << r.errorText();
-        gObservadorSentencias = [this](const std::string& sql) { enviadas.push_back(sql); };
+        prueba::observarSentencias(enviadas);
     }
     void TearDown() override {
         gObservadorSentencias = nullptr;

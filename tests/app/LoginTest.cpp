@@ -20,11 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "../records/OperadorPrueba.h"
+#include "SegundaConexion.h"
 #include "AperturaSesion.h"
 #include "BaseDatosPrueba.h"
 #include "Caches.h"
 #include "MyLoginDialog.h"
+#include "Sentencias.h"
 #include "Sesion.h"
 #include "TopFrame.h"
 #include "Valores.h"
@@ -156,7 +157,7 @@ using LoginTest = LoginServidor;
 
 TEST_F(LoginTest, ASuccessfulLoginFillsTheLoginStateAndRegistersTheSessionOnce) {
     std::vector<std::string> enviadas;
-    gObservadorSentencias = [&](const std::string& s) { enviadas.push_back(s); };
+    prueba::observarSentencias(enviadas);
     prueba::CapturaSalida salida;
     MyLoginDialog dlg(nullptr);
     PermitirModal permitir(dlg);

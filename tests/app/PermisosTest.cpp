@@ -11,6 +11,7 @@
 
 #include "BaseDatosPrueba.h"
 #include "Comandos.h"
+#include "Sentencias.h"
 #include "Sesion.h"
 #include "TopFrame.h"
 #include "Valores.h"
@@ -36,7 +37,7 @@ protected:
         gPasosSesion = {prueba::loginConecta, prueba::referenciasFalsas};
         ventana = new TopFrame;
         gSerieUsuario = "T01";
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        prueba::observarSentencias(enviadas);
     }
     void TearDown() override {
         gObservadorSentencias = nullptr;

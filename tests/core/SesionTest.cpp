@@ -2,12 +2,15 @@
 // escaping of hostile texts, and failures of the server.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "BaseDatosPrueba.h"
+#include "Sentencias.h"
 #include "Sesion.h"
 
 namespace {
@@ -52,7 +55,7 @@ protected:
     void SetUp() override {
         prueba::conectarUsuario(esquema());
         enviadas.clear();
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        prueba::observarSentencias(enviadas);
     }
     void TearDown() override {
         gObservadorSentencias = nullptr;
@@ -157,6 +160,97 @@ TEST_F(SesionTest, ServerErrorsAndALostConnectionThrowTheirText) {
     } catch (const ErrorZafre& e) {
         EXPECT_NE(std::string(e.what()).find("conexi\xF3n"), std::string::npos) << e.what();
     }
+}
+
+TEST_F(SesionTest, UntracedStatementsAreObservedNotPrintedAndThrowLikeTracedOnes) {
+    prueba::CapturaSalida salida;
+    EXPECT_EQ(ejecutarSinTraza("select * from concat('sin traza');").value(0, 0), "sin traza");
+    EXPECT_THROW(ejecutarSinTraza("select * from no_existe_esta_funcion();"), ErrorZafre);
+    EXPECT_EQ(salida.texto(), "");
+    EXPECT_EQ(enviadas, (std::vector<std::string>{"select * from concat('sin traza');",
+                                                   "select * from no_existe_esta_funcion();"}));
+}
+
+// The scope guard of the bracket: what it sends and what stays written, for a scope that commits,
+// one left by a throw and one left without committing, at the outermost level and nested.
+TEST_F(SesionTest, TransactionScopeCommitsOrRollsBackEverythingWhenLeftUncommitted) {
+    enum class Salida { Commit, Excepcion, SinCommit };
+    struct Caso { const char* nombre; bool anidado; Salida salida; std::vector<std::string> envia; int filas; };
+    const std::vector<Caso> casos = {
+        {"outermost, commit", false, Salida::Commit, {"BEGIN;", "@INS@", "COMMIT;"}, 1},
+        {"outermost, throw", false, Salida::Excepcion, {"BEGIN;", "@INS@", "ROLLBACK;"}, 0},
+        {"outermost, left uncommitted", false, Salida::SinCommit, {"BEGIN;", "@INS@", "ROLLBACK;"}, 0},
+        {"nested, commit", true, Salida::Commit, {"BEGIN;", "@INS@", "COMMIT;"}, 1},
+        {"nested, throw undoes the outer work too", true, Salida::Excepcion, {"BEGIN;", "@INS@", "ROLLBACK;"}, 0},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        const std::string nombre = "bloque-" + std::to_string(++n);
+        const std::string insert = sqlf("select * from ipadre('%s');", nombre.c_str());
+        enviadas.clear();
+        try {
+            BloqueTransaccion exterior;
+            {
+                std::unique_ptr<BloqueTransaccion> interior;
+                if (c.anidado) interior = std::make_unique<BloqueTransaccion>();
+                ejecutar(insert);
+                if (c.salida == Salida::Excepcion) throw ErrorZafre("falla a media escritura");
+                if (c.anidado) {
+                    interior->commit();
+                    EXPECT_EQ(gNivelTransaccion, 1) << c.nombre;
+                }
+            }
+            if (c.salida == Salida::Commit) exterior.commit();
+        } catch (const ErrorZafre& e) {
+            EXPECT_EQ(c.salida, Salida::Excepcion) << c.nombre << ": " << e.what();
+        }
+        std::vector<std::string> esperadas = c.envia;
+        for (auto& s : esperadas)
+            if (s == "@INS@") s = insert;
+        EXPECT_EQ(enviadas, esperadas) << c.nombre;
+        EXPECT_EQ(gNivelTransaccion, 0) << c.nombre;
+        EXPECT_EQ(cuenta("padre", nombre), c.filas) << c.nombre;
+    }
+}
+
+// Large objects go through core: made, read back into a file and removed, each in a bracket of
+// its own; inside the caller's transaction a refused call spoils nothing of the caller's work.
+TEST_F(SesionTest, LargeObjectsRoundTripAndARefusalInsideATransactionKeepsItsWork) {
+    const std::string dir = prueba::env("ZAFRE_TMP");
+    const std::string origen = dir + "/objeto-" + esquema() + ".bin";
+    const std::string copia = origen + ".copia";
+    const std::string bytes("JPEG\0\xFF\xD8 datos de la foto", 24);
+    FILE* f = std::fopen(origen.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+
+    const unsigned int objeto = importarObjetoGrande(origen);
+    ASSERT_NE(objeto, 0u);
+    EXPECT_EQ(enviadas, (std::vector<std::string>{"begin", "end"}));
+    EXPECT_EQ(gNivelTransaccion, 0);
+    ASSERT_TRUE(exportarObjetoGrande(objeto, copia));
+    std::string leido(64, '\0');
+    f = std::fopen(copia.c_str(), "rb");
+    ASSERT_TRUE(f);
+    leido.resize(std::fread(&leido[0], 1, leido.size(), f));
+    std::fclose(f);
+    EXPECT_EQ(leido, bytes);
+    EXPECT_TRUE(borrarObjetoGrande(objeto));
+    EXPECT_FALSE(exportarObjetoGrande(objeto, copia)) << "the object was removed";
+    EXPECT_EQ(importarObjetoGrande(dir + "/no-existe-este-archivo"), 0u);
+
+    beginTransaction();
+    ejecutar("select * from ipadre('con-objeto');");
+    enviadas.clear();
+    EXPECT_FALSE(borrarObjetoGrande(objeto));
+    EXPECT_EQ(enviadas, (std::vector<std::string>{"SAVEPOINT objeto_grande", "ROLLBACK TO SAVEPOINT objeto_grande",
+                                                   "RELEASE SAVEPOINT objeto_grande"}));
+    EXPECT_EQ(gNivelTransaccion, 1);
+    commitTransaction();
+    EXPECT_EQ(cuenta("padre", "con-objeto"), 1);
+    std::remove(origen.c_str());
+    std::remove(copia.c_str());
 }
 
 TEST(SesionSinServidor, UnreachableServerGivesAClearErrorAndNoConnection) {

@@ -2,6 +2,7 @@
 // with the key the server makes, spent once.
 #include "Autorizacion.h"
 #include "CajaPruebaTest.h"
+#include "Sentencias.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ protected:
 
     void SetUp() override {
         supervisor.conectar();
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        prueba::observarSentencias(enviadas);
     }
     void TearDown() override {
         gObservadorSentencias = nullptr;

@@ -11,6 +11,7 @@
 
 #include "BaseDatosPrueba.h"
 #include "Caches.h"
+#include "Sentencias.h"
 #include "Valores.h"
 
 namespace {
@@ -115,7 +116,7 @@ protected:
 
 TEST_F(CachesTest, TheStartUpLoadSendsEveryStatementInOrderAndTracesEachTable) {
     std::vector<std::string> enviadas;
-    gObservadorSentencias = [&](const std::string& s) { enviadas.push_back(s); };
+    prueba::observarSentencias(enviadas);
     prueba::CapturaSalida salida;
     LoadReferenceData();
     const std::string traza = salida.texto();

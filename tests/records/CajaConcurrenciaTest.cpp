@@ -10,23 +10,16 @@
 #include <thread>
 
 #include "CajaPruebaTest.h"
+#include "SegundaConexion.h"
 #include "Transaccion.h"
 
 namespace {
 
 // A teller's own connection to the demo branch, independent of gConexion.
-class Caja {
+class Caja : public prueba::SegundaConexion {
 public:
-    explicit Caja(const prueba::Operador& op) : serie(op.serie) {
-        const std::string cadena = "host=" + prueba::env("ZAFRE_PGHOST") + " port=" + prueba::env("ZAFRE_PGPORT") +
-                                   " dbname=" + prueba::env("ZAFRE_PGDB") + " user=" + op.login +
-                                   " password=" + op.password + " options='-c search_path=public,centro'";
-        c_ = PQconnectdb(cadena.c_str());
-        if (PQstatus(c_) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c_));
-    }
-    ~Caja() { PQfinish(c_); }
-    Caja(const Caja&) = delete;
-    Caja& operator=(const Caja&) = delete;
+    explicit Caja(const prueba::Operador& op)
+        : SegundaConexion(comoUsuario(op.login, op.password, "options='-c search_path=public,centro'")), serie(op.serie) {}
 
     // Runs a statement and returns its first cell, or the server's refusal after "ERROR: ".
     std::string valor(const std::string& sql) {
@@ -34,18 +27,6 @@ public:
         std::string v = resultado(r);
         PQclear(r);
         return v;
-    }
-    void enviar(const std::string& sql) { ASSERT_EQ(PQsendQuery(c_, sql.c_str()), 1) << PQerrorMessage(c_); }
-    // Whether the statement sent is still waiting after `ms` milliseconds.
-    bool esperando(int ms) {
-        const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < fin) {
-            pollfd p{PQsocket(c_), POLLIN, 0};
-            poll(&p, 1, 20);
-            PQconsumeInput(c_);
-            if (!PQisBusy(c_)) return false;
-        }
-        return true;
     }
     std::string respuesta() {
         std::string v;
@@ -66,7 +47,6 @@ private:
         }
         return PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
     }
-    PGconn* c_ = nullptr;
 };
 
 class CajaConcurrenciaTest : public caja::CajaPrueba {

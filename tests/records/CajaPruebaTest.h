@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "BaseDatosPrueba.h"
-#include "OperadorPrueba.h"
+#include "SegundaConexion.h"
+#include "Sentencias.h"
 #include "Sesion.h"
 
 namespace caja {
@@ -130,7 +131,7 @@ protected:
 
     void observar() {
         enviadas.clear();
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        prueba::observarSentencias(enviadas);
     }
     void terminar() {
         gObservadorSentencias = nullptr;

@@ -7,6 +7,7 @@
 
 #include "BaseDatosPrueba.h"
 #include "Catalogo.h"
+#include "Sentencias.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ protected:
         raiz = "Z" + std::to_string(getpid());
         borrar();
         prueba::conectarUsuario();
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        prueba::observarSentencias(enviadas);
     }
     void TearDown() override {
         gObservadorSentencias = nullptr;

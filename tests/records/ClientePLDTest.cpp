@@ -6,6 +6,7 @@
 
 #include "BaseDatosPrueba.h"
 #include "ClientePLD.h"
+#include "Sentencias.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ protected:
             "INSERT INTO centro.cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, "
             "estatus, nombre, paterno) VALUES (1, 'PRU', 1, 1, 1, 1, 1, 'RIESGO', 'DE PRUEBA') RETURNING id"));
         prueba::conectarUsuario();
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        prueba::observarSentencias(enviadas);
     }
     void TearDown() override {
         gObservadorSentencias = nullptr;

@@ -17,6 +17,7 @@
 
 #include "BaseDatosPrueba.h"
 #include "Cliente.h"
+#include "Sentencias.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ class ClienteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         prueba::conectarUsuario();
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        prueba::observarSentencias(enviadas);
     }
     void TearDown() override {
         gObservadorSentencias = nullptr;

@@ -2,6 +2,7 @@
 // in one transaction, by their flags, and a failed save that can be repeated whole.
 #include "CajaPruebaTest.h"
 #include "Contrato.h"
+#include "Sentencias.h"
 
 namespace {
 
@@ -43,12 +44,7 @@ protected:
         return b;
     }
 
-    std::vector<std::string> que(const std::string& inicio) const {
-        std::vector<std::string> v;
-        for (const auto& s : enviadas)
-            if (s.compare(0, inicio.size(), inicio) == 0) v.push_back(s);
-        return v;
-    }
+    std::vector<std::string> que(const std::string& inicio) const { return prueba::queEmpiezan(enviadas, inicio, true); }
 };
 
 TEST_F(ContratoTest, ANewContractIsWrittenWithItsBeneficiariesInOneTransaction) {

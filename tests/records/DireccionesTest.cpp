@@ -12,6 +12,7 @@
 #include "Localidad.h"
 #include "Municipio.h"
 #include "Ocupacion.h"
+#include "Sentencias.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
         std::istringstream esquemas(prueba::admin("SELECT string_agg(s, ' ') FROM interno.fesquemassucursal() s"));
         for (std::string e; esquemas >> e;) esquemasInicio.push_back(e);
         prueba::conectarUsuario();
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        prueba::observarSentencias(enviadas);
     }
     void TearDown() override {
         gObservadorSentencias = nullptr;

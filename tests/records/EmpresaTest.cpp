@@ -6,6 +6,7 @@
 
 #include "BaseDatosPrueba.h"
 #include "Empresa.h"
+#include "Sentencias.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ protected:
         colonia = std::stoi(prueba::admin(
             "SELECT min(coloniaid) FROM centro.colonia WHERE municipioid = 17007 AND nombrecolonia = 'CENTRO'"));
         prueba::conectarUsuario();
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        prueba::observarSentencias(enviadas);
     }
     void TearDown() override {
         gObservadorSentencias = nullptr;

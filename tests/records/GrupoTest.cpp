@@ -11,6 +11,7 @@
 #include "BaseDatosPrueba.h"
 #include "Grupo.h"
 #include "Integrante.h"
+#include "Sentencias.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
                 "INSERT INTO centro.cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, "
                 "estatus, nombre, paterno) VALUES (1, 'PRU', 1, 1, 1, 1, 1, 'INTEGRANTE', 'DE PRUEBA') RETURNING id")));
         prueba::conectarUsuario();
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        prueba::observarSentencias(enviadas);
     }
     void TearDown() override {
         gObservadorSentencias = nullptr;

@@ -6,6 +6,7 @@
 
 #include "BaseDatosPrueba.h"
 #include "ParametroPLD.h"
+#include "Sentencias.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ class ParametroPLDTest : public ::testing::Test {
 protected:
     void SetUp() override {
         prueba::conectarUsuario();
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        prueba::observarSentencias(enviadas);
     }
     void TearDown() override {
         gObservadorSentencias = nullptr;

@@ -10,21 +10,16 @@
 #include <string>
 
 #include "PolizaPrueba.h"
+#include "SegundaConexion.h"
 
 namespace {
 
 // A connection of the system's user to the demo branch, independent of gConexion.
-class Sesion {
+class Sesion : public prueba::SegundaConexion {
 public:
-    Sesion() {
-        const std::string cadena = "host=" + prueba::env("ZAFRE_PGHOST") + " port=" + prueba::env("ZAFRE_PGPORT") +
-                                   " dbname=" + prueba::env("ZAFRE_PGDB") + " user=" + prueba::env("ZAFRE_TEST_USUARIO") +
-                                   " password=" + prueba::env("ZAFRE_TEST_PASSWORD") +
-                                   " options='-c search_path=public,centro'";
-        c_ = PQconnectdb(cadena.c_str());
-        if (PQstatus(c_) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c_));
-    }
-    ~Sesion() { PQfinish(c_); }
+    Sesion()
+        : SegundaConexion(comoUsuario(prueba::env("ZAFRE_TEST_USUARIO"), prueba::env("ZAFRE_TEST_PASSWORD"),
+                                      "options='-c search_path=public,centro'")) {}
     // Runs a statement and returns its first cell; fails the test on an error.
     std::string valor(const std::string& sql) {
         PGresult* r = PQexec(c_, sql.c_str());
@@ -33,19 +28,6 @@ public:
             ADD_FAILURE() << sql << ": " << PQresultErrorMessage(r);
         PQclear(r);
         return v;
-    }
-    // Sends a statement without waiting for it.
-    void enviar(const std::string& sql) { ASSERT_EQ(PQsendQuery(c_, sql.c_str()), 1) << PQerrorMessage(c_); }
-    // Whether the statement sent is still waiting after `ms` milliseconds.
-    bool esperando(int ms) {
-        const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < fin) {
-            pollfd p{PQsocket(c_), POLLIN, 0};
-            poll(&p, 1, 20);
-            PQconsumeInput(c_);
-            if (!PQisBusy(c_)) return false;
-        }
-        return true;
     }
     // The first cell of the statement sent, once it ends.
     std::string respuesta() {
@@ -57,9 +39,6 @@ public:
         }
         return v;
     }
-
-private:
-    PGconn* c_ = nullptr;
 };
 
 class PolizaConcurrenciaTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 
 #include "BaseDatosPrueba.h"
 #include "Catalogo.h"
+#include "Sentencias.h"
 #include "Sesion.h"
 
 namespace libros {
@@ -59,7 +60,7 @@ protected:
         prueba::conectarUsuario();
         gSucursalID = sucursal;
         gSerieUsuario = "TST";
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        prueba::observarSentencias(enviadas);
     }
     void TearDown() override {
         gObservadorSentencias = nullptr;
@@ -70,11 +71,7 @@ protected:
     // The first cell of a query run as the administrator in the demo schema.
     static std::string consulta(const std::string& sql) { return prueba::admin("SET search_path = public, centro; " + sql); }
     // Whether a statement starting with `inicio` was sent.
-    bool seEnvio(const std::string& inicio) const {
-        for (const auto& s : enviadas)
-            if (s.compare(0, inicio.size(), inicio) == 0) return true;
-        return false;
-    }
+    bool seEnvio(const std::string& inicio) const { return !prueba::queEmpiezan(enviadas, inicio, true).empty(); }
 
     int sucursal = 0;
     std::vector<std::string> enviadas;

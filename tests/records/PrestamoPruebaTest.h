@@ -15,6 +15,7 @@
 #include "BaseDatosPrueba.h"
 #include "Prestamo.h"
 #include "Productoa.h"
+#include "Sentencias.h"
 
 namespace prueba {
 
@@ -48,7 +49,7 @@ protected:
         gMapGarantias.clear();
         gMapAmortizaciones.clear();
         enviadas.clear();
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        prueba::observarSentencias(enviadas);
     }
 
     void TearDown() override {
@@ -119,10 +120,7 @@ protected:
 
     // Statements sent whose text begins with the given one.
     std::vector<std::string> enviadasQueEmpiezan(const std::string& inicio) const {
-        std::vector<std::string> v;
-        for (const auto& s : enviadas)
-            if (s.compare(0, inicio.size(), inicio) == 0) v.push_back(s);
-        return v;
+        return prueba::queEmpiezan(enviadas, inicio, true);
     }
 
     // The name of each statement sent ("BEGIN;", "iprestamo", "iaval"…), to compare sequences.

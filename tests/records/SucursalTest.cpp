@@ -10,19 +10,15 @@
 #include <vector>
 
 #include "BaseDatosPrueba.h"
-#include "OperadorPrueba.h"
+#include "SegundaConexion.h"
+#include "Sentencias.h"
 #include "Sucursal.h"
 
 namespace {
 
 // A raw connection of its own, as a second workstation would have.
-struct OtraConexion {
-    explicit OtraConexion(const prueba::Operador& op) {
-        std::string cadena = "host=" + prueba::env("ZAFRE_PGHOST") + " port=" + prueba::env("ZAFRE_PGPORT") +
-                             " dbname=" + prueba::env("ZAFRE_PGDB") + " user=" + op.login + " password=" + op.password;
-        c = PQconnectdb(cadena.c_str());
-    }
-    ~OtraConexion() { PQfinish(c); }
+struct OtraConexion : prueba::SegundaConexion {
+    explicit OtraConexion(const prueba::Operador& op) : SegundaConexion(comoUsuario(op.login, op.password)), c(get()) {}
     std::string valor(const std::string& sql) {
         Resultado r(PQexec(c, sql.c_str()));
         if (r.fallo()) throw std::runtime_error(r.errorText());
@@ -35,7 +31,7 @@ class SucursalTest : public ::testing::Test {
 protected:
     void SetUp() override {
         op.conectar();
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        prueba::observarSentencias(enviadas);
     }
     void TearDown() override {
         gObservadorSentencias = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BaseDatosPrueba.h"
+#include "Sentencias.h"
 #include "Tablon.h"
 
 namespace {
@@ -17,7 +18,7 @@ protected:
             "INSERT INTO centro.cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, "
             "estatus, nombre, paterno) VALUES (1, 'PRU', 1, 1, 1, 1, 1, 'AVISADO', 'DE PRUEBA') RETURNING id"));
         prueba::conectarUsuario();
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        prueba::observarSentencias(enviadas);
     }
     void TearDown() override {
         gObservadorSentencias = nullptr;

@@ -7,7 +7,8 @@
 
 #include "BaseDatosPrueba.h"
 #include "Modulo.h"
-#include "OperadorPrueba.h"
+#include "SegundaConexion.h"
+#include "Sentencias.h"
 #include "Usuario.h"
 
 namespace {
@@ -17,7 +18,7 @@ protected:
     void SetUp() override {
         op.conectar();
         gMapPermisos.clear();
-        gObservadorSentencias = [this](const std::string& s) { enviadas.push_back(s); };
+        prueba::observarSentencias(enviadas);
     }
     void TearDown() override {
         gObservadorSentencias = nullptr;
