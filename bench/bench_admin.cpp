@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Archivos.h"
 #include "Caches.h"
 #include "Directo.h"
 #include "Medicion.h"
@@ -138,8 +139,15 @@ int medir(bench::Directo& a, const Rama& rama, std::vector<bench::Fila>& filas) 
     fila("ractusuario, todos, 2025 vs SQL", actividadFuncion(rama, "<TODOS>"), actividadPlana(rama, ""), 1, 1.5);
     fila("ractusuario, un usuario, 2025 vs SQL", actividadFuncion(rama, uno), actividadPlana(rama, uno), 3, 1.5);
 
-    // The grids as the dialogs fill them, beside the bare call of their function.
+    // The grids as the dialogs fill them, and their PDFs as the tool writes them (never opened),
+    // beside the bare call of their function.
     const wxDateTime desde(1, wxDateTime::Jan, 2025), hasta(31, wxDateTime::Dec, 2025);
+    setAbridorArchivos([](const wxString&) { return true; });
+    wxCommandEvent herramienta;
+    auto pdf = [&](const std::string& nombre, DialogoReporte& dlg, const std::string& funcion) {
+        filas.push_back(bench::comparar(nombre, [&] { dlg.OnPDF(herramienta); }, [&] { llamar(funcion); }, 1, 3, 2.0));
+        filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
+    };
     {
         dlgLogAccesoGrid dlg(nullptr, uno);
         dlg.desde->SetValue(desde);
@@ -155,6 +163,7 @@ int medir(bench::Directo& a, const Rama& rama, std::vector<bench::Fila>& filas) 
         filas.push_back(bench::comparar("llenado de la bitácora, todos vs rlogacceso", [&] { dlg.FillGrid(); },
                                         [&] { llamar(logFuncion("<TODOS>")); }, 1, 5, 2.0));
         filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
+        pdf("PDF de la bitácora, todos vs rlogacceso", dlg, logFuncion("<TODOS>"));
     }
     {
         dlgRActUsuario dlg(nullptr);
@@ -165,6 +174,7 @@ int medir(bench::Directo& a, const Rama& rama, std::vector<bench::Fila>& filas) 
         filas.push_back(bench::comparar("llenado de actividades, todos vs ractusuario", [&] { dlg.FillGrid(); },
                                         [&] { llamar(actividadFuncion(rama, "<TODOS>")); }, 1, 5, 2.0));
         filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
+        pdf("PDF de actividades, todos vs ractusuario", dlg, actividadFuncion(rama, "<TODOS>"));
     }
     desconectar();
     return 0;
