@@ -10,7 +10,7 @@ dlgColonia::dlgColonia(wxWindow* parent, int iRecord, long municipio)
     Trazar("iRecord == ", iRecord);
     MarcoCampos marco(this, cuerpo());
     marco.filaVacia();
-    cp = marco.texto("C.P.:", kIdCampo, 11, 10);
+    cp = marco.numero("C.P.:", kIdCampo, 11, 10, Numero::Entero, 0);
     marco.filaVacia();
     nombre = marco.texto("Nombre:", kIdCampo, 41, 80);
     marco.filaVacia();

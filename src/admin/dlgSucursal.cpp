@@ -19,10 +19,6 @@ MarcoCampos pagina(wxNotebook* libro, const wxString& titulo) {
     return marco;
 }
 
-wxTextCtrl* numero(MarcoCampos& marco, const wxString& etiqueta, int ceros, int maximo) {
-    return marco.texto(etiqueta, kIdTexto, ceros, maximo, wxTE_RIGHT);
-}
-
 wxString dinero(double valor) { return wxString::FromUTF8(formatMoney(valor)); }
 
 double monto(const wxTextCtrl* campo) { return parseMoney(toLatin1(campo->GetValue())); }
@@ -55,17 +51,17 @@ dlgSucursal::dlgSucursal(wxWindow* parent, int posicion)
     baseDatos = parametros.texto("DB:", kIdTexto, 51, 50);
     esquema = parametros.texto("Esquema:", kIdTexto, 21, 50);
     parametros.filaVacia();
-    nivelOperaciones = numero(parametros, "Nivel de operaciones:", 3, 1);
-    nivelPrudencial = numero(parametros, "Nivel Prudencial:", 3, 1);
+    nivelOperaciones = parametros.numero("Nivel de operaciones:", kIdTexto, 3, 1, Numero::Entero);
+    nivelPrudencial = parametros.numero("Nivel Prudencial:", kIdTexto, 3, 1, Numero::Entero);
     parametros.filaVacia();
-    tasaIVA = numero(parametros, "Tasa IVA %:", 11, 10);
-    tasaISR = numero(parametros, "Tasa ISR %:", 11, 10);
-    exentoISR = numero(parametros, "Parte exenta ISR $:", 21, 20);
-    tasaIDE = numero(parametros, "Tasa IDE %:", 11, 10);
-    exentoIDE = numero(parametros, "Parte exenta IDE $:", 21, 20);
-    parteSocial = numero(parametros, "Monto Parte Social:", 21, 20);
+    tasaIVA = parametros.numero("Tasa IVA %:", kIdTexto, 11, 10, Numero::Importe);
+    tasaISR = parametros.numero("Tasa ISR %:", kIdTexto, 11, 10, Numero::Importe);
+    exentoISR = parametros.numero("Parte exenta ISR $:", kIdTexto, 21, 20, Numero::Importe);
+    tasaIDE = parametros.numero("Tasa IDE %:", kIdTexto, 11, 10, Numero::Importe);
+    exentoIDE = parametros.numero("Parte exenta IDE $:", kIdTexto, 21, 20, Numero::Importe);
+    parteSocial = parametros.numero("Monto Parte Social:", kIdTexto, 21, 20, Numero::Importe);
     leyendaRecibo = parametros.texto("Leyenda Recibo:", kIdTexto, 51, 201, wxTE_MULTILINE);
-    retiroMaximo = numero(parametros, "Retiro Maximo:", 21, 20);
+    retiroMaximo = parametros.numero("Retiro Maximo:", kIdTexto, 21, 20, Numero::Importe);
 
     Bind(wxEVT_COMBOBOX, &dlgSucursal::OnRegion, this, kIdRegion);
     termina(nombre);

@@ -56,7 +56,8 @@ public:
 protected:
     void ModeloAControles() override;
     void ControlesAModelo() override;
-    bool HayCambios() const override { return sucursal.modified; }
+    // A new branch always goes to its rules, so an empty form hears what it lacks.
+    bool HayCambios() const override { return sucursal.modified || sucursal.isNew; }
     void Validar() override { sucursal.Validate(); }
     void Escribir() override;
 };

@@ -50,9 +50,8 @@ dlgUsuario::dlgUsuario(wxWindow* parent, int posicion)
     llenaSelector(sucursal, gMapSucursales, [](const Sucursal& s) { return fromLatin1(s.nombre); });
     marco.etiqueta("   Clave:");
     auto* filaClave = new wxBoxSizer(wxHORIZONTAL);
-    clave = new wxTextCtrl(marco.caja(), kIdTexto, wxString(), wxDefaultPosition, wxSize(anchoCeros(21), -1));
-    clave->SetMinSize(wxSize(anchoCeros(21), -1));
-    clave->SetMaxSize(wxSize(anchoCeros(21), -1));
+    clave = new wxTextCtrl(marco.caja(), kIdTexto);
+    anchoParaCeros(clave, 21);
     limitaLargo(clave, 20);
     filaClave->Add(clave, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     filaClave->Add(CrearBarra(marco.caja(), {{kIdBuscar, " F3 Buscar", " F3 Buscar", buscar_xpm}}), 0,
@@ -68,7 +67,7 @@ dlgUsuario::dlgUsuario(wxWindow* parent, int posicion)
     password = marco.texto("   Password:", kIdTexto, 30, static_cast<int>(Usuario::kPassword), wxTE_PASSWORD);
     nombre = marco.texto("Nombre:", kIdTexto, 31, 80);
     marco.vacio(2);
-    factura = marco.texto("Factura No.:", kIdTexto, 11, 10, wxTE_RIGHT);
+    factura = marco.numero("Factura No.:", kIdTexto, 11, 10, Numero::Entero);
     serie = marco.texto("  Serie:", kIdTexto, 11, 10, wxTE_RIGHT);
     campoCalculado(serie);
     soloLocal = new wxCheckBox(marco.caja(), kIdSoloLocal, " Solo en BD local");
@@ -250,6 +249,15 @@ void dlgUsuario::OnCuenta(wxCommandEvent& event) {
 void dlgUsuario::OnCeldaClick(wxGridEvent& event) {
     Trazar("Renglon ", event.GetRow());
     Trazar("Columna ", event.GetCol());
+    // The permission's tick changes on one click, not on a click that opens its editor first.
+    auto* grid = dynamic_cast<wxGrid*>(event.GetEventObject());
+    if (grid && event.GetCol() == 2 && event.GetRow() < grid->GetNumberRows() &&
+        !grid->GetCellValue(event.GetRow(), 0).empty()) {
+        const bool marcado = enteroCelda(grid, event.GetRow(), 2) != 0;
+        grid->SetCellValue(event.GetRow(), 2, marcado ? "0" : "1");
+        grid->SetGridCursor(event.GetRow(), 2);
+        return;
+    }
     event.Skip();
 }
 

@@ -11,6 +11,7 @@ DialogoEditor::DialogoEditor(wxWindow* parent, const Descripcion& d)
     Bind(wxEVT_TOOL, &DialogoEditor::OnGuardar, this, d.idGuardar);
     Bind(wxEVT_MENU, &DialogoEditor::OnAyuda, this, d.idAyuda);
     poneTeclas(this, {{WXK_F10, d.idGuardar}, {WXK_F1, d.idAyuda}});
+    teclasDialogo(this);
 }
 
 void DialogoEditor::termina(wxWindow* foco) {
@@ -20,6 +21,12 @@ void DialogoEditor::termina(wxWindow* foco) {
 }
 
 void DialogoEditor::OnGuardar(wxCommandEvent&) {
+    // A letter pasted into a number field is refused before anything is read.
+    if (wxTextCtrl* campo = numeroInvalido(this)) {
+        muestraError(this, L"Escriba sólo números en este campo");
+        campo->SetFocus();
+        return;
+    }
     try {
         ControlesAModelo();
         if (!HayCambios()) return;

@@ -47,12 +47,13 @@ void DialogoLista::construye(const Descripcion& d, const std::function<void(wxSi
         ++c;
     }
     grid->EnableEditing(false);
+    estiraUltimaColumna(grid);
     if (d.filas > 0) grid->AppendRows(d.filas);
     sizer->Add(grid, 1, wxEXPAND, 0);
 
     grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &DialogoLista::OnCeldaClick, this);
     grid->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &DialogoLista::OnCeldaDobleClick, this);
-    TrazarEnter(this);
+    teclasDialogo(this);
     const int seccion = d.seccion;
     Bind(wxEVT_MENU, [seccion](wxCommandEvent&) { MostrarAyuda(seccion); }, d.idAyuda);
     if (d.idActualizar >= 0) {

@@ -73,7 +73,7 @@ void DialogoReporte::construye(const Descripcion& d) {
     }
     const int seccion = d.seccion;
     Bind(wxEVT_MENU, [seccion](wxCommandEvent&) { if (seccion > 0) MostrarAyuda(seccion); }, d.idAyuda);
-    TrazarEnter(this);
+    teclasDialogo(this);
     if (d.f2)
         poneTeclas(this, {{WXK_F1, d.idAyuda}, {WXK_F2, d.idActualizar}});
     else

@@ -3,8 +3,11 @@
 #include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/grid.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/valtext.h>
 
 #include <algorithm>
 #include <climits>
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Archivos.h"
 #include "Imagenes.h"
 
 void Trazar(const std::string& texto) {
@@ -21,9 +25,14 @@ void Trazar(const std::string& texto) {
 
 void Trazar(const std::string& texto, long valor) { Trazar(texto + std::to_string(valor)); }
 
-void TrazarEnter(wxWindow* ventana) {
-    ventana->Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& ev) {
-        if (ev.GetKeyCode() == WXK_RETURN || ev.GetKeyCode() == WXK_NUMPAD_ENTER) Trazar("return presionado");
+void teclasDialogo(wxDialog* dialogo, bool trazaEnter) {
+    dialogo->Bind(wxEVT_CHAR_HOOK, [dialogo, trazaEnter](wxKeyEvent& ev) {
+        if (ev.GetKeyCode() == WXK_ESCAPE && !ev.HasAnyModifiers()) {
+            dialogo->Close();
+            return;
+        }
+        if (trazaEnter && (ev.GetKeyCode() == WXK_RETURN || ev.GetKeyCode() == WXK_NUMPAD_ENTER))
+            Trazar("return presionado");
         ev.Skip();
     });
 }
@@ -54,10 +63,18 @@ int anchoCeros(int ceros) {
     return ceros * cero;
 }
 
+void anchoParaCeros(wxTextCtrl* campo, int ceros) {
+    const wxSize tamano = campo->GetSizeFromTextSize(anchoCeros(ceros));
+    campo->SetMinSize(wxSize(tamano.x, -1));
+    campo->SetMaxSize(wxSize(tamano.x, -1));
+    campo->SetSize(wxSize(tamano.x, -1));
+}
+
 void limitaLargo(wxTextCtrl* campo, int maximo) {
     if (maximo <= 0) return;
     if (!campo->IsMultiLine()) {
         campo->SetMaxLength(maximo);
+        campo->Bind(wxEVT_TEXT_MAXLEN, [](wxCommandEvent&) { wxBell(); });
         return;
     }
     campo->Bind(wxEVT_TEXT, [campo, maximo](wxCommandEvent& event) {
@@ -72,10 +89,39 @@ void limitaLargo(wxTextCtrl* campo, int maximo) {
     });
 }
 
+void soloNumeros(wxTextCtrl* campo, Numero tipo) {
+    wxTextValidator validador(wxFILTER_INCLUDE_CHAR_LIST);
+    validador.SetCharIncludes(tipo == Numero::Entero ? "0123456789" : "0123456789-.,");
+    campo->SetValidator(validador);
+}
+
+wxTextCtrl* numeroInvalido(wxWindow* ventana) {
+    for (wxWindow* hijo : ventana->GetChildren()) {
+        auto* campo = dynamic_cast<wxTextCtrl*>(hijo);
+        auto* validador = campo ? dynamic_cast<wxTextValidator*>(campo->GetValidator()) : nullptr;
+        if (validador && !validador->IsValid(campo->GetValue()).empty()) return campo;
+        if (wxTextCtrl* dentro = numeroInvalido(hijo)) return dentro;
+    }
+    return nullptr;
+}
+
 void campoCalculado(wxTextCtrl* campo) {
     campo->SetEditable(false);
     campo->SetBackgroundColour(wxColour(180, 180, 180));
     campo->SetForegroundColour(wxColour(0, 0, 150));
+}
+
+void estiraUltimaColumna(wxGrid* grid) {
+    const int ultima = grid->GetNumberCols() - 1;
+    if (ultima < 0) return;
+    const int declarado = grid->GetColSize(ultima);
+    grid->Bind(wxEVT_SIZE, [grid, ultima, declarado](wxSizeEvent& ev) {
+        ev.Skip();
+        if (!grid->IsShownOnScreen()) return;
+        int otras = grid->GetRowLabelSize();
+        for (int c = 0; c < ultima; ++c) otras += grid->GetColSize(c);
+        grid->SetColSize(ultima, std::max(declarado, grid->GetClientSize().x - otras));
+    });
 }
 
 bool preguntaSi(wxWindow* padre, const wxString& texto, const wxString& titulo, bool noPorOmision) {
@@ -98,6 +144,15 @@ void muestraError(wxWindow* padre, const wxString& texto) {
 void muestraFallo(wxWindow* padre, const ErrorZafre& error) {
     rollbackTransaction();
     muestraError(padre, fromLatin1(error.what()));
+}
+
+void abreOAvisa(const wxString& archivo) {
+    if (abrirArchivo(archivo)) return;
+    wxFileName ruta(archivo);
+    ruta.MakeAbsolute();
+    wxMessageDialog dlg(nullptr, wxString::Format(L"Se guardó %s en %s", ruta.GetFullName(), ruta.GetPath()),
+                        L"Información", wxOK | wxICON_INFORMATION);
+    dlg.ShowModal();
 }
 
 void poneTeclas(wxWindow* ventana, std::initializer_list<std::pair<int, int>> teclas) {
@@ -148,12 +203,16 @@ void MarcoCampos::etiqueta(const wxString& texto) {
 
 wxTextCtrl* MarcoCampos::texto(const wxString& etiquetaTexto, int id, int ceros, int maximo, long estilo) {
     etiqueta(etiquetaTexto);
-    const int ancho = anchoCeros(ceros);
-    auto* campo = new wxTextCtrl(caja_, id, wxString(), wxDefaultPosition, wxSize(ancho, -1), estilo);
-    campo->SetMinSize(wxSize(ancho, -1));
-    campo->SetMaxSize(wxSize(ancho, -1));
+    auto* campo = new wxTextCtrl(caja_, id, wxString(), wxDefaultPosition, wxDefaultSize, estilo);
+    anchoParaCeros(campo, ceros);
     limitaLargo(campo, maximo);
     rejilla_->Add(campo, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    return campo;
+}
+
+wxTextCtrl* MarcoCampos::numero(const wxString& etiquetaTexto, int id, int ceros, int maximo, Numero tipo, long estilo) {
+    wxTextCtrl* campo = texto(etiquetaTexto, id, ceros, maximo, estilo);
+    soloNumeros(campo, tipo);
     return campo;
 }
 

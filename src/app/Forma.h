@@ -20,6 +20,8 @@
 #include "Sesion.h"
 #include "Valores.h"
 
+class wxGrid;
+
 // Ids the editors give their labels and their text fields.
 constexpr int kIdEtiqueta = 10004;
 constexpr int kIdTexto = 10005;
@@ -29,9 +31,11 @@ constexpr int kIdTexto = 10005;
 // One diagnostic line to standard output, in 7-bit text; the second form appends the number.
 void Trazar(const std::string& texto);
 void Trazar(const std::string& texto, long valor);
-// Traces "return presionado" whenever Enter or the keypad's Enter is pressed in the window; the
-// key goes on as usual.
-void TrazarEnter(wxWindow* ventana);
+// The keys every dialog answers the same: Enter or the keypad's Enter traces "return presionado"
+// and goes on as usual; Escape closes the dialog as its close box does (a modal one ends with
+// wxID_CANCEL, nothing saved).
+// A dialog whose Enter has a trace of its own keeps only the Escape part (`trazaEnter` false).
+void teclasDialogo(wxDialog* dialogo, bool trazaEnter = true);
 
 // --- Typed texts --------------------------------------------------------------------------------
 
@@ -42,11 +46,27 @@ long enteroDe(const wxString& texto);
 
 // The pixel width of a number of "0" of the program's font.
 int anchoCeros(int ceros);
+// Sizes a field to show `ceros` characters "0" whole: the text's width plus the control's own
+// border, as the toolkit measures it (minimum and maximum).
+void anchoParaCeros(wxTextCtrl* campo, int ceros);
 // Limits what the user may type in a field; also in multi-line fields, which the toolkit does
-// not limit by itself on every platform.
+// not limit by itself on every platform. A key past the limit rings the bell: nothing is cut in
+// silence.
 void limitaLargo(wxTextCtrl* campo, int maximo);
+
+// What a number field accepts: digits; or digits, sign, decimal point and thousands commas.
+enum class Numero { Entero, Importe };
+// A field that holds a number: a letter cannot be typed in it.
+void soloNumeros(wxTextCtrl* campo, Numero tipo);
+// The first number field under `ventana` whose text is not a number of its kind (pasted text),
+// or null.
+wxTextCtrl* numeroInvalido(wxWindow* ventana);
 // A field the user cannot type in, grey with dark blue text (a value the form fills itself).
 void campoCalculado(wxTextCtrl* campo);
+
+// A grid whose last column takes the width the window gives beyond the declared ones, once the
+// window is on the screen (maximised or made wider); never narrower than declared.
+void estiraUltimaColumna(wxGrid* grid);
 
 // --- Questions and messages ---------------------------------------------------------------------
 
@@ -57,6 +77,10 @@ void avisaRegistroExitoso(wxWindow* padre);
 void muestraError(wxWindow* padre, const wxString& texto);
 // A refused operation: rolls back the transaction, then shows the text (ISO-8859-1) under "Error".
 void muestraFallo(wxWindow* padre, const ErrorZafre& error);
+
+// Opens a file the program wrote with the desktop's program for it; when none opens it, tells the
+// user where it is: "Se guardó <file> en <folder>" under "Información".
+void abreOAvisa(const wxString& archivo);
 
 // --- Keys and toolbar ---------------------------------------------------------------------------
 
@@ -99,6 +123,8 @@ public:
     // A text field `ceros` widths of "0" wide (minimum and maximum), typing at most `maximo`
     // characters (0: no limit), after its label.
     wxTextCtrl* texto(const wxString& etiqueta, int id, int ceros, int maximo, long estilo = 0);
+    // The same for a number of its kind (right-aligned unless told otherwise).
+    wxTextCtrl* numero(const wxString& etiqueta, int id, int ceros, int maximo, Numero tipo, long estilo = wxTE_RIGHT);
     // A read-only drop-down list `pixeles` wide after its label, sorted or in the order filled.
     wxOwnerDrawnComboBox* selector(const wxString& etiqueta, int id, int pixeles, bool ordenado = false);
     void agrega(wxWindow* control);

@@ -76,11 +76,13 @@ MyLoginDialog::MyLoginDialog(wxWindow* parent)
 MyLoginDialog::~MyLoginDialog() = default;
 
 void MyLoginDialog::OnIniciarSesion(wxCommandEvent&) {
-    gUsuario = toLatin1(usuario->GetValue());
+    // The user editor stores login names in capitals: the name typed is looked up the same way.
+    // The setting keeps what was typed, and only once the login succeeds.
+    const std::string tecleado = toLatin1(usuario->GetValue());
     const std::string clave = toLatin1(password->GetValue());
     AperturaSesion resultado;
     try {
-        resultado = AbrirSesion(gUsuario, clave);
+        resultado = AbrirSesion(MayusculasAZ(tecleado), clave);
     } catch (const ErrorZafre& e) {
         gConectado = false;
         wxString texto = fromLatin1(e.what());
@@ -95,6 +97,7 @@ void MyLoginDialog::OnIniciarSesion(wxCommandEvent&) {
         gTerminarProceso(0);
         return;
     }
+    gUsuario = tecleado;
     Close(true);
 }
 

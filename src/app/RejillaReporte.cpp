@@ -104,6 +104,7 @@ RejillaReporte::RejillaReporte(wxWindow* padre, wxWindowID id, const wxSize& tam
         }
     }
     EnableEditing(false);
+    estiraUltimaColumna(this);
 }
 
 void RejillaReporte::Mostrar(ReportRowArray filas) {
@@ -173,7 +174,7 @@ void ExportarPdf(const wxString& archivo, const wxString& titulo, const ReportTi
         muestraError(nullptr, fromLatin1(e.what()));
         return;
     }
-    abrirArchivo(archivo);
+    abreOAvisa(archivo);
 }
 
 void ExportarCsv(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas) {
@@ -184,5 +185,5 @@ void ExportarCsv(const wxString& archivo, const wxString& encabezado, const Repo
         muestraError(nullptr, fromLatin1(e.what()));
         return;
     }
-    abrirArchivo(archivo);
+    abreOAvisa(archivo);
 }

@@ -78,15 +78,18 @@ wxString FechaTitulo(const wxDatePickerCtrl* fecha) {
 }
 
 wxTextCtrl* CrearTextoNumero(wxWindow* padre, int id, int ceros, int maximo, int valor) {
-    const int ancho = anchoCeros(ceros);
-    auto* campo = new wxTextCtrl(padre, id, wxString::Format("%i", valor), wxDefaultPosition, wxSize(ancho, -1));
-    campo->SetMinSize(wxSize(ancho, -1));
-    campo->SetMaxSize(wxSize(ancho, -1));
+    auto* campo = new wxTextCtrl(padre, id, wxString::Format("%i", valor));
+    anchoParaCeros(campo, ceros);
     limitaLargo(campo, maximo);
+    soloNumeros(campo, Numero::Entero);
     return campo;
 }
 
 void AgregarCampo(wxSizer* rejilla, wxWindow* padre, const wxString& etiqueta, wxWindow* control) {
     rejilla->Add(new wxStaticText(padre, wxID_ANY, etiqueta), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 2);
-    if (control) rejilla->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    // A label alone keeps its cell's partner empty, so every label stays beside its control.
+    if (control)
+        rejilla->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    else
+        rejilla->AddSpacer(0);
 }

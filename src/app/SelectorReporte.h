@@ -45,10 +45,10 @@ wxDatePickerCtrl* CrearSelectorFecha(wxWindow* padre, int id);
 std::string FechaServidor(const wxDatePickerCtrl* fecha);
 wxString FechaTitulo(const wxDatePickerCtrl* fecha);
 
-// A text field `ceros` widths of "0" wide (minimum and maximum) taking at most `maximo`
-// characters, preset to `valor` written with "%i" (the year and period of the reports).
+// A text field wide enough for `ceros` characters "0" taking at most `maximo` digits, preset to
+// `valor` written with "%i" (the year and period of the reports).
 wxTextCtrl* CrearTextoNumero(wxWindow* padre, int id, int ceros, int maximo, int valor);
 
 // Adds a label (right-aligned) and its control to a flex-grid row, both vertically centred with
-// a 2-pixel border.
+// a 2-pixel border; a label without a control takes an empty cell with it.
 void AgregarCampo(wxSizer* rejilla, wxWindow* padre, const wxString& etiqueta, wxWindow* control);

@@ -4,6 +4,7 @@
 #include <wx/splash.h>
 
 #include "Ayuda.h"
+#include "Idioma.h"
 #include "Imagenes.h"
 #include "Sesion.h"
 #include "TopFrame.h"
@@ -43,6 +44,7 @@ Zafre::~Zafre() = default;
 
 bool Zafre::OnInit() {
     wxInitAllImageHandlers();
+    PonerIdiomaEspanol();
     PrepararConfiguracion();
     gConectado = false;
 

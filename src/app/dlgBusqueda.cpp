@@ -80,6 +80,7 @@ dlgBusqueda::dlgBusqueda(wxWindow* parent)
 
     Bind(wxEVT_TOOL, &dlgBusqueda::OnActualizar, this, kIdActualizar);
     grid->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &dlgBusqueda::OnCellLeftDClick, this);
+    teclasDialogo(this, false);   // Escape closes; Enter has its own trace
     poneTeclas(this, {{WXK_F2, kIdActualizar}});
 
     sizer->Fit(this);

@@ -46,6 +46,7 @@ dlgBusquedaCuenta::dlgBusquedaCuenta(wxWindow* parent)
     grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &dlgBusquedaCuenta::OnCellLeftClick, this);
     grid->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &dlgBusquedaCuenta::OnCellLeftDClick, this);
     grid->Bind(wxEVT_KEY_DOWN, &dlgBusquedaCuenta::OnKeyDown, this);
+    teclasDialogo(this, false);   // Escape closes; Enter has its own trace
     poneTeclas(this, {{WXK_F1, kIdAyuda}});
 
     sizer->Fit(this);

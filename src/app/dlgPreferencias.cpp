@@ -32,10 +32,8 @@ dlgPreferencias::dlgPreferencias(wxWindow* parent)
         rejilla->Add(new wxStaticText(caja, 0, etiqueta), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
         auto* texto = new wxTextCtrl(caja, 0, fromLatin1(valor), wxDefaultPosition, wxDefaultSize, 0,
                                      wxDefaultValidator, "text");
-        texto->SetMaxLength(largo);
-        int ancho = anchos * gAnchoCero;
-        texto->SetMinSize(wxSize(ancho, -1));
-        texto->SetMaxSize(wxSize(ancho, -1));
+        limitaLargo(texto, largo);
+        anchoParaCeros(texto, anchos);
         rejilla->Add(texto, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         return texto;
     };
@@ -43,8 +41,10 @@ dlgPreferencias::dlgPreferencias(wxWindow* parent)
     bd = campo("Base de Datos:", gBD, 30, 31);
     servidor = campo("Servidor:", gServidor, 50, 51);
     puerto = campo("Puerto:", gPuerto, 5, 6);
+    soloNumeros(puerto, Numero::Entero);
 
     Bind(wxEVT_TOOL, &dlgPreferencias::OnGuardar, this, kIdGuardar);
+    teclasDialogo(this, false);   // Escape closes without saving
 
     Layout();
     sizer->Fit(this);

@@ -74,17 +74,30 @@ int Resultado::intValue(int row, int col) const { return std::atoi(value(row, co
 long long Resultado::longValue(int row, int col) const { return std::atoll(value(row, col).c_str()); }
 double Resultado::doubleValue(int row, int col) const { return std::atof(value(row, col).c_str()); }
 
+namespace {
+
+// libpq's own messages follow the program's UTF-8 locale, and so does a server's refusal that
+// comes before the connection's encoding is set; what the program shows and keeps is ISO-8859-1.
+// A message already in ISO-8859-1 (the server's, on a LATIN1 connection) is not valid UTF-8.
+std::string textoLibpq(const char* texto) {
+    if (!texto || !*texto) return std::string();
+    const wxString unicode = wxString::FromUTF8(texto);
+    return unicode.empty() ? std::string(texto) : toLatin1(unicode);
+}
+
+}  // namespace
+
 std::string Resultado::errorText() const {
     if (res_) {
         // The server's own sentence, without "ERROR:" and the function context around it.
         const char* m = PQresultErrorField(res_, PG_DIAG_MESSAGE_PRIMARY);
         if (m && *m) return m;
         m = PQresultErrorMessage(res_);
-        if (m && *m) return m;
+        if (m && *m) return textoLibpq(m);
     }
     if (gConexion) {
         const char* m = PQerrorMessage(gConexion.get());
-        if (m && *m) return m;
+        if (m && *m) return textoLibpq(m);
     }
     return l1("Sin conexión con el servidor");
 }
@@ -166,13 +179,13 @@ void conectar(const std::string& servidor, const std::string& puerto, const std:
     gNivelTransaccion = 0;
     gConexion.reset(PQconnectdbParams(claves, valores, 0));
     if (!gConexion || PQstatus(gConexion.get()) != CONNECTION_OK) {
-        std::string texto = gConexion ? PQerrorMessage(gConexion.get()) : l1("Sin memoria para la conexión");
+        std::string texto = gConexion ? textoLibpq(PQerrorMessage(gConexion.get())) : l1("Sin memoria para la conexión");
         gConexion.reset();
         gConectado = false;
         throw ErrorZafre(texto);
     }
     if (PQsetClientEncoding(gConexion.get(), "LATIN1") != 0) {
-        std::string texto = PQerrorMessage(gConexion.get());
+        std::string texto = textoLibpq(PQerrorMessage(gConexion.get()));
         gConexion.reset();
         gConectado = false;
         throw ErrorZafre(texto);
@@ -223,7 +236,7 @@ std::string esc(const std::string& texto) {
     std::string out(texto.size() * 2 + 1, '\0');
     int error = 0;
     size_t n = PQescapeStringConn(gConexion.get(), &out[0], texto.data(), texto.size(), &error);
-    if (error) throw ErrorZafre(PQerrorMessage(gConexion.get()));
+    if (error) throw ErrorZafre(textoLibpq(PQerrorMessage(gConexion.get())));
     out.resize(n);
     return out;
 }

@@ -117,8 +117,10 @@ TEST_F(ColoniaEditorTest, TheEditorRefusesWhatTheRecordRefusesAndNoSendsNothing)
     const int antes = gNumColonias;
     dlgColonia d(nullptr, -1, 17007);
     d.nombre->ChangeValue(wxString::FromUTF8(marca));
-    d.cp->ChangeValue("abc");
+    d.cp->ChangeValue("abc");   // pasted: letters cannot be typed in the postal code
     sesion.enviadas.clear();
+    wxTEST_DIALOG(herramienta(&d, dlgColonia::kIdGuardar), prueba::error(L"Escriba sólo números en este campo"));
+    d.cp->ChangeValue("");
     wxTEST_DIALOG(herramienta(&d, dlgColonia::kIdGuardar), prueba::error("No ha especificado el C.P."));
     d.cp->ChangeValue("62000");
     d.nombre->ChangeValue("");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PruebaAdmin.h"
 #include "RejillaReporte.h"
 #include "ReportesAdminPrueba.h"
 #include "dlgLogAccesoGrid.h"
@@ -220,6 +221,24 @@ TEST_F(LogAccesoTest, F1OpensNothingHereAndTheBookHasItsSection) {
     EXPECT_EQ(libro.pagina(), "");
     ASSERT_TRUE(gAyuda->DisplaySection(kAyudaLogAcceso));
     EXPECT_EQ(libro.pagina(), "Log de accesos al sistema");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LogAccesoTest, AnExportNoProgramOpensTellsWhereTheFileWasSaved) {
+    setAbridorArchivos([](const wxString&) { return false; });   // no viewer on this desktop
+    dlgLogAccesoGrid dlg(nullptr, wxString::FromUTF8(op->serie));
+    const std::pair<int, const char*> exportaciones[] = {{dlgLogAccesoGrid::kIdPdf, "logacceso.pdf"},
+                                                         {dlgLogAccesoGrid::kIdCsv, "logacceso.csv"}};
+    for (const auto& [herramienta, nombre] : exportaciones) {
+        SCOPED_TRACE(nombre);
+        wxTEST_DIALOG(prueba::herramienta(dlg, herramienta),
+                      prueba::ExpectMensaje(wxString::Format(L"Se guardó %s en %s", nombre, wxGetCwd()), L"Información",
+                                            wxICON_INFORMATION));
+        EXPECT_TRUE(wxFileExists(nombre));
+    }
 }
 
 }  // namespace

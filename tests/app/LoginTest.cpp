@@ -244,22 +244,40 @@ TEST_F(LoginTest, TheMainWindowLogsInSetsItsTitleAndLoadsTheCaches) {
     wxTheApp->ProcessIdle();
 }
 
+TEST_F(LoginTest, ANameTypedInSmallLettersLogsInAsTheCapitalsTheUserEditorStores) {
+    wxString minusculas = fromLatin1(usuario).Lower();
+    MyLoginDialog dlg(nullptr);
+    PermitirModal permitir(dlg);
+    dlg.CallAfter([&] {
+        llenar(dlg, clave);
+        dlg.usuario->ChangeValue(minusculas);
+        iniciar(dlg);
+    });
+    dlg.ShowModal();
+    EXPECT_TRUE(gConectado);
+    EXPECT_EQ(gSerieUsuario, serieUsuario);
+    EXPECT_EQ(fromLatin1(gUsuario), minusculas) << "the setting keeps what was typed";
+}
+
 TEST_F(LoginTest, AWrongPasswordShowsTheServerTextUnderConexionAndEnterTriesAgain) {
+    gUsuario = "ANTERIOR";
+    const std::string antes = gUsuario;
     MyLoginDialog dlg(nullptr);
     PermitirModal permitir(dlg);
     bool abierto = false;
     dlg.CallAfter([&] {
         llenar(dlg, "equivocada");
-        wxTEST_DIALOG(iniciar(dlg), ExpectMensajeCon("password authentication failed", L"Conexión"));
+        wxTEST_DIALOG(iniciar(dlg), ExpectMensajeCon(L"la autentificación password falló", L"Conexión"));
         abierto = dlg.IsModal();
         EXPECT_FALSE(gConectado);
-        EXPECT_EQ(gUsuario, usuario) << "the attempt keeps the typed user";
+        EXPECT_EQ(gUsuario, antes) << "a failed attempt leaves the setting as it was";
         EXPECT_EQ(dlg.usuario->GetValue(), fromLatin1(usuario));
         dlg.password->ChangeValue(fromLatin1(clave));
         enterEnPassword(dlg);
     });
     dlg.ShowModal();
     EXPECT_TRUE(abierto) << "the dialog stays open after the error";
+    EXPECT_EQ(gUsuario, usuario) << "the login that succeeds keeps the name typed";
     EXPECT_TRUE(gConectado) << "Enter in the password field tries again";
 }
 
@@ -273,7 +291,7 @@ TEST_F(LoginTest, ServerErrorsAreShownUnderConexionWithTheDialogOpen) {
         {"a branch the server does not know", [](LoginServidor&) { gSucursal = "noexiste"; },
          L"No existe la sucursal indicada en las Preferencias: verifique la clave de la sucursal"},
         {"a database that does not exist", [](LoginServidor&) { gBD = "no_hay_tal"; }, "no_hay_tal"},
-        {"a port where no server listens", [](LoginServidor&) { gPuerto = "1"; }, "port 1 failed"},
+        {"a port where no server listens", [](LoginServidor&) { gPuerto = "1"; }, L"puerto 1: "},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -374,7 +392,7 @@ TEST_F(LoginTest, ConectarWhileConnectedClosesTheOldConnectionFirst) {
     const int pid = PQbackendPID(gConexion.get());
     MyLoginDialog dlg(nullptr);
     llenar(dlg, "equivocada");
-    wxTEST_DIALOG(iniciar(dlg), ExpectMensajeCon("password authentication failed", L"Conexión"));
+    wxTEST_DIALOG(iniciar(dlg), ExpectMensajeCon(L"la autentificación password falló", L"Conexión"));
     EXPECT_FALSE(gConectado);
     EXPECT_EQ(prueba::admin("SELECT count(*) FROM pg_stat_activity WHERE pid = " + std::to_string(pid)), "0")
         << "the old connection is gone";

@@ -44,8 +44,12 @@ TEST_F(PreferenciasTest, TheFieldsShowTheLoginStateWithTheirWidths) {
     for (const Campo& c : {Campo{dlg.sucursal, "centro", 31}, Campo{dlg.bd, "zafre", 31},
                            Campo{dlg.servidor, "127.0.0.1", 51}, Campo{dlg.puerto, "5439", 6}}) {
         EXPECT_EQ(c.texto->GetValue(), c.valor);
-        EXPECT_EQ(c.texto->GetMinSize().GetWidth(), c.anchos * 8) << c.valor;
-        EXPECT_EQ(c.texto->GetMaxSize().GetWidth(), c.anchos * 8) << c.valor;
+        // As wide as `anchos` characters "0" plus the box's own border: the longest value shows whole.
+        EXPECT_EQ(c.texto->GetMinSize().GetWidth(), c.texto->GetSizeFromTextSize(c.anchos * 8).x) << c.valor;
+        EXPECT_EQ(c.texto->GetMaxSize().GetWidth(), c.texto->GetMinSize().GetWidth()) << c.valor;
+        EXPECT_GE(c.texto->GetMinSize().GetWidth(),
+                  c.texto->GetSizeFromTextSize(c.texto->GetTextExtent(wxString('0', c.anchos - 1)).x).x)
+            << c.valor;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <wx/wx.h>
 
+#include "Idioma.h"
 #include "PruebaDialogos.h"
 
 namespace {
@@ -12,7 +13,11 @@ std::set<wxDialog*> gPermitidos;
 
 class AppPrueba : public wxApp {
 public:
-    bool OnInit() override { return true; }
+    // The program's language, as the program sets it.
+    bool OnInit() override {
+        PonerIdiomaEspanol();
+        return true;
+    }
 };
 
 // Answers any modal dialog no test expected: reports it and cancels it.

@@ -142,7 +142,8 @@ TEST_F(SucursalEditorTest, RefusalsOfTheEditorAndTheListSendNothing) {
     prueba::SesionAdmin sesion("SV", {101});
     {
         dlgSucursal d(nullptr, -1);
-        herramienta(&d, dlgSucursal::kIdGuardar);   // nothing typed: no question, no message
+        // Nothing typed: a new branch still hears what it lacks.
+        wxTEST_DIALOG(herramienta(&d, dlgSucursal::kIdGuardar), prueba::error("No ha especificado el Estado"));
         llenaTextos(d);
         wxTEST_DIALOG(herramienta(&d, dlgSucursal::kIdGuardar), prueba::error("No ha especificado el Estado"));
         prueba::eligeTexto(d.estado, "MORELOS");
