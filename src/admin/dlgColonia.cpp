@@ -1,7 +1,5 @@
 #include "dlgColonia.h"
 
-#include <wx/checkbox.h>
-
 #include "Ayuda.h"
 #include "Caches.h"
 
@@ -14,10 +12,7 @@ dlgColonia::dlgColonia(wxWindow* parent, int iRecord, long municipio)
     marco.filaVacia();
     nombre = marco.texto("Nombre:", kIdCampo, 41, 80);
     marco.filaVacia();
-    soloLocal = new wxCheckBox(marco.caja(), kIdSoloLocal, " Solo en BD local");
-    marco.agrega(soloLocal);
-    marco.vacio();
-    marco.filaVacia();
+    soloLocal = marco.soloLocal(kIdSoloLocal);
     termina(nombre);
 
     colonia = Colonia();
@@ -31,12 +26,7 @@ dlgColonia::dlgColonia(wxWindow* parent, int iRecord, long municipio)
     loadColonias(municipio);
     auto c = gMapColonias.find(iRecord);
     if (c == gMapColonias.end()) return;   // not in that municipality: an empty form
-    colonia.id = c->second.id;
-    colonia.tipo = c->second.tipo;
-    colonia.nombre = c->second.nombre;
-    colonia.cp = c->second.cp;
-    colonia.modified = c->second.modified;
-    colonia.isNew = c->second.isNew;
+    colonia = c->second;
     Trazar("Colonia " + colonia.nombre);
     ModeloAControles();
 }

@@ -1,7 +1,5 @@
 #include "dlgMunicipio.h"
 
-#include <wx/checkbox.h>
-
 #include "Ayuda.h"
 #include "Caches.h"
 
@@ -12,10 +10,7 @@ dlgMunicipio::dlgMunicipio(wxWindow* parent, int iRecord, long estado)
     marco.filaVacia();
     nombre = marco.texto("Nombre:", kIdCampo, 41, 80);
     marco.filaVacia();
-    soloLocal = new wxCheckBox(marco.caja(), kIdSoloLocal, " Solo en BD local");
-    marco.agrega(soloLocal);
-    marco.vacio();
-    marco.filaVacia();
+    soloLocal = marco.soloLocal(kIdSoloLocal);
     termina(nombre);
 
     const int elEstado = static_cast<int>(estado);

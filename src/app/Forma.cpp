@@ -2,6 +2,7 @@
 
 #include <wx/accel.h>
 #include <wx/artprov.h>
+#include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
@@ -223,6 +224,14 @@ wxOwnerDrawnComboBox* MarcoCampos::selector(const wxString& etiquetaTexto, int i
     combo->SetMinSize(wxSize(pixeles, -1));
     rejilla_->Add(combo, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     return combo;
+}
+
+wxCheckBox* MarcoCampos::soloLocal(int id) {
+    auto* casilla = new wxCheckBox(caja_, id, " Solo en BD local");
+    agrega(casilla);
+    vacio(columnas_ - 1);
+    filaVacia();
+    return casilla;
 }
 
 void MarcoCampos::agrega(wxWindow* control) { rejilla_->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5); }

@@ -20,6 +20,7 @@
 #include "Sesion.h"
 #include "Valores.h"
 
+class wxCheckBox;
 class wxGrid;
 
 // Ids the editors give their labels and their text fields.
@@ -127,6 +128,9 @@ public:
     wxTextCtrl* numero(const wxString& etiqueta, int id, int ceros, int maximo, Numero tipo, long estilo = wxTE_RIGHT);
     // A read-only drop-down list `pixeles` wide after its label, sorted or in the order filled.
     wxOwnerDrawnComboBox* selector(const wxString& etiqueta, int id, int pixeles, bool ordenado = false);
+    // The " Solo en BD local" check of a catalogue editor (written to the session's branch only),
+    // in a row of its own and followed by an empty row.
+    wxCheckBox* soloLocal(int id);
     void agrega(wxWindow* control);
     void agrega(wxSizer* sizer);
     void vacio(int celdas = 1);
