@@ -20,12 +20,12 @@ BEGIN
     -- A shared table refers to shared rows; a branch table to its own branch's rows, or to a
     -- shared row from every branch.
     FOR v_esquema IN
-      SELECT 'public' WHERE to_regclass(format('public.%I', v_ref.tabla)) IS NOT NULL
-      UNION ALL
-      SELECT e FROM interno.fesquemassucursal() e
-       WHERE to_regclass(format('public.%I', v_ref.tabla)) IS NULL
-         AND (TG_TABLE_SCHEMA = 'public' OR e = TG_TABLE_SCHEMA)
-         AND to_regclass(format('%I.%I', e, v_ref.tabla)) IS NOT NULL
+      SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+       WHERE c.relname = v_ref.tabla AND c.relkind IN ('r', 'p')
+         AND (n.nspname = 'public'
+              OR (n.nspname IN (SELECT interno.fesquemassucursal())
+                  AND TG_TABLE_SCHEMA IN ('public', n.nspname)))
+       ORDER BY n.nspname
     LOOP
       EXECUTE format('SELECT count(*) FROM %I.%I WHERE %I = ($1).%I',
                      v_esquema, v_ref.tabla, v_ref.columna, TG_ARGV[0])
