@@ -49,6 +49,19 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fguardaenuso(p_tabla regclass, p_llave text, p_nombre text,
+                                                p_que text, p_pronombre text)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  -- Puts the in-use guard on a table: its key column, the column with a row's name, what a row is
+  -- ('la empresa') and its pronoun ('la'), for the message.
+  EXECUTE format('CREATE OR REPLACE TRIGGER %I BEFORE DELETE ON %s FOR EACH ROW
+                  EXECUTE FUNCTION interno.tgreferenciaenuso(%L, %L, %L, %L)',
+                 (SELECT relname FROM pg_class WHERE oid = p_tabla) || '_referencia_en_uso', p_tabla,
+                 p_llave, p_nombre, p_que, p_pronombre);
+END;
+$$;
+
 -- The guarded columns, rewritten on every load so that the list follows this file, in the order
 -- the message names them. Branch tables
 -- are named without their schema: the row applies to every branch.
@@ -107,33 +120,20 @@ INSERT INTO interno.referencia_enuso (referida, tabla, columna, uno, varios) VAL
   ('sucursal', 'tabulacion', 'sucursal', 'tabulación', 'tabulaciones');
 
 -- The shared tables' guards; the branch tables get theirs from db/migrations/sucursal.
-CREATE OR REPLACE TRIGGER estado_referencia_en_uso BEFORE DELETE ON public.estado
-  FOR EACH ROW EXECUTE FUNCTION interno.tgreferenciaenuso('estadoid', 'nombreestado', 'el estado', 'lo');
-CREATE OR REPLACE TRIGGER estadocivil_referencia_en_uso BEFORE DELETE ON public.estadocivil
-  FOR EACH ROW EXECUTE FUNCTION interno.tgreferenciaenuso('id', 'descripcion', 'el estado civil', 'lo');
-CREATE OR REPLACE TRIGGER motivobaja_referencia_en_uso BEFORE DELETE ON public.motivobaja
-  FOR EACH ROW EXECUTE FUNCTION interno.tgreferenciaenuso('id', 'descripcion', 'el motivo de baja', 'lo');
-CREATE OR REPLACE TRIGGER ocupacion_referencia_en_uso BEFORE DELETE ON public.ocupacion
-  FOR EACH ROW EXECUTE FUNCTION interno.tgreferenciaenuso('ocupacionid', 'nombreocupacion', 'la ocupación', 'la');
-CREATE OR REPLACE TRIGGER regimenbienes_referencia_en_uso BEFORE DELETE ON public.regimenbienes
-  FOR EACH ROW EXECUTE FUNCTION interno.tgreferenciaenuso('id', 'descripcion', 'el régimen de bienes', 'lo');
-CREATE OR REPLACE TRIGGER tipovivienda_referencia_en_uso BEFORE DELETE ON public.tipovivienda
-  FOR EACH ROW EXECUTE FUNCTION interno.tgreferenciaenuso('id', 'descripcion', 'el tipo de vivienda', 'lo');
-CREATE OR REPLACE TRIGGER estatusprestamo_referencia_en_uso BEFORE DELETE ON public.estatusprestamo
-  FOR EACH ROW EXECUTE FUNCTION interno.tgreferenciaenuso('estatusprestamoid', 'descripcion', 'el estatus de préstamo', 'lo');
-CREATE OR REPLACE TRIGGER calificacionburo_referencia_en_uso BEFORE DELETE ON public.calificacionburo
-  FOR EACH ROW EXECUTE FUNCTION interno.tgreferenciaenuso('id', 'descripcion', 'la calificación de buró', 'la');
-CREATE OR REPLACE TRIGGER tipointegrante_referencia_en_uso BEFORE DELETE ON public.tipointegrante
-  FOR EACH ROW EXECUTE FUNCTION interno.tgreferenciaenuso('id', 'descripcion', 'el tipo de integrante', 'lo');
-CREATE OR REPLACE TRIGGER departamento_referencia_en_uso BEFORE DELETE ON public.departamento
-  FOR EACH ROW EXECUTE FUNCTION interno.tgreferenciaenuso('id', 'descripcion', 'el departamento', 'lo');
-CREATE OR REPLACE TRIGGER region_referencia_en_uso BEFORE DELETE ON public.region
-  FOR EACH ROW EXECUTE FUNCTION interno.tgreferenciaenuso('id', 'descripcion', 'la región', 'la');
-CREATE OR REPLACE TRIGGER persona_referencia_en_uso BEFORE DELETE ON public.persona
-  FOR EACH ROW EXECUTE FUNCTION interno.tgreferenciaenuso('id', 'descripcion', 'el tipo de persona', 'lo');
-CREATE OR REPLACE TRIGGER nivelriesgo_referencia_en_uso BEFORE DELETE ON public.nivelriesgo
-  FOR EACH ROW EXECUTE FUNCTION interno.tgreferenciaenuso('id', 'descripcion', 'el nivel de riesgo', 'lo');
-CREATE OR REPLACE TRIGGER usuario_referencia_en_uso BEFORE DELETE ON public.usuario
-  FOR EACH ROW EXECUTE FUNCTION interno.tgreferenciaenuso('serie', 'nombre', 'el usuario', 'lo');
-CREATE OR REPLACE TRIGGER sucursal_referencia_en_uso BEFORE DELETE ON public.sucursal
-  FOR EACH ROW EXECUTE FUNCTION interno.tgreferenciaenuso('id', 'nombre', 'la sucursal', 'la');
+SELECT interno.fguardaenuso(t.tabla::regclass, t.llave, t.nombre, t.que, t.pronombre) FROM (VALUES
+  ('public.estado', 'estadoid', 'nombreestado', 'el estado', 'lo'),
+  ('public.estadocivil', 'id', 'descripcion', 'el estado civil', 'lo'),
+  ('public.motivobaja', 'id', 'descripcion', 'el motivo de baja', 'lo'),
+  ('public.ocupacion', 'ocupacionid', 'nombreocupacion', 'la ocupación', 'la'),
+  ('public.regimenbienes', 'id', 'descripcion', 'el régimen de bienes', 'lo'),
+  ('public.tipovivienda', 'id', 'descripcion', 'el tipo de vivienda', 'lo'),
+  ('public.estatusprestamo', 'estatusprestamoid', 'descripcion', 'el estatus de préstamo', 'lo'),
+  ('public.calificacionburo', 'id', 'descripcion', 'la calificación de buró', 'la'),
+  ('public.tipointegrante', 'id', 'descripcion', 'el tipo de integrante', 'lo'),
+  ('public.departamento', 'id', 'descripcion', 'el departamento', 'lo'),
+  ('public.region', 'id', 'descripcion', 'la región', 'la'),
+  ('public.persona', 'id', 'descripcion', 'el tipo de persona', 'lo'),
+  ('public.nivelriesgo', 'id', 'descripcion', 'el nivel de riesgo', 'lo'),
+  ('public.usuario', 'serie', 'nombre', 'el usuario', 'lo'),
+  ('public.sucursal', 'id', 'nombre', 'la sucursal', 'la')
+) AS t(tabla, llave, nombre, que, pronombre);
