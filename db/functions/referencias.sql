@@ -1,7 +1,8 @@
 -- References without a foreign key: the columns listed in interno.referencia_enuso and the one
--- trigger that refuses deleting a row they still name. A column "0 for none" or a branch row
--- pointing at a shared one cannot carry a foreign key; every other reference has one
--- (db/tests/referencias_test.sql checks that none is left without either).
+-- trigger that refuses deleting a row they still name. Most of them hold 0 for "none", which a
+-- foreign key would refuse, or name a shared row from every branch schema; installations and the
+-- synthetic branch also hold rows that a new key would not accept. db/tests/referencias_test.sql
+-- checks that no reference is left without a foreign key or this guard.
 
 CREATE OR REPLACE FUNCTION interno.tgreferenciaenuso()
 RETURNS trigger LANGUAGE plpgsql AS $$
@@ -63,8 +64,8 @@ END;
 $$;
 
 -- The guarded columns, rewritten on every load so that the list follows this file, in the order
--- the message names them. Branch tables
--- are named without their schema: the row applies to every branch.
+-- the message names them. Branch tables are named without their schema: the row applies to every
+-- branch.
 DELETE FROM interno.referencia_enuso;
 INSERT INTO interno.referencia_enuso (referida, tabla, columna, uno, varios) VALUES
   ('empresa', 'cliente', 'empresa', 'cliente', 'clientes'),
