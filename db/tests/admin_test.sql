@@ -17,9 +17,9 @@ SELECT ok((SELECT bool_and(r.rolsuper) FROM pg_proc p JOIN pg_roles r ON r.oid =
 
 -- A user of the system whose password the server set from a text given in SQL.
 DO $$ BEGIN
-  PERFORM iusuarioenpostgres('TAP_PW', 'clave-vieja', 'zafre', 'centro');
+  PERFORM iusuarioenpostgres('TAP_PW', interno.fsecretoscram('clave-vieja'), 'zafre', 'centro');
   PERFORM iusuario('TQ1', 1, 0, 3, '1101', 'TAP_PW', 'USUARIO DE CONTRASEÑA', 0);
-  PERFORM iusuarioenpostgres('TAP_PW2', 'peñasco', 'zafre', 'centro');
+  PERFORM iusuarioenpostgres('TAP_PW2', interno.fsecretoscram('peñasco'), 'zafre', 'centro');
   PERFORM iusuario('TQ2', 1, 0, 3, '1101', 'TAP_PW2', 'OTRO USUARIO', 0);
 END $$;
 
@@ -50,30 +50,33 @@ BEGIN
 END;
 $$;
 
-SELECT is(pg_temp.cambia('TAP_PW', 'TQ1', 'equivocada', 'nueva-1', 'nueva-1'),
-          'La Contraseña actual no es correcta: escríbala de nuevo', 'a wrong current password is refused');
+-- The program proves the current password on a second connection and sends only the verifier
+-- of the new one, twice; the server never reads a password.
 SELECT is(pg_temp.cambia('TAP_PW', 'TQ1', '', 'nueva-1', 'nueva-1'),
-          'No ha especificado la Contraseña actual', 'an empty current password is refused');
+          'La contraseña no llegó cifrada: el programa debe enviar su verificador SCRAM-SHA-256, nunca la contraseña; actualice el programa',
+          'a new password in clear, as an old program sent it, is refused');
+SELECT is(pg_temp.cambia('TAP_PW', 'TQ1', '', interno.fsecretoscram('nueva-1'), interno.fsecretoscram('nueva-1')),
+          'La Contraseña nueva y su confirmación no coinciden: escríbalas de nuevo',
+          'two verifiers of one password are two entries that differ: the program sends the same one twice');
 SELECT is(pg_temp.cambia('TAP_PW', 'TQ1', 'clave-vieja', 'nueva-1', 'nueva-2'),
           'La Contraseña nueva y su confirmación no coinciden: escríbalas de nuevo', 'two different new entries are refused');
 SELECT is(pg_temp.cambia('TAP_PW', 'TQ1', 'clave-vieja', '', ''),
           'No ha especificado la Contraseña nueva', 'an empty new password is refused');
-SELECT is(pg_temp.cambia('TAP_PW', 'TQ2', 'peñasco', 'robada', 'robada'),
-          'Solo puede cambiar su propia contraseña: la serie TQ2 es del usuario TAP_PW2', 'nobody changes another user''s');
-SELECT is(pg_temp.cambia('TAP_PW', 'ZZ9', 'clave-vieja', 'x', 'x'), 'No existe el usuario con la serie ZZ9',
-          'a series without user');
+SELECT is(pg_temp.cambia('TAP_PW', 'TQ2', '', v, v), 'Solo puede cambiar su propia contraseña: la serie TQ2 es del usuario TAP_PW2',
+          'nobody changes another user''s') FROM interno.fsecretoscram('robada') v;
+SELECT is(pg_temp.cambia('TAP_PW', 'ZZ9', '', v, v), 'No existe el usuario con la serie ZZ9',
+          'a series without user') FROM interno.fsecretoscram('x') v;
 SELECT ok(interno.fpasswordcorrecto('TAP_PW', 'clave-vieja') AND interno.fpasswordcorrecto('TAP_PW2', 'peñasco'),
           'after the refusals both passwords are as they were');
 
-SELECT is(pg_temp.cambia('TAP_PW', 'TQ1 ', 'clave-vieja', 'clave''nueva', 'clave''nueva'), 'aceptado',
-          'the right current password and two equal new ones change it');
+SELECT is(pg_temp.cambia('TAP_PW', 'TQ1 ', '', v, v), 'aceptado',
+          'the verifier of the new password, as new password and confirmation, changes it') FROM interno.fsecretoscram('clave''nueva') v;
 SELECT ok(interno.fpasswordcorrecto('TAP_PW', 'clave''nueva') AND NOT interno.fpasswordcorrecto('TAP_PW', 'clave-vieja'),
           'the role now has the new password and not the old one');
-SELECT is(pg_temp.cambia('TAP_PW2', 'TQ2', 'peñasco', 'señal', 'señal'), 'aceptado', 'a new password with ñ');
-SELECT ok(interno.fsecretocoincide('TAP_PW2', (SELECT split_part(rolpassword, '$', 1) || '$' || split_part(rolpassword, '$', 2)
-            || '$' || interno.fscramclaves('\x7365f1616c'::bytea, decode(split_part(split_part(rolpassword, '$', 2), ':', 2), 'base64'),
-                                           4096) FROM pg_authid WHERE rolname = 'TAP_PW2')),
-          'is derived from its ISO-8859-1 bytes, those the program logs in with');
+CREATE TEMP TABLE verificador AS SELECT interno.fsecretoscram(convert_from('\x7365f1616c'::bytea, 'LATIN1')) AS v;
+SELECT is(pg_temp.cambia('TAP_PW2', 'TQ2', '', v, v), 'aceptado', 'a new password with ñ') FROM verificador;
+SELECT is((SELECT rolpassword FROM pg_authid WHERE rolname = 'TAP_PW2'), (SELECT v FROM verificador),
+          'the server keeps the verifier exactly as the program sent it');
 
 -- The password the user editor starts from.
 SELECT results_eq($$SELECT password FROM susuariopassword('TQ1')$$, $$VALUES ('')$$,
