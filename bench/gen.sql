@@ -128,7 +128,7 @@ SELECT pg_temp.serie(k), :sucursal, 0, (ARRAY[2, 2, 3, 3, 8, 5, 6, 4, 1, 7, 9])[
        0
   FROM generate_series(0, :nusuarios - 1) k;
 RESET session_replication_role;
-SELECT uusuarioenpostgres('GRANDE', 'zafre-grande', current_database(), 'grande') \gset
+SELECT uusuarioenpostgres('GRANDE', interno.fsecretoscram('zafre-grande'), current_database(), 'grande') \gset
 SELECT iusuario('GZZ', :sucursal, 0, 1, '1101-01', 'GRANDE', 'ADMINISTRADOR DE LA SUCURSAL GRANDE', 0) \gset
 SET session_replication_role = replica;
 INSERT INTO public.permisomodulo (serie, modulo, permitido)

@@ -1,7 +1,7 @@
 -- Field staff of the demo branch, each a real login role: promoters PROMOTOR1..3 (series PR1..PR3,
 -- password zafre-promotor) with promotion and loan modules, and collectors COBRADOR1..2 (series
 -- CO1, CO2, password zafre-cobrador) with the collection modules.
-SELECT uusuarioenpostgres(u.login, u.clave, current_database(), 'centro')
+SELECT uusuarioenpostgres(u.login, interno.fsecretoscram(u.clave), current_database(), 'centro')
   FROM (VALUES ('PROMOTOR1', 'zafre-promotor'), ('PROMOTOR2', 'zafre-promotor'), ('PROMOTOR3', 'zafre-promotor'),
                ('COBRADOR1', 'zafre-cobrador'), ('COBRADOR2', 'zafre-cobrador')) AS u(login, clave);
 

@@ -160,8 +160,10 @@ RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
   v_login text;
 BEGIN
-  -- Changes the password of the session's own login role once its current password is proven;
-  -- the new password holds from the next login on.
+  -- Changes the password of the session's own login role. No password comes in the statement:
+  -- the program proves the current password by logging in with it on a second connection and
+  -- sends the SCRAM-SHA-256 verifier of the new one as the new password and as its confirmation;
+  -- p_actual keeps its place in the call and is not read.
   IF NOT EXISTS (SELECT 1 FROM public.sucursal s WHERE s.id = p_sucursal) THEN
     RAISE EXCEPTION 'La sucursal % no existe', p_sucursal;
   END IF;
@@ -172,24 +174,14 @@ BEGIN
   IF v_login <> session_user THEN
     RAISE EXCEPTION 'Solo puede cambiar su propia contraseña: la serie % es del usuario %', rtrim(p_serie), v_login;
   END IF;
-  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = v_login AND (rolsuper OR rolcreaterole OR rolreplication OR rolbypassrls))
-     OR NOT pg_has_role(v_login, 'zafre_usuarios', 'MEMBER') THEN
-    RAISE EXCEPTION 'El usuario "%" del servidor no es un usuario del sistema: no puede cambiarse desde aquí', v_login;
-  END IF;
-  IF coalesce(p_actual, '') = '' THEN
-    RAISE EXCEPTION 'No ha especificado la Contraseña actual';
-  END IF;
-  IF NOT interno.fpasswordcorrecto(v_login, p_actual) THEN
-    RAISE EXCEPTION 'La Contraseña actual no es correcta: escríbala de nuevo';
-  END IF;
+  PERFORM interno.fexigeusuariosistema(v_login);
   IF coalesce(p_nueva, '') = '' THEN
     RAISE EXCEPTION 'No ha especificado la Contraseña nueva';
   END IF;
   IF p_nueva IS DISTINCT FROM p_confirmacion THEN
     RAISE EXCEPTION 'La Contraseña nueva y su confirmación no coinciden: escríbalas de nuevo';
   END IF;
-  EXECUTE format('ALTER ROLE %I PASSWORD %L', v_login, interno.fsecretoscram(p_nueva));
-  RETURN 1;
+  RETURN interno.fcambiapasswordpropio(p_nueva);
 END;
 $$;
 

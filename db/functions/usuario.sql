@@ -1,6 +1,21 @@
 -- Users of the system: the login role each one connects with, the user row with its series code,
 -- the module permissions and the permission check. Users, permissions and modules are shared by
 -- every branch, so each "c" writer and its plain twin do the same thing.
+--
+-- Login roles. No password travels in a statement: the program sends the SCRAM-SHA-256 verifier it
+-- computed itself, and the server stores it as it comes. The data's owner (zafre_owner) has no
+-- CREATEROLE; the functions that create or alter a login role belong to zafre_roles, a role with
+-- CREATEROLE and nothing else, which nobody logs in as and no other role is a member of.
+--
+-- What PostgreSQL 15 leaves to a user: any login role may change its own password with
+-- ALTER ROLE <itself> PASSWORD '...' (and set defaults of the ordinary settings of its own sessions
+-- with ALTER ROLE <itself> SET ...), whatever the owner of the data says. No grant, revoke or event
+-- trigger can prevent it (event triggers do not fire for roles), and the only hook on passwords
+-- (check_password_hook) needs a module loaded at server start, which sees the password or its
+-- verifier but not through which function it comes. So a user may bypass the rules of
+-- ucambiopassword for his own password only: he is logged in with the current one already, and
+-- no other attribute (LOGIN, CREATEROLE, memberships, VALID UNTIL, the name) can be changed
+-- without CREATEROLE.
 
 CREATE OR REPLACE FUNCTION interno.fexigepermiso(p_modulo integer, p_accion text) RETURNS void
 LANGUAGE plpgsql STABLE AS $$
@@ -24,10 +39,24 @@ LANGUAGE sql STABLE AS $$
                   btrim(p_login));
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fvalidaverificador(p_verificador text) RETURNS void
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- A password reaches the server only as the SCRAM-SHA-256 verifier the program computed from it;
+  -- anything else (a password in clear from an old program) is refused and never stored.
+  IF coalesce(p_verificador, '') = '' THEN
+    RAISE EXCEPTION 'No se ha especificado el Password';
+  END IF;
+  IF p_verificador !~ '^SCRAM-SHA-256\$[0-9]+:[A-Za-z0-9+/]+=*\$[A-Za-z0-9+/]+=*:[A-Za-z0-9+/]+=*$' THEN
+    RAISE EXCEPTION 'La contraseña no llegó cifrada: el programa debe enviar su verificador SCRAM-SHA-256, nunca la contraseña; actualice el programa';
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fvalidalogin(p_login text, p_password text) RETURNS void
 LANGUAGE plpgsql IMMUTABLE AS $$
 BEGIN
-  -- What a login role needs: a usable name and a password.
+  -- What a login role needs: a usable name and the verifier of its password.
   IF btrim(coalesce(p_login, '')) = '' THEN
     RAISE EXCEPTION 'No se ha especificado el UsuarioID';
   END IF;
@@ -38,41 +67,78 @@ BEGIN
      OR lower(btrim(p_login)) IN ('public', 'postgres') THEN
     RAISE EXCEPTION 'El nombre de usuario "%" está reservado por el sistema: elija otro', btrim(p_login);
   END IF;
-  IF coalesce(p_password, '') = '' THEN
-    RAISE EXCEPTION 'No se ha especificado el Password';
+  PERFORM interno.fvalidaverificador(p_password);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fexigeusuariosistema(p_rol text) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Only the login roles of the system's users may be changed by its functions: members of
+  -- zafre_usuarios without any power over the server.
+  IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = p_rol AND (rolsuper OR rolcreaterole OR rolreplication OR rolbypassrls))
+     OR NOT EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m
+                     WHERE m.member = (SELECT r.oid FROM pg_catalog.pg_roles r WHERE r.rolname = p_rol)
+                       AND m.roleid = 'zafre_usuarios'::regrole) THEN
+    RAISE EXCEPTION 'El usuario "%" del servidor no es un usuario del sistema: no puede cambiarse desde aquí', p_rol;
   END IF;
 END;
 $$;
 
+-- What zafre_roles needs from the owner's objects to judge a call: the module check and the
+-- helpers above, the users and their permissions.
+GRANT USAGE ON SCHEMA public, interno TO zafre_roles;
+GRANT SELECT ON public.usuario, public.permisomodulo TO zafre_roles;
+GRANT EXECUTE ON FUNCTION interno.fexigepermiso(integer, text), interno.frolusuario(text),
+  interno.fvalidaverificador(text), interno.fvalidalogin(text, text), interno.fexigeusuariosistema(text) TO zafre_roles;
+
+-- The two functions that create or alter login roles belong to zafre_roles, run as it and may be
+-- called only by the owner's functions. The administrator who loads the database makes them (an
+-- installation made before zafre_roles existed had them owned by zafre_owner: they move here).
+RESET ROLE;
+
 CREATE OR REPLACE FUNCTION interno.fcreaalteralogin(p_login text, p_password text, p_crear boolean) RETURNS integer
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_rol text := interno.frolusuario(p_login);
   v_existe boolean;
 BEGIN
   -- Creates (or, when p_crear is false, creates or changes) the login role of a user of the
-  -- system, member of zafre_usuarios, with its password. Roles outside the system are refused.
+  -- system, member of zafre_usuarios, with the verifier of its password. Roles outside the
+  -- system are refused; the caller needs module 102.
+  PERFORM interno.fexigepermiso(102, CASE WHEN p_crear THEN 'dar de alta usuarios' ELSE 'modificar usuarios' END);
   PERFORM interno.fvalidalogin(v_rol, p_password);
   SELECT true INTO v_existe FROM pg_roles WHERE rolname = v_rol;
   IF coalesce(v_existe, false) THEN
     IF p_crear THEN
       RAISE EXCEPTION 'Ya existe en el servidor un usuario llamado "%": elija otro nombre', v_rol;
     END IF;
-    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = v_rol AND (rolsuper OR rolcreaterole OR rolreplication OR rolbypassrls))
-       OR NOT EXISTS (SELECT 1 FROM pg_auth_members m
-                       WHERE m.member = (SELECT r.oid FROM pg_roles r WHERE r.rolname = v_rol)
-                         AND m.roleid = 'zafre_usuarios'::regrole) THEN
-      RAISE EXCEPTION 'El usuario "%" del servidor no es un usuario del sistema: no puede cambiarse desde aquí', v_rol;
-    END IF;
-    EXECUTE format('ALTER ROLE %I LOGIN PASSWORD %L', v_rol, interno.fsecretoscram(p_password));
+    PERFORM interno.fexigeusuariosistema(v_rol);
+    EXECUTE format('ALTER ROLE %I LOGIN PASSWORD %L', v_rol, p_password);
   ELSE
-    -- The secret is made from the bytes the program logs in with (ISO-8859-1), so a password
-    -- with accents or ñ works from the login dialog.
-    EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE zafre_usuarios', v_rol, interno.fsecretoscram(p_password));
+    EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE zafre_usuarios', v_rol, p_password);
   END IF;
   RETURN 1;
 END;
 $$;
+
+CREATE OR REPLACE FUNCTION interno.fcambiapasswordpropio(p_verificador text) RETURNS integer
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+  -- Sets the verifier of the session's own login role, when it is a user of the system.
+  PERFORM interno.fexigeusuariosistema(session_user);
+  PERFORM interno.fvalidaverificador(p_verificador);
+  EXECUTE format('ALTER ROLE %I PASSWORD %L', session_user, p_verificador);
+  RETURN 1;
+END;
+$$;
+
+ALTER FUNCTION interno.fcreaalteralogin(text, text, boolean) OWNER TO zafre_roles;
+ALTER FUNCTION interno.fcambiapasswordpropio(text) OWNER TO zafre_roles;
+REVOKE ALL ON FUNCTION interno.fcreaalteralogin(text, text, boolean), interno.fcambiapasswordpropio(text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION interno.fcreaalteralogin(text, text, boolean), interno.fcambiapasswordpropio(text) TO zafre_owner;
+
+SET ROLE zafre_owner;
 
 -- The database and branch arguments say where the editor runs; a login role belongs to the
 -- whole server and the group already lets it connect, so they need nothing more.

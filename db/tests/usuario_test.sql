@@ -24,20 +24,20 @@ SELECT ok(NOT has_table_privilege('zafre_usuarios', t, 'SELECT') AND NOT has_tab
           'users cannot touch ' || t) FROM unnest(ARRAY['public.usuario', 'public.permisomodulo', 'public.modulo', 'public.sucursal']) t;
 
 -- The login role.
-SELECT lives_ok($$SELECT iusuarioenpostgresc('TAP_USUARIO', 'secreto''1', 'zafre', 'centro')$$, 'a login role is created');
+SELECT lives_ok($$SELECT iusuarioenpostgresc('TAP_USUARIO', interno.fsecretoscram('secreto''1'), 'zafre', 'centro')$$, 'a login role is created');
 SELECT ok(EXISTS (SELECT 1 FROM pg_authid a WHERE a.rolname = 'TAP_USUARIO' AND a.rolcanlogin AND NOT a.rolsuper
                    AND NOT a.rolcreaterole AND a.rolpassword LIKE 'SCRAM-SHA-256$%'), 'able to log in, with a hashed password');
 SELECT ok(pg_has_role('TAP_USUARIO', 'zafre_usuarios', 'MEMBER'), 'in the group of the system''s users');
-SELECT throws_ok($$SELECT iusuarioenpostgres('TAP_USUARIO', 'x', 'zafre', 'centro')$$, 'P0001',
+SELECT throws_ok($$SELECT iusuarioenpostgres('TAP_USUARIO', interno.fsecretoscram('x'), 'zafre', 'centro')$$, 'P0001',
                  'Ya existe en el servidor un usuario llamado "TAP_USUARIO": elija otro nombre', 'a name twice is refused');
-SELECT throws_like($$SELECT iusuarioenpostgres('pg_tap', 'x', 'zafre', 'centro')$$, '%está reservado%', 'a reserved name');
-SELECT throws_like($$SELECT iusuarioenpostgres('mal nombre', 'x', 'zafre', 'centro')$$, '%no es válido%', 'a name with blanks');
+SELECT throws_like($$SELECT iusuarioenpostgres('pg_tap', interno.fsecretoscram('x'), 'zafre', 'centro')$$, '%está reservado%', 'a reserved name');
+SELECT throws_like($$SELECT iusuarioenpostgres('mal nombre', interno.fsecretoscram('x'), 'zafre', 'centro')$$, '%no es válido%', 'a name with blanks');
 SELECT throws_ok($$SELECT iusuarioenpostgres('TAP_OTRO', '', 'zafre', 'centro')$$, 'P0001',
                  'No se ha especificado el Password', 'a password is required');
 CREATE ROLE tap_ajeno LOGIN;
-SELECT throws_like($$SELECT uusuarioenpostgres('tap_ajeno', 'x', 'zafre', 'centro')$$,
+SELECT throws_like($$SELECT uusuarioenpostgres('tap_ajeno', interno.fsecretoscram('x'), 'zafre', 'centro')$$,
                    '%no es un usuario del sistema%', 'a role outside the system is never changed');
-SELECT throws_like($$SELECT uusuarioenpostgres('zafre_owner', 'x', 'zafre', 'centro')$$, '%reservado%',
+SELECT throws_like($$SELECT uusuarioenpostgres('zafre_owner', interno.fsecretoscram('x'), 'zafre', 'centro')$$, '%reservado%',
                    'nor the owner of the system');
 SELECT is((SELECT rolpassword FROM pg_authid WHERE rolname = 'tap_ajeno'), NULL, 'whose password stays as it was');
 
@@ -63,7 +63,7 @@ SELECT results_eq($$SELECT cliente, departamento, usuarioid::text, nombre::text,
                   $$VALUES (25, 2, 'TAP_USUARIO', 'NOMBRE NUEVO', 7)$$, 'and keeps its login name');
 SELECT throws_like($$SELECT uusuario('TP1', 1, 0, 3, '1101', 'OTRO_NOMBRE', 'X', 0)$$,
                    '%no puede cambiarse', 'a login name cannot change');
-SELECT lives_ok($$SELECT uusuarioenpostgresc('tap_usuario', 'otra', 'zafre', 'centro')$$,
+SELECT lives_ok($$SELECT uusuarioenpostgresc('tap_usuario', interno.fsecretoscram('otra'), 'zafre', 'centro')$$,
                 'the password of the user''s role changes, under any spelling of its name');
 SELECT ok(NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'tap_usuario'), 'no second role is made for it');
 
@@ -95,7 +95,7 @@ SELECT is(fpermisomodulo('TP1', 102), 0, 'and the module is refused again');
 
 -- Only a user granted the users' catalogue (102) may change users and permissions.
 DO $$ BEGIN
-  PERFORM iusuarioenpostgres('TAP_CAJERO', 'caja', 'zafre', 'centro');
+  PERFORM iusuarioenpostgres('TAP_CAJERO', interno.fsecretoscram('caja'), 'zafre', 'centro');
   PERFORM iusuario('TP3', 1, 0, 3, '1101', 'TAP_CAJERO', 'CAJERO DE PRUEBA', 0);
   PERFORM ipermisomodulo('TP3', 301, 1);
   PERFORM ipermisomodulo('TP1', 102, 1);

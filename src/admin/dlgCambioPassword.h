@@ -1,6 +1,8 @@
-// The password change of the logged-in user: the current password and the new one twice go to
-// the server, which judges them and changes the password of the user's login role. F10 asks
-// "Registrar  ?" first; the trace shows the passwords masked.
+// The password change of the logged-in user. The current password is proven by logging in with
+// it on a second connection and the two new entries are compared here; the server gets only the
+// SCRAM verifier of the new password (as new password and confirmation) and changes the password
+// of the user's login role. F10 asks "Registrar  ?" once the entries are right; the trace shows
+// the three places masked.
 #pragma once
 
 #include "DialogoEditor.h"
@@ -16,6 +18,13 @@ public:
     wxTextCtrl* confirmacion;
 
 protected:
-    // Sends the three fields to ucambiopassword.
+    // The fields as the login sends them (ISO-8859-1).
+    void ControlesAModelo() override;
+    // The current password logs in; the new one is given and typed the same twice.
+    void Validar() override;
+    // Sends the verifier of the new password to ucambiopassword.
     void Escribir() override;
+
+private:
+    std::string actual_, nueva_, confirmacion_;
 };

@@ -192,6 +192,27 @@ void conectar(const std::string& servidor, const std::string& puerto, const std:
     }
 }
 
+std::string verificadorScram(const std::string& password, const std::string& rol) {
+    if (!gConexion) throw ErrorZafre(l1("No hay conexión con el servidor"));
+    char* v = PQencryptPasswordConn(gConexion.get(), password.c_str(), rol.c_str(), "scram-sha-256");
+    if (!v) throw ErrorZafre(PQerrorMessage(gConexion.get()));
+    std::string verificador(v);
+    PQfreemem(v);
+    return verificador;
+}
+
+bool compruebaPassword(const std::string& usuario, const std::string& password) {
+    if (!gConexion) throw ErrorZafre(l1("No hay conexión con el servidor"));
+    // Without a password libpq would look for one elsewhere (PGPASSWORD, the password file).
+    if (password.empty()) return false;
+    const char* claves[] = {"host", "port", "dbname", "user", "password", "connect_timeout",
+                            "application_name", nullptr};
+    const char* valores[] = {PQhost(gConexion.get()), PQport(gConexion.get()), PQdb(gConexion.get()),
+                             usuario.c_str(), password.c_str(), "10", "zafre", nullptr};
+    Conexion prueba(PQconnectdbParams(claves, valores, 0));
+    return prueba && PQstatus(prueba.get()) == CONNECTION_OK;
+}
+
 void desconectar() {
     gResultado.clear();
     gResultado2.clear();

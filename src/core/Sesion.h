@@ -84,6 +84,14 @@ void conectar(const std::string& servidor, const std::string& puerto, const std:
 // Closes gConexion and clears gConectado.
 void desconectar();
 
+// The SCRAM-SHA-256 verifier of a password, computed here from its bytes as the login sends them
+// (ISO-8859-1): the text a statement carries in the password's place, so that no password ever
+// reaches the server inside SQL. Needs gConexion; throws when libpq cannot compute it.
+std::string verificadorScram(const std::string& password, const std::string& rol);
+// Whether `usuario` logs in with `password` on the server, port and database of gConexion: a
+// second connection is opened with them and closed at once. An empty password is never right.
+bool compruebaPassword(const std::string& usuario, const std::string& password);
+
 // The transaction bracket.
 void beginTransaction();      // "BEGIN;" when the depth is 0, then depth + 1
 void commitTransaction();     // depth - 1 while above 1, else "COMMIT;" and depth 0; throws when

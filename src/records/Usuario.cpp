@@ -79,11 +79,12 @@ bool Usuario::Validate(bool conPassword) const {
     return true;
 }
 
-// The login role's statement carries the password: the trace shows it masked.
+// The login role's statement carries, in the password's place, the SCRAM verifier computed here:
+// the password itself never reaches the server. The trace shows it masked.
 void Usuario::Rol(const char* funcion) {
     const char* formato = "select * from %s('%s', '%s', '%s', '%s');";
-    std::string sql = sqlf(formato, funcion, q(usuarioID).c_str(), q(password).c_str(), q(gBD).c_str(),
-                           q(gSucursal).c_str());
+    std::string sql = sqlf(formato, funcion, q(usuarioID).c_str(), q(verificadorScram(password, usuarioID)).c_str(),
+                           q(gBD).c_str(), q(gSucursal).c_str());
     std::string traza = sqlf(formato, funcion, q(usuarioID).c_str(), "********", q(gBD).c_str(),
                              q(gSucursal).c_str());
     ejecutarTrazado(sql, traza);

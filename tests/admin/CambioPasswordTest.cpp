@@ -1,9 +1,15 @@
-// The password change through its dialog against the real server: the server judges the current
-// password and the two new entries; a change lets the user log in with the new password only;
-// the trace never shows a password.
+// The password change through its dialog against the real server: the program proves the current
+// password on a second connection and compares the two new entries; the server gets only the
+// verifier of the new one. A change lets the user log in with the new password only; neither the
+// statements, the trace nor the server's log ever hold a password.
 #include "PruebaAdmin.h"
 
 #include "dlgCambioPassword.h"
+#include "Usuario.h"
+
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 namespace {
 
@@ -54,8 +60,12 @@ TEST_F(CambioPasswordTest, TheChangeLetsTheUserLogInWithTheNewPasswordOnlyAndThe
     }
     EXPECT_TRUE(cerrado) << "a change closes the dialog";
     ASSERT_EQ(sesion.enviadas.size(), 1u) << "one statement, no transaction";
-    EXPECT_EQ(sesion.enviadas[0], sqlf("select * from ucambiopassword(%i, '%s', '%s', 'Se\xf1" "al''2024', 'Se\xf1" "al''2024');",
-                                       gSucursalID, gSerieUsuario.c_str(), vieja.c_str()));
+    EXPECT_EQ(prueba::conVerificadores(sesion.enviadas)[0],
+              sqlf("select * from ucambiopassword(%i, '%s', '', '<verificador>', '<verificador>');", gSucursalID,
+                   gSerieUsuario.c_str()))
+        << "no password in the statement: the verifier of the new one as new password and confirmation";
+    EXPECT_EQ(sesion.enviadas[0].find(vieja), std::string::npos);
+    EXPECT_EQ(sesion.enviadas[0].find("al'"), std::string::npos);
     EXPECT_NE(traza.find(sqlf("ucambiopassword(%i, '%s', '********', '********', '********');", gSucursalID,
                               gSerieUsuario.c_str())),
               std::string::npos)
@@ -66,7 +76,7 @@ TEST_F(CambioPasswordTest, TheChangeLetsTheUserLogInWithTheNewPasswordOnlyAndThe
     EXPECT_FALSE(puedeEntrar(login, vieja)) << "the old one no longer";
 }
 
-TEST_F(CambioPasswordTest, RefusalsShowTheServersTextAndKeepTheFields) {
+TEST_F(CambioPasswordTest, RefusalsAreTheProgramsAndSendNothing) {
     struct Caso {
         const char* nombre;
         wxString actual, nueva, confirmacion;
@@ -75,7 +85,7 @@ TEST_F(CambioPasswordTest, RefusalsShowTheServersTextAndKeepTheFields) {
     const wxString vieja = fromLatin1(sesion.operador.password);
     const std::vector<Caso> casos = {
         {"wrong current password", "equivocada", "nueva-1", "nueva-1", L"La Contraseña actual no es correcta: escríbala de nuevo"},
-        {"empty fields are sent too", "", "", "", L"No ha especificado la Contraseña actual"},
+        {"empty fields", "", "", "", L"No ha especificado la Contraseña actual"},
         {"the entries differ", vieja, "nueva-1", "nueva-2", L"La Contraseña nueva y su confirmación no coinciden: escríbalas de nuevo"},
         {"no new password", vieja, "", "", L"No ha especificado la Contraseña nueva"},
     };
@@ -84,16 +94,126 @@ TEST_F(CambioPasswordTest, RefusalsShowTheServersTextAndKeepTheFields) {
         SCOPED_TRACE(c.nombre);
         llena(d, c.actual, c.nueva, c.confirmacion);
         sesion.enviadas.clear();
-        wxTEST_DIALOG(herramienta(&d, dlgCambioPassword::kIdCambiar),
-                      prueba::ExpectMensaje("Registrar  ?", "Pregunta", wxICON_QUESTION, wxID_YES), prueba::error(c.mensaje));
-        EXPECT_EQ(sesion.enviadas.size(), 1u) << "no rollback: no transaction was opened";
+        wxTEST_DIALOG(herramienta(&d, dlgCambioPassword::kIdCambiar), prueba::error(c.mensaje));
+        EXPECT_TRUE(sesion.enviadas.empty()) << "refused before the question: nothing reaches the server";
         EXPECT_EQ(d.confirmacion->GetValue(), c.confirmacion);
     }
+    llena(d, vieja, "nueva-1", "nueva-1");
     sesion.enviadas.clear();
     wxTEST_DIALOG(herramienta(&d, dlgCambioPassword::kIdCambiar),
                   prueba::ExpectMensaje("Registrar  ?", "Pregunta", wxICON_QUESTION, wxID_NO));
     EXPECT_TRUE(sesion.enviadas.empty()) << "No sends nothing";
     EXPECT_TRUE(puedeEntrar(sesion.operador.login, sesion.operador.password));
+}
+
+// Every statement the server runs is written to its log while alive (log_statement = all); the
+// setting the cluster had comes back at the end.
+class TodoAlLog {
+public:
+    TodoAlLog() {
+        prueba::admin("ALTER SYSTEM SET log_statement = 'all'");
+        prueba::admin("SELECT pg_reload_conf()");
+        for (int i = 0; i < 100 && prueba::admin("SHOW log_statement") != "all"; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~TodoAlLog() {
+        prueba::admin("ALTER SYSTEM RESET log_statement");
+        prueba::admin("SELECT pg_reload_conf()");
+    }
+    TodoAlLog(const TodoAlLog&) = delete;
+    TodoAlLog& operator=(const TodoAlLog&) = delete;
+};
+
+// What the server's log (the file scripts/db starts the cluster with) holds from a byte on.
+std::string logDesde(std::streamoff desde) {
+    std::ifstream f(prueba::env("ZAFRE_PGDIR") + "/postgres.log", std::ios::binary);
+    f.seekg(desde);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::streamoff tamanoLog() {
+    std::ifstream f(prueba::env("ZAFRE_PGDIR") + "/postgres.log", std::ios::binary | std::ios::ate);
+    return f ? static_cast<std::streamoff>(f.tellg()) : 0;
+}
+
+TEST(PasswordsEnElLog, NoPasswordReachesTheServersLogOrTheProgramsOutput) {
+    const std::string marca = std::to_string(getpid());
+    // Each password is unique to this run, so what other tests write cannot hide or fake one.
+    const std::string primera = "Alta-" + marca + "-uno", segunda = "Reset-" + marca + "-dos",
+                      tercera = "Cambio-" + marca + "-tres", distinta = "Otra-" + marca + "-cuatro",
+                      rechazada = "Rechazo-" + marca + "-cinco";
+    const std::streamoff inicio = tamanoLog();
+    TodoAlLog todo;
+    std::string login, serie, salidaPrograma;
+    {
+        prueba::SesionAdmin sesion("PL", {102});
+        prueba::CapturaSalida salida;
+        {
+            prueba::CandadoSeries candado;
+            Usuario u;
+            serie = u.NextSerie().substr(0, 3);
+            u.isNew = true;
+            u.SetSerie(serie);
+            u.sucursal = 1;
+            u.departamento = 3;
+            u.SetCuenta("1101");
+            u.SetUsuarioID(prueba::unico("PWLOG_"));
+            u.SetNombre("USUARIO DEL LOG");
+            u.SetPassword(primera);
+            u.modified = true;
+            login = u.usuarioID;
+            gMapPermisos.clear();
+            u.AddNew();                       // the user is created
+            u.SetPassword(segunda);
+            u.modified = true;
+            u.Update();                       // its password is reset
+            Usuario otra = u;                 // a creation the server refuses: the name exists
+            otra.isNew = true;
+            otra.SetPassword(rechazada);
+            otra.modified = true;
+            EXPECT_THROW(otra.AddNew(), ErrorZafre);
+            rollbackTransaction();
+        }
+        // The user changes its own password: once with two entries that differ, then right.
+        desconectar();
+        conectar(prueba::env("ZAFRE_PGHOST"), prueba::env("ZAFRE_PGPORT"), prueba::env("ZAFRE_PGDB"), login, segunda);
+        gUsuario = login;
+        gSerieUsuario = serie;
+        dlgCambioPassword d(nullptr);
+        d.actual->ChangeValue(segunda);
+        d.nueva->ChangeValue(tercera);
+        d.confirmacion->ChangeValue(distinta);
+        wxTEST_DIALOG(herramienta(&d, dlgCambioPassword::kIdCambiar),
+                      prueba::error(L"La Contraseña nueva y su confirmación no coinciden: escríbalas de nuevo"));
+        d.confirmacion->ChangeValue(tercera);
+        bool cerrado = false;
+        {
+            PermitirModal permitir(d);
+            d.CallAfter([&] {
+                wxTEST_DIALOG(herramienta(&d, dlgCambioPassword::kIdCambiar),
+                              prueba::ExpectMensaje("Registrar  ?", "Pregunta", wxICON_QUESTION, wxID_YES), prueba::exito());
+                cerrado = !d.IsModal();
+                if (!cerrado) d.EndModal(wxID_CANCEL);
+            });
+            d.ShowModal();
+        }
+        EXPECT_TRUE(cerrado) << "the change was made";
+        salidaPrograma = salida.texto();
+    }
+    const std::string log = logDesde(inicio);
+    EXPECT_NE(log.find("iusuarioenpostgresc('" + login + "'"), std::string::npos) << "the log holds the statements";
+    EXPECT_NE(log.find("ucambiopassword("), std::string::npos);
+    EXPECT_NE(log.find("Ya existe en el servidor un usuario llamado"), std::string::npos) << "and the refused one";
+    for (const std::string& p : {primera, segunda, tercera, distinta, rechazada}) {
+        EXPECT_EQ(log.find(p), std::string::npos) << p << " is in the server's log";
+        EXPECT_EQ(salidaPrograma.find(p), std::string::npos) << p << " is in the program's output";
+    }
+    EXPECT_TRUE(puedeEntrar(login, tercera)) << "the new password logs in";
+    EXPECT_FALSE(puedeEntrar(login, segunda)) << "the old one does not";
+    EXPECT_FALSE(puedeEntrar(login, primera));
+    prueba::borraUsuario(serie, login);
 }
 
 }  // namespace

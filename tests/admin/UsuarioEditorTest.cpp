@@ -110,7 +110,7 @@ protected:
         for (int m : modulos) lista += (lista.empty() ? "" : ",") + std::to_string(m);
         std::string serie = prueba::admin(
             "SELECT pg_advisory_xact_lock(74210); SET search_path = public, centro; "
-            "SELECT uusuarioenpostgres(" + prueba::lit(login) + ", " + prueba::lit(password) + ", 'zafre', 'centro'); "
+            "SELECT uusuarioenpostgres(" + prueba::lit(login) + ", interno.fsecretoscram(" + prueba::lit(password) + "), 'zafre', 'centro'); "
             "SELECT iusuario(fseriesiguiente(), 1, 0, 3, '1101', " + prueba::lit(login) + ", 'USUARIO EXISTENTE', 4); "
             "SELECT ipermisomodulo(u.serie, m, 1) FROM usuario u, unnest(ARRAY[" + lista + "]::int[]) m "
             "WHERE u.usuarioid = " + prueba::lit(login) + "; "
@@ -178,7 +178,8 @@ TEST_F(UsuarioEditorTest, ANewUserWithTheTickedModulesLogsInAndOnlyThoseCommands
         EXPECT_EQ(permitidosEnServidor(serie), (std::set<int>{104, 109}));
         const auto roles = prueba::queEmpiezan(sesion.enviadas, "select * from iusuarioenpostgresc(");
         ASSERT_EQ(roles.size(), 1u);
-        EXPECT_NE(roles[0].find("'Clave-Nueva1'"), std::string::npos) << "the password goes as typed";
+        EXPECT_EQ(roles[0].find("Clave-Nueva1"), std::string::npos) << "the password never goes in the statement";
+        EXPECT_NE(roles[0].find("', 'SCRAM-SHA-256$4096:"), std::string::npos) << "its verifier does: " << roles[0];
     }
 
     // The new user logs in; of the main window's commands only those ticked open their dialogs.
@@ -266,6 +267,7 @@ TEST_F(UsuarioEditorTest, APasswordTypedForAnExistingUserReplacesItAndNeverReach
     EXPECT_EQ(prueba::queEmpiezan(sesion.escritas(), "select * from uusuarioenpostgresc(").size(), 1u);
     EXPECT_NE(traza.find("uusuarioenpostgresc"), std::string::npos);
     EXPECT_EQ(traza.find("Nueva"), std::string::npos) << traza;
+    for (const std::string& s : sesion.enviadas) EXPECT_EQ(s.find("Clave2"), std::string::npos) << "nor a statement: " << s;
     EXPECT_TRUE(puedeEntrar(login, "Nueva'Clave2"));
     EXPECT_FALSE(puedeEntrar(login, "antigua-2"));
 }

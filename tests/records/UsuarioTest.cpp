@@ -68,15 +68,18 @@ TEST_F(UsuarioTest, InsertSendsRoleUserPermissionsAndClosingUnderOneCommit) {
     std::string traza = salida.texto();
 
     const std::string login = u.usuarioID;
-    EXPECT_EQ(enviadas, (std::vector<std::string>{
+    // The role's statement carries the verifier computed here, never the password.
+    EXPECT_EQ(prueba::conVerificadores(enviadas), (std::vector<std::string>{
         "BEGIN;",
-        "select * from iusuarioenpostgresc('" + login + "', 'secreta''1', 'zafre', 'centro');",
+        "select * from iusuarioenpostgresc('" + login + "', '<verificador>', 'zafre', 'centro');",
         "select iusuarioc('UA1', 1, 0, 3, '1101', '" + login + "', '" + l1("JOSÉ PEÑA") + "', 0);",
         "select ipermisomodulo('UA1', 301, 1);",
         "select ipermisomodulo('UA1', 303, 0);",
         "select * from ipermisomoduloc('UA1');",
         "COMMIT;"}));
+    for (const std::string& s : enviadas) EXPECT_EQ(s.find("secreta"), std::string::npos) << s;
     EXPECT_EQ(traza.find("secreta"), std::string::npos) << "the password never reaches the trace:\n" << traza;
+    EXPECT_EQ(traza.find("SCRAM"), std::string::npos) << "nor its verifier:\n" << traza;
     EXPECT_NE(traza.find("select * from iusuarioenpostgresc('" + login + "', '********', 'zafre', 'centro');\n"),
               std::string::npos) << traza;
     EXPECT_NE(traza.find("UsuarioID" + login + "\n"), std::string::npos);
@@ -119,9 +122,9 @@ TEST_F(UsuarioTest, UpdateWritesEachPermissionByItsFlagsUnderOneCommit) {
     leido.Update();
 
     const std::string login = u.usuarioID;
-    EXPECT_EQ(enviadas, (std::vector<std::string>{
+    EXPECT_EQ(prueba::conVerificadores(enviadas), (std::vector<std::string>{
         "BEGIN;",
-        "select * from uusuarioenpostgresc('" + login + "', 'clave', 'zafre', 'centro');",
+        "select * from uusuarioenpostgresc('" + login + "', '<verificador>', 'zafre', 'centro');",
         "SELECT * from dpermisomodulo(" + std::to_string(id302) + ");",
         "select upermisomodulo( " + std::to_string(id303) + ", 1 );",
         "select ipermisomodulo('UA2', 304, 1);",

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,15 @@ inline std::vector<std::string> escrituras(const std::vector<std::string>& sente
                              m.rfind("select fseriesiguiente", 0) == 0 || m.rfind("select * from susuariopassword", 0) == 0;
         if (!lectura) v.push_back(s);
     }
+    return v;
+}
+
+// The statements with each SCRAM-SHA-256 verifier (random salt, so never the same twice) written
+// as '<verificador>': what a password's place carries, compared as text.
+inline std::vector<std::string> conVerificadores(const std::vector<std::string>& sentencias) {
+    static const std::regex verificador("'SCRAM-SHA-256\\$4096:[A-Za-z0-9+/=]+\\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+'");
+    std::vector<std::string> v;
+    for (const std::string& s : sentencias) v.push_back(std::regex_replace(s, verificador, "'<verificador>'"));
     return v;
 }
 
