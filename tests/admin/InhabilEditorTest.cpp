@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <wx/combo.h>
 #include <wx/datectrl.h>
 
 #include "dlgInhabil.h"
@@ -125,6 +126,35 @@ TEST_F(InhabilEditorTest, AnEmptyConceptIsRefusedAndNoSendsNothing) {
     d.concepto->ChangeValue(wxString::FromUTF8(marca));
     wxTEST_DIALOG(herramienta(&d, dlgInhabil::kIdGuardar), prueba::registrar(wxID_NO));
     EXPECT_TRUE(sesion.escritas().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The combo a date picker shows its text in (the generic picker GTK uses).
+wxComboCtrl* textoDe(wxDatePickerCtrl* picker) {
+    for (wxWindow* hijo : picker->GetChildren())
+        if (auto* combo = dynamic_cast<wxComboCtrl*>(hijo)) return combo;
+    return dynamic_cast<wxComboCtrl*>(static_cast<wxWindow*>(picker));
+}
+
+TEST_F(InhabilEditorTest, ADateTypedDayFirstIsThatDayInThePickerTheRecordAndTheList) {
+    dlgInhabilesGrid lista(nullptr);
+    wxTEST_DIALOG(herramienta(&lista, dlgInhabilesGrid::kIdNuevo), ExpectDialogo<dlgInhabil>([&](dlgInhabil* d) {
+                      wxComboCtrl* texto = textoDe(d->fecha);
+                      ASSERT_NE(texto, nullptr);
+                      texto->SetValue("01/05/2079");
+                      EXPECT_EQ(d->fecha->GetValue().FormatISODate(), "2079-05-01") << "1 May, not 5 January";
+                      d->concepto->ChangeValue(wxString::FromUTF8("tecleado " + marca));
+                      herramienta(d, dlgInhabil::kIdGuardar);
+                  }),
+                  prueba::registrar(), prueba::exito());
+    const std::string concepto = "TECLEADO " + marca;
+    EXPECT_EQ(dia("fecha::text", concepto), "2079-05-01");
+    const int r = prueba::filaCon(lista.grid, 2, wxString::FromUTF8(concepto));
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(lista.grid->GetCellValue(r, 1), "01/05/2079");
 }
 
 }  // namespace

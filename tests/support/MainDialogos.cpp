@@ -4,6 +4,9 @@
 
 #include <wx/wx.h>
 
+#include <X11/Xlib.h>
+#include <unistd.h>
+
 #include "Idioma.h"
 #include "PruebaDialogos.h"
 
@@ -31,6 +34,19 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+// Waits until the X server takes a connection: on a loaded machine it may refuse one for a
+// moment, and the toolkit would then fail to start for the whole executable.
+bool esperarPantalla() {
+    for (int intento = 0; intento < 20; ++intento) {
+        if (Display* pantalla = XOpenDisplay(nullptr)) {
+            XCloseDisplay(pantalla);
+            return true;
+        }
+        usleep(250 * 1000);
+    }
+    return false;
+}
+
 void afirmacion(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
     ADD_FAILURE_AT(file.utf8_str().data(), line)
         << "wxASSERT en " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " " << msg.utf8_str().data();
@@ -48,6 +64,7 @@ void procesarEventos(int veces) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();  // discovery needs no display
+    if (!esperarPantalla()) std::fprintf(stderr, "El servidor X no aceptó la conexión (DISPLAY=%s)\n", getenv("DISPLAY"));
     wxApp::SetInstance(new AppPrueba);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "No se pudo iniciar el toolkit (¿falta DISPLAY?)\n");
