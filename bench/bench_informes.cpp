@@ -43,7 +43,7 @@ ReportRowArray filas(int n) {
 void pdfDirecto(const std::vector<std::vector<std::string>>& celdas, const std::string& archivo) {
     const double k = 72.0 / 25.4, ancho = 279.4, alto = 215.9, margen = 8;
     HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
-    HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
+    HPDF_SetCompressionMode(pdf, HPDF_COMP_IMAGE | HPDF_COMP_METADATA);   // as the program's documents
     HPDF_Font normal = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
     HPDF_Font negrita = HPDF_GetFont(pdf, "Helvetica-Bold", "WinAnsiEncoding");
     HPDF_Image logo = HPDF_LoadPngImageFromFile(pdf, "zafre.png");

@@ -422,10 +422,13 @@ WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion ROWS BETWEEN UN
 UPDATE amortizacion a SET pagocapital = a.capital, pagointeres = a.interesnormal, pagoiva = a.iva, fechapago = g.fecha
   FROM gabo g WHERE g.amortizacionid = a.amortizacionid;
 
--- Guarantors for half the individual loans, collateral for one in ten.
+-- Guarantors for half the individual loans, all working for one employer; collateral for one in ten.
+INSERT INTO empresa (estadoid, municipioid, coloniaid, nombreempresa, calle, noexterior, codigopostal)
+SELECT m.estadoid, m.municipioid, c.coloniaid, 'EMPLEADOR DE LOS AVALES', 'CALLE MORELOS', '1', c.codigopostal
+  FROM colonia c JOIN municipio m ON m.municipioid = c.municipioid ORDER BY c.coloniaid LIMIT 1;
 INSERT INTO aval (empresaid, prestamoid, clienteid, tipoviviendaid, nombre, paterno, materno, calle, noexterior,
                   entrecalles, telefonocasa, celular, tienetrabajo, ingreso, gasto, parentesco)
-SELECT 1, p.prestamoid, 0, 1 + p.nosolicitud % 3,
+SELECT (SELECT min(empresaid) FROM empresa), p.prestamoid, 0, 1 + p.nosolicitud % 3,
        pg_temp.elige(ARRAY['MARÍA', 'JOSÉ', 'GUADALUPE', 'FRANCISCO', 'JUANA', 'RAÚL'], p.nosolicitud, 70),
        pg_temp.elige(ARRAY['HERNÁNDEZ', 'GARCÍA', 'MARTÍNEZ', 'LÓPEZ', 'NÚÑEZ'], p.nosolicitud, 71),
        pg_temp.elige(ARRAY['PÉREZ', 'SÁNCHEZ', 'RAMÍREZ', 'CRUZ', 'ORDÓÑEZ'], p.nosolicitud, 72),

@@ -14,7 +14,7 @@ void dlgEmpresasGrid::Llenar() {
     loadEmpresas();
     reservaFilas(static_cast<int>(gMapEmpresas.size()));
     int r = 0;
-    for (const auto& par : gMapEmpresas) ponFila(r++, {wxString::Format("%i", par.first), fromLatin1(par.second.nombre)});
+    for (const auto& par : gMapEmpresas) ponFila(r++, {std::to_string(par.first), par.second.nombre});
 }
 
 void dlgEmpresasGrid::AbrirEditor(int posicion) {

@@ -24,7 +24,7 @@ void dlgGColonias::Llenar() {
     Trazar("Llena Grid");
     leerSinError(sqlf("select * from scolonia(%li) order by nombrecolonia;", municipioElegido));
     reemplazaFilas(gResultado.rows());
-    for (int i = 0; i < gResultado.rows(); ++i) ponFila(i, {fromLatin1(gResultado.value(i, 0)), fromLatin1(gResultado.value(i, 3))});
+    for (int i = 0; i < gResultado.rows(); ++i) ponFila(i, {gResultado.value(i, 0), gResultado.value(i, 3)});
     gResultado.clear();
 }
 

@@ -22,7 +22,7 @@ void dlgGMunicipios::Llenar() {
     Trazar("Llena Grid");
     leerSinError(sqlf("select * from smunicipio(%li) order by nombremunicipio;", static_cast<long>(estadoElegido)));
     reemplazaFilas(gResultado.rows());
-    for (int i = 0; i < gResultado.rows(); ++i) ponFila(i, {fromLatin1(gResultado.value(i, 0)), fromLatin1(gResultado.value(i, 2))});
+    for (int i = 0; i < gResultado.rows(); ++i) ponFila(i, {gResultado.value(i, 0), gResultado.value(i, 2)});
     gResultado.clear();
 }
 

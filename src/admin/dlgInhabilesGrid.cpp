@@ -16,7 +16,7 @@ void dlgInhabilesGrid::Llenar() {
     reservaFilas(static_cast<int>(gMapInhabiles.size()));
     int r = 0;
     for (const auto& [id, d] : gMapInhabiles)
-        ponFila(r++, {wxString::Format("%i", id), fromLatin1(blankZeroDate(d.fecha.texto())), fromLatin1(d.concepto)});
+        ponFila(r++, {std::to_string(id), blankZeroDate(d.fecha.texto()), d.concepto});
 }
 
 void dlgInhabilesGrid::AbrirEditor(int posicion) {

@@ -14,7 +14,7 @@ void dlgSucursalGrid::Llenar() {
     loadSucursales();
     reservaFilas(static_cast<int>(gMapSucursales.size()));
     int r = 0;
-    for (const auto& par : gMapSucursales) ponFila(r++, {wxString::Format("%d", par.first), fromLatin1(par.second.nombre)});
+    for (const auto& par : gMapSucursales) ponFila(r++, {std::to_string(par.first), par.second.nombre});
 }
 
 void dlgSucursalGrid::AbrirEditor(int posicion) {

@@ -22,7 +22,7 @@ dlgUsuarioGrid::dlgUsuarioGrid(wxWindow* parent) : DialogoLista(parent, "Usuario
 void dlgUsuarioGrid::Llenar() {
     reservaFilas(static_cast<int>(gMapUsuarios.size()));
     int r = 0;
-    for (const auto& [serie, u] : gMapUsuarios) ponFila(r++, {fromLatin1(u.serie), fromLatin1(u.usuarioID), fromLatin1(u.nombre)});
+    for (const auto& [serie, u] : gMapUsuarios) ponFila(r++, {u.serie, u.usuarioID, u.nombre});
 }
 
 void dlgUsuarioGrid::AbrirEditor(int posicion) {

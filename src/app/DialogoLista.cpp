@@ -2,8 +2,71 @@
 
 #include <wx/grid.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "Ayuda.h"
 #include "Imagenes.h"
+
+// The rows of a list as the grid's table: the records' texts as they come, kept once; a cell
+// becomes the toolkit's text only when the grid draws or reads it.
+class TablaLista : public wxGridTableBase {
+public:
+    explicit TablaLista(int columnas) : columnas_(columnas), titulos_(static_cast<size_t>(columnas)) {}
+
+    int GetNumberRows() override { return static_cast<int>(filas_.size()); }
+    int GetNumberCols() override { return columnas_; }
+    wxString GetValue(int row, int col) override { return enRango(row, col) ? fromLatin1(celda(row, col)) : wxString(); }
+    void SetValue(int row, int col, const wxString& valor) override {
+        if (enRango(row, col)) celda(row, col) = toLatin1(valor);
+    }
+    bool IsEmptyCell(int row, int col) override { return !enRango(row, col) || celda(row, col).empty(); }
+
+    bool AppendRows(size_t n) override {
+        filas_.resize(filas_.size() + n, std::vector<std::string>(static_cast<size_t>(columnas_)));
+        if (GetView()) {
+            wxGridTableMessage mensaje(this, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, static_cast<int>(n));
+            GetView()->ProcessTableMessage(mensaje);
+        }
+        return true;
+    }
+    bool DeleteRows(size_t pos, size_t n) override {
+        if (pos >= filas_.size()) return false;
+        n = std::min(n, filas_.size() - pos);
+        filas_.erase(filas_.begin() + static_cast<long>(pos), filas_.begin() + static_cast<long>(pos + n));
+        if (GetView()) {
+            wxGridTableMessage mensaje(this, wxGRIDTABLE_NOTIFY_ROWS_DELETED, static_cast<int>(pos), static_cast<int>(n));
+            GetView()->ProcessTableMessage(mensaje);
+        }
+        return true;
+    }
+
+    wxString GetColLabelValue(int col) override {
+        const size_t c = static_cast<size_t>(col);
+        return c < titulos_.size() && !titulos_[c].empty() ? titulos_[c] : wxGridTableBase::GetColLabelValue(col);
+    }
+    void SetColLabelValue(int col, const wxString& titulo) override {
+        if (col >= 0 && static_cast<size_t>(col) < titulos_.size()) titulos_[static_cast<size_t>(col)] = titulo;
+    }
+
+    // Writes the texts of a row that exists.
+    void pon(int row, std::initializer_list<std::string> textos) {
+        auto& fila = filas_[static_cast<size_t>(row)];
+        size_t c = 0;
+        for (const std::string& t : textos)
+            if (c < fila.size()) fila[c++] = t;
+    }
+
+private:
+    bool enRango(int row, int col) const {
+        return row >= 0 && col >= 0 && static_cast<size_t>(row) < filas_.size() && col < columnas_;
+    }
+    std::string& celda(int row, int col) { return filas_[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
+
+    int columnas_;
+    std::vector<wxString> titulos_;
+    std::vector<std::vector<std::string>> filas_;
+};
 
 DialogoLista::DialogoLista(wxWindow* parent, const wxString& titulo)
     : wxDialog(parent, wxID_ANY, titulo, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {}
@@ -32,7 +95,8 @@ void DialogoLista::construye(const Descripcion& d, const std::function<void(wxSi
     if (filtros) filtros(sizer);
 
     grid = new wxGrid(this, wxID_ANY, wxDefaultPosition, d.tamanoGrid);
-    grid->CreateGrid(0, static_cast<int>(d.columnas.size()));
+    tabla_ = new TablaLista(static_cast<int>(d.columnas.size()));
+    grid->SetTable(tabla_, true);
     grid->SetRowLabelSize(0);
     grid->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     grid->SetColMinimalAcceptableWidth(0);
@@ -83,8 +147,7 @@ std::vector<DialogoLista::HerramientaLista> DialogoLista::herramientasCatalogo(c
 void DialogoLista::LlenaGrid() {
     grid->BeginBatch();
     Llenar();
-    grid->EndBatch();
-    grid->ForceRefresh();
+    grid->EndBatch();   // the last EndBatch lays the grid out and repaints it
 }
 
 bool DialogoLista::hayFila() const { return fila >= 0 && fila < grid->GetNumberRows(); }
@@ -93,10 +156,9 @@ void DialogoLista::reservaFilas(int filas) {
     if (grid->GetNumberRows() < filas) grid->AppendRows(filas - grid->GetNumberRows());
 }
 
-void DialogoLista::ponFila(int r, std::initializer_list<wxString> textos) {
+void DialogoLista::ponFila(int r, std::initializer_list<std::string> textos) {
     reservaFilas(r + 1);
-    int c = 0;
-    for (const wxString& t : textos) grid->SetCellValue(r, c++, t);
+    tabla_->pon(r, textos);
 }
 
 void DialogoLista::reemplazaFilas(int filas) {

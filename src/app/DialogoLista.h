@@ -8,11 +8,13 @@
 #include <wx/dialog.h>
 
 #include <functional>
+#include <string>
 #include <initializer_list>
 #include <vector>
 
 #include "Forma.h"
 
+class TablaLista;
 class wxGrid;
 class wxGridEvent;
 
@@ -100,14 +102,16 @@ protected:
     // and " Editar" (2), whose short help names what the catalogue holds.
     static std::vector<HerramientaLista> herramientasCatalogo(const wxString& que);
 
-    // Row writers. A cache list grows the grid in one step and never shrinks it; a query list
-    // replaces every row. The cells are read-only.
+    // Row writers, with the records' own ISO-8859-1 texts: the grid turns a cell into the
+    // toolkit's text only when it draws or reads it. A cache list grows the grid in one step and
+    // never shrinks it; a query list replaces every row. The cells are read-only.
     void reservaFilas(int filas);
-    void ponFila(int r, std::initializer_list<wxString> textos);
+    void ponFila(int r, std::initializer_list<std::string> textos);
     void reemplazaFilas(int filas);
 
 private:
     void Editar(bool trazaClave);
+    TablaLista* tabla_ = nullptr;   // owned by the grid
     Edicion edicion_ = Edicion::PorPosicion;
 };
 

@@ -1,9 +1,12 @@
 #include "Valores.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 void formatMoneyText(double valor, std::string& out) {
@@ -61,23 +64,56 @@ Fecha& Fecha::operator=(const Fecha& o) {
     anio_ = o.anio_;
     mes_ = o.mes_;
     dia_ = o.dia_;
-    formatear();
+    texto_ = o.texto_;   // both texts follow from the three numbers
+    textoBD_ = o.textoBD_;
     return *this;
 }
 
+namespace {
+// Appends "%0*d" of a value. By hand for the usual non-negative numbers: reading a date column
+// formats two texts per row, and the C library's formatting was most of a cache's load.
+void ponCifras(std::string& out, int valor, int ancho) {
+    if (valor < 0) {
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%0*d", ancho, valor);
+        out += buf;
+        return;
+    }
+    char cifras[12];
+    int n = 0;
+    do {
+        cifras[n++] = static_cast<char>('0' + valor % 10);
+        valor /= 10;
+    } while (valor > 0);
+    for (int i = n; i < ancho; ++i) out += '0';
+    while (n > 0) out += cifras[--n];
+}
+}  // namespace
+
 void Fecha::formatear() {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", dia_, mes_, anio_);
-    texto_ = buf;
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", anio_, mes_, dia_);
-    textoBD_ = buf;
+    texto_.clear();
+    ponCifras(texto_, dia_, 2);
+    texto_ += '/';
+    ponCifras(texto_, mes_, 2);
+    texto_ += '/';
+    ponCifras(texto_, anio_, 4);
+    textoBD_.clear();
+    ponCifras(textoBD_, anio_, 4);
+    textoBD_ += '-';
+    ponCifras(textoBD_, mes_, 2);
+    textoBD_ += '-';
+    ponCifras(textoBD_, dia_, 2);
 }
 
 namespace {
 // The C library's integer conversion of the characters [desde, desde+n) that exist in the text.
 int numero(const std::string& t, size_t desde, size_t n) {
     if (desde >= t.size()) return 0;
-    return std::atoi(t.substr(desde, n).c_str());
+    char buf[16];   // the few characters of a date's field, without a string of their own
+    const size_t m = std::min({n, t.size() - desde, sizeof buf - 1});
+    std::memcpy(buf, t.data() + desde, m);
+    buf[m] = '\0';
+    return std::atoi(buf);
 }
 }  // namespace
 

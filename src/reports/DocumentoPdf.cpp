@@ -21,7 +21,9 @@ constexpr double kAltoCarta = 279.4;
 DocumentoPdf::DocumentoPdf(Orientacion orientacion) {
     pdf_ = HPDF_New(errorHaru, this);
     if (!pdf_) throw ErrorZafre(l1("No hay memoria para crear el documento PDF"));
-    HPDF_SetCompressionMode(pdf_, HPDF_COMP_ALL);
+    // Page text stays uncompressed: deflating it took over half the time of a large report, and a
+    // report of thousands of pages is the one the user waits for. Pictures and metadata are compressed.
+    HPDF_SetCompressionMode(pdf_, HPDF_COMP_IMAGE | HPDF_COMP_METADATA);
     HPDF_SetInfoAttr(pdf_, HPDF_INFO_CREATOR, "ZAFRE");
     anchoPagina_ = orientacion == Vertical ? kAnchoCarta : kAltoCarta;
     altoPagina_ = orientacion == Vertical ? kAltoCarta : kAnchoCarta;

@@ -64,10 +64,17 @@ void procesarEventos(int veces) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();  // discovery needs no display
-    if (!esperarPantalla()) std::fprintf(stderr, "El servidor X no aceptó la conexión (DISPLAY=%s)\n", getenv("DISPLAY"));
-    wxApp::SetInstance(new AppPrueba);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "No se pudo iniciar el toolkit (¿falta DISPLAY?)\n");
+    // GTK may refuse to start for a moment when several test executables open the display at
+    // once: it is tried again a few times before the executable gives up.
+    bool iniciado = false;
+    for (int intento = 0; intento < 10 && !iniciado; ++intento) {
+        if (intento > 0) usleep(200 * 1000);
+        if (!esperarPantalla()) continue;
+        wxApp::SetInstance(new AppPrueba);
+        iniciado = wxEntryStart(argc, argv);
+    }
+    if (!iniciado) {
+        std::fprintf(stderr, "No se pudo iniciar el toolkit (¿falta DISPLAY=%s?)\n", getenv("DISPLAY"));
         return 2;
     }
     wxTheApp->CallOnInit();
