@@ -9,6 +9,7 @@ CREATE OR REPLACE FUNCTION public.sestado(p_id integer)
 RETURNS TABLE (estadoid integer, clave varchar, nombreestado varchar)
 LANGUAGE sql STABLE AS $$
   -- One state by id, or every state (null) in id order.
+  SELECT interno.fpermiso('sestado');
   SELECT e.estadoid, e.clave, e.nombreestado
     FROM estado e
    WHERE p_id IS NULL OR e.estadoid = p_id
@@ -19,6 +20,7 @@ CREATE OR REPLACE FUNCTION public.smunicipio(p_estado integer)
 RETURNS TABLE (municipioid integer, estadoid integer, nombremunicipio varchar)
 LANGUAGE sql STABLE AS $$
   -- The municipalities of one state, or of every state (null), in id order.
+  SELECT interno.fpermiso('smunicipio');
   SELECT m.municipioid, m.estadoid, m.nombremunicipio
     FROM municipio m
    WHERE p_estado IS NULL OR m.estadoid = p_estado
@@ -29,6 +31,7 @@ CREATE OR REPLACE FUNCTION public.scolonia(p_municipio integer)
 RETURNS TABLE (coloniaid integer, tipo integer, municipioid integer, nombrecolonia varchar, codigopostal integer)
 LANGUAGE sql STABLE AS $$
   -- The colonias of one municipality, or of every municipality (null), in id order.
+  SELECT interno.fpermiso('scolonia');
   SELECT c.coloniaid, c.tipo, c.municipioid, c.nombrecolonia, c.codigopostal
     FROM colonia c
    WHERE p_municipio IS NULL OR c.municipioid = p_municipio
@@ -40,6 +43,7 @@ RETURNS TABLE (localidadid integer, estadoid integer, municipioid integer, clave
                nombrelocalidad varchar, ambito integer)
 LANGUAGE sql STABLE AS $$
   -- One locality by id, or every locality of the branch (null) in id order.
+  SELECT interno.fpermiso('slocalidad');
   SELECT l.localidadid, l.estadoid, l.municipioid, l.clave, l.nombrelocalidad, l.ambito
     FROM localidad l
    WHERE p_id IS NULL OR l.localidadid = p_id
@@ -50,6 +54,7 @@ CREATE OR REPLACE FUNCTION public.socupacion(p_id integer)
 RETURNS TABLE (ocupacionid integer, personaid integer, nivelriesgo integer, nombreocupacion varchar)
 LANGUAGE sql STABLE AS $$
   -- One occupation by id, or every occupation (null) in id order.
+  SELECT interno.fpermiso('socupacion');
   SELECT o.ocupacionid, o.personaid, o.nivelriesgo, o.nombreocupacion
     FROM ocupacion o
    WHERE p_id IS NULL OR o.ocupacionid = p_id
@@ -112,6 +117,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Adds a municipality to the catalogue of the session's branch only.
+  PERFORM interno.fpermiso('imunicipio');
   INSERT INTO municipio (estadoid, nombremunicipio) VALUES (p_estado, v_nombre)
   RETURNING municipioid INTO v_id;
   RETURN v_id;
@@ -126,6 +132,7 @@ DECLARE
   v_esquema text;
 BEGIN
   -- Adds a municipality to the catalogue of every branch, under the same id in each.
+  PERFORM interno.fpermiso('imunicipioc');
   FOR v_esquema IN SELECT interno.fesquemassucursal() LOOP
     EXECUTE format('INSERT INTO %I.municipio (municipioid, estadoid, nombremunicipio) VALUES ($1, $2, $3)',
                    v_esquema)
@@ -141,6 +148,7 @@ DECLARE
   v_nombre varchar := interno.fvalidamunicipio(p_estado, p_nombre);
 BEGIN
   -- Changes a municipality in the catalogue of the session's branch only.
+  PERFORM interno.fpermiso('umunicipio');
   UPDATE municipio m SET estadoid = p_estado, nombremunicipio = v_nombre WHERE m.municipioid = p_id;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El municipio % no existe en el catálogo de la sucursal', p_id;
@@ -156,6 +164,7 @@ DECLARE
   v_esquema text;
 BEGIN
   -- Changes a municipality in the catalogue of every branch; a branch that lacks it receives it.
+  PERFORM interno.fpermiso('umunicipioc');
   IF NOT EXISTS (SELECT 1 FROM municipio m WHERE m.municipioid = p_id) THEN
     RAISE EXCEPTION 'El municipio % no existe en el catálogo de la sucursal', p_id;
   END IF;
@@ -179,6 +188,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Adds a colonia to the catalogue of the session's branch only.
+  PERFORM interno.fpermiso('icolonia');
   INSERT INTO colonia (tipo, municipioid, nombrecolonia, codigopostal)
   VALUES (coalesce(p_tipo, 9), p_municipio, v_nombre, p_cp)
   RETURNING coloniaid INTO v_id;
@@ -194,6 +204,7 @@ DECLARE
   v_esquema text;
 BEGIN
   -- Adds a colonia, under one id, to the catalogue of every branch that has its municipality.
+  PERFORM interno.fpermiso('icoloniac');
   FOR v_esquema IN SELECT interno.fesquemassucursal() LOOP
     EXECUTE format('INSERT INTO %1$I.colonia (coloniaid, tipo, municipioid, nombrecolonia, codigopostal)
                     SELECT $1, $2, $3, $4, $5
@@ -212,6 +223,7 @@ DECLARE
   v_nombre varchar := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
 BEGIN
   -- Changes a colonia in the catalogue of the session's branch only.
+  PERFORM interno.fpermiso('ucolonia');
   UPDATE colonia c
      SET tipo = coalesce(p_tipo, 9), municipioid = p_municipio, nombrecolonia = v_nombre, codigopostal = p_cp
    WHERE c.coloniaid = p_id;
@@ -231,6 +243,7 @@ DECLARE
 BEGIN
   -- Changes a colonia in the catalogue of every branch that has its municipality; such a branch
   -- that lacks the colonia receives it.
+  PERFORM interno.fpermiso('ucoloniac');
   IF NOT EXISTS (SELECT 1 FROM colonia c WHERE c.coloniaid = p_id) THEN
     RAISE EXCEPTION 'La colonia % no existe en el catálogo de la sucursal', p_id;
   END IF;

@@ -7,6 +7,7 @@ DECLARE
   v_fecha date := interno.fleefecha(p_fecha, 'fecha del día inhábil');
 BEGIN
   -- Registers a non-working day of a branch; one per branch and date.
+  PERFORM interno.fpermiso('iinhabil');
   IF EXISTS (SELECT 1 FROM inhabil WHERE sucursal = p_sucursal AND fecha = v_fecha) THEN
     RAISE EXCEPTION 'El día % ya está registrado como inhábil en la sucursal', to_char(v_fecha, 'DD/MM/YYYY');
   END IF;
@@ -22,6 +23,7 @@ DECLARE
   v_fecha date := interno.fleefecha(p_fecha, 'fecha del día inhábil');
 BEGIN
   -- Changes a non-working day.
+  PERFORM interno.fpermiso('uinhabil');
   IF EXISTS (SELECT 1 FROM inhabil WHERE sucursal = p_sucursal AND fecha = v_fecha AND id <> p_id) THEN
     RAISE EXCEPTION 'El día % ya está registrado como inhábil en la sucursal', to_char(v_fecha, 'DD/MM/YYYY');
   END IF;
@@ -37,6 +39,7 @@ CREATE OR REPLACE FUNCTION public.dinhabil(p_id integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Removes a non-working day.
+  PERFORM interno.fpermiso('dinhabil');
   DELETE FROM inhabil WHERE id = p_id;
   RETURN p_id;
 END;
@@ -46,6 +49,7 @@ CREATE OR REPLACE FUNCTION public.sinhabil(p_id integer)
 RETURNS TABLE (id integer, sucursal integer, fecha date, concepto varchar)
 LANGUAGE sql STABLE AS $$
   -- One day by id, or every day (null) in date order.
+  SELECT interno.fpermiso('sinhabil');
   SELECT i.id, i.sucursal, i.fecha, i.concepto FROM inhabil i
    WHERE p_id IS NULL OR i.id = p_id
    ORDER BY i.fecha, i.sucursal;

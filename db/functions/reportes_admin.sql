@@ -20,7 +20,7 @@ BEGIN
   -- both included, oldest first: the user's series and name, the moment to the second in the
   -- server's local time, what was asked for (the start of a session or a module) and whether the
   -- server let the user in (1) or not (0).
-  PERFORM interno.fexigepermiso(102, 'consultar la bitácora de accesos');
+  PERFORM interno.fpermiso('rlogacceso', 'consultar la bitácora de accesos');
   -- One fixed query, planned once a session: of its two branches only the one the filter asks
   -- for runs (one user's rows by the series index, every user's by date).
   RETURN QUERY
@@ -138,7 +138,7 @@ BEGIN
   -- row per day, user and kind of work, with how many and, for money, how much. Each row comes
   -- from the series the work was registered under (cancellations from who cancelled). Days in
   -- order, then users by series.
-  PERFORM interno.fexigepermiso(108, 'consultar las actividades de los usuarios');
+  PERFORM interno.fpermiso('ractusuario', 'consultar las actividades de los usuarios');
   IF v_sucursal = 0 THEN
     -- Every branch: the books of the session's branch and of every registered branch.
     SELECT array_agg(DISTINCT e) INTO v_esquemas
@@ -200,7 +200,7 @@ BEGIN
   -- of its workstation (null over the server's own socket). Only this database's sessions are
   -- shown: another name gives no rows. The owner of the functions reads every session's address
   -- as a member of pg_read_all_stats.
-  PERFORM interno.fexigepermiso(103, 'consultar las conexiones activas');
+  PERFORM interno.fpermiso('sconexionesactivas', 'consultar las conexiones activas');
   RETURN QUERY
   SELECT a.usename, a.client_addr
     FROM pg_stat_activity a
