@@ -174,7 +174,9 @@ $$;
 -- The permission check of every function a user of the system may execute.
 --
 -- Every function in public begins with PERFORM interno.fpermiso('<its name>'); a LANGUAGE sql
--- function begins with the statement SELECT interno.fpermiso('<its name>'); instead. The
+-- function begins with the statement SELECT interno.fpermiso('<its name>'); instead, and one whose
+-- DECLARE computes from its arguments declares first v_acceso constant boolean :=
+-- interno.fpermiso('<its name>'); so nothing runs before the check. The
 -- modules of each function are in interno.funcionmodulo, filled from db/seed/permisos.sql with
 -- interno.fdefinepermiso. A function with no row is refused; an empty list of modules opens it
 -- to every user. The server's administrator passes, and so does a call made by another function
@@ -223,7 +225,7 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.fpermiso(p_funcion text, p_accion text DEFAULT NULL) RETURNS void
+CREATE OR REPLACE FUNCTION interno.fpermiso(p_funcion text, p_accion text DEFAULT NULL) RETURNS boolean
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_modulos integer[];
@@ -234,7 +236,7 @@ BEGIN
   IF interno.fmodulospermitidos(p_funcion)
      OR EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
      OR interno.fllamadaanidada() THEN
-    RETURN;
+    RETURN true;
   END IF;
   SELECT f.modulos INTO v_modulos FROM interno.funcionmodulo f WHERE f.funcion = p_funcion;
   IF NOT FOUND THEN

@@ -785,6 +785,7 @@ CREATE OR REPLACE FUNCTION public.ipoliza(p_sucursal integer, p_serie text, p_pe
                                           p_tipointerno text, p_concepto text) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
+  v_acceso constant boolean := interno.fpermiso('ipoliza');
   v_tipo char(1) := interno.ftipopoliza(p_tipo);
   v_p record;
   v_numero integer;
@@ -792,7 +793,6 @@ DECLARE
 BEGIN
   -- Registers a voucher header in an open period. Its number is taken here, under the counter's
   -- lock: the one the client proposed, unless another voucher took it meanwhile.
-  PERFORM interno.fpermiso('ipoliza');
   IF nullif(btrim(p_serie), '') IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la serie';
   ELSIF nullif(rtrim(p_concepto), '') IS NULL THEN
@@ -1049,6 +1049,7 @@ CREATE OR REPLACE FUNCTION public.fregistrapoliza(p_sucursal integer, p_fecha da
 RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
+  v_acceso constant boolean := interno.fpermiso('fregistrapoliza');
   v_tipo char(1) := interno.ftipopoliza(p_tipo);
   v_p record;
   v_cuenta text;
@@ -1058,7 +1059,6 @@ DECLARE
 BEGIN
   -- Writes a balanced voucher from a set of lines inside the caller's transaction, in the open
   -- period of its date, numbered in its series; lines of zero are left out. Returns its id.
-  PERFORM interno.fpermiso('fregistrapoliza');
   IF nullif(btrim(p_serie), '') IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la serie';
   ELSIF nullif(rtrim(p_concepto), '') IS NULL THEN

@@ -113,11 +113,11 @@ $$;
 CREATE OR REPLACE FUNCTION public.imunicipio(p_estado integer, p_nombre text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
+  v_acceso constant boolean := interno.fpermiso('imunicipio');
   v_nombre varchar := interno.fvalidamunicipio(p_estado, p_nombre);
   v_id integer;
 BEGIN
   -- Adds a municipality to the catalogue of the session's branch only.
-  PERFORM interno.fpermiso('imunicipio');
   INSERT INTO municipio (estadoid, nombremunicipio) VALUES (p_estado, v_nombre)
   RETURNING municipioid INTO v_id;
   RETURN v_id;
@@ -127,12 +127,12 @@ $$;
 CREATE OR REPLACE FUNCTION public.imunicipioc(p_estado integer, p_nombre text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
+  v_acceso constant boolean := interno.fpermiso('imunicipioc');
   v_nombre varchar := interno.fvalidamunicipio(p_estado, p_nombre);
   v_id integer := nextval('public.municipio_id_seq');
   v_esquema text;
 BEGIN
   -- Adds a municipality to the catalogue of every branch, under the same id in each.
-  PERFORM interno.fpermiso('imunicipioc');
   FOR v_esquema IN SELECT interno.fesquemassucursal() LOOP
     EXECUTE format('INSERT INTO %I.municipio (municipioid, estadoid, nombremunicipio) VALUES ($1, $2, $3)',
                    v_esquema)
@@ -145,10 +145,10 @@ $$;
 CREATE OR REPLACE FUNCTION public.umunicipio(p_id integer, p_estado integer, p_nombre text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
+  v_acceso constant boolean := interno.fpermiso('umunicipio');
   v_nombre varchar := interno.fvalidamunicipio(p_estado, p_nombre);
 BEGIN
   -- Changes a municipality in the catalogue of the session's branch only.
-  PERFORM interno.fpermiso('umunicipio');
   UPDATE municipio m SET estadoid = p_estado, nombremunicipio = v_nombre WHERE m.municipioid = p_id;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El municipio % no existe en el catálogo de la sucursal', p_id;
@@ -160,11 +160,11 @@ $$;
 CREATE OR REPLACE FUNCTION public.umunicipioc(p_id integer, p_estado integer, p_nombre text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
+  v_acceso constant boolean := interno.fpermiso('umunicipioc');
   v_nombre varchar := interno.fvalidamunicipio(p_estado, p_nombre);
   v_esquema text;
 BEGIN
   -- Changes a municipality in the catalogue of every branch; a branch that lacks it receives it.
-  PERFORM interno.fpermiso('umunicipioc');
   IF NOT EXISTS (SELECT 1 FROM municipio m WHERE m.municipioid = p_id) THEN
     RAISE EXCEPTION 'El municipio % no existe en el catálogo de la sucursal', p_id;
   END IF;
@@ -184,11 +184,11 @@ $$;
 CREATE OR REPLACE FUNCTION public.icolonia(p_tipo integer, p_municipio integer, p_nombre text, p_cp integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
+  v_acceso constant boolean := interno.fpermiso('icolonia');
   v_nombre varchar := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
   v_id integer;
 BEGIN
   -- Adds a colonia to the catalogue of the session's branch only.
-  PERFORM interno.fpermiso('icolonia');
   INSERT INTO colonia (tipo, municipioid, nombrecolonia, codigopostal)
   VALUES (coalesce(p_tipo, 9), p_municipio, v_nombre, p_cp)
   RETURNING coloniaid INTO v_id;
@@ -199,12 +199,12 @@ $$;
 CREATE OR REPLACE FUNCTION public.icoloniac(p_tipo integer, p_municipio integer, p_nombre text, p_cp integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
+  v_acceso constant boolean := interno.fpermiso('icoloniac');
   v_nombre varchar := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
   v_id integer := nextval('public.colonia_id_seq');
   v_esquema text;
 BEGIN
   -- Adds a colonia, under one id, to the catalogue of every branch that has its municipality.
-  PERFORM interno.fpermiso('icoloniac');
   FOR v_esquema IN SELECT interno.fesquemassucursal() LOOP
     EXECUTE format('INSERT INTO %1$I.colonia (coloniaid, tipo, municipioid, nombrecolonia, codigopostal)
                     SELECT $1, $2, $3, $4, $5
@@ -220,10 +220,10 @@ CREATE OR REPLACE FUNCTION public.ucolonia(p_id integer, p_tipo integer, p_munic
                                            p_cp integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
+  v_acceso constant boolean := interno.fpermiso('ucolonia');
   v_nombre varchar := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
 BEGIN
   -- Changes a colonia in the catalogue of the session's branch only.
-  PERFORM interno.fpermiso('ucolonia');
   UPDATE colonia c
      SET tipo = coalesce(p_tipo, 9), municipioid = p_municipio, nombrecolonia = v_nombre, codigopostal = p_cp
    WHERE c.coloniaid = p_id;
@@ -238,12 +238,12 @@ CREATE OR REPLACE FUNCTION public.ucoloniac(p_id integer, p_tipo integer, p_muni
                                             p_cp integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
+  v_acceso constant boolean := interno.fpermiso('ucoloniac');
   v_nombre varchar := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
   v_esquema text;
 BEGIN
   -- Changes a colonia in the catalogue of every branch that has its municipality; such a branch
   -- that lacks the colonia receives it.
-  PERFORM interno.fpermiso('ucoloniac');
   IF NOT EXISTS (SELECT 1 FROM colonia c WHERE c.coloniaid = p_id) THEN
     RAISE EXCEPTION 'La colonia % no existe en el catálogo de la sucursal', p_id;
   END IF;

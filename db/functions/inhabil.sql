@@ -3,11 +3,11 @@
 CREATE OR REPLACE FUNCTION public.iinhabil(p_sucursal integer, p_fecha text, p_concepto text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
+  v_acceso constant boolean := interno.fpermiso('iinhabil');
   v_id integer;
   v_fecha date := interno.fleefecha(p_fecha, 'fecha del día inhábil');
 BEGIN
   -- Registers a non-working day of a branch; one per branch and date.
-  PERFORM interno.fpermiso('iinhabil');
   IF EXISTS (SELECT 1 FROM inhabil WHERE sucursal = p_sucursal AND fecha = v_fecha) THEN
     RAISE EXCEPTION 'El día % ya está registrado como inhábil en la sucursal', to_char(v_fecha, 'DD/MM/YYYY');
   END IF;
@@ -20,10 +20,10 @@ $$;
 CREATE OR REPLACE FUNCTION public.uinhabil(p_id integer, p_sucursal integer, p_fecha text, p_concepto text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
+  v_acceso constant boolean := interno.fpermiso('uinhabil');
   v_fecha date := interno.fleefecha(p_fecha, 'fecha del día inhábil');
 BEGIN
   -- Changes a non-working day.
-  PERFORM interno.fpermiso('uinhabil');
   IF EXISTS (SELECT 1 FROM inhabil WHERE sucursal = p_sucursal AND fecha = v_fecha AND id <> p_id) THEN
     RAISE EXCEPTION 'El día % ya está registrado como inhábil en la sucursal', to_char(v_fecha, 'DD/MM/YYYY');
   END IF;

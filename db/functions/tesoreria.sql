@@ -197,6 +197,7 @@ CREATE OR REPLACE FUNCTION public.imovibanco(p_sucursal bigint, p_cliente bigint
                                              p_tipo text) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
+  v_acceso constant boolean := interno.fpermiso('imovibanco');
   v_tipo char(2) := interno.ftipomovimiento(p_tipo);
   v_ch record;
   v_z record;
@@ -206,7 +207,6 @@ DECLARE
 BEGIN
   -- Registers a bank movement on a checkbook, tied to the voucher just written for it; a cheque
   -- takes its number from the checkbook's series.
-  PERFORM interno.fpermiso('imovibanco');
   SELECT * INTO v_ch FROM chequera ch WHERE ch.id = p_chequera FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'No ha especificado la chequera del movimiento';
@@ -250,6 +250,7 @@ CREATE OR REPLACE FUNCTION public.umovibanco(p_id bigint, p_sucursal bigint, p_c
                                              p_beneficiario text, p_tipo text) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
+  v_acceso constant boolean := interno.fpermiso('umovibanco');
   v_tipo char(2) := interno.ftipomovimiento(p_tipo);
   v_b record;
   v_p record;
@@ -257,7 +258,6 @@ DECLARE
 BEGIN
   -- Changes a bank movement of an open period. Its checkbook, voucher and month stay; a movement
   -- that is cancelled or reconciled is not changed.
-  PERFORM interno.fpermiso('umovibanco');
   SELECT * INTO v_b FROM movibanco b WHERE b.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El movimiento % no existe', p_id;
