@@ -55,7 +55,7 @@ DECLARE
 BEGIN
   -- Grants an authorisation, not yet used, under a new key; returns its id. A loan of 0 stands
   -- for an authorisation that is not tied to a loan (a withdrawal).
-  PERFORM interno.fpermiso('iautorizacion');
+  PERFORM interno.fpermiso('iautorizacion', 'otorgar autorizaciones');
   v_serie := interno.fseriepropia(p_serie, 316, 'otorgar autorizaciones');
   IF v_motivo = '' THEN
     RAISE EXCEPTION 'No ha especificado el motivo';
