@@ -55,8 +55,10 @@ DECLARE
 BEGIN
   -- Grants an authorisation, not yet used, under a new key; returns its id. A loan of 0 stands
   -- for an authorisation that is not tied to a loan (a withdrawal).
-  PERFORM interno.fpermiso('iautorizacion', 'otorgar autorizaciones');
+  -- The series first: another user's series is refused as such, with or without module 316;
+  -- the user's own needs 316 (fseriepropia and the check below say the same there).
   v_serie := interno.fseriepropia(p_serie, 316, 'otorgar autorizaciones');
+  PERFORM interno.fpermiso('iautorizacion', 'otorgar autorizaciones');
   IF v_motivo = '' THEN
     RAISE EXCEPTION 'No ha especificado el motivo';
   END IF;

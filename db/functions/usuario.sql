@@ -216,10 +216,27 @@ RETURNS TABLE (serie bpchar, sucursal integer, cliente integer, departamento int
                usuarioid varchar, nombre varchar, folio integer)
 LANGUAGE sql STABLE AS $$
   -- One user by series, or every user (null) in series order. The password is never returned.
+  -- The whole row of the session's own user, or of any user with module 102 (users); a user
+  -- holding some other module gets the others' series, branch and name only (the program's
+  -- selectors of promoters and users), the rest blank; a user with no module, only its own row.
   SELECT interno.fpermiso('susuario');
-  SELECT u.serie, u.sucursal, u.cliente, u.departamento, u.cuenta, u.usuarioid, u.nombre, u.folio
+  WITH yo AS MATERIALIZED (
+    SELECT s.serie,
+           EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
+             OR EXISTS (SELECT 1 FROM public.permisomodulo p
+                         WHERE p.serie = s.serie AND p.modulo = 102 AND p.permitido = 1) AS todo,
+           EXISTS (SELECT 1 FROM public.permisomodulo p WHERE p.serie = s.serie AND p.permitido = 1) AS nombres
+      FROM (SELECT interno.fserieusuario() AS serie) s)
+  SELECT u.serie, u.sucursal, v.cliente, v.departamento, v.cuenta, v.usuarioid, u.nombre, v.folio
     FROM public.usuario u
-   WHERE (p_serie IS NULL OR u.serie = rtrim(p_serie)::bpchar) AND interno.fveusuario(u.serie)
+   CROSS JOIN yo
+   CROSS JOIN LATERAL (SELECT yo.todo OR u.serie = yo.serie AS completo) c
+   CROSS JOIN LATERAL (SELECT CASE WHEN c.completo THEN u.cliente ELSE 0 END AS cliente,
+                              CASE WHEN c.completo THEN u.departamento ELSE 0 END AS departamento,
+                              CASE WHEN c.completo THEN u.cuenta ELSE '' END AS cuenta,
+                              CASE WHEN c.completo THEN u.usuarioid ELSE '' END AS usuarioid,
+                              CASE WHEN c.completo THEN u.folio ELSE 0 END AS folio) v
+   WHERE (p_serie IS NULL OR u.serie = rtrim(p_serie)::bpchar) AND (c.completo OR yo.nombres)
    ORDER BY u.serie;
 $$;
 
@@ -253,9 +270,12 @@ $$;
 CREATE OR REPLACE FUNCTION public.ffacturasiguiente(p_serie text) RETURNS SETOF integer
 LANGUAGE sql AS $$
   -- Takes the next invoice number of a series under a row lock, so two registrations never
-  -- share one; no row when the series has no user.
+  -- share one; no row when the series has no user, or is another user's and the session does
+  -- not hold the users' module (102).
   SELECT interno.fpermiso('ffacturasiguiente');
-  UPDATE public.usuario SET folio = folio + 1 WHERE serie = rtrim(p_serie)::bpchar RETURNING folio;
+  UPDATE public.usuario SET folio = folio + 1
+   WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)
+  RETURNING folio;
 $$;
 
 CREATE OR REPLACE FUNCTION public.smodulo(p_id integer)

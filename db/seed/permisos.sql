@@ -137,7 +137,8 @@ SELECT interno.fdefinepermiso('sbeneficiarios', ARRAY[204]);
 
 -- Cash desk.
 SELECT interno.fdefinepermiso('utransaccionid', ARRAY[301, 312]);
-SELECT interno.fdefinepermiso('ffacturasiguiente', ARRAY[301, 312]);
+-- 102 writes the user's row, its invoice counter included.
+SELECT interno.fdefinepermiso('ffacturasiguiente', ARRAY[301, 312, 102]);
 SELECT interno.fdefinepermiso('fdeposito', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('fretiro', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('fdispersacredito', ARRAY[301, 312]);
