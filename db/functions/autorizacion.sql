@@ -55,10 +55,14 @@ DECLARE
 BEGIN
   -- Grants an authorisation, not yet used, under a new key; returns its id. A loan of 0 stands
   -- for an authorisation that is not tied to a loan (a withdrawal).
-  -- The series first: another user's series is refused as such, with or without module 316;
-  -- the user's own needs 316 (fseriepropia and the check below say the same there).
-  v_serie := interno.fseriepropia(p_serie, 316, 'otorgar autorizaciones');
+  -- Under another user's series the refusal says so, with or without module 316.
+  IF NOT interno.fmodulospermitidos('iautorizacion')
+     AND EXISTS (SELECT 1 FROM public.usuario u
+                  WHERE u.serie = rtrim(coalesce(p_serie, ''))::bpchar AND upper(u.usuarioid) <> upper(session_user)) THEN
+    PERFORM interno.fseriepropia(p_serie, 316, 'otorgar autorizaciones');
+  END IF;
   PERFORM interno.fpermiso('iautorizacion', 'otorgar autorizaciones');
+  v_serie := interno.fseriepropia(p_serie, 316, 'otorgar autorizaciones');
   IF v_motivo = '' THEN
     RAISE EXCEPTION 'No ha especificado el motivo';
   END IF;
