@@ -19,7 +19,8 @@ const char* const kTwin = "public.bench_sautorizacion_sin_permiso";
 
 // The reader's definition with its check statement taken out, under the twin's name.
 void creaGemelo(bench::Directo& admin) {
-    admin.run(std::string("DROP FUNCTION IF EXISTS ") + kTwin + "(bigint)");
+    admin.run(std::string("DROP FUNCTION IF EXISTS ") + kTwin + "(bigint); SET search_path = public, " +
+              env("ZAFRE_SUCURSAL", "centro"));
     const std::string def = admin.valor(
         "SELECT replace(replace(pg_get_functiondef('public.sautorizacion(bigint)'::regprocedure), "
         "'public.sautorizacion(', '" + std::string(kTwin) + "('), "

@@ -189,16 +189,20 @@ LANGUAGE sql AS $$
   ON CONFLICT (funcion) DO UPDATE SET modulos = excluded.modulos;
 $$;
 
+-- PL/pgSQL, not SQL: a SQL function with a subquery is never inlined and is planned again on
+-- every call; this one keeps its plan for the session, so the check is one indexed lookup.
 CREATE OR REPLACE FUNCTION interno.fmodulospermitidos(p_funcion text) RETURNS boolean
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- Whether the session's user holds one of the modules of the function (true for a function
   -- open to every user; false for one with no row).
-  SELECT coalesce((SELECT f.modulos = '{}' OR EXISTS (
+  RETURN coalesce((SELECT f.modulos = '{}' OR EXISTS (
                             SELECT 1 FROM public.usuario u
                               JOIN public.permisomodulo p ON p.serie = u.serie
                              WHERE upper(u.usuarioid) = upper(session_user) AND p.permitido = 1
                                AND p.modulo = ANY (f.modulos))
                      FROM interno.funcionmodulo f WHERE f.funcion = p_funcion), false);
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fllamadaanidada() RETURNS boolean
@@ -232,8 +236,17 @@ DECLARE
 BEGIN
   -- Lets the call go on when the session's user holds one of the function's modules; refuses
   -- it otherwise ("No tiene acceso a la opción !!!" with the modules). p_accion, when given,
-  -- words the refusal as the action the user tried.
-  IF interno.fmodulospermitidos(p_funcion)
+  -- words the refusal as the action the user tried. The allowed path is this one statement
+  -- (three index probes, its plan kept for the session); the rest runs only on the way to a
+  -- refusal.
+  SELECT f.modulos INTO v_modulos
+    FROM interno.funcionmodulo f
+   WHERE f.funcion = p_funcion
+     AND (f.modulos = '{}' OR EXISTS (SELECT 1 FROM public.usuario u
+                                        JOIN public.permisomodulo p ON p.serie = u.serie
+                                       WHERE upper(u.usuarioid) = upper(session_user) AND p.permitido = 1
+                                         AND p.modulo = ANY (f.modulos)));
+  IF FOUND
      OR EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
      OR interno.fllamadaanidada() THEN
     RETURN true;
