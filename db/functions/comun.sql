@@ -246,8 +246,10 @@ BEGIN
                                         JOIN public.permisomodulo p ON p.serie = u.serie
                                        WHERE upper(u.usuarioid) = upper(session_user) AND p.permitido = 1
                                          AND p.modulo = ANY (f.modulos)));
-  IF FOUND
-     OR EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
+  IF FOUND THEN
+    RETURN true;
+  END IF;
+  IF EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
      OR interno.fllamadaanidada() THEN
     RETURN true;
   END IF;
