@@ -169,3 +169,117 @@ BEGIN
          || ' ' || lpad(((v_importe - v_entero) * 100)::integer::text, 2, '0') || '/100 M.N.';
 END;
 $$;
+
+-- ---------------------------------------------------------------------------------------------
+-- The permission check of every function a user of the system may execute.
+--
+-- Every function in public begins with PERFORM interno.fpermiso('<its name>'); a LANGUAGE sql
+-- function begins with the statement SELECT interno.fpermiso('<its name>'); instead, and one whose
+-- DECLARE computes from its arguments declares first v_acceso constant boolean :=
+-- interno.fpermiso('<its name>'); so nothing runs before the check. The
+-- modules of each function are in interno.funcionmodulo, filled from db/seed/permisos.sql with
+-- interno.fdefinepermiso. A function with no row is refused; an empty list of modules opens it
+-- to every user. The server's administrator passes, and so does a call made by another function
+-- of the system (the outer one was checked when the user called it).
+
+CREATE OR REPLACE FUNCTION interno.fdefinepermiso(p_funcion text, p_modulos integer[]) RETURNS void
+LANGUAGE sql AS $$
+  -- Records (or replaces) the modules that open a function.
+  INSERT INTO interno.funcionmodulo AS f (funcion, modulos) VALUES (lower(p_funcion), coalesce(p_modulos, '{}'))
+  ON CONFLICT (funcion) DO UPDATE SET modulos = excluded.modulos;
+$$;
+
+-- PL/pgSQL, not SQL: a SQL function with a subquery is never inlined and is planned again on
+-- every call; this one keeps its plan for the session, so the check is one indexed lookup.
+CREATE OR REPLACE FUNCTION interno.fmodulospermitidos(p_funcion text) RETURNS boolean
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Whether the session's user holds one of the modules of the function (true for a function
+  -- open to every user; false for one with no row).
+  RETURN coalesce((SELECT f.modulos = '{}' OR EXISTS (
+                            SELECT 1 FROM public.usuario u
+                              JOIN public.permisomodulo p ON p.serie = u.serie
+                             WHERE upper(u.usuarioid) = upper(session_user) AND p.permitido = 1
+                               AND p.modulo = ANY (f.modulos))
+                     FROM interno.funcionmodulo f WHERE f.funcion = p_funcion), false);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fllamadaanidada() RETURNS boolean
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_pila text;
+  v_marcos text[];
+  v_nombre text;
+BEGIN
+  -- Whether the function that called the check was itself called by a function of the system
+  -- (in public or interno, owned by the data's owner), not by the user's own statement or
+  -- anonymous block. Frames: this one, fpermiso, the checked function, its caller.
+  GET DIAGNOSTICS v_pila = PG_CONTEXT;
+  SELECT array_agg(m[1] ORDER BY o) INTO v_marcos
+    FROM regexp_matches(v_pila, '^(?:PL/pgSQL|SQL) function "?([^"(\s]+)', 'gn') WITH ORDINALITY AS t(m, o);
+  IF coalesce(array_length(v_marcos, 1), 0) < 4 THEN
+    RETURN false;
+  END IF;
+  v_nombre := v_marcos[4];
+  RETURN EXISTS (SELECT 1 FROM pg_proc p
+                  WHERE p.proname = regexp_replace(v_nombre, '^.*\.', '')
+                    AND p.pronamespace IN ('public'::regnamespace, 'interno'::regnamespace)
+                    AND p.proowner = 'zafre_owner'::regrole);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fpermiso(p_funcion text, p_accion text DEFAULT NULL) RETURNS boolean
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_modulos integer[];
+BEGIN
+  -- Lets the call go on when the session's user holds one of the function's modules; refuses
+  -- it otherwise ("No tiene acceso a la opción !!!" with the modules). p_accion, when given,
+  -- words the refusal as the action the user tried. The allowed path is this one statement
+  -- (three index probes, its plan kept for the session); the rest runs only on the way to a
+  -- refusal.
+  SELECT f.modulos INTO v_modulos
+    FROM interno.funcionmodulo f
+   WHERE f.funcion = p_funcion
+     AND (f.modulos = '{}' OR EXISTS (SELECT 1 FROM public.usuario u
+                                        JOIN public.permisomodulo p ON p.serie = u.serie
+                                       WHERE upper(u.usuarioid) = upper(session_user) AND p.permitido = 1
+                                         AND p.modulo = ANY (f.modulos)));
+  IF FOUND THEN
+    RETURN true;
+  END IF;
+  IF EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
+     OR interno.fllamadaanidada() THEN
+    RETURN true;
+  END IF;
+  SELECT f.modulos INTO v_modulos FROM interno.funcionmodulo f WHERE f.funcion = p_funcion;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No tiene acceso a la opción !!! (% no tiene módulo asignado)', p_funcion
+      USING HINT = 'Asigne sus módulos en db/seed/permisos.sql.';
+  END IF;
+  IF p_accion IS NOT NULL THEN
+    RAISE EXCEPTION 'No tiene permiso para %: pida al administrador el acceso a la opción %',
+      p_accion, array_to_string(v_modulos, ', ')
+      USING DETAIL = 'No tiene acceso a la opción !!!';
+  END IF;
+  RAISE EXCEPTION 'No tiene acceso a la opción !!! (módulo %)', array_to_string(v_modulos, ', ')
+    USING HINT = 'Pida al administrador el acceso a la opción.';
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fserieusuario() RETURNS bpchar
+LANGUAGE sql STABLE AS $$
+  -- The series of the session's user (null for a role that is not a user of the system).
+  SELECT u.serie FROM public.usuario u WHERE upper(u.usuarioid) = upper(session_user);
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fveusuario(p_serie bpchar) RETURNS boolean
+LANGUAGE sql STABLE AS $$
+  -- Whether the session may read the user data of a series: its own, or any with module 102
+  -- (users) or as the server's administrator.
+  SELECT p_serie = interno.fserieusuario()
+      OR EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
+      OR EXISTS (SELECT 1 FROM public.permisomodulo p
+                  WHERE p.serie = interno.fserieusuario() AND p.modulo = 102 AND p.permitido = 1);
+$$;

@@ -12,6 +12,7 @@ CREATE OR REPLACE FUNCTION public.rlogacceso(p_usuario text, p_desde text, p_has
 RETURNS TABLE (usuario text, fecha timestamp, modulo text, acceso integer)
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
+  v_acceso constant boolean := interno.fpermiso('rlogacceso', 'consultar la bitácora de accesos');
   v_desde timestamptz := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta timestamptz := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD') + 1;
   v_serie text := interno.fseriefiltro(p_usuario);
@@ -20,7 +21,6 @@ BEGIN
   -- both included, oldest first: the user's series and name, the moment to the second in the
   -- server's local time, what was asked for (the start of a session or a module) and whether the
   -- server let the user in (1) or not (0).
-  PERFORM interno.fexigepermiso(102, 'consultar la bitácora de accesos');
   -- One fixed query, planned once a session: of its two branches only the one the filter asks
   -- for runs (one user's rows by the series index, every user's by date).
   RETURN QUERY
@@ -125,6 +125,7 @@ CREATE OR REPLACE FUNCTION public.ractusuario(p_sucursal integer, p_desde text, 
 RETURNS TABLE (fecha date, usuario text, actividad text)
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
+  v_acceso constant boolean := interno.fpermiso('ractusuario', 'consultar las actividades de los usuarios');
   v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
   v_serie text := interno.fseriefiltro(p_usuario);
@@ -138,7 +139,6 @@ BEGIN
   -- row per day, user and kind of work, with how many and, for money, how much. Each row comes
   -- from the series the work was registered under (cancellations from who cancelled). Days in
   -- order, then users by series.
-  PERFORM interno.fexigepermiso(108, 'consultar las actividades de los usuarios');
   IF v_sucursal = 0 THEN
     -- Every branch: the books of the session's branch and of every registered branch.
     SELECT array_agg(DISTINCT e) INTO v_esquemas
@@ -200,7 +200,7 @@ BEGIN
   -- of its workstation (null over the server's own socket). Only this database's sessions are
   -- shown: another name gives no rows. The owner of the functions reads every session's address
   -- as a member of pg_read_all_stats.
-  PERFORM interno.fexigepermiso(103, 'consultar las conexiones activas');
+  PERFORM interno.fpermiso('sconexionesactivas', 'consultar las conexiones activas');
   RETURN QUERY
   SELECT a.usename, a.client_addr
     FROM pg_stat_activity a

@@ -123,7 +123,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a branch and builds its schema (its key in lower case) with every branch table.
-  PERFORM interno.fexigepermiso(101, 'dar de alta sucursales');
+  PERFORM interno.fpermiso('isucursalc', 'dar de alta sucursales');
   v_esquema := interno.fvalidasucursal(NULL, p_nombre, p_esquema, p_homoclave);
   IF EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = v_esquema)
      AND v_esquema NOT IN (SELECT interno.fesquemassucursal()) THEN
@@ -167,7 +167,7 @@ DECLARE
   v_actual text;
 BEGIN
   -- Changes a branch. Its schema cannot change: the branch's data lives there.
-  PERFORM interno.fexigepermiso(101, 'modificar sucursales');
+  PERFORM interno.fpermiso('usucursalc', 'modificar sucursales');
   SELECT s.esquema INTO v_actual FROM public.sucursal s WHERE s.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La sucursal % no existe', p_id;
@@ -210,7 +210,7 @@ DECLARE
   v_tabla text;
 BEGIN
   -- Removes a branch that nothing uses any more, with its schema; refuses while anything does.
-  PERFORM interno.fexigepermiso(101, 'eliminar sucursales');
+  PERFORM interno.fpermiso('dsucursalc', 'eliminar sucursales');
   SELECT s.nombre, lower(s.esquema) AS esquema INTO v_s FROM public.sucursal s WHERE s.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RETURN p_id;
@@ -250,6 +250,7 @@ RETURNS TABLE (id integer, estado integer, municipio integer, colonia integer, r
                retiromaximo numeric)
 LANGUAGE sql STABLE AS $$
   -- One branch by id, or every branch (null) in id order.
+  SELECT interno.fpermiso('ssucursal');
   SELECT * FROM interno.fsucursales() s WHERE p_id IS NULL OR s.id = p_id ORDER BY s.id;
 $$;
 
@@ -264,6 +265,7 @@ RETURNS TABLE (id integer, estado integer, municipio integer, colonia integer, r
                retiromaximo numeric)
 LANGUAGE sql STABLE AS $$
   -- One branch by its key (the schema name, in any case), or every branch (null) in id order.
+  SELECT interno.fpermiso('ssucursal');
   SELECT * FROM interno.fsucursales() s WHERE p_clave IS NULL OR s.clave = upper(btrim(p_clave)) ORDER BY s.id;
 $$;
 
@@ -274,6 +276,7 @@ DECLARE
 BEGIN
   -- Hands out the branch's next cash-desk folio. The row lock makes a second teller wait until
   -- this folio is committed, so no two transactions share one and none is skipped.
+  PERFORM interno.fpermiso('utransaccionid');
   UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1
    WHERE id = p_sucursal
   RETURNING ultimatransaccion INTO v_folio;

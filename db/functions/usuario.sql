@@ -146,7 +146,7 @@ CREATE OR REPLACE FUNCTION public.iusuarioenpostgres(p_login text, p_password te
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Creates the login role of a new user with its password.
-  PERFORM interno.fexigepermiso(102, 'dar de alta usuarios');
+  PERFORM interno.fpermiso('iusuarioenpostgres', 'dar de alta usuarios');
   RETURN interno.fcreaalteralogin(p_login, p_password, true);
 END;
 $$;
@@ -155,7 +155,7 @@ CREATE OR REPLACE FUNCTION public.iusuarioenpostgresc(p_login text, p_password t
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as iusuarioenpostgres: the role serves every branch.
-  PERFORM interno.fexigepermiso(102, 'dar de alta usuarios');
+  PERFORM interno.fpermiso('iusuarioenpostgresc', 'dar de alta usuarios');
   RETURN interno.fcreaalteralogin(p_login, p_password, true);
 END;
 $$;
@@ -164,7 +164,7 @@ CREATE OR REPLACE FUNCTION public.uusuarioenpostgres(p_login text, p_password te
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Sets the password of a user's login role, creating the role when it is missing.
-  PERFORM interno.fexigepermiso(102, 'modificar usuarios');
+  PERFORM interno.fpermiso('uusuarioenpostgres', 'modificar usuarios');
   RETURN interno.fcreaalteralogin(p_login, p_password, false);
 END;
 $$;
@@ -173,7 +173,7 @@ CREATE OR REPLACE FUNCTION public.uusuarioenpostgresc(p_login text, p_password t
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as uusuarioenpostgres: the role serves every branch.
-  PERFORM interno.fexigepermiso(102, 'modificar usuarios');
+  PERFORM interno.fpermiso('uusuarioenpostgresc', 'modificar usuarios');
   RETURN interno.fcreaalteralogin(p_login, p_password, false);
 END;
 $$;
@@ -242,7 +242,7 @@ CREATE OR REPLACE FUNCTION public.iusuario(p_serie text, p_sucursal integer, p_c
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers the user row of a new user; its login role must exist already.
-  PERFORM interno.fexigepermiso(102, 'dar de alta usuarios');
+  PERFORM interno.fpermiso('iusuario', 'dar de alta usuarios');
   RETURN interno.fescribeusuario(true, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
 $$;
@@ -252,7 +252,7 @@ CREATE OR REPLACE FUNCTION public.iusuarioc(p_serie text, p_sucursal integer, p_
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as iusuario: users are shared by every branch.
-  PERFORM interno.fexigepermiso(102, 'dar de alta usuarios');
+  PERFORM interno.fpermiso('iusuarioc', 'dar de alta usuarios');
   RETURN interno.fescribeusuario(true, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
 $$;
@@ -262,7 +262,7 @@ CREATE OR REPLACE FUNCTION public.uusuario(p_serie text, p_sucursal integer, p_c
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes the user row of a series; the login name stays as it was.
-  PERFORM interno.fexigepermiso(102, 'modificar usuarios');
+  PERFORM interno.fpermiso('uusuario', 'modificar usuarios');
   RETURN interno.fescribeusuario(false, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
 $$;
@@ -272,7 +272,7 @@ CREATE OR REPLACE FUNCTION public.uusuarioc(p_serie text, p_sucursal integer, p_
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as uusuario: users are shared by every branch.
-  PERFORM interno.fexigepermiso(102, 'modificar usuarios');
+  PERFORM interno.fpermiso('uusuarioc', 'modificar usuarios');
   RETURN interno.fescribeusuario(false, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
 $$;
@@ -282,15 +282,34 @@ RETURNS TABLE (serie bpchar, sucursal integer, cliente integer, departamento int
                usuarioid varchar, nombre varchar, folio integer)
 LANGUAGE sql STABLE AS $$
   -- One user by series, or every user (null) in series order. The password is never returned.
-  SELECT u.serie, u.sucursal, u.cliente, u.departamento, u.cuenta, u.usuarioid, u.nombre, u.folio
+  -- The whole row of the session's own user, or of any user with module 102 (users); a user
+  -- holding some other module gets the others' series, branch and name only (the program's
+  -- selectors of promoters and users), the rest blank; a user with no module, only its own row.
+  SELECT interno.fpermiso('susuario');
+  WITH yo AS MATERIALIZED (
+    SELECT s.serie,
+           EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
+             OR EXISTS (SELECT 1 FROM public.permisomodulo p
+                         WHERE p.serie = s.serie AND p.modulo = 102 AND p.permitido = 1) AS todo,
+           EXISTS (SELECT 1 FROM public.permisomodulo p WHERE p.serie = s.serie AND p.permitido = 1) AS nombres
+      FROM (SELECT interno.fserieusuario() AS serie) s)
+  SELECT u.serie, u.sucursal, v.cliente, v.departamento, v.cuenta, v.usuarioid, u.nombre, v.folio
     FROM public.usuario u
-   WHERE p_serie IS NULL OR u.serie = rtrim(p_serie)::bpchar
+   CROSS JOIN yo
+   CROSS JOIN LATERAL (SELECT yo.todo OR u.serie = yo.serie AS completo) c
+   CROSS JOIN LATERAL (SELECT CASE WHEN c.completo THEN u.cliente ELSE 0 END AS cliente,
+                              CASE WHEN c.completo THEN u.departamento ELSE 0 END AS departamento,
+                              CASE WHEN c.completo THEN u.cuenta ELSE '' END AS cuenta,
+                              CASE WHEN c.completo THEN u.usuarioid ELSE '' END AS usuarioid,
+                              CASE WHEN c.completo THEN u.folio ELSE 0 END AS folio) v
+   WHERE (p_serie IS NULL OR u.serie = rtrim(p_serie)::bpchar) AND (c.completo OR yo.nombres)
    ORDER BY u.serie;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fbuscaserie(p_login text) RETURNS TABLE (serie bpchar)
 LANGUAGE sql STABLE AS $$
   -- The series of the user who logs in with this name; no row when there is none.
+  SELECT interno.fpermiso('fbuscaserie');
   SELECT u.serie FROM public.usuario u WHERE u.usuarioid = p_login;
 $$;
 
@@ -300,6 +319,7 @@ DECLARE
   v_serie text;
 BEGIN
   -- The first free series code, counting 001, 002, … 009, 00A … 00Z, 010 … ZZZ.
+  PERFORM interno.fpermiso('fseriesiguiente');
   SELECT c.codigo INTO v_serie
     FROM (SELECT n, substr(d, n / 1296 % 36 + 1, 1) || substr(d, n / 36 % 36 + 1, 1) || substr(d, n % 36 + 1, 1) AS codigo
             FROM generate_series(1, 46655) AS n, (SELECT '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ'::text AS d) AS x) c
@@ -316,14 +336,19 @@ $$;
 CREATE OR REPLACE FUNCTION public.ffacturasiguiente(p_serie text) RETURNS SETOF integer
 LANGUAGE sql AS $$
   -- Takes the next invoice number of a series under a row lock, so two registrations never
-  -- share one; no row when the series has no user.
-  UPDATE public.usuario SET folio = folio + 1 WHERE serie = rtrim(p_serie)::bpchar RETURNING folio;
+  -- share one; no row when the series has no user, or is another user's and the session does
+  -- not hold the users' module (102).
+  SELECT interno.fpermiso('ffacturasiguiente');
+  UPDATE public.usuario SET folio = folio + 1
+   WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)
+  RETURNING folio;
 $$;
 
 CREATE OR REPLACE FUNCTION public.smodulo(p_id integer)
 RETURNS TABLE (id integer, departamento integer, nombre varchar, menu integer)
 LANGUAGE sql STABLE AS $$
   -- One module, or every module (null) in number order.
+  SELECT interno.fpermiso('smodulo');
   SELECT m.id, m.departamento, m.nombre, m.menu FROM public.modulo m
    WHERE p_id IS NULL OR m.id = p_id
    ORDER BY m.id;
@@ -354,7 +379,7 @@ DECLARE
 BEGIN
   -- Grants (1) or denies (any other value) a module to a user; a second call for the same
   -- module changes the permission already there.
-  PERFORM interno.fexigepermiso(102, 'cambiar permisos de usuarios');
+  PERFORM interno.fpermiso('ipermisomodulo', 'cambiar permisos de usuarios');
   v_serie := interno.fusuarioexiste(p_serie);
   IF NOT EXISTS (SELECT 1 FROM public.modulo m WHERE m.id = p_modulo) THEN
     RAISE EXCEPTION 'El módulo % no existe en el catálogo de módulos', p_modulo;
@@ -374,7 +399,7 @@ DECLARE
   v_n integer;
 BEGIN
   -- Completes a user's permission list: every module without a permission gets one, denied.
-  PERFORM interno.fexigepermiso(102, 'cambiar permisos de usuarios');
+  PERFORM interno.fpermiso('ipermisomodulo', 'cambiar permisos de usuarios');
   v_serie := interno.fusuarioexiste(p_serie);
   INSERT INTO public.permisomodulo (serie, modulo, permitido)
   SELECT v_serie, m.id, 0 FROM public.modulo m
@@ -389,6 +414,7 @@ CREATE OR REPLACE FUNCTION public.ipermisomoduloc(p_serie text) RETURNS integer
 LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as ipermisomodulo(serie): permissions are shared by every branch.
+  PERFORM interno.fpermiso('ipermisomoduloc');
   RETURN public.ipermisomodulo(p_serie);
 END;
 $$;
@@ -397,7 +423,7 @@ CREATE OR REPLACE FUNCTION public.upermisomodulo(p_id integer, p_permitido integ
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Grants (1) or denies (any other value) the module of a permission.
-  PERFORM interno.fexigepermiso(102, 'cambiar permisos de usuarios');
+  PERFORM interno.fpermiso('upermisomodulo', 'cambiar permisos de usuarios');
   UPDATE public.permisomodulo SET permitido = CASE WHEN p_permitido = 1 THEN 1 ELSE 0 END WHERE id = p_id;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El permiso % no existe', p_id;
@@ -410,7 +436,7 @@ CREATE OR REPLACE FUNCTION public.dpermisomodulo(p_id integer) RETURNS integer
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Removes a permission: the user no longer has the module.
-  PERFORM interno.fexigepermiso(102, 'cambiar permisos de usuarios');
+  PERFORM interno.fpermiso('dpermisomodulo', 'cambiar permisos de usuarios');
   DELETE FROM public.permisomodulo WHERE id = p_id;
   RETURN p_id;
 END;
@@ -420,15 +446,18 @@ CREATE OR REPLACE FUNCTION public.spermisomodulo(p_serie text)
 RETURNS TABLE (id integer, serie bpchar, moduloid integer, permitido integer)
 LANGUAGE sql STABLE AS $$
   -- The permissions of a user (every user's with null) in module order.
+  SELECT interno.fpermiso('spermisomodulo');
   SELECT p.id, p.serie, p.modulo, p.permitido FROM public.permisomodulo p
-   WHERE p_serie IS NULL OR p.serie = rtrim(p_serie)::bpchar
+   WHERE (p_serie IS NULL OR p.serie = rtrim(p_serie)::bpchar) AND interno.fveusuario(p.serie)
    ORDER BY p.serie, p.modulo;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fpermisomodulo(p_serie text, p_modulo integer) RETURNS integer
 LANGUAGE sql STABLE AS $$
   -- 1 when the user of the series is granted the module, 0 otherwise.
+  SELECT interno.fpermiso('fpermisomodulo');
   SELECT CASE WHEN EXISTS (SELECT 1 FROM public.permisomodulo p
-                            WHERE p.serie = rtrim(p_serie)::bpchar AND p.modulo = p_modulo AND p.permitido = 1)
+                            WHERE p.serie = rtrim(p_serie)::bpchar AND p.modulo = p_modulo AND p.permitido = 1
+                              AND interno.fveusuario(p.serie))
               THEN 1 ELSE 0 END;
 $$;

@@ -21,6 +21,9 @@ DO $$ BEGIN
   PERFORM iusuario('TQ1', 1, 0, 3, '1101', 'TAP_PW', 'USUARIO DE CONTRASEÑA', 0);
   PERFORM iusuarioenpostgres('TAP_PW2', interno.fsecretoscram('peñasco'), 'zafre', 'centro');
   PERFORM iusuario('TQ2', 1, 0, 3, '1101', 'TAP_PW2', 'OTRO USUARIO', 0);
+  -- The password change is module 109, which every department holds.
+  PERFORM ipermisomodulo('TQ1', 109, 1);
+  PERFORM ipermisomodulo('TQ2', 109, 1);
 END $$;
 
 SELECT ok(interno.fpasswordcorrecto('TAP_PW', 'clave-vieja'), 'the secret derived again from the password is the server''s');

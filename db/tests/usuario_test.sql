@@ -1,7 +1,7 @@
 -- Users: the login role, the user row and its series, the permissions and the permission check,
 -- and who may change them.
 BEGIN;
-SELECT plan(50);
+SELECT plan(54);
 
 SELECT is(ARRAY(SELECT f FROM unnest(ARRAY[
     'iusuarioenpostgres(text,text,text,text)', 'iusuarioenpostgresc(text,text,text,text)',
@@ -119,6 +119,22 @@ EXCEPTION WHEN OTHERS THEN PERFORM set_config('tap.mensaje', SQLERRM, false);
 END $$;
 RESET SESSION AUTHORIZATION;
 SELECT is(current_setting('tap.mensaje') || fpermisomodulo('TP3', 302), 'aceptado1', 'an administrator can');
+
+-- A teller (301, not 102) reads the others' series, branch and name only, and takes invoice
+-- numbers of its own series only.
+SET SESSION AUTHORIZATION "TAP_CAJERO";
+DO $$ BEGIN
+  PERFORM set_config('tap.ajeno', (SELECT format('%s|%s|%s|%s|%s|%s|%s', serie, sucursal, cliente, departamento, cuenta,
+                                                 usuarioid, folio) FROM susuario('TP1')), false);
+  PERFORM set_config('tap.propio', (SELECT usuarioid || '|' || nombre FROM susuario('TP3')), false);
+  PERFORM set_config('tap.facturas', format('%s|%s', (SELECT count(*) FROM ffacturasiguiente('TP1')),
+                                                     (SELECT f FROM ffacturasiguiente('TP3') f)), false);
+END $$;
+RESET SESSION AUTHORIZATION;
+SELECT is(current_setting('tap.ajeno'), 'TP1|1|0|0|||0', 'another user: series and branch, no login, account or counter');
+SELECT is(current_setting('tap.propio'), 'TAP_CAJERO|CAJERO DE PRUEBA', 'its own row whole');
+SELECT is(current_setting('tap.facturas'), '0|1', 'no number of another series, the next of its own');
+SELECT is((SELECT folio FROM public.usuario WHERE serie = 'TP1'), 9, 'the other series'' counter is untouched');
 
 SELECT * FROM finish();
 ROLLBACK;

@@ -15,6 +15,10 @@ servidor_prueba() {
   export ZAFRE_SUCURSAL=centro ZAFRE_TEST_USUARIO=zafre_prueba ZAFRE_TEST_PASSWORD=prueba
   "$raiz/scripts/db" psql -c "CREATE ROLE zafre_prueba LOGIN PASSWORD 'prueba' IN ROLE zafre_usuarios" \
     -c "CREATE SCHEMA tap" -c "CREATE EXTENSION pgtap SCHEMA tap" >/dev/null
+  # The tests' user is a user of the system holding every module: the server checks each call.
+  "$raiz/scripts/db" psql -c "SET search_path = public, centro" \
+    -c "SELECT iusuario('ZPR', 1, 0, 1, '', 'zafre_prueba', 'USUARIO DE PRUEBAS', 0)" \
+    -c "INSERT INTO permisomodulo (serie, modulo, permitido) SELECT 'ZPR', m.id, 1 FROM modulo m" >/dev/null
 }
 
 # Stops what servidor_prueba and cups_prueba started and removes their folder.

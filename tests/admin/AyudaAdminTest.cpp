@@ -36,7 +36,7 @@ protected:
         wxSetWorkingDirectory(anterior);
     }
     wxString anterior;
-    prueba::SesionAdmin sesion{"AY", {}};
+    prueba::SesionAdmin sesion{"AY", {102}};  // the user editor draws the next free series
 };
 
 TEST_F(AyudaAdminTest, F1OpensTheSectionOfEachDialog) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "BaseDatosPrueba.h"
 #include "Cliente.h"
+#include "SegundaConexion.h"
 #include "Sentencias.h"
 
 namespace {
@@ -401,7 +403,7 @@ protected:
     }
     void TearDown() override {
         ClienteTest::TearDown();
-        if (!segundoUsuario.empty()) prueba::admin("DROP ROLE IF EXISTS " + segundoUsuario);
+        segundoUsuario.reset();
         if (!anterior.empty()) {
             EXPECT_EQ(chdir(anterior.c_str()), 0);
         }
@@ -418,15 +420,12 @@ protected:
         std::ofstream(carpeta + "/original.jpg", std::ios::binary) << bytes;
         return bytes;
     }
-    // A second user of the system, as an administrator would create one.
+    // A second user of the system, as an administrator would create one, granted the clients'
+    // module (200) that stores and reads the photos.
     void conectarComoOtroUsuario() {
-        segundoUsuario = "zafre_foto_" + std::to_string(getpid());
-        prueba::admin("CREATE ROLE " + segundoUsuario + " LOGIN PASSWORD 'otra' IN ROLE zafre_usuarios");
+        segundoUsuario = std::make_unique<prueba::Operador>("FOTO", std::initializer_list<int>{200});
         desconectar();
-        conectar(prueba::env("ZAFRE_PGHOST"), prueba::env("ZAFRE_PGPORT"), prueba::env("ZAFRE_PGDB"),
-                 segundoUsuario, "otra");
-        Resultado r(PQexec(gConexion.get(), ("SET search_path = public, " + prueba::env("ZAFRE_SUCURSAL")).c_str()));
-        ASSERT_FALSE(r.fallo());
+        segundoUsuario->conectar();
     }
     int objetosDe(int cliente) {
         return std::stoi(prueba::admin("SELECT count(*) FROM centro.foto f JOIN pg_largeobject_metadata m "
@@ -435,7 +434,7 @@ protected:
 
     std::string carpeta;
     std::string anterior;
-    std::string segundoUsuario;
+    std::unique_ptr<prueba::Operador> segundoUsuario;
 };
 
 TEST_F(FotoClienteTest, OneUserStoresThePhotoAndAnotherReadsItBackByteForByte) {

@@ -81,7 +81,7 @@ protected:
     bool existeEsquema(const std::string& e) {
         return prueba::admin("SELECT count(*) FROM pg_namespace WHERE nspname = '" + e + "'") == "1";
     }
-    prueba::Operador op{"S", {101}};
+    prueba::Operador op{"S", {101, 301}};  // 301: the cash desk draws the folios
     std::vector<std::string> enviadas;
     std::vector<std::string> esquemas;
 };

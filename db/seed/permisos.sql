@@ -1,0 +1,223 @@
+-- The modules that open each function a user of the system may execute (interno.funcionmodulo).
+-- A function in public with no line here is refused to every user; ARRAY[]::integer[] opens it to
+-- every user and is kept for the login and the reference caches the program loads at login.
+-- function | modules
+
+-- The table holds what this file says, no more: a function dropped from here is refused again.
+DELETE FROM interno.funcionmodulo;
+
+-- Login, session checks and the permission question.
+SELECT interno.fdefinepermiso('flogin', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('fversionvalida', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('serverdate', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('fbuscaserie', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('fpermisomodulo', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('spermisomodulo', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('susuario', ARRAY[]::integer[]);
+
+-- The reference caches read at login.
+SELECT interno.fdefinepermiso('scalificacionburo', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('scatalogo', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('scatalogolike', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('schequera', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sclasificacioncredito', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sclasificacionproducto', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('scliente', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('scolonia', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('scondicionpago', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sdepartamento', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sempresa', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sestado', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sestadocivil', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sestatuscliente', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sestatuscontrato', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sestatusprestamo', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sfinalidad', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sformula', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sgrupo', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sinhabil', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sinstrumento', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sintegrante', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('slocalidad', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('smedioseentero', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('smodulo', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('smotivobaja', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('smotivoingreso', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('smunicipio', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('snivelestudio', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('snivelriesgo', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('socupacion', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sparametropld', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('spersona', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sprestamo', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sproductoa', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sproductop', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sregimenbienes', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sregion', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('ssucursal', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('stablon', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('stipoasentamiento', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('stipocliente', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('stipogarantia', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('stipointegrante', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('stipotablaamortizacion', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('stipovivienda', ARRAY[]::integer[]);
+
+-- Administration.
+SELECT interno.fdefinepermiso('isucursalc', ARRAY[101]);
+SELECT interno.fdefinepermiso('usucursalc', ARRAY[101]);
+SELECT interno.fdefinepermiso('dsucursalc', ARRAY[101]);
+SELECT interno.fdefinepermiso('iusuario', ARRAY[102]);
+SELECT interno.fdefinepermiso('iusuarioc', ARRAY[102]);
+SELECT interno.fdefinepermiso('uusuario', ARRAY[102]);
+SELECT interno.fdefinepermiso('uusuarioc', ARRAY[102]);
+SELECT interno.fdefinepermiso('iusuarioenpostgres', ARRAY[102]);
+SELECT interno.fdefinepermiso('iusuarioenpostgresc', ARRAY[102]);
+SELECT interno.fdefinepermiso('uusuarioenpostgres', ARRAY[102]);
+SELECT interno.fdefinepermiso('uusuarioenpostgresc', ARRAY[102]);
+SELECT interno.fdefinepermiso('ipermisomodulo', ARRAY[102]);
+SELECT interno.fdefinepermiso('ipermisomoduloc', ARRAY[102]);
+SELECT interno.fdefinepermiso('upermisomodulo', ARRAY[102]);
+SELECT interno.fdefinepermiso('dpermisomodulo', ARRAY[102]);
+SELECT interno.fdefinepermiso('fseriesiguiente', ARRAY[102]);
+SELECT interno.fdefinepermiso('susuariopassword', ARRAY[102]);
+SELECT interno.fdefinepermiso('rlogacceso', ARRAY[102]);
+SELECT interno.fdefinepermiso('sconexionesactivas', ARRAY[103]);
+SELECT interno.fdefinepermiso('iinhabil', ARRAY[104]);
+SELECT interno.fdefinepermiso('uinhabil', ARRAY[104]);
+SELECT interno.fdefinepermiso('dinhabil', ARRAY[104]);
+SELECT interno.fdefinepermiso('icolonia', ARRAY[106]);
+SELECT interno.fdefinepermiso('icoloniac', ARRAY[106]);
+SELECT interno.fdefinepermiso('ucolonia', ARRAY[106]);
+SELECT interno.fdefinepermiso('ucoloniac', ARRAY[106]);
+SELECT interno.fdefinepermiso('imunicipio', ARRAY[107]);
+SELECT interno.fdefinepermiso('imunicipioc', ARRAY[107]);
+SELECT interno.fdefinepermiso('umunicipio', ARRAY[107]);
+SELECT interno.fdefinepermiso('umunicipioc', ARRAY[107]);
+SELECT interno.fdefinepermiso('ractusuario', ARRAY[108]);
+SELECT interno.fdefinepermiso('ucambiopassword', ARRAY[109]);
+
+-- Client look-ups shared by the user editor, the client files, the cash desk and the loans.
+SELECT interno.fdefinepermiso('fclientexclave', ARRAY[102, 200, 201, 203, 204, 301, 307, 308, 309, 310, 311, 312, 313,
+                                                      500, 501, 502, 503, 504, 506, 635, 701, 702, 800, 801, 802, 804,
+                                                      805, 806, 1101]);
+SELECT interno.fdefinepermiso('fbuscaclavecliente', ARRAY[102, 200, 203, 500, 501]);
+SELECT interno.fdefinepermiso('sbusquedacliente', ARRAY[200, 201, 204, 301, 307, 308, 312, 313, 500, 501, 502, 503,
+                                                        504, 506, 635, 800, 801, 802, 804, 805, 806, 1101, 1103]);
+
+-- Clients, groups and companies.
+SELECT interno.fdefinepermiso('icliente', ARRAY[200]);
+SELECT interno.fdefinepermiso('ucliente', ARRAY[200]);
+SELECT interno.fdefinepermiso('ifoto', ARRAY[200]);
+SELECT interno.fdefinepermiso('dfoto', ARRAY[200]);
+SELECT interno.fdefinepermiso('sfoto', ARRAY[200, 301, 312]);
+SELECT interno.fdefinepermiso('fclaveclientesiguiente', ARRAY[200]);
+SELECT interno.fdefinepermiso('fnosolicitudsiguiente', ARRAY[200]);
+SELECT interno.fdefinepermiso('fultimomotivobajaid', ARRAY[200]);
+SELECT interno.fdefinepermiso('igrupo', ARRAY[201]);
+SELECT interno.fdefinepermiso('ugrupo', ARRAY[201]);
+SELECT interno.fdefinepermiso('dgrupo', ARRAY[201]);
+SELECT interno.fdefinepermiso('iintegrante', ARRAY[201]);
+SELECT interno.fdefinepermiso('uintegrante', ARRAY[201]);
+SELECT interno.fdefinepermiso('iempresa', ARRAY[202]);
+SELECT interno.fdefinepermiso('uempresa', ARRAY[202]);
+SELECT interno.fdefinepermiso('dempresa', ARRAY[202]);
+
+-- Savings and investments.
+SELECT interno.fdefinepermiso('iproductopc', ARRAY[300]);
+SELECT interno.fdefinepermiso('uproductopc', ARRAY[300]);
+SELECT interno.fdefinepermiso('dproductopc', ARRAY[300]);
+SELECT interno.fdefinepermiso('icontrato', ARRAY[204]);
+SELECT interno.fdefinepermiso('ucontrato', ARRAY[204, 301, 312, 700]);
+SELECT interno.fdefinepermiso('ibeneficiario', ARRAY[204]);
+SELECT interno.fdefinepermiso('ubeneficiario', ARRAY[204]);
+SELECT interno.fdefinepermiso('dbeneficiario', ARRAY[204]);
+SELECT interno.fdefinepermiso('scontrato', ARRAY[204, 301, 308, 310, 312, 700, 701, 702]);
+SELECT interno.fdefinepermiso('sbeneficiarios', ARRAY[204]);
+
+-- Cash desk.
+SELECT interno.fdefinepermiso('utransaccionid', ARRAY[301, 312]);
+-- 102 writes the user's row, its invoice counter included.
+SELECT interno.fdefinepermiso('ffacturasiguiente', ARRAY[301, 312, 102]);
+SELECT interno.fdefinepermiso('fdeposito', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('fretiro', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('fdispersacredito', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('fabonoprestamo', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('itabulacion', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('rfoliot', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('uamortizacion', ARRAY[301, 312, 315]);
+SELECT interno.fdefinepermiso('samortizaciones', ARRAY[301, 309, 312, 315, 501, 502]);
+SELECT interno.fdefinepermiso('iautorizacion', ARRAY[316]);
+SELECT interno.fdefinepermiso('dautorizacion', ARRAY[316]);
+SELECT interno.fdefinepermiso('uautorizacionestatus', ARRAY[301, 312, 315, 316]);
+SELECT interno.fdefinepermiso('sautorizacion', ARRAY[301, 312, 315, 316, 317]);
+
+-- Loan products and loans.
+SELECT interno.fdefinepermiso('iproductoac', ARRAY[500]);
+SELECT interno.fdefinepermiso('uproductoac', ARRAY[500]);
+SELECT interno.fdefinepermiso('dproductoac', ARRAY[500]);
+SELECT interno.fdefinepermiso('fsimuladorprestamo', ARRAY[203, 501]);
+SELECT interno.fdefinepermiso('fcalculaamortizacion', ARRAY[203, 501]);
+SELECT interno.fdefinepermiso('iprestamo', ARRAY[501]);
+SELECT interno.fdefinepermiso('uprestamo', ARRAY[501]);
+SELECT interno.fdefinepermiso('dprestamo', ARRAY[501]);
+SELECT interno.fdefinepermiso('iaval', ARRAY[501]);
+SELECT interno.fdefinepermiso('uaval', ARRAY[501]);
+SELECT interno.fdefinepermiso('daval', ARRAY[501]);
+SELECT interno.fdefinepermiso('igarantia', ARRAY[501]);
+SELECT interno.fdefinepermiso('ugarantia', ARRAY[501]);
+SELECT interno.fdefinepermiso('dgarantia', ARRAY[501]);
+SELECT interno.fdefinepermiso('fprestamosiguiente', ARRAY[501]);
+SELECT interno.fdefinepermiso('fnosolicitudprestamosiguiente', ARRAY[501]);
+SELECT interno.fdefinepermiso('pgeneraamortizaciones', ARRAY[501]);
+SELECT interno.fdefinepermiso('savales', ARRAY[501, 503]);
+SELECT interno.fdefinepermiso('sgarantias', ARRAY[501, 503]);
+
+-- Collections.
+SELECT interno.fdefinepermiso('itablon', ARRAY[802]);
+SELECT interno.fdefinepermiso('utablon', ARRAY[802]);
+SELECT interno.fdefinepermiso('ftablon', ARRAY[301, 312, 800, 801, 802, 807]);
+
+-- General ledger.
+SELECT interno.fdefinepermiso('icatalogo', ARRAY[600]);
+SELECT interno.fdefinepermiso('icatalogoc', ARRAY[600]);
+SELECT interno.fdefinepermiso('ucatalogo', ARRAY[600]);
+SELECT interno.fdefinepermiso('ucatalogoc', ARRAY[600]);
+SELECT interno.fdefinepermiso('dcatalogoc', ARRAY[600]);
+SELECT interno.fdefinepermiso('ipoliza', ARRAY[401, 601]);
+SELECT interno.fdefinepermiso('upoliza', ARRAY[401, 601]);
+SELECT interno.fdefinepermiso('imovipoliza', ARRAY[401, 601]);
+SELECT interno.fdefinepermiso('umovipoliza', ARRAY[401, 601]);
+SELECT interno.fdefinepermiso('dmovipoliza', ARRAY[401, 601]);
+SELECT interno.fdefinepermiso('fnopolizasiguiente', ARRAY[401, 601]);
+SELECT interno.fdefinepermiso('fcuadrada', ARRAY[401, 601]);
+SELECT interno.fdefinepermiso('fperiodoid', ARRAY[401, 601]);
+SELECT interno.fdefinepermiso('spoliza', ARRAY[401, 403, 601]);
+SELECT interno.fdefinepermiso('smovipoliza', ARRAY[401, 403, 601]);
+SELECT interno.fdefinepermiso('spolizas', ARRAY[601]);
+SELECT interno.fdefinepermiso('pcancelapoliza', ARRAY[601]);
+SELECT interno.fdefinepermiso('pcopiapoliza', ARRAY[601]);
+SELECT interno.fdefinepermiso('speriodos', ARRAY[602, 637]);
+SELECT interno.fdefinepermiso('pabreperiodo', ARRAY[602]);
+SELECT interno.fdefinepermiso('pcierraperiodo', ARRAY[602]);
+-- Written by the cash desk's commit; no dialog calls it.
+SELECT interno.fdefinepermiso('fregistrapoliza', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('fsaldosperiodo', ARRAY[603, 606, 608, 609, 610, 611, 613, 614, 615, 616, 617, 623, 636, 637]);
+
+-- Treasury.
+SELECT interno.fdefinepermiso('ichequera', ARRAY[400]);
+SELECT interno.fdefinepermiso('uchequera', ARRAY[400]);
+SELECT interno.fdefinepermiso('imovibanco', ARRAY[401]);
+SELECT interno.fdefinepermiso('umovibanco', ARRAY[401]);
+SELECT interno.fdefinepermiso('pcancelamovibanco', ARRAY[401]);
+SELECT interno.fdefinepermiso('fchequesiguiente', ARRAY[401]);
+SELECT interno.fdefinepermiso('uconciliado', ARRAY[402]);
+SELECT interno.fdefinepermiso('smovibanco', ARRAY[401, 402, 403]);
+SELECT interno.fdefinepermiso('spolizamovimiento', ARRAY[401, 601]);
+
+-- Money-laundering prevention.
+SELECT interno.fdefinepermiso('iparametropld', ARRAY[1100]);
+SELECT interno.fdefinepermiso('uparametropld', ARRAY[1100]);
+SELECT interno.fdefinepermiso('iclientepld', ARRAY[1101]);
+SELECT interno.fdefinepermiso('uclientepld', ARRAY[1101]);
+SELECT interno.fdefinepermiso('sclientepld', ARRAY[1101]);
