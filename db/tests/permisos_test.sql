@@ -39,9 +39,9 @@ SELECT is(ARRAY(SELECT f.funcion FROM interno.funcionmodulo f WHERE f.modulos = 
 
 -- Two users of the system: one with no module, one that will hold one module at a time.
 DO $$ BEGIN
-  PERFORM iusuarioenpostgres('TAP_SINMODULO', 'nada', 'zafre', 'centro');
+  PERFORM iusuarioenpostgres('TAP_SINMODULO', interno.fsecretoscram('nada'), 'zafre', 'centro');
   PERFORM iusuario('TS0', 1, 0, 3, '1101', 'TAP_SINMODULO', 'USUARIO SIN MODULOS', 0);
-  PERFORM iusuarioenpostgres('TAP_UNMODULO', 'uno', 'zafre', 'centro');
+  PERFORM iusuarioenpostgres('TAP_UNMODULO', interno.fsecretoscram('uno'), 'zafre', 'centro');
   PERFORM iusuario('TS1', 1, 0, 3, '1101', 'TAP_UNMODULO', 'USUARIO DE UN MODULO', 0);
 END $$;
 

@@ -176,7 +176,9 @@ TEST(PasswordsEnElLog, NoPasswordReachesTheServersLogOrTheProgramsOutput) {
             EXPECT_THROW(otra.AddNew(), ErrorZafre);
             rollbackTransaction();
         }
-        // The user changes its own password: once with two entries that differ, then right.
+        // The user changes its own password (module 109): once with two entries that differ, then right.
+        prueba::admin("INSERT INTO public.permisomodulo (serie, modulo, permitido) VALUES ('" + serie + "', 109, 1) "
+                      "ON CONFLICT (serie, modulo) DO UPDATE SET permitido = 1");
         desconectar();
         conectar(prueba::env("ZAFRE_PGHOST"), prueba::env("ZAFRE_PGPORT"), prueba::env("ZAFRE_PGDB"), login, segunda);
         gUsuario = login;

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
         if (intento > 0) usleep(200 * 1000);
         if (!esperarPantalla()) continue;
         wxApp::SetInstance(new AppPrueba);
+        wxLogNull sinAviso;   // a refused start would otherwise show its message as a box later
         iniciado = wxEntryStart(argc, argv);
     }
     if (!iniciado) {
