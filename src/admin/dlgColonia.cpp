@@ -4,7 +4,7 @@
 #include "Caches.h"
 
 dlgColonia::dlgColonia(wxWindow* parent, int iRecord, long municipio)
-    : DialogoEditor(parent, {"Colonia", kIdGuardar, kIdAyuda, kAyudaCatalogosAdmin}) {
+    : EditorCatalogo(parent, "Colonia", kAyudaCatalogosAdmin) {
     Trazar("iRecord == ", iRecord);
     MarcoCampos marco(this, cuerpo());
     marco.filaVacia();

@@ -5,18 +5,12 @@
 #include "Colonia.h"
 #include "DialogoEditor.h"
 
-class wxCheckBox;
-
-class dlgColonia : public DialogoEditor {
+class dlgColonia : public EditorCatalogo {
 public:
     // iRecord: the id of the colonia to edit, or -1 for a new one.
     dlgColonia(wxWindow* parent, int iRecord, long municipio);
 
-    enum { kIdGuardar = 10005, kIdCampo = 10006, kIdAyuda = 10007, kIdSoloLocal = 10008 };
-
-    wxTextCtrl* nombre;
     wxTextCtrl* cp;
-    wxCheckBox* soloLocal;
     Colonia colonia;
 
 protected:

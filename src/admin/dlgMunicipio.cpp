@@ -4,7 +4,7 @@
 #include "Caches.h"
 
 dlgMunicipio::dlgMunicipio(wxWindow* parent, int iRecord, long estado)
-    : DialogoEditor(parent, {"Municipio", kIdGuardar, kIdAyuda, kAyudaCatalogosAdmin}) {
+    : EditorCatalogo(parent, "Municipio", kAyudaCatalogosAdmin) {
     Trazar("iRecord == ", iRecord);
     MarcoCampos marco(this, cuerpo());
     marco.filaVacia();

@@ -5,17 +5,11 @@
 #include "DialogoEditor.h"
 #include "Municipio.h"
 
-class wxCheckBox;
-
-class dlgMunicipio : public DialogoEditor {
+class dlgMunicipio : public EditorCatalogo {
 public:
     // iRecord: the id of the municipality to edit, or -1 for a new one.
     dlgMunicipio(wxWindow* parent, int iRecord, long estado);
 
-    enum { kIdGuardar = 10005, kIdCampo = 10006, kIdAyuda = 10007, kIdSoloLocal = 10008 };
-
-    wxTextCtrl* nombre;
-    wxCheckBox* soloLocal;
     Municipio municipio;
 
 protected:

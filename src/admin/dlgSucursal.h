@@ -15,15 +15,8 @@ public:
 
     void OnRegion(wxCommandEvent& event);
 
-    enum {
-        kIdCodigoPostal = 10004,
-        kIdColonia = 10006,
-        kIdMunicipio = 10007,
-        kIdEstado = 10008,
-        kIdRegion = 10009,
-        kIdAyuda = 10010,
-        kIdGuardar = 10011,
-    };
+    enum { kIdCodigoPostal = 10004, kIdColonia = 10006, kIdMunicipio = 10007, kIdEstado = 10008, kIdRegion = 10009,
+           kIdAyuda = 10010, kIdGuardar = 10011 };
 
     Sucursal sucursal;
 

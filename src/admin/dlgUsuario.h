@@ -41,15 +41,8 @@ public:
     // F3: a key the server knows stays; otherwise the client search gives one.
     void OnBuscarCliente(wxCommandEvent& event);
 
-    enum {
-        kIdSucursal = 10006,
-        kIdDepartamento = 10007,
-        kIdCuenta = 10008,
-        kIdAyuda = 10009,
-        kIdBuscar = 10010,
-        kIdGuardar = 10011,
-        kIdSoloLocal = 10012,
-    };
+    enum { kIdSucursal = 10006, kIdDepartamento = 10007, kIdCuenta = 10008, kIdAyuda = 10009, kIdBuscar = 10010,
+           kIdGuardar = 10011, kIdSoloLocal = 10012 };
     static constexpr int kPaginas = 9;
     static const int kGrupos[kPaginas];
 

@@ -51,6 +51,20 @@ private:
     bool avisaExito_;
 };
 
+// An editor of a catalogue written to every branch or, with " Solo en BD local", only to the
+// session's (colonias, municipalities): its ids, its name field and that check.
+class EditorCatalogo : public DialogoEditor {
+public:
+    enum { kIdGuardar = 10005, kIdCampo = 10006, kIdAyuda = 10007, kIdSoloLocal = 10008 };
+
+    wxTextCtrl* nombre = nullptr;
+    wxCheckBox* soloLocal = nullptr;
+
+protected:
+    EditorCatalogo(wxWindow* parent, const wxString& titulo, int seccion)
+        : DialogoEditor(parent, {titulo, kIdGuardar, kIdAyuda, seccion}) {}
+};
+
 // A record that knows whether it is new: added or updated, then kept in its cache and count.
 template <class R, class M>
 void escribeRegistro(R& registro, M& mapa, int& cuenta) {
