@@ -838,6 +838,31 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fseriedesesion() RETURNS text
+LANGUAGE sql STABLE AS $$
+  -- The series of the connected user; none for a login that is not a system user (the server's
+  -- administrator).
+  SELECT rtrim(u.serie) FROM public.usuario u WHERE upper(u.usuarioid) = upper(session_user) LIMIT 1;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fpolizamanual(p_poliza integer) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_z record;
+BEGIN
+  -- A voucher whose lines the manual writers may touch: not one the server wrote for an
+  -- operation (a cash-desk folio's, say) nor one of a bank movement; those change only with
+  -- the operation that wrote them.
+  SELECT z.tipo, z.numero, z.concepto, z.automatica INTO v_z FROM poliza z WHERE z.id = p_poliza;
+  IF v_z.automatica THEN
+    RAISE EXCEPTION 'La póliza %-% (%) la registró el sistema: sus partidas no pueden capturarse ni modificarse a mano',
+      v_z.tipo, v_z.numero, rtrim(v_z.concepto);
+  ELSIF EXISTS (SELECT 1 FROM movibanco b WHERE b.poliza = p_poliza) THEN
+    RAISE EXCEPTION 'La póliza %-% es de un movimiento bancario: modifique el movimiento en Tesorería', v_z.tipo, v_z.numero;
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.imovipoliza(p_sucursal integer, p_periodo integer, p_poliza bigint, p_cuenta text,
                                               p_cargo numeric, p_abono numeric, p_referencia text, p_concepto text,
                                               p_origen bigint) RETURNS integer
@@ -850,6 +875,7 @@ DECLARE
 BEGIN
   -- Adds a line to a voucher of an open period, in the voucher's period.
   v_id := interno.fpolizaescritura(p_poliza::integer);
+  PERFORM interno.fpolizamanual(v_id);
   SELECT * INTO v_z FROM poliza z WHERE z.id = v_id;
   v_cuenta := interno.fcuentaafectable(p_cuenta);
   v_importes := interno.fimportes(p_cargo, p_abono);
@@ -879,6 +905,7 @@ BEGIN
     RAISE EXCEPTION 'La partida % no es de la póliza %', p_id, p_poliza;
   END IF;
   PERFORM interno.fpolizaescritura(v_m.poliza);
+  PERFORM interno.fpolizamanual(v_m.poliza);
   v_cuenta := interno.fcuentaafectable(p_cuenta);
   v_importes := interno.fimportes(p_cargo, p_abono);
   UPDATE movipoliza m
@@ -901,6 +928,7 @@ BEGIN
     RETURN 0;
   END IF;
   PERFORM interno.fpolizaescritura(v_m.poliza);
+  PERFORM interno.fpolizamanual(v_m.poliza);
   DELETE FROM movipoliza m WHERE m.id = v_m.id;
   RETURN 1;
 END;
@@ -970,6 +998,8 @@ DECLARE
   v_z record;
 BEGIN
   -- Cancels a voucher of an open period: it keeps its number and lines and counts for nothing.
+  -- The cancellation is recorded under the connected user's series, whatever series is passed
+  -- (the one passed only when the server's administrator, who has none, cancels).
   SELECT * INTO v_z FROM poliza z WHERE z.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La póliza % no existe', p_id;
@@ -979,7 +1009,9 @@ BEGIN
     RAISE EXCEPTION 'La póliza %-% es de un movimiento bancario: cancele el movimiento en Tesorería', v_z.tipo, v_z.numero;
   END IF;
   PERFORM interno.fperiodoescritura(v_z.periodo);
-  UPDATE poliza z SET estatus = 0, usuariocancela = left(nullif(btrim(p_serie), ''), 3), fechacancela = now()
+  UPDATE poliza z
+     SET estatus = 0, usuariocancela = coalesce(interno.fseriedesesion(), left(nullif(btrim(p_serie), ''), 3)),
+         fechacancela = now()
    WHERE z.id = v_z.id;
   RETURN 1;
 END;
@@ -1033,7 +1065,8 @@ DECLARE
   v_id integer;
 BEGIN
   -- Writes a balanced voucher from a set of lines inside the caller's transaction, in the open
-  -- period of its date, numbered in its series; lines of zero are left out. Returns its id.
+  -- period of its date, numbered in its series; lines of zero are left out. Returns its id. The
+  -- voucher is marked as the server's: the manual writers refuse its lines.
   IF nullif(btrim(p_serie), '') IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la serie';
   ELSIF nullif(rtrim(p_concepto), '') IS NULL THEN
@@ -1059,8 +1092,9 @@ BEGIN
   PERFORM interno.fcuentaafectable(l.cuenta) FROM unnest(p_partidas) l
     WHERE round(coalesce(l.cargo, 0), 2) <> 0 OR round(coalesce(l.abono, 0), 2) <> 0;
 
-  INSERT INTO poliza (sucursal, serie, periodo, fecha, tipo, numero, numerointerno, tipointerno, concepto)
-  SELECT p_sucursal, left(btrim(p_serie), 3), v_p.id, p_fecha, v_tipo, n.numero, n.numero, 'P', left(rtrim(p_concepto), 255)
+  INSERT INTO poliza (sucursal, serie, periodo, fecha, tipo, numero, numerointerno, tipointerno, concepto, automatica)
+  SELECT p_sucursal, left(btrim(p_serie), 3), v_p.id, p_fecha, v_tipo, n.numero, n.numero, 'P', left(rtrim(p_concepto), 255),
+         true
     FROM (SELECT interno.fasignanumero(p_sucursal, v_tipo, v_p.ejercicio, v_p.periodo) AS numero) n
   RETURNING poliza.id INTO v_id;
   INSERT INTO movipoliza (sucursal, periodo, poliza, cuenta, cargo, abono, referencia, concepto, origen)

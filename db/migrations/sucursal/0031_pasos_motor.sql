@@ -1,0 +1,29 @@
+-- Steps of the engine that the client calls inside a larger operation cannot be used alone.
+--
+-- A loan payment (abono) carries the transaction that registered it: uamortizacion changes what an
+-- instalment has paid only in a transaction that registered a payment of its loan, and notes the
+-- loan in pagoamortizacion; when the transaction commits, what the instalments received must be
+-- what the transaction's payments split (public.fverificapagoamortizacion). The note is removed at
+-- the same commit.
+ALTER TABLE abono ADD COLUMN transaccion xid8;
+ALTER TABLE abono ALTER COLUMN transaccion SET DEFAULT pg_current_xact_id();
+
+CREATE TABLE pagoamortizacion (
+  transaccion xid8 NOT NULL,
+  prestamoid integer NOT NULL,
+  PRIMARY KEY (transaccion, prestamoid)
+);
+CREATE CONSTRAINT TRIGGER pagoamortizacion_cierre AFTER INSERT ON pagoamortizacion
+  DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION public.fverificapagoamortizacion();
+
+-- A voucher the server wrote (a cash-desk folio's, or any other written by fregistrapoliza) is
+-- changed only by the operation that wrote it: the manual voucher writers refuse its lines.
+ALTER TABLE poliza ADD COLUMN automatica boolean NOT NULL DEFAULT false;
+UPDATE poliza z SET automatica = true WHERE z.id IN (SELECT f.poliza FROM foliocaja f WHERE f.poliza > 0);
+-- The manual writers look a voucher's bank movement up by the voucher.
+CREATE INDEX movibanco_poliza ON movibanco (poliza);
+
+-- The folios this branch registered before the folio register existed, with their teller and time.
+UPDATE public.foliotransaccion r SET utilizado = true, serie = f.serie, sorteo = f.registro
+  FROM foliocaja f
+ WHERE r.sucursal = f.sucursal AND r.folio = f.folio AND f.poliza IS NOT NULL;
