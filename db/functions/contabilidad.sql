@@ -851,13 +851,14 @@ DECLARE
   v_z record;
 BEGIN
   -- A voucher whose lines the manual writers may touch: not one the server wrote for an
-  -- operation (a cash-desk folio's, say) nor one of a bank movement; those change only with
-  -- the operation that wrote them.
+  -- operation (a cash-desk folio's, say), nor one of a bank movement unless this transaction
+  -- writes the movement too (Treasury registers and edits a movement with its voucher's lines).
   SELECT z.tipo, z.numero, z.concepto, z.automatica INTO v_z FROM poliza z WHERE z.id = p_poliza;
   IF v_z.automatica THEN
     RAISE EXCEPTION 'La póliza %-% (%) la registró el sistema: sus partidas no pueden capturarse ni modificarse a mano',
       v_z.tipo, v_z.numero, rtrim(v_z.concepto);
-  ELSIF EXISTS (SELECT 1 FROM movibanco b WHERE b.poliza = p_poliza) THEN
+  ELSIF EXISTS (SELECT 1 FROM movibanco b WHERE b.poliza = p_poliza AND b.escritura IS DISTINCT FROM pg_current_xact_id())
+  THEN
     RAISE EXCEPTION 'La póliza %-% es de un movimiento bancario: modifique el movimiento en Tesorería', v_z.tipo, v_z.numero;
   END IF;
 END;

@@ -114,11 +114,27 @@ SELECT ipoliza(1, 'ADM', (SELECT id FROM fperiodoid(1, extract(year FROM current
 SELECT imovipoliza(0, 0, id, '1101-01', 5, 0, '', '', 0), imovipoliza(0, 0, id, '5402', 0, 5, '', '', 0) FROM manual;
 GRANT SELECT ON manual TO "ADMIN";
 
-CREATE TEMP TABLE escritor (nombre text, llamada text);
+-- A manual voucher a bank movement registered in an earlier transaction stands on.
+CREATE TEMP TABLE banco AS
+SELECT ipoliza(1, 'ADM', (SELECT id FROM fperiodoid(1, extract(year FROM current_date)::int,
+                                                   extract(month FROM current_date)::int)),
+               current_date, 'I', 0, 0, 'P', 'DEPOSITO BANCARIO DE PRUEBA') AS id;
+SELECT imovipoliza(0, 0, id, '1102-01', 7, 0, '', '', 0), imovipoliza(0, 0, id, '5402', 0, 7, '', '', 0) FROM banco;
+INSERT INTO movibanco (sucursal, serie, fecha, periodo, poliza, chequera, tipo, escritura)
+SELECT 1, 'ADM', current_date, z.periodo, z.id, (SELECT min(id) FROM chequera), 'DE', '1'::xid8
+  FROM poliza z WHERE z.id = (SELECT id FROM banco);
+GRANT SELECT ON banco TO "ADMIN";
+
+CREATE TEMP TABLE escritor (nombre text, llamada text, respuesta text);
 INSERT INTO escritor VALUES
-  ('imovipoliza', 'imovipoliza(0, 0, (SELECT poliza FROM z), ''1101-01'', 1000000, 0, '''', '''', 0)'),
-  ('umovipoliza', 'umovipoliza((SELECT linea FROM z), 0, 0, (SELECT poliza FROM z), ''1101-01'', 1, 0, '''', '''', 0)'),
-  ('dmovipoliza', 'dmovipoliza((SELECT linea FROM z))');
+  ('imovipoliza', 'imovipoliza(0, 0, (SELECT poliza FROM z), ''1101-01'', 1000000, 0, '''', '''', 0)',
+   'La póliza %la registró el sistema: sus partidas no pueden capturarse ni modificarse a mano'),
+  ('umovipoliza', 'umovipoliza((SELECT linea FROM z), 0, 0, (SELECT poliza FROM z), ''1101-01'', 1, 0, '''', '''', 0)',
+   'La póliza %la registró el sistema: sus partidas no pueden capturarse ni modificarse a mano'),
+  ('dmovipoliza', 'dmovipoliza((SELECT linea FROM z))',
+   'La póliza %la registró el sistema: sus partidas no pueden capturarse ni modificarse a mano'),
+  ('imovipoliza_banco', 'imovipoliza(0, 0, (SELECT id FROM banco), ''1102-01'', 1000000, 0, '''', '''', 0)',
+   'La póliza I-% es de un movimiento bancario: modifique el movimiento en Tesorería');
 GRANT SELECT ON escritor TO "ADMIN";
 SET LOCAL SESSION AUTHORIZATION "ADMIN";
 DO $$
@@ -138,8 +154,8 @@ END $$;
 RESET SESSION AUTHORIZATION;
 
 SELECT is_empty($$SELECT nombre, current_setting('prueba.' || nombre) FROM escritor
-                   WHERE current_setting('prueba.' || nombre) NOT LIKE 'La póliza %la registró el sistema: sus partidas no pueden capturarse ni modificarse a mano'$$,
-                'the manual writers refuse the lines of the cash folio''s voucher');
+                   WHERE current_setting('prueba.' || nombre) NOT LIKE respuesta$$,
+                'the manual writers refuse the lines of the cash folio''s voucher and of a bank movement''s');
 SELECT is((SELECT sum(m.cargo) FROM movipoliza m WHERE m.poliza = (SELECT poliza FROM z)),
           (SELECT sum(m.abono) FROM movipoliza m WHERE m.poliza = (SELECT poliza FROM z)),
           'which keeps its lines as the cash desk wrote them');

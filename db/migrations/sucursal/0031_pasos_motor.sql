@@ -20,8 +20,11 @@ CREATE CONSTRAINT TRIGGER pagoamortizacion_cierre AFTER INSERT ON pagoamortizaci
 -- changed only by the operation that wrote it: the manual voucher writers refuse its lines.
 ALTER TABLE poliza ADD COLUMN automatica boolean NOT NULL DEFAULT false;
 UPDATE poliza z SET automatica = true WHERE z.id IN (SELECT f.poliza FROM foliocaja f WHERE f.poliza > 0);
--- The manual writers look a voucher's bank movement up by the voucher.
-CREATE INDEX movibanco_poliza ON movibanco (poliza);
+-- A voucher of a bank movement is changed with the movement: the transaction that last wrote the
+-- movement may write its voucher's lines through the manual writers, no other. The manual
+-- writers look the movement up by its voucher.
+ALTER TABLE movibanco ADD COLUMN escritura xid8;
+ALTER TABLE movibanco ALTER COLUMN escritura SET DEFAULT pg_current_xact_id();
 
 -- The folios this branch registered before the folio register existed, with their teller and time.
 UPDATE public.foliotransaccion r SET utilizado = true, serie = f.serie, sorteo = f.registro
