@@ -793,11 +793,13 @@ BEGIN
   IF v_abonos THEN
     PERFORM interno.fverificaabonos(NEW.folio);
   END IF;
+  -- Registered: the folio register marks it used (before the voucher takes its number, whose
+  -- counter every teller's commit waits for).
+  UPDATE public.foliotransaccion r SET utilizado = true WHERE r.sucursal = v_f.sucursal AND r.folio = NEW.folio;
   IF cardinality(v_partidas) = 0 THEN
     -- Movements that cancel out on every account move nothing in the books (money moved between
     -- two savings of one product, say): the folio closes without a voucher.
     UPDATE foliocaja f SET poliza = 0 WHERE f.folio = NEW.folio;
-    UPDATE public.foliotransaccion r SET utilizado = true WHERE r.sucursal = v_f.sucursal AND r.folio = NEW.folio;
     IF v_ruta IS NOT NULL THEN
       PERFORM set_config('search_path', v_ruta, true);
     END IF;
@@ -808,7 +810,6 @@ BEGIN
   v_poliza := fregistrapoliza(v_f.sucursal, v_f.fecha, CASE WHEN v_neto > 0 THEN 'I' WHEN v_neto < 0 THEN 'E' ELSE 'D' END,
                               format('CAJA %s FOLIO %s', v_f.serie, v_f.folio), v_f.serie, v_partidas, NEW.folio);
   UPDATE foliocaja f SET poliza = v_poliza WHERE f.folio = NEW.folio;
-  UPDATE public.foliotransaccion r SET utilizado = true WHERE r.sucursal = v_f.sucursal AND r.folio = NEW.folio;
   IF v_ruta IS NOT NULL THEN
     PERFORM set_config('search_path', v_ruta, true);
   END IF;

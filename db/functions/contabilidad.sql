@@ -1093,11 +1093,11 @@ BEGIN
   PERFORM interno.fcuentaafectable(l.cuenta) FROM unnest(p_partidas) l
     WHERE round(coalesce(l.cargo, 0), 2) <> 0 OR round(coalesce(l.abono, 0), 2) <> 0;
 
-  INSERT INTO poliza (sucursal, serie, periodo, fecha, tipo, numero, numerointerno, tipointerno, concepto, automatica)
-  SELECT p_sucursal, left(btrim(p_serie), 3), v_p.id, p_fecha, v_tipo, n.numero, n.numero, 'P', left(rtrim(p_concepto), 255),
-         true
-    FROM (SELECT interno.fasignanumero(p_sucursal, v_tipo, v_p.ejercicio, v_p.periodo) AS numero) n
-  RETURNING poliza.id INTO v_id;
+  -- The lines go in first and the voucher, with the number it takes, last: the counter's row
+  -- stays locked from then until the transaction ends, and every teller's commit waits for it.
+  -- The lines' reference to their voucher is checked when the transaction commits.
+  v_id := nextval(pg_get_serial_sequence('poliza', 'id'));
+  SET CONSTRAINTS movipoliza_poliza_fkey DEFERRED;
   INSERT INTO movipoliza (sucursal, periodo, poliza, cuenta, cargo, abono, referencia, concepto, origen)
   SELECT p_sucursal, v_p.id, v_id, interno.fcuenta(l.cuenta)::char(40), round(coalesce(l.cargo, 0), 2),
          round(coalesce(l.abono, 0), 2), left(coalesce(l.referencia, ''), 20), left(coalesce(l.concepto, ''), 255),
@@ -1105,6 +1105,11 @@ BEGIN
     FROM unnest(p_partidas) WITH ORDINALITY AS l(cuenta, cargo, abono, referencia, concepto, orden)
    WHERE round(coalesce(l.cargo, 0), 2) <> 0 OR round(coalesce(l.abono, 0), 2) <> 0
    ORDER BY l.orden;
+  INSERT INTO poliza (id, sucursal, serie, periodo, fecha, tipo, numero, numerointerno, tipointerno, concepto, automatica)
+  OVERRIDING SYSTEM VALUE
+  SELECT v_id, p_sucursal, left(btrim(p_serie), 3), v_p.id, p_fecha, v_tipo, n.numero, n.numero, 'P',
+         left(rtrim(p_concepto), 255), true
+    FROM (SELECT interno.fasignanumero(p_sucursal, v_tipo, v_p.ejercicio, v_p.periodo) AS numero) n;
   RETURN v_id;
 END;
 $$;

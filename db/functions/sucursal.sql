@@ -274,6 +274,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.utransaccionid(p_sucursal integer) RETURNS bigint
 LANGUAGE plpgsql AS $$
 DECLARE
+  v_serie text := interno.fseriedesesion();
   v_folio bigint;
 BEGIN
   -- Hands out the branch's next cash-desk folio, in a transaction of its own, and records it in
@@ -286,7 +287,7 @@ BEGIN
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La sucursal % no existe: no se puede asignar el folio', p_sucursal;
   END IF;
-  INSERT INTO public.foliotransaccion (sucursal, folio, serie) VALUES (p_sucursal, v_folio, interno.fseriedesesion());
+  INSERT INTO public.foliotransaccion (sucursal, folio, serie) VALUES (p_sucursal, v_folio, v_serie);
   RETURN v_folio;
 END;
 $$;

@@ -42,47 +42,35 @@ EXCEPTION WHEN OTHERS THEN
   PERFORM set_config('prueba.sola', SQLERRM, true);
 END $$;
 
--- 2. The same instalment paid through the cash desk, as the teller's registration sends it,
---    and the transaction's commit checks run.
+-- 2. Payments through the cash desk, as the teller's registration sends them, and the
+--    transaction's commit checks run: the first instalment paid whole ("caja"), and the second
+--    marked paid whole by a payment of ten pesos of principal ("demas").
 DO $$
 DECLARE
-  v l;
-  v_folio bigint;
-  v_total numeric;
-BEGIN
-  SELECT * INTO v FROM l ORDER BY noamortizacion LIMIT 1;
-  v_total := v.capital + v.interesnormal + v.interesmoratorio + v.iva;
-  v_folio := public.utransaccionid(1);
-  PERFORM public.fabonoprestamo(v_folio, v.cliente, 0, 0, v.prestamoid, 'CJ1', current_date::text, v.capital,
-                                v.interesnormal, v.interesmoratorio, v.iva, v_total, v_total, 0);
-  PERFORM public.uamortizacion(v.amortizacionid, v.capital, v.interesnormal, v.interesmoratorio, v.pagoiva,
-                               v.pagoivamoratorio, 0, 0);
-  PERFORM public.itabulacion(1, 15, 1, v_total, v_total, '', '', '', v_folio);
-  SET CONSTRAINTS foliocaja_cierre, pagoamortizacion_cierre IMMEDIATE;
-  SET CONSTRAINTS foliocaja_cierre, pagoamortizacion_cierre DEFERRED;
-  PERFORM set_config('prueba.folio', v_folio::text, true);
-  PERFORM set_config('prueba.caja', 'sin error', true);
-EXCEPTION WHEN OTHERS THEN
-  PERFORM set_config('prueba.caja', SQLERRM, true);
-END $$;
-
--- 3. A payment of ten pesos of principal whose instalment is marked paid whole.
-DO $$
-DECLARE
-  v l;
+  v record;
   v_folio bigint;
 BEGIN
-  SELECT * INTO v FROM l ORDER BY noamortizacion DESC LIMIT 1;
-  v_folio := public.utransaccionid(1);
-  PERFORM public.fabonoprestamo(v_folio, v.cliente, 0, 0, v.prestamoid, 'CJ1', current_date::text, 10, 0, 0, 0, 10,
-                                10, 0);
-  PERFORM public.uamortizacion(v.amortizacionid, v.capital, v.interesnormal, v.interesmoratorio, v.pagoiva,
-                               v.pagoivamoratorio, 0, 0);
-  PERFORM public.itabulacion(1, 15, 1, 10, 10, '', '', '', v_folio);
-  SET CONSTRAINTS foliocaja_cierre, pagoamortizacion_cierre IMMEDIATE;
-  PERFORM set_config('prueba.demas', 'sin error', true);
-EXCEPTION WHEN OTHERS THEN
-  PERFORM set_config('prueba.demas', SQLERRM, true);
+  FOR v IN SELECT l.*, c.caso, coalesce(c.capital, l.capital) AS pc, CASE WHEN c.capital IS NULL THEN l.interesnormal ELSE 0 END AS pi,
+                  CASE WHEN c.capital IS NULL THEN l.interesmoratorio ELSE 0 END AS pm,
+                  CASE WHEN c.capital IS NULL THEN l.iva ELSE 0 END AS pv
+             FROM l JOIN (VALUES (1, 'caja', NULL::numeric), (2, 'demas', 10.00)) AS c(n, caso, capital)
+               ON c.n = (SELECT count(*) FROM l m WHERE m.noamortizacion <= l.noamortizacion)
+            ORDER BY l.noamortizacion LOOP
+    BEGIN
+      v_folio := public.utransaccionid(1);
+      PERFORM public.fabonoprestamo(v_folio, v.cliente, 0, 0, v.prestamoid, 'CJ1', current_date::text, v.pc, v.pi,
+                                    v.pm, v.pv, v.pc + v.pi + v.pm + v.pv, v.pc + v.pi + v.pm + v.pv, 0);
+      PERFORM public.uamortizacion(v.amortizacionid, v.capital, v.interesnormal, v.interesmoratorio, v.pagoiva,
+                                   v.pagoivamoratorio, 0, 0);
+      PERFORM public.itabulacion(1, 15, 1, v.pc + v.pi + v.pm + v.pv, v.pc + v.pi + v.pm + v.pv, '', '', '', v_folio);
+      SET CONSTRAINTS foliocaja_cierre, pagoamortizacion_cierre IMMEDIATE;
+      SET CONSTRAINTS foliocaja_cierre, pagoamortizacion_cierre DEFERRED;
+      PERFORM set_config('prueba.folio', v_folio::text, true);
+      PERFORM set_config('prueba.' || v.caso, 'sin error', true);
+    EXCEPTION WHEN OTHERS THEN
+      PERFORM set_config('prueba.' || v.caso, SQLERRM, true);
+    END;
+  END LOOP;
 END $$;
 RESET SESSION AUTHORIZATION;
 SET CONSTRAINTS foliocaja_cierre, pagoamortizacion_cierre DEFERRED;
@@ -106,24 +94,21 @@ CREATE TEMP TABLE z AS
 SELECT f.poliza, (SELECT min(m.id) FROM movipoliza m WHERE m.poliza = f.poliza) AS linea
   FROM foliocaja f WHERE f.folio = current_setting('prueba.folio')::bigint;
 GRANT SELECT ON z TO "ADMIN";
--- A manual voucher of today to cancel.
+-- Two manual vouchers of today: one to cancel, and one a bank movement registered in an earlier
+-- transaction stands on.
 CREATE TEMP TABLE manual AS
-SELECT ipoliza(1, 'ADM', (SELECT id FROM fperiodoid(1, extract(year FROM current_date)::int,
-                                                   extract(month FROM current_date)::int)),
-               current_date, 'D', 0, 0, 'P', 'POLIZA MANUAL DE PRUEBA') AS id;
-SELECT imovipoliza(0, 0, id, '1101-01', 5, 0, '', '', 0), imovipoliza(0, 0, id, '5402', 0, 5, '', '', 0) FROM manual;
+SELECT v.nombre, v.cuenta, ipoliza(1, 'ADM', (SELECT id FROM fperiodoid(1, extract(year FROM current_date)::int,
+                                                                     extract(month FROM current_date)::int)),
+                                   current_date, v.tipo, 0, 0, 'P', v.concepto) AS id
+  FROM (VALUES ('cancelar', 'D', 'POLIZA MANUAL DE PRUEBA', '1101-01'),
+               ('banco', 'I', 'DEPOSITO BANCARIO DE PRUEBA', '1102-01')) AS v(nombre, tipo, concepto, cuenta);
+SELECT imovipoliza(0, 0, id, cuenta, 5, 0, '', '', 0), imovipoliza(0, 0, id, '5402', 0, 5, '', '', 0) FROM manual;
 GRANT SELECT ON manual TO "ADMIN";
-
--- A manual voucher a bank movement registered in an earlier transaction stands on.
-CREATE TEMP TABLE banco AS
-SELECT ipoliza(1, 'ADM', (SELECT id FROM fperiodoid(1, extract(year FROM current_date)::int,
-                                                   extract(month FROM current_date)::int)),
-               current_date, 'I', 0, 0, 'P', 'DEPOSITO BANCARIO DE PRUEBA') AS id;
-SELECT imovipoliza(0, 0, id, '1102-01', 7, 0, '', '', 0), imovipoliza(0, 0, id, '5402', 0, 7, '', '', 0) FROM banco;
+CREATE TEMP VIEW banco AS SELECT id FROM manual WHERE nombre = 'banco';
+GRANT SELECT ON banco TO "ADMIN";
 INSERT INTO movibanco (sucursal, serie, fecha, periodo, poliza, chequera, tipo, escritura)
 SELECT 1, 'ADM', current_date, z.periodo, z.id, (SELECT min(id) FROM chequera), 'DE', '1'::xid8
   FROM poliza z WHERE z.id = (SELECT id FROM banco);
-GRANT SELECT ON banco TO "ADMIN";
 
 CREATE TEMP TABLE escritor (nombre text, llamada text, respuesta text);
 INSERT INTO escritor VALUES
@@ -149,7 +134,7 @@ BEGIN
       PERFORM set_config('prueba.' || v.nombre, SQLERRM, true);
     END;
   END LOOP;
-  PERFORM public.pcancelapoliza((SELECT id FROM manual), 'CJ1');
+  PERFORM public.pcancelapoliza((SELECT id FROM manual WHERE nombre = 'cancelar'), 'CJ1');
 END $$;
 RESET SESSION AUTHORIZATION;
 
@@ -159,7 +144,7 @@ SELECT is_empty($$SELECT nombre, current_setting('prueba.' || nombre) FROM escri
 SELECT is((SELECT sum(m.cargo) FROM movipoliza m WHERE m.poliza = (SELECT poliza FROM z)),
           (SELECT sum(m.abono) FROM movipoliza m WHERE m.poliza = (SELECT poliza FROM z)),
           'which keeps its lines as the cash desk wrote them');
-SELECT results_eq($$SELECT estatus::int, usuariocancela FROM poliza WHERE id = (SELECT id FROM manual)$$,
+SELECT results_eq($$SELECT estatus::int, usuariocancela FROM poliza WHERE id = (SELECT id FROM manual WHERE nombre = 'cancelar')$$,
                   $$VALUES (0, 'ADM'::text)$$, 'a cancellation is recorded under the connected user''s series');
 
 SELECT * FROM finish();

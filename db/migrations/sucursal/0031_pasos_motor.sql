@@ -30,3 +30,17 @@ ALTER TABLE movibanco ALTER COLUMN escritura SET DEFAULT pg_current_xact_id();
 UPDATE public.foliotransaccion r SET utilizado = true, serie = f.serie, sorteo = f.registro
   FROM foliocaja f
  WHERE r.sucursal = f.sucursal AND r.folio = f.folio AND f.poliza IS NOT NULL;
+
+-- The commit's checks of a voucher (it balances, it has lines) are for what the manual writers
+-- wrote; the vouchers the server writes while a transaction commits (a cash folio's) are balanced
+-- and complete by construction (fregistrapoliza), and no manual writer may touch their lines.
+DROP TRIGGER movipoliza_cuadre ON movipoliza;
+CREATE CONSTRAINT TRIGGER movipoliza_cuadre AFTER INSERT OR UPDATE OR DELETE ON movipoliza
+  DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN (pg_trigger_depth() = 0) EXECUTE FUNCTION public.fverificacuadre();
+DROP TRIGGER poliza_partidas ON poliza;
+CREATE CONSTRAINT TRIGGER poliza_partidas AFTER INSERT ON poliza
+  DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN (NOT NEW.automatica) EXECUTE FUNCTION public.fverificapartidas();
+
+-- fregistrapoliza writes a voucher's lines before the voucher (which takes its number last, see
+-- there): the lines' reference to it may wait for the commit.
+ALTER TABLE movipoliza ALTER CONSTRAINT movipoliza_poliza_fkey DEFERRABLE INITIALLY IMMEDIATE;
