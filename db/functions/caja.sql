@@ -1,5 +1,6 @@
 -- The teller engine: every money movement of the cash desk, registered under the folio of one
--- teller transaction (utransaccionid hands the folio out in a transaction of its own).
+-- teller transaction (utransaccionid hands the folio out in a transaction of its own and records
+-- it in the folio register, public.foliotransaccion; the commit that registers it marks it used).
 --
 -- Inside the transaction the client calls, in this order: fdeposito for each deposit, fretiro
 -- for each withdrawal, itabulacion for each line of the cash count, fdispersacredito for each
