@@ -7,9 +7,10 @@
 // in the same run. The two take turns twice, so that the machine's drift affects both alike; each
 // figure is the mean of its two turns. Afterwards the branch is put back as it was: the folios,
 // their movements, counts and vouchers removed, the contracts' balances, the vouchers' numbering
-// and the branch's folio counter restored.
+// and the branch's folio counter and register restored.
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -28,9 +29,12 @@
 namespace {
 
 const int kCajeros = 8;
-const int kSegundos = 30;
 
 using bench::env;
+
+// Seconds of each turn: 30, or ZAFRE_BENCH_SEGUNDOS for a quick look.
+const int kSegundos = std::atoi(env("ZAFRE_BENCH_SEGUNDOS", "30").c_str()) > 0
+                          ? std::atoi(env("ZAFRE_BENCH_SEGUNDOS", "30").c_str()) : 30;
 
 class Enlace {
 public:
@@ -82,12 +86,13 @@ Rama preparar(Enlace& admin) {
                         env("ZAFRE_BENCH_LOGIN", "GRANDE") + "')");
     if (r.serie.empty()) throw std::runtime_error("el usuario de los cajeros no tiene serie");
     admin.run("SET search_path = public, " + r.esquema);
+    // Spread over the branch, one every 10,000 contracts (closer on a branch generated smaller).
+    const long paso = std::min(10000L, std::atol(admin.run("SELECT max(contratoid) FROM contrato").c_str()) / kCajeros);
     for (int k = 0; k < kCajeros; ++k) {
-        // Spread over the branch, one every 10,000 contracts.
         const std::string fila = admin.run(
             "SELECT c.contratoid || ' ' || c.clienteid || ' ' || rtrim(c.producto) FROM contrato c JOIN productop p "
             "ON p.clave = c.producto WHERE c.estatus = 1 AND p.clasificacion = 1 AND p.aceptaretiros "
-            "AND c.contratoid >= " + std::to_string(1 + 10000 * k) + " ORDER BY c.contratoid LIMIT 1");
+            "AND c.contratoid >= " + std::to_string(1 + paso * k) + " ORDER BY c.contratoid LIMIT 1");
         Rama::Contrato c{};
         char producto[16] = "";
         if (std::sscanf(fila.c_str(), "%ld %ld %15s", &c.id, &c.cliente, producto) != 3)
@@ -128,6 +133,8 @@ void restaurar(Enlace& admin, const Rama& r) {
               "DELETE FROM consecutivopoliza WHERE sucursal = " + s + " AND ejercicio = extract(year FROM current_date) "
               "   AND mes = extract(month FROM current_date);"
               "INSERT INTO consecutivopoliza SELECT * FROM antes_consecutivo;"
+              "DELETE FROM public.foliotransaccion WHERE sucursal = " + s + " AND folio > (SELECT ultimatransaccion "
+              "FROM antes_folio);"
               "UPDATE public.sucursal SET ultimatransaccion = (SELECT ultimatransaccion FROM antes_folio) WHERE id = " + s +
               ";"
               "DROP TABLE f, antes_folio, antes_contrato, antes_consecutivo; RESET session_replication_role");

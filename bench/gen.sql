@@ -632,7 +632,7 @@ SELECT md5(string_agg(h::text, ',' ORDER BY t)) AS huella
         UNION ALL SELECT 2, sum(hashtextextended(m::text, 0)::numeric) FROM movimiento m
         UNION ALL SELECT 3, sum(hashtextextended((to_jsonb(p) - 'sucursalid')::text, 0)::numeric) FROM prestamo p
         UNION ALL SELECT 4, sum(hashtextextended((to_jsonb(a) - 'amortizacionid')::text, 0)::numeric) FROM amortizacion a
-        UNION ALL SELECT 7, sum(hashtextextended((to_jsonb(a) - 'abonoid')::text, 0)::numeric) FROM abono a
+        UNION ALL SELECT 7, sum(hashtextextended((to_jsonb(a) - 'abonoid' - 'transaccion')::text, 0)::numeric) FROM abono a
         UNION ALL SELECT 5, sum(hashtextextended((to_jsonb(m) - 'sucursal')::text, 0)::numeric) FROM movipoliza m
         UNION ALL SELECT 6, sum(hashtextextended((l.fecha, l.serie, l.descripcion, l.acceso)::text, 0)::numeric)
                     FROM public.logacceso l WHERE l.sucursal = :sucursal) x \gset

@@ -1,5 +1,6 @@
 -- The teller engine: every money movement of the cash desk, registered under the folio of one
--- teller transaction (utransaccionid hands the folio out in a transaction of its own).
+-- teller transaction (utransaccionid hands the folio out in a transaction of its own and records
+-- it in the folio register, public.foliotransaccion; the commit that registers it marks it used).
 --
 -- Inside the transaction the client calls, in this order: fdeposito for each deposit, fretiro
 -- for each withdrawal, itabulacion for each line of the cash count, fdispersacredito for each
@@ -695,6 +696,42 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION public.fverificapagoamortizacion() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta text := current_setting('search_path');
+  v_a record;
+  v_ahora numeric[];
+BEGIN
+  -- When a transaction that changed what a loan's instalments have paid commits: the change must
+  -- be exactly what the transaction's payments of the loan split (principal, interest and
+  -- default interest, net of rebates). Read in the branch whose table fired it.
+  PERFORM set_config('search_path', format('%I, public', TG_TABLE_SCHEMA), true);
+  SELECT count(*) AS abonos, sum(b.capital) AS capital, sum(b.interesnormal) AS interes,
+         sum(b.interesmoratorio) AS moratorio,
+         (SELECT p.pagado FROM abono p WHERE p.prestamoid = NEW.prestamoid AND p.transaccion = NEW.transaccion
+           ORDER BY p.abonoid LIMIT 1) AS antes,
+         (SELECT coalesce(nullif(p.clave, ''), p.prestamoid::text) FROM prestamo p WHERE p.prestamoid = NEW.prestamoid)
+           AS clave
+    INTO v_a
+    FROM abono b WHERE b.prestamoid = NEW.prestamoid AND b.transaccion = NEW.transaccion;
+  IF v_a.abonos = 0 THEN
+    RAISE EXCEPTION 'Las amortizaciones del préstamo % sólo se pagan con un abono registrado en caja en la misma operación',
+      v_a.clave;
+  END IF;
+  v_ahora := interno.fpagadoprestamo(NEW.prestamoid);
+  IF v_ahora[1] - v_a.antes[1] <> v_a.capital OR v_ahora[2] - v_a.antes[2] <> v_a.interes
+     OR v_ahora[3] - v_a.antes[3] <> v_a.moratorio THEN
+    RAISE EXCEPTION 'El abono al préstamo % no corresponde a las amortizaciones pagadas: capital % y amortizado %, interés % y amortizado %, moratorio % y amortizado %',
+      v_a.clave, v_a.capital, v_ahora[1] - v_a.antes[1], v_a.interes, v_ahora[2] - v_a.antes[2], v_a.moratorio,
+      v_ahora[3] - v_a.antes[3];
+  END IF;
+  DELETE FROM pagoamortizacion p WHERE p.transaccion = NEW.transaccion AND p.prestamoid = NEW.prestamoid;
+  PERFORM set_config('search_path', v_ruta, true);
+  RETURN NULL;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.fcierrafoliocaja() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -711,6 +748,7 @@ BEGIN
   -- Closes a folio as its transaction commits: the cash counted is the net of its movements,
   -- its loan payments paid exactly their split, and its journal voucher is written, balanced to
   -- the cent, one line per account (the savings movements keep each deposit and withdrawal).
+  -- The folio register marks it used.
   -- Any failure refuses the transaction whole.
   IF TG_TABLE_SCHEMA IS DISTINCT FROM (CASE WHEN v_camino[1] = 'public' THEN v_camino[2] ELSE v_camino[1] END) THEN
     -- The commit may come after the session left the branch's path (the loaders reset it).
@@ -763,6 +801,9 @@ BEGIN
   IF v_abonos THEN
     PERFORM interno.fverificaabonos(NEW.folio);
   END IF;
+  -- Registered: the folio register marks it used (before the voucher takes its number, whose
+  -- counter every teller's commit waits for).
+  UPDATE public.foliotransaccion r SET utilizado = true WHERE r.sucursal = v_f.sucursal AND r.folio = NEW.folio;
   IF cardinality(v_partidas) = 0 THEN
     -- Movements that cancel out on every account move nothing in the books (money moved between
     -- two savings of one product, say): the folio closes without a voucher.

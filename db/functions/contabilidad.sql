@@ -853,6 +853,32 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fseriedesesion() RETURNS text
+LANGUAGE sql STABLE AS $$
+  -- The series of the connected user; none for a login that is not a system user (the server's
+  -- administrator).
+  SELECT rtrim(u.serie) FROM public.usuario u WHERE upper(u.usuarioid) = upper(session_user) LIMIT 1;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fpolizamanual(p_poliza integer) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_z record;
+BEGIN
+  -- A voucher whose lines the manual writers may touch: not one the server wrote for an
+  -- operation (a cash-desk folio's, say), nor one of a bank movement unless this transaction
+  -- writes the movement too (Treasury registers and edits a movement with its voucher's lines).
+  SELECT z.tipo, z.numero, z.concepto, z.automatica INTO v_z FROM poliza z WHERE z.id = p_poliza;
+  IF v_z.automatica THEN
+    RAISE EXCEPTION 'La póliza %-% (%) la registró el sistema: sus partidas no pueden capturarse ni modificarse a mano',
+      v_z.tipo, v_z.numero, rtrim(v_z.concepto);
+  ELSIF EXISTS (SELECT 1 FROM movibanco b WHERE b.poliza = p_poliza AND b.escritura IS DISTINCT FROM pg_current_xact_id())
+  THEN
+    RAISE EXCEPTION 'La póliza %-% es de un movimiento bancario: modifique el movimiento en Tesorería', v_z.tipo, v_z.numero;
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.imovipoliza(p_sucursal integer, p_periodo integer, p_poliza bigint, p_cuenta text,
                                               p_cargo numeric, p_abono numeric, p_referencia text, p_concepto text,
                                               p_origen bigint) RETURNS integer
@@ -866,6 +892,7 @@ BEGIN
   -- Adds a line to a voucher of an open period, in the voucher's period.
   PERFORM interno.fpermiso('imovipoliza');
   v_id := interno.fpolizaescritura(p_poliza::integer);
+  PERFORM interno.fpolizamanual(v_id);
   SELECT * INTO v_z FROM poliza z WHERE z.id = v_id;
   v_cuenta := interno.fcuentaafectable(p_cuenta);
   v_importes := interno.fimportes(p_cargo, p_abono);
@@ -896,6 +923,7 @@ BEGIN
     RAISE EXCEPTION 'La partida % no es de la póliza %', p_id, p_poliza;
   END IF;
   PERFORM interno.fpolizaescritura(v_m.poliza);
+  PERFORM interno.fpolizamanual(v_m.poliza);
   v_cuenta := interno.fcuentaafectable(p_cuenta);
   v_importes := interno.fimportes(p_cargo, p_abono);
   UPDATE movipoliza m
@@ -919,6 +947,7 @@ BEGIN
     RETURN 0;
   END IF;
   PERFORM interno.fpolizaescritura(v_m.poliza);
+  PERFORM interno.fpolizamanual(v_m.poliza);
   DELETE FROM movipoliza m WHERE m.id = v_m.id;
   RETURN 1;
 END;
@@ -992,6 +1021,8 @@ DECLARE
   v_z record;
 BEGIN
   -- Cancels a voucher of an open period: it keeps its number and lines and counts for nothing.
+  -- The cancellation is recorded under the connected user's series, whatever series is passed
+  -- (the one passed only when the server's administrator, who has none, cancels).
   PERFORM interno.fpermiso('pcancelapoliza');
   SELECT * INTO v_z FROM poliza z WHERE z.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
@@ -1002,7 +1033,9 @@ BEGIN
     RAISE EXCEPTION 'La póliza %-% es de un movimiento bancario: cancele el movimiento en Tesorería', v_z.tipo, v_z.numero;
   END IF;
   PERFORM interno.fperiodoescritura(v_z.periodo);
-  UPDATE poliza z SET estatus = 0, usuariocancela = left(nullif(btrim(p_serie), ''), 3), fechacancela = now()
+  UPDATE poliza z
+     SET estatus = 0, usuariocancela = coalesce(interno.fseriedesesion(), left(nullif(btrim(p_serie), ''), 3)),
+         fechacancela = now()
    WHERE z.id = v_z.id;
   RETURN 1;
 END;
@@ -1058,7 +1091,8 @@ DECLARE
   v_id integer;
 BEGIN
   -- Writes a balanced voucher from a set of lines inside the caller's transaction, in the open
-  -- period of its date, numbered in its series; lines of zero are left out. Returns its id.
+  -- period of its date, numbered in its series; lines of zero are left out. Returns its id. The
+  -- voucher is marked as the server's: the manual writers refuse its lines.
   IF nullif(btrim(p_serie), '') IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la serie';
   ELSIF nullif(rtrim(p_concepto), '') IS NULL THEN
@@ -1084,10 +1118,11 @@ BEGIN
   PERFORM interno.fcuentaafectable(l.cuenta) FROM unnest(p_partidas) l
     WHERE round(coalesce(l.cargo, 0), 2) <> 0 OR round(coalesce(l.abono, 0), 2) <> 0;
 
-  INSERT INTO poliza (sucursal, serie, periodo, fecha, tipo, numero, numerointerno, tipointerno, concepto)
-  SELECT p_sucursal, left(btrim(p_serie), 3), v_p.id, p_fecha, v_tipo, n.numero, n.numero, 'P', left(rtrim(p_concepto), 255)
-    FROM (SELECT interno.fasignanumero(p_sucursal, v_tipo, v_p.ejercicio, v_p.periodo) AS numero) n
-  RETURNING poliza.id INTO v_id;
+  -- The lines go in first and the voucher, with the number it takes, last: the counter's row
+  -- stays locked from then until the transaction ends, and every teller's commit waits for it.
+  -- The lines' reference to their voucher is checked when the transaction commits.
+  v_id := nextval(pg_get_serial_sequence('poliza', 'id'));
+  SET CONSTRAINTS movipoliza_poliza_fkey DEFERRED;
   INSERT INTO movipoliza (sucursal, periodo, poliza, cuenta, cargo, abono, referencia, concepto, origen)
   SELECT p_sucursal, v_p.id, v_id, interno.fcuenta(l.cuenta)::char(40), round(coalesce(l.cargo, 0), 2),
          round(coalesce(l.abono, 0), 2), left(coalesce(l.referencia, ''), 20), left(coalesce(l.concepto, ''), 255),
@@ -1095,6 +1130,11 @@ BEGIN
     FROM unnest(p_partidas) WITH ORDINALITY AS l(cuenta, cargo, abono, referencia, concepto, orden)
    WHERE round(coalesce(l.cargo, 0), 2) <> 0 OR round(coalesce(l.abono, 0), 2) <> 0
    ORDER BY l.orden;
+  INSERT INTO poliza (id, sucursal, serie, periodo, fecha, tipo, numero, numerointerno, tipointerno, concepto, automatica)
+  OVERRIDING SYSTEM VALUE
+  SELECT v_id, p_sucursal, left(btrim(p_serie), 3), v_p.id, p_fecha, v_tipo, n.numero, n.numero, 'P',
+         left(rtrim(p_concepto), 255), true
+    FROM (SELECT interno.fasignanumero(p_sucursal, v_tipo, v_p.ejercicio, v_p.periodo) AS numero) n;
   RETURN v_id;
 END;
 $$;

@@ -167,7 +167,8 @@ $$;
 --
 -- Periodic rate i = yearly rate / 100 * days of the period / days of the year. Instalment k
 -- (1..n) falls due on the first-payment date plus (k - 1) periods, moved forward past the
--- branch's non-working days. The first g instalments (grace) pay interest only; then:
+-- branch's non-working days, and always after instalment k - 1. The first g instalments (grace)
+-- pay interest only; then:
 --   G  interest = principal * i every period, principal in equal parts
 --   P  interest = balance * i, principal = the fixed payment (annuity over n - g periods,
 --      rounded to cents) less that interest
@@ -192,21 +193,6 @@ LANGUAGE sql STABLE AS $$
      WHERE x.monto > 0 AND x.noamortizaciones > 0 AND x.periododias > 0 AND x.tasa >= 0
        AND coalesce(x.pagosgracia, 0) BETWEEN 0 AND x.noamortizaciones - 1
        AND x.metodo IN ('G', 'P', 'C') AND x.fechaprimerpago IS NOT NULL
-  ), t (id, k, saldo, capital, interes, monto, n, g, i, metodo, cuota) AS (
-    SELECT c.id, 0, c.monto, 0::numeric, 0::numeric, c.monto, c.n, c.g, c.i, c.metodo,
-           CASE WHEN c.metodo = 'P' AND c.i > 0
-                THEN round(c.monto * c.i / (1 - power(1 + c.i, -(c.n - c.g))), 2)
-                ELSE round(c.monto / (c.n - c.g), 2) END
-      FROM c
-    UNION ALL
-    SELECT t.id, t.k + 1, t.saldo - b.capital, b.capital, a.interes, t.monto, t.n, t.g, t.i, t.metodo, t.cuota
-      FROM t
-     CROSS JOIN LATERAL (SELECT round(CASE WHEN t.metodo = 'G' THEN t.monto ELSE t.saldo END * t.i, 2) AS interes) a
-     CROSS JOIN LATERAL (SELECT CASE WHEN t.k + 1 <= t.g THEN 0::numeric
-                                     WHEN t.k + 1 = t.n THEN t.saldo
-                                     WHEN t.metodo = 'P' THEN least(t.saldo, greatest(t.cuota - a.interes, 0))
-                                     ELSE least(t.saldo, t.cuota) END AS capital) b
-     WHERE t.k < t.n
   ), feriado AS (
     -- each non-working day of the branches involved, with the first working day after its run
     SELECT d.sucursal, d.fecha, max(d.fecha) OVER (PARTITION BY d.sucursal, d.grupo) + 1 AS siguiente
@@ -214,13 +200,33 @@ LANGUAGE sql STABLE AS $$
                    h.fecha - (row_number() OVER (PARTITION BY h.sucursal ORDER BY h.fecha))::integer AS grupo
               FROM public.inhabil h
              WHERE h.sucursal IN (SELECT c.sucursal FROM c)) d
+  ), t (id, k, saldo, capital, interes, monto, n, g, i, metodo, cuota, fecha) AS (
+    SELECT c.id, 0, c.monto, 0::numeric, 0::numeric, c.monto, c.n, c.g, c.i, c.metodo,
+           CASE WHEN c.metodo = 'P' AND c.i > 0
+                THEN round(c.monto * c.i / (1 - power(1 + c.i, -(c.n - c.g))), 2)
+                ELSE round(c.monto / (c.n - c.g), 2) END,
+           c.f - 1
+      FROM c
+    UNION ALL
+    -- An instalment falls due on its nominal date moved past the non-working days, and never on
+    -- or before the previous one: a run of non-working days longer than a period would otherwise
+    -- push two instalments onto one date.
+    SELECT t.id, t.k + 1, t.saldo - b.capital, b.capital, a.interes, t.monto, t.n, t.g, t.i, t.metodo, t.cuota,
+           coalesce((SELECT h.siguiente FROM feriado h JOIN c ON c.id = t.id
+                      WHERE h.sucursal = c.sucursal AND h.fecha = v.fecha), v.fecha)
+      FROM t
+     CROSS JOIN LATERAL (SELECT round(CASE WHEN t.metodo = 'G' THEN t.monto ELSE t.saldo END * t.i, 2) AS interes) a
+     CROSS JOIN LATERAL (SELECT CASE WHEN t.k + 1 <= t.g THEN 0::numeric
+                                     WHEN t.k + 1 = t.n THEN t.saldo
+                                     WHEN t.metodo = 'P' THEN least(t.saldo, greatest(t.cuota - a.interes, 0))
+                                     ELSE least(t.saldo, t.cuota) END AS capital) b
+     CROSS JOIN LATERAL (SELECT greatest((SELECT c.f + t.k * c.p FROM c WHERE c.id = t.id), t.fecha + 1) AS fecha) v
+     WHERE t.k < t.n
   )
-  SELECT t.id, t.k, coalesce(h.siguiente, v.nominal), t.saldo, t.capital, t.interes, v.iva,
-         t.capital + t.interes + v.iva
+  SELECT t.id, t.k, t.fecha, t.saldo, t.capital, t.interes, v.iva, t.capital + t.interes + v.iva
     FROM t
     JOIN c ON c.id = t.id
-   CROSS JOIN LATERAL (SELECT c.f + (t.k - 1) * c.p AS nominal, round(t.interes * c.tasaiva / 100, 2) AS iva) v
-    LEFT JOIN feriado h ON h.sucursal = c.sucursal AND h.fecha = v.nominal
+   CROSS JOIN LATERAL (SELECT round(t.interes * c.tasaiva / 100, 2) AS iva) v
    WHERE t.k > 0;
 $$;
 
@@ -1049,6 +1055,18 @@ BEGIN
   v_cambia := (v_pc, v_pi, v_pm, v_pv, v_pvm, v_bn, v_bm)
               IS DISTINCT FROM (v_a.pagocapital, v_a.pagointeres, v_a.pagomoratorio, v_a.pagoiva, v_a.pagoivamoratorio,
                                 v_a.bonificacionnormal, v_a.bonificacionmoratoria);
+  -- What an instalment has paid changes only with a payment of its loan registered in this same
+  -- transaction (the cash desk's fabonoprestamo); the commit checks that the instalments received
+  -- exactly what the transaction's payments split. The server's administrator is not held to it.
+  IF v_cambia AND NOT interno.fsuperusuario() THEN
+    IF NOT EXISTS (SELECT 1 FROM abono b
+                    WHERE b.prestamoid = v_a.prestamoid AND b.transaccion = pg_current_xact_id()) THEN
+      RAISE EXCEPTION 'Las amortizaciones del préstamo % sólo se pagan con un abono registrado en caja en la misma operación',
+        coalesce(nullif(v_a.clave, ''), v_a.prestamoid::text);
+    END IF;
+    INSERT INTO pagoamortizacion (transaccion, prestamoid) VALUES (pg_current_xact_id(), v_a.prestamoid)
+    ON CONFLICT DO NOTHING;
+  END IF;
   UPDATE amortizacion SET
     interesmoratorio = v_moratorio, fechamoratorio = greatest(current_date, fecha),
     pagocapital = v_pc, pagointeres = v_pi, pagomoratorio = v_pm, pagoiva = v_pv, pagoivamoratorio = v_pvm,

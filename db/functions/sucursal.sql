@@ -48,9 +48,9 @@ BEGIN
     RAISE EXCEPTION 'La sucursal % ya usa el esquema "%": elija otro', v_otra, v_esquema;
   END IF;
   SELECT s.nombre INTO v_otra FROM public.sucursal s
-   WHERE upper(s.homoclave) = upper(btrim(p_homoclave)) AND s.id IS DISTINCT FROM p_id;
+   WHERE upper(s.homoclave) = upper(left(btrim(p_homoclave), 7)) AND s.id IS DISTINCT FROM p_id;
   IF FOUND THEN
-    RAISE EXCEPTION 'La homoclave % ya la usa la sucursal %: elija otra', btrim(p_homoclave), v_otra;
+    RAISE EXCEPTION 'La homoclave % ya la usa la sucursal %: elija otra', left(btrim(p_homoclave), 7), v_otra;
   END IF;
   RETURN v_esquema;
 END;
@@ -134,13 +134,15 @@ BEGIN
                                  noexterior, nointerior, cp, razonsocial, rfc, gerente, contador, homoclave,
                                  niveloperaciones, nivelprudencial, tasaisr, tasaiva, tasaide, exentoisr,
                                  exentoide, partesocial, leyendarecibo, retiromaximo)
-    VALUES (p_estado, p_municipio, p_colonia, coalesce(p_region, 0), btrim(p_nombre), coalesce(p_host, ''),
-            coalesce(p_basedatos, ''), btrim(p_esquema), coalesce(p_calle, ''), coalesce(p_noexterior, ''),
-            coalesce(p_nointerior, ''), coalesce(p_cp, 0), coalesce(p_razonsocial, ''), coalesce(p_rfc, ''),
-            coalesce(p_gerente, ''), coalesce(p_contador, ''), btrim(p_homoclave),
+    -- Each text cut to its column's width, as the catalogue writers do.
+    VALUES (p_estado, p_municipio, p_colonia, coalesce(p_region, 0), left(btrim(p_nombre), 50),
+            left(coalesce(p_host, ''), 50), left(coalesce(p_basedatos, ''), 50), btrim(p_esquema),
+            left(coalesce(p_calle, ''), 80), left(coalesce(p_noexterior, ''), 10), left(coalesce(p_nointerior, ''), 11),
+            coalesce(p_cp, 0), left(coalesce(p_razonsocial, ''), 80), left(coalesce(p_rfc, ''), 20),
+            left(coalesce(p_gerente, ''), 80), left(coalesce(p_contador, ''), 80), left(btrim(p_homoclave), 7),
             coalesce(p_niveloperaciones, 0), coalesce(p_nivelprudencial, 0), coalesce(p_tasaisr, 0),
             coalesce(p_tasaiva, 0), coalesce(p_tasaide, 0), coalesce(p_exentoisr, 0), coalesce(p_exentoide, 0),
-            coalesce(p_partesocial, 0), coalesce(p_leyendarecibo, ''), coalesce(p_retiromaximo, 0))
+            coalesce(p_partesocial, 0), left(coalesce(p_leyendarecibo, ''), 207), coalesce(p_retiromaximo, 0))
     RETURNING id INTO v_id;
   EXCEPTION
     WHEN unique_violation THEN
@@ -179,15 +181,17 @@ BEGIN
   BEGIN
     UPDATE public.sucursal
        SET estado = p_estado, municipio = p_municipio, colonia = p_colonia, region = coalesce(p_region, 0),
-           nombre = btrim(p_nombre), host = coalesce(p_host, ''), basedatos = coalesce(p_basedatos, ''),
-           esquema = btrim(p_esquema), calle = coalesce(p_calle, ''), noexterior = coalesce(p_noexterior, ''),
-           nointerior = coalesce(p_nointerior, ''), cp = coalesce(p_cp, 0),
-           razonsocial = coalesce(p_razonsocial, ''), rfc = coalesce(p_rfc, ''), gerente = coalesce(p_gerente, ''),
-           contador = coalesce(p_contador, ''), homoclave = btrim(p_homoclave),
+           nombre = left(btrim(p_nombre), 50), host = left(coalesce(p_host, ''), 50),
+           basedatos = left(coalesce(p_basedatos, ''), 50), esquema = btrim(p_esquema),
+           calle = left(coalesce(p_calle, ''), 80), noexterior = left(coalesce(p_noexterior, ''), 10),
+           nointerior = left(coalesce(p_nointerior, ''), 11), cp = coalesce(p_cp, 0),
+           razonsocial = left(coalesce(p_razonsocial, ''), 80), rfc = left(coalesce(p_rfc, ''), 20),
+           gerente = left(coalesce(p_gerente, ''), 80), contador = left(coalesce(p_contador, ''), 80),
+           homoclave = left(btrim(p_homoclave), 7),
            niveloperaciones = coalesce(p_niveloperaciones, 0), nivelprudencial = coalesce(p_nivelprudencial, 0),
            tasaisr = coalesce(p_tasaisr, 0), tasaiva = coalesce(p_tasaiva, 0), tasaide = coalesce(p_tasaide, 0),
            exentoisr = coalesce(p_exentoisr, 0), exentoide = coalesce(p_exentoide, 0),
-           partesocial = coalesce(p_partesocial, 0), leyendarecibo = coalesce(p_leyendarecibo, ''),
+           partesocial = coalesce(p_partesocial, 0), leyendarecibo = left(coalesce(p_leyendarecibo, ''), 207),
            retiromaximo = coalesce(p_retiromaximo, 0)
      WHERE id = p_id;
   EXCEPTION
@@ -272,10 +276,13 @@ $$;
 CREATE OR REPLACE FUNCTION public.utransaccionid(p_sucursal integer) RETURNS bigint
 LANGUAGE plpgsql AS $$
 DECLARE
+  v_serie text := interno.fseriedesesion();
   v_folio bigint;
 BEGIN
-  -- Hands out the branch's next cash-desk folio. The row lock makes a second teller wait until
-  -- this folio is committed, so no two transactions share one and none is skipped.
+  -- Hands out the branch's next cash-desk folio, in a transaction of its own, and records it in
+  -- the folio register with the teller who drew it. The row lock makes a second teller wait
+  -- until this folio is committed, so no two transactions share one. A folio whose cart is then
+  -- refused or abandoned is not given again: it stays in the register as not used.
   PERFORM interno.fpermiso('utransaccionid');
   UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1
    WHERE id = p_sucursal
@@ -283,6 +290,7 @@ BEGIN
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La sucursal % no existe: no se puede asignar el folio', p_sucursal;
   END IF;
+  INSERT INTO public.foliotransaccion (sucursal, folio, serie) VALUES (p_sucursal, v_folio, v_serie);
   RETURN v_folio;
 END;
 $$;

@@ -288,7 +288,8 @@ BEGIN
          referencia = left(coalesce(p_referencia, ''), 20),
          nodocumento = CASE WHEN v_cheque > 0 THEN 'CH-' || lpad(v_cheque::text, 6, '0')
                             ELSE left(btrim(coalesce(p_nodocumento, '')), 20) END,
-         beneficiario = left(rtrim(coalesce(p_beneficiario, '')), 100), tipo = v_tipo
+         beneficiario = left(rtrim(coalesce(p_beneficiario, '')), 100), tipo = v_tipo,
+         escritura = pg_current_xact_id()
    WHERE b.id = v_b.id;
   RETURN v_b.id;
 END;

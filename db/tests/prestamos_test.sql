@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(79);
+SELECT plan(80);
 
 -- Fixture: a client file of our own ahead of the branch's on the path, non-working days of a
 -- branch no one uses, and three products, one per amortisation-table kind.
@@ -113,6 +113,28 @@ SELECT is_empty($$SELECT t.nombre, t.noamortizacion FROM tabla t
 SELECT results_eq($$SELECT fecha FROM tabla WHERE id = 9 ORDER BY noamortizacion$$,
                   $$VALUES (date '2031-01-01'), ('2031-01-08'), ('2031-01-17'), ('2031-01-22'), ('2031-01-29'), ('2031-02-05')$$,
                   'a due date on a run of non-working days moves to the first working day after it');
+-- Runs of non-working days longer than a period: each instalment still falls due on a date of
+-- its own, after the previous one and on a working day.
+INSERT INTO inhabil (sucursal, fecha, concepto)
+SELECT 97, d::date, 'EMPUJE' FROM generate_series(date '2032-04-02', '2032-04-04', '1 day') d
+UNION ALL SELECT 97, d::date, 'EMPUJE' FROM generate_series(date '2032-06-07', '2032-06-16', '1 day') d
+UNION ALL VALUES (97, date '2032-08-02', 'EMPUJE'), (97, '2032-08-04', 'EMPUJE');
+CREATE TEMP TABLE empuje (id, nombre, n, periodo, primer, fechas) AS VALUES
+  (21, 'diario, tres inhabiles seguidos', 5, 1, date '2032-04-01',
+   ARRAY[date '2032-04-01', '2032-04-05', '2032-04-06', '2032-04-07', '2032-04-08']),
+  (22, 'semanal, diez inhabiles seguidos', 5, 7, date '2032-06-02',
+   ARRAY[date '2032-06-02', '2032-06-17', '2032-06-18', '2032-06-23', '2032-06-30']),
+  (23, 'el dia siguiente tambien es inhabil', 4, 1, date '2032-08-01',
+   ARRAY[date '2032-08-01', '2032-08-03', '2032-08-05', '2032-08-06']);
+SELECT is_empty($$SELECT e.nombre, array_agg(r.fecha ORDER BY r.noamortizacion)
+                    FROM empuje e
+                    JOIN fcalculaamortizacion(ARRAY(SELECT ROW(e.id, 1000.00, 36.0, e.n, e.periodo, 'P', e.primer, 97,
+                                                               0.0, 360, 0)::condicioncredito FROM empuje e)) r
+                      ON r.id = e.id
+                   GROUP BY e.id, e.nombre, e.fechas
+                  HAVING array_agg(r.fecha ORDER BY r.noamortizacion) <> e.fechas$$,
+                'a run of non-working days never puts two instalments on one date');
+
 SELECT results_eq($$SELECT capital, interesnormal FROM tabla WHERE id = 5 ORDER BY noamortizacion$$,
                   $$VALUES (142.86, 0.00), (142.86, 0.00), (142.86, 0.00), (142.86, 0.00), (142.86, 0.00),
                            (142.86, 0.00), (142.84, 0.00)$$,

@@ -1,6 +1,6 @@
 -- Branches: the shared row, the schema each branch gets, what a delete refuses, the folios.
 BEGIN;
-SELECT plan(37);
+SELECT plan(43);
 
 SELECT has_function('public', 'isucursalc', ARRAY['integer', 'integer', 'integer', 'integer', 'text', 'text', 'text',
   'text', 'text', 'text', 'text', 'integer', 'text', 'text', 'text', 'text', 'text', 'integer', 'integer', 'numeric',
@@ -70,6 +70,37 @@ SELECT throws_like($$SELECT usucursalc(id, 9, 15, 1, 2, 'NORTE TAP', 'localhost'
                    'El esquema de una sucursal no puede cambiarse%', 'its schema cannot change');
 SELECT throws_ok($$SELECT usucursalc(-5, 9, 15, 1, 2, 'X', 'h', 'd', 'tap_x', 'C', '1', '', 0, 'R', 'RFC', 'G', 'C',
                    'TXY', 1, 1, 0, 0, 0, 0, 0, 0, '', 0)$$, 'P0001', 'La sucursal -5 no existe', 'an unknown branch');
+
+-- Over-long texts are cut to their column's width, on registration and on change, as the catalogue
+-- writers cut them (no raw "value too long" from the server).
+CREATE FUNCTION pg_temp.anchos() RETURNS TABLE (columna text, largo integer, ancho integer) LANGUAGE sql AS $$
+  SELECT c.columna, c.largo, c.ancho
+    FROM ssucursal('TAP_LARGA') s
+   CROSS JOIN LATERAL (VALUES ('nombre', length(s.nombre), 50), ('host', length(s.host), 50),
+                              ('basedatos', length(s.basedatos), 50), ('calle', length(s.calle), 80),
+                              ('noexterior', length(s.noexterior), 10), ('nointerior', length(s.nointerior), 11),
+                              ('razonsocial', length(s.razonsocial), 80), ('rfc', length(s.rfc), 20),
+                              ('gerente', length(s.gerente), 80), ('contador', length(s.contador), 80),
+                              ('homoclave', length(s.homoclave), 7), ('leyendarecibo', length(s.leyendarecibo), 207))
+                AS c(columna, largo, ancho);
+$$;
+SELECT lives_ok($$SELECT isucursalc(9, 15, 1, 2, repeat('N', 300), repeat('H', 300), repeat('B', 300), 'tap_larga',
+                  repeat('C', 300), repeat('1', 300), repeat('2', 300), 0, repeat('R', 300), repeat('F', 300),
+                  repeat('G', 300), repeat('O', 300), 'TLARGA' || repeat('X', 300), 1, 1, 0, 0, 0, 0, 0, 0,
+                  repeat('L', 300), 0)$$, 'a branch with every text over-long is registered');
+SELECT is((SELECT array_agg(columna ORDER BY columna) FROM pg_temp.anchos() WHERE largo IS DISTINCT FROM ancho),
+          NULL, 'with every text cut to its width');
+SELECT throws_ok($$SELECT pg_temp.alta('tap_otra', 'TLARGAX-Y')$$, 'P0001',
+                 'La homoclave TLARGAX ya la usa la sucursal ' || repeat('N', 50) || ': elija otra',
+                 'a homoclave is compared as it would be stored');
+SELECT lives_ok($$SELECT usucursalc(id, 9, 15, 1, 2, repeat('M', 300), repeat('H', 300), repeat('B', 300), 'tap_larga',
+                  repeat('C', 300), repeat('1', 300), repeat('2', 300), 0, repeat('R', 300), repeat('F', 300),
+                  repeat('G', 300), repeat('O', 300), 'TLARGA' || repeat('X', 300), 1, 1, 0, 0, 0, 0, 0, 0,
+                  repeat('L', 300), 0) FROM sucursal WHERE clave = 'TAP_LARGA'$$,
+                'and changed with every text over-long');
+SELECT is((SELECT array_agg(columna ORDER BY columna) FROM pg_temp.anchos() WHERE largo IS DISTINCT FROM ancho),
+          NULL, 'again cut to the widths');
+SELECT lives_ok($$SELECT dsucursalc(id) FROM sucursal WHERE clave = 'TAP_LARGA'$$, 'and it goes');
 
 -- Folios: consecutive per branch, never shared.
 SELECT is((SELECT array_agg(utransaccionid(s.id) ORDER BY g) FROM sucursal s, generate_series(1, 3) g

@@ -14,8 +14,9 @@ void formatMoneyText(double valor, std::string& out) {
     std::snprintf(buf, sizeof buf, "%-15.2f", valor);
     std::string t(buf);
     while (!t.empty() && t.back() == ' ') t.pop_back();
-    const bool negativo = !t.empty() && t[0] == '-';
-    const size_t inicio = negativo ? 1 : 0;
+    // A value that rounds to zero has no sign ("0.00", never "-0.00").
+    const size_t inicio = !t.empty() && t[0] == '-' ? 1 : 0;
+    const bool negativo = inicio == 1 && t.find_first_of("123456789") != std::string::npos;
     const size_t punto = t.find('.');
     const size_t finEntero = punto == std::string::npos ? t.size() : punto;
     // Commas between thousands, counted on the digits only.
@@ -40,13 +41,54 @@ std::string formatMoney(double valor) {
     return out;
 }
 
+namespace {
+// The cents of a plain decimal number that fills [desde, hasta) of the text (blanks, a sign,
+// digits, an optional point and digits), rounded half away from zero on its typed digits, so that
+// "1.005" is 1.01 whatever the binary value of 1.005 is. False when the text is not of that shape
+// or has too many digits to count its cents exactly.
+bool centavosDecimales(const char* desde, const char* hasta, long long& centavos) {
+    while (desde < hasta && std::isspace(static_cast<unsigned char>(*desde))) ++desde;
+    bool negativo = false;
+    if (desde < hasta && (*desde == '-' || *desde == '+')) negativo = *desde++ == '-';
+    long long c = 0;
+    int enteros = 0, decimales = 0;
+    bool punto = false, sube = false;
+    for (; desde < hasta; ++desde) {
+        const char ch = *desde;
+        if (ch == '.' && !punto) {
+            punto = true;
+        } else if (std::isdigit(static_cast<unsigned char>(ch))) {
+            if (!punto) {
+                if (++enteros > 15) return false;
+                c = c * 10 + (ch - '0');
+            } else if (++decimales <= 2) {
+                c = c * 10 + (ch - '0');
+            } else if (decimales == 3) {
+                sube = ch >= '5';
+            }
+        } else {
+            return false;
+        }
+    }
+    for (; decimales < 2; ++decimales) c *= 10;
+    if (sube) ++c;
+    centavos = negativo ? -c : c;
+    return true;
+}
+}  // namespace
+
 void parseMoney(double& out, const std::string& texto) {
     std::string limpio;
     limpio.reserve(texto.size());
     for (char c : texto)
         if (c != ',') limpio += c;
-    out = std::strtod(limpio.c_str(), nullptr);
-    out = std::floor(out * 100 + 0.5) / 100;
+    char* fin = nullptr;
+    out = std::strtod(limpio.c_str(), &fin);
+    long long centavos = 0;
+    if (fin != limpio.c_str() && centavosDecimales(limpio.c_str(), fin, centavos))
+        out = static_cast<double>(centavos) / 100;
+    else
+        out = std::floor(out * 100 + 0.5) / 100;
 }
 
 double parseMoney(const std::string& texto) {

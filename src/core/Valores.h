@@ -6,12 +6,14 @@
 
 #include <string>
 
-// Money text: "%-15.2f", trimmed, with ',' between thousands ("-1,234.50").
+// Money text: "%-15.2f", trimmed, with ',' between thousands ("-1,234.50"); what rounds to zero
+// is "0.00", without a sign.
 void formatMoneyText(double valor, std::string& out);
 const std::string& formatMoney(double valor, std::string& out);
 std::string formatMoney(double valor);
 
-// A typed amount: commas removed, the leading number read (0 when none), rounded half up to cents.
+// A typed amount: commas removed, the leading number read (0 when none), rounded half up to cents
+// on its typed decimal digits ("1.005" is 1.01; "-1.005" is -1.01).
 void parseMoney(double& out, const std::string& texto);
 double parseMoney(const std::string& texto);
 

@@ -21,6 +21,23 @@ TEST(Money, ParsesTypedTextRoundingHalfUpToCents) {
     for (const auto& c : casos) EXPECT_DOUBLE_EQ(parseMoney(c.texto), c.valor) << c.texto;
 }
 
+TEST(Money, RoundsOnTheTypedDigitsNotOnTheirBinaryValue) {
+    // Each of these texts is just below its half cent in binary: rounding the double gave the
+    // lower cent.
+    const struct { const char* texto; double valor; } casos[] = {
+        {"1.005", 1.01},   {"0.285", 0.29},      {"1,000.015", 1000.02}, {"-1.005", -1.01},
+        {"2.675", 2.68},   {"0.0049", 0.0},      {"8.2449", 8.24},        {"1.0050000", 1.01},
+        {"4.35abc", 4.35}, {" +0.125", 0.13},    {".5", 0.5},             {"5.", 5.0},
+        {"1e2", 100.0},    {"999999999999.995", 1000000000000.0},
+    };
+    for (const auto& c : casos) EXPECT_DOUBLE_EQ(parseMoney(c.texto), c.valor) << c.texto;
+}
+
+TEST(Money, AnAmountThatRoundsToZeroHasNoSign) {
+    for (double v : {-0.004, -0.0, -0.001, 0.004}) EXPECT_EQ(formatMoney(v), "0.00") << v;
+    EXPECT_EQ(formatMoney(-0.005), "-0.01");
+}
+
 TEST(Money, FormatThenParseGivesTheValueBack) {
     for (double v : {0.01, 15.5, 1234.56, -98765.43, 1e9 + 0.25}) EXPECT_DOUBLE_EQ(parseMoney(formatMoney(v)), v);
 }
