@@ -7,15 +7,15 @@
 
 #include "Ayuda.h"
 #include "Imagenes.h"
+#include "RejillaReporte.h"
 
 // The rows of a list as the grid's table: the records' texts as they come, kept once; a cell
 // becomes the toolkit's text only when the grid draws or reads it.
-class TablaLista : public wxGridTableBase {
+class TablaLista : public TablaTitulada {
 public:
-    explicit TablaLista(int columnas) : columnas_(columnas), titulos_(static_cast<size_t>(columnas)) {}
+    explicit TablaLista(int columnas) : TablaTitulada(static_cast<size_t>(columnas)), columnas_(columnas) {}
 
     int GetNumberRows() override { return static_cast<int>(filas_.size()); }
-    int GetNumberCols() override { return columnas_; }
     wxString GetValue(int row, int col) override { return enRango(row, col) ? fromLatin1(celda(row, col)) : wxString(); }
     void SetValue(int row, int col, const wxString& valor) override {
         if (enRango(row, col)) celda(row, col) = toLatin1(valor);
@@ -41,14 +41,6 @@ public:
         return true;
     }
 
-    wxString GetColLabelValue(int col) override {
-        const size_t c = static_cast<size_t>(col);
-        return c < titulos_.size() && !titulos_[c].empty() ? titulos_[c] : wxGridTableBase::GetColLabelValue(col);
-    }
-    void SetColLabelValue(int col, const wxString& titulo) override {
-        if (col >= 0 && static_cast<size_t>(col) < titulos_.size()) titulos_[static_cast<size_t>(col)] = titulo;
-    }
-
     // Writes the texts of a row that exists.
     void pon(int row, std::initializer_list<std::string> textos) {
         auto& fila = filas_[static_cast<size_t>(row)];
@@ -64,7 +56,6 @@ private:
     std::string& celda(int row, int col) { return filas_[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
 
     int columnas_;
-    std::vector<wxString> titulos_;
     std::vector<std::vector<std::string>> filas_;
 };
 

@@ -20,11 +20,14 @@ void DialogoReporte::construye(const Descripcion& d) {
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
-    const Herramienta separador{wxID_SEPARATOR};
-    wxToolBar* barra =
-        d.exporta ? CrearBarra(this, {{d.idActualizar, d.actualizar, "Actualizar", actualizar_xpm}, separador,
-                                      {d.idPdf, d.pdf, "PDF", pdf_xpm}, separador, {d.idCsv, d.csv, "CSV", csv_xpm}})
-                  : CrearBarra(this, {{d.idActualizar, d.actualizar, "Actualizar", actualizar_xpm}, separador});
+    const Herramienta separador = separadorBarra();
+    const Herramienta actualizar{d.idActualizar, d.actualizar, "Actualizar", actualizar_xpm};
+    wxToolBar* barra = nullptr;
+    if (d.exporta)
+        barra = CrearBarra(this, {actualizar, separador, {d.idPdf, d.pdf, "PDF", pdf_xpm}, separador,
+                                  {d.idCsv, d.csv, "CSV", csv_xpm}});
+    else
+        barra = CrearBarra(this, {actualizar, separador});
     if (d.tamanoBarra != wxDefaultSize) barra->SetMinSize(d.tamanoBarra);
     sizer->Add(barra, 0, wxEXPAND, 0);
 

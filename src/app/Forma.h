@@ -95,6 +95,9 @@ struct Herramienta {
     wxBitmap imagen;
 };
 
+// A separator between tools.
+inline Herramienta separadorBarra() { return {wxID_SEPARATOR, wxString(), wxString(), wxBitmap()}; }
+
 enum class EstiloBarra {
     TextoAlLado,   // captions beside the pictures, the toolbar as wide as its tools
     TextoAbajo,    // captions under the pictures, separators between the tools (the lists)

@@ -38,7 +38,7 @@ MyLoginDialog::MyLoginDialog(wxWindow* parent)
     SetSizer(sizer);
 
     sizer->Add(CrearBarra(this, {{kIdIniciarSesion, L" Iniciar Sesión", L" Iniciar Sesión", sesion_xpm},
-                                 {wxID_SEPARATOR},
+                                 separadorBarra(),
                                  {kIdPreferencias, " Preferencias", " Preferencias", editar_xpm}}),
                0, wxEXPAND, 0);
 

@@ -13,20 +13,19 @@
 
 // The rows of a report as the grid's table: a cell's text is looked up in the row store when the
 // grid asks for it. Money columns are right-aligned, and a negative amount is drawn in red.
-class TablaReporte : public wxGridTableBase {
+class TablaReporte : public TablaTitulada {
 public:
     explicit TablaReporte(const std::vector<ColumnaRejilla>& columnas)
-        : titulos_(columnas.size()), textos_(columnas.size(), -1), dinero_(columnas.size(), false) {
+        : TablaTitulada(columnas.size()), textos_(columnas.size(), -1), dinero_(columnas.size(), false) {
         int texto = 0;
         for (size_t c = 0; c < columnas.size(); ++c) {
-            titulos_[c] = columnas[c].titulo;
+            SetColLabelValue(static_cast<int>(c), columnas[c].titulo);
             if (columnas[c].conDatos) textos_[c] = texto++;
             dinero_[c] = columnas[c].formato == Formato::Dinero;
         }
     }
 
     int GetNumberRows() override { return static_cast<int>(filas_.size()); }
-    int GetNumberCols() override { return static_cast<int>(titulos_.size()); }
     wxString GetValue(int row, int col) override {
         const TextoReporte* t = celda(row, col);
         return t ? t->wx() : wxString();
@@ -37,13 +36,6 @@ public:
         return !t || t->empty();
     }
 
-    wxString GetColLabelValue(int col) override {
-        const size_t c = static_cast<size_t>(col);
-        return c < titulos_.size() && !titulos_[c].empty() ? titulos_[c] : wxGridTableBase::GetColLabelValue(col);
-    }
-    void SetColLabelValue(int col, const wxString& titulo) override {
-        if (col >= 0 && static_cast<size_t>(col) < titulos_.size()) titulos_[static_cast<size_t>(col)] = titulo;
-    }
 
     wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind kind) override {
         wxGridCellAttr* attr = wxGridTableBase::GetAttr(row, col, kind);
@@ -82,7 +74,6 @@ private:
         return texto >= 0 && static_cast<size_t>(texto) < fila.size() ? &fila[static_cast<size_t>(texto)] : nullptr;
     }
 
-    std::vector<wxString> titulos_;
     std::vector<int> textos_;     // per column: its text in a row, -1 for an empty column
     std::vector<bool> dinero_;
     ReportRowArray filas_;

@@ -25,6 +25,23 @@ struct ColumnaRejilla {
 
 class TablaReporte;
 
+// A grid table that keeps its column titles; an empty title shows the grid's own label.
+class TablaTitulada : public wxGridTableBase {
+public:
+    explicit TablaTitulada(size_t columnas) : titulos_(columnas) {}
+    int GetNumberCols() override { return static_cast<int>(titulos_.size()); }
+    wxString GetColLabelValue(int col) override {
+        const size_t c = static_cast<size_t>(col);
+        return c < titulos_.size() && !titulos_[c].empty() ? titulos_[c] : wxGridTableBase::GetColLabelValue(col);
+    }
+    void SetColLabelValue(int col, const wxString& titulo) override {
+        if (col >= 0 && static_cast<size_t>(col) < titulos_.size()) titulos_[static_cast<size_t>(col)] = titulo;
+    }
+
+private:
+    std::vector<wxString> titulos_;
+};
+
 // The grid reads its cells from the row store as it draws them, so a report of any size is kept
 // once (the texts the exports write) and only the cells on screen become the toolkit's strings.
 class RejillaReporte : public wxGrid {
