@@ -1,6 +1,7 @@
 // The server's module check on a cheap reader: one authorisation by id, called by a user of the
-// system that holds the reader's modules, against a twin of the same reader without the check
-// line (same owner, same rights, same body), called by the same user on the same connection.
+// system that holds the reader's module (the server checks its EXECUTE privilege through the
+// module's role), against a twin of the same reader open to every user of the system (same
+// owner, same body), called by the same user on the same connection.
 #include <libpq-fe.h>
 
 #include <cstdio>
@@ -17,15 +18,13 @@ using bench::env;
 
 const char* const kTwin = "public.bench_sautorizacion_sin_permiso";
 
-// The reader's definition with its check statement taken out, under the twin's name.
+// The reader's definition under the twin's name, executable by every user of the system.
 void creaGemelo(bench::Directo& admin) {
     admin.run(std::string("DROP FUNCTION IF EXISTS ") + kTwin + "(bigint); SET search_path = public, " +
               env("ZAFRE_SUCURSAL", "centro"));
     const std::string def = admin.valor(
-        "SELECT replace(replace(pg_get_functiondef('public.sautorizacion(bigint)'::regprocedure), "
-        "'public.sautorizacion(', '" + std::string(kTwin) + "('), "
-        "'SELECT interno.fpermiso(''sautorizacion'');', '')");
-    if (def.find("interno.fpermiso") != std::string::npos) throw std::runtime_error("el gemelo conserva el permiso");
+        "SELECT replace(pg_get_functiondef('public.sautorizacion(bigint)'::regprocedure), "
+        "'public.sautorizacion(', '" + std::string(kTwin) + "(')");
     admin.run(def);
     admin.run(std::string("ALTER FUNCTION ") + kTwin + "(bigint) OWNER TO zafre_owner; " +
               "REVOKE ALL ON FUNCTION " + kTwin + "(bigint) FROM PUBLIC; " +
@@ -64,7 +63,7 @@ int main() {
         try {
             consulta(c, "SELECT * FROM sautorizacion(" + id + "::bigint)");   // the user does hold the module
             filas.push_back(bench::comparar(
-                "lector con permiso vs el mismo sin él",
+                "lector con permiso vs el mismo abierto a todos",
                 [&] { consulta(c, "SELECT * FROM sautorizacion(" + id + "::bigint)"); },
                 [&] { consulta(c, std::string("SELECT * FROM ") + kTwin + "(" + id + "::bigint)"); },
                 2000, 15, 1.10));

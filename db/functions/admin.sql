@@ -164,7 +164,6 @@ BEGIN
   -- the program proves the current password by logging in with it on a second connection and
   -- sends the SCRAM-SHA-256 verifier of the new one as the new password and as its confirmation;
   -- p_actual keeps its place in the call and is not read.
-  PERFORM interno.fpermiso('ucambiopassword');
   IF NOT EXISTS (SELECT 1 FROM public.sucursal s WHERE s.id = p_sucursal) THEN
     RAISE EXCEPTION 'La sucursal % no existe', p_sucursal;
   END IF;
@@ -192,7 +191,6 @@ BEGIN
   -- The password the user editor starts from. The server keeps no password, only its secret, so
   -- a user of the system gets an empty one: the editor leaves the password as it is while its
   -- field stays empty. No row for a series without user.
-  PERFORM interno.fpermiso('susuariopassword', 'consultar usuarios');
   RETURN QUERY SELECT ''::text FROM public.usuario u WHERE u.serie = rtrim(coalesce(p_serie, ''))::bpchar;
 END;
 $$;
@@ -202,7 +200,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.fbuscaclavecliente(p_id integer) RETURNS TABLE (clave varchar)
 LANGUAGE sql STABLE AS $$
   -- The key of a client file of the session's branch; no row for an application without key.
-  SELECT interno.fpermiso('fbuscaclavecliente');
   SELECT c.clave FROM cliente c WHERE c.id = p_id AND btrim(c.clave) <> '';
 $$;
 
@@ -211,7 +208,6 @@ RETURNS TABLE (id integer, nombre text, estatus varchar)
 LANGUAGE sql STABLE AS $$
   -- The client of a key of the session's branch (in any case, without surrounding blanks): its id,
   -- full name (surnames first) and status.
-  SELECT interno.fpermiso('fclientexclave');
   SELECT c.id, concat_ws(' ', nullif(btrim(c.paterno), ''), nullif(btrim(c.materno), ''), nullif(btrim(c.nombre), '')),
          e.descripcion
     FROM cliente c

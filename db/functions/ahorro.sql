@@ -14,7 +14,6 @@
 CREATE OR REPLACE FUNCTION public.sclasificacionproducto(p_id integer)
 RETURNS TABLE (clasificacionproductoid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Classifications of the savings products.
-  SELECT interno.fpermiso('sclasificacionproducto');
   SELECT c.clasificacionproductoid, c.descripcion FROM clasificacionproducto c
    WHERE p_id IS NULL OR c.clasificacionproductoid = p_id ORDER BY 1;
 $$;
@@ -22,7 +21,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.sestatuscontrato(p_id integer)
 RETURNS TABLE (estatuscontratoid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Statuses of the savings contracts.
-  SELECT interno.fpermiso('sestatuscontrato');
   SELECT e.estatuscontratoid, e.descripcion FROM estatuscontrato e
    WHERE p_id IS NULL OR e.estatuscontratoid = p_id ORDER BY 1;
 $$;
@@ -186,7 +184,6 @@ CREATE OR REPLACE FUNCTION public.iproductopc(
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers a savings product for every branch; returns its key as stored (in capitals).
-  PERFORM interno.fpermiso('iproductopc');
   RETURN interno.fescribeproductop(true, p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor,
     p_ctaordenacreedor, p_clasificacion, p_rendimiento, p_descripcion, p_manejasaldo, p_aceptadepositos,
     p_aceptaretiros, p_aplicaide, p_aplicaisr, p_manejacuentaorden, p_tasainteres, p_plazoinicial, p_plazofinal,
@@ -204,7 +201,6 @@ CREATE OR REPLACE FUNCTION public.uproductopc(
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a savings product (the key names it) for every branch.
-  PERFORM interno.fpermiso('uproductopc');
   RETURN interno.fescribeproductop(false, p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor,
     p_ctaordenacreedor, p_clasificacion, p_rendimiento, p_descripcion, p_manejasaldo, p_aceptadepositos,
     p_aceptaretiros, p_aplicaide, p_aplicaisr, p_manejacuentaorden, p_tasainteres, p_plazoinicial, p_plazofinal,
@@ -218,7 +214,6 @@ DECLARE
   v_clave text := upper(btrim(coalesce(p_clave, '')));
 BEGIN
   -- Removes a savings product no contract of any branch uses; 0 when it was not there.
-  PERFORM interno.fpermiso('dproductopc');
   PERFORM 1 FROM productop WHERE clave = v_clave FOR UPDATE;
   IF NOT FOUND THEN
     RETURN 0;
@@ -246,7 +241,6 @@ RETURNS TABLE (clave varchar, ctapasivo varchar, ctaisr varchar, ctaide varchar,
                ctaintdevnopagado varchar)
 LANGUAGE sql STABLE AS $$
   -- One product by key, or every product (null) in key order; yes/no columns as 1 or 0.
-  SELECT interno.fpermiso('sproductop');
   SELECT p.clave, p.ctapasivo, p.ctaisr, p.ctaide, p.ctaintpagado, p.ctaordendeudor, p.ctaordenacreedor,
          p.clasificacion, p.rendimiento, p.descripcion, p.manejasaldo::integer, p.aceptadepositos::integer,
          p.aceptaretiros::integer, p.aplicaide::integer, p.aplicaisr::integer, p.manejacuentaorden::integer,
@@ -331,7 +325,6 @@ BEGIN
   -- Opens a savings or investment contract with a balance of 0; returns its id. A savings
   -- contract starts ACTIVO, an investment PENDIENTE DE DEPOSITO until the cash desk funds it.
   -- The number is the one given unless it is 0 or another contract has it: then the next one.
-  PERFORM interno.fpermiso('icontrato');
   SELECT * INTO v_producto FROM productop WHERE clave = upper(btrim(coalesce(p_producto, '')));
   v_fecha := interno.fleefecha(p_fecha, 'fecha del contrato', 'AAAA-MM-DD');
   v_vencimiento := interno.fleefecha(p_vencimiento, 'fecha de vencimiento', 'AAAA-MM-DD');
@@ -394,7 +387,6 @@ BEGIN
   -- Changes a contract. Its client, number, balance and folio stay. Its terms (product, dates,
   -- amount, rate, action at maturity) change only while it waits for its deposit (status 4),
   -- and its status only from 4 to 3 (cancelled): the cash desk makes every other change.
-  PERFORM interno.fpermiso('ucontrato');
   SELECT * INTO v_c FROM contrato WHERE contratoid = p_contratoid FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El contrato % no existe', p_contratoid;
@@ -449,7 +441,6 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- One contract, its columns in the order of the contract record.
   -- In PL/pgSQL so that its statement keeps its plan for the session.
-  PERFORM interno.fpermiso('scontrato');
   RETURN QUERY
     SELECT c.contratoid, c.sucursalid, c.promotor, c.producto, c.contratoorigen, c.clienteid, c.usuario,
            c.folioapertura, c.nocontrato, c.fecha, c.vencimiento, c.monto, c.tasa, c.accionvencimiento,
@@ -493,7 +484,6 @@ DECLARE
   v_id integer;
 BEGIN
   -- Names a beneficiary of a contract; returns its id.
-  PERFORM interno.fpermiso('ibeneficiario');
   PERFORM interno.fvalidabeneficiario(p_contratoid, p_nombre, p_paterno, round(p_porcentaje, 2), p_parentesco);
   INSERT INTO beneficiario (contratoid, nombre, paterno, materno, porcentaje, parentesco)
   VALUES (p_contratoid, rtrim(p_nombre), rtrim(p_paterno), left(rtrim(coalesce(p_materno, '')), 20),
@@ -508,7 +498,6 @@ CREATE OR REPLACE FUNCTION public.ubeneficiario(p_id bigint, p_contratoid bigint
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a beneficiary; it stays with the contract it was named for.
-  PERFORM interno.fpermiso('ubeneficiario');
   PERFORM interno.fvalidabeneficiario(p_contratoid, p_nombre, p_paterno, round(p_porcentaje, 2), p_parentesco);
   IF EXISTS (SELECT 1 FROM beneficiario WHERE beneficiarioid = p_id AND contratoid <> p_contratoid) THEN
     RAISE EXCEPTION 'El beneficiario % es de otro contrato; regístrelo como beneficiario nuevo', p_id;
@@ -528,7 +517,6 @@ CREATE OR REPLACE FUNCTION public.dbeneficiario(p_id bigint)
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Removes a beneficiary from its contract.
-  PERFORM interno.fpermiso('dbeneficiario');
   DELETE FROM beneficiario WHERE beneficiarioid = p_id;
   RETURN p_id;
 END;
@@ -541,7 +529,6 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The beneficiaries of a contract, in the order they were named.
   -- In PL/pgSQL so that its statement keeps its plan for the session.
-  PERFORM interno.fpermiso('sbeneficiarios');
   RETURN QUERY
     SELECT b.beneficiarioid, b.contratoid, b.nombre, b.paterno, b.materno, b.porcentaje, b.parentesco
       FROM beneficiario b WHERE b.contratoid = p_contratoid ORDER BY b.beneficiarioid;

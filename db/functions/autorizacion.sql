@@ -55,13 +55,6 @@ DECLARE
 BEGIN
   -- Grants an authorisation, not yet used, under a new key; returns its id. A loan of 0 stands
   -- for an authorisation that is not tied to a loan (a withdrawal).
-  -- Under another user's series the refusal says so, with or without module 316.
-  IF NOT interno.fmodulospermitidos('iautorizacion')
-     AND EXISTS (SELECT 1 FROM public.usuario u
-                  WHERE u.serie = rtrim(coalesce(p_serie, ''))::bpchar AND upper(u.usuarioid) <> upper(session_user)) THEN
-    PERFORM interno.fseriepropia(p_serie, 316, 'otorgar autorizaciones');
-  END IF;
-  PERFORM interno.fpermiso('iautorizacion', 'otorgar autorizaciones');
   v_serie := interno.fseriepropia(p_serie, 316, 'otorgar autorizaciones');
   IF v_motivo = '' THEN
     RAISE EXCEPTION 'No ha especificado el motivo';
@@ -95,7 +88,6 @@ RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Spends an authorisation: it can be used once. A second teller spending the same key at the
   -- same moment waits for the first and is refused.
-  PERFORM interno.fpermiso('uautorizacionestatus');
   UPDATE autorizacion SET estatus = 1, usuariouso = session_user, fechauso = now()
    WHERE autorizacionid = p_id AND estatus = 0;
   IF FOUND THEN
@@ -113,7 +105,6 @@ DECLARE
   v_estatus integer;
 BEGIN
   -- Removes an authorisation that has not been used; 0 when it was not there.
-  PERFORM interno.fpermiso('dautorizacion');
   SELECT estatus INTO v_estatus FROM autorizacion WHERE autorizacionid = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RETURN 0;
@@ -130,7 +121,6 @@ RETURNS TABLE (autorizacionid integer, prestamoid integer, serie varchar, fecha 
                interesmoratorio numeric, permiteretiro integer, motivo varchar, estatus integer, clave varchar)
 LANGUAGE sql STABLE AS $$
   -- One authorisation by id.
-  SELECT interno.fpermiso('sautorizacion');
   SELECT a.autorizacionid, a.prestamoid, a.serie, a.fecha, a.interesnormal, a.interesmoratorio, a.permiteretiro,
          a.motivo, a.estatus, a.clave
     FROM autorizacion a WHERE a.autorizacionid = p_id;
@@ -141,7 +131,6 @@ RETURNS TABLE (autorizacionid integer, prestamoid integer, serie varchar, fecha 
                interesmoratorio numeric, permiteretiro integer, motivo varchar, estatus integer, clave varchar)
 LANGUAGE sql STABLE AS $$
   -- One authorisation by its key, as the teller types it (blanks around it and case do not count).
-  SELECT interno.fpermiso('sautorizacion');
   SELECT a.autorizacionid, a.prestamoid, a.serie, a.fecha, a.interesnormal, a.interesmoratorio, a.permiteretiro,
          a.motivo, a.estatus, a.clave
     FROM autorizacion a WHERE a.clave = upper(btrim(p_clave));

@@ -22,7 +22,6 @@ BEGIN
   -- active members of the group of that name or number, and whose given name (or company name),
   -- paternal and maternal surnames hold the other texts, in any case. Empty texts do not filter;
   -- with all four empty nothing is listed. At most 1000 rows, by surnames and name.
-  PERFORM interno.fpermiso('sbusquedacliente');
   IF v_clave = '' AND v_nombre = '' AND v_paterno = '' AND v_materno = '' THEN
     RETURN;
   END IF;

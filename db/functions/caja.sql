@@ -21,7 +21,6 @@
 CREATE OR REPLACE FUNCTION public.sinstrumento(p_id integer)
 RETURNS TABLE (id integer, nombre varchar, importe numeric) LANGUAGE sql STABLE AS $$
   -- One instrument of the cash count, or every one (null) in id order.
-  SELECT interno.fpermiso('sinstrumento');
   SELECT i.id, i.nombre, i.importe FROM instrumento i WHERE p_id IS NULL OR i.id = p_id ORDER BY i.id;
 $$;
 
@@ -233,7 +232,6 @@ BEGIN
   -- Deposits into a savings contract under the transaction's folio and the teller's series and
   -- raises its balance; a deposit into an investment waiting for its deposit must be of the
   -- contract's amount and puts it in force. Returns the movement's id.
-  PERFORM interno.fpermiso('fdeposito');
   IF v_importe <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el importe del depósito';
   ELSIF v_efectivo < 0 OR v_efectivo > v_importe THEN
@@ -290,7 +288,6 @@ CREATE OR REPLACE FUNCTION public.fdeposito(
   p_producto text, p_importe numeric, p_importe2 numeric)
 RETURNS bigint LANGUAGE sql AS $$
   -- The deposit that funds an investment: a deposit without concept.
-  SELECT interno.fpermiso('fdeposito');
   SELECT public.fdeposito(p_transaccion, p_cliente, p_auxiliar, p_contrato, p_usuario, p_fecha, p_producto, p_importe,
                           p_importe2, ''::text);
 $$;
@@ -310,7 +307,6 @@ BEGIN
   -- Withdraws from a savings contract under the transaction's folio and the teller's series and
   -- lowers its balance, never below zero nor below the least balance its product keeps.
   -- Returns the movement's id.
-  PERFORM interno.fpermiso('fretiro');
   IF v_importe <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el importe del retiro';
   ELSIF v_efectivo < 0 OR v_efectivo > v_importe THEN
@@ -376,7 +372,6 @@ DECLARE
 BEGIN
   -- Records one line of a folio's cash count: pieces of an instrument received (count above 0)
   -- or paid out (below 0), at its face value. Returns the line's id.
-  PERFORM interno.fpermiso('itabulacion');
   IF coalesce(p_sucursal, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado la sucursal';
   ELSIF coalesce(p_instrumento, 0) <= 0 THEN
@@ -430,7 +425,6 @@ BEGIN
   -- folio: the contract receives the loan's amount and the loan is put in force with the date,
   -- contract and folio of its disbursement. A loan is disbursed once only. Returns the id of the
   -- contract's movement.
-  PERFORM interno.fpermiso('fdispersacredito');
   IF v_monto <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el monto a dispersar';
   END IF;
@@ -595,7 +589,6 @@ BEGIN
   -- this split; a member's share of a group payment (p_auxiliar, the member's number, above 0)
   -- is applied to the instalments here, oldest first. The IVA recorded is what the total leaves
   -- after principal and interest.
-  PERFORM interno.fpermiso('fabonoprestamo');
   IF least(v_capital, v_interes, v_moratorio, coalesce(p_iva, 0)) < 0 THEN
     RAISE EXCEPTION 'Los importes del abono no pueden ser negativos';
   ELSIF v_total <= 0 THEN
@@ -873,7 +866,6 @@ BEGIN
   -- The receipt of a folio's deposits, withdrawals and investments for the teller's series: one
   -- text of 40-column lines ended by CR LF, with the balance each movement left in its contract.
   -- No row when the series has no such folio.
-  PERFORM interno.fpermiso('rfoliot');
   SELECT * INTO v_f FROM foliocaja f WHERE f.folio = p_folio AND f.serie = rtrim(coalesce(p_serie, ''));
   IF NOT FOUND THEN
     RETURN;

@@ -199,70 +199,60 @@ $$;
 CREATE OR REPLACE FUNCTION public.sestatuscliente(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Statuses of an application or client.
-  SELECT interno.fpermiso('sestatuscliente');
   SELECT e.id, e.descripcion FROM estatuscliente e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.spersona(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Person types (2 is a legal person).
-  SELECT interno.fpermiso('spersona');
   SELECT e.id, e.descripcion FROM persona e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.stipocliente(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Client types.
-  SELECT interno.fpermiso('stipocliente');
   SELECT e.id, e.descripcion FROM tipocliente e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.sestadocivil(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Marital statuses (2 is married: the property regime applies).
-  SELECT interno.fpermiso('sestadocivil');
   SELECT e.id, e.descripcion FROM estadocivil e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.sregimenbienes(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Marital property regimes (1 is the one of the unmarried).
-  SELECT interno.fpermiso('sregimenbienes');
   SELECT e.id, e.descripcion FROM regimenbienes e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.snivelestudio(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Levels of schooling.
-  SELECT interno.fpermiso('snivelestudio');
   SELECT e.id, e.descripcion FROM nivelestudio e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.stipovivienda(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Kinds of dwelling.
-  SELECT interno.fpermiso('stipovivienda');
   SELECT e.id, e.descripcion FROM tipovivienda e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.smotivoingreso(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Reasons for joining.
-  SELECT interno.fpermiso('smotivoingreso');
   SELECT e.id, e.descripcion FROM motivoingreso e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.smotivobaja(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Reasons for leaving.
-  SELECT interno.fpermiso('smotivobaja');
   SELECT e.id, e.descripcion FROM motivobaja e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.smedioseentero(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- How clients learnt of the institution.
-  SELECT interno.fpermiso('smedioseentero');
   SELECT e.id, e.descripcion FROM medioseentero e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
@@ -295,7 +285,6 @@ DECLARE
 BEGIN
   -- Opens a client file: as an application (1) or directly as an active client (2), who gets a
   -- key of the branch when none was given; the opening status goes to the history.
-  PERFORM interno.fpermiso('icliente');
   IF p_estatus NOT IN (1, 2) THEN
     RAISE EXCEPTION 'Un expediente nuevo se registra como % o %, no como %',
       interno.fdescripcioncatalogo('estatuscliente', 1), interno.fdescripcioncatalogo('estatuscliente', 2),
@@ -380,7 +369,6 @@ DECLARE
 BEGIN
   -- Changes a client file. Status changes follow the rules of the file (application to active
   -- or rejected, active to removed, removed back to active) and are kept in the history.
-  PERFORM interno.fpermiso('ucliente');
   SELECT c.estatus, c.clave INTO v_anterior, v_claveanterior FROM cliente c WHERE c.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El cliente % no existe', p_id;
@@ -461,7 +449,6 @@ CREATE OR REPLACE FUNCTION public.scliente(p_id integer)
 RETURNS SETOF tcliente LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- One client file by id.
-  PERFORM interno.fpermiso('scliente');
   RETURN QUERY SELECT * FROM vcliente v WHERE v.id = p_id;
 END;
 $$;
@@ -470,7 +457,6 @@ CREATE OR REPLACE FUNCTION public.scliente(p_clave text)
 RETURNS SETOF tcliente LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- One client file by key; the blank key of applications finds nobody.
-  PERFORM interno.fpermiso('scliente');
   RETURN QUERY SELECT * FROM vcliente v WHERE v.clave = p_clave AND btrim(v.clave) <> '';
 END;
 $$;
@@ -482,7 +468,6 @@ DECLARE
   v_hasta date;
 BEGIN
   -- The client files applied for in a month of a year (month 0: the whole year).
-  PERFORM interno.fpermiso('scliente');
   IF p_anio IS NULL OR p_anio NOT BETWEEN 1 AND 9999 OR p_mes IS NULL OR p_mes NOT BETWEEN 0 AND 12 THEN
     RETURN;
   END IF;
@@ -504,7 +489,6 @@ DECLARE
 BEGIN
   -- Takes the next application number of the branch under the counter's lock; never one that a
   -- file already carries.
-  PERFORM interno.fpermiso('fnosolicitudsiguiente');
   INSERT INTO contadorcliente AS c (concepto, ultimo)
   VALUES ('SOLICITUD', (SELECT coalesce(max(nosolicitud), 0) + 1 FROM cliente))
   ON CONFLICT (concepto) DO UPDATE SET ultimo = greatest(c.ultimo + 1, excluded.ultimo)
@@ -517,7 +501,6 @@ CREATE OR REPLACE FUNCTION public.fclaveclientesiguiente(p_sucursal integer)
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- The next client key of the branch: its homoclave and a number that is never handed out twice.
-  PERFORM interno.fpermiso('fclaveclientesiguiente');
   RETURN interno.fsiguienteclave(p_sucursal);
 END;
 $$;
@@ -525,7 +508,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.fultimomotivobajaid(p_cliente integer)
 RETURNS integer LANGUAGE sql STABLE AS $$
   -- Reason of the client's last removal; 0 when the client was never removed.
-  SELECT interno.fpermiso('fultimomotivobajaid');
   SELECT coalesce((SELECT h.motivobaja FROM clienteestatus h
                     WHERE h.cliente = p_cliente AND h.estatus = 3
                     ORDER BY h.id DESC LIMIT 1), 0);
@@ -541,7 +523,6 @@ DECLARE
   v_dueno oid;
 BEGIN
   -- Links an imported picture to a client (replacing the previous one) and makes it the system's.
-  PERFORM interno.fpermiso('ifoto');
   IF NOT EXISTS (SELECT 1 FROM cliente WHERE id = p_cliente) THEN
     RAISE EXCEPTION 'El cliente % no existe', p_cliente;
   END IF;
@@ -566,7 +547,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.sfoto(p_cliente integer)
 RETURNS TABLE (objeto oid) LANGUAGE sql STABLE AS $$
   -- The large object of a client's photo; no row when the client has none.
-  SELECT interno.fpermiso('sfoto');
   SELECT f.objeto FROM foto f WHERE f.cliente = p_cliente;
 $$;
 
@@ -574,7 +554,6 @@ CREATE OR REPLACE FUNCTION public.dfoto(p_cliente integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Removes a client's photo and frees its large object.
-  PERFORM interno.fpermiso('dfoto');
   DELETE FROM foto WHERE cliente = p_cliente;
   RETURN p_cliente;
 END;

@@ -171,101 +171,38 @@ END;
 $$;
 
 -- ---------------------------------------------------------------------------------------------
--- The permission check of every function a user of the system may execute.
+-- Who may execute each function of the system.
 --
--- Every function in public begins with PERFORM interno.fpermiso('<its name>'); a LANGUAGE sql
--- function begins with the statement SELECT interno.fpermiso('<its name>'); instead, and one whose
--- DECLARE computes from its arguments declares first v_acceso constant boolean :=
--- interno.fpermiso('<its name>'); so nothing runs before the check. The
--- modules of each function are in interno.funcionmodulo, filled from db/seed/permisos.sql with
--- interno.fdefinepermiso. A function with no row is refused; an empty list of modules opens it
--- to every user. The server's administrator passes, and so does a call made by another function
--- of the system (the outer one was checked when the user called it).
+-- The server's own EXECUTE privilege is the check, so a call the user may make costs nothing more
+-- than the call. Each module has a role of its own in each database (interno.frolmodulo); a user's
+-- login role is a member of the roles of the modules its series holds (kept so by the triggers on
+-- usuario and permisomodulo, db/functions/usuario.sql); each function in public is executable by
+-- the roles of its modules only (interno.fpermisosfunciones, db/functions/interno.sql, after every
+-- load). The modules of each function are in interno.funcionmodulo, filled from
+-- db/seed/permisos.sql with interno.fdefinepermiso: a function with no row is executable by
+-- nobody but the data's owner; an empty list of modules opens it to every user. Every function
+-- runs as the data's owner, so what it calls is not checked again. The program words a refusal
+-- ("No tiene acceso a la opción !!!" and the modules, or the action given here) from the same
+-- table, read through sfuncionmodulo when it connects.
 
-CREATE OR REPLACE FUNCTION interno.fdefinepermiso(p_funcion text, p_modulos integer[]) RETURNS void
-LANGUAGE sql AS $$
-  -- Records (or replaces) the modules that open a function.
-  INSERT INTO interno.funcionmodulo AS f (funcion, modulos) VALUES (lower(p_funcion), coalesce(p_modulos, '{}'))
-  ON CONFLICT (funcion) DO UPDATE SET modulos = excluded.modulos;
+DROP FUNCTION IF EXISTS interno.fpermiso(text, text);
+DROP FUNCTION IF EXISTS interno.fmodulospermitidos(text);
+DROP FUNCTION IF EXISTS interno.fllamadaanidada();
+DROP FUNCTION IF EXISTS interno.fdefinepermiso(text, integer[]);
+
+CREATE OR REPLACE FUNCTION interno.fdefinepermiso(p_funcion text, p_modulos integer[], p_accion text DEFAULT NULL)
+RETURNS void LANGUAGE sql AS $$
+  -- Records (or replaces) the modules that open a function, and the action a refusal names.
+  INSERT INTO interno.funcionmodulo AS f (funcion, modulos, accion)
+  VALUES (lower(p_funcion), coalesce(p_modulos, '{}'), p_accion)
+  ON CONFLICT (funcion) DO UPDATE SET modulos = excluded.modulos, accion = excluded.accion;
 $$;
 
--- PL/pgSQL, not SQL: a SQL function with a subquery is never inlined and is planned again on
--- every call; this one keeps its plan for the session, so the check is one indexed lookup.
-CREATE OR REPLACE FUNCTION interno.fmodulospermitidos(p_funcion text) RETURNS boolean
-LANGUAGE plpgsql STABLE AS $$
-BEGIN
-  -- Whether the session's user holds one of the modules of the function (true for a function
-  -- open to every user; false for one with no row).
-  RETURN coalesce((SELECT f.modulos = '{}' OR EXISTS (
-                            SELECT 1 FROM public.usuario u
-                              JOIN public.permisomodulo p ON p.serie = u.serie
-                             WHERE upper(u.usuarioid) = upper(session_user) AND p.permitido = 1
-                               AND p.modulo = ANY (f.modulos))
-                     FROM interno.funcionmodulo f WHERE f.funcion = p_funcion), false);
-END;
-$$;
-
-CREATE OR REPLACE FUNCTION interno.fllamadaanidada() RETURNS boolean
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_pila text;
-  v_marcos text[];
-  v_nombre text;
-BEGIN
-  -- Whether the function that called the check was itself called by a function of the system
-  -- (in public or interno, owned by the data's owner), not by the user's own statement or
-  -- anonymous block. Frames: this one, fpermiso, the checked function, its caller.
-  GET DIAGNOSTICS v_pila = PG_CONTEXT;
-  SELECT array_agg(m[1] ORDER BY o) INTO v_marcos
-    FROM regexp_matches(v_pila, '^(?:PL/pgSQL|SQL) function "?([^"(\s]+)', 'gn') WITH ORDINALITY AS t(m, o);
-  IF coalesce(array_length(v_marcos, 1), 0) < 4 THEN
-    RETURN false;
-  END IF;
-  v_nombre := v_marcos[4];
-  RETURN EXISTS (SELECT 1 FROM pg_proc p
-                  WHERE p.proname = regexp_replace(v_nombre, '^.*\.', '')
-                    AND p.pronamespace IN ('public'::regnamespace, 'interno'::regnamespace)
-                    AND p.proowner = 'zafre_owner'::regrole);
-END;
-$$;
-
-CREATE OR REPLACE FUNCTION interno.fpermiso(p_funcion text, p_accion text DEFAULT NULL) RETURNS boolean
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_modulos integer[];
-BEGIN
-  -- Lets the call go on when the session's user holds one of the function's modules; refuses
-  -- it otherwise ("No tiene acceso a la opción !!!" with the modules). p_accion, when given,
-  -- words the refusal as the action the user tried. The allowed path is this one statement
-  -- (three index probes, its plan kept for the session); the rest runs only on the way to a
-  -- refusal.
-  SELECT f.modulos INTO v_modulos
-    FROM interno.funcionmodulo f
-   WHERE f.funcion = p_funcion
-     AND (f.modulos = '{}' OR EXISTS (SELECT 1 FROM public.usuario u
-                                        JOIN public.permisomodulo p ON p.serie = u.serie
-                                       WHERE upper(u.usuarioid) = upper(session_user) AND p.permitido = 1
-                                         AND p.modulo = ANY (f.modulos)));
-  IF FOUND THEN
-    RETURN true;
-  END IF;
-  IF EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
-     OR interno.fllamadaanidada() THEN
-    RETURN true;
-  END IF;
-  SELECT f.modulos INTO v_modulos FROM interno.funcionmodulo f WHERE f.funcion = p_funcion;
-  IF NOT FOUND THEN
-    RAISE EXCEPTION 'No tiene acceso a la opción !!! (% no tiene módulo asignado)', p_funcion
-      USING HINT = 'Asigne sus módulos en db/seed/permisos.sql.';
-  END IF;
-  IF p_accion IS NOT NULL THEN
-    RAISE EXCEPTION 'No tiene permiso para %: pida al administrador el acceso a la opción %',
-      p_accion, array_to_string(v_modulos, ', ')
-      USING DETAIL = 'No tiene acceso a la opción !!!';
-  END IF;
-  RAISE EXCEPTION 'No tiene acceso a la opción !!! (módulo %)', array_to_string(v_modulos, ', ')
-    USING HINT = 'Pida al administrador el acceso a la opción.';
-END;
+CREATE OR REPLACE FUNCTION interno.frolmodulo(p_modulo integer) RETURNS text
+LANGUAGE sql STABLE AS $$
+  -- The role of a module in this database: roles belong to the whole server, and two databases
+  -- of one server give the same user different modules.
+  SELECT format('zafre_%s_m%s', current_database(), p_modulo);
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fserieusuario() RETURNS bpchar

@@ -229,7 +229,6 @@ CREATE OR REPLACE FUNCTION public.icatalogo(
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Adds an account to the session's branch only. The level is the tree's, not the argument.
-  PERFORM interno.fpermiso('icatalogo');
   RETURN interno.fescribecuenta(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza, p_afectable,
                                 p_estatus, p_fecha, true);
 END;
@@ -241,7 +240,6 @@ CREATE OR REPLACE FUNCTION public.icatalogoc(
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Adds an account to every branch; returns how many branches were written.
-  PERFORM interno.fpermiso('icatalogoc');
   RETURN interno.fescribecuentasucursales(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza,
                                           p_afectable, p_estatus, p_fecha, true);
 END;
@@ -253,7 +251,6 @@ CREATE OR REPLACE FUNCTION public.ucatalogo(
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes an account of the session's branch only.
-  PERFORM interno.fpermiso('ucatalogo');
   RETURN interno.fescribecuenta(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza, p_afectable,
                                 p_estatus, p_fecha, false);
 END;
@@ -265,7 +262,6 @@ CREATE OR REPLACE FUNCTION public.ucatalogoc(
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes an account in every branch (adding it where it is missing).
-  PERFORM interno.fpermiso('ucatalogoc');
   RETURN interno.fescribecuentasucursales(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza,
                                           p_afectable, p_estatus, p_fecha, false);
 END;
@@ -307,7 +303,6 @@ DECLARE
   v_n integer;
 BEGIN
   -- Deletes an account from every branch; refused while any branch has movements or subaccounts in it.
-  PERFORM interno.fpermiso('dcatalogoc');
   IF interno.fcuenta(p_cuenta) IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la cuenta.';
   END IF;
@@ -335,7 +330,6 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- One account by its number, or the whole chart (NULL) in account order. Two statements, so
   -- that the one by number is served by the key and keeps its plan for the session.
-  PERFORM interno.fpermiso('scatalogo');
   IF p_cuenta IS NULL THEN
     RETURN QUERY
       SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
@@ -359,7 +353,6 @@ DECLARE
 BEGIN
   -- The accounts whose number starts with the text or whose name holds it (any case); all for an
   -- empty text. The number by its pattern index, the name by its trigram index.
-  PERFORM interno.fpermiso('scatalogolike');
   IF v_texto = '' THEN
     RETURN QUERY SELECT * FROM scatalogo(NULL);
     RETURN;
@@ -422,7 +415,6 @@ CREATE OR REPLACE FUNCTION public.fperiodoid(p_sucursal integer, p_anio integer,
 RETURNS TABLE (id integer)
 LANGUAGE sql STABLE AS $$
   -- The period of a branch for a year and month; no row when it has not been opened.
-  SELECT interno.fpermiso('fperiodoid');
   SELECT p.id FROM periodo p WHERE p.sucursal = p_sucursal AND p.ejercicio = p_anio AND p.periodo = p_mes;
 $$;
 
@@ -565,7 +557,6 @@ DECLARE
   v_id integer;
 BEGIN
   -- Opens (or reopens) a period of a branch, in that branch's books; returns the period id.
-  PERFORM interno.fpermiso('pabreperiodo');
   v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
   v_id := interno.fabreperiodo(p_sucursal, p_ejercicio, p_periodo, p_usuario);
   PERFORM set_config('search_path', v_ruta, true);
@@ -581,7 +572,6 @@ DECLARE
   v_id integer;
 BEGIN
   -- Closes a period of a branch, in that branch's books, keeping its balances; returns the period id.
-  PERFORM interno.fpermiso('pcierraperiodo');
   v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
   v_id := interno.fcierraperiodo(p_sucursal, p_ejercicio, p_periodo, p_usuario);
   PERFORM set_config('search_path', v_ruta, true);
@@ -597,7 +587,6 @@ DECLARE
 BEGIN
   -- One row per branch with the state of its period for the year and month (1 open; 0 closed or
   -- not opened yet, period id 0). Branches come from the branch table and from the books themselves.
-  PERFORM interno.fpermiso('speriodos');
   FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e LOOP
     RETURN QUERY EXECUTE format($q$
       SELECT b.sucursal, coalesce(r.nombre, b.sucursal::text), coalesce(p.id, 0), $1, $2,
@@ -632,7 +621,6 @@ BEGIN
   -- last closed period's balances the lines since and adds up the summary accounts. Accounts come
   -- in the order of their characters, as their numbers are built (byte order: no locale rules to
   -- apply to 3,000 keys on every read).
-  PERFORM interno.fpermiso('fsaldosperiodo');
   v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
   SELECT p.id, p.clave, p.estatus = 0 INTO v_id, v_clave, v_cerrado FROM periodo p
    WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
@@ -738,7 +726,6 @@ CREATE OR REPLACE FUNCTION public.fnopolizasiguiente(p_sucursal integer, p_tipo 
 RETURNS integer
 LANGUAGE sql STABLE AS $$
   -- The number the next voucher of this branch, type, year and month will take (nothing is reserved).
-  SELECT interno.fpermiso('fnopolizasiguiente');
   SELECT coalesce(max(c.ultimo), 0) + 1 FROM consecutivopoliza c
    WHERE c.sucursal = p_sucursal AND c.tipo = interno.ftipopoliza(p_tipo) AND c.ejercicio = p_anio AND c.mes = p_mes;
 $$;
@@ -785,7 +772,6 @@ CREATE OR REPLACE FUNCTION public.ipoliza(p_sucursal integer, p_serie text, p_pe
                                           p_tipointerno text, p_concepto text) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_acceso constant boolean := interno.fpermiso('ipoliza');
   v_tipo char(1) := interno.ftipopoliza(p_tipo);
   v_p record;
   v_numero integer;
@@ -827,7 +813,6 @@ DECLARE
   v_id integer;
 BEGIN
   -- Changes a voucher header of an open period. Its type and month (its number's series) stay.
-  PERFORM interno.fpermiso('upoliza');
   v_id := interno.fpolizaescritura(p_id::integer, 'update');
   SELECT * INTO v_z FROM poliza z WHERE z.id = v_id;
   SELECT * INTO v_p FROM periodo p WHERE p.id = v_z.periodo;
@@ -890,7 +875,6 @@ DECLARE
   v_id integer;
 BEGIN
   -- Adds a line to a voucher of an open period, in the voucher's period.
-  PERFORM interno.fpermiso('imovipoliza');
   v_id := interno.fpolizaescritura(p_poliza::integer);
   PERFORM interno.fpolizamanual(v_id);
   SELECT * INTO v_z FROM poliza z WHERE z.id = v_id;
@@ -915,7 +899,6 @@ DECLARE
   v_importes numeric[];
 BEGIN
   -- Changes a line of a voucher of an open period.
-  PERFORM interno.fpermiso('umovipoliza');
   SELECT * INTO v_m FROM movipoliza m WHERE m.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La partida % no existe', p_id;
@@ -941,7 +924,6 @@ DECLARE
   v_m record;
 BEGIN
   -- Removes a line of a voucher of an open period; a line that is not there is already removed.
-  PERFORM interno.fpermiso('dmovipoliza');
   SELECT * INTO v_m FROM movipoliza m WHERE m.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RETURN 0;
@@ -958,7 +940,6 @@ RETURNS TABLE (id integer, sucursal integer, serie varchar, periodo integer, fec
                numero integer, numerointerno integer, tipointerno varchar, concepto varchar)
 LANGUAGE sql STABLE AS $$
   -- One voucher header.
-  SELECT interno.fpermiso('spoliza');
   SELECT z.id, z.sucursal, z.serie, z.periodo, z.fecha, z.tipo, z.numero, z.numerointerno, z.tipointerno, z.concepto
     FROM poliza z WHERE z.id = p_id;
 $$;
@@ -968,7 +949,6 @@ RETURNS TABLE (id integer, sucursal integer, periodo integer, poliza integer, cu
                abono numeric, referencia varchar, concepto varchar, origen bigint)
 LANGUAGE sql STABLE AS $$
   -- The lines of a voucher in the order they were written.
-  SELECT interno.fpermiso('smovipoliza');
   SELECT m.id, m.sucursal, m.periodo, m.poliza, m.cuenta, m.cargo, m.abono, m.referencia, m.concepto, m.origen
     FROM movipoliza m WHERE m.poliza = p_poliza ORDER BY m.id;
 $$;
@@ -979,7 +959,6 @@ RETURNS TABLE (id integer, sucursal text, fecha date, serie varchar, tipo char(1
 LANGUAGE sql STABLE AS $$
   -- The voucher list: a branch (0 all), a year, a month (0 the whole year), a series (empty all)
   -- and a type ("<" or empty all). Cancelled vouchers stay listed, marked in their concept.
-  SELECT interno.fpermiso('spolizas');
   SELECT z.id, coalesce(r.nombre, z.sucursal::text), z.fecha, z.serie, z.tipo, z.numero,
          CASE WHEN z.estatus = 0 THEN '*** CANCELADA *** ' ELSE '' END || z.concepto
     FROM poliza z
@@ -1002,7 +981,6 @@ DECLARE
 BEGIN
   -- 1 when the voucher's debits equal its credits to the cent, 0 otherwise; a voucher without
   -- lines is refused with its own message.
-  PERFORM interno.fpermiso('fcuadrada');
   SELECT count(*), coalesce(sum(m.cargo), 0), coalesce(sum(m.abono), 0) INTO v_partidas, v_cargos, v_abonos
     FROM movipoliza m WHERE m.poliza = p_poliza;
   IF v_partidas = 0 THEN
@@ -1023,7 +1001,6 @@ BEGIN
   -- Cancels a voucher of an open period: it keeps its number and lines and counts for nothing.
   -- The cancellation is recorded under the connected user's series, whatever series is passed
   -- (the one passed only when the server's administrator, who has none, cancels).
-  PERFORM interno.fpermiso('pcancelapoliza');
   SELECT * INTO v_z FROM poliza z WHERE z.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La póliza % no existe', p_id;
@@ -1050,7 +1027,6 @@ DECLARE
   v_id integer;
 BEGIN
   -- Copies a voucher with its lines to a new date: a new voucher, numbered in that date's open period.
-  PERFORM interno.fpermiso('pcopiapoliza');
   SELECT * INTO v_z FROM poliza z WHERE z.id = p_id;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La póliza % no existe', p_id;
@@ -1082,7 +1058,6 @@ CREATE OR REPLACE FUNCTION public.fregistrapoliza(p_sucursal integer, p_fecha da
 RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_acceso constant boolean := interno.fpermiso('fregistrapoliza');
   v_tipo char(1) := interno.ftipopoliza(p_tipo);
   v_p record;
   v_cuenta text;

@@ -9,7 +9,6 @@ CREATE OR REPLACE FUNCTION public.sestado(p_id integer)
 RETURNS TABLE (estadoid integer, clave varchar, nombreestado varchar)
 LANGUAGE sql STABLE AS $$
   -- One state by id, or every state (null) in id order.
-  SELECT interno.fpermiso('sestado');
   SELECT e.estadoid, e.clave, e.nombreestado
     FROM estado e
    WHERE p_id IS NULL OR e.estadoid = p_id
@@ -20,7 +19,6 @@ CREATE OR REPLACE FUNCTION public.smunicipio(p_estado integer)
 RETURNS TABLE (municipioid integer, estadoid integer, nombremunicipio varchar)
 LANGUAGE sql STABLE AS $$
   -- The municipalities of one state, or of every state (null), in id order.
-  SELECT interno.fpermiso('smunicipio');
   SELECT m.municipioid, m.estadoid, m.nombremunicipio
     FROM municipio m
    WHERE p_estado IS NULL OR m.estadoid = p_estado
@@ -31,7 +29,6 @@ CREATE OR REPLACE FUNCTION public.scolonia(p_municipio integer)
 RETURNS TABLE (coloniaid integer, tipo integer, municipioid integer, nombrecolonia varchar, codigopostal integer)
 LANGUAGE sql STABLE AS $$
   -- The colonias of one municipality, or of every municipality (null), in id order.
-  SELECT interno.fpermiso('scolonia');
   SELECT c.coloniaid, c.tipo, c.municipioid, c.nombrecolonia, c.codigopostal
     FROM colonia c
    WHERE p_municipio IS NULL OR c.municipioid = p_municipio
@@ -43,7 +40,6 @@ RETURNS TABLE (localidadid integer, estadoid integer, municipioid integer, clave
                nombrelocalidad varchar, ambito integer)
 LANGUAGE sql STABLE AS $$
   -- One locality by id, or every locality of the branch (null) in id order.
-  SELECT interno.fpermiso('slocalidad');
   SELECT l.localidadid, l.estadoid, l.municipioid, l.clave, l.nombrelocalidad, l.ambito
     FROM localidad l
    WHERE p_id IS NULL OR l.localidadid = p_id
@@ -54,7 +50,6 @@ CREATE OR REPLACE FUNCTION public.socupacion(p_id integer)
 RETURNS TABLE (ocupacionid integer, personaid integer, nivelriesgo integer, nombreocupacion varchar)
 LANGUAGE sql STABLE AS $$
   -- One occupation by id, or every occupation (null) in id order.
-  SELECT interno.fpermiso('socupacion');
   SELECT o.ocupacionid, o.personaid, o.nivelriesgo, o.nombreocupacion
     FROM ocupacion o
    WHERE p_id IS NULL OR o.ocupacionid = p_id
@@ -113,7 +108,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.imunicipio(p_estado integer, p_nombre text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_acceso constant boolean := interno.fpermiso('imunicipio');
   v_nombre varchar := interno.fvalidamunicipio(p_estado, p_nombre);
   v_id integer;
 BEGIN
@@ -127,7 +121,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.imunicipioc(p_estado integer, p_nombre text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_acceso constant boolean := interno.fpermiso('imunicipioc');
   v_nombre varchar := interno.fvalidamunicipio(p_estado, p_nombre);
   v_id integer := nextval('public.municipio_id_seq');
   v_esquema text;
@@ -145,7 +138,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.umunicipio(p_id integer, p_estado integer, p_nombre text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_acceso constant boolean := interno.fpermiso('umunicipio');
   v_nombre varchar := interno.fvalidamunicipio(p_estado, p_nombre);
 BEGIN
   -- Changes a municipality in the catalogue of the session's branch only.
@@ -160,7 +152,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.umunicipioc(p_id integer, p_estado integer, p_nombre text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_acceso constant boolean := interno.fpermiso('umunicipioc');
   v_nombre varchar := interno.fvalidamunicipio(p_estado, p_nombre);
   v_esquema text;
 BEGIN
@@ -184,7 +175,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.icolonia(p_tipo integer, p_municipio integer, p_nombre text, p_cp integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_acceso constant boolean := interno.fpermiso('icolonia');
   v_nombre varchar := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
   v_id integer;
 BEGIN
@@ -199,7 +189,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.icoloniac(p_tipo integer, p_municipio integer, p_nombre text, p_cp integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_acceso constant boolean := interno.fpermiso('icoloniac');
   v_nombre varchar := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
   v_id integer := nextval('public.colonia_id_seq');
   v_esquema text;
@@ -220,7 +209,6 @@ CREATE OR REPLACE FUNCTION public.ucolonia(p_id integer, p_tipo integer, p_munic
                                            p_cp integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_acceso constant boolean := interno.fpermiso('ucolonia');
   v_nombre varchar := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
 BEGIN
   -- Changes a colonia in the catalogue of the session's branch only.
@@ -238,7 +226,6 @@ CREATE OR REPLACE FUNCTION public.ucoloniac(p_id integer, p_tipo integer, p_muni
                                             p_cp integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_acceso constant boolean := interno.fpermiso('ucoloniac');
   v_nombre varchar := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
   v_esquema text;
 BEGIN

@@ -51,7 +51,6 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a company of the session's branch; texts longer than their columns are cut.
-  PERFORM interno.fpermiso('iempresa');
   PERFORM interno.fvalidaempresa(p_estado, p_municipio, p_colonia, p_nombre, p_calle, p_noexterior);
   INSERT INTO empresa (estadoid, municipioid, coloniaid, nombreempresa, calle, noexterior, nointerior,
                        entrecalles, referencia, codigopostal)
@@ -69,7 +68,6 @@ CREATE OR REPLACE FUNCTION public.uempresa(p_id integer, p_estado integer, p_mun
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a company's name and address.
-  PERFORM interno.fpermiso('uempresa');
   PERFORM interno.fvalidaempresa(p_estado, p_municipio, p_colonia, p_nombre, p_calle, p_noexterior);
   UPDATE empresa e
      SET estadoid = p_estado, municipioid = p_municipio, coloniaid = p_colonia,
@@ -90,7 +88,6 @@ DECLARE
   v_nombre varchar;
 BEGIN
   -- Removes a company that nobody names any longer.
-  PERFORM interno.fpermiso('dempresa');
   DELETE FROM empresa e WHERE e.empresaid = p_id;
   RETURN p_id;
 EXCEPTION WHEN foreign_key_violation THEN
@@ -105,7 +102,6 @@ RETURNS TABLE (empresaid integer, estadoid integer, municipioid integer, colonia
                entrecalles varchar, referencia varchar, codigopostal integer)
 LANGUAGE sql STABLE AS $$
   -- One company by id, or every company of the branch (null) in id order.
-  SELECT interno.fpermiso('sempresa');
   SELECT e.empresaid, e.estadoid, e.municipioid, e.coloniaid, e.nombreempresa, e.calle, e.noexterior,
          e.nointerior, e.entrecalles, e.referencia, e.codigopostal
     FROM empresa e

@@ -49,7 +49,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.stipointegrante(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Roles of a member within a group loan.
-  SELECT interno.fpermiso('stipointegrante');
   SELECT e.id, e.descripcion FROM tipointegrante e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
@@ -59,7 +58,6 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a borrower group.
-  PERFORM interno.fpermiso('igrupo');
   PERFORM interno.fvalidagrupo(NULL, p_sucursal, p_nombre, p_integrantes, p_horapago);
   INSERT INTO grupo (sucursal, nombre, integrantes, horapago)
   VALUES (p_sucursal, p_nombre, coalesce(p_integrantes, 0), p_horapago)
@@ -76,7 +74,6 @@ CREATE OR REPLACE FUNCTION public.ugrupo(p_id integer, p_sucursal integer, p_nom
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a borrower group.
-  PERFORM interno.fpermiso('ugrupo');
   PERFORM interno.fvalidagrupo(p_id, p_sucursal, p_nombre, p_integrantes, p_horapago);
   UPDATE grupo SET sucursal = p_sucursal, nombre = p_nombre, integrantes = coalesce(p_integrantes, 0),
                    horapago = p_horapago
@@ -95,7 +92,6 @@ CREATE OR REPLACE FUNCTION public.dgrupo(p_id integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Removes a group with its member list; refused while other records (loans) still use it.
-  PERFORM interno.fpermiso('dgrupo');
   DELETE FROM grupo WHERE id = p_id;
   RETURN p_id;
 END;
@@ -105,7 +101,6 @@ CREATE OR REPLACE FUNCTION public.sgrupo(p_id integer)
 RETURNS TABLE (id integer, sucursal integer, nombre varchar, integrantes integer, horapago varchar)
 LANGUAGE sql STABLE AS $$
   -- One group by id, or every group (null) in id order.
-  SELECT interno.fpermiso('sgrupo');
   SELECT g.id, g.sucursal, g.nombre, g.integrantes, g.horapago FROM grupo g
    WHERE p_id IS NULL OR g.id = p_id
    ORDER BY g.id;
@@ -117,7 +112,6 @@ DECLARE
   v_id integer;
 BEGIN
   -- Adds a client to a group under a member number.
-  PERFORM interno.fpermiso('iintegrante');
   PERFORM interno.fvalidaintegrante(p_cliente, p_grupo, p_numero, p_activo);
   INSERT INTO integrante (cliente, grupo, numero, activo) VALUES (p_cliente, p_grupo, p_numero, p_activo)
   RETURNING id INTO v_id;
@@ -130,7 +124,6 @@ CREATE OR REPLACE FUNCTION public.uintegrante(p_id integer, p_cliente integer, p
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a membership: its number or its active mark.
-  PERFORM interno.fpermiso('uintegrante');
   PERFORM interno.fvalidaintegrante(p_cliente, p_grupo, p_numero, p_activo);
   UPDATE integrante SET cliente = p_cliente, grupo = p_grupo, numero = p_numero, activo = p_activo
    WHERE id = p_id;
@@ -145,7 +138,6 @@ CREATE OR REPLACE FUNCTION public.sintegrante(p_id integer)
 RETURNS TABLE (id integer, cliente integer, grupo integer, numero integer, activo integer)
 LANGUAGE sql STABLE AS $$
   -- One membership by id, or every membership (null) by group and number.
-  SELECT interno.fpermiso('sintegrante');
   SELECT i.id, i.cliente, i.grupo, i.numero, i.activo FROM integrante i
    WHERE p_id IS NULL OR i.id = p_id
    ORDER BY i.grupo, i.numero, i.id;

@@ -3,7 +3,6 @@
 CREATE OR REPLACE FUNCTION public.iinhabil(p_sucursal integer, p_fecha text, p_concepto text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_acceso constant boolean := interno.fpermiso('iinhabil');
   v_id integer;
   v_fecha date := interno.fleefecha(p_fecha, 'fecha del día inhábil');
 BEGIN
@@ -20,7 +19,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.uinhabil(p_id integer, p_sucursal integer, p_fecha text, p_concepto text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_acceso constant boolean := interno.fpermiso('uinhabil');
   v_fecha date := interno.fleefecha(p_fecha, 'fecha del día inhábil');
 BEGIN
   -- Changes a non-working day.
@@ -39,7 +37,6 @@ CREATE OR REPLACE FUNCTION public.dinhabil(p_id integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Removes a non-working day.
-  PERFORM interno.fpermiso('dinhabil');
   DELETE FROM inhabil WHERE id = p_id;
   RETURN p_id;
 END;
@@ -49,7 +46,6 @@ CREATE OR REPLACE FUNCTION public.sinhabil(p_id integer)
 RETURNS TABLE (id integer, sucursal integer, fecha date, concepto varchar)
 LANGUAGE sql STABLE AS $$
   -- One day by id, or every day (null) in date order.
-  SELECT interno.fpermiso('sinhabil');
   SELECT i.id, i.sucursal, i.fecha, i.concepto FROM inhabil i
    WHERE p_id IS NULL OR i.id = p_id
    ORDER BY i.fecha, i.sucursal;

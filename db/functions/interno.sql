@@ -41,15 +41,36 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fpermisosfunciones() RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_f regprocedure;
+  v_f record;
+  v_rol text;
+  v_modulo integer;
 BEGIN
-  -- Every function in public runs as its owner and only the system's users may call it.
-  FOR v_f IN SELECT p.oid::regprocedure
-               FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+  -- Every function in public runs as its owner and may be executed only by the roles of its
+  -- modules (interno.funcionmodulo): by every user of the system when the list is empty, by
+  -- nobody when the function has no row. Run after every load, once db/seed/permisos.sql is in.
+  FOR v_f IN SELECT p.oid::regprocedure AS firma, p.proname::text AS nombre, p.prorettype = 'trigger'::regtype AS disparador,
+                    f.modulos,
+                    ARRAY(SELECT a.grantee::regrole::text FROM aclexplode(p.proacl) a
+                           WHERE a.grantee <> 0 AND a.grantee <> p.proowner) AS otorgados
+               FROM pg_proc p
+               JOIN pg_namespace n ON n.oid = p.pronamespace
+               LEFT JOIN interno.funcionmodulo f ON f.funcion = p.proname::text
               WHERE n.nspname = 'public' AND p.proowner = 'zafre_owner'::regrole LOOP
-    EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER', v_f);
-    EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', v_f);
-    EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO zafre_usuarios', v_f);
+    EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER', v_f.firma);
+    EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', v_f.firma);
+    FOREACH v_rol IN ARRAY v_f.otorgados LOOP
+      EXECUTE format('REVOKE ALL ON FUNCTION %s FROM %s', v_f.firma, v_rol);
+    END LOOP;
+    CONTINUE WHEN v_f.disparador OR v_f.modulos IS NULL;
+    IF v_f.modulos = '{}' THEN
+      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO zafre_usuarios', v_f.firma);
+    END IF;
+    FOREACH v_modulo IN ARRAY v_f.modulos LOOP
+      PERFORM interno.fcrearolmodulo(v_modulo);
+      EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I', v_f.firma, interno.frolmodulo(v_modulo));
+    END LOOP;
   END LOOP;
+  -- And every user's login role holds the roles of its modules as they are now.
+  PERFORM interno.fsincronizamodulos(u.usuarioid) FROM public.usuario u;
 END;
 $$;

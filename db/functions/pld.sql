@@ -4,7 +4,6 @@
 CREATE OR REPLACE FUNCTION public.snivelriesgo(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Risk levels.
-  SELECT interno.fpermiso('snivelriesgo');
   SELECT e.id, e.descripcion FROM nivelriesgo e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
@@ -32,7 +31,6 @@ DECLARE
   v_id integer;
 BEGIN
   -- Records a client's risk level.
-  PERFORM interno.fpermiso('iclientepld');
   PERFORM interno.fvalidaclientepld(NULL, p_cliente, p_nivelriesgo);
   INSERT INTO clientepld (cliente, nivelriesgo) VALUES (p_cliente, p_nivelriesgo) RETURNING id INTO v_id;
   RETURN v_id;
@@ -46,7 +44,6 @@ CREATE OR REPLACE FUNCTION public.uclientepld(p_id integer, p_cliente integer, p
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a client's risk level.
-  PERFORM interno.fpermiso('uclientepld');
   PERFORM interno.fvalidaclientepld(p_id, p_cliente, p_nivelriesgo);
   UPDATE clientepld SET cliente = p_cliente, nivelriesgo = p_nivelriesgo, registro = now() WHERE id = p_id;
   IF NOT FOUND THEN
@@ -59,7 +56,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.sclientepld(p_id integer)
 RETURNS TABLE (id integer, cliente integer, nivelriesgo integer) LANGUAGE sql STABLE AS $$
   -- One risk-level entry by id, or every entry (null).
-  SELECT interno.fpermiso('sclientepld');
   SELECT p.id, p.cliente, p.nivelriesgo FROM clientepld p WHERE p_id IS NULL OR p.id = p_id ORDER BY p.id;
 $$;
 
@@ -71,7 +67,6 @@ DECLARE
   v_id integer;
 BEGIN
   -- Records the institution's prevention parameters.
-  PERFORM interno.fpermiso('iparametropld');
   IF coalesce(btrim(p_claveorgano), '') = '' THEN
     RAISE EXCEPTION 'No ha especificado la clave del organismo';
   END IF;
@@ -97,7 +92,6 @@ CREATE OR REPLACE FUNCTION public.uparametropld(p_id integer, p_claveorgano text
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes the institution's prevention parameters.
-  PERFORM interno.fpermiso('uparametropld');
   IF coalesce(btrim(p_claveorgano), '') = '' THEN
     RAISE EXCEPTION 'No ha especificado la clave del organismo';
   END IF;
@@ -125,7 +119,6 @@ RETURNS TABLE (id integer, claveorgano varchar, nombreagente varchar, paternoage
                claveentidad varchar)
 LANGUAGE sql STABLE AS $$
   -- The prevention parameters by id, or every row (null) in id order.
-  SELECT interno.fpermiso('sparametropld');
   SELECT p.id, p.claveorgano, p.nombreagente, p.paternoagente, p.maternoagente, p.rfcagente, p.curpagente,
          p.montousd, p.claveentidad
     FROM parametropld p

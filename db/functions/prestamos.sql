@@ -118,7 +118,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.sestatusprestamo(p_id integer)
 RETURNS TABLE (estatusprestamoid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Loan statuses.
-  SELECT interno.fpermiso('sestatusprestamo');
   SELECT e.estatusprestamoid, e.descripcion FROM estatusprestamo e
    WHERE p_id IS NULL OR e.estatusprestamoid = p_id ORDER BY 1;
 $$;
@@ -126,14 +125,12 @@ $$;
 CREATE OR REPLACE FUNCTION public.sfinalidad(p_id integer)
 RETURNS TABLE (finalidadid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Purposes of a loan.
-  SELECT interno.fpermiso('sfinalidad');
   SELECT f.finalidadid, f.descripcion FROM finalidad f WHERE p_id IS NULL OR f.finalidadid = p_id ORDER BY 1;
 $$;
 
 CREATE OR REPLACE FUNCTION public.scondicionpago(p_id integer)
 RETURNS TABLE (condicionpagoid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Payment conditions.
-  SELECT interno.fpermiso('scondicionpago');
   SELECT c.condicionpagoid, c.descripcion FROM condicionpago c
    WHERE p_id IS NULL OR c.condicionpagoid = p_id ORDER BY 1;
 $$;
@@ -141,7 +138,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.sclasificacioncredito(p_id integer)
 RETURNS TABLE (clasificacioncreditoid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Credit classifications of the loan products.
-  SELECT interno.fpermiso('sclasificacioncredito');
   SELECT c.clasificacioncreditoid, c.descripcion FROM clasificacioncredito c
    WHERE p_id IS NULL OR c.clasificacioncreditoid = p_id ORDER BY 1;
 $$;
@@ -149,7 +145,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.stipogarantia(p_id integer)
 RETURNS TABLE (tipogarantiaid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Kinds of collateral.
-  SELECT interno.fpermiso('stipogarantia');
   SELECT t.tipogarantiaid, t.descripcion FROM tipogarantia t
    WHERE p_id IS NULL OR t.tipogarantiaid = p_id ORDER BY 1;
 $$;
@@ -157,7 +152,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.stipotablaamortizacion(p_id integer)
 RETURNS TABLE (tipotablaamortizacionid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Kinds of amortisation table.
-  SELECT interno.fpermiso('stipotablaamortizacion');
   SELECT t.tipotablaamortizacionid, t.descripcion FROM tipotablaamortizacion t
    WHERE p_id IS NULL OR t.tipotablaamortizacionid = p_id ORDER BY 1;
 $$;
@@ -183,7 +177,6 @@ RETURNS TABLE (id integer, noamortizacion integer, fecha date, saldo numeric, ca
 LANGUAGE sql STABLE AS $$
   -- The schedules of a batch of credits (ids unique in the batch); conditions that cannot give
   -- a schedule (no amount, instalments or period) give no rows.
-  SELECT interno.fpermiso('fcalculaamortizacion');
   WITH RECURSIVE c AS (
     SELECT x.id, x.monto::numeric AS monto, x.noamortizaciones AS n, x.periododias AS p, x.metodo,
            x.fechaprimerpago AS f, x.sucursal, coalesce(x.tasaiva, 0)::numeric AS tasaiva,
@@ -239,7 +232,6 @@ BEGIN
   -- Computes and stores again the schedules of the given loans from their conditions, and
   -- makes each loan's maturity its last due date. Returns the number of instalments written.
   -- Only loans still in process (1 or 2): a disbursed loan keeps the schedule it was given.
-  PERFORM interno.fpermiso('pgeneraamortizaciones');
   SELECT coalesce(nullif(p.clave, ''), p.prestamoid::text) INTO v_pagado
     FROM prestamo p WHERE p.prestamoid = ANY (p_prestamos) AND p.estatus NOT IN (1, 2) LIMIT 1;
   IF FOUND THEN
@@ -288,7 +280,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.fnosolicitudprestamosiguiente(p_sucursal integer)
 RETURNS integer LANGUAGE sql STABLE AS $$
   -- The next application number of the branch (its schema holds its loans).
-  SELECT interno.fpermiso('fnosolicitudprestamosiguiente');
   SELECT coalesce(max(p.nosolicitud), 0) + 1 FROM prestamo p;
 $$;
 
@@ -301,7 +292,6 @@ DECLARE
 BEGIN
   -- The next loan key of a product: the product key and a number, nine characters in all
   -- (a group loan's members add "-" and their member number to it).
-  PERFORM interno.fpermiso('fprestamosiguiente');
   IF v_prod = '' THEN
     RAISE EXCEPTION 'No ha especificado el Producto';
   END IF;
@@ -465,7 +455,6 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a loan application (status 1 or 2) and computes its schedule; returns its id.
-  PERFORM interno.fpermiso('iprestamo');
   PERFORM interno.fvalidaprestamo(p_grupo, v_producto, p_estatus, p_promotor, p_gestor, p_finalidad,
                                   p_condicionpago, p_cliente, v_monto, p_noamortizaciones, p_periododias,
                                   p_pagosgracia, p_tasanormal, p_tasamoratoria, p_nosolicitud, v_clave);
@@ -540,7 +529,6 @@ DECLARE
 BEGIN
   -- Changes a loan: its status only along 1 -> 2 or 7 and 2 -> 5, its terms only while it is
   -- in 1 or 2 (then its schedule is computed again).
-  PERFORM interno.fpermiso('uprestamo');
   SELECT * INTO v_ant FROM prestamo WHERE prestamoid = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El préstamo % no existe', p_id;
@@ -618,7 +606,6 @@ DECLARE
   v_estatus integer;
 BEGIN
   -- Removes a loan that has not been disbursed, with its guarantors, collateral and schedule.
-  PERFORM interno.fpermiso('dprestamo');
   SELECT estatus INTO v_estatus FROM prestamo WHERE prestamoid = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RETURN 0;
@@ -669,7 +656,6 @@ BEGIN
   -- One loan by id.
   -- In PL/pgSQL so that the statement keeps its plan for the session: planned on every call it
   -- cost more than reading the rows.
-  PERFORM interno.fpermiso('sprestamo');
   RETURN QUERY
     SELECT * FROM interno.fprestamos(ARRAY[p_id::integer]);
 END;
@@ -681,7 +667,6 @@ BEGIN
   -- One loan by its key (the first one, for the members of a group sharing it).
   -- In PL/pgSQL so that the statement keeps its plan for the session: planned on every call it
   -- cost more than reading the rows.
-  PERFORM interno.fpermiso('sprestamo');
   RETURN QUERY
     SELECT * FROM interno.fprestamos(ARRAY(
       SELECT p.prestamoid FROM prestamo p WHERE p.clave COLLATE "C" = upper(trim(p_clave)) AND p.clave <> ''
@@ -692,7 +677,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.sprestamo(p_anio integer, p_mes integer)
 RETURNS SETOF filaprestamo LANGUAGE sql STABLE AS $$
   -- The loans applied for in a year and month.
-  SELECT interno.fpermiso('sprestamo');
   SELECT * FROM interno.fprestamos(ARRAY(
     SELECT p.prestamoid FROM prestamo p
      CROSS JOIN (SELECT CASE WHEN p_mes BETWEEN 1 AND 12 AND p_anio BETWEEN 1 AND 9999
@@ -750,7 +734,6 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a guarantor of a loan; returns its id.
-  PERFORM interno.fpermiso('iaval');
   PERFORM interno.fvalidaaval(p_empresaid, p_prestamoid, p_clienteid, p_tipoviviendaid, p_nombre);
   INSERT INTO aval (empresaid, prestamoid, clienteid, tipoviviendaid, nombre, paterno, materno, calle, noexterior,
                     nointerior, entrecalles, referencia, coloniaid, telefonocasa, telefonotrabajo, celular,
@@ -782,7 +765,6 @@ CREATE OR REPLACE FUNCTION public.uaval(
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a guarantor; it stays with the loan it was registered for.
-  PERFORM interno.fpermiso('uaval');
   PERFORM interno.fvalidaaval(p_empresaid, p_prestamoid, p_clienteid, p_tipoviviendaid, p_nombre);
   IF EXISTS (SELECT 1 FROM aval WHERE avalid = p_id AND prestamoid <> p_prestamoid) THEN
     RAISE EXCEPTION 'El aval % pertenece a otro préstamo; regístrelo como aval nuevo', p_id;
@@ -814,7 +796,6 @@ CREATE OR REPLACE FUNCTION public.daval(p_id bigint)
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Removes a guarantor from its loan.
-  PERFORM interno.fpermiso('daval');
   DELETE FROM aval WHERE avalid = p_id;
   RETURN p_id;
 END;
@@ -832,7 +813,6 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The guarantors of a loan, in the order they were registered.
   -- In PL/pgSQL so that its statement keeps its plan for the session.
-  PERFORM interno.fpermiso('savales');
   RETURN QUERY
     SELECT a.avalid, a.empresaid, a.prestamoid, a.clienteid, a.tipoviviendaid, a.nombre, a.paterno, a.materno,
            a.calle, a.noexterior, a.nointerior, a.entrecalles, a.referencia, a.coloniaid, a.telefonocasa,
@@ -877,7 +857,6 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a collateral entry of a loan; returns its id.
-  PERFORM interno.fpermiso('igarantia');
   PERFORM interno.fvalidagarantia(p_prestamoid, p_tipo);
   INSERT INTO garantia (prestamoid, tipo, contrato, estatus, nombrepropietario, ubicacion, notomo, noregistro,
                         valorcomercial, gradoprelacion, marcaauto, tipoauto, modeloauto, valorebc, noserie,
@@ -902,7 +881,6 @@ CREATE OR REPLACE FUNCTION public.ugarantia(
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a collateral entry; it stays with the loan it was registered for.
-  PERFORM interno.fpermiso('ugarantia');
   PERFORM interno.fvalidagarantia(p_prestamoid, p_tipo);
   IF EXISTS (SELECT 1 FROM garantia WHERE garantiaid = p_id AND prestamoid <> p_prestamoid) THEN
     RAISE EXCEPTION 'La garantía % pertenece a otro préstamo; regístrela como garantía nueva', p_id;
@@ -928,7 +906,6 @@ CREATE OR REPLACE FUNCTION public.dgarantia(p_id bigint)
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Removes a collateral entry from its loan.
-  PERFORM interno.fpermiso('dgarantia');
   DELETE FROM garantia WHERE garantiaid = p_id;
   RETURN p_id;
 END;
@@ -944,7 +921,6 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The collateral of a loan, in the order it was registered; the engine number last.
   -- In PL/pgSQL so that its statement keeps its plan for the session.
-  PERFORM interno.fpermiso('sgarantias');
   RETURN QUERY
     SELECT g.garantiaid, g.prestamoid, g.tipo, g.contrato, g.estatus, g.nombrepropietario, g.ubicacion, g.notomo,
            g.noregistro, g.valorcomercial, g.gradoprelacion, g.marcaauto, g.tipoauto, g.modeloauto, g.valorebc,
@@ -970,7 +946,6 @@ BEGIN
   -- the instalment owes nothing more.
   -- In PL/pgSQL so that the statement keeps its plan for the session: planned on every call it
   -- cost more than reading the rows.
-  PERFORM interno.fpermiso('samortizaciones');
   RETURN QUERY
     SELECT a.amortizacionid, a.prestamoid, a.fecha, a.saldo, a.capital, a.interesnormal, a.iva, a.total,
            a.pagocapital, a.pagointeres, a.pagoiva, a.pagomoratorio, a.pagoivamoratorio,
@@ -1012,7 +987,6 @@ DECLARE
 BEGIN
   -- Records what has been paid and rebated of an instalment (amounts to date, never above what
   -- it owes) and settles the loan when nothing is left to pay.
-  PERFORM interno.fpermiso('uamortizacion');
   SELECT a.*, p.estatus, p.clave, p.tasamoratoria, p.sucursalid, pr.aplicaiva, pr.formulamoratorio
     INTO v_a
     FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid JOIN productoa pr ON pr.clave = p.producto
@@ -1105,7 +1079,6 @@ DECLARE
 BEGIN
   -- Schedule of a loan of the product delivered on the date, computed as a loan's is; no rows
   -- while the amount, instalments or period are missing.
-  PERFORM interno.fpermiso('fsimuladorprestamo');
   IF v_producto = '' THEN
     RETURN;
   END IF;

@@ -175,7 +175,6 @@ CREATE OR REPLACE FUNCTION public.iproductoac(
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers a loan product for every branch; returns its key.
-  PERFORM interno.fpermiso('iproductoac');
   RETURN interno.fescribeproductoa(true, p_clave,
     p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven,
     p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal, p_ctainteresmoratorio,
@@ -206,7 +205,6 @@ RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes the loan product under its key, for every branch. Loans already granted keep
   -- the rates and schedule they were given.
-  PERFORM interno.fpermiso('uproductoac');
   RETURN interno.fescribeproductoa(false, p_clave,
     p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven,
     p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal, p_ctainteresmoratorio,
@@ -226,7 +224,6 @@ DECLARE
   v_usado boolean;
 BEGIN
   -- Removes a loan product from every branch, unless some branch has loans of it.
-  PERFORM interno.fpermiso('dproductoac');
   IF NOT EXISTS (SELECT 1 FROM productoa WHERE clave = p_clave FOR UPDATE) THEN
     RAISE EXCEPTION 'El producto % no existe', p_clave;
   END IF;
@@ -260,7 +257,6 @@ RETURNS TABLE (
   clasificacion integer, activo integer)
 LANGUAGE sql STABLE AS $$
   -- One product by key, or every product (null) in key order. Yes/no columns as 1 or 0.
-  SELECT interno.fpermiso('sproductoa');
   SELECT p.clave, p.ctaactivovigente, p.ctaactivovencida, p.ctanordevvig, p.ctanordevven,
          p.ctamoradevvig, p.ctamoradevven, p.ctaactivoreserva, p.ctapasivoiva, p.ctapasivoide,
          p.ctainteresnormal, p.ctainteresmoratorio, p.ctaintnornocobvig, p.ctaintmornocobvig,
@@ -282,7 +278,6 @@ RETURNS TABLE (formulaid integer, nombre varchar, texto varchar, valor1 numeric,
                valor3 numeric, valor4 numeric, valor5 numeric, tipo integer)
 LANGUAGE sql STABLE AS $$
   -- One formula by id, or every formula (null) in id order.
-  SELECT interno.fpermiso('sformula');
   SELECT f.formulaid, f.nombre, f.texto, f.valor1, f.valor2, f.valor3, f.valor4, f.valor5, f.tipo
     FROM formula f
    WHERE p_id IS NULL OR f.formulaid = p_id

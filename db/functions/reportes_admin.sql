@@ -12,7 +12,6 @@ CREATE OR REPLACE FUNCTION public.rlogacceso(p_usuario text, p_desde text, p_has
 RETURNS TABLE (usuario text, fecha timestamp, modulo text, acceso integer)
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_acceso constant boolean := interno.fpermiso('rlogacceso', 'consultar la bitácora de accesos');
   v_desde timestamptz := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta timestamptz := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD') + 1;
   v_serie text := interno.fseriefiltro(p_usuario);
@@ -125,7 +124,6 @@ CREATE OR REPLACE FUNCTION public.ractusuario(p_sucursal integer, p_desde text, 
 RETURNS TABLE (fecha date, usuario text, actividad text)
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_acceso constant boolean := interno.fpermiso('ractusuario', 'consultar las actividades de los usuarios');
   v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
   v_serie text := interno.fseriefiltro(p_usuario);
@@ -200,7 +198,6 @@ BEGIN
   -- of its workstation (null over the server's own socket). Only this database's sessions are
   -- shown: another name gives no rows. The owner of the functions reads every session's address
   -- as a member of pg_read_all_stats.
-  PERFORM interno.fpermiso('sconexionesactivas', 'consultar las conexiones activas');
   RETURN QUERY
   SELECT a.usename, a.client_addr
     FROM pg_stat_activity a

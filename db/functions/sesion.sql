@@ -4,7 +4,6 @@ CREATE OR REPLACE FUNCTION public.serverdate(p_fecha text) RETURNS integer
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- 1 when the workstation's date (year-month-day) is the server's date, 0 otherwise.
-  PERFORM interno.fpermiso('serverdate');
   RETURN CASE WHEN p_fecha ~ '^\d{4}-\d{2}-\d{2}$' AND p_fecha = to_char(current_date, 'YYYY-MM-DD')
               THEN 1 ELSE 0 END;
 END;
@@ -38,7 +37,6 @@ DECLARE
 BEGIN
   -- 1 when the branch accepts this client version (it is not older than the branch's oldest
   -- accepted one, comparing number by number), 0 otherwise.
-  PERFORM interno.fpermiso('fversionvalida');
   IF coalesce(p_version, '') !~ '^[0-9]+(\.[0-9]+)*$' THEN
     RETURN 0;
   END IF;
@@ -58,7 +56,6 @@ BEGIN
   -- Registers a login into a branch: 1 when the user may hold one more session, 0 when the user
   -- already holds as many as the branch allows. Writes one access-log row per session (the
   -- client asks twice) and one per refusal.
-  PERFORM interno.fpermiso('flogin');
   SELECT u.* INTO v_usuario FROM public.usuario u WHERE u.serie = rtrim(coalesce(p_serie, ''))::bpchar;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El usuario % no está dado de alta en el sistema: verifique con el administrador', session_user;

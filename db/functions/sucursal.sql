@@ -123,7 +123,6 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a branch and builds its schema (its key in lower case) with every branch table.
-  PERFORM interno.fpermiso('isucursalc', 'dar de alta sucursales');
   v_esquema := interno.fvalidasucursal(NULL, p_nombre, p_esquema, p_homoclave);
   IF EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = v_esquema)
      AND v_esquema NOT IN (SELECT interno.fesquemassucursal()) THEN
@@ -169,7 +168,6 @@ DECLARE
   v_actual text;
 BEGIN
   -- Changes a branch. Its schema cannot change: the branch's data lives there.
-  PERFORM interno.fpermiso('usucursalc', 'modificar sucursales');
   SELECT s.esquema INTO v_actual FROM public.sucursal s WHERE s.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La sucursal % no existe', p_id;
@@ -214,7 +212,6 @@ DECLARE
   v_tabla text;
 BEGIN
   -- Removes a branch that nothing uses any more, with its schema; refuses while anything does.
-  PERFORM interno.fpermiso('dsucursalc', 'eliminar sucursales');
   SELECT s.nombre, lower(s.esquema) AS esquema INTO v_s FROM public.sucursal s WHERE s.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RETURN p_id;
@@ -254,7 +251,6 @@ RETURNS TABLE (id integer, estado integer, municipio integer, colonia integer, r
                retiromaximo numeric)
 LANGUAGE sql STABLE AS $$
   -- One branch by id, or every branch (null) in id order.
-  SELECT interno.fpermiso('ssucursal');
   SELECT * FROM interno.fsucursales() s WHERE p_id IS NULL OR s.id = p_id ORDER BY s.id;
 $$;
 
@@ -269,7 +265,6 @@ RETURNS TABLE (id integer, estado integer, municipio integer, colonia integer, r
                retiromaximo numeric)
 LANGUAGE sql STABLE AS $$
   -- One branch by its key (the schema name, in any case), or every branch (null) in id order.
-  SELECT interno.fpermiso('ssucursal');
   SELECT * FROM interno.fsucursales() s WHERE p_clave IS NULL OR s.clave = upper(btrim(p_clave)) ORDER BY s.id;
 $$;
 
@@ -283,7 +278,6 @@ BEGIN
   -- the folio register with the teller who drew it. The row lock makes a second teller wait
   -- until this folio is committed, so no two transactions share one. A folio whose cart is then
   -- refused or abandoned is not given again: it stays in the register as not used.
-  PERFORM interno.fpermiso('utransaccionid');
   UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1
    WHERE id = p_sucursal
   RETURNING ultimatransaccion INTO v_folio;

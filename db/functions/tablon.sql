@@ -44,7 +44,6 @@ DECLARE
   v_id integer;
 BEGIN
   -- Posts a notice for a client.
-  PERFORM interno.fpermiso('itablon');
   PERFORM interno.fvalidatablon(p_sucursal, p_serie, p_cliente, v_fecha, p_texto, p_vigencia, v_fechavigencia);
   INSERT INTO tablon (sucursal, serie, cliente, fecha, texto, vigencia, fechavigencia)
   VALUES (p_sucursal, p_serie, p_cliente, v_fecha, p_texto, p_vigencia, v_fechavigencia)
@@ -64,7 +63,6 @@ DECLARE
   v_fechavigencia date := interno.fleefecha(p_fechavigencia, 'fecha de vigencia', 'AAAA-MM-DD', true);
 BEGIN
   -- Changes a notice (a notice taken out of force keeps its dates).
-  PERFORM interno.fpermiso('utablon');
   PERFORM interno.fvalidatablon(p_sucursal, p_serie, p_cliente, v_fecha, p_texto, p_vigencia, v_fechavigencia);
   UPDATE tablon SET sucursal = p_sucursal, serie = p_serie, cliente = p_cliente, fecha = v_fecha,
                     texto = p_texto, vigencia = p_vigencia, fechavigencia = v_fechavigencia
@@ -84,7 +82,6 @@ RETURNS TABLE (id integer, sucursal integer, serie varchar, cliente integer, fec
                vigencia integer, fechavigencia date)
 LANGUAGE sql STABLE AS $$
   -- One notice by id, or every notice (null) in id order.
-  SELECT interno.fpermiso('stablon');
   SELECT t.id, t.sucursal, t.serie, t.cliente, t.fecha, t.texto, t.vigencia, t.fechavigencia
     FROM tablon t
    WHERE p_id IS NULL OR t.id = p_id
@@ -96,7 +93,6 @@ RETURNS TABLE (id integer, serie varchar, fecha date, texto varchar, fechavencim
 LANGUAGE sql STABLE AS $$
   -- A client's notices, newest first, with their status: VIGENTE while in force and not past
   -- their validity date, VENCIDO once past it, CANCELADO when taken out of force.
-  SELECT interno.fpermiso('ftablon');
   SELECT t.id, t.serie, t.fecha, t.texto, t.fechavigencia,
          CASE WHEN t.vigencia = 0 THEN 'CANCELADO'
               WHEN t.fechavigencia >= current_date THEN 'VIGENTE'

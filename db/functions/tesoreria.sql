@@ -91,7 +91,6 @@ DECLARE
 BEGIN
   -- Registers a checkbook. Its current and reconciled balances are the opening balance plus its
   -- movements, so the ones typed are not kept.
-  PERFORM interno.fpermiso('ichequera');
   v_cuenta := interno.fvalidachequera(NULL, p_sucursal, p_cuenta, p_nocuenta, p_banco, p_nocheque);
   INSERT INTO chequera (sucursal, cuenta, nocuenta, banco, fechainicio, saldoinicial, nocheque)
   VALUES (p_sucursal, v_cuenta, left(btrim(p_nocuenta), 30), left(btrim(p_banco), 30),
@@ -114,7 +113,6 @@ DECLARE
 BEGIN
   -- Changes a checkbook. Its ledger account stays once it has movements, its cheque number never
   -- goes below a cheque already given and it cannot start after its first movement.
-  PERFORM interno.fpermiso('uchequera');
   SELECT * INTO v_ch FROM chequera ch WHERE ch.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La chequera % no existe', p_id;
@@ -145,7 +143,6 @@ RETURNS TABLE (id integer, sucursal integer, cuenta char(40), nocuenta varchar, 
 LANGUAGE sql STABLE AS $$
   -- One checkbook, or all (NULL) in id order, with its current balance (opening balance plus its
   -- movements in force) and its reconciled balance (plus the reconciled ones).
-  SELECT interno.fpermiso('schequera');
   SELECT ch.id, ch.sucursal, ch.cuenta, ch.nocuenta, ch.banco, ch.fechainicio, ch.saldoinicial,
          ch.saldoinicial + coalesce(t.neto, 0), ch.nocheque, ch.saldoinicial + coalesce(t.conciliado, 0)
     FROM chequera ch
@@ -163,7 +160,6 @@ DECLARE
   v_ch record;
 BEGIN
   -- The next cheque number of a checkbook (nothing is reserved: the movement takes it).
-  PERFORM interno.fpermiso('fchequesiguiente');
   SELECT ch.nocuenta, ch.nocheque INTO v_ch FROM chequera ch WHERE ch.id = p_chequera;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La chequera % no existe', p_chequera;
@@ -197,7 +193,6 @@ CREATE OR REPLACE FUNCTION public.imovibanco(p_sucursal bigint, p_cliente bigint
                                              p_tipo text) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_acceso constant boolean := interno.fpermiso('imovibanco');
   v_tipo char(2) := interno.ftipomovimiento(p_tipo);
   v_ch record;
   v_z record;
@@ -250,7 +245,6 @@ CREATE OR REPLACE FUNCTION public.umovibanco(p_id bigint, p_sucursal bigint, p_c
                                              p_beneficiario text, p_tipo text) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_acceso constant boolean := interno.fpermiso('umovibanco');
   v_tipo char(2) := interno.ftipomovimiento(p_tipo);
   v_b record;
   v_p record;
@@ -301,7 +295,6 @@ DECLARE
   v_b record;
 BEGIN
   -- Cancels a bank movement of an open period together with its voucher: both stop counting.
-  PERFORM interno.fpermiso('pcancelamovibanco');
   SELECT * INTO v_b FROM movibanco b WHERE b.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El movimiento % no existe', p_id;
@@ -324,7 +317,6 @@ DECLARE
 BEGIN
   -- Marks (1) or unmarks (0) a movement as reconciled with the bank. Marking a movement that is
   -- already marked changes nothing: answers 0; a change answers 1.
-  PERFORM interno.fpermiso('uconciliado');
   IF p_marca IS NULL OR p_marca NOT IN (0, 1) THEN
     RAISE EXCEPTION 'La marca de conciliación debe ser 0 o 1';
   END IF;
@@ -349,7 +341,6 @@ RETURNS TABLE (id integer, sucursal integer, cliente integer, contrato integer, 
                beneficiario varchar, tipo char(2))
 LANGUAGE sql STABLE AS $$
   -- One bank movement.
-  SELECT interno.fpermiso('smovibanco');
   SELECT b.id, b.sucursal, b.cliente, b.contrato, b.serie, b.transaccion, b.fecha, b.periodo, b.poliza, b.chequera,
          b.movcargo, b.movabono, b.estatus::integer, b.conciliado::integer, b.cheque, b.referencia, b.nodocumento,
          b.beneficiario, b.tipo
@@ -365,7 +356,6 @@ LANGUAGE sql STABLE AS $$
   -- The movements in force of a year and month (0 the whole year) for a branch (0 all), a series
   -- (empty all) and a bank account number (empty all), in date order, with their debit and credit
   -- to the bank, the reconciled mark and the checkbook's reconciled balance before the month.
-  SELECT interno.fpermiso('smovibanco');
   WITH filtro AS (
     SELECT make_date(p_ejercicio, greatest(p_periodo, 1), 1) AS desde
      WHERE p_ejercicio BETWEEN 1900 AND 9999 AND p_periodo BETWEEN 0 AND 12
@@ -395,7 +385,6 @@ RETURNS TABLE (id integer, sucursal integer, serie varchar, periodo integer, fec
                numero integer, numerointerno integer, tipointerno varchar, concepto varchar)
 LANGUAGE sql STABLE AS $$
   -- The voucher header of a bank movement.
-  SELECT interno.fpermiso('spolizamovimiento');
   SELECT z.id, z.sucursal, z.serie, z.periodo, z.fecha, z.tipo, z.numero, z.numerointerno, z.tipointerno, z.concepto
     FROM movibanco b JOIN poliza z ON z.id = b.poliza WHERE b.id = p_movimiento;
 $$;

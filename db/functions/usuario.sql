@@ -88,9 +88,10 @@ $$;
 -- What zafre_roles needs from the owner's objects to judge a call: the module check and the
 -- helpers above, the users and their permissions.
 GRANT USAGE ON SCHEMA public, interno TO zafre_roles;
-GRANT SELECT ON public.usuario, public.permisomodulo TO zafre_roles;
+GRANT SELECT ON public.usuario, public.permisomodulo, public.modulo TO zafre_roles;
 GRANT EXECUTE ON FUNCTION interno.fexigepermiso(integer, text), interno.frolusuario(text),
-  interno.fvalidaverificador(text), interno.fvalidalogin(text, text), interno.fexigeusuariosistema(text) TO zafre_roles;
+  interno.fvalidaverificador(text), interno.fvalidalogin(text, text), interno.fexigeusuariosistema(text),
+  interno.frolmodulo(integer) TO zafre_roles;
 
 -- The two functions that create or alter login roles belong to zafre_roles, run as it and may be
 -- called only by the owner's functions. The administrator who loads the database makes them (an
@@ -118,7 +119,56 @@ BEGIN
   ELSE
     EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE zafre_usuarios', v_rol, p_password);
   END IF;
+  PERFORM interno.fsincronizamodulos(v_rol);
   RETURN 1;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcrearolmodulo(p_modulo integer) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  v_rol text := interno.frolmodulo(p_modulo);
+BEGIN
+  -- Creates the role of a module in this database when it is missing: nobody logs in as it.
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = v_rol) THEN
+    EXECUTE format('CREATE ROLE %I NOLOGIN', v_rol);
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fsincronizamodulos(p_login text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  v_rol record;
+  v_m record;
+BEGIN
+  -- Makes the login role of a user (any spelling of its name) a member of exactly the roles of
+  -- the modules its series holds in this database: of none once the user is gone. Roles that are
+  -- not plain users of the system are left as they are.
+  FOR v_rol IN SELECT r.oid, r.rolname FROM pg_roles r
+                WHERE upper(r.rolname) = upper(btrim(p_login)) AND r.rolcanlogin
+                  AND NOT (r.rolsuper OR r.rolcreaterole OR r.rolreplication OR r.rolbypassrls)
+                  AND EXISTS (SELECT 1 FROM pg_auth_members a
+                               WHERE a.member = r.oid AND a.roleid = 'zafre_usuarios'::regrole) LOOP
+    FOR v_m IN SELECT k.modulo, k.deseado, interno.frolmodulo(k.modulo) AS rol
+                 FROM (SELECT x.modulo, bool_or(x.deseado) AS deseado
+                         FROM (SELECT m.id AS modulo, false AS deseado FROM public.modulo m
+                               UNION ALL
+                               SELECT p.modulo, p.permitido = 1
+                                 FROM public.usuario u JOIN public.permisomodulo p ON p.serie = u.serie
+                                WHERE upper(u.usuarioid) = upper(v_rol.rolname)) x
+                        GROUP BY x.modulo) k
+                WHERE k.deseado IS DISTINCT FROM EXISTS (
+                        SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
+                         WHERE a.member = v_rol.oid AND g.rolname = interno.frolmodulo(k.modulo)) LOOP
+      IF v_m.deseado THEN
+        PERFORM interno.fcrearolmodulo(v_m.modulo);
+        EXECUTE format('GRANT %I TO %I', v_m.rol, v_rol.rolname);
+      ELSE
+        EXECUTE format('REVOKE %I FROM %I', v_m.rol, v_rol.rolname);
+      END IF;
+    END LOOP;
+  END LOOP;
 END;
 $$;
 
@@ -135,10 +185,42 @@ $$;
 
 ALTER FUNCTION interno.fcreaalteralogin(text, text, boolean) OWNER TO zafre_roles;
 ALTER FUNCTION interno.fcambiapasswordpropio(text) OWNER TO zafre_roles;
+ALTER FUNCTION interno.fcrearolmodulo(integer) OWNER TO zafre_roles;
+ALTER FUNCTION interno.fsincronizamodulos(text) OWNER TO zafre_roles;
+REVOKE ALL ON FUNCTION interno.fcrearolmodulo(integer), interno.fsincronizamodulos(text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION interno.fcrearolmodulo(integer), interno.fsincronizamodulos(text) TO zafre_owner;
 REVOKE ALL ON FUNCTION interno.fcreaalteralogin(text, text, boolean), interno.fcambiapasswordpropio(text) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION interno.fcreaalteralogin(text, text, boolean), interno.fcambiapasswordpropio(text) TO zafre_owner;
 
 SET ROLE zafre_owner;
+
+-- A user's login role follows its series' modules as they change.
+CREATE OR REPLACE FUNCTION interno.tpermisomodulo() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM interno.fsincronizamodulos(u.usuarioid) FROM public.usuario u
+    WHERE u.serie IN (CASE WHEN TG_OP <> 'INSERT' THEN OLD.serie END, CASE WHEN TG_OP <> 'DELETE' THEN NEW.serie END);
+  RETURN NULL;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.tusuariomodulos() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP <> 'INSERT' THEN
+    PERFORM interno.fsincronizamodulos(OLD.usuarioid);
+  END IF;
+  IF TG_OP <> 'DELETE' THEN
+    PERFORM interno.fsincronizamodulos(NEW.usuarioid);
+  END IF;
+  RETURN NULL;
+END;
+$$;
+
+CREATE OR REPLACE TRIGGER permisomodulo_roles AFTER INSERT OR UPDATE OR DELETE ON public.permisomodulo
+  FOR EACH ROW EXECUTE FUNCTION interno.tpermisomodulo();
+CREATE OR REPLACE TRIGGER usuario_roles AFTER INSERT OR UPDATE OF usuarioid, serie OR DELETE ON public.usuario
+  FOR EACH ROW EXECUTE FUNCTION interno.tusuariomodulos();
 
 -- The database and branch arguments say where the editor runs; a login role belongs to the
 -- whole server and the group already lets it connect, so they need nothing more.
@@ -146,7 +228,6 @@ CREATE OR REPLACE FUNCTION public.iusuarioenpostgres(p_login text, p_password te
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Creates the login role of a new user with its password.
-  PERFORM interno.fpermiso('iusuarioenpostgres', 'dar de alta usuarios');
   RETURN interno.fcreaalteralogin(p_login, p_password, true);
 END;
 $$;
@@ -155,7 +236,6 @@ CREATE OR REPLACE FUNCTION public.iusuarioenpostgresc(p_login text, p_password t
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as iusuarioenpostgres: the role serves every branch.
-  PERFORM interno.fpermiso('iusuarioenpostgresc', 'dar de alta usuarios');
   RETURN interno.fcreaalteralogin(p_login, p_password, true);
 END;
 $$;
@@ -164,7 +244,6 @@ CREATE OR REPLACE FUNCTION public.uusuarioenpostgres(p_login text, p_password te
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Sets the password of a user's login role, creating the role when it is missing.
-  PERFORM interno.fpermiso('uusuarioenpostgres', 'modificar usuarios');
   RETURN interno.fcreaalteralogin(p_login, p_password, false);
 END;
 $$;
@@ -173,7 +252,6 @@ CREATE OR REPLACE FUNCTION public.uusuarioenpostgresc(p_login text, p_password t
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as uusuarioenpostgres: the role serves every branch.
-  PERFORM interno.fpermiso('uusuarioenpostgresc', 'modificar usuarios');
   RETURN interno.fcreaalteralogin(p_login, p_password, false);
 END;
 $$;
@@ -242,7 +320,6 @@ CREATE OR REPLACE FUNCTION public.iusuario(p_serie text, p_sucursal integer, p_c
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers the user row of a new user; its login role must exist already.
-  PERFORM interno.fpermiso('iusuario', 'dar de alta usuarios');
   RETURN interno.fescribeusuario(true, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
 $$;
@@ -252,7 +329,6 @@ CREATE OR REPLACE FUNCTION public.iusuarioc(p_serie text, p_sucursal integer, p_
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as iusuario: users are shared by every branch.
-  PERFORM interno.fpermiso('iusuarioc', 'dar de alta usuarios');
   RETURN interno.fescribeusuario(true, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
 $$;
@@ -262,7 +338,6 @@ CREATE OR REPLACE FUNCTION public.uusuario(p_serie text, p_sucursal integer, p_c
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes the user row of a series; the login name stays as it was.
-  PERFORM interno.fpermiso('uusuario', 'modificar usuarios');
   RETURN interno.fescribeusuario(false, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
 $$;
@@ -272,7 +347,6 @@ CREATE OR REPLACE FUNCTION public.uusuarioc(p_serie text, p_sucursal integer, p_
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as uusuario: users are shared by every branch.
-  PERFORM interno.fpermiso('uusuarioc', 'modificar usuarios');
   RETURN interno.fescribeusuario(false, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
 $$;
@@ -285,7 +359,6 @@ LANGUAGE sql STABLE AS $$
   -- The whole row of the session's own user, or of any user with module 102 (users); a user
   -- holding some other module gets the others' series, branch and name only (the program's
   -- selectors of promoters and users), the rest blank; a user with no module, only its own row.
-  SELECT interno.fpermiso('susuario');
   WITH yo AS MATERIALIZED (
     SELECT s.serie,
            EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
@@ -309,7 +382,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.fbuscaserie(p_login text) RETURNS TABLE (serie bpchar)
 LANGUAGE sql STABLE AS $$
   -- The series of the user who logs in with this name; no row when there is none.
-  SELECT interno.fpermiso('fbuscaserie');
   SELECT u.serie FROM public.usuario u WHERE u.usuarioid = p_login;
 $$;
 
@@ -319,7 +391,6 @@ DECLARE
   v_serie text;
 BEGIN
   -- The first free series code, counting 001, 002, … 009, 00A … 00Z, 010 … ZZZ.
-  PERFORM interno.fpermiso('fseriesiguiente');
   SELECT c.codigo INTO v_serie
     FROM (SELECT n, substr(d, n / 1296 % 36 + 1, 1) || substr(d, n / 36 % 36 + 1, 1) || substr(d, n % 36 + 1, 1) AS codigo
             FROM generate_series(1, 46655) AS n, (SELECT '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ'::text AS d) AS x) c
@@ -338,7 +409,6 @@ LANGUAGE sql AS $$
   -- Takes the next invoice number of a series under a row lock, so two registrations never
   -- share one; no row when the series has no user, or is another user's and the session does
   -- not hold the users' module (102).
-  SELECT interno.fpermiso('ffacturasiguiente');
   UPDATE public.usuario SET folio = folio + 1
    WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)
   RETURNING folio;
@@ -348,7 +418,6 @@ CREATE OR REPLACE FUNCTION public.smodulo(p_id integer)
 RETURNS TABLE (id integer, departamento integer, nombre varchar, menu integer)
 LANGUAGE sql STABLE AS $$
   -- One module, or every module (null) in number order.
-  SELECT interno.fpermiso('smodulo');
   SELECT m.id, m.departamento, m.nombre, m.menu FROM public.modulo m
    WHERE p_id IS NULL OR m.id = p_id
    ORDER BY m.id;
@@ -379,7 +448,6 @@ DECLARE
 BEGIN
   -- Grants (1) or denies (any other value) a module to a user; a second call for the same
   -- module changes the permission already there.
-  PERFORM interno.fpermiso('ipermisomodulo', 'cambiar permisos de usuarios');
   v_serie := interno.fusuarioexiste(p_serie);
   IF NOT EXISTS (SELECT 1 FROM public.modulo m WHERE m.id = p_modulo) THEN
     RAISE EXCEPTION 'El módulo % no existe en el catálogo de módulos', p_modulo;
@@ -399,7 +467,6 @@ DECLARE
   v_n integer;
 BEGIN
   -- Completes a user's permission list: every module without a permission gets one, denied.
-  PERFORM interno.fpermiso('ipermisomodulo', 'cambiar permisos de usuarios');
   v_serie := interno.fusuarioexiste(p_serie);
   INSERT INTO public.permisomodulo (serie, modulo, permitido)
   SELECT v_serie, m.id, 0 FROM public.modulo m
@@ -414,7 +481,6 @@ CREATE OR REPLACE FUNCTION public.ipermisomoduloc(p_serie text) RETURNS integer
 LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as ipermisomodulo(serie): permissions are shared by every branch.
-  PERFORM interno.fpermiso('ipermisomoduloc');
   RETURN public.ipermisomodulo(p_serie);
 END;
 $$;
@@ -423,7 +489,6 @@ CREATE OR REPLACE FUNCTION public.upermisomodulo(p_id integer, p_permitido integ
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Grants (1) or denies (any other value) the module of a permission.
-  PERFORM interno.fpermiso('upermisomodulo', 'cambiar permisos de usuarios');
   UPDATE public.permisomodulo SET permitido = CASE WHEN p_permitido = 1 THEN 1 ELSE 0 END WHERE id = p_id;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El permiso % no existe', p_id;
@@ -436,7 +501,6 @@ CREATE OR REPLACE FUNCTION public.dpermisomodulo(p_id integer) RETURNS integer
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Removes a permission: the user no longer has the module.
-  PERFORM interno.fpermiso('dpermisomodulo', 'cambiar permisos de usuarios');
   DELETE FROM public.permisomodulo WHERE id = p_id;
   RETURN p_id;
 END;
@@ -446,7 +510,6 @@ CREATE OR REPLACE FUNCTION public.spermisomodulo(p_serie text)
 RETURNS TABLE (id integer, serie bpchar, moduloid integer, permitido integer)
 LANGUAGE sql STABLE AS $$
   -- The permissions of a user (every user's with null) in module order.
-  SELECT interno.fpermiso('spermisomodulo');
   SELECT p.id, p.serie, p.modulo, p.permitido FROM public.permisomodulo p
    WHERE (p_serie IS NULL OR p.serie = rtrim(p_serie)::bpchar) AND interno.fveusuario(p.serie)
    ORDER BY p.serie, p.modulo;
@@ -455,9 +518,16 @@ $$;
 CREATE OR REPLACE FUNCTION public.fpermisomodulo(p_serie text, p_modulo integer) RETURNS integer
 LANGUAGE sql STABLE AS $$
   -- 1 when the user of the series is granted the module, 0 otherwise.
-  SELECT interno.fpermiso('fpermisomodulo');
   SELECT CASE WHEN EXISTS (SELECT 1 FROM public.permisomodulo p
                             WHERE p.serie = rtrim(p_serie)::bpchar AND p.modulo = p_modulo AND p.permitido = 1
                               AND interno.fveusuario(p.serie))
               THEN 1 ELSE 0 END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sfuncionmodulo()
+RETURNS TABLE (funcion text, modulos text, accion text)
+LANGUAGE sql STABLE AS $$
+  -- The modules of each function, read by the program when it connects so that it can word the
+  -- server's refusal of a function the user may not execute.
+  SELECT f.funcion, array_to_string(f.modulos, ', '), f.accion FROM interno.funcionmodulo f ORDER BY f.funcion;
 $$;

@@ -1,7 +1,8 @@
 -- The modules that open each function a user of the system may execute (interno.funcionmodulo).
 -- A function in public with no line here is refused to every user; ARRAY[]::integer[] opens it to
 -- every user and is kept for the login and the reference caches the program loads at login.
--- function | modules
+-- The third argument, when given, is the action a refusal names ("No tiene permiso para ...").
+-- function | modules | action
 
 -- The table holds what this file says, no more: a function dropped from here is refused again.
 DELETE FROM interno.funcionmodulo;
@@ -12,6 +13,7 @@ SELECT interno.fdefinepermiso('fversionvalida', ARRAY[]::integer[]);
 SELECT interno.fdefinepermiso('serverdate', ARRAY[]::integer[]);
 SELECT interno.fdefinepermiso('fbuscaserie', ARRAY[]::integer[]);
 SELECT interno.fdefinepermiso('fpermisomodulo', ARRAY[]::integer[]);
+SELECT interno.fdefinepermiso('sfuncionmodulo', ARRAY[]::integer[]);
 SELECT interno.fdefinepermiso('spermisomodulo', ARRAY[]::integer[]);
 SELECT interno.fdefinepermiso('susuario', ARRAY[]::integer[]);
 
@@ -64,25 +66,25 @@ SELECT interno.fdefinepermiso('stipotablaamortizacion', ARRAY[]::integer[]);
 SELECT interno.fdefinepermiso('stipovivienda', ARRAY[]::integer[]);
 
 -- Administration.
-SELECT interno.fdefinepermiso('isucursalc', ARRAY[101]);
-SELECT interno.fdefinepermiso('usucursalc', ARRAY[101]);
-SELECT interno.fdefinepermiso('dsucursalc', ARRAY[101]);
-SELECT interno.fdefinepermiso('iusuario', ARRAY[102]);
-SELECT interno.fdefinepermiso('iusuarioc', ARRAY[102]);
-SELECT interno.fdefinepermiso('uusuario', ARRAY[102]);
-SELECT interno.fdefinepermiso('uusuarioc', ARRAY[102]);
-SELECT interno.fdefinepermiso('iusuarioenpostgres', ARRAY[102]);
-SELECT interno.fdefinepermiso('iusuarioenpostgresc', ARRAY[102]);
-SELECT interno.fdefinepermiso('uusuarioenpostgres', ARRAY[102]);
-SELECT interno.fdefinepermiso('uusuarioenpostgresc', ARRAY[102]);
-SELECT interno.fdefinepermiso('ipermisomodulo', ARRAY[102]);
+SELECT interno.fdefinepermiso('isucursalc', ARRAY[101], 'dar de alta sucursales');
+SELECT interno.fdefinepermiso('usucursalc', ARRAY[101], 'modificar sucursales');
+SELECT interno.fdefinepermiso('dsucursalc', ARRAY[101], 'eliminar sucursales');
+SELECT interno.fdefinepermiso('iusuario', ARRAY[102], 'dar de alta usuarios');
+SELECT interno.fdefinepermiso('iusuarioc', ARRAY[102], 'dar de alta usuarios');
+SELECT interno.fdefinepermiso('uusuario', ARRAY[102], 'modificar usuarios');
+SELECT interno.fdefinepermiso('uusuarioc', ARRAY[102], 'modificar usuarios');
+SELECT interno.fdefinepermiso('iusuarioenpostgres', ARRAY[102], 'dar de alta usuarios');
+SELECT interno.fdefinepermiso('iusuarioenpostgresc', ARRAY[102], 'dar de alta usuarios');
+SELECT interno.fdefinepermiso('uusuarioenpostgres', ARRAY[102], 'modificar usuarios');
+SELECT interno.fdefinepermiso('uusuarioenpostgresc', ARRAY[102], 'modificar usuarios');
+SELECT interno.fdefinepermiso('ipermisomodulo', ARRAY[102], 'cambiar permisos de usuarios');
 SELECT interno.fdefinepermiso('ipermisomoduloc', ARRAY[102]);
-SELECT interno.fdefinepermiso('upermisomodulo', ARRAY[102]);
-SELECT interno.fdefinepermiso('dpermisomodulo', ARRAY[102]);
+SELECT interno.fdefinepermiso('upermisomodulo', ARRAY[102], 'cambiar permisos de usuarios');
+SELECT interno.fdefinepermiso('dpermisomodulo', ARRAY[102], 'cambiar permisos de usuarios');
 SELECT interno.fdefinepermiso('fseriesiguiente', ARRAY[102]);
-SELECT interno.fdefinepermiso('susuariopassword', ARRAY[102]);
-SELECT interno.fdefinepermiso('rlogacceso', ARRAY[102]);
-SELECT interno.fdefinepermiso('sconexionesactivas', ARRAY[103]);
+SELECT interno.fdefinepermiso('susuariopassword', ARRAY[102], 'consultar usuarios');
+SELECT interno.fdefinepermiso('rlogacceso', ARRAY[102], 'consultar la bitácora de accesos');
+SELECT interno.fdefinepermiso('sconexionesactivas', ARRAY[103], 'consultar las conexiones activas');
 SELECT interno.fdefinepermiso('iinhabil', ARRAY[104]);
 SELECT interno.fdefinepermiso('uinhabil', ARRAY[104]);
 SELECT interno.fdefinepermiso('dinhabil', ARRAY[104]);
@@ -94,7 +96,7 @@ SELECT interno.fdefinepermiso('imunicipio', ARRAY[107]);
 SELECT interno.fdefinepermiso('imunicipioc', ARRAY[107]);
 SELECT interno.fdefinepermiso('umunicipio', ARRAY[107]);
 SELECT interno.fdefinepermiso('umunicipioc', ARRAY[107]);
-SELECT interno.fdefinepermiso('ractusuario', ARRAY[108]);
+SELECT interno.fdefinepermiso('ractusuario', ARRAY[108], 'consultar las actividades de los usuarios');
 SELECT interno.fdefinepermiso('ucambiopassword', ARRAY[109]);
 
 -- Client look-ups shared by the user editor, the client files, the cash desk and the loans.
@@ -147,7 +149,7 @@ SELECT interno.fdefinepermiso('itabulacion', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('rfoliot', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('uamortizacion', ARRAY[301, 312, 315]);
 SELECT interno.fdefinepermiso('samortizaciones', ARRAY[301, 309, 312, 315, 501, 502]);
-SELECT interno.fdefinepermiso('iautorizacion', ARRAY[316]);
+SELECT interno.fdefinepermiso('iautorizacion', ARRAY[316], 'otorgar autorizaciones');
 SELECT interno.fdefinepermiso('dautorizacion', ARRAY[316]);
 SELECT interno.fdefinepermiso('uautorizacionestatus', ARRAY[301, 312, 315, 316]);
 SELECT interno.fdefinepermiso('sautorizacion', ARRAY[301, 312, 315, 316, 317]);

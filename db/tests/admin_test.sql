@@ -6,8 +6,8 @@ SELECT plan(41);
 SELECT is(ARRAY(SELECT f FROM unnest(ARRAY['ucambiopassword(integer,text,text,text,text)', 'susuariopassword(text)',
     'fbuscaclavecliente(integer)', 'fclientexclave(text)']) AS f WHERE to_regprocedure('public.' || f) IS NULL),
   '{}'::text[], 'every function the dialogs call exists');
-SELECT ok(has_function_privilege('zafre_usuarios', 'public.ucambiopassword(integer,text,text,text,text)', 'EXECUTE'),
-          'the users may call the password change');
+SELECT ok(has_function_privilege(interno.frolmodulo(109), 'public.ucambiopassword(integer,text,text,text,text)', 'EXECUTE'),
+          'the users holding the password change (109) may call it');
 SELECT ok(NOT has_function_privilege('zafre_usuarios', 'interno.fsecretocoincide(text,text)', 'EXECUTE')
           AND NOT has_function_privilege('zafre_usuarios', 'interno.fsecretoprefijo(text)', 'EXECUTE'),
           'but not the readers of the secrets');
@@ -105,8 +105,9 @@ SELECT is((SELECT count(*)::int FROM fclientexclave('') ) + (SELECT count(*)::in
           'an empty or unknown key finds nobody');
 
 -- Who may create and alter login roles: the data's owner has no CREATEROLE; zafre_roles has it and
--- owns only the two functions that use it, which check module 102 and take names and verifiers
--- only as quoted values.
+-- owns only the functions that use it: the two that create and alter login roles, which check
+-- module 102 and take names and verifiers only as quoted values, and the two that keep the roles
+-- of the modules and the users' memberships in them.
 SELECT ok(NOT rolcreaterole AND NOT rolsuper, 'the owner of the data creates no role') FROM pg_roles WHERE rolname = 'zafre_owner';
 SELECT ok(rolcreaterole AND NOT rolcanlogin AND NOT rolsuper AND NOT rolreplication AND NOT rolbypassrls,
           'zafre_roles creates roles and can do nothing else') FROM pg_roles WHERE rolname = 'zafre_roles';
@@ -117,8 +118,9 @@ SELECT is((SELECT count(*)::int FROM pg_auth_members m
               AND m.roleid IN ('pg_execute_server_program'::regrole, 'pg_read_server_files'::regrole, 'pg_write_server_files'::regrole)),
           0, 'neither reaches the server''s files or programs');
 SELECT is(ARRAY(SELECT p.oid::regprocedure::text FROM pg_proc p WHERE p.proowner = 'zafre_roles'::regrole ORDER BY 1),
-          ARRAY['interno.fcambiapasswordpropio(text)', 'interno.fcreaalteralogin(text,text,boolean)'],
-          'zafre_roles owns only the functions that create and alter login roles');
+          ARRAY['interno.fcambiapasswordpropio(text)', 'interno.fcreaalteralogin(text,text,boolean)',
+                'interno.fcrearolmodulo(integer)', 'interno.fsincronizamodulos(text)'],
+          'zafre_roles owns only the functions that create and alter login roles and their modules');
 SELECT is(ARRAY(SELECT c.relname::text FROM pg_class c WHERE c.relowner = 'zafre_roles'::regrole), '{}'::text[],
           'and no table');
 SELECT ok(bool_and(p.prosecdef AND p.proconfig @> ARRAY['search_path=pg_catalog, pg_temp']),

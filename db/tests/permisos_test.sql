@@ -1,7 +1,7 @@
 -- The module check of every function a user of the system may execute, generated over pg_proc:
 -- a function added later is covered without touching this file.
 BEGIN;
-SELECT plan(8);
+SELECT plan(9);
 
 -- The functions a user of the system may execute: those in public that run as the data's owner
 -- (triggers cannot be called).
@@ -17,6 +17,7 @@ GRANT SELECT ON ejecutables TO zafre_usuarios;
 CREATE TEMP TABLE inofensivas (funcion text PRIMARY KEY);
 INSERT INTO inofensivas VALUES
   ('flogin'), ('fversionvalida'), ('serverdate'), ('fbuscaserie'), ('fpermisomodulo'), ('spermisomodulo'),
+  ('sfuncionmodulo'),
   ('susuario'), ('scalificacionburo'), ('scatalogo'), ('scatalogolike'), ('schequera'), ('sclasificacioncredito'),
   ('sclasificacionproducto'), ('scliente'), ('scolonia'), ('scondicionpago'), ('sdepartamento'), ('sempresa'),
   ('sestado'), ('sestadocivil'), ('sestatuscliente'), ('sestatuscontrato'), ('sestatusprestamo'), ('sfinalidad'),
@@ -30,9 +31,19 @@ GRANT SELECT ON inofensivas TO zafre_usuarios;
 SELECT is(ARRAY(SELECT DISTINCT e.funcion FROM ejecutables e
                  WHERE NOT EXISTS (SELECT 1 FROM interno.funcionmodulo f WHERE f.funcion = e.funcion) ORDER BY 1),
           '{}'::text[], 'every function a user may execute has its modules in db/seed/permisos.sql');
-SELECT is(ARRAY(SELECT p.oid::regprocedure::text FROM ejecutables e JOIN pg_proc p ON p.oid = e.oid
-                 WHERE position(format('interno.fpermiso(%L', e.funcion) in p.prosrc) = 0 ORDER BY 1),
-          '{}'::text[], 'and begins with the check of its own name');
+SELECT is(ARRAY(SELECT format('%s: %s', e.oid::regprocedure, otorgados)
+                  FROM ejecutables e
+                  JOIN interno.funcionmodulo f ON f.funcion = e.funcion
+                 CROSS JOIN LATERAL (SELECT ARRAY(SELECT a.grantee::regrole::text
+                                                    FROM pg_proc p, aclexplode(p.proacl) a
+                                                   WHERE p.oid = e.oid AND a.privilege_type = 'EXECUTE'
+                                                     AND a.grantee <> p.proowner
+                                                   ORDER BY 1) AS otorgados,
+                                            CASE WHEN f.modulos = '{}' THEN ARRAY['zafre_usuarios']
+                                                 ELSE ARRAY(SELECT quote_ident(interno.frolmodulo(m))
+                                                              FROM unnest(f.modulos) m ORDER BY 1) END AS esperados) x
+                 WHERE otorgados IS DISTINCT FROM esperados ORDER BY 1),
+          '{}'::text[], 'and is executable by the roles of its modules only, and by nobody else');
 SELECT is(ARRAY(SELECT f.funcion FROM interno.funcionmodulo f WHERE f.modulos = '{}' ORDER BY 1),
           ARRAY(SELECT i.funcion FROM inofensivas i ORDER BY 1),
           'only the harmless readers are open to every user');
@@ -50,7 +61,6 @@ END $$;
 CREATE FUNCTION pg_temp.rechazada(p_oid oid) RETURNS boolean LANGUAGE plpgsql AS $$
 DECLARE
   v_mensaje text;
-  v_detalle text;
 BEGIN
   EXECUTE format('SELECT * FROM %s(%s)', p_oid::regproc,
                  (SELECT string_agg(CASE y.typcategory WHEN 'N' THEN '0' WHEN 'S' THEN '''''' WHEN 'D' THEN '''2000-01-01'''
@@ -59,9 +69,11 @@ BEGIN
                     FROM unnest((SELECT p.proargtypes::oid[] FROM pg_proc p WHERE p.oid = p_oid)) WITH ORDINALITY a(t, o)
                     JOIN pg_type y ON y.oid = a.t));
   RETURN false;
-EXCEPTION WHEN OTHERS THEN
-  GET STACKED DIAGNOSTICS v_mensaje = MESSAGE_TEXT, v_detalle = PG_EXCEPTION_DETAIL;
-  RETURN v_mensaje LIKE 'No tiene acceso a la opción !!!%' OR v_detalle LIKE 'No tiene acceso a la opción !!!%';
+EXCEPTION WHEN insufficient_privilege THEN
+  GET STACKED DIAGNOSTICS v_mensaje = MESSAGE_TEXT;
+  RETURN v_mensaje = format('permission denied for function %s', (SELECT p.proname FROM pg_proc p WHERE p.oid = p_oid));
+WHEN OTHERS THEN
+  RETURN false;
 END;
 $$;
 
@@ -78,38 +90,31 @@ SELECT is(current_setting('tap.abiertas')::text[], ARRAY(SELECT i.funcion FROM i
 SELECT is(current_setting('tap.usuarios')::text[], '{TS0}'::text[],
           'and reads no other user and no permission but its own');
 
--- The check itself, as the session's user, called from a function of the test.
-CREATE FUNCTION pg_temp.permitida(p_funcion text) RETURNS boolean LANGUAGE plpgsql SECURITY DEFINER AS $$
-BEGIN
-  PERFORM interno.fpermiso(p_funcion);
-  RETURN true;
-EXCEPTION WHEN raise_exception THEN
-  RETURN false;
-END;
-$$;
-GRANT EXECUTE ON FUNCTION pg_temp.permitida(text) TO "TAP_UNMODULO";
-
--- For each module of the table, the user granted only that module passes the check of exactly
--- the functions listed with it (and the harmless ones): every (function, module) that differs.
+-- For each module of the table, the user granted only that module may execute exactly the
+-- functions listed with it (and the harmless ones): every (function, module) that differs. The
+-- grant of the module goes through the permission rows, as the users' editor writes them.
 CREATE FUNCTION pg_temp.diferencias() RETURNS SETOF text LANGUAGE plpgsql AS $$
 DECLARE
   v_modulo integer;
-  v_tabla interno.funcionmodulo[] := ARRAY(SELECT f FROM interno.funcionmodulo f ORDER BY f.funcion);
-  v_f interno.funcionmodulo;
+  v_f record;
   v_paso boolean;
 BEGIN
   FOR v_modulo IN SELECT DISTINCT unnest(f.modulos) FROM interno.funcionmodulo f ORDER BY 1 LOOP
     DELETE FROM permisomodulo WHERE serie = 'TS1';
     INSERT INTO permisomodulo (serie, modulo, permitido) VALUES ('TS1', v_modulo, 1);
-    PERFORM set_config('session_authorization', 'TAP_UNMODULO', true);
-    FOREACH v_f IN ARRAY v_tabla LOOP
-      v_paso := pg_temp.permitida(v_f.funcion);
+    FOR v_f IN SELECT e.oid, f.funcion, f.modulos FROM ejecutables e JOIN interno.funcionmodulo f ON f.funcion = e.funcion
+                ORDER BY 2 LOOP
+      v_paso := has_function_privilege('TAP_UNMODULO', v_f.oid, 'EXECUTE');
       IF v_paso IS DISTINCT FROM (v_f.modulos = '{}' OR v_modulo = ANY (v_f.modulos)) THEN
         RETURN NEXT format('%s con el módulo %s: %s', v_f.funcion, v_modulo, CASE WHEN v_paso THEN 'pasa' ELSE 'rechazada' END);
       END IF;
     END LOOP;
-    PERFORM set_config('session_authorization', 'postgres', true);
   END LOOP;
+  -- A module denied again (permitido 0) is taken away at once.
+  UPDATE permisomodulo SET permitido = 0 WHERE serie = 'TS1';
+  IF pg_has_role('TAP_UNMODULO', interno.frolmodulo(v_modulo), 'MEMBER') THEN
+    RETURN NEXT format('el módulo %s negado sigue otorgado', v_modulo);
+  END IF;
 END;
 $$;
 SELECT is(ARRAY(SELECT pg_temp.diferencias()), '{}'::text[],
@@ -117,33 +122,39 @@ SELECT is(ARRAY(SELECT pg_temp.diferencias()), '{}'::text[],
 
 -- Deny by default, and calls made by a function of the system.
 SET ROLE zafre_owner;
-CREATE FUNCTION public.tap_interna() RETURNS integer LANGUAGE plpgsql SECURITY DEFINER AS $$
+CREATE FUNCTION public.tap_interna() RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM interno.fpermiso('tap_interna');
   RETURN 1;
 END;
 $$;
-CREATE FUNCTION public.tap_externa() RETURNS integer LANGUAGE plpgsql SECURITY DEFINER AS $$
+CREATE FUNCTION public.tap_externa() RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM interno.fpermiso('tap_externa');
   RETURN public.tap_interna() + 1;
 END;
 $$;
 SELECT interno.fdefinepermiso('tap_externa', ARRAY[301]);
+SELECT interno.fpermisosfunciones();
 RESET ROLE;
-GRANT EXECUTE ON FUNCTION public.tap_interna(), public.tap_externa() TO zafre_usuarios;
 SELECT ipermisomodulo('TS1', 301, 1);
 SET SESSION AUTHORIZATION "TAP_UNMODULO";
 DO $$ BEGIN
   PERFORM tap_interna();
   PERFORM set_config('tap.mensaje', 'aceptado', false);
-EXCEPTION WHEN OTHERS THEN PERFORM set_config('tap.mensaje', SQLERRM, false);
+EXCEPTION WHEN OTHERS THEN PERFORM set_config('tap.mensaje', SQLSTATE || ' ' || SQLERRM, false);
 END $$;
 DO $$ BEGIN PERFORM set_config('tap.anidada', tap_externa()::text, false); END $$;
 RESET SESSION AUTHORIZATION;
-SELECT is(current_setting('tap.mensaje'), 'No tiene acceso a la opción !!! (tap_interna no tiene módulo asignado)',
+SELECT is(current_setting('tap.mensaje'), '42501 permission denied for function tap_interna',
           'a function with no row in the table is refused');
 SELECT is(current_setting('tap.anidada'), '2', 'but a function of the system the user may call reaches it');
+
+-- A user row that moves to another login role takes its modules along: the old one keeps none.
+CREATE ROLE "TAP_OTRO" LOGIN IN ROLE zafre_usuarios;
+UPDATE usuario SET usuarioid = 'TAP_OTRO' WHERE serie = 'TS1';
+SELECT is(ARRAY(SELECT a.member::regrole::text || ' ' || g.rolname FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
+                 WHERE a.member IN ('"TAP_UNMODULO"'::regrole, '"TAP_OTRO"'::regrole) AND g.rolname <> 'zafre_usuarios'
+                 ORDER BY 1),
+          ARRAY['"TAP_OTRO" ' || interno.frolmodulo(301)], 'the roles of the modules follow the user''s login');
 
 SELECT * FROM finish();
 ROLLBACK;

@@ -160,13 +160,13 @@ END $$;
 RESET SESSION AUTHORIZATION;
 SELECT ok(current_setting('prueba.sesiones')::int >= 1, 'a user granted the module sees the sessions of other users');
 SELECT is(current_setting('prueba.rlog'),
-          'No tiene permiso para consultar la bitácora de accesos: pida al administrador el acceso a la opción 102',
+          'permission denied for function rlogacceso',
           'the access log asks for the users'' module');
 SELECT is(current_setting('prueba.ract'),
-          'No tiene permiso para consultar las actividades de los usuarios: pida al administrador el acceso a la opción 108',
+          'permission denied for function ractusuario',
           'the user activity for its own');
 SELECT is(current_setting('prueba.scon'),
-          'No tiene permiso para consultar las conexiones activas: pida al administrador el acceso a la opción 103',
+          'permission denied for function sconexionesactivas',
           'and the active connections for theirs');
 
 SELECT * FROM finish();

@@ -108,8 +108,8 @@ EXCEPTION WHEN OTHERS THEN PERFORM set_config('tap.mensaje', SQLERRM, false);
 END $$;
 RESET SESSION AUTHORIZATION;
 SELECT is(current_setting('tap.mensaje'),
-          'No tiene permiso para cambiar permisos de usuarios: pida al administrador el acceso a la opción 102',
-          'a teller cannot grant himself a module');
+          'permission denied for function ipermisomodulo',
+          'a teller cannot grant himself a module (the program words it from the permission table)');
 SELECT is(fpermisomodulo('TP3', 102), 0, 'and has not got it');
 SET SESSION AUTHORIZATION "TAP_USUARIO";
 DO $$ BEGIN

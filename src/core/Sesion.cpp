@@ -4,9 +4,11 @@
 
 #include "Valores.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <vector>
 
 Conexion gConexion;
@@ -123,13 +125,49 @@ void enviar(const std::string& sql) {
     gResultado.reset(PQexec(gConexion.get(), sql.c_str()));
 }
 
-// The one place where a failed statement becomes ErrorZafre: the server's text, and a lost
-// connection said as such.
+// What opens each function (its modules and, for some, the action a refusal names), read when
+// the connection opens: the server refuses a function the user may not execute in its own words
+// ("permiso denegado a la función x"), and the program says it as the menu does.
+struct PermisoFuncion {
+    std::string modulos;
+    std::string accion;
+};
+std::map<std::string, PermisoFuncion> gPermisosFuncion;
+
+void leePermisosFuncion() {
+    gPermisosFuncion.clear();
+    Resultado r(PQexec(gConexion.get(), "SELECT funcion, modulos, accion FROM public.sfuncionmodulo()"));
+    // A role that is not a user of the system reads nothing and sees the server's own words.
+    if (r.fallo()) return;
+    for (int i = 0; i < r.rows(); ++i) gPermisosFuncion[r.value(i, 0)] = {r.value(i, 1), r.value(i, 2)};
+}
+
+// The refusal of a function, as the program words it; empty when the failure is another one.
+std::string rechazoDeFuncion(const Resultado& r) {
+    const char* estado = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+    const char* mensaje = PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY);
+    if (!estado || std::string(estado) != "42501" || !mensaje) return {};
+    const std::string texto(mensaje);
+    if (texto.find("funci") == std::string::npos) return {};   // "función" / "function"
+    std::string funcion = texto.substr(texto.find_last_of(' ') + 1);
+    funcion.erase(std::remove(funcion.begin(), funcion.end(), '"'), funcion.end());
+    const auto p = gPermisosFuncion.find(funcion);
+    if (p == gPermisosFuncion.end())
+        return l1("No tiene acceso a la opción !!! (") + funcion + l1(" no tiene módulo asignado)");
+    if (!p->second.accion.empty())
+        return l1("No tiene permiso para ") + p->second.accion + l1(": pida al administrador el acceso a la opción ") +
+               p->second.modulos;
+    return l1("No tiene acceso a la opción !!! (módulo ") + p->second.modulos + ")";
+}
+
+// The one place where a failed statement becomes ErrorZafre: the server's text, a function the
+// user may not execute said as a refusal, and a lost connection said as such.
 void lanzaSiFallo() {
     if (!gResultado.fallo()) return;
     if (PQstatus(gConexion.get()) == CONNECTION_BAD)
         throw ErrorZafre(l1("Se perdió la conexión con el servidor: ") + gResultado.errorText());
-    throw ErrorZafre(gResultado.errorText());
+    const std::string rechazo = rechazoDeFuncion(gResultado);
+    throw ErrorZafre(rechazo.empty() ? gResultado.errorText() : rechazo);
 }
 
 // BEGIN, COMMIT and ROLLBACK: neither traced nor tested.
@@ -190,6 +228,7 @@ void conectar(const std::string& servidor, const std::string& puerto, const std:
         gConectado = false;
         throw ErrorZafre(texto);
     }
+    leePermisosFuncion();
 }
 
 std::string verificadorScram(const std::string& password, const std::string& rol) {

@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include "BaseDatosPrueba.h"
+#include "SegundaConexion.h"
 #include "Sentencias.h"
 #include "Sesion.h"
+#include "Valores.h"
 
 namespace {
 
@@ -268,6 +270,40 @@ TEST(SesionSinServidor, WrongPasswordIsRefusedWithTheServersText) {
     } catch (const ErrorZafre& e) {
         EXPECT_NE(std::string(e.what()).find("password"), std::string::npos) << e.what();
     }
+}
+
+// A function the user may not execute: the server refuses it in its own words, and the program
+// says which modules open it (and the action, where the permission table names one).
+TEST(SesionPermisos, ARefusedFunctionIsWordedFromThePermissionTable) {
+    const std::string sinFila = "prueba_sinfila_" + std::to_string(getpid());
+    prueba::admin("SET ROLE zafre_owner; CREATE FUNCTION public." + sinFila + "() RETURNS integer LANGUAGE sql AS 'SELECT 1'");
+    const std::string modulos =
+        prueba::admin("SELECT array_to_string(modulos, ', ') FROM interno.funcionmodulo WHERE funcion = 'sautorizacion'");
+    {
+        prueba::Operador nadie{"SNM", {}};
+        nadie.conectar();
+        const struct {
+            std::string sql;
+            std::string mensaje;
+        } casos[] = {
+            {"select * from sautorizacion(1::bigint);", l1("No tiene acceso a la opción !!! (módulo ") + modulos + ")"},
+            {"select * from ipermisomodulo('ZPR', 102, 1);",
+             l1("No tiene permiso para cambiar permisos de usuarios: pida al administrador el acceso a la opción 102")},
+            {"select * from " + sinFila + "();", l1("No tiene acceso a la opción !!! (") + sinFila + l1(" no tiene módulo asignado)")},
+        };
+        for (const auto& c : casos) {
+            try {
+                ejecutar(c.sql);
+                ADD_FAILURE() << c.sql << ": a user with no module executed it";
+            } catch (const ErrorZafre& e) {
+                EXPECT_EQ(e.what(), c.mensaje) << c.sql;
+            }
+        }
+        // Another failure keeps the server's own text.
+        EXPECT_THROW(ejecutar("select * from no_existe_esta_funcion();"), ErrorZafre);
+        desconectar();
+    }
+    prueba::admin("DROP FUNCTION public." + sinFila + "()");
 }
 
 }  // namespace

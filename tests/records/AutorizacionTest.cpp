@@ -115,10 +115,14 @@ TEST_F(AutorizacionTest, OnlyTheSupervisorsOwnSeriesGrants) {
                                   "opción 316").c_str());
     }
     rollbackTransaction();
+    // Another supervisor, who may grant under his own series, not under this one's.
+    prueba::Operador otro{"AUO", {312, 316}};
+    desconectar();
+    otro.conectar();
     a.SetSerie(supervisor.serie);
     try {
         a.AddNew();
-        ADD_FAILURE() << "a teller granted one under the supervisor's series";
+        ADD_FAILURE() << "a supervisor granted one under another supervisor's series";
     } catch (const ErrorZafre& e) {
         const std::string mensaje =
             "La serie " + supervisor.serie + " no es la suya: no puede otorgar autorizaciones con la serie de otro usuario";
