@@ -136,6 +136,8 @@ SELECT u.serie, m.id, CASE WHEN u.serie = 'GZZ' OR m.departamento IN (11, u.depa
   FROM public.usuario u CROSS JOIN public.modulo m
  WHERE u.sucursal = :sucursal
 ON CONFLICT (serie, modulo) DO UPDATE SET permitido = excluded.permitido;
+-- Written with the triggers off: the login roles take the roles of their modules here.
+SELECT interno.fsincronizamodulos(u.usuarioid) FROM public.usuario u WHERE u.sucursal = :sucursal;
 
 CREATE TEMP TABLE gusu AS
 SELECT serie, usuarioid, departamento, row_number() OVER (ORDER BY serie) - 1 AS i,
