@@ -227,6 +227,12 @@ wxOwnerDrawnComboBox* MarcoCampos::selector(const wxString& etiquetaTexto, int i
     return combo;
 }
 
+wxOwnerDrawnComboBox* MarcoCampos::lista(const wxString& etiquetaTexto, int id, int pixeles) {
+    wxOwnerDrawnComboBox* combo = selector(etiquetaTexto, id, pixeles);
+    combo->SetButtonBitmaps(wxBitmap(combo_xpm), false, wxBitmap(combo_presionado_xpm), wxBitmap(combo_encima_xpm));
+    return combo;
+}
+
 wxCheckBox* MarcoCampos::soloLocal(int id) {
     auto* casilla = new wxCheckBox(caja_, id, " Solo en BD local");
     agrega(casilla);

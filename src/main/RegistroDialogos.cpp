@@ -9,6 +9,7 @@
 #include "dlgGMunicipios.h"
 #include "dlgInhabilesGrid.h"
 #include "dlgLogAccesoGrid.h"
+#include "dlgProductopGrid.h"
 #include "dlgRActUsuario.h"
 #include "dlgSucursalGrid.h"
 #include "dlgUsuarioGrid.h"
@@ -34,6 +35,8 @@ struct RegistroDialogos {
         RegistrarDialogo(9, AbrirModal<dlgCambioPassword>);
         // Promotion.
         RegistrarDialogo(12, AbrirModal<dlgEmpresasGrid>);
+        // Savings.
+        RegistrarDialogo(16, AbrirModal<dlgProductopGrid>);
     }
 } registro;
 
