@@ -2,6 +2,7 @@
 // executable only: the areas' libraries sit above the application's library.
 #include "Comandos.h"
 
+#include "dlgApertura.h"
 #include "dlgCambioPassword.h"
 #include "dlgConexionesActivasGrid.h"
 #include "dlgEmpresasGrid.h"
@@ -36,6 +37,7 @@ struct RegistroDialogos {
         // Promotion.
         RegistrarDialogo(12, AbrirModal<dlgEmpresasGrid>);
         // Savings.
+        RegistrarDialogo(14, AbrirModal<dlgApertura>);
         RegistrarDialogo(16, AbrirModal<dlgProductopGrid>);
     }
 } registro;
