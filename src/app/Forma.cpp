@@ -19,6 +19,7 @@
 
 #include "Archivos.h"
 #include "Imagenes.h"
+#include "SelectorReporte.h"
 
 void Trazar(const std::string& texto) {
     std::printf("%s\n", to7Bit(texto).c_str());
@@ -228,8 +229,10 @@ wxOwnerDrawnComboBox* MarcoCampos::selector(const wxString& etiquetaTexto, int i
 }
 
 wxOwnerDrawnComboBox* MarcoCampos::lista(const wxString& etiquetaTexto, int id, int pixeles) {
-    wxOwnerDrawnComboBox* combo = selector(etiquetaTexto, id, pixeles);
-    combo->SetButtonBitmaps(wxBitmap(combo_xpm), false, wxBitmap(combo_presionado_xpm), wxBitmap(combo_encima_xpm));
+    etiqueta(etiquetaTexto);
+    wxOwnerDrawnComboBox* combo = CrearLista(caja_, id, pixeles, wxArrayString());
+    combo->SetMinSize(wxSize(pixeles, -1));
+    rejilla_->Add(combo, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     return combo;
 }
 

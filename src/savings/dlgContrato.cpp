@@ -243,10 +243,22 @@ void dlgContrato::FillGrid() {
     grid->EndBatch();
 }
 
-int dlgContrato::claveDeFila(int fila) const {
-    if (fila < 0 || fila >= grid->GetNumberRows() || grid->GetCellValue(fila, 0).empty()) return -1;
-    if (static_cast<size_t>(fila) >= clavesFilas_.size()) return -1;
+int dlgContrato::claveElegida() {
+    const int fila = filaBeneficiario;
+    if (fila < 0 || fila >= grid->GetNumberRows() || grid->GetCellValue(fila, 0).empty() ||
+        static_cast<size_t>(fila) >= clavesFilas_.size()) {
+        muestraError(this, "Seleccione el registro");
+        return -1;
+    }
     return clavesFilas_[static_cast<size_t>(fila)];
+}
+
+void dlgContrato::abreBeneficiario(int clave) {
+    {
+        dlgBeneficiario editor(this, contrato, clave);
+        editor.ShowModal();
+    }
+    FillGrid();
 }
 
 void dlgContrato::OnBeneficiarioClick(wxGridEvent& event) {
@@ -262,33 +274,19 @@ void dlgContrato::OnBeneficiarioDobleClick(wxGridEvent& event) {
 
 void dlgContrato::OnNuevoBeneficiario(wxCommandEvent&) {
     Trazar("Nueva Partida");
-    {
-        dlgBeneficiario editor(this, contrato, -1);
-        editor.ShowModal();
-    }
-    FillGrid();
+    abreBeneficiario(-1);
 }
 
 void dlgContrato::OnEditarBeneficiario(wxCommandEvent&) {
-    const int clave = claveDeFila(filaBeneficiario);
-    if (clave < 0) {
-        muestraError(this, "Seleccione el registro");
-        return;
-    }
+    const int clave = claveElegida();
+    if (clave < 0) return;
     Trazar("Editar", filaBeneficiario);
-    {
-        dlgBeneficiario editor(this, contrato, clave);
-        editor.ShowModal();
-    }
-    FillGrid();
+    abreBeneficiario(clave);
 }
 
 void dlgContrato::OnEliminarBeneficiario(wxCommandEvent&) {
-    const int clave = claveDeFila(filaBeneficiario);
-    if (clave < 0) {
-        muestraError(this, "Seleccione el registro");
-        return;
-    }
+    const int clave = claveElegida();
+    if (clave < 0) return;
     Trazar("Borrar   ", filaBeneficiario);
     if (!preguntaSi(this, "Eliminar Partida ?")) return;
     Beneficiario& b = gMapBeneficiarios[clave];

@@ -84,7 +84,10 @@ private:
     void habilita(const HabilitacionContrato& h);
     // The status whose description is the chooser's text, or the record's when none is.
     void leeEstatus();
-    // The key in gMapBeneficiarios of the entry a row shows, or -1 for an empty or missing row.
-    int claveDeFila(int fila) const;
+    // The key in gMapBeneficiarios of the entry the chosen row shows; with no row chosen, or an
+    // empty one, "Seleccione el registro" and -1.
+    int claveElegida();
+    // The beneficiary editor on an entry (-1: a new one), then the rows again.
+    void abreBeneficiario(int clave);
     std::vector<int> clavesFilas_;
 };

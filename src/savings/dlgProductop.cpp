@@ -8,6 +8,7 @@
 #include "Ayuda.h"
 #include "Caches.h"
 #include "Imagenes.h"
+#include "SelectorReporte.h"
 #include "dlgBusquedaCuenta.h"
 
 namespace {
@@ -97,11 +98,8 @@ dlgProductop::dlgProductop(wxWindow* parent, int iRecord)
         }
         p.etiqueta(f.etiqueta);
         auto* celda = new wxFlexGridSizer(1, 3, 0, 0);
-        wxOwnerDrawnComboBox* lista = cuentas[f.lista] =
-            new wxOwnerDrawnComboBox(p.caja(), kIdCtaPasivo + f.lista, wxString(), wxDefaultPosition,
-                                     wxSize(200, -1), textosCuenta, wxCB_READONLY);
-        lista->SetButtonBitmaps(wxBitmap(combo_xpm), false, wxBitmap(combo_presionado_xpm), wxBitmap(combo_encima_xpm));
-        celda->Add(lista, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+        cuentas[f.lista] = CrearLista(p.caja(), kIdCtaPasivo + f.lista, 200, textosCuenta);
+        celda->Add(cuentas[f.lista], 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         celda->Add(CrearBarra(p.caja(), {{kIdBuscarPasivo + f.lista, wxString(), "Buscar", buscar_xpm}}), 0,
                    wxALIGN_CENTER_VERTICAL, 0);
         p.agrega(celda);
