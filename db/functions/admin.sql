@@ -207,8 +207,10 @@ CREATE OR REPLACE FUNCTION public.fclientexclave(p_clave text)
 RETURNS TABLE (id integer, nombre text, estatus varchar)
 LANGUAGE sql STABLE AS $$
   -- The client of a key of the session's branch (in any case, without surrounding blanks): its id,
-  -- full name (surnames first) and status.
-  SELECT c.id, concat_ws(' ', nullif(btrim(c.paterno), ''), nullif(btrim(c.materno), ''), nullif(btrim(c.nombre), '')),
+  -- full name (surnames first; a legal person's company name) and status.
+  SELECT c.id, CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)
+                    ELSE concat_ws(' ', nullif(btrim(c.paterno), ''), nullif(btrim(c.materno), ''),
+                                   nullif(btrim(c.nombre), '')) END,
          e.descripcion
     FROM cliente c
     LEFT JOIN public.estatuscliente e ON e.id = c.estatus

@@ -223,3 +223,8 @@ SELECT interno.fdefinepermiso('uparametropld', ARRAY[1100]);
 SELECT interno.fdefinepermiso('iclientepld', ARRAY[1101]);
 SELECT interno.fdefinepermiso('uclientepld', ARRAY[1101]);
 SELECT interno.fdefinepermiso('sclientepld', ARRAY[1101]);
+
+-- Savings: account opening.
+SELECT interno.fdefinepermiso('fcontratosiguiente', ARRAY[204]);
+SELECT interno.fdefinepermiso('scontratoxcliente', ARRAY[204]);
+SELECT interno.fdefinepermiso('fpagaresofom', ARRAY[204]);

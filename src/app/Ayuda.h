@@ -18,6 +18,9 @@ enum SeccionAyuda {
     kAyudaConexionesActivas = 14,
     kAyudaLogAcceso = 15,            // the access log's page (its F1 opens nothing)
     kAyudaEmpresas = 23,             // company list and editor
+    // Savings.
+    kAyudaApertura = 25,             // account opening and the contract editor
+    kAyudaProductos = 31,            // savings product list and editor
     kAyudaCatalogosAdmin = 41,       // non-working days, colonia and municipality editors, password change
     kAyudaColoniasMunicipios = 42,   // colonia and municipality catalogues
     kAyudaReportes = 263,            // the reports (the users' activity report opens it)

@@ -19,6 +19,7 @@
 
 #include "Archivos.h"
 #include "Imagenes.h"
+#include "SelectorReporte.h"
 
 void Trazar(const std::string& texto) {
     std::printf("%s\n", to7Bit(texto).c_str());
@@ -222,6 +223,14 @@ wxOwnerDrawnComboBox* MarcoCampos::selector(const wxString& etiquetaTexto, int i
     etiqueta(etiquetaTexto);
     auto* combo = new wxOwnerDrawnComboBox(caja_, id, wxString(), wxDefaultPosition, wxSize(pixeles, -1), 0, nullptr,
                                            wxCB_READONLY | (ordenado ? wxCB_SORT : 0));
+    combo->SetMinSize(wxSize(pixeles, -1));
+    rejilla_->Add(combo, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    return combo;
+}
+
+wxOwnerDrawnComboBox* MarcoCampos::lista(const wxString& etiquetaTexto, int id, int pixeles) {
+    etiqueta(etiquetaTexto);
+    wxOwnerDrawnComboBox* combo = CrearLista(caja_, id, pixeles, wxArrayString());
     combo->SetMinSize(wxSize(pixeles, -1));
     rejilla_->Add(combo, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     return combo;

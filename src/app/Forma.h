@@ -131,6 +131,9 @@ public:
     wxTextCtrl* numero(const wxString& etiqueta, int id, int ceros, int maximo, Numero tipo, long estilo = wxTE_RIGHT);
     // A read-only drop-down list `pixeles` wide after its label, sorted or in the order filled.
     wxOwnerDrawnComboBox* selector(const wxString& etiqueta, int id, int pixeles, bool ordenado = false);
+    // The same with the program's drop-down button pictures (normal, pressed, under the pointer);
+    // -1 pixels: the toolkit's width.
+    wxOwnerDrawnComboBox* lista(const wxString& etiqueta, int id, int pixeles);
     // The " Solo en BD local" check of a catalogue editor (written to the session's branch only),
     // in a row of its own and followed by an empty row.
     wxCheckBox* soloLocal(int id);

@@ -2,6 +2,7 @@
 // executable only: the areas' libraries sit above the application's library.
 #include "Comandos.h"
 
+#include "dlgApertura.h"
 #include "dlgCambioPassword.h"
 #include "dlgConexionesActivasGrid.h"
 #include "dlgEmpresasGrid.h"
@@ -9,6 +10,7 @@
 #include "dlgGMunicipios.h"
 #include "dlgInhabilesGrid.h"
 #include "dlgLogAccesoGrid.h"
+#include "dlgProductopGrid.h"
 #include "dlgRActUsuario.h"
 #include "dlgSucursalGrid.h"
 #include "dlgUsuarioGrid.h"
@@ -34,6 +36,9 @@ struct RegistroDialogos {
         RegistrarDialogo(9, AbrirModal<dlgCambioPassword>);
         // Promotion.
         RegistrarDialogo(12, AbrirModal<dlgEmpresasGrid>);
+        // Savings.
+        RegistrarDialogo(14, AbrirModal<dlgApertura>);
+        RegistrarDialogo(16, AbrirModal<dlgProductopGrid>);
     }
 } registro;
 
