@@ -223,3 +223,8 @@ SELECT interno.fdefinepermiso('uparametropld', ARRAY[1100]);
 SELECT interno.fdefinepermiso('iclientepld', ARRAY[1101]);
 SELECT interno.fdefinepermiso('uclientepld', ARRAY[1101]);
 SELECT interno.fdefinepermiso('sclientepld', ARRAY[1101]);
+
+-- Loan products and the product simulator.
+SELECT interno.fdefinepermiso('fsimuladorcaptacion', ARRAY[203]);
+SELECT interno.fdefinepermiso('fsimuladorprestamoencabezado', ARRAY[203]);
+SELECT interno.fdefinepermiso('fsimuladorcaptacionencabezado', ARRAY[203]);
