@@ -12,6 +12,8 @@
 #include "dlgRActUsuario.h"
 #include "dlgSucursalGrid.h"
 #include "dlgUsuarioGrid.h"
+#include "dlgProductoaGrid.h"
+#include "dlgSimuladorProductosGrid.h"
 
 namespace {
 
@@ -34,6 +36,9 @@ struct RegistroDialogos {
         RegistrarDialogo(9, AbrirModal<dlgCambioPassword>);
         // Promotion.
         RegistrarDialogo(12, AbrirModal<dlgEmpresasGrid>);
+        RegistrarDialogo(13, AbrirModal<dlgSimuladorProductosGrid>);
+        // Loans.
+        RegistrarDialogo(32, AbrirModal<dlgProductoaGrid>);
     }
 } registro;
 
