@@ -8,7 +8,7 @@
 #include "Caches.h"
 #include "Cliente.h"
 #include "Imagenes.h"
-#include "Prestamo.h"
+#include "HijosPrestamo.h"
 #include "SelectorCache.h"
 #include "dlgBusqueda.h"
 
@@ -213,16 +213,4 @@ void dlgAval::ControlesAModelo() {
     aval.Asigna(aval.gasto, monto(gasto));
 }
 
-void dlgAval::Escribir() {
-    if (!edicion_) {
-        clave_ = static_cast<int>(gMapAvales.size());
-        Trazar("insertando aval a prestamo ", clave_);
-        prestamo_.modified = true;
-        gMapAvales[clave_] = aval;
-        return;
-    }
-    Trazar("Edicion actualizando partida ", clave_);
-    if (aval.modified) prestamo_.modified = true;
-    gMapAvales.erase(clave_);
-    gMapAvales.emplace(clave_, aval);
-}
+void dlgAval::Escribir() { clave_ = devuelveALista(gMapAvales, aval, clave_, edicion_, prestamo_, "insertando aval a prestamo "); }

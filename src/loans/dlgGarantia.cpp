@@ -5,7 +5,7 @@
 #include <wx/odcombo.h>
 
 #include "Caches.h"
-#include "Prestamo.h"
+#include "HijosPrestamo.h"
 #include "SelectorCache.h"
 #include "SelectorReporte.h"
 
@@ -150,19 +150,4 @@ void dlgGarantia::ControlesAModelo() {
     garantia.SetUltimoAvaluo(fechaDe(ultimoAvaluo));
 }
 
-void dlgGarantia::Escribir() {
-    if (!edicion_) {
-        clave_ = static_cast<int>(gMapGarantias.size());
-        Trazar("insertando garantia al prestamo ", clave_);
-        prestamo_.modified = true;
-        gMapGarantias[clave_] = garantia;
-        return;
-    }
-    Trazar("Edicion actualizando partida ", clave_);
-    if (garantia.modified) {
-        prestamo_.modified = true;
-        Trazar("si hubo cambios");
-    }
-    gMapGarantias.erase(clave_);
-    gMapGarantias.emplace(clave_, garantia);
-}
+void dlgGarantia::Escribir() { clave_ = devuelveALista(gMapGarantias, garantia, clave_, edicion_, prestamo_, "insertando garantia al prestamo "); }
