@@ -226,5 +226,10 @@ SELECT interno.fdefinepermiso('sclientepld', ARRAY[1101]);
 
 -- Savings: account opening.
 SELECT interno.fdefinepermiso('fcontratosiguiente', ARRAY[204]);
-SELECT interno.fdefinepermiso('scontratoxcliente', ARRAY[204]);
+SELECT interno.fdefinepermiso('scontratoxcliente', ARRAY[204, 501]);
 SELECT interno.fdefinepermiso('fpagaresofom', ARRAY[204]);
+
+-- Loan products and the product simulator.
+SELECT interno.fdefinepermiso('fsimuladorcaptacion', ARRAY[203]);
+SELECT interno.fdefinepermiso('fsimuladorprestamoencabezado', ARRAY[203]);
+SELECT interno.fdefinepermiso('fsimuladorcaptacionencabezado', ARRAY[203]);

@@ -24,6 +24,9 @@ enum SeccionAyuda {
     kAyudaCatalogosAdmin = 41,       // non-working days, colonia and municipality editors, password change
     kAyudaColoniasMunicipios = 42,   // colonia and municipality catalogues
     kAyudaReportes = 263,            // the reports (the users' activity report opens it)
+    // Loans.
+    kAyudaProductosPrestamo = 51,    // loan product list and editor
+    kAyudaSimuladorProductos = 263,  // the product simulator, a page of the reports' section
     kAyudaActUsuario = 264,          // the users' activity report's own page
     kAyudaBusquedaCuenta = 601,
 };

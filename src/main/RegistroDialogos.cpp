@@ -10,8 +10,10 @@
 #include "dlgGMunicipios.h"
 #include "dlgInhabilesGrid.h"
 #include "dlgLogAccesoGrid.h"
+#include "dlgProductoaGrid.h"
 #include "dlgProductopGrid.h"
 #include "dlgRActUsuario.h"
+#include "dlgSimuladorProductosGrid.h"
 #include "dlgSucursalGrid.h"
 #include "dlgUsuarioGrid.h"
 
@@ -36,9 +38,12 @@ struct RegistroDialogos {
         RegistrarDialogo(9, AbrirModal<dlgCambioPassword>);
         // Promotion.
         RegistrarDialogo(12, AbrirModal<dlgEmpresasGrid>);
+        RegistrarDialogo(13, AbrirModal<dlgSimuladorProductosGrid>);
         // Savings.
         RegistrarDialogo(14, AbrirModal<dlgApertura>);
         RegistrarDialogo(16, AbrirModal<dlgProductopGrid>);
+        // Loans.
+        RegistrarDialogo(32, AbrirModal<dlgProductoaGrid>);
     }
 } registro;
 
