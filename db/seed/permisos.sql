@@ -221,3 +221,7 @@ SELECT interno.fdefinepermiso('uparametropld', ARRAY[1100]);
 SELECT interno.fdefinepermiso('iclientepld', ARRAY[1101]);
 SELECT interno.fdefinepermiso('uclientepld', ARRAY[1101]);
 SELECT interno.fdefinepermiso('sclientepld', ARRAY[1101]);
+
+-- Client files (the individual's and the legal person's): age and the RFC/CURP root.
+SELECT interno.fdefinepermiso('fedad', ARRAY[200]);
+SELECT interno.fdefinepermiso('fcurprfc', ARRAY[200]);
