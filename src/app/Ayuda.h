@@ -17,6 +17,8 @@ enum SeccionAyuda {
     kAyudaUsuarios = 13,             // user list and editor
     kAyudaConexionesActivas = 14,
     kAyudaLogAcceso = 15,            // the access log's page (its F1 opens nothing)
+    // Clients.
+    kAyudaClientes = 21,             // client list and both client files
     kAyudaEmpresas = 23,             // company list and editor
     kAyudaCatalogosAdmin = 41,       // non-working days, colonia and municipality editors, password change
     kAyudaColoniasMunicipios = 42,   // colonia and municipality catalogues
