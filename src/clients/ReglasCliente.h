@@ -3,6 +3,7 @@
 // resets of the address cascade and the selectors that hand a catalogue id to the record.
 #pragma once
 
+#include <wx/colour.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
 
@@ -13,6 +14,30 @@
 #include "Caches.h"
 #include "Cliente.h"
 #include "Forma.h"
+
+// The colours of the client files: what a file needs, and what the user cannot choose.
+const wxColour kAmarilloCliente(255, 255, 200);
+const wxColour kGrisCliente(237, 236, 235);
+
+template <class W>
+W* amarillo(W* control) {
+    control->SetBackgroundColour(kAmarilloCliente);
+    return control;
+}
+
+// A yellow selector after its label, filled with one text per entry of a cache, in key order.
+template <class M, class F>
+wxOwnerDrawnComboBox* selectorDe(MarcoCampos& marco, const wxString& etiqueta, int id, int pixeles, const M& mapa,
+                                 F texto) {
+    auto* s = amarillo(marco.selector(etiqueta, id, pixeles));
+    llenaSelector(s, mapa, texto);
+    return s;
+}
+// The text of an entry for a selector: its description, or its name.
+template <class E>
+wxString descripcionEntrada(const E& e) { return fromLatin1(e.descripcion); }
+template <class E>
+wxString nombreEntrada(const E& e) { return fromLatin1(e.nombre); }
 
 // The client at a position of gMapClientes counted from the highest id downwards (the order of
 // the client list), or null past the end.

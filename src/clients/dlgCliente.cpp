@@ -15,39 +15,6 @@
 
 namespace {
 
-const wxColour kAmarillo(255, 255, 200);
-const wxColour kGris(237, 236, 235);
-
-// A page of the notebook: a panel whose frame holds a grid of `columnas`.
-wxPanel* pagina(wxNotebook* libro, const wxString& titulo, bool elegida = false) {
-    auto* panel = new wxPanel(libro, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
-    panel->SetSizer(new wxBoxSizer(wxVERTICAL));
-    libro->AddPage(panel, titulo, elegida);
-    return panel;
-}
-
-wxTextCtrl* amarillo(wxTextCtrl* campo) {
-    campo->SetBackgroundColour(kAmarillo);
-    return campo;
-}
-wxOwnerDrawnComboBox* amarillo(wxOwnerDrawnComboBox* selector) {
-    selector->SetBackgroundColour(kAmarillo);
-    return selector;
-}
-
-// A selector filled with one text per entry of a cache, in key order.
-template <class M, class F>
-wxOwnerDrawnComboBox* selectorDe(MarcoCampos& marco, const wxString& etiqueta, int id, int pixeles, const M& mapa,
-                                 F texto) {
-    auto* s = amarillo(marco.selector(etiqueta, id, pixeles));
-    llenaSelector(s, mapa, texto);
-    return s;
-}
-template <class E>
-wxString descripcion(const E& e) { return fromLatin1(e.descripcion); }
-template <class E>
-wxString nombreDeEntrada(const E& e) { return fromLatin1(e.nombre); }
-
 // A money field shows an amount as 1,234.50.
 wxString dinero(double v) { return fromLatin1(formatMoney(v)); }
 
@@ -62,26 +29,24 @@ void asignaImporte(Cliente& c, double& miembro, double valor) {
 }  // namespace
 
 dlgCliente::dlgCliente(wxWindow* parent, int iRecord)
-    : DialogoEditor(parent, {"Expediente Persona Fisica", kIdGuardar, kIdAyuda, kAyudaClientes, " F10-Guardar",
-                             " Guardar", "Registrar ?", false}) {
-    SetName("dialog");
-    construyeEncabezado();
-    notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
-    cuerpo()->Add(notebook, 0, wxEXPAND, 0);
-    construyeGenerales(pagina(notebook, "    Generales", true));
-    construyePaginaDomicilio(pagina(notebook, "Domicilio"));
-    construyeEstadisticos(pagina(notebook, L"Estadísticos"));
-    construyeTrabajo(pagina(notebook, "Trabajo"));
-    construyeConyuge(pagina(notebook, "Conyuge"));
+    : EditorCliente(parent, "Expediente Persona Fisica",
+                    {kIdPromotor, kIdSucursal, kIdTipoPersona, kIdEstatus, kIdMotivoBaja, kIdFechaSolicitud, kIdGuardar,
+                     kIdAyuda},
+                    false) {
+    construyeGenerales(pagina("    Generales", true));
+    construyePaginaDomicilio(pagina("Domicilio"));
+    construyeEstadisticos(pagina(L"Estadísticos"));
+    construyeTrabajo(pagina("Trabajo"));
+    construyeConyuge(pagina("Conyuge"));
     {
-        wxPanel* p = pagina(notebook, "Observaciones");
+        wxPanel* p = pagina("Observaciones");
         MarcoCampos marco(p, p->GetSizer(), 2);
         marco.filaVacia();
         observaciones = marco.texto("Observaciones:", kIdTexto, 71, static_cast<int>(Cliente::kObservaciones),
                                     wxTE_MULTILINE);
     }
     {
-        wxPanel* p = pagina(notebook, "Foto");
+        wxPanel* p = pagina("Foto");
         auto* caja = new wxStaticBoxSizer(wxVERTICAL, p);
         p->GetSizer()->Add(caja, 1, wxEXPAND | wxALL, 5);
         caja->Add(CrearBarra(caja->GetStaticBox(),
@@ -93,16 +58,12 @@ dlgCliente::dlgCliente(wxWindow* parent, int iRecord)
         bmpFoto = new wxStaticBitmap(caja->GetStaticBox(), wxID_STATIC, wxBitmap(), wxDefaultPosition, wxSize(320, 240));
         caja->Add(bmpFoto, 1, wxALIGN_CENTER, 0);
     }
-    pagina(notebook, "Firma");
+    pagina("Firma");
 
-    for (wxOwnerDrawnComboBox* s : {promotor, sucursal, tipoPersona, estatus, municipioNacimiento, estadoNacimiento,
-                                    colonia, municipio, estado, localidad, tipo, sexo, estadoCivil, regimen,
-                                    nivelEstudios, tipoVivienda, motivoIngreso, medioEntero, ocupacion, empresa,
-                                    ocupacionConyuge, empresaConyuge})
+    for (wxOwnerDrawnComboBox* s : {municipioNacimiento, estadoNacimiento, sexo, estadoCivil, regimen, nivelEstudios,
+                                    tipoVivienda, ocupacion, empresa, ocupacionConyuge, empresaConyuge})
         botonesSelector(s);
     enlazaSelectores();
-    Bind(wxEVT_DATE_CHANGED, [this](wxDateEvent&) { cliente.SetFechaSolicitud(fechaDe(fechaSolicitud)); },
-         kIdFechaSolicitud);
     Bind(wxEVT_DATE_CHANGED, &dlgCliente::OnFechaNacimiento, this, kIdFechaNac);
     Bind(wxEVT_TOOL, &dlgCliente::OnRfcCurp, this, kIdRfcCurp);
     Bind(wxEVT_TOOL, &dlgCliente::OnBuscarConyuge, this, kIdBuscarConyuge);
@@ -111,53 +72,12 @@ dlgCliente::dlgCliente(wxWindow* parent, int iRecord)
     Bind(wxEVT_TOOL, &dlgCliente::OnBorrarFoto, this, kIdBorrarFoto);
     termina(paterno);
 
-    cliente.Clear();
-    if (iRecord == -1) {
-        cliente.isNew = true;
-        llenaEstatus(estatus, true, 0);
-        // One number from the server, shown and stored (each call takes a number of its own).
-        asigna(cliente, cliente.noSolicitud, cliente.NextSolicitud());
-        noSolicitud->ChangeValue(wxString::Format("%i", cliente.noSolicitud));
-        sucursal->SetValue(fromLatin1(gNombreSucursal));
-        asigna(cliente, cliente.sucursal, gSucursalID);
-        Trazar("SucursalID ", gSucursalID);
-        regimen->SetBackgroundColour(kGris);
+    if (carga(iRecord) == Carga::Nuevo) {
+        regimen->SetBackgroundColour(kGrisCliente);
         regimen->Disable();
         idClienteConyuge = 0;
         edad->ChangeValue("0");
-        return;
     }
-    sucursal->Disable();
-    const Cliente* enCache = clienteEnPosicion(iRecord);
-    if (enCache == nullptr) return;   // the opener refuses such a position (abreExpediente)
-    Trazar("Estatus cliente ID ", enCache->estatus);
-    llenaEstatus(estatus, false, enCache->estatus);
-    cliente = *enCache;
-    Trazar("Cliente " + cliente.nombre);
-    ModeloAControles();
-}
-
-void dlgCliente::construyeEncabezado() {
-    MarcoCampos marco(this, cuerpo(), 4);
-    marco.rejilla()->AddGrowableCol(0);
-    promotor = amarillo(marco.selector("Promotor:", kIdPromotor, 300));
-    llenaPromotores(promotor);
-    sucursal = selectorDe(marco, "Sucursal:", kIdSucursal, 200, gMapSucursales, nombreDeEntrada<Sucursal>);
-    tipoPersona = amarillo(marco.selector("Tipo de Persona:", kIdTipoPersona, 200));
-    for (const auto& par : gMapPersonas)
-        if (par.first != 2) tipoPersona->Append(fromLatin1(par.second.descripcion));
-    noSolicitud = marco.texto("No. de Solicitud:", kIdTexto, 11, 10, wxTE_RIGHT);
-    campoCalculado(noSolicitud);
-    marco.etiqueta("Fecha de Solicitud:");
-    fechaSolicitud = creaFecha(marco.caja(), kIdFechaSolicitud, 14);
-    marco.agrega(fechaSolicitud);
-    clave = marco.texto("Clave:", kIdTexto, 21, 20);
-    campoCalculado(clave);
-    estatus = amarillo(marco.selector("Estatus:", kIdEstatus, 200));
-    motivoBaja = marco.selector("Motivo Baja:", kIdMotivoBaja, 200);
-    llenaSelector(motivoBaja, gMapMotivosBaja, descripcion<MotivoBaja>);
-    motivoBaja->SetBackgroundColour(kGris);
-    motivoBaja->Disable();
 }
 
 void dlgCliente::construyeGenerales(wxWindow* p) {
@@ -187,50 +107,16 @@ void dlgCliente::construyeGenerales(wxWindow* p) {
     marco.vacio(2);
     municipioNacimiento = amarillo(marco.selector("Municipio Nac.:", kIdMunicipioNac, 320));
     marco.vacio(2);
-    estadoNacimiento = selectorDe(marco, "Estado Nac.:", kIdEstadoNac, 300, gMapEstados, nombreDeEntrada<Estado>);
+    estadoNacimiento = selectorDe(marco, "Estado Nac.:", kIdEstadoNac, 300, gMapEstados, nombreEntrada<Estado>);
 }
 
 void dlgCliente::construyePaginaDomicilio(wxWindow* p) {
     MarcoCampos marco(p, p->GetSizer(), 4);
-    marco.filaVacia();
-    calle = amarillo(marco.texto("Calle:", kIdTexto, 41, 50));
-    marco.vacio(2);
-    noExterior = amarillo(marco.texto("No. Ext.:", kIdTexto, 11, 10));
-    noInterior = marco.texto("No. Int.:", kIdTexto, 11, 10);
-    // The cascade: a new state or municipality leaves what hangs from it unchosen.
-    CascadaDomicilio::construyeDomicilio(this, marco, {kIdColonia, kIdMunicipio, kIdEstado, kIdTexto}, false,
-                                         [this](Nivel nivel, int id, long cp) {
-                                             switch (nivel) {
-                                             case Nivel::Estado:
-                                                 cliente.estado = id;
-                                                 reiniciaPorEstado(cliente);
-                                                 break;
-                                             case Nivel::Municipio:
-                                                 cliente.municipio = id;
-                                                 reiniciaPorMunicipio(cliente);
-                                                 break;
-                                             case Nivel::Colonia:
-                                                 cliente.colonia = id;
-                                                 cliente.cp = static_cast<int>(cp);
-                                                 cliente.modified = true;
-                                                 return;
-                                             }
-                                             this->cp->ChangeValue(wxString());
-                                             cliente.localidad = 0;
-                                             llenaLocalidades();
-                                         });
-    for (wxWindow* w : {static_cast<wxWindow*>(colonia), static_cast<wxWindow*>(municipio),
-                        static_cast<wxWindow*>(estado), static_cast<wxWindow*>(cp)})
-        w->SetBackgroundColour(kAmarillo);
-    localidad = amarillo(marco.selector("Localidad:", kIdLocalidad, 300));
-    llenaLocalidades();
-    marco.vacio(2);
-    entreCalles = marco.texto("Entre Calles:", kIdTexto, 51, 50);
-    marco.vacio(2);
-    referencia = marco.texto("Referencia Domicilio:", kIdTexto, 51, 50);
-    marco.vacio(2);
-    telefonoCasa = marco.texto(L"Teléfono Casa:", kIdTexto, 21, 20);
-    marco.vacio(2);
+    // A new state or municipality also leaves the locality unchosen.
+    domicilio(marco, {kIdColonia, kIdMunicipio, kIdEstado, kIdLocalidad}, L"Teléfono Casa:", [this] {
+        cliente.localidad = 0;
+        llenaLocalidades();
+    });
     celular = marco.texto("Celular:", kIdTexto, 21, 20);
     marco.vacio(2);
     telefonoRecados = marco.texto(L"Teléfono Recados:", kIdTexto, 21, 20);
@@ -240,45 +126,45 @@ void dlgCliente::construyePaginaDomicilio(wxWindow* p) {
 
 void dlgCliente::llenaLocalidades() {
     vaciaSelector(localidad);
-    llenaSelector(localidad, gMapLocalidades, nombreDeEntrada<Localidad>);
+    llenaSelector(localidad, gMapLocalidades, nombreEntrada<Localidad>);
 }
 
 void dlgCliente::construyeEstadisticos(wxWindow* p) {
     MarcoCampos marco(p, p->GetSizer(), 2);
     marco.filaVacia();
-    tipo = selectorDe(marco, "Tipo:", kIdTipo, 200, gMapTiposCliente, descripcion<TipoCliente>);
+    tipoCliente = selectorDe(marco, "Tipo:", kIdTipo, 200, gMapTiposCliente, descripcionEntrada<TipoCliente>);
     sexo = amarillo(marco.selector("Sexo:", kIdSexo, 200));
     sexo->Append("0.- MASCULINO");
     sexo->Append("1.- FEMENINO");
     marco.filaVacia();
-    estadoCivil = selectorDe(marco, "Estado Civil:", kIdEstadoCivil, 200, gMapEstadosCiviles, descripcion<EstadoCivil>);
-    regimen = selectorDe(marco, L"Régimen de Bienes:", kIdRegimen, 200, gMapRegimenesBienes, descripcion<RegimenBienes>);
+    estadoCivil = selectorDe(marco, "Estado Civil:", kIdEstadoCivil, 200, gMapEstadosCiviles, descripcionEntrada<EstadoCivil>);
+    regimen = selectorDe(marco, L"Régimen de Bienes:", kIdRegimen, 200, gMapRegimenesBienes, descripcionEntrada<RegimenBienes>);
     marco.filaVacia();
     nivelEstudios = selectorDe(marco, "Nivel de Estudios:", kIdNivelEstudios, 200, gMapNivelesEstudio,
-                               descripcion<NivelEstudio>);
+                               descripcionEntrada<NivelEstudio>);
     marco.filaVacia();
     tipoVivienda = selectorDe(marco, "Tipo de Vivienda:", kIdTipoVivienda, 200, gMapTiposVivienda,
-                              descripcion<TipoVivienda>);
+                              descripcionEntrada<TipoVivienda>);
     tiempoVivienda = marco.texto("Tiempo en Vivienda:", kIdTexto, 11, 10);
     marco.filaVacia();
     motivoIngreso = selectorDe(marco, "Motivo de Ingreso:", kIdMotivoIngreso, 200, gMapMotivosIngreso,
-                               descripcion<MotivoIngreso>);
+                               descripcionEntrada<MotivoIngreso>);
     medioEntero = selectorDe(marco, "Medio se Entero:", kIdMedioEntero, 200, gMapMediosEntero,
-                             descripcion<MediosEntero>);
+                             descripcionEntrada<MediosEntero>);
     marco.filaVacia();
 }
 
 void dlgCliente::construyeTrabajo(wxWindow* p) {
     MarcoCampos marco(p, p->GetSizer(), 4);
     ocupacion = amarillo(marco.selector(L"Ocupación:", kIdOcupacion, 400));
-    llenaSelector(ocupacion, gMapOcupacionesPorNombre, nombreDeEntrada<Ocupacion>);
+    llenaSelector(ocupacion, gMapOcupacionesPorNombre, nombreEntrada<Ocupacion>);
     marco.vacio(2);
     marco.etiqueta("Negocio Propio:");
     negocioPropio = new wxCheckBox(marco.caja(), kIdEtiqueta, wxString());
     marco.agrega(negocioPropio);
     marco.vacio(2);
     empresa = marco.selector("Empresa:", kIdEmpresa, 400);
-    llenaSelector(empresa, gMapEmpresas, nombreDeEntrada<Empresa>);
+    llenaSelector(empresa, gMapEmpresas, nombreEntrada<Empresa>);
     marco.vacio(2);
     puesto = marco.texto("Puesto:", kIdTexto, 41, 40);
     marco.vacio(2);
@@ -322,31 +208,20 @@ void dlgCliente::construyeConyuge(wxWindow* p) {
     nombreConyuge = marco.texto("Nombre:", kIdTexto, 31, 80);
     marco.filaVacia();
     ocupacionConyuge = marco.selector(L"Ocupación:", kIdOcupacionConyuge, 400);
-    llenaSelector(ocupacionConyuge, gMapOcupacionesPorNombre, nombreDeEntrada<Ocupacion>);
+    llenaSelector(ocupacionConyuge, gMapOcupacionesPorNombre, nombreEntrada<Ocupacion>);
     empresaConyuge = marco.selector("Empresa:", kIdEmpresaConyuge, 400);
-    llenaSelector(empresaConyuge, gMapEmpresas, nombreDeEntrada<Empresa>);
+    llenaSelector(empresaConyuge, gMapEmpresas, nombreEntrada<Empresa>);
     puestoConyuge = marco.texto("Puesto:", kIdTexto, 41, 40);
 }
 
 void dlgCliente::enlazaSelectores() {
     Cliente& c = cliente;
-    enlazaPromotor(this, promotor, c);
-    porPosicion(this, sucursal, gMapSucursales, "Sucursal ", [this](int id) {
-        asigna(cliente, cliente.sucursal, id);
-        aplicaSucursal(this, cliente, clave);
-    });
-    porDescripcion(this, tipoPersona, gMapPersonas, "Persona ", [&c](int id) { asigna(c, c.tipoPersona, id); });
-    porDescripcion(this, estatus, gMapEstatusCliente, "Estatus Cliente ", [this](int id) {
-        asigna(cliente, cliente.estatus, id);
-        aplicaEstatus(this, cliente, clave, motivoBaja);
-    });
-    porPosicion(this, motivoBaja, gMapMotivosBaja, "MotivoBaja", [&c](int id) { asigna(c, c.motivoBaja, id); });
     porPosicion(this, estadoNacimiento, gMapEstados, "Estado ", [this](int id) {
         asigna(cliente, cliente.estadoNacimiento, id);
         cliente.municipioNacimiento = 0;
         cliente.modified = true;
         loadMunicipios(id);
-        llenaSelector(municipioNacimiento, gMapMunicipios, nombreDeEntrada<Municipio>);
+        llenaSelector(municipioNacimiento, gMapMunicipios, nombreEntrada<Municipio>);
     });
     Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& ev) {
         Trazar("", ev.GetSelection());
@@ -360,15 +235,14 @@ void dlgCliente::enlazaSelectores() {
         // Back to the address's municipalities, which the address selectors read.
         if (cliente.estado > 0) loadMunicipios(cliente.estado);
     }, kIdMunicipioNac);
-    porPosicion(this, localidad, gMapLocalidades, "Localidad", [&c](int id) { asigna(c, c.localidad, id); });
-    porPosicion(this, tipo, gMapTiposCliente, "Tipo Cliente ", [&c](int id) { asigna(c, c.tipoCliente, id); });
+    enlazaComunes();
     Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& ev) {
         Trazar("", ev.GetSelection());
         asigna(cliente, cliente.sexo, ev.GetSelection());
     }, kIdSexo);
     porDescripcion(this, estadoCivil, gMapEstadosCiviles, "Estado Civil ", [this](int id) {
         asigna(cliente, cliente.estadoCivil, id);
-        regimen->SetBackgroundColour(kAmarillo);
+        regimen->SetBackgroundColour(kAmarilloCliente);
         regimen->Enable();
         aplicaRegimen(regimen, id);
     });
@@ -376,9 +250,6 @@ void dlgCliente::enlazaSelectores() {
     porPosicion(this, nivelEstudios, gMapNivelesEstudio, "Nivel Estudios ",
                 [&c](int id) { asigna(c, c.nivelEstudios, id); });
     porPosicion(this, tipoVivienda, gMapTiposVivienda, "Tipo Vivienda ", [&c](int id) { asigna(c, c.tipoVivienda, id); });
-    porPosicion(this, motivoIngreso, gMapMotivosIngreso, "Motivo Ingreso ",
-                [&c](int id) { asigna(c, c.motivoIngreso, id); });
-    porPosicion(this, medioEntero, gMapMediosEntero, "Medio se Entero ", [&c](int id) { asigna(c, c.medioEntero, id); });
     porPosicion(this, ocupacion, gMapOcupacionesPorNombre, "Ocupacion ", [&c](int id) { asigna(c, c.ocupacion, id); });
     porPosicion(this, empresa, gMapEmpresas, "Empresa ", [&c](int id) { asigna(c, c.empresa, id); });
     porPosicion(this, ocupacionConyuge, gMapOcupacionesPorNombre, "Ocupacion Conyuge ",
@@ -389,39 +260,18 @@ void dlgCliente::enlazaSelectores() {
 
 void dlgCliente::ModeloAControles() {
     const Cliente& c = cliente;
-    muestraEnSelector(promotor, nombrePromotor(c.promotor));
-    muestraEnSelector(sucursal, nombreDe(gMapSucursales, c.sucursal));
-    muestraEnSelector(tipoPersona, descripcionDe(gMapPersonas, c.tipoPersona));
-    noSolicitud->ChangeValue(wxString::Format("%i", c.noSolicitud));
-    muestraFecha(fechaSolicitud, c.fechaSolicitud);
-    muestraEnSelector(estatus, descripcionDe(gMapEstatusCliente, c.estatus));
-    if (c.estatus == 4) estatus->Disable();
-    clave->ChangeValue(fromLatin1(c.clave));
-    paterno->ChangeValue(fromLatin1(c.paterno));
-    materno->ChangeValue(fromLatin1(c.materno));
-    nombre->ChangeValue(fromLatin1(c.nombre));
-    rfc->ChangeValue(fromLatin1(c.rfc));
-    curp->ChangeValue(fromLatin1(c.curp));
-    ife->ChangeValue(fromLatin1(c.ife));
+    muestraEncabezado();
     edad->ChangeValue(wxString::Format("%i", c.edad));
     muestraFecha(fechaNacimiento, c.fechaNacimiento);
     muestraEnSelector(estadoNacimiento, nombreDe(gMapEstados, c.estadoNacimiento));
+    // The birth state's municipalities first: the address's, loaded next, stay in the caches for
+    // the address's selectors.
     loadMunicipios(c.estadoNacimiento);
-    llenaSelector(municipioNacimiento, gMapMunicipios, nombreDeEntrada<Municipio>);
+    llenaSelector(municipioNacimiento, gMapMunicipios, nombreEntrada<Municipio>);
     muestraEnSelector(municipioNacimiento, nombreDe(gMapMunicipios, c.municipioNacimiento));
-    calle->ChangeValue(fromLatin1(c.calle));
-    noExterior->ChangeValue(fromLatin1(c.noExterior));
-    noInterior->ChangeValue(fromLatin1(c.noInterior));
-    muestraDomicilio(c.estado, c.municipio, c.colonia, c.cp);
-    muestraEnSelector(localidad, nombreDe(gMapLocalidades, c.localidad));
-    entreCalles->ChangeValue(fromLatin1(c.entreCalles));
-    referencia->ChangeValue(fromLatin1(c.referencia));
-    telefonoCasa->ChangeValue(fromLatin1(c.telefonoCasa));
+    muestraComunes();
     celular->ChangeValue(fromLatin1(c.celular));
     telefonoRecados->ChangeValue(fromLatin1(c.telefonoRecados));
-    correo->ChangeValue(fromLatin1(c.correo));
-
-    muestraEnSelector(tipo, descripcionDe(gMapTiposCliente, c.tipoCliente));
     if (c.sexo == 0 || c.sexo == 1) sexo->SetSelection(c.sexo);
     muestraEnSelector(estadoCivil, descripcionDe(gMapEstadosCiviles, c.estadoCivil));
     aplicaRegimen(regimen, c.estadoCivil);
@@ -429,9 +279,6 @@ void dlgCliente::ModeloAControles() {
     muestraEnSelector(nivelEstudios, descripcionDe(gMapNivelesEstudio, c.nivelEstudios));
     muestraEnSelector(tipoVivienda, descripcionDe(gMapTiposVivienda, c.tipoVivienda));
     tiempoVivienda->ChangeValue(fromLatin1(c.tiempoVivienda));
-    muestraEnSelector(motivoIngreso, descripcionDe(gMapMotivosIngreso, c.motivoIngreso));
-    muestraEnSelector(medioEntero, descripcionDe(gMapMediosEntero, c.medioEntero));
-    observaciones->ChangeValue(fromLatin1(c.observaciones));
     muestraEnSelector(ocupacion, nombreDe(gMapOcupaciones, c.ocupacion));
     negocioPropio->SetValue(c.negocioPropio != 0);
     muestraEnSelector(empresa, nombreDe(gMapEmpresas, c.empresa));
@@ -461,8 +308,6 @@ void dlgCliente::ModeloAControles() {
     Trazar("EmpresaID Conyuge", c.empresaConyuge);
     muestraEnSelector(empresaConyuge, nombreDe(gMapEmpresas, c.empresaConyuge));
     puestoConyuge->ChangeValue(fromLatin1(c.puestoConyuge));
-    cliente.SelectMotivoBaja();
-    muestraEnSelector(motivoBaja, descripcionDe(gMapMotivosBaja, cliente.motivoBaja));
     paternoAdicional->ChangeValue(fromLatin1(c.paternoAdicional));
     maternoAdicional->ChangeValue(fromLatin1(c.maternoAdicional));
     nombreAdicional->ChangeValue(fromLatin1(c.nombreAdicional));
@@ -474,24 +319,11 @@ void dlgCliente::ModeloAControles() {
 
 void dlgCliente::ControlesAModelo() {
     Cliente& c = cliente;
-    asigna(c, c.noSolicitud, static_cast<int>(enteroDe(noSolicitud->GetValue())));
-    c.SetClave(textoMayusculasLatin1(clave));
-    c.SetPaterno(textoMayusculasLatin1(paterno));
-    c.SetMaterno(textoMayusculasLatin1(materno));
-    c.SetNombre(textoMayusculasLatin1(nombre));
-    c.SetRFC(textoMayusculasLatin1(rfc));
-    c.SetCURP(textoMayusculasLatin1(curp));
-    c.SetIFE(textoMayusculasLatin1(ife));
+    leeEncabezado();
+    leeComunes();
     asigna(c, c.edad, static_cast<int>(enteroDe(edad->GetValue())));
-    c.SetCalle(textoMayusculasLatin1(calle));
-    c.SetNoExterior(textoMayusculasLatin1(noExterior));
-    c.SetNoInterior(textoMayusculasLatin1(noInterior));
-    c.SetEntreCalles(textoMayusculasLatin1(entreCalles));
-    c.SetReferencia(textoMayusculasLatin1(referencia));
-    c.SetTelefonoCasa(textoMayusculasLatin1(telefonoCasa));
     c.SetCelular(textoMayusculasLatin1(celular));
     c.SetTelefonoRecados(textoMayusculasLatin1(telefonoRecados));
-    c.SetCorreo(textoMayusculasLatin1(correo));
     c.SetTiempoVivienda(textoMayusculasLatin1(tiempoVivienda));
     c.SetPuesto(textoMayusculasLatin1(puesto));
     c.SetTelefonoTrabajo(textoMayusculasLatin1(telefonoTrabajo));
@@ -517,8 +349,6 @@ void dlgCliente::ControlesAModelo() {
     c.SetMaternoConyuge(textoMayusculasLatin1(maternoConyuge));
     c.SetNombreConyuge(textoMayusculasLatin1(nombreConyuge));
     c.SetPuestoConyuge(textoMayusculasLatin1(puestoConyuge));
-    c.SetObservaciones(textoMayusculasLatin1(observaciones));
-    c.SetUsuario(gSerieUsuario);
     asigna(c, c.negocioPropio, negocioPropio->GetValue() ? 1 : 0);
     c.SetFechaSolicitud(fechaDe(fechaSolicitud));
     c.SetFechaNacimiento(fechaDe(fechaNacimiento));
@@ -530,8 +360,6 @@ void dlgCliente::ControlesAModelo() {
     asignaImporte(c, c.gastoAgua, importeDe(gastoAgua));
     asignaImporte(c, c.gastoRenta, importeDe(gastoRenta));
 }
-
-void dlgCliente::Escribir() { escribeRegistro(cliente, gMapClientes, gNumClientes); }
 
 void dlgCliente::OnFechaNacimiento(wxDateEvent&) {
     const Fecha f = fechaDe(fechaNacimiento);

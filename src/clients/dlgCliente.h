@@ -6,16 +6,11 @@
 #pragma once
 
 #include <wx/checkbox.h>
-#include <wx/datectrl.h>
-#include <wx/dateevt.h>
-#include <wx/notebook.h>
 #include <wx/statbmp.h>
 
-#include "CascadaDomicilio.h"
-#include "Cliente.h"
-#include "DialogoEditor.h"
+#include "EditorCliente.h"
 
-class dlgCliente : public DialogoEditor, public CascadaDomicilio {
+class dlgCliente : public EditorCliente {
 public:
     dlgCliente(wxWindow* parent, int iRecord);
 
@@ -30,23 +25,14 @@ public:
         kIdVerFoto = 10038, kIdCapturarFoto = 10039, kIdBorrarFoto = 10040
     };
 
-    // Header.
-    wxOwnerDrawnComboBox *promotor, *sucursal, *tipoPersona, *estatus, *motivoBaja;
-    wxTextCtrl *noSolicitud, *clave;
-    wxDatePickerCtrl* fechaSolicitud;
-    wxNotebook* notebook;
     // Generales.
-    wxTextCtrl *paterno, *paternoAdicional, *materno, *maternoAdicional, *nombre, *nombreAdicional;
-    wxTextCtrl *rfc, *curp, *ife, *edad;
+    wxTextCtrl *paternoAdicional, *maternoAdicional, *nombreAdicional, *edad;
     wxDatePickerCtrl* fechaNacimiento;
     wxOwnerDrawnComboBox *municipioNacimiento, *estadoNacimiento;
-    // Domicilio (colonia, municipio, estado and cp: CascadaDomicilio).
-    wxTextCtrl *calle, *noExterior, *noInterior, *entreCalles, *referencia, *telefonoCasa, *celular,
-        *telefonoRecados, *correo;
-    wxOwnerDrawnComboBox* localidad;
-    // Estadísticos.
-    wxOwnerDrawnComboBox *tipo, *sexo, *estadoCivil, *regimen, *nivelEstudios, *tipoVivienda, *motivoIngreso,
-        *medioEntero;
+    // Domicilio (the address's other fields: EditorCliente and CascadaDomicilio).
+    wxTextCtrl *celular, *telefonoRecados;
+    // Estadísticos (client type, reason for joining and way of learning: EditorCliente).
+    wxOwnerDrawnComboBox *sexo, *estadoCivil, *regimen, *nivelEstudios, *tipoVivienda;
     wxTextCtrl* tiempoVivienda;
     // Trabajo.
     wxOwnerDrawnComboBox *ocupacion, *empresa;
@@ -57,13 +43,11 @@ public:
     // Conyuge.
     wxTextCtrl *claveConyuge, *paternoConyuge, *maternoConyuge, *nombreConyuge, *puestoConyuge;
     wxOwnerDrawnComboBox *ocupacionConyuge, *empresaConyuge;
-    // Observaciones and Foto.
-    wxTextCtrl* observaciones;
+    // Foto.
     wxStaticBitmap* bmpFoto;
 
     long idClienteConyuge = 0;
     std::string szClaveConyuge;
-    Cliente cliente;
 
     // The tools and handlers, public so that the tests drive them as the user does.
     void OnFechaNacimiento(wxDateEvent& event);
@@ -76,12 +60,8 @@ public:
 protected:
     void ModeloAControles() override;
     void ControlesAModelo() override;
-    bool HayCambios() const override { return cliente.modified; }
-    void Validar() override { cliente.Validate(); }
-    void Escribir() override;
 
 private:
-    void construyeEncabezado();
     void construyeGenerales(wxWindow* pagina);
     void construyePaginaDomicilio(wxWindow* pagina);
     void construyeEstadisticos(wxWindow* pagina);

@@ -6,15 +6,9 @@
 // of birth are copies of the address's.
 #pragma once
 
-#include <wx/datectrl.h>
-#include <wx/dateevt.h>
-#include <wx/notebook.h>
+#include "EditorCliente.h"
 
-#include "CascadaDomicilio.h"
-#include "Cliente.h"
-#include "DialogoEditor.h"
-
-class dlgClienteMoral : public DialogoEditor, public CascadaDomicilio {
+class dlgClienteMoral : public EditorCliente {
 public:
     dlgClienteMoral(wxWindow* parent, int iRecord);
 
@@ -25,22 +19,11 @@ public:
         kIdGuardar = 10019, kIdFechaSolicitud = 10020, kIdFechaConstitucion = 10021, kIdAyuda = 10022
     };
 
-    wxOwnerDrawnComboBox *promotor, *sucursal, *tipoPersona, *estatus, *motivoBaja;
-    wxTextCtrl *noSolicitud, *clave;
-    wxDatePickerCtrl *fechaSolicitud, *fechaConstitucion;
-    wxNotebook* notebook;
-    wxTextCtrl *razonSocial, *rfc, *paterno, *materno, *nombre, *curp, *ife;
+    wxDatePickerCtrl* fechaConstitucion;
+    wxTextCtrl* razonSocial;
     wxOwnerDrawnComboBox* actividad;
-    wxTextCtrl *calle, *noExterior, *noInterior, *entreCalles, *referencia, *telefono, *correo;
-    wxOwnerDrawnComboBox *localidad, *tipoCliente, *motivoIngreso, *medioEntero;
-    wxTextCtrl* observaciones;
-
-    Cliente cliente;
 
 protected:
     void ModeloAControles() override;
     void ControlesAModelo() override;
-    bool HayCambios() const override { return cliente.modified; }
-    void Validar() override { cliente.Validate(); }
-    void Escribir() override;
 };

@@ -33,7 +33,7 @@ protected:
         eligeTexto(d.municipio, "CUERNAVACA");
         eligeTexto(d.colonia, "AHUATEPEC");
         elige(d.localidad, 0);
-        d.telefono->ChangeValue("7773000000");
+        d.telefonoCasa->ChangeValue("7773000000");
         d.correo->ChangeValue("ventas@espiga.mx");
         elige(d.tipoCliente, 0);
         elige(d.motivoIngreso, 0);
@@ -70,7 +70,7 @@ TEST_F(ExpedienteMoralTest, ANewLegalPersonIsSavedAndReopened) {
     EXPECT_FALSE(r.sucursal->IsEnabled());
     EXPECT_EQ(r.razonSocial->GetValue(), wxString::FromUTF8("PANADERÍA LA ESPIGA, S.A. DE C.V. ") + sesion.marca);
     EXPECT_EQ(r.actividad->GetValue(), nombreDe(gMapOcupaciones, actividad));
-    EXPECT_EQ(r.telefono->GetValue(), "7773000000");
+    EXPECT_EQ(r.telefonoCasa->GetValue(), "7773000000");
     EXPECT_EQ(r.colonia->GetValue(), "AHUATEPEC");
     EXPECT_EQ(r.tipoPersona->GetValue(), "MORAL");
     EXPECT_EQ(r.estatus->GetCount(), 2u);

@@ -50,7 +50,7 @@ protected:
         d.celular->ChangeValue("7771000002");
         d.telefonoRecados->ChangeValue("7771000003");
         d.correo->ChangeValue("maria@correo.mx");
-        elige(d.tipo, 0);
+        elige(d.tipoCliente, 0);
         elige(d.sexo, 1);
         elige(d.estadoCivil, 0);
         elige(d.regimen, 0);

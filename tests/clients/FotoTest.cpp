@@ -100,7 +100,7 @@ protected:
         prueba::eligeTexto(d.municipio, "CUERNAVACA");
         prueba::eligeTexto(d.colonia, "AHUATEPEC");
         prueba::elige(d.localidad, 0);
-        prueba::elige(d.tipo, 0);
+        prueba::elige(d.tipoCliente, 0);
         prueba::elige(d.motivoIngreso, 0);
         prueba::elige(d.medioEntero, 0);
         wxTEST_DIALOG(herramienta(&d, dlgCliente::kIdGuardar), prueba::registrar());
