@@ -50,7 +50,7 @@ void llamar(const std::string& sql) {
 }
 
 void medir(Directo& d, std::vector<bench::Fila>& filas) {
-    const auto expedientes = muestra(d, "btrim(clave) <> '' AND estado > 0 AND municipio > 0", 256);
+    const auto expedientes = muestra(d, "estatus = 2 AND btrim(clave) <> '' AND estado > 0 AND municipio > 0", 256);
     size_t a = 0, b = 0;
     auto bare = [&](size_t& i) {
         d.run("SELECT * FROM " + kEsquema + ".cliente WHERE id = " + expedientes[i++ % expedientes.size()][0]);
@@ -89,12 +89,18 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
         50, 7, 3.0));
     filas.back().nota = "fclientexclave + scliente(clave)";
 
-    // The update writes back what the file holds: every check runs, the row is rewritten.
+    // The update writes back what the file holds: every check runs, the row is rewritten. The
+    // generated files leave occupation and locality unchosen, which the file's own rules require:
+    // they get the catalogues' first.
+    const int ocupacion = std::stoi(d.valor("SELECT coalesce(min(ocupacionid), 1) FROM public.ocupacion"));
+    const int localidad = std::stoi(d.valor("SELECT coalesce(min(localidadid), 1) FROM " + kEsquema + ".localidad"));
     std::vector<Cliente> leidos;
     for (size_t k = 0; k < 64 && k < expedientes.size(); ++k) {
         Cliente c;
         c.id = std::stoi(expedientes[k][0]);
         c.Select();
+        if (c.ocupacion <= 0) c.ocupacion = ocupacion;
+        if (c.localidad <= 0) c.localidad = localidad;
         leidos.push_back(c);
     }
     filas.push_back(bench::comparar(

@@ -17,7 +17,23 @@ BEGIN
     END IF;
     RETURN;
   END IF;
-  EXECUTE format('SELECT EXISTS (SELECT 1 FROM public.%I WHERE id = $1)', p_tabla) INTO v_existe USING p_id;
+  -- The client file's catalogues in static queries, whose plans the session keeps (a dynamic
+  -- statement is planned again on every call); any other catalogue by name.
+  v_existe := CASE p_tabla
+    WHEN 'persona' THEN EXISTS (SELECT 1 FROM public.persona WHERE id = p_id)
+    WHEN 'estatuscliente' THEN EXISTS (SELECT 1 FROM public.estatuscliente WHERE id = p_id)
+    WHEN 'tipocliente' THEN EXISTS (SELECT 1 FROM public.tipocliente WHERE id = p_id)
+    WHEN 'motivoingreso' THEN EXISTS (SELECT 1 FROM public.motivoingreso WHERE id = p_id)
+    WHEN 'medioseentero' THEN EXISTS (SELECT 1 FROM public.medioseentero WHERE id = p_id)
+    WHEN 'estadocivil' THEN EXISTS (SELECT 1 FROM public.estadocivil WHERE id = p_id)
+    WHEN 'regimenbienes' THEN EXISTS (SELECT 1 FROM public.regimenbienes WHERE id = p_id)
+    WHEN 'nivelestudio' THEN EXISTS (SELECT 1 FROM public.nivelestudio WHERE id = p_id)
+    WHEN 'tipovivienda' THEN EXISTS (SELECT 1 FROM public.tipovivienda WHERE id = p_id)
+    WHEN 'motivobaja' THEN EXISTS (SELECT 1 FROM public.motivobaja WHERE id = p_id)
+  END;
+  IF v_existe IS NULL THEN
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM public.%I WHERE id = $1)', p_tabla) INTO v_existe USING p_id;
+  END IF;
   IF NOT v_existe THEN
     RAISE EXCEPTION 'No existe % con el número %', p_que, p_id;
   END IF;
@@ -524,13 +540,16 @@ BEGIN
 END;
 $$;
 
+-- PL/pgSQL, so that the session keeps its plan (the file opens with it).
 CREATE OR REPLACE FUNCTION public.fultimomotivobajaid(p_cliente integer)
-RETURNS integer LANGUAGE sql STABLE AS $$
+RETURNS integer LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- Reason of the client's last removal; 0 when the client was never removed.
-  SELECT interno.fpermiso('fultimomotivobajaid');
-  SELECT coalesce((SELECT h.motivobaja FROM clienteestatus h
+  PERFORM interno.fpermiso('fultimomotivobajaid');
+  RETURN coalesce((SELECT h.motivobaja FROM clienteestatus h
                     WHERE h.cliente = p_cliente AND h.estatus = 3
                     ORDER BY h.id DESC LIMIT 1), 0);
+END;
 $$;
 
 -- ---------------------------------------------------------------------------------------------
