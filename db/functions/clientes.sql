@@ -17,23 +17,7 @@ BEGIN
     END IF;
     RETURN;
   END IF;
-  -- The client file's catalogues in static queries, whose plans the session keeps (a dynamic
-  -- statement is planned again on every call); any other catalogue by name.
-  v_existe := CASE p_tabla
-    WHEN 'persona' THEN EXISTS (SELECT 1 FROM public.persona WHERE id = p_id)
-    WHEN 'estatuscliente' THEN EXISTS (SELECT 1 FROM public.estatuscliente WHERE id = p_id)
-    WHEN 'tipocliente' THEN EXISTS (SELECT 1 FROM public.tipocliente WHERE id = p_id)
-    WHEN 'motivoingreso' THEN EXISTS (SELECT 1 FROM public.motivoingreso WHERE id = p_id)
-    WHEN 'medioseentero' THEN EXISTS (SELECT 1 FROM public.medioseentero WHERE id = p_id)
-    WHEN 'estadocivil' THEN EXISTS (SELECT 1 FROM public.estadocivil WHERE id = p_id)
-    WHEN 'regimenbienes' THEN EXISTS (SELECT 1 FROM public.regimenbienes WHERE id = p_id)
-    WHEN 'nivelestudio' THEN EXISTS (SELECT 1 FROM public.nivelestudio WHERE id = p_id)
-    WHEN 'tipovivienda' THEN EXISTS (SELECT 1 FROM public.tipovivienda WHERE id = p_id)
-    WHEN 'motivobaja' THEN EXISTS (SELECT 1 FROM public.motivobaja WHERE id = p_id)
-  END;
-  IF v_existe IS NULL THEN
-    EXECUTE format('SELECT EXISTS (SELECT 1 FROM public.%I WHERE id = $1)', p_tabla) INTO v_existe USING p_id;
-  END IF;
+  EXECUTE format('SELECT EXISTS (SELECT 1 FROM public.%I WHERE id = $1)', p_tabla) INTO v_existe USING p_id;
   IF NOT v_existe THEN
     RAISE EXCEPTION 'No existe % con el número %', p_que, p_id;
   END IF;
@@ -106,6 +90,20 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fverificaid(p_existe boolean, p_id integer, p_que text, p_obligatorio boolean)
+RETURNS void LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- fverificacatalogo's refusals for an id whose presence in its catalogue is already known.
+  IF coalesce(p_id, 0) <= 0 THEN
+    IF p_obligatorio THEN
+      RAISE EXCEPTION 'No ha especificado %', p_que;
+    END IF;
+  ELSIF NOT p_existe THEN
+    RAISE EXCEPTION 'No existe % con el número %', p_que, p_id;
+  END IF;
+END;
+$$;
+
 -- The checks that insert and update share.
 CREATE OR REPLACE FUNCTION interno.fvalidacliente(
   p_id integer, p_sucursal integer, p_promotor text, p_medioentero integer, p_motivoingreso integer,
@@ -113,6 +111,8 @@ CREATE OR REPLACE FUNCTION interno.fvalidacliente(
   p_tipopersona integer, p_estatus integer, p_nivelestudios integer, p_conyuge integer,
   p_nombre text, p_paterno text, p_clave text, p_motivobaja integer) RETURNS void
 LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_existe boolean[];
 BEGIN
   -- Refuses a client file that lacks what the system needs or points to what does not exist.
   IF coalesce(btrim(p_promotor), '') = '' THEN
@@ -121,23 +121,35 @@ BEGIN
   IF coalesce(p_sucursal, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado la Sucursal';
   END IF;
-  PERFORM interno.fverificacatalogo('persona', p_tipopersona, 'el Tipo de Persona', true);
-  PERFORM interno.fverificacatalogo('estatuscliente', p_estatus, 'el Estatus para la Solicitud', true);
+  -- Every catalogue id in one static query, whose plan the session keeps.
+  SELECT ARRAY[EXISTS (SELECT 1 FROM public.persona WHERE id = p_tipopersona),
+         EXISTS (SELECT 1 FROM public.estatuscliente WHERE id = p_estatus),
+         EXISTS (SELECT 1 FROM public.tipocliente WHERE id = p_tipocliente),
+         EXISTS (SELECT 1 FROM public.motivoingreso WHERE id = p_motivoingreso),
+         EXISTS (SELECT 1 FROM public.medioseentero WHERE id = p_medioentero),
+         EXISTS (SELECT 1 FROM public.estadocivil WHERE id = p_estadocivil),
+         EXISTS (SELECT 1 FROM public.regimenbienes WHERE id = p_regimenbienes),
+         EXISTS (SELECT 1 FROM public.nivelestudio WHERE id = p_nivelestudios),
+         EXISTS (SELECT 1 FROM public.tipovivienda WHERE id = p_tipovivienda),
+         EXISTS (SELECT 1 FROM public.motivobaja WHERE id = p_motivobaja)]
+    INTO v_existe;
+  PERFORM interno.fverificaid(v_existe[1], p_tipopersona, 'el Tipo de Persona', true);
+  PERFORM interno.fverificaid(v_existe[2], p_estatus, 'el Estatus para la Solicitud', true);
   IF coalesce(p_paterno, '') = '' THEN
     RAISE EXCEPTION 'No ha especificado el Apellido Paterno';
   END IF;
   IF coalesce(p_nombre, '') = '' THEN
     RAISE EXCEPTION 'No ha especificado el Nombre';
   END IF;
-  PERFORM interno.fverificacatalogo('tipocliente', p_tipocliente, 'el Tipo de Cliente', true);
-  PERFORM interno.fverificacatalogo('motivoingreso', p_motivoingreso, 'el Motivo de Ingreso', true);
-  PERFORM interno.fverificacatalogo('medioseentero', p_medioentero, 'el Medio por el que se Entero', true);
-  PERFORM interno.fverificacatalogo('estadocivil', p_estadocivil, 'el Estado Civil', false);
-  PERFORM interno.fverificacatalogo('regimenbienes', p_regimenbienes, 'el Régimen de Bienes', false);
-  PERFORM interno.fverificacatalogo('nivelestudio', p_nivelestudios, 'el Nivel de Estudios', false);
-  PERFORM interno.fverificacatalogo('tipovivienda', p_tipovivienda, 'el Tipo de Vivienda', false);
+  PERFORM interno.fverificaid(v_existe[3], p_tipocliente, 'el Tipo de Cliente', true);
+  PERFORM interno.fverificaid(v_existe[4], p_motivoingreso, 'el Motivo de Ingreso', true);
+  PERFORM interno.fverificaid(v_existe[5], p_medioentero, 'el Medio por el que se Entero', true);
+  PERFORM interno.fverificaid(v_existe[6], p_estadocivil, 'el Estado Civil', false);
+  PERFORM interno.fverificaid(v_existe[7], p_regimenbienes, 'el Régimen de Bienes', false);
+  PERFORM interno.fverificaid(v_existe[8], p_nivelestudios, 'el Nivel de Estudios', false);
+  PERFORM interno.fverificaid(v_existe[9], p_tipovivienda, 'el Tipo de Vivienda', false);
   IF p_estatus = 3 THEN
-    PERFORM interno.fverificacatalogo('motivobaja', p_motivobaja, 'el Motivo de Baja', true);
+    PERFORM interno.fverificaid(v_existe[10], p_motivobaja, 'el Motivo de Baja', true);
   END IF;
   IF coalesce(p_conyuge, 0) > 0 THEN
     IF p_conyuge = p_id THEN
