@@ -5,6 +5,7 @@
 #include "PruebaClientes.h"
 
 #include "ReglasCliente.h"
+#include "dlgBusqueda.h"
 #include "dlgCliente.h"
 
 namespace {
@@ -319,6 +320,33 @@ TEST_F(ExpedienteTest, RootAgeAndSpouse) {
     herramienta(&d, dlgCliente::kIdBuscarConyuge);
     EXPECT_GT(d.idClienteConyuge, 0);
     EXPECT_EQ((d.paternoConyuge->GetValue() + "|" + d.nombreConyuge->GetValue()).utf8_string(), nombres);
+}
+
+TEST_F(ExpedienteTest, ASpouseKeyNobodyHasOpensTheSearchAndClosingItEmptiesTheSpouse) {
+    dlgCliente d(nullptr, -1);
+    d.claveConyuge->ChangeValue("NO-EXISTE");
+    d.paternoConyuge->ChangeValue("x");
+    d.nombreConyuge->ChangeValue("y");
+    d.idClienteConyuge = 7;
+    wxTEST_DIALOG(herramienta(&d, dlgCliente::kIdBuscarConyuge), prueba::ExpectDialogo<dlgBusqueda>());
+    EXPECT_TRUE(d.claveConyuge->GetValue().empty());
+    EXPECT_TRUE(d.paternoConyuge->GetValue().empty());
+    EXPECT_TRUE(d.nombreConyuge->GetValue().empty());
+    EXPECT_EQ(d.idClienteConyuge, 0);
+}
+
+TEST(Mayusculas, LetterByLetterInIso88591) {
+    struct Caso {
+        const char* escrito;
+        const char* guardado;
+    };
+    // ISO-8859-1 bytes: à-þ take their capitals; ÷ (F7), ß (DF) and ÿ (FF) have none and stay.
+    for (const Caso& k : std::vector<Caso>{{"pe\xf1" "a", "PE\xd1" "A"},
+                                           {"\xe1\xe9\xed\xf3\xfa\xfc", "\xc1\xc9\xcd\xd3\xda\xdc"},
+                                           {"o'brien \\ 12-a", "O'BRIEN \\ 12-A"},
+                                           {"\xf7\xdf\xff", "\xf7\xdf\xff"},
+                                           {"\xc1NGEL", "\xc1NGEL"}})
+        EXPECT_EQ(MayusculasLatin1(k.escrito), k.guardado) << k.escrito;
 }
 
 TEST(ExpedienteAbrir, APositionPastTheCacheOpensNothing) {
