@@ -90,6 +90,20 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fverificaid(p_existe boolean, p_id integer, p_que text, p_obligatorio boolean)
+RETURNS void LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- fverificacatalogo's refusals for an id whose presence in its catalogue is already known.
+  IF coalesce(p_id, 0) <= 0 THEN
+    IF p_obligatorio THEN
+      RAISE EXCEPTION 'No ha especificado %', p_que;
+    END IF;
+  ELSIF NOT p_existe THEN
+    RAISE EXCEPTION 'No existe % con el número %', p_que, p_id;
+  END IF;
+END;
+$$;
+
 -- The checks that insert and update share.
 CREATE OR REPLACE FUNCTION interno.fvalidacliente(
   p_id integer, p_sucursal integer, p_promotor text, p_medioentero integer, p_motivoingreso integer,
@@ -97,6 +111,8 @@ CREATE OR REPLACE FUNCTION interno.fvalidacliente(
   p_tipopersona integer, p_estatus integer, p_nivelestudios integer, p_conyuge integer,
   p_nombre text, p_paterno text, p_clave text, p_motivobaja integer) RETURNS void
 LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_existe boolean[];
 BEGIN
   -- Refuses a client file that lacks what the system needs or points to what does not exist.
   IF coalesce(btrim(p_promotor), '') = '' THEN
@@ -105,23 +121,35 @@ BEGIN
   IF coalesce(p_sucursal, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado la Sucursal';
   END IF;
-  PERFORM interno.fverificacatalogo('persona', p_tipopersona, 'el Tipo de Persona', true);
-  PERFORM interno.fverificacatalogo('estatuscliente', p_estatus, 'el Estatus para la Solicitud', true);
+  -- Every catalogue id in one static query, whose plan the session keeps.
+  SELECT ARRAY[EXISTS (SELECT 1 FROM public.persona WHERE id = p_tipopersona),
+         EXISTS (SELECT 1 FROM public.estatuscliente WHERE id = p_estatus),
+         EXISTS (SELECT 1 FROM public.tipocliente WHERE id = p_tipocliente),
+         EXISTS (SELECT 1 FROM public.motivoingreso WHERE id = p_motivoingreso),
+         EXISTS (SELECT 1 FROM public.medioseentero WHERE id = p_medioentero),
+         EXISTS (SELECT 1 FROM public.estadocivil WHERE id = p_estadocivil),
+         EXISTS (SELECT 1 FROM public.regimenbienes WHERE id = p_regimenbienes),
+         EXISTS (SELECT 1 FROM public.nivelestudio WHERE id = p_nivelestudios),
+         EXISTS (SELECT 1 FROM public.tipovivienda WHERE id = p_tipovivienda),
+         EXISTS (SELECT 1 FROM public.motivobaja WHERE id = p_motivobaja)]
+    INTO v_existe;
+  PERFORM interno.fverificaid(v_existe[1], p_tipopersona, 'el Tipo de Persona', true);
+  PERFORM interno.fverificaid(v_existe[2], p_estatus, 'el Estatus para la Solicitud', true);
   IF coalesce(p_paterno, '') = '' THEN
     RAISE EXCEPTION 'No ha especificado el Apellido Paterno';
   END IF;
   IF coalesce(p_nombre, '') = '' THEN
     RAISE EXCEPTION 'No ha especificado el Nombre';
   END IF;
-  PERFORM interno.fverificacatalogo('tipocliente', p_tipocliente, 'el Tipo de Cliente', true);
-  PERFORM interno.fverificacatalogo('motivoingreso', p_motivoingreso, 'el Motivo de Ingreso', true);
-  PERFORM interno.fverificacatalogo('medioseentero', p_medioentero, 'el Medio por el que se Entero', true);
-  PERFORM interno.fverificacatalogo('estadocivil', p_estadocivil, 'el Estado Civil', false);
-  PERFORM interno.fverificacatalogo('regimenbienes', p_regimenbienes, 'el Régimen de Bienes', false);
-  PERFORM interno.fverificacatalogo('nivelestudio', p_nivelestudios, 'el Nivel de Estudios', false);
-  PERFORM interno.fverificacatalogo('tipovivienda', p_tipovivienda, 'el Tipo de Vivienda', false);
+  PERFORM interno.fverificaid(v_existe[3], p_tipocliente, 'el Tipo de Cliente', true);
+  PERFORM interno.fverificaid(v_existe[4], p_motivoingreso, 'el Motivo de Ingreso', true);
+  PERFORM interno.fverificaid(v_existe[5], p_medioentero, 'el Medio por el que se Entero', true);
+  PERFORM interno.fverificaid(v_existe[6], p_estadocivil, 'el Estado Civil', false);
+  PERFORM interno.fverificaid(v_existe[7], p_regimenbienes, 'el Régimen de Bienes', false);
+  PERFORM interno.fverificaid(v_existe[8], p_nivelestudios, 'el Nivel de Estudios', false);
+  PERFORM interno.fverificaid(v_existe[9], p_tipovivienda, 'el Tipo de Vivienda', false);
   IF p_estatus = 3 THEN
-    PERFORM interno.fverificacatalogo('motivobaja', p_motivobaja, 'el Motivo de Baja', true);
+    PERFORM interno.fverificaid(v_existe[10], p_motivobaja, 'el Motivo de Baja', true);
   END IF;
   IF coalesce(p_conyuge, 0) > 0 THEN
     IF p_conyuge = p_id THEN
@@ -293,6 +321,7 @@ BEGIN
   PERFORM interno.fvalidacliente(NULL, p_sucursal, p_promotor, p_medioentero, p_motivoingreso,
     p_tipovivienda, p_regimenbienes, p_estadocivil, p_tipocliente, p_tipopersona, p_estatus,
     p_nivelestudios, p_conyuge, p_nombre, p_paterno, v_clave, 0);
+  PERFORM interno.fverificadomicilio(p_estado, p_municipio, p_colonia);
   IF p_estatus = 2 AND btrim(v_clave) = '' THEN
     v_clave := interno.fsiguienteclave(p_sucursal);
   END IF;
@@ -386,6 +415,7 @@ BEGIN
   PERFORM interno.fvalidacliente(p_id, p_sucursal, p_promotor, p_medioentero, p_motivoingreso,
     p_tipovivienda, p_regimenbienes, p_estadocivil, p_tipocliente, p_tipopersona, p_estatus,
     p_nivelestudios, p_conyuge, p_nombre, p_paterno, v_clave, p_motivobaja);
+  PERFORM interno.fverificadomicilio(p_estado, p_municipio, p_colonia);
   IF p_estatus = 2 AND btrim(v_clave) = '' THEN
     v_clave := interno.fsiguienteclave(p_sucursal);
   END IF;
@@ -505,12 +535,15 @@ BEGIN
 END;
 $$;
 
+-- PL/pgSQL, so that the session keeps its plan (the file opens with it).
 CREATE OR REPLACE FUNCTION public.fultimomotivobajaid(p_cliente integer)
-RETURNS integer LANGUAGE sql STABLE AS $$
+RETURNS integer LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- Reason of the client's last removal; 0 when the client was never removed.
-  SELECT coalesce((SELECT h.motivobaja FROM clienteestatus h
+  RETURN coalesce((SELECT h.motivobaja FROM clienteestatus h
                     WHERE h.cliente = p_cliente AND h.estatus = 3
                     ORDER BY h.id DESC LIMIT 1), 0);
+END;
 $$;
 
 -- ---------------------------------------------------------------------------------------------
@@ -556,5 +589,140 @@ BEGIN
   -- Removes a client's photo and frees its large object.
   DELETE FROM foto WHERE cliente = p_cliente;
   RETURN p_cliente;
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Age, the root that RFC and CURP share, and the address a file may point to.
+
+CREATE OR REPLACE FUNCTION interno.ffechaomision(p_texto text) RETURNS date
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_texto text := btrim(coalesce(p_texto, ''));
+  v_anio integer;
+  v_mes integer;
+  v_dia integer;
+BEGIN
+  -- A date 'AAAA-MM-DD', or NULL for a blank or impossible one (never an error).
+  IF v_texto !~ '^[0-9]{4}-[0-9]{1,2}-[0-9]{1,2}$' THEN
+    RETURN NULL;
+  END IF;
+  v_anio := split_part(v_texto, '-', 1)::integer;
+  v_mes := split_part(v_texto, '-', 2)::integer;
+  v_dia := split_part(v_texto, '-', 3)::integer;
+  IF v_anio < 1 OR v_mes NOT BETWEEN 1 AND 12 OR v_dia < 1
+     OR v_dia > extract(day FROM make_date(v_anio, v_mes, 1) + interval '1 month' - interval '1 day') THEN
+    RETURN NULL;
+  END IF;
+  RETURN make_date(v_anio, v_mes, v_dia);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fedad(p_nacimiento date, p_hoy date) RETURNS integer
+LANGUAGE sql IMMUTABLE AS $$
+  -- Whole years from a birth date to a day: the birthday itself counts, and one born on
+  -- 29 February turns a year older on 1 March of a common year. 0 for no date or a later one.
+  SELECT CASE WHEN p_nacimiento IS NULL OR p_nacimiento > p_hoy THEN 0
+              ELSE (extract(year FROM p_hoy) - extract(year FROM p_nacimiento))::integer
+                   - CASE WHEN (extract(month FROM p_hoy), extract(day FROM p_hoy))
+                               < (extract(month FROM p_nacimiento), extract(day FROM p_nacimiento))
+                          THEN 1 ELSE 0 END
+         END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fedad(p_fecha text) RETURNS integer
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The age of a client born on a date 'AAAA-MM-DD' at the server's today; 0 for a blank,
+  -- impossible or future date.
+  RETURN interno.fedad(interno.ffechaomision(p_fecha), current_date);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fpalabrascurp(p_texto text) RETURNS text[]
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_texto text;
+  v_palabras text[];
+  v_utiles text[];
+BEGIN
+  -- The words of a name as RFC and CURP read them: capitals without accents, Ñ as X, only
+  -- letters, and without the particles (DE, DEL, LA, ...) unless nothing else is left.
+  v_texto := upper(translate(coalesce(p_texto, ''),
+                             'áàâäéèêëíìîïóòôöúùûüñÁÀÂÄÉÈÊËÍÌÎÏÓÒÔÖÚÙÛÜÑ',
+                             'aaaaeeeeiiiioooouuuuxAAAAEEEEIIIIOOOOUUUUX'));
+  v_texto := regexp_replace(v_texto, '[^A-Z ]', ' ', 'g');
+  v_palabras := array_remove(regexp_split_to_array(btrim(v_texto), ' +'), '');
+  SELECT array_agg(p ORDER BY n) INTO v_utiles
+    FROM unnest(v_palabras) WITH ORDINALITY AS u(p, n)
+   WHERE p NOT IN ('DE', 'DEL', 'LA', 'LAS', 'LOS', 'Y', 'MC', 'MAC', 'VAN', 'VON');
+  RETURN coalesce(v_utiles, v_palabras);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fcurprfc(p_paterno text, p_materno text, p_nombre text, p_fecha text)
+RETURNS text LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_paterno text := array_to_string(interno.fpalabrascurp(p_paterno), '');
+  v_materno text := array_to_string(interno.fpalabrascurp(p_materno), '');
+  v_nombres text[] := interno.fpalabrascurp(p_nombre);
+  v_nombre text;
+  v_vocal text;
+  v_raiz text;
+  v_fecha date := interno.ffechaomision(p_fecha);
+BEGIN
+  -- The ten characters RFC and CURP begin with: first letter and first inner vowel of the
+  -- paternal surname, first letter of the maternal one (X without it), first letter of the given
+  -- name (the second one after JOSE or MARIA), and the birth date as YYMMDD. An offensive word
+  -- takes an X as its second letter.
+  IF v_fecha IS NULL THEN
+    RAISE EXCEPTION 'La fecha de nacimiento "%" no es válida: escríbala como año-mes-día', coalesce(p_fecha, '');
+  END IF;
+  v_nombre := coalesce(v_nombres[1], '');
+  IF v_nombre IN ('JOSE', 'MARIA', 'MA', 'J') AND cardinality(v_nombres) > 1 THEN
+    v_nombre := v_nombres[2];
+  END IF;
+  v_vocal := substring(substr(v_paterno, 2) FROM '[AEIOU]');
+  v_raiz := coalesce(nullif(left(v_paterno, 1), ''), 'X') || coalesce(v_vocal, 'X')
+            || coalesce(nullif(left(v_materno, 1), ''), 'X') || coalesce(nullif(left(v_nombre, 1), ''), 'X');
+  IF v_raiz IN ('BACA', 'BAKA', 'BUEI', 'BUEY', 'CACA', 'CACO', 'CAGA', 'CAGO', 'CAKA', 'CAKO', 'COGE',
+                'COGI', 'COJA', 'COJE', 'COJI', 'COJO', 'COLA', 'CULO', 'FALO', 'FETO', 'GETA', 'GUEI',
+                'GUEY', 'JETA', 'JOTO', 'KACA', 'KACO', 'KAGA', 'KAGO', 'KAKA', 'KAKO', 'KOGE', 'KOGI',
+                'KOJA', 'KOJE', 'KOJI', 'KOJO', 'KOLA', 'KULO', 'LILO', 'LOCA', 'LOCO', 'LOKA', 'LOKO',
+                'MAME', 'MAMO', 'MEAR', 'MEAS', 'MEON', 'MIAR', 'MION', 'MOCO', 'MOKO', 'MULA', 'MULO',
+                'NACA', 'NACO', 'PEDA', 'PEDO', 'PENE', 'PIPI', 'PITO', 'POPO', 'PUTA', 'PUTO', 'QULO',
+                'RATA', 'ROBA', 'ROBE', 'ROBO', 'RUIN', 'SENO', 'TETA', 'VACA', 'VAGA', 'VAGO', 'VAKA',
+                'VUEI', 'VUEY', 'WUEI', 'WUEY') THEN
+    v_raiz := left(v_raiz, 1) || 'X' || right(v_raiz, 2);
+  END IF;
+  RETURN v_raiz || to_char(v_fecha, 'YYMMDD');
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fverificadomicilio(p_estado integer, p_municipio integer, p_colonia integer)
+RETURNS void LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_colonia text;
+  v_municipiocolonia integer;
+  v_municipio text;
+  v_estadomunicipio integer;
+BEGIN
+  -- Refuses an address whose colonia lies in another municipality, or whose municipality lies in
+  -- another state (what a state changed after the municipality was chosen leaves behind). Ids
+  -- the branch's catalogue does not hold are not judged here.
+  SELECT m.nombremunicipio, m.estadoid INTO v_municipio, v_estadomunicipio
+    FROM municipio m WHERE m.municipioid = p_municipio;
+  IF FOUND AND coalesce(p_colonia, 0) > 0 THEN
+    SELECT c.nombrecolonia, c.municipioid INTO v_colonia, v_municipiocolonia
+      FROM colonia c WHERE c.coloniaid = p_colonia;
+    IF FOUND AND v_municipiocolonia <> p_municipio THEN
+      RAISE EXCEPTION 'La colonia % no pertenece al municipio %: elija de nuevo la colonia', v_colonia, v_municipio;
+    END IF;
+  END IF;
+  IF v_estadomunicipio IS NOT NULL AND coalesce(p_estado, 0) > 0 AND v_estadomunicipio <> p_estado
+     AND EXISTS (SELECT 1 FROM public.estado e WHERE e.estadoid = p_estado) THEN
+    RAISE EXCEPTION 'El municipio % no pertenece al estado %: elija de nuevo el municipio y la colonia',
+      v_municipio, (SELECT e.nombreestado FROM public.estado e WHERE e.estadoid = p_estado);
+  END IF;
 END;
 $$;

@@ -233,3 +233,6 @@ SELECT interno.fdefinepermiso('fpagaresofom', ARRAY[204]);
 SELECT interno.fdefinepermiso('fsimuladorcaptacion', ARRAY[203]);
 SELECT interno.fdefinepermiso('fsimuladorprestamoencabezado', ARRAY[203]);
 SELECT interno.fdefinepermiso('fsimuladorcaptacionencabezado', ARRAY[203]);
+-- Client files (the individual's and the legal person's): age and the RFC/CURP root.
+SELECT interno.fdefinepermiso('fedad', ARRAY[200]);
+SELECT interno.fdefinepermiso('fcurprfc', ARRAY[200]);

@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(58);
+SELECT plan(90);
 
 -- A client file of branch 777 (homoclave TST) with what the tests vary.
 INSERT INTO homoclavesucursal (sucursal, homoclave) VALUES (777, 'TST');
@@ -152,6 +152,74 @@ SELECT throws_like($$DELETE FROM cliente WHERE promotor = 'PRU' AND paterno = 'P
                    'No se puede borrar el cliente %: todavía lo usan los registros de tablon', 'refused while in use');
 SELECT lives_ok($$DELETE FROM cliente WHERE promotor = 'PRU' AND paterno = 'ORTIZ'$$,
                 'a client nothing uses can be deleted, with its history');
+
+-- Age: whole years to a day (the server's today for fedad).
+SELECT is(interno.fedad(nacimiento, hoy), esperado, caso) FROM (VALUES
+  ('birthday today counts', date '1990-05-17', date '2026-05-17', 36),
+  ('the day before the birthday', date '1990-05-18', date '2026-05-17', 35),
+  ('29 February, on 28 February of a common year', date '2000-02-29', date '2027-02-28', 26),
+  ('29 February, on 1 March of a common year', date '2000-02-29', date '2027-03-01', 27),
+  ('29 February, on 29 February of a leap year', date '2000-02-29', date '2028-02-29', 28),
+  ('born today', date '2026-05-17', date '2026-05-17', 0),
+  ('a date after the day', date '2026-05-18', date '2026-05-17', 0)) AS t(caso, nacimiento, hoy, esperado);
+SELECT is(fedad(fecha), esperado, caso) FROM (VALUES
+  ('thirty years ago today', to_char(current_date - interval '30 years', 'YYYY-MM-DD'), 30),
+  ('thirty years ago tomorrow', to_char(current_date + 1 - interval '30 years', 'YYYY-MM-DD'), 29),
+  ('tomorrow (future)', to_char(current_date + 1, 'YYYY-MM-DD'), 0),
+  ('blank', '', 0),
+  ('30 February', '2001-02-30', 0),
+  ('not a date', 'AYER', 0),
+  ('day first is not the form', '17/05/1990', 0)) AS t(caso, fecha, esperado);
+
+-- The root that RFC and CURP share, from names as typed.
+SELECT is(fcurprfc(paterno, materno, nombre, fecha), esperado, caso) FROM (VALUES
+  ('plain names with accents', 'PÉREZ', 'LÓPEZ', 'JUAN', '1990-05-17', 'PELJ900517'),
+  ('typed in small letters', 'pérez', 'lópez', 'juan', '1990-05-17', 'PELJ900517'),
+  ('JOSÉ and a second name', 'GARCÍA', 'HERNÁNDEZ', 'JOSÉ LUIS', '1985-12-01', 'GAHL851201'),
+  ('MARÍA with particles before the second name', 'RAMÍREZ', 'SOTO', 'MARÍA DE LOS ÁNGELES', '2001-01-31', 'RASA010131'),
+  ('JOSÉ alone is the given name', 'MC GREGOR', 'SMITH', 'JOSÉ', '1975-06-15', 'GESJ750615'),
+  ('particles of the surnames left out', 'DE LA FUENTE', 'DEL RÍO', 'ANA', '1970-07-04', 'FURA700704'),
+  ('no maternal surname', 'SOTO', '', 'PEDRO', '1999-03-03', 'SOXP990303'),
+  ('Ñ is X', 'ÑECO', 'PEÑA', 'LUIS', '1980-10-10', 'XEPL801010'),
+  ('an offensive root', 'PUENTES', 'TORRES', 'ANA', '1960-01-02', 'PXTA600102'),
+  ('quote and hyphen in a surname', 'O''HIGGINS', 'RUIZ-TAGLE', 'BERNARDO', '2000-02-29', 'OIRB000229'))
+  AS t(caso, paterno, materno, nombre, fecha, esperado);
+SELECT throws_ok($$SELECT fcurprfc('PÉREZ', 'LÓPEZ', 'JUAN', '')$$, 'P0001',
+                 'La fecha de nacimiento "" no es válida: escríbala como año-mes-día', 'a root needs a birth date');
+
+-- The address: a colonia of its municipality, a municipality of its state (ids of the branch's
+-- catalogue: colonia 1 is in AMACUZAC, colonia 7 in ATLATLAHUCAN, both of MORELOS).
+CREATE FUNCTION pg_temp.domicilio(p_id integer, p_estado integer, p_municipio integer, p_colonia integer)
+RETURNS integer LANGUAGE sql AS $$
+  SELECT CASE WHEN p_id IS NULL THEN
+    icliente(777, 'DOM', 'USU', 1, 2, 0, 0, 0, 0, 0, 1, 1, 1, 1, p_colonia, p_municipio, p_estado, 9, 0, 0, 0,
+             0, 0, 0, '2030-05-10', ' ', 'LUZ', 'MORA', '', '', '', '', '', '1985-02-28', 45, 'R', 'C', 'I', '',
+             'CALLE', '1', '', '', '', 62640, 0, '', 0, 0, 0, 0, '', '', '', '', 0, 0, 0, '', '', '', '', '', '',
+             '', '', '', 0, 0, 0, 0)
+  ELSE
+    ucliente(p_id, 777, 'DOM', 'USU', 1, 2, 0, 0, 0, 0, 0, 1, 1, 1, 1, p_colonia, p_municipio, p_estado, 9, 0, 0,
+             0, 0, 0, 0, '2030-05-10', ' ', 'LUZ', 'MORA', '', '', '', '', '', '1985-02-28', 45, 'R', 'C', 'I', '',
+             'CALLE', '1', '', '', '', 62640, 0, '', 0, 0, 0, 0, '', '', '', '', 0, 0, 0, '', '', '', '', '', '', 0,
+             '', '', '', 0, 0, 0, 0)
+  END;
+$$;
+SELECT throws_ok($$SELECT pg_temp.domicilio(NULL, 17, 17001, 7)$$, 'P0001',
+                 'La colonia CENTRO no pertenece al municipio AMACUZAC: elija de nuevo la colonia',
+                 'a new file with a colonia of another municipality');
+SELECT throws_ok($$SELECT pg_temp.domicilio(NULL, 9, 17001, 1)$$, 'P0001',
+                 format('El municipio AMACUZAC no pertenece al estado %s: elija de nuevo el municipio y la colonia',
+                        (SELECT nombreestado FROM public.estado WHERE estadoid = 9)),
+                 'a new file with a municipality of another state');
+SELECT ok(pg_temp.domicilio(NULL, 17, 17001, 1) > 0, 'a file whose address agrees');
+SELECT throws_ok($$SELECT pg_temp.domicilio((SELECT id FROM cliente WHERE promotor = 'DOM'), 9, 17001, 1)$$, 'P0001',
+                 NULL, 'a changed state that keeps the old municipality is refused');
+SELECT throws_ok($$SELECT pg_temp.domicilio((SELECT id FROM cliente WHERE promotor = 'DOM'), 17, 17002, 1)$$,
+                 'P0001', 'La colonia CENTRO no pertenece al municipio ATLATLAHUCAN: elija de nuevo la colonia',
+                 'a changed municipality that keeps the old colonia is refused');
+SELECT lives_ok($$SELECT pg_temp.domicilio((SELECT id FROM cliente WHERE promotor = 'DOM'), 17, 17002, 7)$$,
+                'a new municipality with one of its colonias');
+SELECT results_eq($$SELECT estado, municipio, colonia FROM cliente WHERE promotor = 'DOM'$$,
+                  $$VALUES (17, 17002, 7)$$, 'only the agreeing address was stored');
 
 SELECT * FROM finish();
 ROLLBACK;

@@ -17,6 +17,8 @@ enum SeccionAyuda {
     kAyudaUsuarios = 13,             // user list and editor
     kAyudaConexionesActivas = 14,
     kAyudaLogAcceso = 15,            // the access log's page (its F1 opens nothing)
+    // Clients.
+    kAyudaClientes = 21,             // client list and both client files
     kAyudaEmpresas = 23,             // company list and editor
     // Savings.
     kAyudaApertura = 25,             // account opening and the contract editor

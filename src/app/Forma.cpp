@@ -42,6 +42,18 @@ void teclasDialogo(wxDialog* dialogo, bool trazaEnter) {
 
 std::string textoMayusculas(const wxTextCtrl* campo) { return MayusculasAZ(toLatin1(campo->GetValue())); }
 
+std::string MayusculasLatin1(const std::string& texto) {
+    std::string t = texto;
+    for (char& c : t) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        // a-z, and à-þ but ÷ (ß and ÿ have no capital in ISO-8859-1).
+        if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = static_cast<char>(u - 0x20);
+    }
+    return t;
+}
+
+std::string textoMayusculasLatin1(const wxTextCtrl* campo) { return MayusculasLatin1(toLatin1(campo->GetValue())); }
+
 long enteroDe(const wxString& texto) {
     long v = std::strtol(toLatin1(texto).c_str(), nullptr, 10);
     if (v > INT_MAX) return INT_MAX;
@@ -259,7 +271,11 @@ void muestraEnSelector(wxOwnerDrawnComboBox* selector, const wxString& texto) {
     if (i != wxNOT_FOUND)
         selector->SetSelection(i);
     else
-        selector->SetValue(texto);
+        selector->SetText(texto);   // a read-only list ignores SetValue of a text it does not hold
+}
+
+void botonesSelector(wxOwnerDrawnComboBox* selector) {
+    selector->SetButtonBitmaps(wxBitmap(combo_xpm), true, wxBitmap(combo_presionado_xpm), wxBitmap(combo_encima_xpm));
 }
 
 void vaciaSelector(wxOwnerDrawnComboBox* selector) {

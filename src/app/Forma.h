@@ -42,6 +42,10 @@ void teclasDialogo(wxDialog* dialogo, bool trazaEnter = true);
 
 // A field's text in the capitals of MayusculasAZ, as the 8-bit text the records hold.
 std::string textoMayusculas(const wxTextCtrl* campo);
+// A field's text in capitals letter by letter in ISO-8859-1, accents and ñ included (the client
+// files: "pérez núñez" is stored "PÉREZ NÚÑEZ"), as the 8-bit text the records hold.
+std::string MayusculasLatin1(const std::string& texto);
+std::string textoMayusculasLatin1(const wxTextCtrl* campo);
 // A field's text read as an integer by the C library (0 when it does not start with a number).
 long enteroDe(const wxString& texto);
 
@@ -175,6 +179,8 @@ void llenaSelector(wxOwnerDrawnComboBox* selector, const M& mapa, F texto) {
     selector->Set(textos);
 }
 
+// Gives a selector the drop-down button pictures (normal, pressed, under the pointer).
+void botonesSelector(wxOwnerDrawnComboBox* selector);
 // Shows a text in a selector (its entry selected when the list holds it).
 void muestraEnSelector(wxOwnerDrawnComboBox* selector, const wxString& texto);
 // Empties a selector: no entries, nothing shown.
