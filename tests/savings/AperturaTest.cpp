@@ -105,12 +105,17 @@ TEST(AperturaDemoTest, ADemoClientGetsASavingsAccountWithTwoBeneficiariesAndAnIn
     Contrato nuevo;
     nuevo.Clear();
     {
+        // Other tests may open contracts meanwhile: the number shown is the branch's next one at
+        // some moment while the editor opened.
+        const int siguienteAntes = std::stoi(sqlCentro("SELECT max(nocontrato) + 1 FROM contrato"));
         dlgContrato d(&apertura, apertura.clienteID, 0, nuevo);
+        const int siguienteDespues = std::stoi(sqlCentro("SELECT max(nocontrato) + 1 FROM contrato"));
         EXPECT_EQ(d.GetTitle(), "Apertura");
         EXPECT_TRUE(d.producto->IsEnabled());
         EXPECT_FALSE(d.fecha->IsEnabled()) << "before a product is chosen";
         EXPECT_FALSE(d.noContrato->IsEnabled());
-        EXPECT_EQ(d.noContrato->GetValue(), u8(sqlCentro("SELECT max(nocontrato) + 1 FROM contrato")));
+        EXPECT_GE(std::stoi(d.noContrato->GetValue().ToStdString()), siguienteAntes);
+        EXPECT_LE(std::stoi(d.noContrato->GetValue().ToStdString()), siguienteDespues);
         prueba::eligeTexto(d.promotor, nombreDe("PR1"));
         prueba::eligeTexto(d.producto, "AA AHORRO A LA VISTA");
         EXPECT_TRUE(d.fecha->IsEnabled());
