@@ -140,4 +140,21 @@ TEST_F(AvalGarantiaTest, CollateralGoesBackUnderItsKey) {
     EXPECT_TRUE(prestamo.modified);
 }
 
+// A collateral tied to a contract keeps the contract of the entry chosen, by its own id.
+TEST_F(AvalGarantiaTest, TheContractChosenIsKeptByItsOwnId) {
+    const std::string cliente = prueba::admin(
+        "SELECT clienteid FROM centro.contrato GROUP BY clienteid HAVING count(*) >= 2 ORDER BY clienteid LIMIT 1");
+    ASSERT_FALSE(cliente.empty()) << "the demo branch has a client with two contracts";
+    const std::string segundo = prueba::admin("SELECT contratoid FROM centro.contrato WHERE clienteid = " + cliente +
+                                              " ORDER BY contratoid OFFSET 1 LIMIT 1");
+    dlgGarantia d(nullptr, prestamo, std::stol(cliente), -1);
+    ASSERT_GE(d.contrato->GetCount(), 2u);
+    prueba::elige(d.tipo, posicionDe(gMapTiposGarantia, 2));
+    EXPECT_TRUE(d.contrato->IsEnabled()) << "a liquid guarantee names its contract";
+    prueba::elige(d.contrato, 1);
+    wxTEST_DIALOG(herramienta(&d, dlgGarantia::kIdGuardar), prueba::registrar());
+    ASSERT_EQ(gMapGarantias.size(), 2u);
+    EXPECT_EQ(gMapGarantias[1].contrato, std::stoi(segundo));
+}
+
 }  // namespace
