@@ -103,14 +103,21 @@ protected:
 TEST_F(ExpedienteTest, ANewFileFilledOnEveryPageIsSavedAndReopenedWithEveryFieldEqual) {
     int id = 0;
     {
+        // Tests running beside this one may draw numbers too: the one shown was drawn while the
+        // file opened.
+        const auto contador = [] {
+            return std::stoi(prueba::admin(
+                "SET search_path = public, centro; SELECT ultimo FROM contadorcliente WHERE concepto = 'SOLICITUD'"));
+        };
+        const int antes = contador();
         dlgCliente d(nullptr, -1);
+        const int despues = contador();
         EXPECT_EQ(d.GetTitle(), "Expediente Persona Fisica");
         EXPECT_EQ(prueba::queEmpiezan(sesion.enviadas, "select fnosolicitudsiguiente(").size(), 1u)
             << "one application number per new file";
         EXPECT_EQ(d.noSolicitud->GetValue(), wxString::Format("%i", d.cliente.noSolicitud)) << "shown is stored";
-        EXPECT_EQ(prueba::admin("SET search_path = public, centro; SELECT ultimo FROM contadorcliente WHERE concepto = 'SOLICITUD'"),
-                  std::to_string(d.cliente.noSolicitud))
-            << "the counter stands at the number shown";
+        EXPECT_GT(d.cliente.noSolicitud, antes) << "the counter moved to the number shown";
+        EXPECT_LE(d.cliente.noSolicitud, despues);
         EXPECT_EQ(d.edad->GetValue(), "0");
         EXPECT_TRUE(d.sucursal->IsEnabled());
         EXPECT_EQ(d.estatus->GetCount(), 2u) << "a new file may be an application or active";
