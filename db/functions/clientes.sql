@@ -847,7 +847,7 @@ BEGIN
   -- contracts with their balances and their total in figures and in words.
   v_f := interno.fformacliente(p_cliente, p_sucursal);
   SELECT string_agg(k.nocontrato::text || '  ' || k.producto || ' ' || p.descripcion || '  $'
-                    || to_char(k.saldo, 'FM999,999,990.00'), E'\n' ORDER BY k.nocontrato),
+                    || to_char(k.saldo, 'FM999,999,990.00'), '; ' ORDER BY k.nocontrato),
          coalesce(sum(k.saldo), 0)
     INTO v_contratos, v_total
     FROM contrato k JOIN public.productop p ON p.clave = k.producto
@@ -916,7 +916,7 @@ BEGIN
    WHERE i.cliente = p_cliente AND i.activo = 1
    ORDER BY i.id DESC
    LIMIT 1;
-  SELECT string_agg(m.numero::text || '. ' || m.clave || ' ' || m.nombre, E'\n' ORDER BY m.numero)
+  SELECT string_agg(m.numero::text || '. ' || m.clave || ' ' || m.nombre, '; ' ORDER BY m.numero)
     INTO v_integrantes
     FROM public.sintegrantesgrupo(v_grupo, 1) m;
   RETURN QUERY SELECT interno.ffdf(

@@ -286,7 +286,7 @@ SELECT lives_ok($$SELECT iintegrante(41, g.id, 1, 1), iintegrante(42, g.id, 2, 1
 SELECT ok((SELECT fdf FROM fchecklistgrupal(41, 1)) LIKE
           '%/T (nombregrupo) /V (GRUPO DE LA LISTA)%/T (integrantes) /V '
           || interno.fcadenafdf((SELECT string_agg(v.n || '. ' || btrim(c.clave) || ' '
-                                                   || concat_ws(' ', c.paterno, c.materno, c.nombre), E'\n' ORDER BY v.n)
+                                                   || concat_ws(' ', c.paterno, c.materno, c.nombre), '; ' ORDER BY v.n)
                                    FROM (VALUES (1, 41), (2, 42)) v(n, id) JOIN cliente c ON c.id = v.id)) || ' %',
           'the group and its active members');
 
