@@ -794,11 +794,22 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fforma(p_cliente integer, p_sucursal integer, p_campos text[] DEFAULT '{}',
+                                          p_valores text[] DEFAULT '{}') RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_f record;
+BEGIN
+  -- The FDF text of a client form: what every form shows, then the form's own fields.
+  v_f := interno.fformacliente(p_cliente, p_sucursal);
+  RETURN interno.ffdf(v_f.p_campos || p_campos, v_f.p_valores || p_valores);
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.fsolicitud(p_clave text, p_copias integer)
 RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_id integer;
-  v_f record;
   v_c record;
 BEGIN
   -- The FDF text of a client's application (solicitud.pdf): the whole file, at the client's branch.
@@ -806,7 +817,6 @@ BEGIN
   IF v_id IS NULL THEN
     RAISE EXCEPTION 'No existe el cliente con clave %', btrim(coalesce(p_clave, ''));
   END IF;
-  v_f := interno.fformacliente(v_id, 0);
   SELECT c.*, ec.descripcion AS desestadocivil, p.descripcion AS despersona, t.descripcion AS destipo,
          s.descripcion AS desestatus, o.nombreocupacion AS desocupacion, em.nombreempresa AS desempresa
     INTO v_c
@@ -818,56 +828,54 @@ BEGIN
     LEFT JOIN public.ocupacion o ON o.ocupacionid = c.ocupacion
     LEFT JOIN empresa em ON em.empresaid = c.empresa
    WHERE c.id = v_id;
-  RETURN QUERY SELECT interno.ffdf(
-    v_f.p_campos || ARRAY['nosolicitud', 'fechasolicitud', 'persona', 'tipo', 'estatus', 'sexo', 'estadocivil',
-                          'ife', 'correo', 'ocupacion', 'empresa', 'puesto', 'entrecalles', 'referencia',
-                          'ingresomensual', 'ingresoextra', 'gastomensual', 'dependientes', 'conyuge',
-                          'observaciones'],
-    v_f.p_valores || ARRAY[v_c.nosolicitud::text, to_char(v_c.fechasolicitud, 'DD/MM/YYYY'), v_c.despersona,
-                           v_c.destipo, v_c.desestatus,
-                           CASE v_c.sexo WHEN 1 THEN 'MASCULINO' WHEN 2 THEN 'FEMENINO' ELSE '' END,
-                           v_c.desestadocivil, btrim(v_c.ife), btrim(v_c.correo), v_c.desocupacion, v_c.desempresa,
-                           btrim(v_c.puesto), btrim(v_c.entrecalles), btrim(v_c.referencia),
-                           to_char(v_c.ingresomensual, 'FM999,999,990.00'), to_char(v_c.ingresoextra, 'FM999,999,990.00'),
-                           to_char(v_c.gastomensual, 'FM999,999,990.00'), v_c.dependientes::text,
-                           concat_ws(' ', nullif(btrim(v_c.nombreconyuge), ''), nullif(btrim(v_c.paternoconyuge), ''),
+  RETURN QUERY SELECT interno.fforma(
+    v_id, 0,
+    ARRAY['nosolicitud', 'fechasolicitud', 'persona', 'tipo', 'estatus', 'sexo', 'estadocivil',
+          'ife', 'correo', 'ocupacion', 'empresa', 'puesto', 'entrecalles', 'referencia',
+          'ingresomensual', 'ingresoextra', 'gastomensual', 'dependientes', 'conyuge',
+          'observaciones'],
+    ARRAY[v_c.nosolicitud::text, to_char(v_c.fechasolicitud, 'DD/MM/YYYY'), v_c.despersona,
+          v_c.destipo, v_c.desestatus,
+          CASE v_c.sexo WHEN 1 THEN 'MASCULINO' WHEN 2 THEN 'FEMENINO' ELSE '' END,
+          v_c.desestadocivil, btrim(v_c.ife), btrim(v_c.correo), v_c.desocupacion, v_c.desempresa,
+          btrim(v_c.puesto), btrim(v_c.entrecalles), btrim(v_c.referencia),
+          to_char(v_c.ingresomensual, 'FM999,999,990.00'), to_char(v_c.ingresoextra, 'FM999,999,990.00'),
+          to_char(v_c.gastomensual, 'FM999,999,990.00'), v_c.dependientes::text,
+          concat_ws(' ', nullif(btrim(v_c.nombreconyuge), ''), nullif(btrim(v_c.paternoconyuge), ''),
                                      nullif(btrim(v_c.maternoconyuge), '')),
-                           btrim(v_c.observaciones)]);
+          btrim(v_c.observaciones)]);
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.rgarantialiquida(p_cliente integer, p_sucursal integer, p_copias integer)
 RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_f record;
   v_contratos text;
   v_total numeric;
 BEGIN
   -- The FDF text of the cash-collateral form (garantialiquida.pdf): the client's reciprocity-savings
   -- contracts with their balances and their total in figures and in words.
-  v_f := interno.fformacliente(p_cliente, p_sucursal);
   SELECT string_agg(k.nocontrato::text || '  ' || k.producto || ' ' || p.descripcion || '  $'
                     || to_char(k.saldo, 'FM999,999,990.00'), '; ' ORDER BY k.nocontrato),
          coalesce(sum(k.saldo), 0)
     INTO v_contratos, v_total
     FROM contrato k JOIN public.productop p ON p.clave = k.producto
    WHERE k.clienteid = p_cliente AND p.clasificacion = 4;
-  RETURN QUERY SELECT interno.ffdf(
-    v_f.p_campos || ARRAY['contratos', 'total', 'totalletra'],
-    v_f.p_valores || ARRAY[coalesce(v_contratos, 'SIN CONTRATOS DE AHORRO DE RECIPROCIDAD'),
-                           '$' || to_char(v_total, 'FM999,999,990.00'), interno.fimporteletra(v_total)]);
+  RETURN QUERY SELECT interno.fforma(
+    p_cliente, p_sucursal,
+    ARRAY['contratos', 'total', 'totalletra'],
+    ARRAY[coalesce(v_contratos, 'SIN CONTRATOS DE AHORRO DE RECIPROCIDAD'),
+          '$' || to_char(v_total, 'FM999,999,990.00'), interno.fimporteletra(v_total)]);
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fsolicitudprestamoindividual(p_cliente integer, p_sucursal integer)
 RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_f record;
   v_p record;
 BEGIN
   -- The FDF text of the individual loan application (solicitudprestamoindividual.pdf): the client
   -- and its latest loan application (status 1), blank when it has none.
-  v_f := interno.fformacliente(p_cliente, p_sucursal);
   SELECT p.nosolicitud, p.fecha, p.monto, p.noamortizaciones, p.periododias, p.tasanormal,
          p.producto || ' ' || coalesce(a.descripcion, '') AS producto, f.descripcion AS finalidad
     INTO v_p
@@ -877,32 +885,29 @@ BEGIN
    WHERE p.cliente = p_cliente AND p.estatus = 1
    ORDER BY p.fecha DESC, p.prestamoid DESC
    LIMIT 1;
-  RETURN QUERY SELECT interno.ffdf(
-    v_f.p_campos || ARRAY['nosolicitudprestamo', 'fechaprestamo', 'monto', 'montoletra', 'pagos', 'periodo',
-                          'tasa', 'producto', 'finalidad'],
-    v_f.p_valores || ARRAY[v_p.nosolicitud::text, to_char(v_p.fecha, 'DD/MM/YYYY'),
-                           '$' || to_char(v_p.monto, 'FM999,999,990.00'),
-                           CASE WHEN v_p.monto IS NULL THEN NULL ELSE interno.fimporteletra(v_p.monto) END,
-                           v_p.noamortizaciones::text, v_p.periododias::text || ' DÍAS',
-                           to_char(v_p.tasanormal, 'FM990.00') || ' %', v_p.producto, v_p.finalidad]);
+  RETURN QUERY SELECT interno.fforma(
+    p_cliente, p_sucursal,
+    ARRAY['nosolicitudprestamo', 'fechaprestamo', 'monto', 'montoletra', 'pagos', 'periodo',
+          'tasa', 'producto', 'finalidad'],
+    ARRAY[v_p.nosolicitud::text, to_char(v_p.fecha, 'DD/MM/YYYY'),
+          '$' || to_char(v_p.monto, 'FM999,999,990.00'),
+          CASE WHEN v_p.monto IS NULL THEN NULL ELSE interno.fimporteletra(v_p.monto) END,
+          v_p.noamortizaciones::text, v_p.periododias::text || ' DÍAS',
+          to_char(v_p.tasanormal, 'FM990.00') || ' %', v_p.producto, v_p.finalidad]);
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fchecklistindividual(p_cliente integer, p_sucursal integer)
 RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_f record;
 BEGIN
   -- The FDF text of the individual loan's checklist (checklistindividual.pdf).
-  v_f := interno.fformacliente(p_cliente, p_sucursal);
-  RETURN QUERY SELECT interno.ffdf(v_f.p_campos, v_f.p_valores);
+  RETURN QUERY SELECT interno.fforma(p_cliente, p_sucursal);
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fchecklistgrupal(p_cliente integer, p_sucursal integer)
 RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_f record;
   v_grupo integer;
   v_nombre text;
   v_hora text;
@@ -910,7 +915,6 @@ DECLARE
 BEGIN
   -- The FDF text of the group loan's checklist (checklistgrupal.pdf): the client, its active group
   -- (the latest it joined) and that group's active members.
-  v_f := interno.fformacliente(p_cliente, p_sucursal);
   SELECT g.id, g.nombre, g.horapago INTO v_grupo, v_nombre, v_hora
     FROM integrante i JOIN grupo g ON g.id = i.grupo
    WHERE i.cliente = p_cliente AND i.activo = 1
@@ -919,51 +923,46 @@ BEGIN
   SELECT string_agg(m.numero::text || '. ' || m.clave || ' ' || m.nombre, '; ' ORDER BY m.numero)
     INTO v_integrantes
     FROM public.sintegrantesgrupo(v_grupo, 1) m;
-  RETURN QUERY SELECT interno.ffdf(
-    v_f.p_campos || ARRAY['grupo', 'nombregrupo', 'horapago', 'integrantes'],
-    v_f.p_valores || ARRAY[v_grupo::text, v_nombre, v_hora, coalesce(v_integrantes, 'SIN GRUPO ACTIVO')]);
+  RETURN QUERY SELECT interno.fforma(
+    p_cliente, p_sucursal,
+    ARRAY['grupo', 'nombregrupo', 'horapago', 'integrantes'],
+    ARRAY[v_grupo::text, v_nombre, v_hora, coalesce(v_integrantes, 'SIN GRUPO ACTIVO')]);
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fautorizacionburo(p_cliente integer, p_sucursal integer)
 RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_f record;
 BEGIN
   -- The FDF text of the credit-bureau authorisation (buro.pdf).
-  v_f := interno.fformacliente(p_cliente, p_sucursal);
-  RETURN QUERY SELECT interno.ffdf(v_f.p_campos, v_f.p_valores);
+  RETURN QUERY SELECT interno.fforma(p_cliente, p_sucursal);
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fverificaciondomicilio(p_cliente integer, p_sucursal integer)
 RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_f record;
   v_c record;
 BEGIN
   -- The FDF text of the address verification (verificaciondomicilio.pdf): the address with its
   -- cross streets, reference, kind of dwelling and time living there.
-  v_f := interno.fformacliente(p_cliente, p_sucursal);
   SELECT c.entrecalles, c.referencia, c.tiempovivienda, v.descripcion AS vivienda, c.horariodomicilio
     INTO v_c
     FROM cliente c LEFT JOIN public.tipovivienda v ON v.id = c.tipovivienda
    WHERE c.id = p_cliente;
-  RETURN QUERY SELECT interno.ffdf(
-    v_f.p_campos || ARRAY['entrecalles', 'referencia', 'tiempovivienda', 'tipovivienda', 'horariodomicilio'],
-    v_f.p_valores || ARRAY[btrim(v_c.entrecalles), btrim(v_c.referencia), btrim(v_c.tiempovivienda),
-                           v_c.vivienda::text, btrim(v_c.horariodomicilio)]);
+  RETURN QUERY SELECT interno.fforma(
+    p_cliente, p_sucursal,
+    ARRAY['entrecalles', 'referencia', 'tiempovivienda', 'tipovivienda', 'horariodomicilio'],
+    ARRAY[btrim(v_c.entrecalles), btrim(v_c.referencia), btrim(v_c.tiempovivienda),
+          v_c.vivienda::text, btrim(v_c.horariodomicilio)]);
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fvisitaocular(p_cliente integer, p_sucursal integer)
 RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_f record;
   v_c record;
 BEGIN
   -- The FDF text of the site visit (visitaocular.pdf): the client's address and its work.
-  v_f := interno.fformacliente(p_cliente, p_sucursal);
   SELECT o.nombreocupacion AS ocupacion, em.nombreempresa AS empresa, c.puesto, c.horariotrabajo,
          CASE WHEN c.negociopropio = 1 THEN 'SÍ' ELSE 'NO' END AS negocio
     INTO v_c
@@ -971,10 +970,11 @@ BEGIN
     LEFT JOIN public.ocupacion o ON o.ocupacionid = c.ocupacion
     LEFT JOIN empresa em ON em.empresaid = c.empresa
    WHERE c.id = p_cliente;
-  RETURN QUERY SELECT interno.ffdf(
-    v_f.p_campos || ARRAY['ocupacion', 'empresa', 'puesto', 'horariotrabajo', 'negociopropio'],
-    v_f.p_valores || ARRAY[v_c.ocupacion::text, v_c.empresa::text, btrim(v_c.puesto), btrim(v_c.horariotrabajo),
-                           v_c.negocio]);
+  RETURN QUERY SELECT interno.fforma(
+    p_cliente, p_sucursal,
+    ARRAY['ocupacion', 'empresa', 'puesto', 'horariotrabajo', 'negociopropio'],
+    ARRAY[v_c.ocupacion::text, v_c.empresa::text, btrim(v_c.puesto), btrim(v_c.horariotrabajo),
+          v_c.negocio]);
 END;
 $$;
 
