@@ -1,5 +1,6 @@
 #include "dlgClienteGrid.h"
 
+#include <wx/filefn.h>
 #include <wx/grid.h>
 #include <wx/odcombo.h>
 #include <wx/sizer.h>
@@ -158,8 +159,12 @@ void dlgClienteGrid::Llenar() {
     }
 }
 
-void dlgClienteGrid::Recarga() {
+void dlgClienteGrid::CargaPeriodo() {
     loadClientes(static_cast<int>(enteroDe(ejercicio->GetValue())), static_cast<int>(enteroDe(periodo->GetValue())));
+}
+
+void dlgClienteGrid::Recarga() {
+    CargaPeriodo();
     LlenaGrid();
 }
 
@@ -195,6 +200,7 @@ void dlgClienteGrid::AbrirEditor(int posicion) {
         abreExpediente<dlgClienteMoral>(this, posicion);
     else
         abreExpediente<dlgCliente>(this, posicion);
+    CargaPeriodo();   // the period's list comes back after every editor, also after a search
 }
 
 void dlgClienteGrid::OnEditarCliente(wxCommandEvent&) {
@@ -221,8 +227,8 @@ void dlgClienteGrid::OnFormulario(wxCommandEvent& event) {
     const wxString nombre = f->nombre;
     const wxString salida = f->salida;
     // Neither an earlier run's form (perhaps another client's) nor a failed run is ever opened.
-    wxRemoveFile(nombre + ".fdf");
-    wxRemoveFile(salida);
+    for (const wxString& viejo : {nombre + ".fdf", salida})
+        if (wxFileExists(viejo)) wxRemoveFile(viejo);
     std::string consulta;
     if (f->porClave) {
         consulta = sqlf(f->consulta, q(toLatin1(grid->GetCellValue(fila, 4))).c_str(), 1);

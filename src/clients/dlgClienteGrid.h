@@ -35,5 +35,6 @@ protected:
     void AbrirEditor(int posicion) override;
 
 private:
-    void Recarga();
+    void CargaPeriodo();   // the cache: the clients of the year and period typed
+    void Recarga();        // the cache, then the grid
 };

@@ -18,13 +18,13 @@ int clienteDeClave(const std::string& clave) {
     Trazar(clave);
     if (clave.empty()) {
         Trazar("Presentar dialogo y seleccionar ");
-        throw ErrorZafre("No se encontró el cliente con clave " + clave);
+        throw ErrorZafre(l1("No se encontró el cliente con clave ") + clave);
     }
     Trazar("Busca cliente por grupo");
     leerSinError(sqlf("select * from fbuscaclienteid('%s')", q(clave).c_str()));
     const int id = gResultado.rows() > 0 ? gResultado.intValue(0, 0) : 0;
     gResultado.clear();
-    if (id <= 0) throw ErrorZafre("No se encontró el cliente con clave " + clave);
+    if (id <= 0) throw ErrorZafre(l1("No se encontró el cliente con clave ") + clave);
     return id;
 }
 

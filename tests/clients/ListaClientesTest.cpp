@@ -12,6 +12,7 @@
 
 #include "../reports/ApoyoReportes.h"
 #include "Archivos.h"
+#include "SelectorReporte.h"
 #include "dlgBusqueda.h"
 #include "dlgCliente.h"
 #include "dlgClienteGrid.h"
@@ -30,9 +31,9 @@ protected:
     // A month of the demo branch with clients, and how many.
     void mesConClientes(int& anio, int& mes, int& n) {
         const std::string fila = prueba::admin(
-            "SET search_path = public, centro; SELECT extract(year FROM fechasolicitud) || ' ' || "
-            "extract(month FROM fechasolicitud) || ' ' || count(*) FROM cliente WHERE fechasolicitud IS NOT NULL "
-            "GROUP BY 1 ORDER BY count(*) DESC, 1 LIMIT 1");
+            "SET search_path = public, centro; SELECT a || ' ' || m || ' ' || n FROM (SELECT extract(year FROM "
+            "fechasolicitud) a, extract(month FROM fechasolicitud) m, count(*) n FROM cliente WHERE fechasolicitud "
+            "IS NOT NULL GROUP BY 1, 2 ORDER BY 3 DESC, 1, 2 LIMIT 1) x");
         std::istringstream in(fila);
         in >> anio >> mes >> n;
     }
