@@ -52,15 +52,21 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
     }
 
     const std::string sucursal = d.valor("SELECT id FROM public.sucursal WHERE esquema = '" + kEsquema + "'");
-    const std::string plano =
-        "SELECT btrim(c.clave), CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)::text ELSE c.paterno || ' ' || "
-        "c.materno || ' ' || c.nombre END, concat_ws(', ', c.calle, o.nombrecolonia, m.nombremunicipio, e.nombreestado), "
-        "h.fecha, t.descripcion, s.descripcion, btrim(c.promotor) FROM " + kEsquema + ".clienteestatus h JOIN " +
-        kEsquema + ".cliente c ON c.id = h.cliente JOIN public.tipocliente t ON t.id = c.tipocliente JOIN "
-        "public.estatuscliente s ON s.id = h.estatus LEFT JOIN " + kEsquema + ".colonia o ON o.coloniaid = c.colonia "
-        "LEFT JOIN " + kEsquema + ".municipio m ON m.municipioid = c.municipio LEFT JOIN public.estado e ON "
-        "e.estadoid = c.estado WHERE h.fecha BETWEEN '" + anio + "-01-01' AND '" + anio + "-12-31' AND h.estatus <> 1 "
-        "ORDER BY h.fecha, 1, h.id";
+    // The same joins over every branch schema, as the consolidated report reads them.
+    std::string plano;
+    for (const std::string& e : d.columna("SELECT DISTINCT lower(esquema) FROM public.sucursal s JOIN pg_namespace n "
+                                          "ON n.nspname = lower(s.esquema) ORDER BY 1")) {
+        if (!plano.empty()) plano += " UNION ALL ";
+        plano += "SELECT btrim(c.clave) AS clave, CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)::text ELSE "
+                 "c.paterno || ' ' || c.materno || ' ' || c.nombre END, concat_ws(', ', c.calle, o.nombrecolonia, "
+                 "m.nombremunicipio, e.nombreestado), h.fecha, t.descripcion, s.descripcion, btrim(c.promotor), h.id "
+                 "FROM " + e + ".clienteestatus h JOIN " + e + ".cliente c ON c.id = h.cliente JOIN public.tipocliente t "
+                 "ON t.id = c.tipocliente JOIN public.estatuscliente s ON s.id = h.estatus LEFT JOIN " + e + ".colonia o "
+                 "ON o.coloniaid = c.colonia LEFT JOIN " + e + ".municipio m ON m.municipioid = c.municipio LEFT JOIN "
+                 "public.estado e ON e.estadoid = c.estado WHERE h.fecha BETWEEN '" + anio + "-01-01' AND '" + anio +
+                 "-12-31' AND h.estatus <> 1";
+    }
+    plano = "SELECT * FROM (" + plano + ") r ORDER BY fecha, clave, id";
     filas.push_back(bench::comparar(
         "rabrclientes de un año consolidado vs SQL plano",
         [&] { llamar("select * from rabrclientes(0,'" + anio + "-01-01', '" + anio + "-12-31',0,0, '<TODOS>');"); },

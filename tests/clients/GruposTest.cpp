@@ -84,15 +84,16 @@ TEST_F(GruposTest, AMemberTheServerRefusesLeavesNeitherGroupNorMembers) {
 TEST_F(GruposTest, TheListShowsTheGroupsTheServerHasAndForgetsTheRowOnARefill) {
     sql("SELECT igrupo(1, '" + nombre + " A', 0, '09:00'), igrupo(1, '" + nombre + " B', 0, '09:00')");
     dlgGrupoGrid lista(nullptr);
-    const int filas = lista.grid->GetNumberRows();
     const int r = prueba::filaCon(lista.grid, 1, wxString::FromUTF8(nombre + " B"));
     ASSERT_GE(r, 0);
     wxTEST_DIALOG(herramienta(&lista, dlgGrupoGrid::kIdEditar), prueba::error("Seleccione el registro a Editar"));
     prueba::clic(lista.grid, r);
     sql("DELETE FROM grupo WHERE nombre = '" + nombre + " B'");
     wxTEST_DIALOG(herramienta(&lista, dlgGrupoGrid::kIdNuevo), prueba::ExpectDialogo<dlgGrupo>());
-    EXPECT_EQ(lista.grid->GetNumberRows(), filas - 1) << "a group deleted elsewhere leaves the list";
-    EXPECT_EQ(prueba::filaCon(lista.grid, 1, wxString::FromUTF8(nombre + " B")), -1);
+    EXPECT_EQ(prueba::filaCon(lista.grid, 1, wxString::FromUTF8(nombre + " B")), -1)
+        << "a group deleted elsewhere leaves the list";
+    EXPECT_GE(prueba::filaCon(lista.grid, 1, wxString::FromUTF8(nombre + " A")), 0);
+    EXPECT_EQ(lista.grid->GetNumberRows(), static_cast<int>(gMapGrupos.size())) << "the grid is as long as the cache";
     EXPECT_EQ(lista.fila, -1);
 }
 

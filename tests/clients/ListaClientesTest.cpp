@@ -28,12 +28,12 @@ protected:
 
     int cuenta(const std::string& sql) { return std::stoi(prueba::admin("SET search_path = public, centro; " + sql)); }
 
-    // A month of the demo branch with clients, and how many.
+    // A past month of the demo branch with clients, and how many (other tests add files to this one).
     void mesConClientes(int& anio, int& mes, int& n) {
         const std::string fila = prueba::admin(
             "SET search_path = public, centro; SELECT a || ' ' || m || ' ' || n FROM (SELECT extract(year FROM "
             "fechasolicitud) a, extract(month FROM fechasolicitud) m, count(*) n FROM cliente WHERE fechasolicitud "
-            "IS NOT NULL GROUP BY 1, 2 ORDER BY 3 DESC, 1, 2 LIMIT 1) x");
+            "< date_trunc('month', current_date) GROUP BY 1, 2 ORDER BY 3 DESC, 1, 2 LIMIT 1) x");
         std::istringstream in(fila);
         in >> anio >> mes >> n;
     }
