@@ -139,12 +139,10 @@ void dlgGrupo::Escribir() {
     const bool nuevo = grupo.isNew;
     try {
         BloqueTransaccion bloque;
-        if (nuevo) {
+        if (nuevo)
             grupo.AddNew();
-        } else {
-            grupo.modified = true;   // the save writes what the editor shows, changed or not
+        else
             grupo.Update();
-        }
         for (int r = 0; r < grid->GetNumberRows(); ++r) {
             Integrante m;
             m.id = static_cast<int>(enteroDe(grid->GetCellValue(r, 0)));
