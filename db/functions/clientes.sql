@@ -726,3 +726,329 @@ BEGIN
   END IF;
 END;
 $$;
+
+-- ---------------------------------------------------------------------------------------------
+-- The client list's lookups, its paper forms and the additions and removals report.
+
+CREATE OR REPLACE FUNCTION public.fbuscaclienteid(p_clave text)
+RETURNS TABLE (id integer) LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The id of the client with a key; no row for a key nobody has (the blank key included).
+  RETURN QUERY SELECT c.id FROM cliente c WHERE c.clave = btrim(coalesce(p_clave, '')) AND btrim(c.clave) <> '';
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fdomicilio(p_calle text, p_noexterior text, p_nointerior text, p_colonia text,
+                                              p_municipio text, p_estado text, p_cp integer) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- An address as one line: street and numbers, colonia, municipality, state and postal code.
+  SELECT concat_ws(', ', nullif(concat_ws(' ', nullif(btrim(p_calle), ''), nullif(btrim(p_noexterior), ''),
+                                          'INT. ' || nullif(btrim(p_nointerior), '')), ''),
+                   'COL. ' || nullif(btrim(p_colonia), ''), nullif(btrim(p_municipio), ''),
+                   nullif(btrim(p_estado), ''), 'C.P. ' || nullif(p_cp, 0)::text);
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fformacliente(p_cliente integer, p_sucursal integer,
+                                                 OUT p_campos text[], OUT p_valores text[])
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_c record;
+  v_s record;
+BEGIN
+  -- What every client form shows: the client with its address by names, the branch's name and
+  -- address (branch 0: the client's own) and today's date.
+  SELECT c.*, o.nombrecolonia, m.nombremunicipio, e.nombreestado,
+         coalesce(nullif(c.cp, 0), o.codigopostal) AS cpostal,
+         CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)
+              ELSE concat_ws(' ', nullif(btrim(c.nombre), ''), nullif(btrim(c.paterno), ''),
+                             nullif(btrim(c.materno), '')) END AS nombrecompleto
+    INTO v_c
+    FROM cliente c
+    LEFT JOIN colonia o ON o.coloniaid = c.colonia
+    LEFT JOIN municipio m ON m.municipioid = c.municipio
+    LEFT JOIN public.estado e ON e.estadoid = c.estado
+   WHERE c.id = p_cliente;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No existe el cliente %', coalesce(p_cliente::text, '(sin número)');
+  END IF;
+  SELECT s.nombre,
+         interno.fdomicilio(s.calle, s.noexterior, s.nointerior, o.nombrecolonia, m.nombremunicipio, e.nombreestado,
+                            coalesce(nullif(s.cp, 0), o.codigopostal)) AS domicilio
+    INTO v_s
+    FROM public.sucursal s
+    LEFT JOIN colonia o ON o.coloniaid = s.colonia
+    LEFT JOIN municipio m ON m.municipioid = s.municipio
+    LEFT JOIN public.estado e ON e.estadoid = s.estado
+   WHERE s.id = CASE WHEN coalesce(p_sucursal, 0) = 0 THEN v_c.sucursal ELSE p_sucursal END;
+  p_campos := ARRAY['nombre', 'clave', 'domicilio', 'calle', 'colonia', 'municipio', 'estado', 'cp', 'telefono',
+                    'celular', 'rfc', 'curp', 'fechanacimiento', 'sucursal', 'domiciliosucursal', 'fecha'];
+  p_valores := ARRAY[v_c.nombrecompleto, btrim(v_c.clave),
+                     interno.fdomicilio(v_c.calle, v_c.noexterior, v_c.nointerior, v_c.nombrecolonia,
+                                        v_c.nombremunicipio, v_c.nombreestado, v_c.cpostal),
+                     concat_ws(' ', nullif(btrim(v_c.calle), ''), nullif(btrim(v_c.noexterior), ''),
+                               'INT. ' || nullif(btrim(v_c.nointerior), '')),
+                     v_c.nombrecolonia, v_c.nombremunicipio, v_c.nombreestado, nullif(v_c.cpostal, 0)::text,
+                     btrim(v_c.telefonocasa), btrim(v_c.celular), btrim(v_c.rfc), btrim(v_c.curp),
+                     to_char(v_c.fechanacimiento, 'DD/MM/YYYY'), v_s.nombre, v_s.domicilio,
+                     to_char(current_date, 'DD/MM/YYYY')];
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fforma(p_cliente integer, p_sucursal integer, p_campos text[] DEFAULT '{}',
+                                          p_valores text[] DEFAULT '{}') RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_f record;
+BEGIN
+  -- The FDF text of a client form: what every form shows, then the form's own fields.
+  v_f := interno.fformacliente(p_cliente, p_sucursal);
+  RETURN interno.ffdf(v_f.p_campos || p_campos, v_f.p_valores || p_valores);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fsolicitud(p_clave text, p_copias integer)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_id integer;
+  v_c record;
+BEGIN
+  -- The FDF text of a client's application (solicitud.pdf): the whole file, at the client's branch.
+  SELECT c.id INTO v_id FROM cliente c WHERE c.clave = btrim(coalesce(p_clave, '')) AND btrim(c.clave) <> '';
+  IF v_id IS NULL THEN
+    RAISE EXCEPTION 'No existe el cliente con clave %', btrim(coalesce(p_clave, ''));
+  END IF;
+  SELECT c.*, ec.descripcion AS desestadocivil, p.descripcion AS despersona, t.descripcion AS destipo,
+         s.descripcion AS desestatus, o.nombreocupacion AS desocupacion, em.nombreempresa AS desempresa
+    INTO v_c
+    FROM cliente c
+    LEFT JOIN public.estadocivil ec ON ec.id = c.estadocivil
+    LEFT JOIN public.persona p ON p.id = c.tipopersona
+    LEFT JOIN public.tipocliente t ON t.id = c.tipocliente
+    LEFT JOIN public.estatuscliente s ON s.id = c.estatus
+    LEFT JOIN public.ocupacion o ON o.ocupacionid = c.ocupacion
+    LEFT JOIN empresa em ON em.empresaid = c.empresa
+   WHERE c.id = v_id;
+  RETURN QUERY SELECT interno.fforma(
+    v_id, 0,
+    ARRAY['nosolicitud', 'fechasolicitud', 'persona', 'tipo', 'estatus', 'sexo', 'estadocivil',
+          'ife', 'correo', 'ocupacion', 'empresa', 'puesto', 'entrecalles', 'referencia',
+          'ingresomensual', 'ingresoextra', 'gastomensual', 'dependientes', 'conyuge',
+          'observaciones'],
+    ARRAY[v_c.nosolicitud::text, to_char(v_c.fechasolicitud, 'DD/MM/YYYY'), v_c.despersona,
+          v_c.destipo, v_c.desestatus,
+          CASE v_c.sexo WHEN 1 THEN 'MASCULINO' WHEN 2 THEN 'FEMENINO' ELSE '' END,
+          v_c.desestadocivil, btrim(v_c.ife), btrim(v_c.correo), v_c.desocupacion, v_c.desempresa,
+          btrim(v_c.puesto), btrim(v_c.entrecalles), btrim(v_c.referencia),
+          to_char(v_c.ingresomensual, 'FM999,999,990.00'), to_char(v_c.ingresoextra, 'FM999,999,990.00'),
+          to_char(v_c.gastomensual, 'FM999,999,990.00'), v_c.dependientes::text,
+          concat_ws(' ', nullif(btrim(v_c.nombreconyuge), ''), nullif(btrim(v_c.paternoconyuge), ''),
+                                     nullif(btrim(v_c.maternoconyuge), '')),
+          btrim(v_c.observaciones)]);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rgarantialiquida(p_cliente integer, p_sucursal integer, p_copias integer)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_contratos text;
+  v_total numeric;
+BEGIN
+  -- The FDF text of the cash-collateral form (garantialiquida.pdf): the client's reciprocity-savings
+  -- contracts with their balances and their total in figures and in words.
+  SELECT string_agg(k.nocontrato::text || '  ' || k.producto || ' ' || p.descripcion || '  $'
+                    || to_char(k.saldo, 'FM999,999,990.00'), '; ' ORDER BY k.nocontrato),
+         coalesce(sum(k.saldo), 0)
+    INTO v_contratos, v_total
+    FROM contrato k JOIN public.productop p ON p.clave = k.producto
+   WHERE k.clienteid = p_cliente AND p.clasificacion = 4;
+  RETURN QUERY SELECT interno.fforma(
+    p_cliente, p_sucursal,
+    ARRAY['contratos', 'total', 'totalletra'],
+    ARRAY[coalesce(v_contratos, 'SIN CONTRATOS DE AHORRO DE RECIPROCIDAD'),
+          '$' || to_char(v_total, 'FM999,999,990.00'), interno.fimporteletra(v_total)]);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fsolicitudprestamoindividual(p_cliente integer, p_sucursal integer)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_p record;
+BEGIN
+  -- The FDF text of the individual loan application (solicitudprestamoindividual.pdf): the client
+  -- and its latest loan application (status 1), blank when it has none.
+  SELECT p.nosolicitud, p.fecha, p.monto, p.noamortizaciones, p.periododias, p.tasanormal,
+         p.producto || ' ' || coalesce(a.descripcion, '') AS producto, f.descripcion AS finalidad
+    INTO v_p
+    FROM prestamo p
+    LEFT JOIN public.productoa a ON a.clave = p.producto
+    LEFT JOIN public.finalidad f ON f.finalidadid = p.finalidad
+   WHERE p.cliente = p_cliente AND p.estatus = 1
+   ORDER BY p.fecha DESC, p.prestamoid DESC
+   LIMIT 1;
+  RETURN QUERY SELECT interno.fforma(
+    p_cliente, p_sucursal,
+    ARRAY['nosolicitudprestamo', 'fechaprestamo', 'monto', 'montoletra', 'pagos', 'periodo',
+          'tasa', 'producto', 'finalidad'],
+    ARRAY[v_p.nosolicitud::text, to_char(v_p.fecha, 'DD/MM/YYYY'),
+          '$' || to_char(v_p.monto, 'FM999,999,990.00'),
+          CASE WHEN v_p.monto IS NULL THEN NULL ELSE interno.fimporteletra(v_p.monto) END,
+          v_p.noamortizaciones::text, v_p.periododias::text || ' DÍAS',
+          to_char(v_p.tasanormal, 'FM990.00') || ' %', v_p.producto, v_p.finalidad]);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fchecklistindividual(p_cliente integer, p_sucursal integer)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The FDF text of the individual loan's checklist (checklistindividual.pdf).
+  RETURN QUERY SELECT interno.fforma(p_cliente, p_sucursal);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fchecklistgrupal(p_cliente integer, p_sucursal integer)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_grupo integer;
+  v_nombre text;
+  v_hora text;
+  v_integrantes text;
+BEGIN
+  -- The FDF text of the group loan's checklist (checklistgrupal.pdf): the client, its active group
+  -- (the latest it joined) and that group's active members.
+  SELECT g.id, g.nombre, g.horapago INTO v_grupo, v_nombre, v_hora
+    FROM integrante i JOIN grupo g ON g.id = i.grupo
+   WHERE i.cliente = p_cliente AND i.activo = 1
+   ORDER BY i.id DESC
+   LIMIT 1;
+  SELECT string_agg(m.numero::text || '. ' || m.clave || ' ' || m.nombre, '; ' ORDER BY m.numero)
+    INTO v_integrantes
+    FROM public.sintegrantesgrupo(v_grupo, 1) m;
+  RETURN QUERY SELECT interno.fforma(
+    p_cliente, p_sucursal,
+    ARRAY['grupo', 'nombregrupo', 'horapago', 'integrantes'],
+    ARRAY[v_grupo::text, v_nombre, v_hora, coalesce(v_integrantes, 'SIN GRUPO ACTIVO')]);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fautorizacionburo(p_cliente integer, p_sucursal integer)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The FDF text of the credit-bureau authorisation (buro.pdf).
+  RETURN QUERY SELECT interno.fforma(p_cliente, p_sucursal);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fverificaciondomicilio(p_cliente integer, p_sucursal integer)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_c record;
+BEGIN
+  -- The FDF text of the address verification (verificaciondomicilio.pdf): the address with its
+  -- cross streets, reference, kind of dwelling and time living there.
+  SELECT c.entrecalles, c.referencia, c.tiempovivienda, v.descripcion AS vivienda, c.horariodomicilio
+    INTO v_c
+    FROM cliente c LEFT JOIN public.tipovivienda v ON v.id = c.tipovivienda
+   WHERE c.id = p_cliente;
+  RETURN QUERY SELECT interno.fforma(
+    p_cliente, p_sucursal,
+    ARRAY['entrecalles', 'referencia', 'tiempovivienda', 'tipovivienda', 'horariodomicilio'],
+    ARRAY[btrim(v_c.entrecalles), btrim(v_c.referencia), btrim(v_c.tiempovivienda),
+          v_c.vivienda::text, btrim(v_c.horariodomicilio)]);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fvisitaocular(p_cliente integer, p_sucursal integer)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_c record;
+BEGIN
+  -- The FDF text of the site visit (visitaocular.pdf): the client's address and its work.
+  SELECT o.nombreocupacion AS ocupacion, em.nombreempresa AS empresa, c.puesto, c.horariotrabajo,
+         CASE WHEN c.negociopropio = 1 THEN 'SÍ' ELSE 'NO' END AS negocio
+    INTO v_c
+    FROM cliente c
+    LEFT JOIN public.ocupacion o ON o.ocupacionid = c.ocupacion
+    LEFT JOIN empresa em ON em.empresaid = c.empresa
+   WHERE c.id = p_cliente;
+  RETURN QUERY SELECT interno.fforma(
+    p_cliente, p_sucursal,
+    ARRAY['ocupacion', 'empresa', 'puesto', 'horariotrabajo', 'negociopropio'],
+    ARRAY[v_c.ocupacion::text, v_c.empresa::text, btrim(v_c.puesto), btrim(v_c.horariotrabajo),
+          v_c.negocio]);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fidenposicion(p_tabla text, p_posicion integer) RETURNS integer
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_id integer;
+BEGIN
+  -- The id at a position of a catalogue in id order (1 the first); NULL for 0 and -1 (every id),
+  -- 0 (no id) past the last.
+  IF coalesce(p_posicion, 0) <= 0 THEN
+    RETURN NULL;
+  END IF;
+  EXECUTE format('SELECT id FROM public.%I ORDER BY id OFFSET $1 LIMIT 1', p_tabla) INTO v_id USING p_posicion - 1;
+  RETURN coalesce(v_id, 0);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rabrclientes(p_sucursal integer, p_fechaini text, p_fechafin text, p_tipo integer,
+                                               p_estatus integer, p_promotor text)
+RETURNS TABLE (clave text, nombre text, direccion text, fecha date, tipo text, estatus text, promotor text)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_desde date := interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD');
+  v_hasta date := interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD');
+  v_tipo integer := interno.fidenposicion('tipocliente', p_tipo);
+  v_estatus integer := interno.fidenposicion('estatuscliente', p_estatus);
+  v_promotor text := interno.fseriefiltro(p_promotor);
+  v_sucursal integer := coalesce(p_sucursal, 0);
+  v_esquemas text[];
+  v_partes text[] := '{}';
+  v_esquema text;
+BEGIN
+  -- The additions, removals, re-entries and rejections of client files dated between two dates,
+  -- both included, from the status history: one row per change, by date and key. Type and status
+  -- are positions of their catalogues in id order (0 or -1: all); promoter "" or "<TODOS>": all;
+  -- branch 0: every branch.
+  IF v_sucursal = 0 THEN
+    SELECT array_agg(DISTINCT e) INTO v_esquemas
+      FROM (SELECT interno.fesquemaactual() AS e
+            UNION
+            SELECT r.esquema FROM interno.fsucursalesregistradas() r
+             WHERE r.esquema IN (SELECT interno.fesquemassucursal())) x;
+  ELSE
+    v_esquemas := ARRAY[interno.fesquemadesucursal(v_sucursal)];
+  END IF;
+  FOREACH v_esquema IN ARRAY v_esquemas LOOP
+    IF to_regclass(format('%I.clienteestatus', v_esquema)) IS NOT NULL THEN
+      v_partes := v_partes || format($q$
+        SELECT btrim(c.clave)::text AS clave,
+               CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)::text
+                    ELSE c.paterno || ' ' || c.materno || ' ' || c.nombre END AS nombre,
+               interno.fdomicilio(c.calle, c.noexterior, c.nointerior, o.nombrecolonia, m.nombremunicipio,
+                                  e.nombreestado, coalesce(nullif(c.cp, 0), o.codigopostal)) AS direccion,
+               h.fecha, t.descripcion::text AS tipo, s.descripcion::text AS estatus,
+               btrim(c.promotor)::text AS promotor, h.id
+          FROM %1$I.clienteestatus h
+          JOIN %1$I.cliente c ON c.id = h.cliente
+          JOIN public.tipocliente t ON t.id = c.tipocliente
+          JOIN public.estatuscliente s ON s.id = h.estatus
+          LEFT JOIN %1$I.colonia o ON o.coloniaid = c.colonia
+          LEFT JOIN %1$I.municipio m ON m.municipioid = c.municipio
+          LEFT JOIN public.estado e ON e.estadoid = c.estado
+         WHERE h.fecha BETWEEN $1 AND $2 AND h.estatus <> 1
+           AND ($3 IS NULL OR c.tipocliente = $3) AND ($4 IS NULL OR h.estatus = $4)
+           AND ($5 = '' OR btrim(c.promotor) = $5) AND ($6 = 0 OR c.sucursal = $6)$q$, v_esquema);
+    END IF;
+  END LOOP;
+  IF cardinality(v_partes) = 0 OR v_hasta < v_desde THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE
+    'SELECT r.clave, r.nombre, r.direccion, r.fecha, r.tipo, r.estatus, r.promotor FROM ('
+    || array_to_string(v_partes, ' UNION ALL ') || ') r ORDER BY r.fecha, r.clave, r.id'
+    USING v_desde, v_hasta, v_tipo, v_estatus, v_promotor, v_sucursal;
+END;
+$$;

@@ -236,3 +236,15 @@ SELECT interno.fdefinepermiso('fsimuladorcaptacionencabezado', ARRAY[203]);
 -- Client files (the individual's and the legal person's): age and the RFC/CURP root.
 SELECT interno.fdefinepermiso('fedad', ARRAY[200]);
 SELECT interno.fdefinepermiso('fcurprfc', ARRAY[200]);
+-- Client list: its paper forms; borrower groups; the additions and removals report.
+SELECT interno.fdefinepermiso('fsolicitud', ARRAY[200]);
+SELECT interno.fdefinepermiso('rgarantialiquida', ARRAY[200]);
+SELECT interno.fdefinepermiso('fsolicitudprestamoindividual', ARRAY[200]);
+SELECT interno.fdefinepermiso('fchecklistindividual', ARRAY[200]);
+SELECT interno.fdefinepermiso('fchecklistgrupal', ARRAY[200]);
+SELECT interno.fdefinepermiso('fautorizacionburo', ARRAY[200]);
+SELECT interno.fdefinepermiso('fverificaciondomicilio', ARRAY[200]);
+SELECT interno.fdefinepermiso('fvisitaocular', ARRAY[200]);
+SELECT interno.fdefinepermiso('sintegrantesgrupo', ARRAY[201]);
+SELECT interno.fdefinepermiso('fbuscaclienteid', ARRAY[201]);
+SELECT interno.fdefinepermiso('rabrclientes', ARRAY[205]);

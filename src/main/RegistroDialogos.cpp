@@ -2,12 +2,15 @@
 // executable only: the areas' libraries sit above the application's library.
 #include "Comandos.h"
 
+#include "dlgAltasBajasGrid.h"
 #include "dlgApertura.h"
 #include "dlgCambioPassword.h"
+#include "dlgClienteGrid.h"
 #include "dlgConexionesActivasGrid.h"
 #include "dlgEmpresasGrid.h"
 #include "dlgGColonias.h"
 #include "dlgGMunicipios.h"
+#include "dlgGrupoGrid.h"
 #include "dlgInhabilesGrid.h"
 #include "dlgLogAccesoGrid.h"
 #include "dlgProductoaGrid.h"
@@ -37,6 +40,9 @@ struct RegistroDialogos {
         RegistrarDialogo(8, AbrirModal<dlgRActUsuario>);
         RegistrarDialogo(9, AbrirModal<dlgCambioPassword>);
         // Promotion.
+        RegistrarDialogo(10, AbrirModal<dlgClienteGrid>);
+        RegistrarDialogo(11, AbrirModal<dlgGrupoGrid>);
+        RegistrarDialogo(15, AbrirModal<dlgAltasBajasGrid>);
         RegistrarDialogo(12, AbrirModal<dlgEmpresasGrid>);
         RegistrarDialogo(13, AbrirModal<dlgSimuladorProductosGrid>);
         // Savings.
