@@ -27,7 +27,7 @@ public:
         double anchoPdf = 0;                // millimetres
         int alineacion = 0;                 // PDF alignment: 0 left, 1 right, 2 centred
         bool conDatos = true;               // false: an empty column the row texts skip
-        wxString tituloCsv;                 // the CSV heading when it is not the PDF title
+        wxString tituloCsv{};               // the CSV heading when it is not the PDF title
     };
 
     enum class Selector {
@@ -45,9 +45,9 @@ public:
         Selector tipo;
         wxString etiqueta;
         int id = wxID_ANY;
-        wxArrayString opciones;   // Descripciones: the entries after "<TODOS>"
+        wxArrayString opciones{}; // Descripciones: the entries after "<TODOS>"
         int ancho = 200;          // Descripciones: pixels
-        std::string traza;        // Descripciones: the trace of a choice
+        std::string traza{};      // Descripciones: the trace of a choice
     };
 
     struct Descripcion {
