@@ -226,7 +226,7 @@ SELECT interno.fdefinepermiso('sclientepld', ARRAY[1101]);
 
 -- Savings: account opening.
 SELECT interno.fdefinepermiso('fcontratosiguiente', ARRAY[204]);
-SELECT interno.fdefinepermiso('scontratoxcliente', ARRAY[204, 501]);
+SELECT interno.fdefinepermiso('scontratoxcliente', ARRAY[204, 301, 312, 501]);
 SELECT interno.fdefinepermiso('fpagaresofom', ARRAY[204]);
 
 -- Loan products and the product simulator.
@@ -236,3 +236,9 @@ SELECT interno.fdefinepermiso('fsimuladorcaptacionencabezado', ARRAY[203]);
 -- Client files (the individual's and the legal person's): age and the RFC/CURP root.
 SELECT interno.fdefinepermiso('fedad', ARRAY[200]);
 SELECT interno.fdefinepermiso('fcurprfc', ARRAY[200]);
+-- Cash desk window: the withdrawal's loans, the reprint and the receipts of a folio.
+SELECT interno.fdefinepermiso('sprestamosvigentes', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('ftipodefolio', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('rfichadisperciont', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('rfichaprestamot', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('rfoliogarantiagrupot', ARRAY[301, 312]);
