@@ -919,15 +919,15 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.fpierecibo(p_serie text, p_sucursal integer) RETURNS text
+CREATE OR REPLACE FUNCTION interno.fpierecibo(p_lineas text[], p_serie text, p_sucursal integer) RETURNS text
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_cajero text;
   v_leyenda text;
   v_l text[];
 BEGIN
-  -- The foot of a folio's receipt (the teller, the client's signature, the branch's legend)
-  -- appended to its lines: the one text of CR LF lines the printer receives.
+  -- A folio's receipt lines with its foot (the teller, the client's signature, the branch's
+  -- legend): the one text of CR LF lines the printer receives.
   SELECT u.nombre INTO v_cajero FROM public.usuario u WHERE u.serie = p_serie::bpchar;
   SELECT s.leyendarecibo INTO v_leyenda FROM public.sucursal s WHERE s.id = p_sucursal;
   v_l := ARRAY[interno.frenglon('CAJERO: ' || p_serie || ' ' || coalesce(v_cajero, '')), '', '',
@@ -935,8 +935,14 @@ BEGIN
   IF coalesce(v_leyenda, '') <> '' THEN
     v_l := v_l || ''::text || interno.fparrafo(v_leyenda);
   END IF;
-  RETURN array_to_string(v_l, E'\r\n') || E'\r\n';
+  RETURN array_to_string(p_lineas || v_l, E'\r\n') || E'\r\n';
 END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.ftotalrecibo(p_etiqueta text, p_total numeric) RETURNS text[]
+LANGUAGE sql IMMUTABLE AS $$
+  -- The total of a receipt between two rules.
+  SELECT ARRAY[repeat('-', 40), interno.frenglon(p_etiqueta, interno.fimporte(p_total)), repeat('-', 40)];
 $$;
 
 CREATE OR REPLACE FUNCTION public.rfoliot(p_folio bigint, p_serie text)
@@ -981,14 +987,13 @@ BEGIN
   v_l := v_l || c_raya || interno.frenglon('TOTAL DEPOSITOS', interno.fimporte(v_depositos))
              || interno.frenglon('TOTAL RETIROS', interno.fimporte(v_retiros))
              || interno.frenglon('NETO', interno.fimporte(v_depositos - v_retiros)) || c_raya;
-  RETURN NEXT array_to_string(v_l, E'\r\n') || E'\r\n' || interno.fpierecibo(v_f.serie, v_f.sucursal);
+  RETURN NEXT interno.fpierecibo(v_l, v_f.serie, v_f.sucursal);
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.rfichadisperciont(p_folio bigint, p_serie text)
 RETURNS SETOF text LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  c_raya constant text := repeat('-', 40);
   v_f foliocaja;
   v_m record;
   v_l text[];
@@ -1021,15 +1026,14 @@ BEGIN
                || interno.frenglon('  SALDO', interno.fimporte(v_m.saldo));
     v_total := v_total + v_m.deposito;
   END LOOP;
-  v_l := v_l || c_raya || interno.frenglon('TOTAL DISPERSADO', interno.fimporte(v_total)) || c_raya;
-  RETURN NEXT array_to_string(v_l, E'\r\n') || E'\r\n' || interno.fpierecibo(v_f.serie, v_f.sucursal);
+  v_l := v_l || interno.ftotalrecibo('TOTAL DISPERSADO', v_total);
+  RETURN NEXT interno.fpierecibo(v_l, v_f.serie, v_f.sucursal);
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.rfichaprestamot(p_folio bigint, p_serie text)
 RETURNS SETOF text LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  c_raya constant text := repeat('-', 40);
   v_f foliocaja;
   v_a record;
   v_l text[];
@@ -1074,15 +1078,14 @@ BEGIN
                || interno.frenglon('  SALDO DE CAPITAL', interno.fimporte(greatest(v_a.resta, 0)));
     v_total := v_total + v_a.total;
   END LOOP;
-  v_l := v_l || c_raya || interno.frenglon('TOTAL PAGADO', interno.fimporte(v_total)) || c_raya;
-  RETURN NEXT array_to_string(v_l, E'\r\n') || E'\r\n' || interno.fpierecibo(v_f.serie, v_f.sucursal);
+  v_l := v_l || interno.ftotalrecibo('TOTAL PAGADO', v_total);
+  RETURN NEXT interno.fpierecibo(v_l, v_f.serie, v_f.sucursal);
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.rfoliogarantiagrupot(p_folio bigint, p_serie text)
 RETURNS SETOF text LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  c_raya constant text := repeat('-', 40);
   v_f foliocaja;
   v_m record;
   v_l text[];
@@ -1109,8 +1112,8 @@ BEGIN
                || interno.frenglon('  SALDO', interno.fimporte(v_m.saldo));
     v_total := v_total + v_m.deposito;
   END LOOP;
-  v_l := v_l || c_raya || interno.frenglon('TOTAL GARANTIA', interno.fimporte(v_total)) || c_raya;
-  RETURN NEXT array_to_string(v_l, E'\r\n') || E'\r\n' || interno.fpierecibo(v_f.serie, v_f.sucursal);
+  v_l := v_l || interno.ftotalrecibo('TOTAL GARANTIA', v_total);
+  RETURN NEXT interno.fpierecibo(v_l, v_f.serie, v_f.sucursal);
 END;
 $$;
 
