@@ -25,6 +25,9 @@ enum SeccionAyuda {
     kAyudaProductos = 31,            // savings product list and editor
     kAyudaCatalogosAdmin = 41,       // non-working days, colonia and municipality editors, password change
     kAyudaColoniasMunicipios = 42,   // colonia and municipality catalogues
+    // Cash desk.
+    kAyudaCaja = 32,                 // the cash desk window
+    kAyudaAutorizaciones = 41,       // authorisations (granted, and asked for at the cash desk)
     kAyudaReportes = 263,            // the reports (the users' activity report opens it)
     // Loans.
     kAyudaProductosPrestamo = 51,    // loan product list and editor

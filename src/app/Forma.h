@@ -78,6 +78,8 @@ void estiraUltimaColumna(wxGrid* grid);
 // The question answers true only for Yes.
 bool preguntaSi(wxWindow* padre, const wxString& texto, const wxString& titulo = "Pregunta", bool noPorOmision = false);
 void avisaRegistroExitoso(wxWindow* padre);
+// A plain message with an OK button and no icon under its caption (the key of a new authorisation).
+void avisa(wxWindow* padre, const wxString& texto, const wxString& titulo);
 // The error box: the text under "Error" with the stop icon.
 void muestraError(wxWindow* padre, const wxString& texto);
 // A refused operation: rolls back the transaction, then shows the text (ISO-8859-1) under "Error".

@@ -3,6 +3,7 @@
 #include "Comandos.h"
 
 #include "dlgApertura.h"
+#include "dlgAutorizacion.h"
 #include "dlgCambioPassword.h"
 #include "dlgConexionesActivasGrid.h"
 #include "dlgEmpresasGrid.h"
@@ -44,6 +45,11 @@ struct RegistroDialogos {
         RegistrarDialogo(16, AbrirModal<dlgProductopGrid>);
         // Loans.
         RegistrarDialogo(32, AbrirModal<dlgProductoaGrid>);
+        // Cash desk: the authorisation dialog always makes a new one.
+        RegistrarDialogo(19, [](wxWindow* padre) {
+            dlgAutorizacion dlg(padre, -1);
+            dlg.ShowModal();
+        });
     }
 } registro;
 
