@@ -27,15 +27,15 @@ dlgAutorizacion::dlgAutorizacion(wxWindow* parent, int iRecord)
     MarcoCampos marco(this, cuerpo());
     marco.filaVacia();
     marco.etiqueta("No. Prestamo:");
-    prestamo = new wxTextCtrl(this, kIdPrestamo, "", wxDefaultPosition, wxSize(120, -1));
+    prestamo = new wxTextCtrl(marco.caja(), kIdPrestamo, "", wxDefaultPosition, wxSize(120, -1));
     marco.agrega(prestamo);
     marco.etiqueta("Fecha:");
-    fecha = CrearSelectorFecha(this, kIdFecha);
+    fecha = CrearSelectorFecha(marco.caja(), kIdFecha);
     marco.agrega(fecha);
     interesNormal = marco.numero("Int. Normal:", kIdNormal, 16, 15, Numero::Importe);
     interesMoratorio = marco.numero("Int. Moratorio:", kIdMoratorio, 16, 15, Numero::Importe);
     marco.vacio();
-    permiteRetiro = new wxCheckBox(this, kIdRetiro, "Permitir Retiro Reciprocidad");
+    permiteRetiro = new wxCheckBox(marco.caja(), kIdRetiro, "Permitir Retiro Reciprocidad");
     marco.agrega(permiteRetiro);
     // The reason is stored with 23 characters at most: the field takes no more.
     motivo = marco.texto("Motivo:", kIdMotivo, 31, static_cast<int>(Autorizacion::kMotivo));
@@ -58,7 +58,7 @@ void dlgAutorizacion::ControlesAModelo() {
     long id = 0;
     if (!p.clave.empty()) {
         p.SelectByClave();
-        if (p.prestamoid < 1) throw ErrorZafre("No existe el préstamo " + p.clave + ", Verifique !!!");
+        if (p.prestamoid < 1) throw ErrorZafre(toLatin1(L"No existe el préstamo ") + p.clave + ", Verifique !!!");
         id = p.prestamoid;
     }
     autorizacion.Asigna(autorizacion.prestamoid, id);

@@ -17,7 +17,7 @@ dlgPideAutorizacion::dlgPideAutorizacion(wxWindow* parent)
     MarcoCampos marco(this, sizer);
     marco.filaVacia();
     marco.etiqueta("Clave Autorización:");
-    clave = new wxTextCtrl(this, kIdClave, "", wxDefaultPosition, wxSize(120, -1));
+    clave = new wxTextCtrl(marco.caja(), kIdClave, "", wxDefaultPosition, wxSize(120, -1));
     marco.agrega(clave);
     marco.filaVacia();
     SetSizerAndFit(sizer);

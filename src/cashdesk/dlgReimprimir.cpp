@@ -18,7 +18,7 @@ dlgReimprimir::dlgReimprimir(wxWindow* parent)
     MarcoCampos marco(this, sizer);
     marco.filaVacia();
     marco.etiqueta("Fecha:");
-    fecha = CrearSelectorFecha(this, kIdFecha);
+    fecha = CrearSelectorFecha(marco.caja(), kIdFecha);
     marco.agrega(fecha);
     marco.filaVacia();
     folio = marco.texto("Folio:", kIdFolio, 11, 10);

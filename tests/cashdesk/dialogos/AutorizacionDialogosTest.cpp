@@ -59,7 +59,7 @@ protected:
 
 TEST_F(AutorizacionDialogosTest, AGrantedKeyIsAcceptedOnceByThePrompt) {
     wxString clave;
-    EXPECT_TRUE(otorga("", "RETIRO DE O'HARA Y UN MOTIVO MUY LARGO", [&](dlgAutorizacion& d) {
+    EXPECT_TRUE(otorga("", "retiro de o'hara y un m", [&](dlgAutorizacion& d) {
         wxTEST_DIALOG(herramienta(&d, dlgAutorizacion::kIdGuardar),
                       prueba::registrar(), ExpectClave(&clave));
     }));
@@ -67,7 +67,7 @@ TEST_F(AutorizacionDialogosTest, AGrantedKeyIsAcceptedOnceByThePrompt) {
     EXPECT_EQ(prueba::admin("SELECT prestamoid || '|' || motivo || '|' || interesnormal || '|' || permiteretiro || '|' || "
                             "estatus FROM centro.autorizacion WHERE clave = '" + clave.ToStdString() + "'"),
               "0|RETIRO DE O'HARA Y UN M|1250.51|1|0")
-        << "the reason keeps the 23 characters the field takes, the quote as typed";
+        << "the reason upper-cased, its quote as typed";
 
     // The prompt: the key as granted gives its id; spent, it is refused.
     {

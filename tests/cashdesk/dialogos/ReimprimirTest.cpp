@@ -93,7 +93,8 @@ TEST_F(ReimprimirTest, TheReprintSendsTheReceiptTheServerComposesInWindows1252) 
     const std::string recibo = prueba::admin("SET search_path = public, centro; SELECT r FROM rfoliot(" + folio + ", '" +
                                              gSerieUsuario + "') r");
     ASSERT_NE(recibo.find("PAGO DE O'HARA"), std::string::npos) << recibo;
-    const wxScopedCharBuffer esperado = wxString::FromUTF8(recibo).mb_str(wxCSConv("CP1252"));
+    const wxString texto = wxString::FromUTF8(recibo);
+    const wxCharBuffer esperado = texto.mb_str(wxCSConv("CP1252"));
     const auto antes = trabajos();
     {
         dlgReimprimir d(nullptr);
@@ -114,7 +115,7 @@ TEST_F(ReimprimirTest, TheReprintSendsTheReceiptTheServerComposesInWindows1252) 
     }
     const auto nuevos = nuevosTrabajos(antes, 1);
     ASSERT_EQ(nuevos.size(), 1u) << "one receipt for a folio of deposits";
-    EXPECT_EQ(nuevos[0], std::string(esperado.data(), esperado.length()) + '\0');
+    EXPECT_EQ(nuevos[0], std::string(esperado.data()) + '\0');
 }
 
 }  // namespace
