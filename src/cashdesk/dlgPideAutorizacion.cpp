@@ -35,7 +35,7 @@ void dlgPideAutorizacion::OnGuardar(wxCommandEvent&) {
         autorizacion.autorizacionid = static_cast<long>(gResultado.longValue(0, 0));
         gAutorizacionID = static_cast<int>(autorizacion.autorizacionid);
         Trazar("AutorizacionID", autorizacion.autorizacionid);
-        EndModal(wxID_OK);
+        Close();
         return;
     }
     muestraError(nullptr, "No existe clave de autorización, Verifique !!!");

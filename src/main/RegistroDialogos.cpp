@@ -4,6 +4,7 @@
 
 #include "dlgApertura.h"
 #include "dlgAutorizacion.h"
+#include "dlgCaja.h"
 #include "dlgCambioPassword.h"
 #include "dlgConexionesActivasGrid.h"
 #include "dlgEmpresasGrid.h"
@@ -45,7 +46,8 @@ struct RegistroDialogos {
         RegistrarDialogo(16, AbrirModal<dlgProductopGrid>);
         // Loans.
         RegistrarDialogo(32, AbrirModal<dlgProductoaGrid>);
-        // Cash desk: the authorisation dialog always makes a new one.
+        // Cash desk: the teller's window; the authorisation dialog always makes a new one.
+        RegistrarDialogo(17, AbrirModal<dlgCaja>);
         RegistrarDialogo(19, [](wxWindow* padre) {
             dlgAutorizacion dlg(padre, -1);
             dlg.ShowModal();
