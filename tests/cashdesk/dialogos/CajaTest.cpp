@@ -10,6 +10,7 @@
 #include "dlgCaja.h"
 #include "dlgDepositoNormal.h"
 #include "dlgDepositoi.h"
+#include "dlgPideAutorizacion.h"
 #include "dlgReimprimir.h"
 #include "dlgRetiroi.h"
 
@@ -170,6 +171,50 @@ TEST_F(CajaTest, AMovementWithoutContractOrAmountNeverEntersTheCart) {
         d.EndModal(wxID_CANCEL);
     });
     d.ShowModal();
+}
+
+// The withdrawal rule through the dialog, with the demo branch's limit of 20,000.00 on "AA": at the
+// limit no key is asked; above it the prompt opens, a closed prompt adds nothing, and a key granted
+// by a supervisor is spent once and bound by the server to the withdrawal it allowed.
+TEST_F(CajaTest, AWithdrawalAboveTheLimitAsksForAKeyAndSpendsItOnce) {
+    ahorro.deposita("50000");
+    const std::string autorizacion =
+        centro("SELECT iautorizacion(0, 'ADM', to_char(current_date, 'DD/MM/YYYY'), 0, 0, 0, 'RETIRO MAYOR', 0)");
+    const wxString clave = wxString::FromUTF8(centro("SELECT clave FROM autorizacion WHERE autorizacionid = " + autorizacion));
+    auto retiro = [&](const char* importe) {
+        return ExpectDialogo<dlgRetiroi>([this, importe](dlgRetiroi* r) {
+            r->cantidad->ChangeValue(importe);
+            prueba::eligeTexto(r->contratos, "AA " + ahorro.numero);
+            herramienta(r, DialogoMovimiento::kIdGuardar);
+        });
+    };
+    dlgCaja d(nullptr);
+    PermitirModal permitir(d);
+    d.CallAfter([&] {
+        busca(d);
+        wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRetiro), retiro("20,000.00"));
+        EXPECT_EQ(gMapRetiros.size(), 1u) << "at the limit no key is asked";
+        wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRetiro), retiro("20,000.01"), ExpectDialogo<dlgPideAutorizacion>());
+        EXPECT_EQ(gMapRetiros.size(), 1u) << "a closed prompt adds nothing";
+        wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRetiro), retiro("20,000.01"),
+                      ExpectDialogo<dlgPideAutorizacion>([&](dlgPideAutorizacion* p) {
+                          p->clave->ChangeValue(clave);
+                          herramienta(p, dlgPideAutorizacion::kIdGuardar);
+                      }));
+        ASSERT_EQ(gMapRetiros.size(), 2u);
+        EXPECT_EQ(centro("SELECT estatus FROM autorizacion WHERE autorizacionid = " + autorizacion), "1");
+        cuenta(d.pagado, 14, "40,000.01", 2);   // paid out by transfer
+        wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar), prueba::registrar(),
+                      ExpectMensaje("Registro Exitoso", "Mensaje", wxICON_NONE), ElegirImpresora());
+        d.EndModal(wxID_CANCEL);
+    });
+    d.ShowModal();
+    EXPECT_EQ(centro("SELECT m.retiro FROM autorizacion a JOIN movimiento m USING (movimientoid) WHERE a.autorizacionid = " +
+                     autorizacion),
+              "20000.01")
+        << "the server bound the key to the withdrawal above the limit";
+    EXPECT_EQ(centro("SELECT saldo FROM contrato WHERE contratoid = " + ahorro.id), "9999.99");
+    centro("DELETE FROM autorizacion WHERE autorizacionid = " + autorizacion);
 }
 
 }  // namespace

@@ -33,12 +33,22 @@ public:
                "CREATE TEMP TABLE f AS SELECT DISTINCT folio FROM movimiento WHERE contratoid = " + id + ";"
                "CREATE TEMP TABLE z AS SELECT poliza FROM foliocaja WHERE folio IN (SELECT folio FROM f) AND poliza IS NOT NULL;"
                "DELETE FROM movipoliza WHERE poliza IN (SELECT poliza FROM z);"
+               "UPDATE autorizacion SET movimientoid = NULL WHERE movimientoid IN "
+               "(SELECT movimientoid FROM movimiento WHERE folio IN (SELECT folio FROM f));"
                "DELETE FROM tabulacion WHERE transaccion IN (SELECT folio FROM f);"
                "DELETE FROM movimiento WHERE folio IN (SELECT folio FROM f);"
                "DELETE FROM foliocaja WHERE folio IN (SELECT folio FROM f);"
                "DELETE FROM poliza WHERE id IN (SELECT poliza FROM z);"
                "DELETE FROM contrato WHERE contratoid = " + id + ";");
     }
+    // A deposit registered by CAJERO's series under a folio of its own, counted as a transfer.
+    void deposita(const std::string& importe) const {
+        centro("BEGIN; CREATE TEMP TABLE n AS SELECT utransaccionid(1) AS folio; COMMIT;"
+               "BEGIN; SELECT fdeposito((SELECT folio FROM n), clienteid, 0, contratoid, 'CJ1', current_date::text, 'AA', " +
+               importe + ", 0, 'APERTURA') FROM contrato WHERE contratoid = " + id + ";"
+               "SELECT itabulacion(1, 15, 1, " + importe + ", " + importe + ", '', '', '', (SELECT folio FROM n)); COMMIT;");
+    }
+
     const std::string id;
     const std::string numero;   // as the contract lists show it
 };
