@@ -10,6 +10,9 @@
 
 #include <string>
 
+#include "Deposito.h"
+#include "Sesion.h"
+
 class MarcoCampos;
 
 class DialogoMovimiento : public wxDialog {
@@ -40,6 +43,16 @@ protected:
     long numeroElegido() const;
     int filaDelContrato(long numero) const;
 
+    // A pending movement of this client, today, under the teller's series and with the key the
+    // cash desk's lookup found (cut to the record's width).
+    template <class M>
+    void prepara(M& movimiento, const char* clave) const {
+        movimiento.cliente = cliente_;
+        movimiento.idAuxiliar = 0;
+        movimiento.usuario = gSerieUsuario.substr(0, MovimientoCaja::kUsuario);
+        movimiento.fecha = Fecha::Today();
+        movimiento.clave = std::string(clave ? clave : "").substr(0, M::kClave);
+    }
     // The fields of the normal deposit and the withdrawal: amount, contract, product, concept.
     void camposCaptura();
     // The amount typed; "No ha especificado el importe" when it is not above 0.00.

@@ -8,11 +8,7 @@
 dlgDepositoNormal::dlgDepositoNormal(wxWindow* parent, long cliente, const char* clave)
     : DialogoMovimiento(parent, "Deposito", "Deposito", cliente, "") {
     Trazar("deposito");
-    deposito.cliente = cliente;
-    deposito.idAuxiliar = 0;
-    deposito.usuario = gSerieUsuario.substr(0, MovimientoCaja::kUsuario);
-    deposito.fecha = Fecha::Today();
-    deposito.clave = std::string(clave ? clave : "").substr(0, Deposito::kClave);
+    prepara(deposito, clave);
     camposCaptura();
     termina(false);
 }

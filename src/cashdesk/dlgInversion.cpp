@@ -7,11 +7,7 @@
 
 dlgInversion::dlgInversion(wxWindow* parent, long cliente, const char* clave)
     : DialogoMovimiento(parent, L"Inversión", "Deposito", cliente, " where estatuscontratoid=4") {
-    inversion.cliente = cliente;
-    inversion.idAuxiliar = 0;
-    inversion.usuario = gSerieUsuario.substr(0, MovimientoCaja::kUsuario);
-    inversion.fecha = Fecha::Today();
-    inversion.clave = std::string(clave ? clave : "").substr(0, Inversion::kClave);
+    prepara(inversion, clave);
     cantidad = marco().numero("Cantidad:", kIdCantidad, 16, 15, Numero::Importe);
     cantidad->SetEditable(false);
     cantidad->SetBackgroundColour(wxColour(180, 180, 180));

@@ -12,11 +12,7 @@
 
 dlgRetiroi::dlgRetiroi(wxWindow* parent, long cliente, const char* clave)
     : DialogoMovimiento(parent, "Retiro", "Retiro", cliente, "") {
-    retiro.cliente = cliente;
-    retiro.idAuxiliar = 0;
-    retiro.usuario = gSerieUsuario.substr(0, MovimientoCaja::kUsuario);
-    retiro.fecha = Fecha::Today();
-    retiro.clave = std::string(clave ? clave : "").substr(0, Retiro::kClave);
+    prepara(retiro, clave);
     camposCaptura();
     termina(false);
 }
