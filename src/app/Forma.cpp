@@ -151,8 +151,8 @@ void avisaRegistroExitoso(wxWindow* padre) {
     dlg.ShowModal();
 }
 
-void avisa(wxWindow* padre, const wxString& texto, const wxString& titulo) {
-    wxMessageDialog dlg(padre, texto, titulo, wxOK | wxICON_NONE);
+void avisa(wxWindow* padre, const wxString& texto, const wxString& titulo, long icono) {
+    wxMessageDialog dlg(padre, texto, titulo, wxOK | icono);
     dlg.ShowModal();
 }
 

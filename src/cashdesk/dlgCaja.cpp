@@ -1,6 +1,5 @@
 #include "dlgCaja.h"
 
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -250,8 +249,7 @@ void dlgCaja::OnBuscar(wxCommandEvent&) {
     if (!gResultado.fallo() && gResultado.rows() > 0) {
         const wxString aviso = fromLatin1(gResultado.value(0, 0));
         gResultado.clear();
-        wxMessageDialog dlg(nullptr, aviso, "AVISO", wxOK | wxICON_INFORMATION);
-        dlg.ShowModal();
+        avisa(nullptr, aviso, "AVISO", wxICON_INFORMATION);
     }
     gResultado.clear();
 }
@@ -357,10 +355,7 @@ void dlgCaja::OnRegistrar(wxCommandEvent&) {
         muestraFallo(nullptr, e);
         return;
     }
-    {
-        wxMessageDialog dlg(nullptr, "Registro Exitoso", "Mensaje", wxOK | wxICON_NONE);
-        dlg.ShowModal();
-    }
+    avisa(nullptr, "Registro Exitoso", "Mensaje");
     // Receipts only now, after the commit: a failed print never undoes the registration.
     caja::imprimeRecibos(this, caja::planRecibos(cuenta, transaccion.folio), transaccion.folio, gSerieUsuario);
     clave->ChangeValue("");
