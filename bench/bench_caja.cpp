@@ -265,7 +265,7 @@ int main() {
         if (!error.empty()) throw std::runtime_error("un cajero falló: " + error);
         if (inconsistentes != 0) throw std::runtime_error("hay saldos que no son la suma de sus movimientos");
 
-        bench::Fila fila{"registro de caja, 8 cajeros (folio, 2 dep., 1 ret., 3 tab.)", 1.0 / nuestro, 1.0 / referencia,
+        bench::Fila fila{"registro de caja, 8 cajeros (folio, 2 dep., 1 ret., 3 tab., recibo)", 1.0 / nuestro, 1.0 / referencia,
                          2.0, ""};
         char nota[160];
         std::snprintf(nota, sizeof nota, "%.0f registros/s contra %.0f transacciones/s de pgbench", nuestro, referencia);
