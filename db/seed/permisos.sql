@@ -226,7 +226,7 @@ SELECT interno.fdefinepermiso('sclientepld', ARRAY[1101]);
 
 -- Savings: account opening.
 SELECT interno.fdefinepermiso('fcontratosiguiente', ARRAY[204]);
-SELECT interno.fdefinepermiso('scontratoxcliente', ARRAY[204, 501]);
+SELECT interno.fdefinepermiso('scontratoxcliente', ARRAY[204, 301, 312, 501]);
 SELECT interno.fdefinepermiso('fpagaresofom', ARRAY[204]);
 
 -- Loan products and the product simulator.
@@ -248,3 +248,10 @@ SELECT interno.fdefinepermiso('fvisitaocular', ARRAY[200]);
 SELECT interno.fdefinepermiso('sintegrantesgrupo', ARRAY[201]);
 SELECT interno.fdefinepermiso('fbuscaclienteid', ARRAY[201]);
 SELECT interno.fdefinepermiso('rabrclientes', ARRAY[205]);
+
+-- Cash desk window: the withdrawal's loans, the reprint and the receipts of a folio.
+SELECT interno.fdefinepermiso('sprestamosvigentes', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('ftipodefolio', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('rfichadisperciont', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('rfichaprestamot', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('rfoliogarantiagrupot', ARRAY[301, 312]);

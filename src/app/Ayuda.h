@@ -27,6 +27,9 @@ enum SeccionAyuda {
     kAyudaCatalogosAdmin = 41,       // non-working days, colonia and municipality editors, password change
     kAyudaColoniasMunicipios = 42,   // colonia and municipality catalogues
     kAyudaAltasBajas = 261,          // client additions and removals report
+    // Cash desk.
+    kAyudaCaja = 32,                 // the cash desk window
+    kAyudaAutorizaciones = 41,       // authorisations (granted, and asked for at the cash desk)
     kAyudaReportes = 263,            // the reports (the users' activity report opens it)
     // Loans.
     kAyudaProductosPrestamo = 51,    // loan product list and editor

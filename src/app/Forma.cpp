@@ -151,6 +151,11 @@ void avisaRegistroExitoso(wxWindow* padre) {
     dlg.ShowModal();
 }
 
+void avisa(wxWindow* padre, const wxString& texto, const wxString& titulo, long icono) {
+    wxMessageDialog dlg(padre, texto, titulo, wxOK | icono);
+    dlg.ShowModal();
+}
+
 void muestraError(wxWindow* padre, const wxString& texto) {
     wxMessageDialog dlg(padre, texto, "Error", wxOK | wxICON_ERROR);
     dlg.ShowModal();

@@ -78,6 +78,9 @@ void estiraUltimaColumna(wxGrid* grid);
 // The question answers true only for Yes.
 bool preguntaSi(wxWindow* padre, const wxString& texto, const wxString& titulo = "Pregunta", bool noPorOmision = false);
 void avisaRegistroExitoso(wxWindow* padre);
+// A message with an OK button under its caption, without icon unless one is given (the key of a new
+// authorisation, a client's notice at the cash desk).
+void avisa(wxWindow* padre, const wxString& texto, const wxString& titulo, long icono = wxICON_NONE);
 // The error box: the text under "Error" with the stop icon.
 void muestraError(wxWindow* padre, const wxString& texto);
 // A refused operation: rolls back the transaction, then shows the text (ISO-8859-1) under "Error".

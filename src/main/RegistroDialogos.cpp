@@ -4,6 +4,8 @@
 
 #include "dlgAltasBajasGrid.h"
 #include "dlgApertura.h"
+#include "dlgAutorizacion.h"
+#include "dlgCaja.h"
 #include "dlgCambioPassword.h"
 #include "dlgClienteGrid.h"
 #include "dlgConexionesActivasGrid.h"
@@ -50,6 +52,12 @@ struct RegistroDialogos {
         RegistrarDialogo(16, AbrirModal<dlgProductopGrid>);
         // Loans.
         RegistrarDialogo(32, AbrirModal<dlgProductoaGrid>);
+        // Cash desk: the teller's window; the authorisation dialog always makes a new one.
+        RegistrarDialogo(17, AbrirModal<dlgCaja>);
+        RegistrarDialogo(19, [](wxWindow* padre) {
+            dlgAutorizacion dlg(padre, -1);
+            dlg.ShowModal();
+        });
     }
 } registro;
 
