@@ -2,7 +2,8 @@
 // branch GRANDE, each teller on a connection of its own as the branch's administrator: a folio
 // drawn in its own transaction, then two deposits, one withdrawal and three lines of the cash count
 // in one transaction, with the statement texts the cash-transaction record sends; each commit
-// writes the folio's voucher in the open period of the day. Printed beside pgbench's built-in
+// writes the folio's voucher in the open period of the day; then the folio's receipt (rfoliot)
+// is read and turned into the bytes of its raw job. Printed beside pgbench's built-in
 // TPC-B-like transaction, 8 clients for 30 seconds, on a database of its own in the same cluster,
 // in the same run. The two take turns twice, so that the machine's drift affects both alike; each
 // figure is the mean of its two turns. Afterwards the branch is put back as it was: the folios,
@@ -170,6 +171,12 @@ long cajero(const Rama& r, int k, std::atomic<bool>& alto, std::string& error) {
             c.run(sqlf("select itabulacion(%i, %i, %f, %f, %f,  '%s', '%s', '%s',%li);", r.id, 7, -6.0, 20.0, -120.0, "",
                        "", "", f));
             c.run("COMMIT;");
+            // The receipt the registration prints: one statement, its text made into the raw job's
+            // bytes (the connection's Latin-1 is the receipt's Windows-1252 for every printable
+            // character) with its final NUL. CUPS is not ours to time.
+            std::string recibo = c.run(sqlf("select * from rfoliot(%li,'%s');", f, serie.c_str()));
+            if (recibo.empty()) throw std::runtime_error("rfoliot no dio el recibo del folio " + std::to_string(f));
+            recibo.push_back('\0');
             ++n;
         }
         return n;
@@ -258,7 +265,7 @@ int main() {
         if (!error.empty()) throw std::runtime_error("un cajero falló: " + error);
         if (inconsistentes != 0) throw std::runtime_error("hay saldos que no son la suma de sus movimientos");
 
-        bench::Fila fila{"registro de caja, 8 cajeros (folio, 2 dep., 1 ret., 3 tab.)", 1.0 / nuestro, 1.0 / referencia,
+        bench::Fila fila{"registro de caja, 8 cajeros (folio, 2 dep., 1 ret., 3 tab., recibo)", 1.0 / nuestro, 1.0 / referencia,
                          2.0, ""};
         char nota[160];
         std::snprintf(nota, sizeof nota, "%.0f registros/s contra %.0f transacciones/s de pgbench", nuestro, referencia);

@@ -197,20 +197,28 @@ $$;
 
 -- Client keys ----------------------------------------------------------------------------------
 
+-- Both run on every opening of a client file and every key typed: PL/pgSQL keeps their plans.
 CREATE OR REPLACE FUNCTION public.fbuscaclavecliente(p_id integer) RETURNS TABLE (clave varchar)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- The key of a client file of the session's branch; no row for an application without key.
-  SELECT c.clave FROM cliente c WHERE c.id = p_id AND btrim(c.clave) <> '';
+  RETURN QUERY SELECT c.clave FROM cliente c WHERE c.id = p_id AND btrim(c.clave) <> '';
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fclientexclave(p_clave text)
 RETURNS TABLE (id integer, nombre text, estatus varchar)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- The client of a key of the session's branch (in any case, without surrounding blanks): its id,
-  -- full name (surnames first) and status.
-  SELECT c.id, concat_ws(' ', nullif(btrim(c.paterno), ''), nullif(btrim(c.materno), ''), nullif(btrim(c.nombre), '')),
-         e.descripcion
-    FROM cliente c
-    LEFT JOIN public.estatuscliente e ON e.id = c.estatus
-   WHERE c.clave = upper(btrim(p_clave)) AND btrim(c.clave) <> '';
+  -- full name (surnames first; a legal person's company name) and status.
+  RETURN QUERY
+    SELECT c.id, CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)
+                      ELSE concat_ws(' ', nullif(btrim(c.paterno), ''), nullif(btrim(c.materno), ''),
+                                     nullif(btrim(c.nombre), '')) END,
+           e.descripcion
+      FROM cliente c
+      LEFT JOIN public.estatuscliente e ON e.id = c.estatus
+     WHERE c.clave = upper(btrim(p_clave)) AND btrim(c.clave) <> '';
+END;
 $$;

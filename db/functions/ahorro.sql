@@ -534,3 +534,103 @@ BEGIN
       FROM beneficiario b WHERE b.contratoid = p_contratoid ORDER BY b.beneficiarioid;
 END;
 $$;
+
+-- The shares of a contract's beneficiaries add up to 100 at most. Checked when the transaction
+-- commits (a deferred trigger, db/migrations/sucursal/0815): the contract editor writes every
+-- beneficiary in one transaction and may move a share from one to another in any order.
+CREATE OR REPLACE FUNCTION interno.tgbeneficiariosporcentaje()
+RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v_suma numeric;
+BEGIN
+  -- Refuses a contract whose beneficiaries' shares add up to more than 100.
+  EXECUTE format('SELECT sum(porcentaje) FROM %I.beneficiario WHERE contratoid = $1', TG_TABLE_SCHEMA)
+    INTO v_suma USING NEW.contratoid;
+  IF v_suma > 100 THEN
+    RAISE EXCEPTION 'Los porcentajes de los beneficiarios suman más de 100';
+  END IF;
+  RETURN NULL;
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Account opening: the next contract number, a client's contracts and the promissory note.
+
+CREATE OR REPLACE FUNCTION public.fcontratosiguiente()
+RETURNS TABLE (nocontrato integer) LANGUAGE sql STABLE AS $$
+  -- The number the next contract of the branch would take. Nothing is reserved: a cancelled
+  -- editor burns no number, and icontrato takes the next free one when another took this.
+  SELECT coalesce(max(c.nocontrato), 0) + 1 FROM contrato c;
+$$;
+
+CREATE OR REPLACE FUNCTION public.scontratoxcliente(p_clienteid bigint)
+RETURNS TABLE (contratoid integer, sucursalid integer, promotor varchar, productopid varchar,
+               contratoorigen integer, clienteid integer, usuario varchar, folioapertura bigint, nocontrato integer,
+               fecha date, vencimiento date, monto numeric, tasa numeric, accionvencimiento integer,
+               ultimopagointeres date, pagosinteres integer, plazo integer, cuentaeje integer,
+               estatuscontratoid integer)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Every contract of a client by id, in the columns of scontrato; "monto" is what the
+  -- account-opening list shows as the balance: the amount of an investment waiting for its
+  -- deposit (what the cash desk collects), the balance of every other contract.
+  RETURN QUERY
+    SELECT c.contratoid, c.sucursalid, c.promotor, c.producto, c.contratoorigen, c.clienteid, c.usuario,
+           c.folioapertura, c.nocontrato, c.fecha, c.vencimiento,
+           CASE WHEN c.estatus = 4 THEN c.monto ELSE c.saldo END, c.tasa, c.accionvencimiento,
+           c.ultimopagointeres, c.pagosinteres, c.plazo, c.cuentaeje, c.estatus
+      FROM contrato c WHERE c.clienteid = p_clienteid ORDER BY c.contratoid;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fpagaresofom(p_contratoid bigint)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_c record;
+  v_importe numeric;
+  v_beneficiarios text;
+BEGIN
+  -- The FDF text of a contract's promissory note (template pagaresofom.pdf): the client and its
+  -- address, the branch, the contract's terms, the beneficiaries and the amount in figures and in
+  -- words: an investment's amount, a savings contract's balance.
+  SELECT c.*, p.descripcion AS nombreproducto, p.clasificacion,
+         CASE WHEN k.tipopersona = 2 THEN btrim(k.razonsocial)
+              ELSE concat_ws(' ', nullif(btrim(k.nombre), ''), nullif(btrim(k.paterno), ''),
+                             nullif(btrim(k.materno), '')) END AS cliente,
+         k.clave AS clavecliente,
+         concat_ws(', ', nullif(concat_ws(' ', nullif(btrim(k.calle), ''), nullif(btrim(k.noexterior), ''),
+                                          'INT. ' || nullif(btrim(k.nointerior), '')), ''),
+                   'COL. ' || o.nombrecolonia, m.nombremunicipio, e.nombreestado,
+                   'C.P. ' || nullif(coalesce(nullif(k.cp, 0), o.codigopostal), 0)::text) AS domicilio,
+         s.nombre AS sucursal
+    INTO v_c
+    FROM contrato c
+    JOIN productop p ON p.clave = c.producto
+    JOIN cliente k ON k.id = c.clienteid
+    LEFT JOIN colonia o ON o.coloniaid = k.colonia
+    LEFT JOIN municipio m ON m.municipioid = k.municipio
+    LEFT JOIN public.estado e ON e.estadoid = k.estado
+    LEFT JOIN public.sucursal s ON s.id = c.sucursalid
+   WHERE c.contratoid = p_contratoid;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El contrato % no existe', p_contratoid;
+  END IF;
+  v_importe := CASE WHEN v_c.clasificacion = 2 THEN v_c.monto ELSE v_c.saldo END;
+  SELECT string_agg(concat_ws(' ', nullif(btrim(b.nombre), ''), nullif(btrim(b.paterno), ''),
+                              nullif(btrim(b.materno), ''))
+                    || ' (' || btrim(b.parentesco) || ') ' || to_char(b.porcentaje, 'FM990.00') || ' %',
+                    '; ' ORDER BY b.beneficiarioid)
+    INTO v_beneficiarios FROM beneficiario b WHERE b.contratoid = p_contratoid;
+  RETURN QUERY SELECT interno.ffdf(
+    ARRAY['cliente', 'clave', 'domicilio', 'sucursal', 'contrato', 'producto', 'fecha', 'vencimiento', 'plazo',
+          'tasa', 'accion', 'beneficiarios', 'importe', 'importeletra'],
+    ARRAY[v_c.cliente, btrim(v_c.clavecliente), v_c.domicilio, v_c.sucursal, v_c.nocontrato::text,
+          v_c.producto || ' ' || v_c.nombreproducto, to_char(v_c.fecha, 'DD/MM/YYYY'),
+          to_char(v_c.vencimiento, 'DD/MM/YYYY'), (v_c.vencimiento - v_c.fecha)::text || ' DÍAS',
+          to_char(v_c.tasa, 'FM990.00') || ' %',
+          (ARRAY['NO APLICA', 'RETIRO DE CAPITAL+INTERES', 'RETIRO DE INTERES PARCIAL Y CAPITAL AL VENCIMIENTO',
+                 'REINVERSION DE CAPITAL+INTERES'])[v_c.accionvencimiento + 1],
+          coalesce(v_beneficiarios, 'SIN BENEFICIARIOS'), '$' || to_char(v_importe, 'FM999,999,999,990.00'),
+          interno.fimporteletra(v_importe)]);
+END;
+$$;

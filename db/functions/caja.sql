@@ -214,6 +214,39 @@ LANGUAGE sql STABLE AS $$
                         p_estatus::text));
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fautorizacionretiro(p_cliente bigint, p_producto text, p_importe numeric)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_rp boolean := p_producto = 'RP';
+  v_id integer;
+BEGIN
+  -- The authorisation a withdrawal needs, locked for it; null when it needs none. From "AA" above
+  -- the branch's most a teller pays without one; from "RP" while the client has a loan in force.
+  -- It takes one the session's user spent today that no withdrawal holds, not granted for another
+  -- client's loan and, for "RP", granted to allow it. A second session of the same user waiting
+  -- on the same authorisation takes the next one, or none.
+  IF NOT ((p_producto = 'AA' AND p_importe > coalesce((SELECT s.retiromaximo FROM public.sucursal s
+                                                        WHERE s.id = interno.fsucursalcaja()), 0))
+          OR (v_rp AND EXISTS (SELECT 1 FROM prestamo p WHERE p.cliente = p_cliente AND p.estatus IN (3, 4)))) THEN
+    RETURN NULL;
+  END IF;
+  SELECT a.autorizacionid INTO v_id
+    FROM autorizacion a
+   WHERE a.estatus = 1 AND a.movimientoid IS NULL AND a.usuariouso = session_user::text
+     AND a.fechauso >= current_date AND a.fechauso < current_date + 1
+     AND (a.prestamoid = 0 OR EXISTS (SELECT 1 FROM prestamo p WHERE p.prestamoid = a.prestamoid
+                                                                  AND p.cliente = p_cliente))
+     AND (NOT v_rp OR a.permiteretiro = 1)
+   ORDER BY a.autorizacionid
+   LIMIT 1
+     FOR UPDATE;
+  IF v_id IS NULL THEN
+    RAISE EXCEPTION 'El retiro requiere autorización';
+  END IF;
+  RETURN v_id;
+END;
+$$;
+
 ------------------------------------------------------------------------------------------------
 -- Savings movements.
 
@@ -303,10 +336,12 @@ DECLARE
   v_c record;
   v_saldo numeric;
   v_id bigint;
+  v_autorizacion integer;
 BEGIN
   -- Withdraws from a savings contract under the transaction's folio and the teller's series and
-  -- lowers its balance, never below zero nor below the least balance its product keeps.
-  -- Returns the movement's id.
+  -- lowers its balance, never below zero nor below the least balance its product keeps. A
+  -- withdrawal that needs an authorisation (interno.fautorizacionretiro) takes one the teller
+  -- spent today and binds it to itself. Returns the movement's id.
   IF v_importe <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el importe del retiro';
   ELSIF v_efectivo < 0 OR v_efectivo > v_importe THEN
@@ -336,6 +371,7 @@ BEGIN
       to_char(v_c.montoinicial, 'FM999,999,999,990.00');
   END IF;
   PERFORM interno.fexigecuenta(v_c.ctapasivo, format('cuenta de pasivo del producto %s', v_c.producto));
+  v_autorizacion := interno.fautorizacionretiro(p_cliente, v_c.producto, v_importe);
 
   UPDATE contrato SET saldo = saldo - v_importe, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha)
    WHERE contratoid = v_c.contratoid
@@ -352,6 +388,9 @@ BEGIN
     EXIT WHEN FOUND;
     PERFORM interno.fabrefolio(p_transaccion, p_usuario, v_fecha, p_cliente::integer, NULL);
   END LOOP;
+  IF v_autorizacion IS NOT NULL THEN
+    UPDATE autorizacion SET movimientoid = v_id WHERE autorizacionid = v_autorizacion;
+  END IF;
   RETURN v_id;
 END;
 $$;
@@ -850,16 +889,69 @@ LANGUAGE sql IMMUTABLE AS $$
   SELECT to_char(p_importe, 'FM999,999,999,990.00');
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fencabezadorecibo(p_folio bigint, p_titulo text) RETURNS text[]
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  p_f foliocaja;
+  v_s record;
+  v_cliente record;
+  v_l text[] := '{}';
+BEGIN
+  -- The head of a folio's receipt: the institution and the branch, the receipt's title, the
+  -- folio with its teller, date and time, and the folio's client, closed by a rule.
+  SELECT * INTO p_f FROM foliocaja f WHERE f.folio = p_folio;
+  SELECT s.nombre, s.razonsocial, s.rfc INTO v_s FROM public.sucursal s WHERE s.id = p_f.sucursal;
+  SELECT c.clave, btrim(c.nombre || ' ' || c.paterno || ' ' || c.materno) AS nombre INTO v_cliente
+    FROM cliente c WHERE c.id = p_f.clienteid;
+  v_l := v_l || ARRAY(SELECT interno.fcentrado(r) FROM unnest(interno.fparrafo(v_s.razonsocial)) r)
+             || interno.fcentrado(v_s.nombre);
+  IF coalesce(v_s.rfc, '') <> '' THEN
+    v_l := v_l || interno.fcentrado('RFC ' || v_s.rfc);
+  END IF;
+  v_l := v_l || ''::text || interno.fcentrado(p_titulo)
+             || interno.frenglon('FOLIO: ' || p_f.folio, 'SERIE: ' || p_f.serie)
+             || interno.frenglon('FECHA: ' || to_char(p_f.fecha, 'DD/MM/YYYY'), 'HORA: ' || to_char(p_f.registro, 'HH24:MI'));
+  IF p_f.estatus = 0 THEN
+    v_l := v_l || interno.fcentrado('*** FOLIO CANCELADO ***');
+  END IF;
+  RETURN v_l || interno.frenglon('CLIENTE: ' || coalesce(v_cliente.clave, p_f.clienteid::text))
+             || interno.frenglon(coalesce(v_cliente.nombre, '')) || repeat('-', 40);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fpierecibo(p_lineas text[], p_serie text, p_sucursal integer) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_cajero text;
+  v_leyenda text;
+  v_l text[];
+BEGIN
+  -- A folio's receipt lines with its foot (the teller, the client's signature, the branch's
+  -- legend): the one text of CR LF lines the printer receives.
+  SELECT u.nombre INTO v_cajero FROM public.usuario u WHERE u.serie = p_serie::bpchar;
+  SELECT s.leyendarecibo INTO v_leyenda FROM public.sucursal s WHERE s.id = p_sucursal;
+  v_l := ARRAY[interno.frenglon('CAJERO: ' || p_serie || ' ' || coalesce(v_cajero, '')), '', '',
+               interno.fcentrado('______________________________'), interno.fcentrado('FIRMA DEL CLIENTE')];
+  IF coalesce(v_leyenda, '') <> '' THEN
+    v_l := v_l || ''::text || interno.fparrafo(v_leyenda);
+  END IF;
+  RETURN array_to_string(p_lineas || v_l, E'\r\n') || E'\r\n';
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.ftotalrecibo(p_etiqueta text, p_total numeric) RETURNS text[]
+LANGUAGE sql IMMUTABLE AS $$
+  -- The total of a receipt between two rules.
+  SELECT ARRAY[repeat('-', 40), interno.frenglon(p_etiqueta, interno.fimporte(p_total)), repeat('-', 40)];
+$$;
+
 CREATE OR REPLACE FUNCTION public.rfoliot(p_folio bigint, p_serie text)
 RETURNS SETOF text LANGUAGE plpgsql STABLE AS $$
 DECLARE
   c_raya constant text := repeat('-', 40);
   v_f foliocaja;
-  v_s record;
-  v_cliente record;
-  v_cajero text;
   v_m record;
-  v_l text[] := '{}';
+  v_l text[];
   v_depositos numeric := 0;
   v_retiros numeric := 0;
 BEGIN
@@ -870,24 +962,7 @@ BEGIN
   IF NOT FOUND THEN
     RETURN;
   END IF;
-  SELECT s.nombre, s.razonsocial, s.rfc, s.leyendarecibo INTO v_s FROM public.sucursal s WHERE s.id = v_f.sucursal;
-  SELECT c.clave, btrim(c.nombre || ' ' || c.paterno || ' ' || c.materno) AS nombre INTO v_cliente
-    FROM cliente c WHERE c.id = v_f.clienteid;
-  SELECT u.nombre INTO v_cajero FROM public.usuario u WHERE u.serie = v_f.serie::bpchar;
-
-  v_l := v_l || ARRAY(SELECT interno.fcentrado(r) FROM unnest(interno.fparrafo(v_s.razonsocial)) r)
-             || interno.fcentrado(v_s.nombre);
-  IF coalesce(v_s.rfc, '') <> '' THEN
-    v_l := v_l || interno.fcentrado('RFC ' || v_s.rfc);
-  END IF;
-  v_l := v_l || ''::text || interno.fcentrado('RECIBO DE CAJA')
-             || interno.frenglon('FOLIO: ' || v_f.folio, 'SERIE: ' || v_f.serie)
-             || interno.frenglon('FECHA: ' || to_char(v_f.fecha, 'DD/MM/YYYY'), 'HORA: ' || to_char(v_f.registro, 'HH24:MI'));
-  IF v_f.estatus = 0 THEN
-    v_l := v_l || interno.fcentrado('*** FOLIO CANCELADO ***');
-  END IF;
-  v_l := v_l || interno.frenglon('CLIENTE: ' || coalesce(v_cliente.clave, v_f.clienteid::text))
-             || interno.frenglon(coalesce(v_cliente.nombre, '')) || c_raya;
+  v_l := interno.fencabezadorecibo(v_f.folio, 'RECIBO DE CAJA');
   FOR v_m IN SELECT m.tipo, m.producto, c.nocontrato, p.descripcion, m.deposito, m.retiro, m.saldo, m.concepto,
                     m.clienteid, cl.clave
                FROM movimiento m
@@ -911,13 +986,169 @@ BEGIN
   END LOOP;
   v_l := v_l || c_raya || interno.frenglon('TOTAL DEPOSITOS', interno.fimporte(v_depositos))
              || interno.frenglon('TOTAL RETIROS', interno.fimporte(v_retiros))
-             || interno.frenglon('NETO', interno.fimporte(v_depositos - v_retiros)) || c_raya
-             || interno.frenglon('CAJERO: ' || v_f.serie || ' ' || coalesce(v_cajero, ''))
-             || ''::text || ''::text || interno.fcentrado('______________________________')
-             || interno.fcentrado('FIRMA DEL CLIENTE');
-  IF coalesce(v_s.leyendarecibo, '') <> '' THEN
-    v_l := v_l || ''::text || interno.fparrafo(v_s.leyendarecibo);
+             || interno.frenglon('NETO', interno.fimporte(v_depositos - v_retiros)) || c_raya;
+  RETURN NEXT interno.fpierecibo(v_l, v_f.serie, v_f.sucursal);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rfichadisperciont(p_folio bigint, p_serie text)
+RETURNS SETOF text LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_f foliocaja;
+  v_m record;
+  v_l text[];
+  v_total numeric := 0;
+BEGIN
+  -- The receipt of a folio's loan disbursements for the teller's series: each loan with its
+  -- amount and the contract that received it with its new balance, one block per group member.
+  -- No row when the folio disbursed nothing.
+  SELECT * INTO v_f FROM foliocaja f WHERE f.folio = p_folio AND f.serie = rtrim(coalesce(p_serie, ''));
+  IF NOT FOUND OR NOT EXISTS (SELECT 1 FROM movimiento m WHERE m.folio = v_f.folio AND m.tipo = 'DI') THEN
+    RETURN;
   END IF;
-  RETURN NEXT array_to_string(v_l, E'\r\n') || E'\r\n';
+  v_l := interno.fencabezadorecibo(v_f.folio, 'DISPERSION DE CREDITO');
+  FOR v_m IN SELECT coalesce(nullif(pr.clave, ''), m.prestamoid::text) AS prestamo, m.producto, c.nocontrato,
+                    m.deposito, m.saldo, m.clienteid, cl.clave,
+                    btrim(cl.nombre || ' ' || cl.paterno || ' ' || cl.materno) AS nombre
+               FROM movimiento m
+               JOIN contrato c ON c.contratoid = m.contratoid
+               LEFT JOIN prestamo pr ON pr.prestamoid = m.prestamoid
+               LEFT JOIN cliente cl ON cl.id = m.clienteid
+              WHERE m.folio = v_f.folio AND m.tipo = 'DI'
+              ORDER BY m.movimientoid LOOP
+    v_l := v_l || interno.frenglon('PRESTAMO: ' || v_m.prestamo);
+    IF v_m.clienteid <> v_f.clienteid THEN
+      v_l := v_l || interno.frenglon('  CLIENTE: ' || coalesce(v_m.clave, v_m.clienteid::text))
+                 || interno.frenglon('  ' || coalesce(v_m.nombre, ''));
+    END IF;
+    v_l := v_l || interno.frenglon('  MONTO', interno.fimporte(v_m.deposito))
+               || interno.frenglon('  CONTRATO ' || v_m.producto || ' ' || lpad(v_m.nocontrato::text, 6, '0'))
+               || interno.frenglon('  SALDO', interno.fimporte(v_m.saldo));
+    v_total := v_total + v_m.deposito;
+  END LOOP;
+  v_l := v_l || interno.ftotalrecibo('TOTAL DISPERSADO', v_total);
+  RETURN NEXT interno.fpierecibo(v_l, v_f.serie, v_f.sucursal);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rfichaprestamot(p_folio bigint, p_serie text)
+RETURNS SETOF text LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_f foliocaja;
+  v_a record;
+  v_l text[];
+  v_total numeric := 0;
+BEGIN
+  -- The receipt of a folio's loan payments for the teller's series: the invoice, then each loan
+  -- with the split of its payment, the instalments whose principal it had paid then and the
+  -- principal the payment left owing (the same on every reprint). No row when the folio paid no
+  -- loan.
+  SELECT * INTO v_f FROM foliocaja f WHERE f.folio = p_folio AND f.serie = rtrim(coalesce(p_serie, ''));
+  IF NOT FOUND OR NOT EXISTS (SELECT 1 FROM abono a WHERE a.folio = v_f.folio) THEN
+    RETURN;
+  END IF;
+  v_l := interno.fencabezadorecibo(v_f.folio, 'RECIBO DE PAGO DE CREDITO');
+  IF v_f.factura > 0 THEN
+    v_l := v_l || interno.frenglon('FACTURA: ' || v_f.factura);
+  END IF;
+  FOR v_a IN SELECT coalesce(nullif(pr.clave, ''), a.prestamoid::text) AS prestamo, a.clienteid, cl.clave,
+                    a.capital, a.interesnormal, a.interesmoratorio, a.iva, a.total,
+                    s.capital - a.pagado[1] - a.capital AS resta, s.pagadas, s.n
+               FROM abono a
+               LEFT JOIN prestamo pr ON pr.prestamoid = a.prestamoid
+               LEFT JOIN cliente cl ON cl.id = a.clienteid
+               -- the instalments whose principal the loan had paid once this payment was applied
+               CROSS JOIN LATERAL (SELECT coalesce(max(m.total), 0) AS capital, count(*) AS n,
+                                          count(*) FILTER (WHERE m.hasta <= a.pagado[1] + a.capital) AS pagadas
+                                     FROM (SELECT sum(x.capital) OVER (ORDER BY x.noamortizacion) AS hasta,
+                                                  sum(x.capital) OVER () AS total
+                                             FROM amortizacion x WHERE x.prestamoid = a.prestamoid) m) s
+              WHERE a.folio = v_f.folio
+              ORDER BY a.abonoid LOOP
+    v_l := v_l || interno.frenglon('PRESTAMO: ' || v_a.prestamo);
+    IF v_a.clienteid <> v_f.clienteid THEN
+      v_l := v_l || interno.frenglon('  CLIENTE: ' || coalesce(v_a.clave, v_a.clienteid::text));
+    END IF;
+    v_l := v_l || interno.frenglon('  CAPITAL', interno.fimporte(v_a.capital))
+               || interno.frenglon('  INTERES NORMAL', interno.fimporte(v_a.interesnormal))
+               || interno.frenglon('  INTERES MORATORIO', interno.fimporte(v_a.interesmoratorio))
+               || interno.frenglon('  IVA', interno.fimporte(v_a.iva))
+               || interno.frenglon('  TOTAL', interno.fimporte(v_a.total))
+               || interno.frenglon('  AMORTIZACIONES PAGADAS', v_a.pagadas || ' DE ' || v_a.n)
+               || interno.frenglon('  SALDO DE CAPITAL', interno.fimporte(greatest(v_a.resta, 0)));
+    v_total := v_total + v_a.total;
+  END LOOP;
+  v_l := v_l || interno.ftotalrecibo('TOTAL PAGADO', v_total);
+  RETURN NEXT interno.fpierecibo(v_l, v_f.serie, v_f.sucursal);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rfoliogarantiagrupot(p_folio bigint, p_serie text)
+RETURNS SETOF text LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_f foliocaja;
+  v_m record;
+  v_l text[];
+  v_total numeric := 0;
+BEGIN
+  -- The receipt of the guarantee deposits ("RP" contracts) a folio of loan payments received,
+  -- for the teller's series: each member's contract, deposit and balance. No row when the folio
+  -- has none.
+  SELECT * INTO v_f FROM foliocaja f WHERE f.folio = p_folio AND f.serie = rtrim(coalesce(p_serie, ''));
+  IF NOT FOUND OR NOT EXISTS (SELECT 1 FROM movimiento m WHERE m.folio = v_f.folio AND m.tipo = 'DE'
+                                                          AND m.producto = 'RP') THEN
+    RETURN;
+  END IF;
+  v_l := interno.fencabezadorecibo(v_f.folio, 'DEPOSITOS EN GARANTIA');
+  FOR v_m IN SELECT m.producto, c.nocontrato, m.deposito, m.saldo, m.clienteid, cl.clave
+               FROM movimiento m
+               JOIN contrato c ON c.contratoid = m.contratoid
+               LEFT JOIN cliente cl ON cl.id = m.clienteid
+              WHERE m.folio = v_f.folio AND m.tipo = 'DE' AND m.producto = 'RP'
+              ORDER BY m.movimientoid LOOP
+    v_l := v_l || interno.frenglon(v_m.producto || ' ' || lpad(v_m.nocontrato::text, 6, '0'),
+                                   'CLIENTE: ' || coalesce(v_m.clave, v_m.clienteid::text))
+               || interno.frenglon('  DEPOSITO', interno.fimporte(v_m.deposito))
+               || interno.frenglon('  SALDO', interno.fimporte(v_m.saldo));
+    v_total := v_total + v_m.deposito;
+  END LOOP;
+  v_l := v_l || interno.ftotalrecibo('TOTAL GARANTIA', v_total);
+  RETURN NEXT interno.fpierecibo(v_l, v_f.serie, v_f.sucursal);
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- What the cash desk window reads.
+
+CREATE OR REPLACE FUNCTION public.sprestamosvigentes(p_clienteid bigint)
+RETURNS TABLE (prestamoid integer, clave varchar, saldo numeric)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The client's loans in force (current or overdue) with the principal they still owe.
+  RETURN QUERY
+    SELECT p.prestamoid, p.clave,
+           coalesce((SELECT sum(a.capital - a.pagocapital) FROM amortizacion a WHERE a.prestamoid = p.prestamoid),
+                    0)::numeric(14,2)
+      FROM prestamo p
+     WHERE p.cliente = p_clienteid AND p.estatus IN (3, 4)
+     ORDER BY p.prestamoid;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ftipodefolio(p_folio integer, p_serie text, p_fecha text)
+RETURNS TABLE (tipo integer, folio bigint)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_fecha date := interno.fleefecha(p_fecha, 'fecha del folio', 'AAAA-MM-DD');
+BEGIN
+  -- The registered folio of that number, teller's series and date, with the kind of receipt it
+  -- prints: 1 when it disbursed a loan, else 3 when it paid one, else 2 (deposits, withdrawals,
+  -- investments). No row when there is no such folio.
+  RETURN QUERY
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM movimiento m WHERE m.folio = f.folio AND m.tipo = 'DI') THEN 1
+                WHEN EXISTS (SELECT 1 FROM abono a WHERE a.folio = f.folio) THEN 3
+                ELSE 2 END, f.folio
+      FROM foliocaja f
+     WHERE f.folio = p_folio AND f.serie = rtrim(coalesce(p_serie, '')) AND f.fecha = v_fecha AND f.poliza IS NOT NULL;
 END;
 $$;

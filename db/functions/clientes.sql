@@ -90,6 +90,20 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fverificaid(p_existe boolean, p_id integer, p_que text, p_obligatorio boolean)
+RETURNS void LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- fverificacatalogo's refusals for an id whose presence in its catalogue is already known.
+  IF coalesce(p_id, 0) <= 0 THEN
+    IF p_obligatorio THEN
+      RAISE EXCEPTION 'No ha especificado %', p_que;
+    END IF;
+  ELSIF NOT p_existe THEN
+    RAISE EXCEPTION 'No existe % con el número %', p_que, p_id;
+  END IF;
+END;
+$$;
+
 -- The checks that insert and update share.
 CREATE OR REPLACE FUNCTION interno.fvalidacliente(
   p_id integer, p_sucursal integer, p_promotor text, p_medioentero integer, p_motivoingreso integer,
@@ -97,6 +111,8 @@ CREATE OR REPLACE FUNCTION interno.fvalidacliente(
   p_tipopersona integer, p_estatus integer, p_nivelestudios integer, p_conyuge integer,
   p_nombre text, p_paterno text, p_clave text, p_motivobaja integer) RETURNS void
 LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_existe boolean[];
 BEGIN
   -- Refuses a client file that lacks what the system needs or points to what does not exist.
   IF coalesce(btrim(p_promotor), '') = '' THEN
@@ -105,23 +121,35 @@ BEGIN
   IF coalesce(p_sucursal, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado la Sucursal';
   END IF;
-  PERFORM interno.fverificacatalogo('persona', p_tipopersona, 'el Tipo de Persona', true);
-  PERFORM interno.fverificacatalogo('estatuscliente', p_estatus, 'el Estatus para la Solicitud', true);
+  -- Every catalogue id in one static query, whose plan the session keeps.
+  SELECT ARRAY[EXISTS (SELECT 1 FROM public.persona WHERE id = p_tipopersona),
+         EXISTS (SELECT 1 FROM public.estatuscliente WHERE id = p_estatus),
+         EXISTS (SELECT 1 FROM public.tipocliente WHERE id = p_tipocliente),
+         EXISTS (SELECT 1 FROM public.motivoingreso WHERE id = p_motivoingreso),
+         EXISTS (SELECT 1 FROM public.medioseentero WHERE id = p_medioentero),
+         EXISTS (SELECT 1 FROM public.estadocivil WHERE id = p_estadocivil),
+         EXISTS (SELECT 1 FROM public.regimenbienes WHERE id = p_regimenbienes),
+         EXISTS (SELECT 1 FROM public.nivelestudio WHERE id = p_nivelestudios),
+         EXISTS (SELECT 1 FROM public.tipovivienda WHERE id = p_tipovivienda),
+         EXISTS (SELECT 1 FROM public.motivobaja WHERE id = p_motivobaja)]
+    INTO v_existe;
+  PERFORM interno.fverificaid(v_existe[1], p_tipopersona, 'el Tipo de Persona', true);
+  PERFORM interno.fverificaid(v_existe[2], p_estatus, 'el Estatus para la Solicitud', true);
   IF coalesce(p_paterno, '') = '' THEN
     RAISE EXCEPTION 'No ha especificado el Apellido Paterno';
   END IF;
   IF coalesce(p_nombre, '') = '' THEN
     RAISE EXCEPTION 'No ha especificado el Nombre';
   END IF;
-  PERFORM interno.fverificacatalogo('tipocliente', p_tipocliente, 'el Tipo de Cliente', true);
-  PERFORM interno.fverificacatalogo('motivoingreso', p_motivoingreso, 'el Motivo de Ingreso', true);
-  PERFORM interno.fverificacatalogo('medioseentero', p_medioentero, 'el Medio por el que se Entero', true);
-  PERFORM interno.fverificacatalogo('estadocivil', p_estadocivil, 'el Estado Civil', false);
-  PERFORM interno.fverificacatalogo('regimenbienes', p_regimenbienes, 'el Régimen de Bienes', false);
-  PERFORM interno.fverificacatalogo('nivelestudio', p_nivelestudios, 'el Nivel de Estudios', false);
-  PERFORM interno.fverificacatalogo('tipovivienda', p_tipovivienda, 'el Tipo de Vivienda', false);
+  PERFORM interno.fverificaid(v_existe[3], p_tipocliente, 'el Tipo de Cliente', true);
+  PERFORM interno.fverificaid(v_existe[4], p_motivoingreso, 'el Motivo de Ingreso', true);
+  PERFORM interno.fverificaid(v_existe[5], p_medioentero, 'el Medio por el que se Entero', true);
+  PERFORM interno.fverificaid(v_existe[6], p_estadocivil, 'el Estado Civil', false);
+  PERFORM interno.fverificaid(v_existe[7], p_regimenbienes, 'el Régimen de Bienes', false);
+  PERFORM interno.fverificaid(v_existe[8], p_nivelestudios, 'el Nivel de Estudios', false);
+  PERFORM interno.fverificaid(v_existe[9], p_tipovivienda, 'el Tipo de Vivienda', false);
   IF p_estatus = 3 THEN
-    PERFORM interno.fverificacatalogo('motivobaja', p_motivobaja, 'el Motivo de Baja', true);
+    PERFORM interno.fverificaid(v_existe[10], p_motivobaja, 'el Motivo de Baja', true);
   END IF;
   IF coalesce(p_conyuge, 0) > 0 THEN
     IF p_conyuge = p_id THEN
@@ -293,6 +321,7 @@ BEGIN
   PERFORM interno.fvalidacliente(NULL, p_sucursal, p_promotor, p_medioentero, p_motivoingreso,
     p_tipovivienda, p_regimenbienes, p_estadocivil, p_tipocliente, p_tipopersona, p_estatus,
     p_nivelestudios, p_conyuge, p_nombre, p_paterno, v_clave, 0);
+  PERFORM interno.fverificadomicilio(p_estado, p_municipio, p_colonia);
   IF p_estatus = 2 AND btrim(v_clave) = '' THEN
     v_clave := interno.fsiguienteclave(p_sucursal);
   END IF;
@@ -386,6 +415,7 @@ BEGIN
   PERFORM interno.fvalidacliente(p_id, p_sucursal, p_promotor, p_medioentero, p_motivoingreso,
     p_tipovivienda, p_regimenbienes, p_estadocivil, p_tipocliente, p_tipopersona, p_estatus,
     p_nivelestudios, p_conyuge, p_nombre, p_paterno, v_clave, p_motivobaja);
+  PERFORM interno.fverificadomicilio(p_estado, p_municipio, p_colonia);
   IF p_estatus = 2 AND btrim(v_clave) = '' THEN
     v_clave := interno.fsiguienteclave(p_sucursal);
   END IF;
@@ -505,12 +535,15 @@ BEGIN
 END;
 $$;
 
+-- PL/pgSQL, so that the session keeps its plan (the file opens with it).
 CREATE OR REPLACE FUNCTION public.fultimomotivobajaid(p_cliente integer)
-RETURNS integer LANGUAGE sql STABLE AS $$
+RETURNS integer LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- Reason of the client's last removal; 0 when the client was never removed.
-  SELECT coalesce((SELECT h.motivobaja FROM clienteestatus h
+  RETURN coalesce((SELECT h.motivobaja FROM clienteestatus h
                     WHERE h.cliente = p_cliente AND h.estatus = 3
                     ORDER BY h.id DESC LIMIT 1), 0);
+END;
 $$;
 
 -- ---------------------------------------------------------------------------------------------
@@ -556,5 +589,466 @@ BEGIN
   -- Removes a client's photo and frees its large object.
   DELETE FROM foto WHERE cliente = p_cliente;
   RETURN p_cliente;
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Age, the root that RFC and CURP share, and the address a file may point to.
+
+CREATE OR REPLACE FUNCTION interno.ffechaomision(p_texto text) RETURNS date
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_texto text := btrim(coalesce(p_texto, ''));
+  v_anio integer;
+  v_mes integer;
+  v_dia integer;
+BEGIN
+  -- A date 'AAAA-MM-DD', or NULL for a blank or impossible one (never an error).
+  IF v_texto !~ '^[0-9]{4}-[0-9]{1,2}-[0-9]{1,2}$' THEN
+    RETURN NULL;
+  END IF;
+  v_anio := split_part(v_texto, '-', 1)::integer;
+  v_mes := split_part(v_texto, '-', 2)::integer;
+  v_dia := split_part(v_texto, '-', 3)::integer;
+  IF v_anio < 1 OR v_mes NOT BETWEEN 1 AND 12 OR v_dia < 1
+     OR v_dia > extract(day FROM make_date(v_anio, v_mes, 1) + interval '1 month' - interval '1 day') THEN
+    RETURN NULL;
+  END IF;
+  RETURN make_date(v_anio, v_mes, v_dia);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fedad(p_nacimiento date, p_hoy date) RETURNS integer
+LANGUAGE sql IMMUTABLE AS $$
+  -- Whole years from a birth date to a day: the birthday itself counts, and one born on
+  -- 29 February turns a year older on 1 March of a common year. 0 for no date or a later one.
+  SELECT CASE WHEN p_nacimiento IS NULL OR p_nacimiento > p_hoy THEN 0
+              ELSE (extract(year FROM p_hoy) - extract(year FROM p_nacimiento))::integer
+                   - CASE WHEN (extract(month FROM p_hoy), extract(day FROM p_hoy))
+                               < (extract(month FROM p_nacimiento), extract(day FROM p_nacimiento))
+                          THEN 1 ELSE 0 END
+         END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fedad(p_fecha text) RETURNS integer
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The age of a client born on a date 'AAAA-MM-DD' at the server's today; 0 for a blank,
+  -- impossible or future date.
+  RETURN interno.fedad(interno.ffechaomision(p_fecha), current_date);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fpalabrascurp(p_texto text) RETURNS text[]
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_texto text;
+  v_palabras text[];
+  v_utiles text[];
+BEGIN
+  -- The words of a name as RFC and CURP read them: capitals without accents, Ñ as X, only
+  -- letters, and without the particles (DE, DEL, LA, ...) unless nothing else is left.
+  v_texto := upper(translate(coalesce(p_texto, ''),
+                             'áàâäéèêëíìîïóòôöúùûüñÁÀÂÄÉÈÊËÍÌÎÏÓÒÔÖÚÙÛÜÑ',
+                             'aaaaeeeeiiiioooouuuuxAAAAEEEEIIIIOOOOUUUUX'));
+  v_texto := regexp_replace(v_texto, '[^A-Z ]', ' ', 'g');
+  v_palabras := array_remove(regexp_split_to_array(btrim(v_texto), ' +'), '');
+  SELECT array_agg(p ORDER BY n) INTO v_utiles
+    FROM unnest(v_palabras) WITH ORDINALITY AS u(p, n)
+   WHERE p NOT IN ('DE', 'DEL', 'LA', 'LAS', 'LOS', 'Y', 'MC', 'MAC', 'VAN', 'VON');
+  RETURN coalesce(v_utiles, v_palabras);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fcurprfc(p_paterno text, p_materno text, p_nombre text, p_fecha text)
+RETURNS text LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_paterno text := array_to_string(interno.fpalabrascurp(p_paterno), '');
+  v_materno text := array_to_string(interno.fpalabrascurp(p_materno), '');
+  v_nombres text[] := interno.fpalabrascurp(p_nombre);
+  v_nombre text;
+  v_vocal text;
+  v_raiz text;
+  v_fecha date := interno.ffechaomision(p_fecha);
+BEGIN
+  -- The ten characters RFC and CURP begin with: first letter and first inner vowel of the
+  -- paternal surname, first letter of the maternal one (X without it), first letter of the given
+  -- name (the second one after JOSE or MARIA), and the birth date as YYMMDD. An offensive word
+  -- takes an X as its second letter.
+  IF v_fecha IS NULL THEN
+    RAISE EXCEPTION 'La fecha de nacimiento "%" no es válida: escríbala como año-mes-día', coalesce(p_fecha, '');
+  END IF;
+  v_nombre := coalesce(v_nombres[1], '');
+  IF v_nombre IN ('JOSE', 'MARIA', 'MA', 'J') AND cardinality(v_nombres) > 1 THEN
+    v_nombre := v_nombres[2];
+  END IF;
+  v_vocal := substring(substr(v_paterno, 2) FROM '[AEIOU]');
+  v_raiz := coalesce(nullif(left(v_paterno, 1), ''), 'X') || coalesce(v_vocal, 'X')
+            || coalesce(nullif(left(v_materno, 1), ''), 'X') || coalesce(nullif(left(v_nombre, 1), ''), 'X');
+  IF v_raiz IN ('BACA', 'BAKA', 'BUEI', 'BUEY', 'CACA', 'CACO', 'CAGA', 'CAGO', 'CAKA', 'CAKO', 'COGE',
+                'COGI', 'COJA', 'COJE', 'COJI', 'COJO', 'COLA', 'CULO', 'FALO', 'FETO', 'GETA', 'GUEI',
+                'GUEY', 'JETA', 'JOTO', 'KACA', 'KACO', 'KAGA', 'KAGO', 'KAKA', 'KAKO', 'KOGE', 'KOGI',
+                'KOJA', 'KOJE', 'KOJI', 'KOJO', 'KOLA', 'KULO', 'LILO', 'LOCA', 'LOCO', 'LOKA', 'LOKO',
+                'MAME', 'MAMO', 'MEAR', 'MEAS', 'MEON', 'MIAR', 'MION', 'MOCO', 'MOKO', 'MULA', 'MULO',
+                'NACA', 'NACO', 'PEDA', 'PEDO', 'PENE', 'PIPI', 'PITO', 'POPO', 'PUTA', 'PUTO', 'QULO',
+                'RATA', 'ROBA', 'ROBE', 'ROBO', 'RUIN', 'SENO', 'TETA', 'VACA', 'VAGA', 'VAGO', 'VAKA',
+                'VUEI', 'VUEY', 'WUEI', 'WUEY') THEN
+    v_raiz := left(v_raiz, 1) || 'X' || right(v_raiz, 2);
+  END IF;
+  RETURN v_raiz || to_char(v_fecha, 'YYMMDD');
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fverificadomicilio(p_estado integer, p_municipio integer, p_colonia integer)
+RETURNS void LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_colonia text;
+  v_municipiocolonia integer;
+  v_municipio text;
+  v_estadomunicipio integer;
+BEGIN
+  -- Refuses an address whose colonia lies in another municipality, or whose municipality lies in
+  -- another state (what a state changed after the municipality was chosen leaves behind). Ids
+  -- the branch's catalogue does not hold are not judged here.
+  SELECT m.nombremunicipio, m.estadoid INTO v_municipio, v_estadomunicipio
+    FROM municipio m WHERE m.municipioid = p_municipio;
+  IF FOUND AND coalesce(p_colonia, 0) > 0 THEN
+    SELECT c.nombrecolonia, c.municipioid INTO v_colonia, v_municipiocolonia
+      FROM colonia c WHERE c.coloniaid = p_colonia;
+    IF FOUND AND v_municipiocolonia <> p_municipio THEN
+      RAISE EXCEPTION 'La colonia % no pertenece al municipio %: elija de nuevo la colonia', v_colonia, v_municipio;
+    END IF;
+  END IF;
+  IF v_estadomunicipio IS NOT NULL AND coalesce(p_estado, 0) > 0 AND v_estadomunicipio <> p_estado
+     AND EXISTS (SELECT 1 FROM public.estado e WHERE e.estadoid = p_estado) THEN
+    RAISE EXCEPTION 'El municipio % no pertenece al estado %: elija de nuevo el municipio y la colonia',
+      v_municipio, (SELECT e.nombreestado FROM public.estado e WHERE e.estadoid = p_estado);
+  END IF;
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- The client list's lookups, its paper forms and the additions and removals report.
+
+CREATE OR REPLACE FUNCTION public.fbuscaclienteid(p_clave text)
+RETURNS TABLE (id integer) LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The id of the client with a key; no row for a key nobody has (the blank key included).
+  RETURN QUERY SELECT c.id FROM cliente c WHERE c.clave = btrim(coalesce(p_clave, '')) AND btrim(c.clave) <> '';
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fdomicilio(p_calle text, p_noexterior text, p_nointerior text, p_colonia text,
+                                              p_municipio text, p_estado text, p_cp integer) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- An address as one line: street and numbers, colonia, municipality, state and postal code.
+  SELECT concat_ws(', ', nullif(concat_ws(' ', nullif(btrim(p_calle), ''), nullif(btrim(p_noexterior), ''),
+                                          'INT. ' || nullif(btrim(p_nointerior), '')), ''),
+                   'COL. ' || nullif(btrim(p_colonia), ''), nullif(btrim(p_municipio), ''),
+                   nullif(btrim(p_estado), ''), 'C.P. ' || nullif(p_cp, 0)::text);
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fformacliente(p_cliente integer, p_sucursal integer,
+                                                 OUT p_campos text[], OUT p_valores text[])
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_c record;
+  v_s record;
+BEGIN
+  -- What every client form shows: the client with its address by names, the branch's name and
+  -- address (branch 0: the client's own) and today's date.
+  SELECT c.*, o.nombrecolonia, m.nombremunicipio, e.nombreestado,
+         coalesce(nullif(c.cp, 0), o.codigopostal) AS cpostal,
+         CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)
+              ELSE concat_ws(' ', nullif(btrim(c.nombre), ''), nullif(btrim(c.paterno), ''),
+                             nullif(btrim(c.materno), '')) END AS nombrecompleto
+    INTO v_c
+    FROM cliente c
+    LEFT JOIN colonia o ON o.coloniaid = c.colonia
+    LEFT JOIN municipio m ON m.municipioid = c.municipio
+    LEFT JOIN public.estado e ON e.estadoid = c.estado
+   WHERE c.id = p_cliente;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No existe el cliente %', coalesce(p_cliente::text, '(sin número)');
+  END IF;
+  SELECT s.nombre,
+         interno.fdomicilio(s.calle, s.noexterior, s.nointerior, o.nombrecolonia, m.nombremunicipio, e.nombreestado,
+                            coalesce(nullif(s.cp, 0), o.codigopostal)) AS domicilio
+    INTO v_s
+    FROM public.sucursal s
+    LEFT JOIN colonia o ON o.coloniaid = s.colonia
+    LEFT JOIN municipio m ON m.municipioid = s.municipio
+    LEFT JOIN public.estado e ON e.estadoid = s.estado
+   WHERE s.id = CASE WHEN coalesce(p_sucursal, 0) = 0 THEN v_c.sucursal ELSE p_sucursal END;
+  p_campos := ARRAY['nombre', 'clave', 'domicilio', 'calle', 'colonia', 'municipio', 'estado', 'cp', 'telefono',
+                    'celular', 'rfc', 'curp', 'fechanacimiento', 'sucursal', 'domiciliosucursal', 'fecha'];
+  p_valores := ARRAY[v_c.nombrecompleto, btrim(v_c.clave),
+                     interno.fdomicilio(v_c.calle, v_c.noexterior, v_c.nointerior, v_c.nombrecolonia,
+                                        v_c.nombremunicipio, v_c.nombreestado, v_c.cpostal),
+                     concat_ws(' ', nullif(btrim(v_c.calle), ''), nullif(btrim(v_c.noexterior), ''),
+                               'INT. ' || nullif(btrim(v_c.nointerior), '')),
+                     v_c.nombrecolonia, v_c.nombremunicipio, v_c.nombreestado, nullif(v_c.cpostal, 0)::text,
+                     btrim(v_c.telefonocasa), btrim(v_c.celular), btrim(v_c.rfc), btrim(v_c.curp),
+                     to_char(v_c.fechanacimiento, 'DD/MM/YYYY'), v_s.nombre, v_s.domicilio,
+                     to_char(current_date, 'DD/MM/YYYY')];
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fforma(p_cliente integer, p_sucursal integer, p_campos text[] DEFAULT '{}',
+                                          p_valores text[] DEFAULT '{}') RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_f record;
+BEGIN
+  -- The FDF text of a client form: what every form shows, then the form's own fields.
+  v_f := interno.fformacliente(p_cliente, p_sucursal);
+  RETURN interno.ffdf(v_f.p_campos || p_campos, v_f.p_valores || p_valores);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fsolicitud(p_clave text, p_copias integer)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_id integer;
+  v_c record;
+BEGIN
+  -- The FDF text of a client's application (solicitud.pdf): the whole file, at the client's branch.
+  SELECT c.id INTO v_id FROM cliente c WHERE c.clave = btrim(coalesce(p_clave, '')) AND btrim(c.clave) <> '';
+  IF v_id IS NULL THEN
+    RAISE EXCEPTION 'No existe el cliente con clave %', btrim(coalesce(p_clave, ''));
+  END IF;
+  SELECT c.*, ec.descripcion AS desestadocivil, p.descripcion AS despersona, t.descripcion AS destipo,
+         s.descripcion AS desestatus, o.nombreocupacion AS desocupacion, em.nombreempresa AS desempresa
+    INTO v_c
+    FROM cliente c
+    LEFT JOIN public.estadocivil ec ON ec.id = c.estadocivil
+    LEFT JOIN public.persona p ON p.id = c.tipopersona
+    LEFT JOIN public.tipocliente t ON t.id = c.tipocliente
+    LEFT JOIN public.estatuscliente s ON s.id = c.estatus
+    LEFT JOIN public.ocupacion o ON o.ocupacionid = c.ocupacion
+    LEFT JOIN empresa em ON em.empresaid = c.empresa
+   WHERE c.id = v_id;
+  RETURN QUERY SELECT interno.fforma(
+    v_id, 0,
+    ARRAY['nosolicitud', 'fechasolicitud', 'persona', 'tipo', 'estatus', 'sexo', 'estadocivil',
+          'ife', 'correo', 'ocupacion', 'empresa', 'puesto', 'entrecalles', 'referencia',
+          'ingresomensual', 'ingresoextra', 'gastomensual', 'dependientes', 'conyuge',
+          'observaciones'],
+    ARRAY[v_c.nosolicitud::text, to_char(v_c.fechasolicitud, 'DD/MM/YYYY'), v_c.despersona,
+          v_c.destipo, v_c.desestatus,
+          CASE v_c.sexo WHEN 1 THEN 'MASCULINO' WHEN 2 THEN 'FEMENINO' ELSE '' END,
+          v_c.desestadocivil, btrim(v_c.ife), btrim(v_c.correo), v_c.desocupacion, v_c.desempresa,
+          btrim(v_c.puesto), btrim(v_c.entrecalles), btrim(v_c.referencia),
+          to_char(v_c.ingresomensual, 'FM999,999,990.00'), to_char(v_c.ingresoextra, 'FM999,999,990.00'),
+          to_char(v_c.gastomensual, 'FM999,999,990.00'), v_c.dependientes::text,
+          concat_ws(' ', nullif(btrim(v_c.nombreconyuge), ''), nullif(btrim(v_c.paternoconyuge), ''),
+                                     nullif(btrim(v_c.maternoconyuge), '')),
+          btrim(v_c.observaciones)]);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rgarantialiquida(p_cliente integer, p_sucursal integer, p_copias integer)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_contratos text;
+  v_total numeric;
+BEGIN
+  -- The FDF text of the cash-collateral form (garantialiquida.pdf): the client's reciprocity-savings
+  -- contracts with their balances and their total in figures and in words.
+  SELECT string_agg(k.nocontrato::text || '  ' || k.producto || ' ' || p.descripcion || '  $'
+                    || to_char(k.saldo, 'FM999,999,990.00'), '; ' ORDER BY k.nocontrato),
+         coalesce(sum(k.saldo), 0)
+    INTO v_contratos, v_total
+    FROM contrato k JOIN public.productop p ON p.clave = k.producto
+   WHERE k.clienteid = p_cliente AND p.clasificacion = 4;
+  RETURN QUERY SELECT interno.fforma(
+    p_cliente, p_sucursal,
+    ARRAY['contratos', 'total', 'totalletra'],
+    ARRAY[coalesce(v_contratos, 'SIN CONTRATOS DE AHORRO DE RECIPROCIDAD'),
+          '$' || to_char(v_total, 'FM999,999,990.00'), interno.fimporteletra(v_total)]);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fsolicitudprestamoindividual(p_cliente integer, p_sucursal integer)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_p record;
+BEGIN
+  -- The FDF text of the individual loan application (solicitudprestamoindividual.pdf): the client
+  -- and its latest loan application (status 1), blank when it has none.
+  SELECT p.nosolicitud, p.fecha, p.monto, p.noamortizaciones, p.periododias, p.tasanormal,
+         p.producto || ' ' || coalesce(a.descripcion, '') AS producto, f.descripcion AS finalidad
+    INTO v_p
+    FROM prestamo p
+    LEFT JOIN public.productoa a ON a.clave = p.producto
+    LEFT JOIN public.finalidad f ON f.finalidadid = p.finalidad
+   WHERE p.cliente = p_cliente AND p.estatus = 1
+   ORDER BY p.fecha DESC, p.prestamoid DESC
+   LIMIT 1;
+  RETURN QUERY SELECT interno.fforma(
+    p_cliente, p_sucursal,
+    ARRAY['nosolicitudprestamo', 'fechaprestamo', 'monto', 'montoletra', 'pagos', 'periodo',
+          'tasa', 'producto', 'finalidad'],
+    ARRAY[v_p.nosolicitud::text, to_char(v_p.fecha, 'DD/MM/YYYY'),
+          '$' || to_char(v_p.monto, 'FM999,999,990.00'),
+          CASE WHEN v_p.monto IS NULL THEN NULL ELSE interno.fimporteletra(v_p.monto) END,
+          v_p.noamortizaciones::text, v_p.periododias::text || ' DÍAS',
+          to_char(v_p.tasanormal, 'FM990.00') || ' %', v_p.producto, v_p.finalidad]);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fchecklistindividual(p_cliente integer, p_sucursal integer)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The FDF text of the individual loan's checklist (checklistindividual.pdf).
+  RETURN QUERY SELECT interno.fforma(p_cliente, p_sucursal);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fchecklistgrupal(p_cliente integer, p_sucursal integer)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_grupo integer;
+  v_nombre text;
+  v_hora text;
+  v_integrantes text;
+BEGIN
+  -- The FDF text of the group loan's checklist (checklistgrupal.pdf): the client, its active group
+  -- (the latest it joined) and that group's active members.
+  SELECT g.id, g.nombre, g.horapago INTO v_grupo, v_nombre, v_hora
+    FROM integrante i JOIN grupo g ON g.id = i.grupo
+   WHERE i.cliente = p_cliente AND i.activo = 1
+   ORDER BY i.id DESC
+   LIMIT 1;
+  SELECT string_agg(m.numero::text || '. ' || m.clave || ' ' || m.nombre, '; ' ORDER BY m.numero)
+    INTO v_integrantes
+    FROM public.sintegrantesgrupo(v_grupo, 1) m;
+  RETURN QUERY SELECT interno.fforma(
+    p_cliente, p_sucursal,
+    ARRAY['grupo', 'nombregrupo', 'horapago', 'integrantes'],
+    ARRAY[v_grupo::text, v_nombre, v_hora, coalesce(v_integrantes, 'SIN GRUPO ACTIVO')]);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fautorizacionburo(p_cliente integer, p_sucursal integer)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The FDF text of the credit-bureau authorisation (buro.pdf).
+  RETURN QUERY SELECT interno.fforma(p_cliente, p_sucursal);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fverificaciondomicilio(p_cliente integer, p_sucursal integer)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_c record;
+BEGIN
+  -- The FDF text of the address verification (verificaciondomicilio.pdf): the address with its
+  -- cross streets, reference, kind of dwelling and time living there.
+  SELECT c.entrecalles, c.referencia, c.tiempovivienda, v.descripcion AS vivienda, c.horariodomicilio
+    INTO v_c
+    FROM cliente c LEFT JOIN public.tipovivienda v ON v.id = c.tipovivienda
+   WHERE c.id = p_cliente;
+  RETURN QUERY SELECT interno.fforma(
+    p_cliente, p_sucursal,
+    ARRAY['entrecalles', 'referencia', 'tiempovivienda', 'tipovivienda', 'horariodomicilio'],
+    ARRAY[btrim(v_c.entrecalles), btrim(v_c.referencia), btrim(v_c.tiempovivienda),
+          v_c.vivienda::text, btrim(v_c.horariodomicilio)]);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fvisitaocular(p_cliente integer, p_sucursal integer)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_c record;
+BEGIN
+  -- The FDF text of the site visit (visitaocular.pdf): the client's address and its work.
+  SELECT o.nombreocupacion AS ocupacion, em.nombreempresa AS empresa, c.puesto, c.horariotrabajo,
+         CASE WHEN c.negociopropio = 1 THEN 'SÍ' ELSE 'NO' END AS negocio
+    INTO v_c
+    FROM cliente c
+    LEFT JOIN public.ocupacion o ON o.ocupacionid = c.ocupacion
+    LEFT JOIN empresa em ON em.empresaid = c.empresa
+   WHERE c.id = p_cliente;
+  RETURN QUERY SELECT interno.fforma(
+    p_cliente, p_sucursal,
+    ARRAY['ocupacion', 'empresa', 'puesto', 'horariotrabajo', 'negociopropio'],
+    ARRAY[v_c.ocupacion::text, v_c.empresa::text, btrim(v_c.puesto), btrim(v_c.horariotrabajo),
+          v_c.negocio]);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fidenposicion(p_tabla text, p_posicion integer) RETURNS integer
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_id integer;
+BEGIN
+  -- The id at a position of a catalogue in id order (1 the first); NULL for 0 and -1 (every id),
+  -- 0 (no id) past the last.
+  IF coalesce(p_posicion, 0) <= 0 THEN
+    RETURN NULL;
+  END IF;
+  EXECUTE format('SELECT id FROM public.%I ORDER BY id OFFSET $1 LIMIT 1', p_tabla) INTO v_id USING p_posicion - 1;
+  RETURN coalesce(v_id, 0);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rabrclientes(p_sucursal integer, p_fechaini text, p_fechafin text, p_tipo integer,
+                                               p_estatus integer, p_promotor text)
+RETURNS TABLE (clave text, nombre text, direccion text, fecha date, tipo text, estatus text, promotor text)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_desde date := interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD');
+  v_hasta date := interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD');
+  v_tipo integer := interno.fidenposicion('tipocliente', p_tipo);
+  v_estatus integer := interno.fidenposicion('estatuscliente', p_estatus);
+  v_promotor text := interno.fseriefiltro(p_promotor);
+  v_sucursal integer := coalesce(p_sucursal, 0);
+  v_esquemas text[];
+  v_partes text[] := '{}';
+  v_esquema text;
+BEGIN
+  -- The additions, removals, re-entries and rejections of client files dated between two dates,
+  -- both included, from the status history: one row per change, by date and key. Type and status
+  -- are positions of their catalogues in id order (0 or -1: all); promoter "" or "<TODOS>": all;
+  -- branch 0: every branch.
+  IF v_sucursal = 0 THEN
+    SELECT array_agg(DISTINCT e) INTO v_esquemas
+      FROM (SELECT interno.fesquemaactual() AS e
+            UNION
+            SELECT r.esquema FROM interno.fsucursalesregistradas() r
+             WHERE r.esquema IN (SELECT interno.fesquemassucursal())) x;
+  ELSE
+    v_esquemas := ARRAY[interno.fesquemadesucursal(v_sucursal)];
+  END IF;
+  FOREACH v_esquema IN ARRAY v_esquemas LOOP
+    IF to_regclass(format('%I.clienteestatus', v_esquema)) IS NOT NULL THEN
+      v_partes := v_partes || format($q$
+        SELECT btrim(c.clave)::text AS clave,
+               CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)::text
+                    ELSE c.paterno || ' ' || c.materno || ' ' || c.nombre END AS nombre,
+               interno.fdomicilio(c.calle, c.noexterior, c.nointerior, o.nombrecolonia, m.nombremunicipio,
+                                  e.nombreestado, coalesce(nullif(c.cp, 0), o.codigopostal)) AS direccion,
+               h.fecha, t.descripcion::text AS tipo, s.descripcion::text AS estatus,
+               btrim(c.promotor)::text AS promotor, h.id
+          FROM %1$I.clienteestatus h
+          JOIN %1$I.cliente c ON c.id = h.cliente
+          JOIN public.tipocliente t ON t.id = c.tipocliente
+          JOIN public.estatuscliente s ON s.id = h.estatus
+          LEFT JOIN %1$I.colonia o ON o.coloniaid = c.colonia
+          LEFT JOIN %1$I.municipio m ON m.municipioid = c.municipio
+          LEFT JOIN public.estado e ON e.estadoid = c.estado
+         WHERE h.fecha BETWEEN $1 AND $2 AND h.estatus <> 1
+           AND ($3 IS NULL OR c.tipocliente = $3) AND ($4 IS NULL OR h.estatus = $4)
+           AND ($5 = '' OR btrim(c.promotor) = $5) AND ($6 = 0 OR c.sucursal = $6)$q$, v_esquema);
+    END IF;
+  END LOOP;
+  IF cardinality(v_partes) = 0 OR v_hasta < v_desde THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE
+    'SELECT r.clave, r.nombre, r.direccion, r.fecha, r.tipo, r.estatus, r.promotor FROM ('
+    || array_to_string(v_partes, ' UNION ALL ') || ') r ORDER BY r.fecha, r.clave, r.id'
+    USING v_desde, v_hasta, v_tipo, v_estatus, v_promotor, v_sucursal;
 END;
 $$;

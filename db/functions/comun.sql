@@ -65,21 +65,25 @@ $$;
 -- Forms filled by pdftk.
 
 CREATE OR REPLACE FUNCTION interno.fcadenafdf(p_texto text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_hex text := '';
+  v_c integer;
+BEGIN
   -- A PDF string of a form's name or value, in ASCII only: a literal string with \, ( and )
   -- escaped, or, when the text holds letters beyond ASCII, a UTF-16BE hex string (<FEFF…>).
-  SELECT CASE
-    WHEN coalesce(p_texto, '') ~ '^[\x01-\x7f]*$' THEN
-      '(' || replace(replace(replace(replace(replace(coalesce(p_texto, ''), '\', '\\'), '(', '\('), ')', '\)'),
-                             E'\r', '\r'), E'\n', '\n') || ')'
-    ELSE
-      '<FEFF' || (SELECT string_agg(CASE WHEN c < 65536 THEN lpad(upper(to_hex(c)), 4, '0')
-                                         ELSE upper(to_hex(55296 + ((c - 65536) >> 10)))
-                                              || upper(to_hex(56320 + ((c - 65536) & 1023))) END,
-                                    '' ORDER BY o)
-                    FROM regexp_split_to_table(p_texto, '') WITH ORDINALITY AS t(ch, o),
-                         LATERAL ascii(t.ch) AS c) || '>'
-  END;
+  -- PL/pgSQL and no query: a form calls it for every field name and value.
+  IF coalesce(p_texto, '') ~ '^[\x01-\x7f]*$' THEN
+    RETURN '(' || replace(replace(replace(replace(replace(coalesce(p_texto, ''), '\', '\\'), '(', '\('), ')', '\)'),
+                                  E'\r', '\r'), E'\n', '\n') || ')';
+  END IF;
+  FOR i IN 1 .. length(p_texto) LOOP
+    v_c := ascii(substr(p_texto, i, 1));
+    v_hex := v_hex || CASE WHEN v_c < 65536 THEN lpad(upper(to_hex(v_c)), 4, '0')
+                           ELSE upper(to_hex(55296 + ((v_c - 65536) >> 10))) || upper(to_hex(56320 + ((v_c - 65536) & 1023))) END;
+  END LOOP;
+  RETURN '<FEFF' || v_hex || '>';
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.ffdf(p_campos text[], p_valores text[]) RETURNS text

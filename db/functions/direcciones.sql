@@ -15,24 +15,34 @@ LANGUAGE sql STABLE AS $$
    ORDER BY e.estadoid;
 $$;
 
+-- The file of a client reads these on every opening: PL/pgSQL keeps their plans for the session.
 CREATE OR REPLACE FUNCTION public.smunicipio(p_estado integer)
 RETURNS TABLE (municipioid integer, estadoid integer, nombremunicipio varchar)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- The municipalities of one state, or of every state (null), in id order.
-  SELECT m.municipioid, m.estadoid, m.nombremunicipio
-    FROM municipio m
-   WHERE p_estado IS NULL OR m.estadoid = p_estado
-   ORDER BY m.municipioid;
+  IF p_estado IS NULL THEN
+    RETURN QUERY SELECT m.municipioid, m.estadoid, m.nombremunicipio FROM municipio m ORDER BY m.municipioid;
+  ELSE
+    RETURN QUERY SELECT m.municipioid, m.estadoid, m.nombremunicipio FROM municipio m
+                  WHERE m.estadoid = p_estado ORDER BY m.municipioid;
+  END IF;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.scolonia(p_municipio integer)
 RETURNS TABLE (coloniaid integer, tipo integer, municipioid integer, nombrecolonia varchar, codigopostal integer)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- The colonias of one municipality, or of every municipality (null), in id order.
-  SELECT c.coloniaid, c.tipo, c.municipioid, c.nombrecolonia, c.codigopostal
-    FROM colonia c
-   WHERE p_municipio IS NULL OR c.municipioid = p_municipio
-   ORDER BY c.coloniaid;
+  IF p_municipio IS NULL THEN
+    RETURN QUERY SELECT c.coloniaid, c.tipo, c.municipioid, c.nombrecolonia, c.codigopostal FROM colonia c
+                  ORDER BY c.coloniaid;
+  ELSE
+    RETURN QUERY SELECT c.coloniaid, c.tipo, c.municipioid, c.nombrecolonia, c.codigopostal FROM colonia c
+                  WHERE c.municipioid = p_municipio ORDER BY c.coloniaid;
+  END IF;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.slocalidad(p_id integer)

@@ -46,6 +46,20 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.funicointegrante(p_id integer, p_cliente integer, p_grupo integer,
+                                                    p_activo integer) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Refuses a client active twice in one group (an inactive membership may stay beside a new one).
+  IF p_activo = 1 AND EXISTS (SELECT 1 FROM integrante i
+                               WHERE i.grupo = p_grupo AND i.cliente = p_cliente AND i.activo = 1
+                                 AND i.id <> coalesce(p_id, 0)) THEN
+    RAISE EXCEPTION 'El cliente % ya es integrante del grupo %',
+      coalesce((SELECT nullif(btrim(c.clave), '') FROM cliente c WHERE c.id = p_cliente), p_cliente::text), p_grupo;
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.stipointegrante(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Roles of a member within a group loan.
@@ -113,6 +127,7 @@ DECLARE
 BEGIN
   -- Adds a client to a group under a member number.
   PERFORM interno.fvalidaintegrante(p_cliente, p_grupo, p_numero, p_activo);
+  PERFORM interno.funicointegrante(NULL, p_cliente, p_grupo, p_activo);
   INSERT INTO integrante (cliente, grupo, numero, activo) VALUES (p_cliente, p_grupo, p_numero, p_activo)
   RETURNING id INTO v_id;
   RETURN v_id;
@@ -125,6 +140,7 @@ RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a membership: its number or its active mark.
   PERFORM interno.fvalidaintegrante(p_cliente, p_grupo, p_numero, p_activo);
+  PERFORM interno.funicointegrante(p_id, p_cliente, p_grupo, p_activo);
   UPDATE integrante SET cliente = p_cliente, grupo = p_grupo, numero = p_numero, activo = p_activo
    WHERE id = p_id;
   IF NOT FOUND THEN
@@ -141,4 +157,22 @@ LANGUAGE sql STABLE AS $$
   SELECT i.id, i.cliente, i.grupo, i.numero, i.activo FROM integrante i
    WHERE p_id IS NULL OR i.id = p_id
    ORDER BY i.grupo, i.numero, i.id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sintegrantesgrupo(p_grupo integer, p_soloactivos integer)
+RETURNS TABLE (integranteid integer, numero integer, clave text, nombre text, activo integer)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The members of a group by number: all of them (0) or the active ones only (1), with the
+  -- client's key and full name ("PATERNO MATERNO NOMBRE", a legal person's company name).
+  RETURN QUERY
+  SELECT i.id, i.numero, btrim(c.clave)::text,
+         CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)::text
+              ELSE concat_ws(' ', nullif(btrim(c.paterno), ''), nullif(btrim(c.materno), ''),
+                             nullif(btrim(c.nombre), '')) END,
+         i.activo
+    FROM integrante i JOIN cliente c ON c.id = i.cliente
+   WHERE i.grupo = p_grupo AND (coalesce(p_soloactivos, 0) = 0 OR i.activo = 1)
+   ORDER BY i.numero, i.id;
+END;
 $$;

@@ -1101,3 +1101,89 @@ BEGIN
      ORDER BY r.noamortizacion;
 END;
 $$;
+
+-- The yield of a term investment over a number of days: gross interest on the yearly rate over a
+-- 360-day year; ISR, when the product withholds it, on the part of the amount above the branch's
+-- exempt amount at the branch's yearly ISR rate over a 365-day year; net = gross - ISR (negative
+-- when the ISR exceeds the gross interest). The simulator and the investment engine both use it.
+CREATE OR REPLACE FUNCTION interno.frendimientoplazo(p_sucursal integer, p_monto numeric, p_tasa numeric,
+                                                     p_dias integer, p_aplicaisr boolean,
+                                                     OUT bruto numeric, OUT isr numeric, OUT neto numeric)
+LANGUAGE sql STABLE AS $$
+  -- Gross interest, ISR and net interest of an amount invested for some days.
+  SELECT v.bruto, v.isr, v.bruto - v.isr
+    FROM (SELECT round(coalesce(p_monto, 0) * coalesce(p_tasa, 0) / 100 * coalesce(p_dias, 0) / 360, 2) AS bruto,
+                 CASE WHEN coalesce(p_aplicaisr, false)
+                      THEN round(greatest(coalesce(p_monto, 0) - coalesce(s.exentoisr, 0), 0)
+                                 * coalesce(s.tasaisr, 0) / 100 * coalesce(p_dias, 0) / 365, 2)
+                      ELSE 0 END AS isr
+            FROM (SELECT 1) AS uno
+            LEFT JOIN public.sucursal s ON s.id = p_sucursal) v;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fsimuladorcaptacion(p_sucursal integer, p_producto text, p_monto numeric,
+                                                      p_dias integer, p_fecha text, p_tasa numeric)
+RETURNS TABLE (fecha date, dias integer, interesbruto numeric, isr numeric, interesneto numeric)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_producto text := upper(trim(coalesce(p_producto, '')));
+  v_prod record;
+  v_deposito date;
+  v_monto numeric := round(coalesce(p_monto, 0), 2);
+  v_sucursal integer := CASE WHEN coalesce(p_sucursal, 0) > 0 THEN p_sucursal ELSE interno.fsucursalesquema() END;
+BEGIN
+  -- What a term investment of the product pays: one row at maturity, or one every 30 days and
+  -- the rest at maturity when the product pays its yield monthly. No rows while the product,
+  -- the amount or the term are missing.
+  IF v_producto = '' OR coalesce(p_dias, 0) <= 0 OR v_monto <= 0 THEN
+    RETURN;
+  END IF;
+  SELECT p.clasificacion, p.aplicaisr, p.retirorendimientomensual, p.descripcion INTO v_prod
+    FROM productop p WHERE p.clave = v_producto;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El producto % no existe', v_producto;
+  END IF;
+  IF v_prod.clasificacion <> 2 THEN
+    RAISE EXCEPTION 'El producto % (%) no es una inversión a plazo', v_producto, v_prod.descripcion;
+  END IF;
+  v_deposito := interno.fleefecha(p_fecha, 'fecha de depósito', 'AAAA-MM-DD');
+  RETURN QUERY
+    SELECT v_deposito + t.hasta, t.hasta - t.desde, r.bruto, r.isr, r.neto
+      FROM (SELECT k AS desde, least(k + 30, p_dias) AS hasta
+              FROM generate_series(0, p_dias - 1, 30) AS k
+             WHERE v_prod.retirorendimientomensual
+            UNION ALL
+            SELECT 0, p_dias WHERE NOT v_prod.retirorendimientomensual) t
+     CROSS JOIN LATERAL interno.frendimientoplazo(v_sucursal, v_monto, p_tasa, t.hasta - t.desde, v_prod.aplicaisr) r
+     ORDER BY t.hasta;
+END;
+$$;
+
+-- The header lines of the simulator's printouts: one row always, whatever was typed.
+CREATE OR REPLACE FUNCTION public.fsimuladorprestamoencabezado(p_nombre text, p_promotor text, p_producto text,
+                                                               p_monto numeric, p_noamortizaciones integer,
+                                                               p_periododias integer, p_fecha text, p_tasa numeric)
+RETURNS TABLE (nombre text, promotor text, tipoprestamo text, monto numeric, tasa numeric, nopagos integer,
+               periododias integer, fechaentrega text, plazo integer)
+LANGUAGE sql STABLE AS $$
+  -- The person's name as sent, the promoter's name, the product's description, the terms.
+  SELECT coalesce(p_nombre, ''),
+         coalesce((SELECT u.nombre::text FROM usuario u WHERE u.serie = upper(trim(coalesce(p_promotor, '')))), ''),
+         coalesce((SELECT p.descripcion::text FROM productoa p WHERE p.clave = upper(trim(coalesce(p_producto, '')))), ''),
+         round(coalesce(p_monto, 0), 2), coalesce(p_tasa, 0), coalesce(p_noamortizaciones, 0),
+         coalesce(p_periododias, 0), coalesce(p_fecha, ''),
+         coalesce(p_noamortizaciones, 0) * coalesce(p_periododias, 0);
+$$;
+
+CREATE OR REPLACE FUNCTION public.fsimuladorcaptacionencabezado(p_nombre text, p_promotor text, p_producto text,
+                                                                p_monto numeric, p_dias integer, p_fecha text,
+                                                                p_tasa numeric)
+RETURNS TABLE (nombre text, promotor text, tipomovimiento text, monto numeric, tasa numeric, plazo integer,
+               fechadeposito text)
+LANGUAGE sql STABLE AS $$
+  -- The person's name as sent, the promoter's name, the savings product's description, the terms.
+  SELECT coalesce(p_nombre, ''),
+         coalesce((SELECT u.nombre::text FROM usuario u WHERE u.serie = upper(trim(coalesce(p_promotor, '')))), ''),
+         coalesce((SELECT p.descripcion::text FROM productop p WHERE p.clave = upper(trim(coalesce(p_producto, '')))), ''),
+         round(coalesce(p_monto, 0), 2), coalesce(p_tasa, 0), coalesce(p_dias, 0), coalesce(p_fecha, '');
+$$;

@@ -223,3 +223,35 @@ SELECT interno.fdefinepermiso('uparametropld', ARRAY[1100]);
 SELECT interno.fdefinepermiso('iclientepld', ARRAY[1101]);
 SELECT interno.fdefinepermiso('uclientepld', ARRAY[1101]);
 SELECT interno.fdefinepermiso('sclientepld', ARRAY[1101]);
+
+-- Savings: account opening.
+SELECT interno.fdefinepermiso('fcontratosiguiente', ARRAY[204]);
+SELECT interno.fdefinepermiso('scontratoxcliente', ARRAY[204, 301, 312, 501]);
+SELECT interno.fdefinepermiso('fpagaresofom', ARRAY[204]);
+
+-- Loan products and the product simulator.
+SELECT interno.fdefinepermiso('fsimuladorcaptacion', ARRAY[203]);
+SELECT interno.fdefinepermiso('fsimuladorprestamoencabezado', ARRAY[203]);
+SELECT interno.fdefinepermiso('fsimuladorcaptacionencabezado', ARRAY[203]);
+-- Client files (the individual's and the legal person's): age and the RFC/CURP root.
+SELECT interno.fdefinepermiso('fedad', ARRAY[200]);
+SELECT interno.fdefinepermiso('fcurprfc', ARRAY[200]);
+-- Client list: its paper forms; borrower groups; the additions and removals report.
+SELECT interno.fdefinepermiso('fsolicitud', ARRAY[200]);
+SELECT interno.fdefinepermiso('rgarantialiquida', ARRAY[200]);
+SELECT interno.fdefinepermiso('fsolicitudprestamoindividual', ARRAY[200]);
+SELECT interno.fdefinepermiso('fchecklistindividual', ARRAY[200]);
+SELECT interno.fdefinepermiso('fchecklistgrupal', ARRAY[200]);
+SELECT interno.fdefinepermiso('fautorizacionburo', ARRAY[200]);
+SELECT interno.fdefinepermiso('fverificaciondomicilio', ARRAY[200]);
+SELECT interno.fdefinepermiso('fvisitaocular', ARRAY[200]);
+SELECT interno.fdefinepermiso('sintegrantesgrupo', ARRAY[201]);
+SELECT interno.fdefinepermiso('fbuscaclienteid', ARRAY[201]);
+SELECT interno.fdefinepermiso('rabrclientes', ARRAY[205]);
+
+-- Cash desk window: the withdrawal's loans, the reprint and the receipts of a folio.
+SELECT interno.fdefinepermiso('sprestamosvigentes', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('ftipodefolio', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('rfichadisperciont', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('rfichaprestamot', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('rfoliogarantiagrupot', ARRAY[301, 312]);

@@ -1,7 +1,7 @@
 -- Savings products, contracts and beneficiaries: what each writer stores and refuses, and the
 -- columns the record classes read back.
 BEGIN;
-SELECT plan(69);
+SELECT plan(98);
 
 SELECT has_function('public', f, a, f || '(' || array_to_string(a, ', ') || ')') FROM (VALUES
   ('iproductopc', ARRAY['text', 'text', 'text', 'text', 'text', 'text', 'text', 'integer', 'text', 'text', 'integer',
@@ -195,6 +195,102 @@ SELECT results_eq($$SELECT estatuscontratoid, descripcion::text FROM sestatuscon
                   'the contract statuses, in id order');
 SELECT results_eq($$SELECT clasificacionproductoid, descripcion::text FROM sclasificacionproducto(2)$$,
                   $$VALUES (2, 'INVERSION A PLAZO FIJO')$$, 'one product classification by id');
+
+-- Account opening: the next contract number, a client's contracts, the promissory note.
+SELECT has_function('public', f, a, f || '(' || array_to_string(a, ', ') || ')') FROM (VALUES
+  ('fcontratosiguiente', ARRAY[]::text[]), ('scontratoxcliente', ARRAY['bigint']), ('fpagaresofom', ARRAY['bigint'])
+) AS t(f, a);
+SELECT is((SELECT array_agg(n || ' ' || format_type(t, NULL) ORDER BY o)
+             FROM pg_proc p, unnest(p.proargnames, p.proallargtypes) WITH ORDINALITY AS a(n, t, o)
+            WHERE p.oid = 'scontratoxcliente(bigint)'::regprocedure AND o > 1),
+          (SELECT array_agg(n || ' ' || format_type(t, NULL) ORDER BY o)
+             FROM pg_proc p, unnest(p.proargnames, p.proallargtypes) WITH ORDINALITY AS a(n, t, o)
+            WHERE p.oid = 'scontrato(bigint)'::regprocedure AND o > 1),
+          'a client''s contracts come in the 19 columns of scontrato, with their names and types');
+
+-- A client of its own with a contract in each state: savings with a balance, an investment
+-- waiting for its deposit, one funded and one settled.
+INSERT INTO cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, estatus, clave, nombre,
+                     paterno, materno, razonsocial, calle, noexterior)
+VALUES (1, 'PR1', 1, 1, 1, 2, 2, 'TQA0001', 'LUIS', 'REPRESENTANTE', '', 'FERRETERÍA LA TUERCA SA', 'MORELOS', '12');
+CREATE TEMP TABLE k AS SELECT id FROM cliente WHERE clave = 'TQA0001';
+SELECT results_eq($$SELECT id, nombre FROM fclientexclave('tqa0001')$$,
+                  $$SELECT id, 'FERRETERÍA LA TUERCA SA' FROM k$$,
+                  'a legal person is found by its key under its company name, as the client list shows it');
+CREATE TEMP TABLE e AS SELECT pg_temp.contrato('ZT1', (SELECT id FROM k), 0, 0, 0, 1) AS ahorro,
+                              pg_temp.contrato('ZT2', (SELECT id FROM k), 0, 90, 5000, 4) AS pendiente,
+                              pg_temp.contrato('ZT2', (SELECT id FROM k), 0, 90, 7000, 4) AS fondeada,
+                              pg_temp.contrato('ZT2', (SELECT id FROM k), 0, 90, 8000, 4) AS liquidada;
+UPDATE contrato SET saldo = 1234.56 WHERE contratoid = (SELECT ahorro FROM e);
+UPDATE contrato SET saldo = 7000, estatus = 1 WHERE contratoid = (SELECT fondeada FROM e);
+UPDATE contrato SET saldo = 0, estatus = 2 WHERE contratoid = (SELECT liquidada FROM e);
+SELECT results_eq(
+  $$SELECT contratoid, productopid::text, monto, estatuscontratoid FROM scontratoxcliente((SELECT id FROM k))$$,
+  $$VALUES ((SELECT ahorro FROM e), 'ZT1', 1234.56, 1), ((SELECT pendiente FROM e), 'ZT2', 5000.00, 4),
+           ((SELECT fondeada FROM e), 'ZT2', 7000.00, 1), ((SELECT liquidada FROM e), 'ZT2', 0.00, 2)$$,
+  'a client''s contracts by id; column 11 is the amount of an investment waiting for its deposit, else the balance');
+SELECT is((SELECT count(*)::integer FROM scontratoxcliente(0)), 0, 'a client without contracts has none');
+
+SELECT is((SELECT nocontrato FROM fcontratosiguiente()), (SELECT max(nocontrato) + 1 FROM contrato),
+          'the next contract number is the branch''s highest plus one');
+SELECT is((SELECT nocontrato FROM fcontratosiguiente()), (SELECT max(nocontrato) + 1 FROM contrato),
+          'asking again gives the same number: asking reserves nothing');
+CREATE TEMP TABLE s AS SELECT (SELECT nocontrato FROM fcontratosiguiente()) AS numero;
+CREATE TEMP TABLE s2 AS SELECT pg_temp.contrato('ZT1', (SELECT id FROM k), (SELECT numero FROM s), 0, 0, 1) AS id;
+SELECT is((SELECT nocontrato FROM contrato WHERE contratoid = (SELECT id FROM s2)), (SELECT numero FROM s),
+          'a contract saved with that number keeps it');
+
+-- The promissory note.
+SELECT throws_ok($$SELECT fpagaresofom(0)$$, 'P0001', 'El contrato 0 no existe', 'an unknown contract has no note');
+INSERT INTO beneficiario (contratoid, nombre, paterno, materno, porcentaje, parentesco)
+VALUES ((SELECT pendiente FROM e), 'ANA', 'GIL', '', 100, 'HIJA');
+CREATE TEMP TABLE n AS SELECT fdf FROM fpagaresofom((SELECT pendiente FROM e));
+SELECT is((SELECT count(*)::integer FROM n), 1, 'a note is one row of FDF text');
+SELECT ok((SELECT fdf FROM n) LIKE E'%FDF-1.2\n%', 'it is an FDF file');
+SELECT results_eq(
+  $$SELECT x.valor FROM (SELECT m[1] AS campo, m[2] AS valor
+                           FROM n, regexp_split_to_table(n.fdf, E'\n') AS l,
+                                regexp_match(l, '^<< /T \((\w+)\) /V (.*) >>$') AS m) x
+      JOIN unnest(ARRAY['cliente', 'clave', 'contrato', 'producto', 'fecha', 'vencimiento', 'plazo', 'tasa', 'accion',
+                        'beneficiarios', 'importe', 'importeletra']) WITH ORDINALITY AS c(campo, o) USING (campo)
+     ORDER BY c.o$$,
+  $$SELECT unnest(ARRAY[interno.fcadenafdf('FERRETERÍA LA TUERCA SA'), '(TQA0001)',
+                        '(' || (SELECT nocontrato FROM contrato WHERE contratoid = (SELECT pendiente FROM e)) || ')',
+                        '(ZT2 INVERSION DE PRUEBA)', '(10/05/2031)', '(08/08/2031)', interno.fcadenafdf('90 DÍAS'),
+                        '(4.12 %)', '(REINVERSION DE CAPITAL+INTERES)', '(ANA GIL \(HIJA\) 100.00 %)', '($5,000.00)',
+                        '(CINCO MIL PESOS 00/100 M.N.)'])$$,
+  'the note names the client, the contract, its terms and beneficiaries, and the amount in figures and in words');
+SELECT ok((SELECT fdf FROM n) ~ '/T \(domicilio\) /V \(MORELOS 12[^)]*\)',
+          'and the client''s address');
+
+-- Amounts in words, as the note writes them.
+SELECT is(interno.fimporteletra(importe), letra, 'in words: ' || importe::text) FROM (VALUES
+  (0.50, 'CERO PESOS 50/100 M.N.'), (1.00, 'UN PESO 00/100 M.N.'), (21.00, 'VEINTIUN PESOS 00/100 M.N.'),
+  (100.00, 'CIEN PESOS 00/100 M.N.'), (101.00, 'CIENTO UN PESOS 00/100 M.N.'), (1000.00, 'MIL PESOS 00/100 M.N.'),
+  (1001.00, 'MIL UN PESOS 00/100 M.N.'), (21000.00, 'VEINTIUN MIL PESOS 00/100 M.N.'),
+  (1000000.00, 'UN MILLÓN DE PESOS 00/100 M.N.'),
+  (2500000.75, 'DOS MILLONES QUINIENTOS MIL PESOS 75/100 M.N.')) AS t(importe, letra);
+
+-- The beneficiaries' shares add up to 100 at most, checked when the transaction ends: a change
+-- that moves a share from one beneficiary to another may pass above 100 on its way.
+CREATE TEMP TABLE r AS SELECT ibeneficiario((SELECT ahorro FROM e), 'UNO', 'PRIMERO', '', 60, 'HIJO') AS r1,
+                              ibeneficiario((SELECT ahorro FROM e), 'DOS', 'SEGUNDO', '', 40, 'HIJA') AS r2;
+SELECT lives_ok($$SET CONSTRAINTS beneficiario_porcentaje IMMEDIATE$$, 'shares of 60 and 40 are accepted');
+SET CONSTRAINTS beneficiario_porcentaje DEFERRED;
+CREATE TEMP TABLE m1 AS SELECT ubeneficiario((SELECT r2 FROM r), (SELECT ahorro FROM e), 'DOS', 'SEGUNDO', '', 70, 'HIJA');
+CREATE TEMP TABLE m2 AS SELECT ubeneficiario((SELECT r1 FROM r), (SELECT ahorro FROM e), 'UNO', 'PRIMERO', '', 30, 'HIJO');
+SELECT lives_ok($$SET CONSTRAINTS beneficiario_porcentaje IMMEDIATE$$,
+                'moving 30 points from the first to the second (130 on the way) is accepted at the end');
+SET CONSTRAINTS beneficiario_porcentaje DEFERRED;
+CREATE TEMP TABLE m3 AS SELECT ubeneficiario((SELECT r1 FROM r), (SELECT ahorro FROM e), 'UNO', 'PRIMERO', '', 30.01, 'HIJO');
+SELECT throws_ok($$SET CONSTRAINTS beneficiario_porcentaje IMMEDIATE$$, 'P0001',
+                 'Los porcentajes de los beneficiarios suman más de 100', 'one hundredth above 100 is refused');
+SET CONSTRAINTS beneficiario_porcentaje DEFERRED;
+CREATE TEMP TABLE m4 AS SELECT ubeneficiario((SELECT r1 FROM r), (SELECT ahorro FROM e), 'UNO', 'PRIMERO', '', 30, 'HIJO');
+CREATE TEMP TABLE m5 AS SELECT ibeneficiario((SELECT pendiente FROM e), 'OTRO', 'MAS', '', 0.01, 'HIJO');
+SELECT throws_ok($$SET CONSTRAINTS beneficiario_porcentaje IMMEDIATE$$, 'P0001',
+                 'Los porcentajes de los beneficiarios suman más de 100', 'so is a new one added to a full contract');
+SET CONSTRAINTS beneficiario_porcentaje DEFERRED;
 
 SELECT * FROM finish();
 ROLLBACK;

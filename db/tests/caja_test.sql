@@ -3,7 +3,7 @@
 -- of the contracts and the loan checked after every case; then what every folio leaves behind
 -- (a balanced voucher, balances equal to the movements) and the rules of the folio itself.
 BEGIN;
-SELECT plan(39);
+SELECT plan(45);
 
 -- The closing of the folios fires here instead of at a COMMIT the test never reaches (the
 -- ledger's own commit checks stay deferred, as they are while a real commit closes a folio).
@@ -357,6 +357,42 @@ SELECT is((SELECT count(*)::integer FROM rfoliot((SELECT folio FROM g), 'ADM')),
 SELECT is((SELECT max(length(l)) FROM rfoliot((SELECT folio FROM g), 'CJ1') r, regexp_split_to_table(r, E'\r\n') l), 40,
           'receipt lines are at most 40 characters');
 
+-- The kind of a registered folio (what the reprint prints) and the receipts of each kind: a
+-- receipt function gives no row for a folio without its movements.
+CREATE TEMP TABLE tipos AS SELECT
+  (SELECT min(folio) FROM mis_folios) AS deposito,
+  (SELECT m.folio FROM movimiento m WHERE m.tipo = 'DI' AND m.prestamoid = pg_temp.k('L1')) AS dispersion,
+  (SELECT a.folio FROM abono a WHERE a.prestamoid = pg_temp.k('L1') ORDER BY a.abonoid LIMIT 1) AS abono,
+  (SELECT a.folio FROM abono a WHERE a.prestamoid = pg_temp.k('L1') ORDER BY a.abonoid DESC LIMIT 1) AS retiroyabono;
+SELECT results_eq(
+  $$SELECT t.tipo, t.folio = f.n FROM tipos,
+           LATERAL (VALUES (1, deposito), (2, dispersion), (3, abono), (4, retiroyabono)) f(o, n),
+           LATERAL ftipodefolio(f.n::integer, 'CJ1', current_date::text) t ORDER BY f.o$$,
+  $$VALUES (2, true), (1, true), (3, true), (3, true)$$,
+  'a folio is of kind 1 with a disbursement, else 3 with a loan payment, else 2');
+SELECT is((SELECT count(*)::integer FROM tipos, ftipodefolio(deposito::integer, 'ADM', current_date::text))
+          + (SELECT count(*)::integer FROM tipos, ftipodefolio(deposito::integer, 'CJ1', (current_date - 1)::text))
+          + (SELECT count(*)::integer FROM ftipodefolio((SELECT folio FROM g)::integer + 1000, 'CJ1', current_date::text)),
+          0, 'another series, another date or an unknown number finds no folio');
+SELECT results_eq(
+  $$SELECT (SELECT count(*) FROM rfichadisperciont(n, 'CJ1')), (SELECT count(*) FROM rfoliot(n, 'CJ1')),
+           (SELECT count(*) FROM rfichaprestamot(n, 'CJ1')), (SELECT count(*) FROM rfoliogarantiagrupot(n, 'CJ1'))
+      FROM tipos, LATERAL (VALUES (1, deposito), (2, dispersion), (3, abono)) f(o, n) ORDER BY f.o$$,
+  $$VALUES (0::bigint, 1::bigint, 0::bigint, 0::bigint), (1, 1, 0, 0), (0, 1, 1, 0)$$,
+  'the disbursement, payment and guarantee receipts answer only for a folio holding their movements');
+SELECT matches((SELECT r FROM tipos, rfichadisperciont(dispersion, 'CJ1') r),
+               '^CAJA POPULAR ZAFRE.*DISPERSION DE CREDITO\r\n.*PRESTAMO: ZTP-CAJA-1\r\n  MONTO +6,000\.00\r\n  CONTRATO ZTA \d{6}\r\n  SALDO +6,550\.00\r\n.*TOTAL DISPERSADO +6,000\.00\r\n.*FIRMA DEL CLIENTE\r\n',
+               'the disbursement receipt shows the loan, its amount and the contract''s new balance');
+SELECT matches((SELECT r FROM tipos, rfichaprestamot(abono, 'CJ1') r),
+               format('^CAJA POPULAR ZAFRE.*RECIBO DE PAGO DE CREDITO\r\n.*FACTURA: 77\r\nPRESTAMO: ZTP-CAJA-1\r\n  CAPITAL +%s\r\n.*  AMORTIZACIONES PAGADAS +1 DE 12\r\n  SALDO DE CAPITAL +%s\r\n',
+                      replace(to_char((SELECT capital FROM amortizacion WHERE prestamoid = pg_temp.k('L1') AND noamortizacion = 1), 'FM999,999,990.00'), '.', '\.'),
+                      replace(to_char(6000 - (SELECT capital FROM amortizacion WHERE prestamoid = pg_temp.k('L1') AND noamortizacion = 1), 'FM999,999,990.00'), '.', '\.')),
+               'the payment receipt shows the invoice, the split and the principal the payment left owing');
+
+SELECT results_eq($$SELECT prestamoid, clave::text, saldo FROM sprestamosvigentes(1) WHERE prestamoid = pg_temp.k('L1')$$,
+                  $$SELECT pg_temp.k('L1'), 'ZTP-CAJA-1', 6000 - sum(capital) FROM amortizacion
+                     WHERE prestamoid = pg_temp.k('L1') AND noamortizacion <= 3$$,
+                  'a loan in force is listed with the principal it still owes');
 SELECT results_eq($$SELECT id, importe FROM sinstrumento(null) WHERE id IN (1, 12, 14, 16)$$,
                   $$VALUES (1, 1000.00), (12, 0.50), (14, 0.10), (16, 0.00)$$,
                   'the instruments: notes and coins by face value, then transfer and cheque');

@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(58);
+SELECT plan(110);
 
 -- A client file of branch 777 (homoclave TST) with what the tests vary.
 INSERT INTO homoclavesucursal (sucursal, homoclave) VALUES (777, 'TST');
@@ -152,6 +152,198 @@ SELECT throws_like($$DELETE FROM cliente WHERE promotor = 'PRU' AND paterno = 'P
                    'No se puede borrar el cliente %: todavía lo usan los registros de tablon', 'refused while in use');
 SELECT lives_ok($$DELETE FROM cliente WHERE promotor = 'PRU' AND paterno = 'ORTIZ'$$,
                 'a client nothing uses can be deleted, with its history');
+
+-- Age: whole years to a day (the server's today for fedad).
+SELECT is(interno.fedad(nacimiento, hoy), esperado, caso) FROM (VALUES
+  ('birthday today counts', date '1990-05-17', date '2026-05-17', 36),
+  ('the day before the birthday', date '1990-05-18', date '2026-05-17', 35),
+  ('29 February, on 28 February of a common year', date '2000-02-29', date '2027-02-28', 26),
+  ('29 February, on 1 March of a common year', date '2000-02-29', date '2027-03-01', 27),
+  ('29 February, on 29 February of a leap year', date '2000-02-29', date '2028-02-29', 28),
+  ('born today', date '2026-05-17', date '2026-05-17', 0),
+  ('a date after the day', date '2026-05-18', date '2026-05-17', 0)) AS t(caso, nacimiento, hoy, esperado);
+SELECT is(fedad(fecha), esperado, caso) FROM (VALUES
+  ('thirty years ago today', to_char(current_date - interval '30 years', 'YYYY-MM-DD'), 30),
+  ('thirty years ago tomorrow', to_char(current_date + 1 - interval '30 years', 'YYYY-MM-DD'), 29),
+  ('tomorrow (future)', to_char(current_date + 1, 'YYYY-MM-DD'), 0),
+  ('blank', '', 0),
+  ('30 February', '2001-02-30', 0),
+  ('not a date', 'AYER', 0),
+  ('day first is not the form', '17/05/1990', 0)) AS t(caso, fecha, esperado);
+
+-- The root that RFC and CURP share, from names as typed.
+SELECT is(fcurprfc(paterno, materno, nombre, fecha), esperado, caso) FROM (VALUES
+  ('plain names with accents', 'PÉREZ', 'LÓPEZ', 'JUAN', '1990-05-17', 'PELJ900517'),
+  ('typed in small letters', 'pérez', 'lópez', 'juan', '1990-05-17', 'PELJ900517'),
+  ('JOSÉ and a second name', 'GARCÍA', 'HERNÁNDEZ', 'JOSÉ LUIS', '1985-12-01', 'GAHL851201'),
+  ('MARÍA with particles before the second name', 'RAMÍREZ', 'SOTO', 'MARÍA DE LOS ÁNGELES', '2001-01-31', 'RASA010131'),
+  ('JOSÉ alone is the given name', 'MC GREGOR', 'SMITH', 'JOSÉ', '1975-06-15', 'GESJ750615'),
+  ('particles of the surnames left out', 'DE LA FUENTE', 'DEL RÍO', 'ANA', '1970-07-04', 'FURA700704'),
+  ('no maternal surname', 'SOTO', '', 'PEDRO', '1999-03-03', 'SOXP990303'),
+  ('Ñ is X', 'ÑECO', 'PEÑA', 'LUIS', '1980-10-10', 'XEPL801010'),
+  ('an offensive root', 'PUENTES', 'TORRES', 'ANA', '1960-01-02', 'PXTA600102'),
+  ('quote and hyphen in a surname', 'O''HIGGINS', 'RUIZ-TAGLE', 'BERNARDO', '2000-02-29', 'OIRB000229'))
+  AS t(caso, paterno, materno, nombre, fecha, esperado);
+SELECT throws_ok($$SELECT fcurprfc('PÉREZ', 'LÓPEZ', 'JUAN', '')$$, 'P0001',
+                 'La fecha de nacimiento "" no es válida: escríbala como año-mes-día', 'a root needs a birth date');
+
+-- The address: a colonia of its municipality, a municipality of its state (ids of the branch's
+-- catalogue: colonia 1 is in AMACUZAC, colonia 7 in ATLATLAHUCAN, both of MORELOS).
+CREATE FUNCTION pg_temp.domicilio(p_id integer, p_estado integer, p_municipio integer, p_colonia integer)
+RETURNS integer LANGUAGE sql AS $$
+  SELECT CASE WHEN p_id IS NULL THEN
+    icliente(777, 'DOM', 'USU', 1, 2, 0, 0, 0, 0, 0, 1, 1, 1, 1, p_colonia, p_municipio, p_estado, 9, 0, 0, 0,
+             0, 0, 0, '2030-05-10', ' ', 'LUZ', 'MORA', '', '', '', '', '', '1985-02-28', 45, 'R', 'C', 'I', '',
+             'CALLE', '1', '', '', '', 62640, 0, '', 0, 0, 0, 0, '', '', '', '', 0, 0, 0, '', '', '', '', '', '',
+             '', '', '', 0, 0, 0, 0)
+  ELSE
+    ucliente(p_id, 777, 'DOM', 'USU', 1, 2, 0, 0, 0, 0, 0, 1, 1, 1, 1, p_colonia, p_municipio, p_estado, 9, 0, 0,
+             0, 0, 0, 0, '2030-05-10', ' ', 'LUZ', 'MORA', '', '', '', '', '', '1985-02-28', 45, 'R', 'C', 'I', '',
+             'CALLE', '1', '', '', '', 62640, 0, '', 0, 0, 0, 0, '', '', '', '', 0, 0, 0, '', '', '', '', '', '', 0,
+             '', '', '', 0, 0, 0, 0)
+  END;
+$$;
+SELECT throws_ok($$SELECT pg_temp.domicilio(NULL, 17, 17001, 7)$$, 'P0001',
+                 'La colonia CENTRO no pertenece al municipio AMACUZAC: elija de nuevo la colonia',
+                 'a new file with a colonia of another municipality');
+SELECT throws_ok($$SELECT pg_temp.domicilio(NULL, 9, 17001, 1)$$, 'P0001',
+                 format('El municipio AMACUZAC no pertenece al estado %s: elija de nuevo el municipio y la colonia',
+                        (SELECT nombreestado FROM public.estado WHERE estadoid = 9)),
+                 'a new file with a municipality of another state');
+SELECT ok(pg_temp.domicilio(NULL, 17, 17001, 1) > 0, 'a file whose address agrees');
+SELECT throws_ok($$SELECT pg_temp.domicilio((SELECT id FROM cliente WHERE promotor = 'DOM'), 9, 17001, 1)$$, 'P0001',
+                 NULL, 'a changed state that keeps the old municipality is refused');
+SELECT throws_ok($$SELECT pg_temp.domicilio((SELECT id FROM cliente WHERE promotor = 'DOM'), 17, 17002, 1)$$,
+                 'P0001', 'La colonia CENTRO no pertenece al municipio ATLATLAHUCAN: elija de nuevo la colonia',
+                 'a changed municipality that keeps the old colonia is refused');
+SELECT lives_ok($$SELECT pg_temp.domicilio((SELECT id FROM cliente WHERE promotor = 'DOM'), 17, 17002, 7)$$,
+                'a new municipality with one of its colonias');
+SELECT results_eq($$SELECT estado, municipio, colonia FROM cliente WHERE promotor = 'DOM'$$,
+                  $$VALUES (17, 17002, 7)$$, 'only the agreeing address was stored');
+
+-- The eight forms: one FDF row each, the client's name and the branch's; an unknown client said so.
+CREATE TEMP TABLE forma (nombre text, llamada text);
+INSERT INTO forma VALUES
+  ('solicitud', 'fsolicitud(''CEN000041'', 1)'),
+  ('garantialiquida', 'rgarantialiquida(41, 1, 1)'),
+  ('solicitudprestamoindividual', 'fsolicitudprestamoindividual(41, 1)'),
+  ('checklistindividual', 'fchecklistindividual(41, 1)'),
+  ('checklistgrupal', 'fchecklistgrupal(41, 1)'),
+  ('buro', 'fautorizacionburo(41, 1)'),
+  ('verificaciondomicilio', 'fverificaciondomicilio(41, 0)'),
+  ('visitaocular', 'fvisitaocular(41, 0)');
+CREATE FUNCTION pg_temp.fdf(p_llamada text) RETURNS SETOF text LANGUAGE plpgsql AS $$
+BEGIN
+  RETURN QUERY EXECUTE 'SELECT fdf FROM ' || p_llamada;
+END;
+$$;
+SELECT results_eq($$SELECT f.nombre, (SELECT count(*) FROM pg_temp.fdf(f.llamada))::int,
+                         (SELECT bool_and(x LIKE '%FDF-1.2%/T (nombre) /V %/T (sucursal) /V (CENTRO)%%EOF%')
+                            FROM pg_temp.fdf(f.llamada) x)
+                    FROM forma f ORDER BY f.nombre$$,
+                  $$SELECT f.nombre, 1, true FROM forma f ORDER BY f.nombre$$,
+                  'each form is one FDF row with the client and its branch');
+SELECT is((SELECT count(*)::int FROM forma f
+            WHERE (SELECT x FROM pg_temp.fdf(f.llamada) x) LIKE
+                  '%/T (nombre) /V ' || interno.fcadenafdf((SELECT concat_ws(' ', nombre, paterno, materno)
+                                                             FROM cliente WHERE id = 41)) || ' %'),
+          8, 'the name with its accents in every form');
+SELECT throws_ok($$SELECT * FROM fsolicitud('NADIE', 1)$$, 'P0001', 'No existe el cliente con clave NADIE',
+                 'an application for a key nobody has');
+CREATE FUNCTION pg_temp.falla(p_llamada text) RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+  EXECUTE 'SELECT fdf FROM ' || p_llamada;
+  RETURN NULL;
+EXCEPTION WHEN raise_exception THEN
+  RETURN SQLERRM;
+END;
+$$;
+SELECT results_eq($$SELECT nombre, pg_temp.falla(replace(llamada, '41', '-41')) FROM forma
+                     WHERE nombre <> 'solicitud' ORDER BY nombre$$,
+                  $$SELECT nombre, 'No existe el cliente -41' FROM forma WHERE nombre <> 'solicitud' ORDER BY nombre$$,
+                  'every form of an unknown client is refused by name');
+SELECT throws_ok($$SELECT * FROM fvisitaocular(-41, 0)$$, 'P0001', 'No existe el cliente -41',
+                 'an unknown client is said so');
+-- Branch 0 is the client's own branch.
+SELECT ok((SELECT fdf FROM fverificaciondomicilio(41, 0)) LIKE '%/T (sucursal) /V (CENTRO)%', 'branch 0: the client''s');
+
+-- Cash collateral: only reciprocity savings (classification 4) count, with their balances.
+SELECT ok((SELECT fdf FROM rgarantialiquida(41, 1, 1)) LIKE
+          '%/T (contratos) /V (% RP %$' || (SELECT to_char(sum(k.saldo), 'FM999,999,990.00') FROM contrato k
+                                             WHERE k.clienteid = 41 AND k.producto = 'RP') || ')%',
+          'the reciprocity contract and its balance');
+SELECT ok((SELECT fdf FROM rgarantialiquida(41, 1, 1)) NOT LIKE '%(contratos) /V (% AA %', 'not the plain savings');
+
+-- The loan application: the latest with status 1.
+SELECT ok((SELECT fdf FROM fsolicitudprestamoindividual(p.cliente, 1)) LIKE
+          '%/T (nosolicitudprestamo) /V (' || p.nosolicitud || ')%', 'the latest loan application')
+  FROM (SELECT cliente, nosolicitud FROM prestamo WHERE estatus = 1 ORDER BY fecha DESC, prestamoid DESC LIMIT 1) p;
+
+-- The group checklist: the active group and its active members only.
+SELECT lives_ok($$SELECT igrupo(1, 'GRUPO DE LA LISTA', 3, '09:00')$$, 'a group for the checklist');
+SELECT lives_ok($$SELECT iintegrante(41, g.id, 1, 1), iintegrante(42, g.id, 2, 1), iintegrante(43, g.id, 3, 0)
+                    FROM grupo g WHERE g.nombre = 'GRUPO DE LA LISTA'$$, 'three members, one inactive');
+SELECT ok((SELECT fdf FROM fchecklistgrupal(41, 1)) LIKE
+          '%/T (nombregrupo) /V (GRUPO DE LA LISTA)%/T (integrantes) /V '
+          || interno.fcadenafdf((SELECT string_agg(v.n || '. ' || btrim(c.clave) || ' '
+                                                   || concat_ws(' ', c.paterno, c.materno, c.nombre), '; ' ORDER BY v.n)
+                                   FROM (VALUES (1, 41), (2, 42)) v(n, id) JOIN cliente c ON c.id = v.id)) || ' %',
+          'the group and its active members');
+
+-- Lookup of a key.
+SELECT results_eq($$SELECT * FROM fbuscaclienteid('CEN000041')$$, $$VALUES (41)$$, 'the id of a key');
+SELECT is_empty($$SELECT * FROM fbuscaclienteid('NADIE') UNION ALL SELECT * FROM fbuscaclienteid(' ')$$,
+                'no id for a key nobody has, nor for the blank key');
+
+-- Additions, removals and re-entries: a client of promoter ZQ1 with its history, another rejected,
+-- a client of a second branch, and a client type whose position is not its id.
+INSERT INTO tipocliente (id, descripcion) VALUES (9, 'TIPO DE PRUEBA');
+INSERT INTO cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, estatus, nombre,
+                     paterno, materno, clave, calle, noexterior, colonia, municipio, estado, cp)
+SELECT 1, 'ZQ1', c.medioentero, c.motivoingreso, t.tipo, 1, 2, 'JOSÉ', 'PEÑA', 'ÑÚÑEZ', t.clave, 'ÁLAMOS', '5',
+       c.colonia, c.municipio, c.estado, 0
+  FROM cliente c, (VALUES (9, 'ZQ0001'), (1, 'ZQ0002')) t(tipo, clave) WHERE c.id = 41;
+INSERT INTO clienteestatus (cliente, fecha, estatus)
+SELECT c.id, e.fecha, e.estatus FROM cliente c,
+       (VALUES ('ZQ0001', date '2023-12-31', 1), ('ZQ0001', date '2024-01-10', 2),
+               ('ZQ0001', date '2024-02-10', 3), ('ZQ0001', date '2024-03-10', 2),
+               ('ZQ0001', date '2024-04-01', 3), ('ZQ0002', date '2024-02-15', 4)) e(clave, fecha, estatus)
+ WHERE c.clave = e.clave;
+SELECT results_eq($$SELECT clave, nombre, direccion LIKE 'ÁLAMOS 5, COL. %', fecha, tipo, estatus, promotor
+                      FROM rabrclientes(1, '2024-01-01', '2024-03-31', 0, 0, 'ZQ1')$$,
+                  $$VALUES ('ZQ0001', 'PEÑA ÑÚÑEZ JOSÉ', true, date '2024-01-10', 'TIPO DE PRUEBA', 'ACTIVO', 'ZQ1'),
+                           ('ZQ0001', 'PEÑA ÑÚÑEZ JOSÉ', true, date '2024-02-10', 'TIPO DE PRUEBA', 'BAJA', 'ZQ1'),
+                           ('ZQ0002', 'PEÑA ÑÚÑEZ JOSÉ', true, date '2024-02-15', 'SOCIO', 'RECHAZADO', 'ZQ1'),
+                           ('ZQ0001', 'PEÑA ÑÚÑEZ JOSÉ', true, date '2024-03-10', 'TIPO DE PRUEBA', 'ACTIVO', 'ZQ1')$$,
+                  'addition, removal, rejection and re-entry in the range, by date; none outside it');
+CREATE TEMP TABLE filtro (caso text, tipo integer, estatus integer, promotor text, filas integer);
+INSERT INTO filtro VALUES
+  ('type position 5 is id 9', 5, 0, 'ZQ1', 3), ('type position 1 is id 1', 1, -1, 'ZQ1', 1),
+  ('type position past the last', 6, 0, 'ZQ1', 0), ('status position 3 is the removals', 0, 3, 'ZQ1', 1),
+  ('status position 2 and type 5', 5, 2, 'ZQ1', 2), ('<TODOS> promoters', 5, 0, '<TODOS>', 3),
+  ('every promoter when blank', 5, 0, '', 3), ('another promoter', 0, 0, 'ZQ9', 0);
+SELECT results_eq($$SELECT caso, (SELECT count(*)::int FROM rabrclientes(1, '2024-01-01', '2024-03-31', f.tipo, f.estatus,
+                                                                          f.promotor)) FROM filtro f ORDER BY caso$$,
+                  $$SELECT caso, filas FROM filtro ORDER BY caso$$, 'type and status by position; promoter');
+SET ROLE zafre_owner;
+SELECT interno.fcreaesquemasucursal('prueba_abr') \g /dev/null
+RESET ROLE;
+INSERT INTO public.sucursal (estado, municipio, colonia, nombre, esquema, homoclave)
+SELECT estado, municipio, colonia, 'SUCURSAL ABR', 'prueba_abr', 'ABR' FROM public.sucursal WHERE id = 1;
+INSERT INTO prueba_abr.cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, estatus,
+                                nombre, paterno, razonsocial, clave)
+SELECT (SELECT id FROM public.sucursal WHERE esquema = 'prueba_abr'), 'ZQ1', medioentero, motivoingreso, 9, 2, 2,
+       'REPRESENTANTE', 'LEGAL', 'COMERCIAL DEL NORTE', 'ABR0001' FROM cliente WHERE id = 41;
+INSERT INTO prueba_abr.clienteestatus (cliente, fecha, estatus) SELECT id, '2024-01-20', 2 FROM prueba_abr.cliente;
+SELECT results_eq($$SELECT clave, nombre FROM rabrclientes(0, '2024-01-01', '2024-01-31', 0, 0, 'ZQ1')$$,
+                  $$VALUES ('ZQ0001', 'PEÑA ÑÚÑEZ JOSÉ'), ('ABR0001', 'COMERCIAL DEL NORTE')$$,
+                  'branch 0 reads every branch; a legal person by its company name');
+SELECT results_eq($$SELECT clave FROM rabrclientes((SELECT id FROM public.sucursal WHERE esquema = 'prueba_abr'),
+                                                   '2024-01-01', '2024-01-31', 0, 0, 'ZQ1')$$,
+                  $$VALUES ('ABR0001')$$, 'one branch reads its own schema');
+SELECT throws_like($$SELECT * FROM rabrclientes(1, '2024-02-31', '2024-03-31', 0, 0, '')$$,
+                   'La fecha inicial (2024-02-31) no es una fecha válida', 'a bad start date is said so');
+SELECT is_empty($$SELECT * FROM rabrclientes(1, '2024-03-31', '2024-01-01', 0, 0, 'ZQ1')$$, 'an inverted range is empty');
 
 SELECT * FROM finish();
 ROLLBACK;

@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(25);
+SELECT plan(30);
 
 -- Two clients of the demo branch to make members of.
 CREATE FUNCTION pg_temp.cliente(p_n integer) RETURNS integer LANGUAGE sql AS $$
@@ -63,6 +63,19 @@ SELECT is((SELECT count(*)::int FROM integrante i LEFT JOIN grupo g ON g.id = i.
 SELECT throws_like($$DELETE FROM cliente WHERE id = (SELECT cliente FROM integrante LIMIT 1)$$,
                    'No se puede borrar el cliente %: todavía lo usan los registros de %',
                    'a member of a group is not deleted');
+
+-- A client active twice in one group is refused; the member list by number, all or the active ones.
+SELECT lives_ok($$SELECT igrupo(1, 'GRUPO DE INTEGRANTES', 3, '10:00')$$, 'a group for the member list');
+SELECT lives_ok($$SELECT iintegrante(pg_temp.cliente(0), g.id, 1, 1), iintegrante(pg_temp.cliente(1), g.id, 2, 0),
+                         iintegrante(pg_temp.cliente(2), g.id, 3, 1)
+                    FROM grupo g WHERE g.nombre = 'GRUPO DE INTEGRANTES'$$, 'three members');
+SELECT throws_like($$SELECT iintegrante(pg_temp.cliente(0), g.id, 4, 1) FROM grupo g WHERE g.nombre = 'GRUPO DE INTEGRANTES'$$,
+                   'El cliente % ya es integrante del grupo %', 'the same client active twice is refused');
+SELECT results_eq($$SELECT numero, clave, activo FROM sintegrantesgrupo((SELECT id FROM grupo WHERE nombre = 'GRUPO DE INTEGRANTES'), 0)$$,
+                  $$SELECT n, btrim(c.clave)::text, a FROM (VALUES (1, 0, 1), (2, 1, 0), (3, 2, 1)) v(n, k, a)
+                      JOIN cliente c ON c.id = pg_temp.cliente(v.k) ORDER BY n$$, 'every member by number');
+SELECT results_eq($$SELECT numero FROM sintegrantesgrupo((SELECT id FROM grupo WHERE nombre = 'GRUPO DE INTEGRANTES'), 1)$$,
+                  $$VALUES (1), (3)$$, 'the active ones only');
 
 SELECT * FROM finish();
 ROLLBACK;

@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(80);
+SELECT plan(106);
 
 -- Fixture: a client file of our own ahead of the branch's on the path, non-working days of a
 -- branch no one uses, and three products, one per amortisation-table kind.
@@ -379,6 +379,124 @@ SELECT ok((SELECT count(*) FROM sfinalidad(null)) > 0 AND (SELECT count(*) FROM 
 SELECT results_eq($$SELECT t.tipotablaamortizacionid, k.metodo::text
                       FROM stipotablaamortizacion(null) t JOIN tipotablaamortizacion k USING (tipotablaamortizacionid)$$,
                   $$VALUES (1, 'G'), (2, 'P'), (3, 'C')$$, 'the three amortisation-table kinds');
+
+------------------------------------------------------------------------------------------------
+-- The simulator shows, for the same terms, the schedule a saved loan gets: one case per row.
+
+CREATE FUNCTION pg_temp.solicitud(p_producto text, p_cliente integer, p_monto numeric, p_tasa numeric, p_n integer,
+                                  p_periodo integer, p_entrega date, p_nosolicitud integer)
+RETURNS integer LANGUAGE sql AS $$
+  SELECT iprestamo(p_producto, 'GES', 'USU', 1, 0, p_cliente, 1, 1, 1, 1, '', p_n, p_tasa, 72.0,
+                   p_entrega::text, (p_entrega + p_periodo * p_n)::text, (p_entrega + p_periodo)::text, 0, p_periodo,
+                   0, 0, 0, 0.0, 650.0, 0, 0, '', 0, 0, '', 0.0, 1, 0, 'PRO', p_monto, p_entrega::text,
+                   p_nosolicitud, 4, '', '', '');
+$$;
+
+CREATE TEMP TABLE simulado (id, nombre, producto, cliente, sucursal, monto, tasa, n, periodo, entrega) AS VALUES
+  (1, 'pagos iguales semanales con IVA',  'ZTP', 9001, 1,  10000.00::numeric, 36.0::numeric, 12, 7,  date '2031-03-03'),
+  (2, 'pagos iguales mensuales',          'ZTP', 9001, 1,  7500.55,  45.5,  6,  30, date '2031-02-10'),
+  (3, 'interes global semanal',           'ZTG', 9001, 1,  5000.00,  60.0,  16, 7,  date '2031-02-03'),
+  (4, 'interes global mensual',           'ZTG', 9001, 1,  3333.33,  24.0,  5,  30, date '2031-04-01'),
+  (5, 'capital igual semanal',            'ZTC', 9001, 1,  1000.01,  30.0,  3,  7,  date '2031-02-03'),
+  (6, 'capital igual mensual',            'ZTC', 9001, 1,  10000.00, 36.0,  7,  30, date '2031-02-01'),
+  (7, 'tasa cero',                        'ZTP', 9001, 1,  1000.00,  0.0,   7,  30, date '2031-02-01'),
+  (8, 'vencimiento en dia inhabil',       'ZTG', 9003, 97, 5000.00,  36.0,  6,  7,  date '2031-01-01'),
+  (9, 'centavos que redondean, inhabil',  'ZTC', 9003, 97, 100.01,   10.0,  3,  30, date '2031-01-30');
+CREATE TEMP TABLE simulado_prestamo AS
+  SELECT s.id, pg_temp.solicitud(s.producto, s.cliente, s.monto, s.tasa, s.n, s.periodo, s.entrega, 910000 + s.id) AS prestamo
+    FROM simulado s;
+
+SELECT results_eq(
+         format($$SELECT noamortizacion, fecha, saldo, capital, interesnormal, iva, total FROM samortizaciones(%s)
+                   ORDER BY noamortizacion$$, p.prestamo),
+         format($$SELECT * FROM fsimuladorprestamo(%s, %L, %s, %s, %s, %L, %s)$$,
+                s.sucursal, lower(s.producto), s.monto, s.n, s.periodo, s.entrega, s.tasa),
+         'simulator = saved loan: ' || s.nombre)
+  FROM simulado s JOIN simulado_prestamo p USING (id) ORDER BY s.id;
+SELECT is_empty($$SELECT s.nombre FROM simulado s
+                   WHERE (SELECT count(*) FROM fsimuladorprestamo(s.sucursal, s.producto, s.monto, s.n, s.periodo,
+                                                                  s.entrega::text, s.tasa)) <> s.n
+                      OR NOT EXISTS (SELECT 1 FROM fsimuladorprestamo(s.sucursal, s.producto, s.monto, s.n, s.periodo,
+                                                                      s.entrega::text, s.tasa) r
+                                      WHERE r.fecha > s.entrega + s.periodo * s.n - s.periodo)$$,
+                'every case gives one row per instalment, the last one at the end of the term or later');
+SELECT results_eq($$SELECT fecha FROM fsimuladorprestamo(97, 'ZTG', 5000, 6, 7, '2031-01-01', 36) WHERE noamortizacion = 2$$,
+                  $$VALUES (date '2031-01-17')$$, 'a due date on a non-working day moves to the next working day');
+
+------------------------------------------------------------------------------------------------
+-- The investment simulator, against figures worked out by hand: branch 97 withholds 0.6 % a
+-- year on what exceeds 5,000.00.
+
+UPDATE sucursal SET tasaisr = 0.6, exentoisr = 5000 WHERE id = 97;
+DO $$ BEGIN
+  PERFORM iproductopc('ZIM', '2102-01', '', '', '', '', '', 2, '', 'PRUEBA MENSUAL', 0, 1, 0, 0, 1, 0, 12,
+                      0, 0, 0, 0, 0, 1, '', '');
+  PERFORM iproductopc('ZIV', '2102-01', '', '', '', '', '', 2, '', 'PRUEBA AL VENCIMIENTO', 0, 1, 0, 0, 1, 0, 12,
+                      0, 0, 0, 0, 0, 0, '', '');
+  PERFORM iproductopc('ZIS', '2102-01', '', '', '', '', '', 2, '', 'PRUEBA SIN ISR', 0, 1, 0, 0, 0, 0, 12,
+                      0, 0, 0, 0, 0, 0, '', '');
+  PERFORM iproductopc('ZIA', '2101-01', '', '', '', '', '', 1, '', 'PRUEBA A LA VISTA', 1, 1, 1, 0, 0, 0, 2,
+                      0, 0, 0, 0, 0, 0, '', '');
+END $$;
+
+CREATE TEMP TABLE inversion (id, nombre, producto, monto, dias, tasa, esperado) AS VALUES
+  (1, 'al vencimiento, sobre el exento', 'ZIV', 10000.00::numeric, 90, 12.0::numeric,
+      $$VALUES (date '2031-04-01', 90, 300.00, 7.40, 292.60)$$),
+  (2, 'al vencimiento, bajo el exento',  'ZIV', 4000.00, 90, 12.0, $$VALUES (date '2031-04-01', 90, 120.00, 0.00, 120.00)$$),
+  (3, 'mensual, plazo de meses justos',  'ZIM', 10000.00, 90, 12.0,
+      $$VALUES (date '2031-01-31', 30, 100.00, 2.47, 97.53), (date '2031-03-02', 30, 100.00, 2.47, 97.53),
+               (date '2031-04-01', 30, 100.00, 2.47, 97.53)$$),
+  (4, 'mensual, resto al vencimiento',   'ZIM', 10000.00, 75, 12.0,
+      $$VALUES (date '2031-01-31', 30, 100.00, 2.47, 97.53), (date '2031-03-02', 30, 100.00, 2.47, 97.53),
+               (date '2031-03-17', 15, 50.00, 1.23, 48.77)$$),
+  (5, 'mensual, bajo el exento',         'ZIM', 5000.00, 30, 12.0, $$VALUES (date '2031-01-31', 30, 50.00, 0.00, 50.00)$$),
+  (6, 'producto sin ISR',                'ZIS', 10000.00, 90, 12.0, $$VALUES (date '2031-04-01', 90, 300.00, 0.00, 300.00)$$),
+  (7, 'ISR mayor que el interes',        'ZIV', 100000.00, 30, 0.5, $$VALUES (date '2031-01-31', 30, 41.67, 46.85, -5.18)$$),
+  (8, 'monto con centavos',              'ZIV', 12345.67, 45, 7.25,
+      $$VALUES (date '2031-02-15', 45, 111.88, 5.43, 106.45)$$);
+SELECT results_eq(format($$SELECT * FROM fsimuladorcaptacion(97, %L, %s, %s, '2031-01-01', %s)$$,
+                         lower(i.producto), i.monto, i.dias, i.tasa),
+                  i.esperado, 'investment simulator: ' || i.nombre)
+  FROM inversion i ORDER BY i.id;
+SELECT is_empty($$SELECT * FROM fsimuladorcaptacion(97, '', 1000, 30, '2031-01-01', 5)
+                  UNION ALL SELECT * FROM fsimuladorcaptacion(97, 'ZIV', 1000, 0, '2031-01-01', 5)
+                  UNION ALL SELECT * FROM fsimuladorcaptacion(97, 'ZIV', 0, 30, '2031-01-01', 5)$$,
+                'no product, no term or no amount: no rows');
+SELECT throws_ok($$SELECT * FROM fsimuladorcaptacion(97, 'ZIA', 1000, 30, '2031-01-01', 5)$$, 'P0001',
+                 'El producto ZIA (PRUEBA A LA VISTA) no es una inversión a plazo', 'only term investments are simulated');
+
+------------------------------------------------------------------------------------------------
+-- The printouts' headers: one row, whatever was typed.
+
+SELECT results_eq($$SELECT * FROM fsimuladorprestamoencabezado('D''ANGELO ÑANDÚ', (SELECT serie FROM usuario ORDER BY serie LIMIT 1),
+                                                                'ztp', 10000.5, 12, 14, '2031-03-03', 36)$$,
+                  $$SELECT 'D''ANGELO ÑANDÚ', (SELECT nombre::text FROM usuario ORDER BY serie LIMIT 1), 'PRUEBA ZTP',
+                           10000.50, 36::numeric, 12, 14, '2031-03-03', 168$$,
+                  'loan header: the name as sent, the promoter, the product, the terms and the term in days');
+SELECT results_eq($$SELECT * FROM fsimuladorprestamoencabezado('', 'ZZZ', 'NOES', 0, 0, 0, '', 0)$$,
+                  $$VALUES ('', '', '', 0.00, 0::numeric, 0, 0, '', 0)$$, 'an unknown promoter and product give empty texts');
+SELECT results_eq($$SELECT * FROM fsimuladorcaptacionencabezado('ANA', 'ZZZ', 'ziv', 2500, 90, '2031-01-01', 7.5)$$,
+                  $$VALUES ('ANA', '', 'PRUEBA AL VENCIMIENTO', 2500.00, 7.5, 90, '2031-01-01')$$,
+                  'investment header: the name, the product''s description and the terms');
+SELECT is((SELECT count(*) FROM fsimuladorcaptacionencabezado(NULL, NULL, NULL, NULL, NULL, NULL, NULL)), 1::bigint,
+          'a header with nothing typed is still one row');
+
+------------------------------------------------------------------------------------------------
+-- The demo loan products post to accounts of the demo chart: each saves again as it reads.
+
+SELECT lives_ok($$SELECT uproductoac(p.clave, p.ctaactivovigente, p.ctaactivovencida, p.ctanordevvig, p.ctanordevven,
+                                    p.ctamoradevvig, p.ctamoradevven, p.ctaactivoreserva, p.ctapasivoiva, p.ctapasivoide,
+                                    p.ctainteresnormal, p.ctainteresmoratorio, p.ctaintnornocobvig, p.ctaintmornocobvig,
+                                    p.ctaintnornocobven, p.ctaintmornocobven, p.ctagastosreserva,
+                                    p.ctaordendeudornormal, p.ctaintnorbon, p.ctaintmorbon, p.ctaordenacreedornormal,
+                                    p.ctaordenacreedormora, p.ctaordendeudormora, p.formulagastocobranza,
+                                    p.formulaseguro, p.formulamoratorio, p.formulainteres, p.finalidad,
+                                    p.cuentareciprocidad, p.tipotablaamortizacion, p.descripcion, p.tasanormal,
+                                    p.tasamoratoria, p.tantos, p.diastraspaso, p.aplicaiva, p.aplicaseguro, p.aplicaide,
+                                    p.porcentajeseguro, p.noavales, p.montoinicial, p.montofinal, p.plazomaximo,
+                                    p.cobamortizacioncompleta, p.clasificacion, p.activo)
+                    FROM sproductoa(NULL) p WHERE p.clave IN ('IND', 'CAP', 'VIV', 'GRP')$$,
+                'the demo loan products save with their 22 accounts');
 
 SELECT * FROM finish();
 ROLLBACK;

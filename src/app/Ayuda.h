@@ -17,10 +17,23 @@ enum SeccionAyuda {
     kAyudaUsuarios = 13,             // user list and editor
     kAyudaConexionesActivas = 14,
     kAyudaLogAcceso = 15,            // the access log's page (its F1 opens nothing)
+    // Clients.
+    kAyudaClientes = 21,             // client list, its forms and both client files
+    kAyudaGrupos = 22,               // group list and group editor
     kAyudaEmpresas = 23,             // company list and editor
+    // Savings.
+    kAyudaApertura = 25,             // account opening and the contract editor
+    kAyudaProductos = 31,            // savings product list and editor
     kAyudaCatalogosAdmin = 41,       // non-working days, colonia and municipality editors, password change
     kAyudaColoniasMunicipios = 42,   // colonia and municipality catalogues
+    kAyudaAltasBajas = 261,          // client additions and removals report
+    // Cash desk.
+    kAyudaCaja = 32,                 // the cash desk window
+    kAyudaAutorizaciones = 41,       // authorisations (granted, and asked for at the cash desk)
     kAyudaReportes = 263,            // the reports (the users' activity report opens it)
+    // Loans.
+    kAyudaProductosPrestamo = 51,    // loan product list and editor
+    kAyudaSimuladorProductos = 263,  // the product simulator, a page of the reports' section
     kAyudaActUsuario = 264,          // the users' activity report's own page
     kAyudaBusquedaCuenta = 601,
 };

@@ -50,6 +50,7 @@ void CascadaDomicilio::OnEstado(wxCommandEvent& event) {
     alElegir_(Nivel::Estado, e->first, 0);
     loadMunicipios(e->first);
     vaciaSelector(colonia);
+    vaciaSelector(municipio);   // the old municipality's name is not left showing
     llenaSelector(municipio, gMapMunicipios, nombreMunicipio);
 }
 
@@ -58,11 +59,17 @@ void CascadaDomicilio::OnMunicipio(wxCommandEvent& event) {
     Trazar("", n);
     // The empty entry a list may start with names no municipality.
     if (municipio->GetString(n).empty()) return;
+    // The list is of the state shown; another selector (a birth place) may have loaded the
+    // municipalities of another state since.
+    auto e = enPosicion(gMapEstados, estado->GetSelection());
+    if (e != gMapEstados.end() && (gMapMunicipios.empty() || gMapMunicipios.begin()->second.estado != e->first))
+        loadMunicipios(e->first);
     auto m = enPosicion(gMapMunicipios, n);
     if (m == gMapMunicipios.end()) return;
     Trazar("Municipio ", m->first);
     alElegir_(Nivel::Municipio, m->first, 0);
     loadColonias(m->first);
+    vaciaSelector(colonia);
     llenaSelector(colonia, gMapColonias, nombreColonia);
 }
 

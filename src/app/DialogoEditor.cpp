@@ -9,8 +9,12 @@ DialogoEditor::DialogoEditor(wxWindow* parent, const Descripcion& d)
     SetSizer(cuerpo_);
     cuerpo_->Add(CrearBarra(this, {{d.idGuardar, d.caption, d.ayuda, guardar_xpm}}), 0, wxEXPAND, 0);
     Bind(wxEVT_TOOL, &DialogoEditor::OnGuardar, this, d.idGuardar);
-    Bind(wxEVT_MENU, &DialogoEditor::OnAyuda, this, d.idAyuda);
-    poneTeclas(this, {{WXK_F10, d.idGuardar}, {WXK_F1, d.idAyuda}});
+    if (d.idAyuda >= 0) {
+        Bind(wxEVT_MENU, &DialogoEditor::OnAyuda, this, d.idAyuda);
+        poneTeclas(this, {{WXK_F10, d.idGuardar}, {WXK_F1, d.idAyuda}});
+    } else {
+        poneTeclas(this, {{WXK_F10, d.idGuardar}});
+    }
     teclasDialogo(this);
 }
 

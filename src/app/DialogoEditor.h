@@ -18,7 +18,7 @@ protected:
     struct Descripcion {
         wxString titulo;
         int idGuardar;
-        int idAyuda;
+        int idAyuda;      // -1: no help key (an editor without a help section)
         int seccion;
         wxString caption = " F10-Guardar";
         wxString ayuda = " Guardar";

@@ -64,6 +64,7 @@ DialogoLista::DialogoLista(wxWindow* parent, const wxString& titulo)
 
 void DialogoLista::construye(const Descripcion& d, const std::function<void(wxSizer*)>& filtros) {
     edicion_ = d.edicion;
+    olvidaFila_ = d.olvidaFila;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
 
@@ -137,6 +138,7 @@ std::vector<DialogoLista::HerramientaLista> DialogoLista::herramientasCatalogo(c
 
 void DialogoLista::LlenaGrid() {
     grid->BeginBatch();
+    if (olvidaFila_) fila = -1;
     Llenar();
     grid->EndBatch();   // the last EndBatch lays the grid out and repaints it
 }
@@ -208,8 +210,9 @@ void DialogoLista::OnEliminar(wxCommandEvent&) {
     if (!preguntaSi(this, eliminar.pregunta, "Eliminar", true)) return;
     Trazar("Eliminando " + eliminar.borrando + " ");
     try {
-        Borrar(static_cast<int>(enteroDe(texto)));
+        BorrarClave(toLatin1(texto));
         grid->DeleteRows(fila);
+        if (olvidaFila_) fila = -1;
         grid->ForceRefresh();
     } catch (const ErrorZafre& e) {
         muestraFallo(this, e);

@@ -53,6 +53,9 @@ public:
         int seccion;
         int idActualizar = -1;   // F2 fires it when set
         Edicion edicion = Edicion::PorPosicion;
+        // The row is forgotten (-1) on every fill and after a delete, so that no action reaches a
+        // row that moved or is gone.
+        bool olvidaFila = false;
     };
 
     // Texts of a deletion: "Eliminando <objeto>--> <key>", the question, "Eliminando <borrando> ".
@@ -93,6 +96,8 @@ protected:
     virtual bool PuedeAgregar() { return true; }
     // Deletes the record of a key on the server and from its cache; throws ErrorZafre.
     virtual void Borrar(int /*clave*/) {}
+    // The same for the text of the row's first cell (ISO-8859-1); by default its integer.
+    virtual void BorrarClave(const std::string& clave) { Borrar(static_cast<int>(enteroDe(fromLatin1(clave)))); }
 
     TextosEliminar eliminar;
 
@@ -113,6 +118,7 @@ private:
     void Editar(bool trazaClave);
     TablaLista* tabla_ = nullptr;   // owned by the grid
     Edicion edicion_ = Edicion::PorPosicion;
+    bool olvidaFila_ = false;
 };
 
 // A record deleted by its key: read, deleted on the server, then out of its cache and count.

@@ -57,6 +57,17 @@ void DialogoReporte::construye(const Descripcion& d) {
                 control = periodo = CrearTextoNumero(caja, c.id, 6, 5, wxDateTime::Today().GetMonth() + 1);
                 break;
             case Selector::Vacio: break;
+            case Selector::Descripciones: {
+                wxArrayString entradas;
+                entradas.Add(kTodos);
+                for (const wxString& o : c.opciones) entradas.Add(o);
+                auto* lista = CrearLista(caja, c.id, c.ancho, entradas);
+                const std::string traza = c.traza;
+                lista->Bind(wxEVT_COMBOBOX, [traza](wxCommandEvent&) { if (!traza.empty()) Trazar(traza); });
+                descripciones.push_back(lista);
+                control = lista;
+                break;
+            }
             }
             AgregarCampo(rejilla, caja, c.etiqueta, control);
         }
@@ -84,6 +95,10 @@ void DialogoReporte::construye(const Descripcion& d) {
 
     sizer->Fit(this);
     CentreOnScreen(wxBOTH);
+}
+
+int DialogoReporte::posicionElegida(const wxOwnerDrawnComboBox* selector) {
+    return selector == nullptr ? -1 : selector->GetSelection();
 }
 
 void DialogoReporte::OnActualizar(wxCommandEvent&) {
@@ -122,7 +137,7 @@ void DialogoReporte::OnCSV(wxCommandEvent&) {
     for (const Columna& c : columnas_) {
         if (c.tituloPdf.empty()) continue;
         if (columnas++ > 0) encabezado += "|";
-        encabezado += c.tituloPdf;
+        encabezado += c.tituloCsv.empty() ? c.tituloPdf : c.tituloCsv;
     }
     ExportarCsv(archivoCsv_, encabezado, grid->Filas(), columnas);
 }

@@ -5,6 +5,7 @@
 // and the CSV. A report says its selectors, its columns, how it reads its rows and its PDF title.
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/dialog.h>
 
 #include <string>
@@ -26,6 +27,7 @@ public:
         double anchoPdf = 0;                // millimetres
         int alineacion = 0;                 // PDF alignment: 0 left, 1 right, 2 centred
         bool conDatos = true;               // false: an empty column the row texts skip
+        wxString tituloCsv{};               // the CSV heading when it is not the PDF title
     };
 
     enum class Selector {
@@ -36,12 +38,16 @@ public:
         Ejercicio,      // text of at most 10 characters, the current year
         Periodo,        // text of at most 5 characters, the current month
         Vacio,          // a label alone
+        Descripciones,  // "<TODOS>" then `opciones` (a catalogue's descriptions); sends its position
     };
 
     struct Campo {
         Selector tipo;
         wxString etiqueta;
         int id = wxID_ANY;
+        wxArrayString opciones{}; // Descripciones: the entries after "<TODOS>"
+        int ancho = 200;          // Descripciones: pixels
+        std::string traza{};      // Descripciones: the trace of a choice
     };
 
     struct Descripcion {
@@ -97,6 +103,8 @@ public:
     wxTextCtrl* ejercicio = nullptr;
     wxTextCtrl* periodo = nullptr;
     RejillaReporte* grid = nullptr;
+    // The Descripciones selectors, in the order declared.
+    std::vector<wxOwnerDrawnComboBox*> descripciones;
 
     // Reads the rows into the grid and the row store the exports write; a refused query leaves
     // both empty.
@@ -116,6 +124,9 @@ protected:
     // Integer values of the year and period texts (0 for a text that is not a number).
     int ejercicioElegido() const;
     int periodoElegido() const;
+    // What a Descripciones selector sends: the chosen entry's position, 0 for "<TODOS>", -1 while
+    // nothing is chosen.
+    static int posicionElegida(const wxOwnerDrawnComboBox* selector);
 
 private:
     std::vector<Columna> columnas_;

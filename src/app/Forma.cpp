@@ -19,6 +19,7 @@
 
 #include "Archivos.h"
 #include "Imagenes.h"
+#include "SelectorReporte.h"
 
 void Trazar(const std::string& texto) {
     std::printf("%s\n", to7Bit(texto).c_str());
@@ -40,6 +41,18 @@ void teclasDialogo(wxDialog* dialogo, bool trazaEnter) {
 }
 
 std::string textoMayusculas(const wxTextCtrl* campo) { return MayusculasAZ(toLatin1(campo->GetValue())); }
+
+std::string MayusculasLatin1(const std::string& texto) {
+    std::string t = texto;
+    for (char& c : t) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        // a-z, and à-þ but ÷ (ß and ÿ have no capital in ISO-8859-1).
+        if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = static_cast<char>(u - 0x20);
+    }
+    return t;
+}
+
+std::string textoMayusculasLatin1(const wxTextCtrl* campo) { return MayusculasLatin1(toLatin1(campo->GetValue())); }
 
 long enteroDe(const wxString& texto) {
     long v = std::strtol(toLatin1(texto).c_str(), nullptr, 10);
@@ -138,6 +151,11 @@ void avisaRegistroExitoso(wxWindow* padre) {
     dlg.ShowModal();
 }
 
+void avisa(wxWindow* padre, const wxString& texto, const wxString& titulo, long icono) {
+    wxMessageDialog dlg(padre, texto, titulo, wxOK | icono);
+    dlg.ShowModal();
+}
+
 void muestraError(wxWindow* padre, const wxString& texto) {
     wxMessageDialog dlg(padre, texto, "Error", wxOK | wxICON_ERROR);
     dlg.ShowModal();
@@ -227,6 +245,14 @@ wxOwnerDrawnComboBox* MarcoCampos::selector(const wxString& etiquetaTexto, int i
     return combo;
 }
 
+wxOwnerDrawnComboBox* MarcoCampos::lista(const wxString& etiquetaTexto, int id, int pixeles) {
+    etiqueta(etiquetaTexto);
+    wxOwnerDrawnComboBox* combo = CrearLista(caja_, id, pixeles, wxArrayString());
+    combo->SetMinSize(wxSize(pixeles, -1));
+    rejilla_->Add(combo, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    return combo;
+}
+
 wxCheckBox* MarcoCampos::soloLocal(int id) {
     auto* casilla = new wxCheckBox(caja_, id, " Solo en BD local");
     agrega(casilla);
@@ -250,7 +276,11 @@ void muestraEnSelector(wxOwnerDrawnComboBox* selector, const wxString& texto) {
     if (i != wxNOT_FOUND)
         selector->SetSelection(i);
     else
-        selector->SetValue(texto);
+        selector->SetText(texto);   // a read-only list ignores SetValue of a text it does not hold
+}
+
+void botonesSelector(wxOwnerDrawnComboBox* selector) {
+    selector->SetButtonBitmaps(wxBitmap(combo_xpm), true, wxBitmap(combo_presionado_xpm), wxBitmap(combo_encima_xpm));
 }
 
 void vaciaSelector(wxOwnerDrawnComboBox* selector) {

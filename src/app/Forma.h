@@ -42,6 +42,10 @@ void teclasDialogo(wxDialog* dialogo, bool trazaEnter = true);
 
 // A field's text in the capitals of MayusculasAZ, as the 8-bit text the records hold.
 std::string textoMayusculas(const wxTextCtrl* campo);
+// A field's text in capitals letter by letter in ISO-8859-1, accents and ñ included (the client
+// files: "pérez núñez" is stored "PÉREZ NÚÑEZ"), as the 8-bit text the records hold.
+std::string MayusculasLatin1(const std::string& texto);
+std::string textoMayusculasLatin1(const wxTextCtrl* campo);
 // A field's text read as an integer by the C library (0 when it does not start with a number).
 long enteroDe(const wxString& texto);
 
@@ -74,6 +78,9 @@ void estiraUltimaColumna(wxGrid* grid);
 // The question answers true only for Yes.
 bool preguntaSi(wxWindow* padre, const wxString& texto, const wxString& titulo = "Pregunta", bool noPorOmision = false);
 void avisaRegistroExitoso(wxWindow* padre);
+// A message with an OK button under its caption, without icon unless one is given (the key of a new
+// authorisation, a client's notice at the cash desk).
+void avisa(wxWindow* padre, const wxString& texto, const wxString& titulo, long icono = wxICON_NONE);
 // The error box: the text under "Error" with the stop icon.
 void muestraError(wxWindow* padre, const wxString& texto);
 // A refused operation: rolls back the transaction, then shows the text (ISO-8859-1) under "Error".
@@ -131,6 +138,9 @@ public:
     wxTextCtrl* numero(const wxString& etiqueta, int id, int ceros, int maximo, Numero tipo, long estilo = wxTE_RIGHT);
     // A read-only drop-down list `pixeles` wide after its label, sorted or in the order filled.
     wxOwnerDrawnComboBox* selector(const wxString& etiqueta, int id, int pixeles, bool ordenado = false);
+    // The same with the program's drop-down button pictures (normal, pressed, under the pointer);
+    // -1 pixels: the toolkit's width.
+    wxOwnerDrawnComboBox* lista(const wxString& etiqueta, int id, int pixeles);
     // The " Solo en BD local" check of a catalogue editor (written to the session's branch only),
     // in a row of its own and followed by an empty row.
     wxCheckBox* soloLocal(int id);
@@ -172,6 +182,8 @@ void llenaSelector(wxOwnerDrawnComboBox* selector, const M& mapa, F texto) {
     selector->Set(textos);
 }
 
+// Gives a selector the drop-down button pictures (normal, pressed, under the pointer).
+void botonesSelector(wxOwnerDrawnComboBox* selector);
 // Shows a text in a selector (its entry selected when the list holds it).
 void muestraEnSelector(wxOwnerDrawnComboBox* selector, const wxString& texto);
 // Empties a selector: no entries, nothing shown.

@@ -16,6 +16,7 @@
 #include "imagenes/csv.xpm"
 #include "imagenes/editar.xpm"
 #include "imagenes/guardar.xpm"
+#include "imagenes/imprimir.xpm"
 #include "imagenes/pdf.xpm"
 #include "imagenes/sesion.xpm"
 

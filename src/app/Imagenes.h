@@ -6,6 +6,8 @@
 #include <wx/icon.h>
 
 extern const char* const guardar_xpm[];
+// The reprint of receipts.
+extern const char* const imprimir_xpm[];
 extern const char* const editar_xpm[];
 extern const char* const sesion_xpm[];
 extern const char* const actualizar_xpm[];

@@ -168,6 +168,24 @@ void ExportarPdf(const wxString& archivo, const wxString& titulo, const ReportTi
     abreOAvisa(archivo);
 }
 
+void ExportarPdfConBloque(const wxString& archivo, const wxString& titulo, const ReportRowArray& bloque,
+                          const ReportWidths& anchosBloque, const ReportTitles& titulos, const ReportWidths& anchos,
+                          const ReportAligns& alineaciones, const ReportRowArray& filas) {
+    try {
+        borrar(archivo);
+        pdfReporte reporte(titulo);
+        reporte.AliasNbPages("{nb}");
+        printRows(reporte, bloque, anchosBloque, ReportAligns(anchosBloque.size(), 0),
+                  static_cast<int>(anchosBloque.size()));
+        printTable(reporte, titulos, filas, anchos, alineaciones, static_cast<int>(titulos.size()));
+        reporte.SaveAsFile(archivo);
+    } catch (const ErrorZafre& e) {
+        muestraError(nullptr, fromLatin1(e.what()));
+        return;
+    }
+    abreOAvisa(archivo);
+}
+
 void ExportarCsv(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas) {
     try {
         borrar(archivo);

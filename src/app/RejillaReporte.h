@@ -71,6 +71,12 @@ ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& 
 void ExportarPdf(const wxString& archivo, const wxString& titulo, const ReportTitles& titulos,
                  const ReportWidths& anchos, const ReportAligns& alineaciones, const ReportRowArray& filas,
                  bool apaisado = false);
+// The same in portrait with an information block before the table: `bloque` (label and value
+// lines, drawn with printRows in the widths `anchosBloque`, left-aligned) opens the first page,
+// and the table follows it at once on the same page.
+void ExportarPdfConBloque(const wxString& archivo, const wxString& titulo, const ReportRowArray& bloque,
+                          const ReportWidths& anchosBloque, const ReportTitles& titulos, const ReportWidths& anchos,
+                          const ReportAligns& alineaciones, const ReportRowArray& filas);
 // The CSV: deletes `archivo`, writes the header line and one line per row (`columnas` texts
 // joined by "|", no quoting, UTF-8 without a byte-order mark, CR LF) and opens it.
 void ExportarCsv(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas);

@@ -2,14 +2,23 @@
 // executable only: the areas' libraries sit above the application's library.
 #include "Comandos.h"
 
+#include "dlgAltasBajasGrid.h"
+#include "dlgApertura.h"
+#include "dlgAutorizacion.h"
+#include "dlgCaja.h"
 #include "dlgCambioPassword.h"
+#include "dlgClienteGrid.h"
 #include "dlgConexionesActivasGrid.h"
 #include "dlgEmpresasGrid.h"
 #include "dlgGColonias.h"
 #include "dlgGMunicipios.h"
+#include "dlgGrupoGrid.h"
 #include "dlgInhabilesGrid.h"
 #include "dlgLogAccesoGrid.h"
+#include "dlgProductoaGrid.h"
+#include "dlgProductopGrid.h"
 #include "dlgRActUsuario.h"
+#include "dlgSimuladorProductosGrid.h"
 #include "dlgSucursalGrid.h"
 #include "dlgUsuarioGrid.h"
 
@@ -33,7 +42,22 @@ struct RegistroDialogos {
         RegistrarDialogo(8, AbrirModal<dlgRActUsuario>);
         RegistrarDialogo(9, AbrirModal<dlgCambioPassword>);
         // Promotion.
+        RegistrarDialogo(10, AbrirModal<dlgClienteGrid>);
+        RegistrarDialogo(11, AbrirModal<dlgGrupoGrid>);
+        RegistrarDialogo(15, AbrirModal<dlgAltasBajasGrid>);
         RegistrarDialogo(12, AbrirModal<dlgEmpresasGrid>);
+        RegistrarDialogo(13, AbrirModal<dlgSimuladorProductosGrid>);
+        // Savings.
+        RegistrarDialogo(14, AbrirModal<dlgApertura>);
+        RegistrarDialogo(16, AbrirModal<dlgProductopGrid>);
+        // Loans.
+        RegistrarDialogo(32, AbrirModal<dlgProductoaGrid>);
+        // Cash desk: the teller's window; the authorisation dialog always makes a new one.
+        RegistrarDialogo(17, AbrirModal<dlgCaja>);
+        RegistrarDialogo(19, [](wxWindow* padre) {
+            dlgAutorizacion dlg(padre, -1);
+            dlg.ShowModal();
+        });
     }
 } registro;
 

@@ -1,0 +1,117 @@
+// The client list, its forms and the additions and removals report on the generated branch: the
+// list of a month and of a year (scliente) beside a plain SELECT of the same rows, the list's load
+// into the cache (loadClientes) beside the function alone, the report over a year of every branch
+// (rabrclientes) beside plain SQL with the same joins, and each form function beside a bare
+// primary-key select. The references go through bare libpq on a connection of their own.
+#include <cstdio>
+#include <tuple>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Caches.h"
+#include "Directo.h"
+#include "Medicion.h"
+#include "Registro.h"
+#include "Sesion.h"
+
+namespace {
+
+using bench::Directo;
+using bench::env;
+
+const std::string kEsquema = env("ZAFRE_SUCURSAL", "grande");
+
+void llamar(const std::string& sql) {
+    leerSinError(sql);
+    gResultado.clear();
+}
+
+void medir(Directo& d, std::vector<bench::Fila>& filas) {
+    // The busiest month of the busiest year.
+    const std::string anio = d.valor("SELECT extract(year FROM fechasolicitud)::int FROM " + kEsquema +
+                                     ".cliente WHERE fechasolicitud IS NOT NULL GROUP BY 1 ORDER BY count(*) DESC LIMIT 1");
+    const std::string mes = d.valor("SELECT extract(month FROM fechasolicitud)::int FROM " + kEsquema +
+                                    ".cliente WHERE extract(year FROM fechasolicitud) = " + anio +
+                                    " GROUP BY 1 ORDER BY count(*) DESC LIMIT 1");
+    const std::string desdeMes = anio + "-" + mes + "-01";
+    for (const auto& [que, m, desde, hasta] :
+         std::vector<std::tuple<std::string, std::string, std::string, std::string>>{
+             {"un mes", mes, "date '" + desdeMes + "'", "date '" + desdeMes + "' + interval '1 month'"},
+             {"un año", "0", "date '" + anio + "-01-01'", "date '" + anio + "-01-01' + interval '1 year'"}}) {
+        const std::string funcion = "SELECT * FROM scliente(" + anio + ", " + m + ")";
+        const std::string plano = "SELECT * FROM " + kEsquema + ".vcliente WHERE fechasolicitud >= " + desde +
+                                  " AND fechasolicitud < " + hasta + " ORDER BY id";
+        filas.push_back(bench::comparar("scliente de " + que + " vs SELECT plano", [&] { llamar(funcion); },
+                                        [&] { d.run(plano); }, 3, 5, 1.5));
+        filas.back().nota = d.valor("SELECT count(*) FROM (" + plano + ") x") + " expedientes";
+        const int a = std::stoi(anio), mm = std::stoi(m);
+        filas.push_back(bench::comparar("carga de la lista de " + que + " vs scliente", [&] { loadClientes(a, mm); },
+                                        [&] { llamar(funcion); }, 3, 5, 2.0));
+        filas.back().nota = "loadClientes (el llenado de la rejilla necesita pantalla y no se mide aquí)";
+    }
+
+    const std::string sucursal = d.valor("SELECT id FROM public.sucursal WHERE esquema = '" + kEsquema + "'");
+    // The same joins over every branch schema, as the consolidated report reads them.
+    std::string plano;
+    for (const std::string& e : d.columna("SELECT DISTINCT lower(esquema) FROM public.sucursal s JOIN pg_namespace n "
+                                          "ON n.nspname = lower(s.esquema) ORDER BY 1")) {
+        if (!plano.empty()) plano += " UNION ALL ";
+        plano += "SELECT btrim(c.clave) AS clave, CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)::text ELSE "
+                 "c.paterno || ' ' || c.materno || ' ' || c.nombre END, concat_ws(', ', c.calle, o.nombrecolonia, "
+                 "m.nombremunicipio, e.nombreestado), h.fecha, t.descripcion, s.descripcion, btrim(c.promotor), h.id "
+                 "FROM " + e + ".clienteestatus h JOIN " + e + ".cliente c ON c.id = h.cliente JOIN public.tipocliente t "
+                 "ON t.id = c.tipocliente JOIN public.estatuscliente s ON s.id = h.estatus LEFT JOIN " + e + ".colonia o "
+                 "ON o.coloniaid = c.colonia LEFT JOIN " + e + ".municipio m ON m.municipioid = c.municipio LEFT JOIN "
+                 "public.estado e ON e.estadoid = c.estado WHERE h.fecha BETWEEN '" + anio + "-01-01' AND '" + anio +
+                 "-12-31' AND h.estatus <> 1";
+    }
+    plano = "SELECT * FROM (" + plano + ") r ORDER BY fecha, clave, id";
+    filas.push_back(bench::comparar(
+        "rabrclientes de un año consolidado vs SQL plano",
+        [&] { llamar("select * from rabrclientes(0,'" + anio + "-01-01', '" + anio + "-12-31',0,0, '<TODOS>');"); },
+        [&] { d.run(plano); }, 3, 5, 1.5));
+    filas.back().nota = d.valor("SELECT count(*) FROM (" + plano + ") x") + " cambios de estatus";
+
+    std::vector<std::string> ids = d.columna("SELECT id FROM " + kEsquema + ".cliente WHERE btrim(clave) <> '' "
+                                             "ORDER BY hashint4(id) LIMIT 64");
+    std::vector<std::string> claves = d.columna("SELECT clave FROM " + kEsquema + ".cliente WHERE btrim(clave) <> '' "
+                                                "ORDER BY hashint4(id) LIMIT 64");
+    if (ids.empty()) throw std::runtime_error("no hay expedientes que medir: ¿se generó la sucursal?");
+    size_t a = 0, b = 0;
+    auto pk = [&] { d.run("SELECT * FROM " + kEsquema + ".cliente WHERE id = " + ids[b++ % ids.size()]); };
+    filas.push_back(bench::comparar("fsolicitud vs PK",
+                                    [&] { llamar("SELECT * FROM fsolicitud('" + claves[a++ % claves.size()] + "',1);"); },
+                                    pk, 30, 5, 3.0));
+    for (const char* f : {"fsolicitudprestamoindividual", "fchecklistindividual", "fchecklistgrupal", "fautorizacionburo",
+                          "fverificaciondomicilio", "fvisitaocular"}) {
+        filas.push_back(bench::comparar(std::string(f) + " vs PK",
+                                        [&] { llamar(std::string("SELECT * FROM ") + f + "(" + ids[a++ % ids.size()] + "," + sucursal + ");"); },
+                                        pk, 30, 5, 3.0));
+    }
+    filas.push_back(bench::comparar("rgarantialiquida vs PK",
+                                    [&] { llamar("SELECT * FROM rgarantialiquida(" + ids[a++ % ids.size()] + "," + sucursal + ",1);"); },
+                                    pk, 30, 5, 3.0));
+}
+
+}  // namespace
+
+int main() {
+    std::vector<bench::Fila> filas;
+    try {
+        Directo d(true);
+        conectar(env("ZAFRE_PGSOCK", "/tmp"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
+                 env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+        llamar("SET search_path = public, " + kEsquema);
+        {
+            bench::Silencio silencio;
+            medir(d, filas);
+        }
+        desconectar();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_lista: %s\n", e.what());
+        return 1;
+    }
+    bench::informe(filas, env("ZAFRE_BENCH_RESULTADOS", "bench/results"));
+    return 0;
+}

@@ -1,0 +1,58 @@
+// "Registro de Movimientos": the teller's window. One client is looked up (F3, with its notice),
+// its movements gathered in the cart through F4 and F5, the cash counted in and out by
+// denomination, and the whole cart registered under one folio (F10) and its receipts printed.
+#pragma once
+
+#include <wx/datectrl.h>
+#include <wx/dialog.h>
+#include <wx/grid.h>
+#include <wx/textctrl.h>
+
+#include <string>
+
+#include "ReglasCaja.h"
+#include "Transaccion.h"
+
+class dlgCaja : public wxDialog {
+public:
+    explicit dlgCaja(wxWindow* parent);
+    enum {
+        kIdBuscar = 11401, kIdDeposito, kIdRetiro, kIdCancelar, kIdConsultaPrestamos, kIdConsultaHaberes,
+        kIdReimprimir, kIdRegistrar, kIdAyuda, kIdClave, kIdCarrito, kIdRecibido, kIdPagado
+    };
+
+    void OnBuscar(wxCommandEvent& event);
+    void OnDeposito(wxCommandEvent& event);
+    void OnRetiro(wxCommandEvent& event);
+    void OnNoHabilitada(wxCommandEvent& event);
+    void OnReimprimir(wxCommandEvent& event);
+    void OnRegistrar(wxCommandEvent& event);
+    void OnGridCellChange(wxGridEvent& event);
+    void ResetWindow();
+    void FillCartGrid();
+
+    long clienteID = 0;
+    std::string claveCliente;   // the key the last lookup found (what F4 and F5 pass on)
+    Transaccion transaccion;
+
+    wxTextCtrl* clave = nullptr;
+    wxTextCtrl* nombre = nullptr;
+    wxTextCtrl* tercero = nullptr;
+    wxGrid* carrito = nullptr;
+    wxGrid* recibido = nullptr;
+    wxGrid* pagado = nullptr;
+    wxTextCtrl* totalDepositos = nullptr;
+    wxTextCtrl* totalRetiros = nullptr;
+    wxTextCtrl* totalNeto = nullptr;
+    wxTextCtrl* totalRecibido = nullptr;
+    wxTextCtrl* totalPagado = nullptr;
+    wxTextCtrl* efectivo = nullptr;
+    wxTextCtrl* cambio = nullptr;
+
+private:
+    void preparaConteo(wxGrid* grid);
+    caja::RejillaConteo leeConteo(wxGrid* grid) const;
+    // The client of a key: true when found (id, name and third field set).
+    bool buscaClave(const std::string& texto);
+    bool necesitaCliente();
+};

@@ -1,0 +1,42 @@
+#include "dlgPideAutorizacion.h"
+
+#include <wx/sizer.h>
+
+#include "Ayuda.h"
+#include "Forma.h"
+#include "Imagenes.h"
+#include "Sesion.h"
+#include "Valores.h"
+
+dlgPideAutorizacion::dlgPideAutorizacion(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Autorizacion", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+    gAutorizacionID = 0;
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(CrearBarra(this, {{kIdGuardar, " F10-Guardar", " Guardar", guardar_xpm}}), 0, wxEXPAND);
+    MarcoCampos marco(this, sizer);
+    marco.filaVacia();
+    marco.etiqueta("Clave Autorización:");
+    clave = new wxTextCtrl(marco.caja(), kIdClave, "", wxDefaultPosition, wxSize(120, -1));
+    marco.agrega(clave);
+    marco.filaVacia();
+    SetSizerAndFit(sizer);
+    Centre();
+    Bind(wxEVT_TOOL, &dlgPideAutorizacion::OnGuardar, this, kIdGuardar);
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { MostrarAyuda(kAyudaAutorizaciones); }, kIdAyuda);
+    poneTeclas(this, {{WXK_F10, kIdGuardar}, {WXK_F1, kIdAyuda}});
+    clave->SetFocus();
+}
+
+void dlgPideAutorizacion::OnGuardar(wxCommandEvent&) {
+    // The key as typed: the server decides whether it matches.
+    leerSinError(sqlf("SELECT * from sautorizacion('%s');", q(toLatin1(clave->GetValue())).c_str()));
+    if (gResultado.rows() > 0 && gResultado.intValue(0, 8) == 0) {
+        autorizacion.autorizacionid = static_cast<long>(gResultado.longValue(0, 0));
+        gAutorizacionID = static_cast<int>(autorizacion.autorizacionid);
+        Trazar("AutorizacionID", autorizacion.autorizacionid);
+        Close();
+        return;
+    }
+    muestraError(nullptr, "No existe clave de autorización, Verifique !!!");
+}

@@ -1,0 +1,67 @@
+#include "dlgRetiroi.h"
+
+#include <algorithm>
+
+#include "Autorizacion.h"
+#include "Forma.h"
+#include "Sesion.h"
+#include "Sucursal.h"
+#include "Transaccion.h"
+#include "Valores.h"
+#include "dlgPideAutorizacion.h"
+
+dlgRetiroi::dlgRetiroi(wxWindow* parent, long cliente, const char* clave)
+    : DialogoMovimiento(parent, "Retiro", "Retiro", cliente, "") {
+    prepara(retiro, clave);
+    camposCaptura();
+    termina(false);
+}
+
+bool dlgRetiroi::autoriza(bool reciprocidad) {
+    gAutorizacionID = 0;
+    {
+        dlgPideAutorizacion pide(this);
+        pide.ShowModal();
+    }
+    if (gAutorizacionID <= 0) return false;
+    Autorizacion a;
+    a.autorizacionid = gAutorizacionID;
+    a.Select();
+    if (a.estatus != 0) return false;
+    // It must fit: not another client's loan, and for "RP" granted to allow the withdrawal.
+    if (a.prestamoid > 0 && std::find(prestamos_.begin(), prestamos_.end(), a.prestamoid) == prestamos_.end()) {
+        muestraError(nullptr, L"La autorización es de un préstamo de otro cliente: no permite este retiro");
+        return false;
+    }
+    if (reciprocidad && a.permiteretiro != 1) {
+        muestraError(nullptr, L"La autorización no permite el retiro de reciprocidad");
+        return false;
+    }
+    a.UpdateEstatus();
+    return true;
+}
+
+bool dlgRetiroi::Guardar(long contrato, const std::string&, double) {
+    const double importe = importeCapturado();
+    Sucursal sucursal;
+    sucursal.Clear();
+    sucursal.id = gSucursalID;
+    sucursal.Select();
+    Trazar("Retiro maximo " + std::to_string(sucursal.retiroMaximo));
+    retiro.producto = productoElegido();
+    prestamos_.clear();
+    leerSinError(sqlf("SELECT * from sprestamosvigentes(%li);", cliente_));
+    for (int i = 0; i < gResultado.rows(); ++i) prestamos_.push_back(static_cast<long>(gResultado.longValue(i, 0)));
+    gResultado.clear();
+    const bool necesita = (retiro.producto == "AA" && importe > sucursal.retiroMaximo) ||
+                          (retiro.producto == "RP" && !prestamos_.empty());
+    if (necesita && !autoriza(retiro.producto == "RP")) return false;
+    Trazar("Contrato --> " + std::to_string(numeroElegido()));
+    retiro.contrato = contrato;
+    retiro.importe = importe;
+    retiro.importe2 = 0.0;
+    retiro.concepto = trimRightCopy(toLatin1(concepto->GetValue())).substr(0, Retiro::kConcepto);
+    Trazar(std::to_string(importe));
+    gMapRetiros.emplace(static_cast<int>(gMapRetiros.size()) + 1, retiro);
+    return true;
+}

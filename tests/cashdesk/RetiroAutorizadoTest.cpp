@@ -1,0 +1,144 @@
+// Withdrawals that need an authorisation, with two tellers (and one teller on two workstations)
+// at the same moment: an authorisation is spent once and allows one withdrawal.
+#include <libpq-fe.h>
+
+#include <string>
+#include <vector>
+
+#include "CajaPruebaTest.h"
+#include "SegundaConexion.h"
+
+namespace {
+
+// A teller's connection to the demo branch; each statement answers its first cell or "ERROR: …".
+class Ventanilla : public prueba::SegundaConexion {
+public:
+    explicit Ventanilla(const prueba::Operador& op)
+        : SegundaConexion(comoUsuario(op.login, op.password, "options='-c search_path=public,centro'")), serie(op.serie) {}
+
+    std::string valor(const std::string& sql) { return resultado(PQexec(get(), sql.c_str())); }
+    std::string respuesta() {
+        std::string v;
+        while (PGresult* r = PQgetResult(get())) v = resultado(r);
+        return v;
+    }
+    const std::string serie;
+
+private:
+    static std::string resultado(PGresult* r) {
+        std::string v;
+        if (PQresultStatus(r) == PGRES_FATAL_ERROR) {
+            const char* m = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+            v = std::string("ERROR: ") + (m ? m : "");
+        } else if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0) {
+            v = PQgetvalue(r, 0, 0);
+        }
+        PQclear(r);
+        return v;
+    }
+};
+
+bool rechazo(const std::string& respuesta) { return respuesta.rfind("ERROR: ", 0) == 0; }
+
+class RetiroAutorizadoTest : public caja::CajaPrueba {
+protected:
+    prueba::Operador uno{"RAA", {301, 312}};
+    prueba::Operador dos{"RAB", {301, 312}};
+    std::vector<int> contratos;
+    std::vector<std::string> autorizaciones;
+
+    void TearDown() override {
+        // What the test's "AA" contracts and authorisations left: folios, vouchers, movements.
+        std::string lista = "0", claves = "0";
+        for (int c : contratos) lista += "," + std::to_string(c);
+        for (const auto& a : autorizaciones) claves += "," + a;
+        caja::consulta("SET client_min_messages = warning;"
+                       "CREATE TEMP TABLE f AS SELECT DISTINCT folio FROM movimiento WHERE contratoid IN (" + lista + ");"
+                       "CREATE TEMP TABLE z AS SELECT poliza FROM foliocaja WHERE folio IN (SELECT folio FROM f) AND poliza IS NOT NULL;"
+                       "DELETE FROM autorizacion WHERE autorizacionid IN (" + claves + ");"
+                       "DELETE FROM movipoliza WHERE poliza IN (SELECT poliza FROM z);"
+                       "DELETE FROM tabulacion WHERE transaccion IN (SELECT folio FROM f);"
+                       "DELETE FROM movimiento WHERE folio IN (SELECT folio FROM f);"
+                       "DELETE FROM foliocaja WHERE folio IN (SELECT folio FROM f);"
+                       "DELETE FROM poliza WHERE id IN (SELECT poliza FROM z);"
+                       "DELETE FROM contrato WHERE contratoid IN (" + lista + ");");
+    }
+
+    // An "AA" account of the test's client holding 30,000.00 (above the branch's 20,000.00 limit).
+    int cuentaAA() {
+        const int id = std::stoi(caja::consulta(
+            "SELECT icontrato(1, 'ADM', 'AA', 0, " + std::to_string(cliente) +
+            ", 'ADM', 0, 0, current_date::text, current_date::text, 0, 2, 0, current_date::text, 0, 0, 0, 1)"));
+        contratos.push_back(id);
+        caja::consulta("BEGIN; CREATE TEMP TABLE n AS SELECT utransaccionid(1) AS folio; COMMIT;"
+                       "BEGIN; SELECT fdeposito((SELECT folio FROM n), " + std::to_string(cliente) + ", 0, " +
+                       std::to_string(id) + ", 'CJ1', current_date::text, 'AA', 30000, 0, 'APERTURA');"
+                       "SELECT itabulacion(1, 15, 1, 30000, 30000, '', '', '', (SELECT folio FROM n)); COMMIT;");
+        return id;
+    }
+    std::string autorizacion() {
+        autorizaciones.push_back(caja::consulta(
+            "SELECT iautorizacion(0, 'ADM', to_char(current_date, 'DD/MM/YYYY'), 0, 0, 0, 'RETIRO', 0)"));
+        return autorizaciones.back();
+    }
+    // A withdrawal of 25,000.00 paid by transfer, up to (not including) its COMMIT.
+    std::string retiro(Ventanilla& v, int contrato) {
+        const std::string folio = v.valor("SELECT utransaccionid(1)");
+        return "BEGIN; SELECT fretiro(" + folio + ", " + std::to_string(cliente) + ", 0, " + std::to_string(contrato) +
+               ", '" + v.serie + "', current_date::text, 'AA', 25000, 0, 'RETIRO''S'); "
+               "SELECT itabulacion(1, 15, -1, 25000, -25000, '', '', '', " + folio + ")";
+    }
+};
+
+TEST_F(RetiroAutorizadoTest, TwoTellersSpendingOneAuthorisationAtOnceOnlyOneGetsIt) {
+    const std::string id = autorizacion();
+    Ventanilla a(uno), b(dos);
+    a.valor("BEGIN");
+    EXPECT_EQ(a.valor("SELECT uautorizacionestatus(" + id + ")"), "1");
+    b.enviar("SELECT uautorizacionestatus(" + id + ")");
+    EXPECT_TRUE(b.esperando(300)) << "the second teller waits for the first";
+    a.valor("COMMIT");
+    EXPECT_EQ(b.respuesta(), "ERROR: La autorización ya fue utilizada: no puede usarse otra vez");
+}
+
+TEST_F(RetiroAutorizadoTest, AnAuthorisationSpentByOneTellerDoesNotAllowAnothersWithdrawal) {
+    const int c1 = cuentaAA();
+    Ventanilla a(uno), b(dos);
+    EXPECT_EQ(a.valor("SELECT uautorizacionestatus(" + autorizacion() + ")"), "1");
+    EXPECT_EQ(b.valor(retiro(b, c1)), "ERROR: El retiro requiere autorización");
+    b.valor("ROLLBACK");
+    EXPECT_DOUBLE_EQ(saldo(c1), 30000.0);
+}
+
+TEST_F(RetiroAutorizadoTest, OneTellerOnTwoWorkstationsBindsTheAuthorisationToOneWithdrawal) {
+    const int c1 = cuentaAA(), c2 = cuentaAA();
+    const std::string id = autorizacion();
+    Ventanilla a(uno), a2(uno);
+    EXPECT_EQ(a.valor("SELECT uautorizacionestatus(" + id + ")"), "1");
+    EXPECT_FALSE(rechazo(a.valor(retiro(a, c1))));
+    a2.enviar(retiro(a2, c2));
+    EXPECT_TRUE(a2.esperando(300)) << "the second workstation waits for the authorisation the first holds";
+    EXPECT_FALSE(rechazo(a.valor("COMMIT")));
+    EXPECT_EQ(a2.respuesta(), "ERROR: El retiro requiere autorización");
+    a2.valor("ROLLBACK");
+    EXPECT_DOUBLE_EQ(saldo(c1), 5000.0);
+    EXPECT_DOUBLE_EQ(saldo(c2), 30000.0);
+    EXPECT_EQ(caja::consulta("SELECT m.contratoid FROM autorizacion a JOIN movimiento m USING (movimientoid) "
+                             "WHERE a.autorizacionid = " + id),
+              std::to_string(c1));
+}
+
+TEST_F(RetiroAutorizadoTest, AWithdrawalRolledBackLeavesTheAuthorisationForTheRetry) {
+    const int c1 = cuentaAA(), c2 = cuentaAA();
+    Ventanilla a(uno);
+    EXPECT_EQ(a.valor("SELECT uautorizacionestatus(" + autorizacion() + ")"), "1");
+    EXPECT_FALSE(rechazo(a.valor(retiro(a, c1))));
+    a.valor("ROLLBACK");
+    EXPECT_FALSE(rechazo(a.valor(retiro(a, c1)))) << "the retry under a new folio takes the same authorisation";
+    EXPECT_FALSE(rechazo(a.valor("COMMIT")));
+    EXPECT_DOUBLE_EQ(saldo(c1), 5000.0);
+    EXPECT_EQ(a.valor(retiro(a, c2)), "ERROR: El retiro requiere autorización") << "a second withdrawal needs another";
+    a.valor("ROLLBACK");
+}
+
+}  // namespace
