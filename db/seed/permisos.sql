@@ -236,3 +236,7 @@ SELECT interno.fdefinepermiso('fsimuladorcaptacionencabezado', ARRAY[203]);
 -- Client files (the individual's and the legal person's): age and the RFC/CURP root.
 SELECT interno.fdefinepermiso('fedad', ARRAY[200]);
 SELECT interno.fdefinepermiso('fcurprfc', ARRAY[200]);
+
+-- Investments: the maturities and their settlement.
+SELECT interno.fdefinepermiso('sprocesarvencimientos', ARRAY[700]);
+SELECT interno.fdefinepermiso('fretiroinversion', ARRAY[700]);
