@@ -726,7 +726,6 @@ DECLARE
   v_d record;
   v_cuentas text[];
   v_total numeric;
-  v_destino integer;
   v_nuevo integer;
   v_resultado smallint;
   v_poliza integer;

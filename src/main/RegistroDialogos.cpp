@@ -11,6 +11,7 @@
 #include "dlgInhabilesGrid.h"
 #include "dlgLogAccesoGrid.h"
 #include "dlgProductoaGrid.h"
+#include "dlgProcesaInv.h"
 #include "dlgProductopGrid.h"
 #include "dlgRActUsuario.h"
 #include "dlgSimuladorProductosGrid.h"
@@ -42,6 +43,7 @@ struct RegistroDialogos {
         // Savings.
         RegistrarDialogo(14, AbrirModal<dlgApertura>);
         RegistrarDialogo(16, AbrirModal<dlgProductopGrid>);
+        RegistrarDialogo(62, AbrirModal<dlgProcesaInv>);
         // Loans.
         RegistrarDialogo(32, AbrirModal<dlgProductoaGrid>);
     }
