@@ -108,6 +108,30 @@ TEST_F(ProcesaInvTest, ARefusedRowStopsTheRunTheSettledRowsLeaveAndARetrySettles
     EXPECT_EQ(sqlCentro("SELECT monto || '|' || estatus FROM contrato WHERE contratoorigen = " + inversion[4]), "5150.00|1");
 }
 
+// Two workstations settle the same investment: the second waits for the first's lock and is
+// refused once the first commits; the investment is settled once.
+TEST_F(ProcesaInvTest, TwoConnectionsSettlingOneInvestmentOnlyOneSucceeds) {
+    const std::string llamada = "select * from fretiroinversion('" + clave + "'," + inversion[0] + ",'" + gSerieUsuario +
+                                "','" + Fecha::Today().texto() + "','" + bueno + "',1000,30,0,90,0);";
+    prueba::SegundaConexion otra(prueba::SegundaConexion::comoUsuario(
+        sesion.operador.login, sesion.operador.password, "options='-c search_path=public,centro'"));
+    beginTransaction();
+    ejecutar(llamada);
+    otra.enviar("BEGIN; " + llamada + " COMMIT;");
+    EXPECT_TRUE(otra.esperando(300)) << "the second settlement waits for the first";
+    commitTransaction();
+    EXPECT_FALSE(otra.esperando(5000));
+    std::string error;
+    while (PGresult* r = PQgetResult(otra.get())) {
+        if (PQresultStatus(r) == PGRES_FATAL_ERROR) error = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+        PQclear(r);
+    }
+    const std::string numero = sqlCentro("SELECT lpad(nocontrato::text, 6, '0') FROM contrato WHERE contratoid = " + inversion[0]);
+    EXPECT_EQ(error, "La inversión " + bueno + " " + numero + " ya fue liquidada");   // the second connection speaks UTF-8
+    EXPECT_EQ(sqlCentro("SELECT count(*) FROM liquidacioninversion WHERE contratoid = " + inversion[0]), "1");
+    EXPECT_EQ(sqlCentro("SELECT saldo FROM contrato WHERE contratoid = " + ahorro), "1030.00");
+}
+
 TEST_F(ProcesaInvTest, NothingTickedSaysSoAndCallsNothing) {
     dlgProcesaInv d(nullptr);
     for (int r = 0; r < d.grid->GetNumberRows(); ++r) d.grid->SetCellValue(r, dlgProcesaInv::kColProcesa, "");
