@@ -850,3 +850,211 @@ BEGIN
   RETURN v_id;
 END;
 $$;
+
+------------------------------------------------------------------------------------------------
+-- Savings and investment reports. Branch 0 reads every branch schema; cancelled movements never
+-- count; an empty key is an open end of the key range; "<TODOS>" or an empty text is no filter.
+
+CREATE OR REPLACE FUNCTION interno.fesquemasreporte(p_sucursal integer) RETURNS text[]
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_esquemas text[];
+BEGIN
+  -- The branch schemas a report reads: the branch's, or for 0 the session's and every registered one.
+  IF coalesce(p_sucursal, 0) <> 0 THEN
+    RETURN ARRAY[interno.fesquemadesucursal(p_sucursal)];
+  END IF;
+  SELECT array_agg(DISTINCT e ORDER BY e) INTO v_esquemas
+    FROM (SELECT interno.fesquemaactual() AS e
+          UNION
+          SELECT r.esquema FROM interno.fsucursalesregistradas() r
+           WHERE r.esquema IN (SELECT interno.fesquemassucursal())) x
+   WHERE e IS NOT NULL;
+  RETURN coalesce(v_esquemas, '{}');
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.freportesucursales(p_sucursal integer, p_parte text) RETURNS text
+LANGUAGE sql STABLE AS $$
+  -- One query per branch schema (%1$I in p_parte), joined by UNION ALL; '' when there is none.
+  SELECT coalesce(string_agg(format(p_parte, e), E'\nUNION ALL\n'), '')
+    FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fnombrecliente(p_tipopersona integer, p_razonsocial text, p_nombre text,
+                                                  p_paterno text, p_materno text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- A client's name as the reports show it: the company name of a legal person.
+  SELECT CASE WHEN p_tipopersona = 2 THEN btrim(p_razonsocial)
+              ELSE concat_ws(' ', nullif(btrim(p_nombre), ''), nullif(btrim(p_paterno), ''),
+                             nullif(btrim(p_materno), '')) END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rinversiones(p_sucursal integer, p_desde text, p_hasta text, p_clave1 text,
+                                               p_clave2 text, p_producto text, p_estatus integer, p_promotor text)
+RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, vencimiento date, monto numeric,
+               tasa numeric, promotor text, estatus text)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
+  v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
+  v_estatus integer;
+  v_sql text;
+BEGIN
+  -- The investments (classification 2) dated in the range; the status filter is the position of
+  -- the status in id order (0 or less: every status). By date, key and contract.
+  IF coalesce(p_estatus, 0) > 0 THEN
+    SELECT e.estatuscontratoid INTO v_estatus FROM estatuscontrato e ORDER BY e.estatuscontratoid OFFSET p_estatus - 1 LIMIT 1;
+    IF v_estatus IS NULL THEN
+      RETURN;
+    END IF;
+  END IF;
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
+           c.nocontrato, c.producto::text, c.fecha, c.vencimiento, c.monto, c.tasa, c.promotor::text,
+           e.descripcion::text
+      FROM %1$I.contrato c
+      JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 2
+      JOIN %1$I.cliente k ON k.id = c.clienteid
+      JOIN public.estatuscontrato e ON e.estatuscontratoid = c.estatus
+     WHERE c.fecha BETWEEN $1 AND $2 AND ($3 = '' OR k.clave >= $3) AND ($4 = '' OR k.clave <= $4)
+       AND ($5 = '' OR c.producto = $5) AND ($6 IS NULL OR c.estatus = $6) AND ($7 = '' OR c.promotor = $7)$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE 'SELECT * FROM (' || v_sql || ') r ORDER BY 5, 1, 3'
+    USING v_desde, v_hasta, coalesce(p_clave1, ''), coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
+          v_estatus, upper(interno.fseriefiltro(p_promotor));
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rpartesocial(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                               p_parte integer, p_movimiento integer)
+RETURNS TABLE (clave text, nombre text, saldoinicial numeric, depositos numeric, retiros numeric, saldofinal numeric)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_sql text;
+BEGIN
+  -- Per member, the share capital (classification 3) of a month: balance before it, deposits and
+  -- withdrawals in it, balance after it. p_parte 1: complete shares (closing balance at least the
+  -- branch's share amount), 2: incomplete; p_movimiento 1: members who deposited in the month,
+  -- 2: who withdrew. By key.
+  IF coalesce(p_periodo, 0) NOT BETWEEN 1 AND 12 OR coalesce(p_ejercicio, 0) NOT BETWEEN 1900 AND 9999 THEN
+    RETURN;
+  END IF;
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT btrim(k.clave)::text AS clave,
+           interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
+           sum(CASE WHEN m.fecha < $1 THEN m.deposito - m.retiro ELSE 0 END)::numeric(14,2) AS inicial,
+           sum(CASE WHEN m.fecha >= $1 THEN m.deposito ELSE 0 END)::numeric(14,2) AS depositos,
+           sum(CASE WHEN m.fecha >= $1 THEN m.retiro ELSE 0 END)::numeric(14,2) AS retiros,
+           sum(m.deposito - m.retiro)::numeric(14,2) AS final,
+           max(s.partesocial) AS partesocial
+      FROM %1$I.movimiento m
+      JOIN %1$I.contrato c ON c.contratoid = m.contratoid
+      JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 3
+      JOIN %1$I.cliente k ON k.id = c.clienteid
+      LEFT JOIN public.sucursal s ON s.id = c.sucursalid
+     WHERE m.estatus = 1 AND m.fecha < $2
+     GROUP BY k.id, k.clave, k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE 'SELECT r.clave, r.nombre, r.inicial, r.depositos, r.retiros, r.final FROM (' || v_sql || ') r
+     WHERE CASE $3 WHEN 1 THEN r.final >= coalesce(r.partesocial, 0) WHEN 2 THEN r.final < coalesce(r.partesocial, 0)
+                   ELSE true END
+       AND CASE $4 WHEN 1 THEN r.depositos > 0 WHEN 2 THEN r.retiros > 0 ELSE true END
+     ORDER BY r.clave, r.nombre'
+    USING make_date(p_ejercicio, p_periodo, 1), (make_date(p_ejercicio, p_periodo, 1) + interval '1 month')::date,
+          coalesce(p_parte, 0), coalesce(p_movimiento, 0);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rsaldomovimientos(p_sucursal integer, p_clave1 text, p_clave2 text, p_tipo integer,
+                                                    p_ejercicio integer, p_periodo integer, p_minimo numeric,
+                                                    p_maximo numeric, p_producto text)
+RETURNS TABLE (clave text, nombre text, producto text, saldoinicial numeric, depositos numeric, retiros numeric,
+               saldofinal numeric)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_tipo integer;
+  v_sql text;
+BEGIN
+  -- Per client and product, the balance before a month, its deposits and withdrawals and the
+  -- balance after it, for the clients whose closing balance lies within the bounds. The client
+  -- type is its position in id order (0 or less: every type). By key and product.
+  IF coalesce(p_periodo, 0) NOT BETWEEN 1 AND 12 OR coalesce(p_ejercicio, 0) NOT BETWEEN 1900 AND 9999 THEN
+    RETURN;
+  END IF;
+  IF coalesce(p_tipo, 0) > 0 THEN
+    SELECT t.id INTO v_tipo FROM tipocliente t ORDER BY t.id OFFSET p_tipo - 1 LIMIT 1;
+    IF v_tipo IS NULL THEN
+      RETURN;
+    END IF;
+  END IF;
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT btrim(k.clave)::text AS clave,
+           interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
+           (m.producto || ' ' || p.descripcion)::text AS producto,
+           sum(CASE WHEN m.fecha < $1 THEN m.deposito - m.retiro ELSE 0 END)::numeric(14,2) AS inicial,
+           sum(CASE WHEN m.fecha >= $1 THEN m.deposito ELSE 0 END)::numeric(14,2) AS depositos,
+           sum(CASE WHEN m.fecha >= $1 THEN m.retiro ELSE 0 END)::numeric(14,2) AS retiros,
+           sum(m.deposito - m.retiro)::numeric(14,2) AS final
+      FROM %1$I.movimiento m
+      JOIN %1$I.cliente k ON k.id = m.clienteid
+      JOIN public.productop p ON p.clave = m.producto
+     WHERE m.estatus = 1 AND m.fecha < $2 AND ($3 = '' OR k.clave >= $3) AND ($4 = '' OR k.clave <= $4)
+       AND ($5 IS NULL OR k.tipocliente = $5) AND ($6 = '' OR m.producto = $6)
+     GROUP BY k.id, k.clave, k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno, m.producto, p.descripcion$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE 'SELECT * FROM (' || v_sql || ') r WHERE r.final BETWEEN $7 AND $8 ORDER BY 1, 3'
+    USING make_date(p_ejercicio, p_periodo, 1), (make_date(p_ejercicio, p_periodo, 1) + interval '1 month')::date,
+          coalesce(p_clave1, ''), coalesce(p_clave2, ''), v_tipo, upper(interno.fseriefiltro(p_producto)),
+          round(coalesce(p_minimo, 0), 2), round(coalesce(p_maximo, 999999999.99), 2);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rsaldosinversiones(p_sucursal integer, p_fecha text, p_clave1 text, p_clave2 text,
+                                                     p_producto text, p_promotor text)
+RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, vencimiento date,
+               ultimopagointeres date, tasa numeric, monto numeric, diast integer, diasp integer, interesbruto numeric,
+               isr numeric, interesneto numeric, promotor text, esreinversion text, contratoant text,
+               montoant numeric, vencimientoant date, incdec numeric)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_fecha date := interno.fleefecha(p_fecha, 'fecha', 'AAAA-MM-DD');
+  v_sql text;
+BEGIN
+  -- The investments with a positive balance at the end of a date (the sum of their movements to
+  -- it), with the interest accrued to it (to the maturity at most) as the settlement computes it,
+  -- and, for a reinvestment, the investment it renewed and the increase over it. By key and contract.
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
+           c.nocontrato, c.producto::text, c.fecha, c.vencimiento, u.ultimo, c.tasa, b.saldo,
+           c.vencimiento - c.fecha, least(c.vencimiento, $1) - u.ultimo, r.bruto, r.isr, r.neto, c.promotor::text,
+           CASE WHEN a.contratoid IS NULL THEN 'NO' ELSE 'SI' END, coalesce(a.nocontrato::text, ''),
+           coalesce(a.monto, 0), a.vencimiento, CASE WHEN a.contratoid IS NULL THEN 0 ELSE c.monto - a.monto END
+      FROM %1$I.contrato c
+      JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 2
+      JOIN %1$I.cliente k ON k.id = c.clienteid
+     CROSS JOIN LATERAL (SELECT coalesce(sum(m.deposito - m.retiro), 0)::numeric(14,2) AS saldo FROM %1$I.movimiento m
+                          WHERE m.contratoid = c.contratoid AND m.estatus = 1 AND m.fecha <= $1) b
+      -- The last interest payment as it stood at the date: a settlement after it paid from there.
+     CROSS JOIN LATERAL (SELECT coalesce((SELECT c.vencimiento - l.dias FROM %1$I.liquidacioninversion l
+                                           WHERE l.contratoid = c.contratoid AND l.fecha > $1),
+                                         c.ultimopagointeres) AS ultimo) u
+     CROSS JOIN LATERAL interno.frendimientoplazo(c.sucursalid, b.saldo, c.tasa,
+                                                  greatest(least(c.vencimiento, $1) - u.ultimo, 0), p.aplicaisr, true) r
+      LEFT JOIN %1$I.contrato a ON a.contratoid = c.contratoorigen
+     WHERE c.fecha <= $1 AND b.saldo > 0 AND ($2 = '' OR k.clave >= $2) AND ($3 = '' OR k.clave <= $3)
+       AND ($4 = '' OR c.producto = $4) AND ($5 = '' OR c.promotor = $5)$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE 'SELECT * FROM (' || v_sql || ') r ORDER BY 1, 3'
+    USING v_fecha, coalesce(p_clave1, ''), coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
+          upper(interno.fseriefiltro(p_promotor));
+END;
+$$;

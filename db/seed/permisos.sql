@@ -240,3 +240,7 @@ SELECT interno.fdefinepermiso('fcurprfc', ARRAY[200]);
 -- Investments: the maturities and their settlement.
 SELECT interno.fdefinepermiso('sprocesarvencimientos', ARRAY[700]);
 SELECT interno.fdefinepermiso('fretiroinversion', ARRAY[700]);
+SELECT interno.fdefinepermiso('rinversiones', ARRAY[702]);
+SELECT interno.fdefinepermiso('rsaldosinversiones', ARRAY[701]);
+SELECT interno.fdefinepermiso('rpartesocial', ARRAY[306]);
+SELECT interno.fdefinepermiso('rsaldomovimientos', ARRAY[307]);

@@ -1,7 +1,7 @@
 -- Savings products, contracts and beneficiaries: what each writer stores and refuses, and the
 -- columns the record classes read back.
 BEGIN;
-SELECT plan(128);
+SELECT plan(149);
 
 SELECT has_function('public', f, a, f || '(' || array_to_string(a, ', ') || ')') FROM (VALUES
   ('iproductopc', ARRAY['text', 'text', 'text', 'text', 'text', 'text', 'text', 'integer', 'text', 'text', 'integer',
@@ -485,6 +485,101 @@ SELECT is_empty($$SELECT l.poliza FROM liquidacioninversion l JOIN movipoliza m 
                    GROUP BY l.poliza HAVING sum(m.cargo) <> sum(m.abono)$$, 'and every voucher balances to the cent');
 SELECT is_empty($$SELECT * FROM sprocesarvencimientos(0) WHERE id IN (SELECT id FROM caso)$$,
                 'settled investments leave the listing');
+
+------------------------------------------------------------------------------------------------
+-- The reports, on what the settlements above left and on a member's share capital of March 2025.
+
+SELECT results_eq(format($$SELECT monto, diasp, interesbruto, isr, interesneto
+                             FROM rsaldosinversiones(1, %L, 'CEN000001', 'CEN000001', 'ZV1', '<TODOS>')
+                            WHERE contrato = (SELECT nocontrato FROM contrato WHERE contratoid = %s)$$,
+                         current_date - 1, (SELECT id FROM caso WHERE n = 1)),
+                  $$VALUES (10000.00::numeric, 89, 296.67::numeric, 7.32::numeric, 289.35::numeric)$$,
+                  'an investment is alive the day before its settlement, with the interest accrued to that day');
+SELECT is_empty(format($$SELECT * FROM rsaldosinversiones(0, %L, '', '', '', '')
+                          WHERE contrato IN (SELECT nocontrato FROM contrato WHERE contratoid IN (SELECT id FROM caso))$$,
+                       current_date),
+                'and gone on the day it was settled');
+SELECT results_eq(format($$SELECT monto, diast, diasp, interesbruto, isr, interesneto
+                             FROM rsaldosinversiones(0, %L, '', '', 'zv3', '')
+                            WHERE contrato = (SELECT nocontrato FROM contrato WHERE contratoid = %s)$$,
+                         current_date, (SELECT sincuenta FROM rinv)),
+                  format($$SELECT monto, diast, diasp, interesbruto, isr, interesneto FROM sprocesarvencimientos(0)
+                            WHERE id = %s$$, (SELECT sincuenta FROM rinv)),
+                  'at its maturity an investment''s balance and interest are the listing''s');
+SELECT results_eq(format($$SELECT esreinversion, contratoant, montoant, vencimientoant, monto, incdec, inicio
+                             FROM rsaldosinversiones(0, %L, '', '', '', '')
+                            WHERE contrato = (SELECT k.nocontrato FROM contrato k WHERE k.contratoorigen = %s)$$,
+                         current_date, (SELECT id FROM caso WHERE n = 3)),
+                  format($$VALUES ('SI', %L, 20000.00::numeric, current_date, 20577.81::numeric, 577.81::numeric, current_date)$$,
+                         (SELECT nocontrato::text FROM contrato WHERE contratoid = (SELECT id FROM caso WHERE n = 3))),
+                  'a reinvestment shows the investment it renewed and the increase');
+
+SELECT results_eq(format($$SELECT contrato, estatus FROM rinversiones(1, %L, %L, 'CEN000001', 'CEN000001', 'ZV1', 2, 'ADM')
+                            ORDER BY contrato$$, current_date - 90, current_date - 90),
+                  $$SELECT k.nocontrato, 'LIQUIDADO'::text FROM caso c JOIN contrato k ON k.contratoid = c.id
+                     WHERE c.producto = 'ZV1' AND c.dias = 90 ORDER BY 1$$,
+                  'rinversiones: the range, key, product, promoter and status by position (2: LIQUIDADO)');
+SELECT is_empty(format($$SELECT * FROM rinversiones(0, %L, %L, '', '', '<TODOS>', 1, '<TODOS>')
+                          WHERE contrato IN (SELECT nocontrato FROM contrato WHERE contratoid IN (SELECT id FROM caso))$$,
+                       current_date - 90, current_date - 90),
+                'and status 1 (ACTIVO) leaves them out');
+SELECT is((SELECT count(*)::integer FROM rinversiones(0, (current_date - 90)::text, (current_date - 90)::text,
+                                                     'CEN000001', '', '', 0, '') WHERE tp LIKE 'ZV_'),
+          (SELECT count(*)::integer FROM contrato k JOIN cliente c ON c.id = k.clienteid
+            WHERE k.producto LIKE 'ZV_' AND k.fecha = current_date - 90 AND c.clave >= 'CEN000001'),
+          'an empty last key is an open end; status 0 is every status');
+
+DO $$
+DECLARE
+  v_c integer;
+  v_m bigint;
+BEGIN
+  -- The months of 2025 the movements fall in, open in the books.
+  INSERT INTO periodo (sucursal, ejercicio, periodo, estatus, fechainicio, fechafin)
+  SELECT 1, 2025, m, 1, make_date(2025, m, 1), (make_date(2025, m, 1) + interval '1 month - 1 day')::date
+    FROM generate_series(2, 4) m
+   WHERE NOT EXISTS (SELECT 1 FROM periodo p WHERE p.sucursal = 1 AND p.ejercicio = 2025 AND p.periodo = m);
+  PERFORM iproductopc('ZP1', '3101', '', '', '', '', '', 3, '', 'PARTE SOCIAL DE PRUEBA', 1, 1, 1, 0, 0, 0, 0, 0, 0,
+                      0, 0, 0, 0, '', '');
+  v_c := icontrato(1, 'ADM', 'ZP1', 0, 1, 'ADM', 0, 0, '2025-02-01', '2025-02-01', 0, 0, 0, '2025-02-01', 0, 0, 0, 1);
+  PERFORM fdeposito(utransaccionid(1), 1, 0, v_c, 'ADM', d, 'ZP1', i, i, 'PARTE SOCIAL')
+     FROM (VALUES ('2025-02-28', 300), ('2025-03-01', 100), ('2025-03-31', 200), ('2025-04-01', 400)) AS t(d, i);
+  PERFORM fretiro(utransaccionid(1), 1, 0, v_c, 'ADM', '2025-03-20', 'ZP1', 50, 50, 'RETIRO');
+  v_m := fdeposito(utransaccionid(1), 1, 0, v_c, 'ADM', '2025-03-15', 'ZP1', 1000, 1000, 'CANCELADO');
+  UPDATE movimiento SET estatus = 0 WHERE movimientoid = v_m;
+END $$;
+CREATE TEMP TABLE parte (caso text, sentencia text, esperado text);
+INSERT INTO parte VALUES
+  ('March: the boundaries of the month, a cancelled deposit left out', 'rpartesocial(1, 2025, 3, 0, 0)',
+   $$VALUES (300.00::numeric, 300.00::numeric, 50.00::numeric, 550.00::numeric)$$),
+  ('complete (550 against 500)', 'rpartesocial(0, 2025, 3, 1, 2)',
+   $$VALUES (300.00::numeric, 300.00::numeric, 50.00::numeric, 550.00::numeric)$$),
+  ('not incomplete', 'rpartesocial(0, 2025, 3, 2, -1)', $$SELECT 0::numeric, 0::numeric, 0::numeric, 0::numeric WHERE false$$),
+  ('February: incomplete, deposits only', 'rpartesocial(1, 2025, 2, 2, 1)',
+   $$VALUES (0.00::numeric, 300.00::numeric, 0.00::numeric, 300.00::numeric)$$),
+  ('February without withdrawals', 'rpartesocial(1, 2025, 2, 0, 2)', $$SELECT 0::numeric, 0::numeric, 0::numeric, 0::numeric WHERE false$$),
+  ('a period that is no month', 'rpartesocial(1, 2025, 13, 0, 0)', $$SELECT 0::numeric, 0::numeric, 0::numeric, 0::numeric WHERE false$$);
+SELECT results_eq(format('SELECT saldoinicial, depositos, retiros, saldofinal FROM %s WHERE clave = %L', sentencia, 'CEN000001'),
+                  esperado, 'rpartesocial: ' || caso)
+  FROM parte;
+CREATE TEMP TABLE saldos (caso text, sentencia text, filas integer);
+INSERT INTO saldos VALUES
+  ('every filter open', format('rsaldomovimientos(0, %L, %L, -1, 2025, 3, 0, 999999999.99, %L)', '', '', ''), 1),
+  ('the client''s type by position', format('rsaldomovimientos(1, %L, %L, %s, 2025, 3, 0, 999999999.99, %L)', 'CEN000001',
+     'CEN000001', (SELECT count(*) FROM tipocliente t WHERE t.id <= (SELECT tipocliente FROM cliente WHERE id = 1)), 'zp1'), 1),
+  ('another type', format('rsaldomovimientos(1, %L, %L, %s, 2025, 3, 0, 999999999.99, %L)', '', '',
+     (SELECT count(*) FROM tipocliente t WHERE t.id <= (SELECT tipocliente FROM cliente WHERE id = 1)) + 1, 'ZP1'), 0),
+  ('a closing balance on the lower bound', format('rsaldomovimientos(1, %L, %L, 0, 2025, 3, 550, 550, %L)', '', '', 'ZP1'), 1),
+  ('a closing balance below the bounds', format('rsaldomovimientos(1, %L, %L, 0, 2025, 3, 550.01, 9999, %L)', '', '', 'ZP1'), 0),
+  ('keys after the client''s', format('rsaldomovimientos(1, %L, %L, 0, 2025, 3, 0, 9999, %L)', 'CEN000002', '', 'ZP1'), 0);
+SELECT is((SELECT count(*)::integer FROM rsaldomovimientos(0, '', '', 0, 2025, 3, 0, 999999999.99, 'ZP1')
+            WHERE clave = 'CEN000001' AND saldoinicial = 300 AND depositos = 300 AND retiros = 50 AND saldofinal = 550), 1,
+          'rsaldomovimientos: the sums of the month per client and product');
+SELECT is((SELECT count(*)::integer FROM rsaldomovimientos(0, '', '', 0, 2025, 3, 0, 999999999.99, 'ZP1')
+            WHERE clave <> 'CEN000001'), 0, 'only the client with movements of the product');
+SELECT results_eq(format('SELECT count(*)::integer FROM %s WHERE producto LIKE %L', sentencia, 'ZP1 %'),
+                  format('VALUES (%s)', filas), 'rsaldomovimientos: ' || caso)
+  FROM saldos;
 
 SELECT * FROM finish();
 ROLLBACK;
