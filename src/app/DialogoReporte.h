@@ -5,8 +5,10 @@
 // and the CSV. A report says its selectors, its columns, how it reads its rows and its PDF title.
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/dialog.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ public:
         double anchoPdf = 0;                // millimetres
         int alineacion = 0;                 // PDF alignment: 0 left, 1 right, 2 centred
         bool conDatos = true;               // false: an empty column the row texts skip
+        bool enPdf = true;                  // false: a column of the CSV only (they go last)
+        wxString tituloCsv;                 // the CSV heading when it is not the PDF title
     };
 
     enum class Selector {
@@ -35,6 +39,10 @@ public:
         FechaFinal,
         Ejercicio,      // text of at most 10 characters, the current year
         Periodo,        // text of at most 5 characters, the current month
+        Fecha,          // one date picker at today (`desde`)
+        Lista,          // a drop-down list of `opciones`, `ancho` pixels wide, nothing chosen (`listas[id]`)
+        Clave,          // a client key and its " F3 Buscar" tool (`idBuscar`): the client lookup (`claves`)
+        Importe,        // a money text preset to `valor`, at most 15 characters (`importes`)
         Vacio,          // a label alone
     };
 
@@ -42,6 +50,11 @@ public:
         Selector tipo;
         wxString etiqueta;
         int id = wxID_ANY;
+        wxArrayString opciones = {};   // Lista: its entries
+        int ancho = 200;               // Lista: pixels
+        std::string traza = {};        // Lista: what a choice traces
+        int idBuscar = wxID_ANY;       // Clave: the search tool
+        wxString valor = {};           // Importe: the preset text
     };
 
     struct Descripcion {
@@ -96,6 +109,9 @@ public:
     wxDatePickerCtrl* hasta = nullptr;
     wxTextCtrl* ejercicio = nullptr;
     wxTextCtrl* periodo = nullptr;
+    std::map<int, wxOwnerDrawnComboBox*> listas;
+    std::vector<wxTextCtrl*> claves;
+    std::vector<wxTextCtrl*> importes;
     RejillaReporte* grid = nullptr;
 
     // Reads the rows into the grid and the row store the exports write; a refused query leaves
@@ -116,6 +132,12 @@ protected:
     // Integer values of the year and period texts (0 for a text that is not a number).
     int ejercicioElegido() const;
     int periodoElegido() const;
+    // The position of the entry chosen in a list (0 for its first entry, -1 while none is).
+    int posicionElegida(int id) const;
+    // The client lookup of a key field: a typed key is looked up on the server and left as typed;
+    // an empty one opens the client search, takes the key chosen and makes that client the whole
+    // client cache (a search closed without a choice leaves the field empty and the cache alone).
+    void BuscaCliente(wxTextCtrl* campo);
 
 private:
     std::vector<Columna> columnas_;

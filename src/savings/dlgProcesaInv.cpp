@@ -5,6 +5,7 @@
 
 #include "Forma.h"
 #include "Imagenes.h"
+#include "RejillaReporte.h"
 #include "Sesion.h"
 #include "Valores.h"
 
@@ -19,21 +20,6 @@ const Columna kColumnas[dlgProcesaInv::kColumnas] = {
     {"Vencimiento", 100}, {"Ult. Pago Int.", 100}, {"Tasa", 50}, {"Monto", 100}, {"Dias T.", 60},
     {"Dias P.", 60},    {"Int. Bruto", 100}, {"ISR", 70},      {"Int. Neto", 100}, {"Promotor", 80},
     {"*P", 30},         {"*R", 30},         {"Prestamos", 100}};
-
-// What a result column holds, and so how its cell shows it.
-enum class Tipo { Texto, Fecha, Dinero };
-
-wxString celda(const Resultado& r, int fila, int col, Tipo tipo) {
-    const std::string v = r.value(fila, col);
-    switch (tipo) {
-    case Tipo::Fecha: {
-        return fromLatin1(blankZeroDate(Fecha::Parse(v).texto()));
-    }
-    case Tipo::Dinero: return fromLatin1(formatMoney(parseMoney(v)));
-    case Tipo::Texto: break;
-    }
-    return fromLatin1(v);
-}
 
 std::string textoDe(const wxGrid* grid, int fila, int col) { return toLatin1(grid->GetCellValue(fila, col)); }
 
@@ -74,14 +60,15 @@ void dlgProcesaInv::LlenaGrid() {
     const int filas = r.cols() >= 17 ? r.rows() : 0;
     grid->AppendRows(filas);
     Trazar("Filas", filas);
-    const Tipo tipos[17] = {Tipo::Texto, Tipo::Texto, Tipo::Texto, Tipo::Texto, Tipo::Fecha, Tipo::Fecha, Tipo::Fecha,
-                            Tipo::Texto, Tipo::Dinero, Tipo::Texto, Tipo::Texto, Tipo::Dinero, Tipo::Dinero,
-                            Tipo::Dinero, Tipo::Texto, Tipo::Texto, Tipo::Dinero};
+    // Result columns 0 to 14 fill cells 0 to 14 and column 16 cell 17; column 15 only decides "*R".
+    const auto T = Formato::Texto, F = Formato::Fecha, D = Formato::Dinero;
+    const ReportRowArray textos = FilasDeResultado(r, {T, T, T, T, F, F, F, T, D, T, T, D, D, D, T, D},
+                                                   {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16});
     const wxColour gris(237, 236, 235);
     for (int f = 0; f < filas; ++f) {
-        // Result columns 0 to 14 fill cells 0 to 14, column 16 cell 17; column 15 only decides "*R".
-        for (int c = 0; c <= 14; ++c) grid->SetCellValue(f, c, celda(r, f, c, tipos[c]));
-        grid->SetCellValue(f, 17, celda(r, f, 16, Tipo::Dinero));
+        const auto& fila = textos[static_cast<size_t>(f)];
+        for (int c = 0; c <= 14; ++c) grid->SetCellValue(f, c, fila[static_cast<size_t>(c)].wx());
+        grid->SetCellValue(f, 17, fila[15].wx());
         const bool reinvierte = r.intValue(f, 15) == 3;
         grid->SetCellValue(f, kColProcesa, "1");
         grid->SetCellValue(f, kColReinvierte, reinvierte ? "1" : "0");
