@@ -992,20 +992,22 @@ BEGIN
       RETURN;
     END IF;
   END IF;
+  -- The movements are summed per client and product first; names and descriptions join the sums.
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT btrim(k.clave)::text AS clave,
            interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
-           (m.producto || ' ' || p.descripcion)::text AS producto,
-           sum(CASE WHEN m.fecha < $1 THEN m.deposito - m.retiro ELSE 0 END)::numeric(14,2) AS inicial,
-           sum(CASE WHEN m.fecha >= $1 THEN m.deposito ELSE 0 END)::numeric(14,2) AS depositos,
-           sum(CASE WHEN m.fecha >= $1 THEN m.retiro ELSE 0 END)::numeric(14,2) AS retiros,
-           sum(m.deposito - m.retiro)::numeric(14,2) AS final
-      FROM %1$I.movimiento m
-      JOIN %1$I.cliente k ON k.id = m.clienteid
-      JOIN public.productop p ON p.clave = m.producto
-     WHERE m.estatus = 1 AND m.fecha < $2 AND ($3 = '' OR k.clave >= $3) AND ($4 = '' OR k.clave <= $4)
-       AND ($5 IS NULL OR k.tipocliente = $5) AND ($6 = '' OR m.producto = $6)
-     GROUP BY k.id, k.clave, k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno, m.producto, p.descripcion$q$);
+           (r.producto || ' ' || p.descripcion)::text AS producto, r.inicial, r.depositos, r.retiros, r.final
+      FROM (SELECT m.clienteid, m.producto,
+                   sum(CASE WHEN m.fecha < $1 THEN m.deposito - m.retiro ELSE 0 END)::numeric(14,2) AS inicial,
+                   sum(CASE WHEN m.fecha >= $1 THEN m.deposito ELSE 0 END)::numeric(14,2) AS depositos,
+                   sum(CASE WHEN m.fecha >= $1 THEN m.retiro ELSE 0 END)::numeric(14,2) AS retiros,
+                   sum(m.deposito - m.retiro)::numeric(14,2) AS final
+              FROM %1$I.movimiento m
+             WHERE m.estatus = 1 AND m.fecha < $2 AND ($6 = '' OR m.producto = $6)
+             GROUP BY m.clienteid, m.producto) r
+      JOIN %1$I.cliente k ON k.id = r.clienteid
+      JOIN public.productop p ON p.clave = r.producto
+     WHERE ($3 = '' OR k.clave >= $3) AND ($4 = '' OR k.clave <= $4) AND ($5 IS NULL OR k.tipocliente = $5)$q$);
   IF v_sql = '' THEN
     RETURN;
   END IF;

@@ -495,7 +495,7 @@ SELECT results_eq(format($$SELECT monto, diasp, interesbruto, isr, interesneto
                          current_date - 1, (SELECT id FROM caso WHERE n = 1)),
                   $$VALUES (10000.00::numeric, 89, 296.67::numeric, 7.32::numeric, 289.35::numeric)$$,
                   'an investment is alive the day before its settlement, with the interest accrued to that day');
-SELECT is_empty(format($$SELECT * FROM rsaldosinversiones(0, %L, '', '', '', '')
+SELECT is_empty(format($$SELECT * FROM rsaldosinversiones(1, %L, 'CEN000001', 'CEN000001', '', '')
                           WHERE contrato IN (SELECT nocontrato FROM contrato WHERE contratoid IN (SELECT id FROM caso))$$,
                        current_date),
                 'and gone on the day it was settled');
@@ -507,7 +507,7 @@ SELECT results_eq(format($$SELECT monto, diast, diasp, interesbruto, isr, intere
                             WHERE id = %s$$, (SELECT sincuenta FROM rinv)),
                   'at its maturity an investment''s balance and interest are the listing''s');
 SELECT results_eq(format($$SELECT esreinversion, contratoant, montoant, vencimientoant, monto, incdec, inicio
-                             FROM rsaldosinversiones(0, %L, '', '', '', '')
+                             FROM rsaldosinversiones(1, %L, 'CEN000001', 'CEN000001', '', '')
                             WHERE contrato = (SELECT k.nocontrato FROM contrato k WHERE k.contratoorigen = %s)$$,
                          current_date, (SELECT id FROM caso WHERE n = 3)),
                   format($$VALUES ('SI', %L, 20000.00::numeric, current_date, 20577.81::numeric, 577.81::numeric, current_date)$$,
@@ -519,7 +519,7 @@ SELECT results_eq(format($$SELECT contrato, estatus FROM rinversiones(1, %L, %L,
                   $$SELECT k.nocontrato, 'LIQUIDADO'::text FROM caso c JOIN contrato k ON k.contratoid = c.id
                      WHERE c.producto = 'ZV1' AND c.dias = 90 ORDER BY 1$$,
                   'rinversiones: the range, key, product, promoter and status by position (2: LIQUIDADO)');
-SELECT is_empty(format($$SELECT * FROM rinversiones(0, %L, %L, '', '', '<TODOS>', 1, '<TODOS>')
+SELECT is_empty(format($$SELECT * FROM rinversiones(1, %L, %L, 'CEN000001', 'CEN000001', '<TODOS>', 1, '<TODOS>')
                           WHERE contrato IN (SELECT nocontrato FROM contrato WHERE contratoid IN (SELECT id FROM caso))$$,
                        current_date - 90, current_date - 90),
                 'and status 1 (ACTIVO) leaves them out');
