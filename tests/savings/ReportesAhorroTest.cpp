@@ -59,14 +59,18 @@ TEST_F(ReportesAhorroTest, InvestmentReportSendsItsFiltersAndShowsTheServersRows
     const std::string desde = std::to_string(wxDateTime::Today().GetYear()) + "-01-01";
     EXPECT_EQ(ultima("rinversiones"),
               "select * from rinversiones(1, '" + desde + "', '" + hoy() + "', '', '', '<TODOS>', 1, '' );");
-    const std::string esperadas = enCentro("SELECT count(*) FROM contrato c JOIN productop p ON p.clave = c.producto "
-                                           "WHERE p.clasificacion = 2 AND c.estatus = 1 AND c.fecha BETWEEN '" + desde +
-                                           "' AND current_date");
+    // The demo's own product from here on: tests running beside this one write investments of theirs.
+    prueba::eligeTexto(dlg.listas[dlgRInversiones::kIdProducto], "PAG PAGARE A PLAZO FIJO");
+    prueba::herramienta(dlg, dlgRInversiones::kIdActualizar);
+    EXPECT_EQ(ultima("rinversiones"),
+              "select * from rinversiones(1, '" + desde + "', '" + hoy() + "', '', '', 'PAG', 1, '' );");
+    const std::string esperadas = enCentro("SELECT count(*) FROM contrato c WHERE c.producto = 'PAG' AND c.estatus = 1 "
+                                           "AND c.fecha BETWEEN '" + desde + "' AND current_date");
     ASSERT_EQ(std::to_string(dlg.grid->GetNumberRows()), esperadas);
     ASSERT_GT(dlg.grid->GetNumberRows(), 0);
     const std::string primera = enCentro("SELECT promotor || '|' || btrim(clave) || '|' || to_char(monto, 'FM999,990.00') || '|' "
                                          "|| estatus FROM rinversiones(1, '" + desde + "', '" + hoy() +
-                                         "', '', '', '', 1, '') LIMIT 1");
+                                         "', '', '', 'PAG', 1, '') LIMIT 1");
     EXPECT_EQ(dlg.grid->GetCellValue(0, 0) + "|" + dlg.grid->GetCellValue(0, 1) + "|" + dlg.grid->GetCellValue(0, 7) + "|" +
                   dlg.grid->GetCellValue(0, 9),
               wxString::FromUTF8(primera));
@@ -87,8 +91,12 @@ TEST_F(ReportesAhorroTest, InvestmentBalancesPdfHoldsFifteenColumnsAndItsCsvTwen
     dlgRSaldosInversiones dlg(nullptr);
     prueba::herramienta(dlg, dlgRSaldosInversiones::kIdActualizar);
     EXPECT_EQ(ultima("rsaldosinversiones"), "select * from rsaldosinversiones(1, '" + hoy() + "', '', '','', '');");
+    // The demo's own product: tests running beside this one write investments of theirs.
+    prueba::eligeTexto(dlg.listas[dlgRSaldosInversiones::kIdProducto], "PAG PAGARE A PLAZO FIJO");
+    prueba::herramienta(dlg, dlgRSaldosInversiones::kIdActualizar);
+    EXPECT_EQ(ultima("rsaldosinversiones"), "select * from rsaldosinversiones(1, '" + hoy() + "', '', '','PAG', '');");
     EXPECT_EQ(std::to_string(dlg.grid->GetNumberRows()),
-              enCentro("SELECT count(*) FROM rsaldosinversiones(1, '" + hoy() + "', '', '', '', '')"));
+              enCentro("SELECT count(*) FROM rsaldosinversiones(1, '" + hoy() + "', '', '', 'PAG', '')"));
     ASSERT_GT(dlg.grid->GetNumberRows(), 0);
     EXPECT_EQ(dlg.grid->GetCellValue(0, 15), "NO");
     prueba::herramienta(dlg, dlgRSaldosInversiones::kIdCsv);
@@ -114,12 +122,14 @@ TEST_F(ReportesAhorroTest, ShareCapitalReportKeepsItsCsvHeadingAndSendsItsPositi
                                           std::to_string(f.mes()) + ",-1,-1);");
     prueba::elige(dlg.listas[dlgParteSocialGrid::kIdParteSocial], 1);
     prueba::elige(dlg.listas[dlgParteSocialGrid::kIdMovimiento], 0);
-    dlg.periodo->ChangeValue("0" + std::to_string(f.mes()));
+    // Last month (tests running beside this one write movements today), typed with a leading zero.
+    const int mes = std::max(f.mes() - 1, 1);
+    dlg.periodo->ChangeValue("0" + std::to_string(mes));
     prueba::herramienta(dlg, dlgParteSocialGrid::kIdActualizar);
     EXPECT_EQ(ultima("rpartesocial"), "select * from rpartesocial(1," + std::to_string(f.anio()) + ", " +
-                                          std::to_string(f.mes()) + ",1,0);");
+                                          std::to_string(mes) + ",1,0);");
     EXPECT_EQ(std::to_string(dlg.grid->GetNumberRows()),
-              enCentro("SELECT count(*) FROM rpartesocial(1, " + std::to_string(f.anio()) + ", " + std::to_string(f.mes()) +
+              enCentro("SELECT count(*) FROM rpartesocial(1, " + std::to_string(f.anio()) + ", " + std::to_string(mes) +
                        ", 1, 0)"));
     prueba::herramienta(dlg, dlgParteSocialGrid::kIdCsv);
     const auto lineas = prueba::lineasCrLf(prueba::leerArchivo(archivo("partesocial.csv")));
@@ -129,7 +139,7 @@ TEST_F(ReportesAhorroTest, ShareCapitalReportKeepsItsCsvHeadingAndSendsItsPositi
     ASSERT_TRUE(prueba::pdfValido(archivo("partesocial.pdf")));
     const std::string texto = prueba::textoPdf(archivo("partesocial.pdf"));
     EXPECT_TRUE(prueba::contiene(texto, "PARTE SOCIAL EJERCICIO " + std::to_string(f.anio()) + " PERIODO " +
-                                            std::to_string(f.mes())))
+                                            std::to_string(mes)))
         << texto;
     EXPECT_TRUE(prueba::contiene(texto, "SALDO INICIAL"));
 }
@@ -141,9 +151,13 @@ TEST_F(ReportesAhorroTest, MovementBalancesSendTheirPresetsAndASearchClosedWitho
     EXPECT_EQ(ultima("rsaldomovimientos"), "select * from rsaldomovimientos(1, '', '', -1, " + std::to_string(f.anio()) +
                                                ", " + std::to_string(f.mes()) +
                                                ", 0.000000, 999999999.990000, '');");
+    // Last month: tests running beside this one write movements today.
+    const int mes = std::max(f.mes() - 1, 1);
+    dlg.periodo->ChangeValue(std::to_string(mes));
+    prueba::herramienta(dlg, dlgSaldosClientesGrid::kIdActualizar);
     EXPECT_EQ(std::to_string(dlg.grid->GetNumberRows()),
               enCentro("SELECT count(*) FROM rsaldomovimientos(1, '', '', -1, " + std::to_string(f.anio()) + ", " +
-                       std::to_string(f.mes()) + ", 0, 999999999.99, '')"));
+                       std::to_string(mes) + ", 0, 999999999.99, '')"));
     prueba::herramienta(dlg, dlgSaldosClientesGrid::kIdCsv);
     const auto lineas = prueba::lineasCrLf(prueba::leerArchivo(archivo("saldosmovimientos.csv")));
     EXPECT_EQ(lineas.at(0), "CLAVE|NOMBRE|PRODUCTO|SALDO INICIAL|DEPOSITOS|RETIROS|SALDO FINAL");
