@@ -644,20 +644,26 @@ $$;
 -- settlement, its listing and the balance reports cap the ISR at the gross interest (p_topeisr);
 -- the product simulator shows it whole (a negative net tells the client the term is too short).
 CREATE OR REPLACE FUNCTION interno.frendimientoplazo(p_sucursal integer, p_monto numeric, p_tasa numeric,
-                                                     p_dias integer, p_aplicaisr boolean, p_topeisr boolean DEFAULT false)
-RETURNS TABLE (bruto numeric, isr numeric, neto numeric)
-LANGUAGE sql STABLE AS $$
-  -- Gross interest, ISR and net interest of an amount invested for some days: one row. A plain
-  -- query, so that the listing and the reports that join it row by row get it inlined.
-  SELECT g.bruto, g.isr, g.bruto - g.isr
-    FROM (SELECT b.bruto, CASE WHEN coalesce(p_topeisr, false) THEN least(b.isr, b.bruto) ELSE b.isr END AS isr
-            FROM (SELECT round(coalesce(p_monto, 0) * coalesce(p_tasa, 0) / 100 * coalesce(p_dias, 0) / 360, 2) AS bruto,
-                         CASE WHEN coalesce(p_aplicaisr, false)
-                              THEN round(greatest(coalesce(p_monto, 0) - coalesce(s.exentoisr, 0), 0)
-                                         * coalesce(s.tasaisr, 0) / 100 * coalesce(p_dias, 0) / 365, 2)
-                              ELSE 0 END AS isr
-                    FROM (SELECT 1) AS uno
-                    LEFT JOIN public.sucursal s ON s.id = p_sucursal) b) g;
+                                                     p_dias integer, p_aplicaisr boolean, p_topeisr boolean DEFAULT false,
+                                                     OUT bruto numeric, OUT isr numeric, OUT neto numeric)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_exento numeric;
+  v_tasaisr numeric;
+BEGIN
+  -- Gross interest, ISR and net interest of an amount invested for some days.
+  bruto := round(coalesce(p_monto, 0) * coalesce(p_tasa, 0) / 100 * coalesce(p_dias, 0) / 360, 2);
+  isr := 0;
+  IF coalesce(p_aplicaisr, false) THEN
+    SELECT s.exentoisr, s.tasaisr INTO v_exento, v_tasaisr FROM public.sucursal s WHERE s.id = p_sucursal;
+    isr := round(greatest(coalesce(p_monto, 0) - coalesce(v_exento, 0), 0) * coalesce(v_tasaisr, 0) / 100
+                 * coalesce(p_dias, 0) / 365, 2);
+    IF p_topeisr THEN
+      isr := least(isr, bruto);
+    END IF;
+  END IF;
+  neto := bruto - isr;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fnombreinversion(p_producto text, p_nocontrato integer) RETURNS text
