@@ -301,6 +301,9 @@ SELECT 'GC' || lpad(n::text, 2, '0'), x.vigente, x.vencida, '1305', '1405', '150
                             CASE n % 4 WHEN 1 THEN 'CRÉDITO GRUPAL' WHEN 2 THEN 'CAPITAL DE TRABAJO'
                                        WHEN 3 THEN 'MEJORA DE VIVIENDA' ELSE 'CRÉDITO AL CONSUMO' END AS descripcion,
                             CASE n % 4 WHEN 1 THEN 2 ELSE 1 END AS clas) x;
+-- Term investments pay capital and yield into the first on-demand product.
+UPDATE public.productop SET rendimiento = 'GA01'
+ WHERE clave ~ '^GP[0-9]{2}$' AND EXISTS (SELECT 1 FROM public.productop WHERE clave = 'GA01');
 CREATE TEMP TABLE gpro AS
 SELECT clave, left(clave, 2) AS clase, row_number() OVER (PARTITION BY left(clave, 2) ORDER BY clave) - 1 AS j,
        count(*) OVER (PARTITION BY left(clave, 2)) AS n, ctapasivo AS cuenta, plazodefault AS plazo, tasainteres AS tasa
@@ -571,7 +574,8 @@ INSERT INTO contrato (contratoid, sucursalid, promotor, producto, clienteid, usu
 OVERRIDING SYSTEM VALUE
 SELECT c.i, :sucursal, pr.series[1 + c.i % array_length(pr.series, 1)], c.producto, c.cliente, 'GZZ', c.i, c.fecha,
        CASE WHEN c.clase = 'GP' THEN c.fecha + c.plazo ELSE c.fecha END,
-       CASE WHEN c.clase = 'GP' THEN s.saldo ELSE 0 END, c.tasa, CASE WHEN c.clase = 'GP' THEN 1 ELSE 0 END, c.fecha,
+       CASE WHEN c.clase = 'GP' THEN s.saldo ELSE 0 END, c.tasa,
+       CASE WHEN c.clase <> 'GP' THEN 0 WHEN c.i % 5 = 0 THEN 3 ELSE 1 END, c.fecha,   -- one in five reinvests
        0, CASE WHEN c.clase = 'GP' THEN c.plazo ELSE 0 END, 1, s.saldo, s.ultimo
   FROM gcon c
   JOIN (SELECT contrato, sum(deposito - retiro) AS saldo, max(fecha) AS ultimo FROM gmov GROUP BY contrato) s

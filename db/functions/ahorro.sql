@@ -634,3 +634,429 @@ BEGIN
           interno.fimporteletra(v_importe)]);
 END;
 $$;
+
+------------------------------------------------------------------------------------------------
+-- Term investments: their yield, the maturities due and their settlement.
+
+-- The yield of a term investment over a number of days: gross interest on the yearly rate over a
+-- 360-day year; ISR, when the product withholds it, on the part of the amount above the branch's
+-- exempt amount at the branch's yearly ISR rate over a 365-day year; net = gross - ISR. The
+-- settlement, its listing and the balance reports cap the ISR at the gross interest (p_topeisr);
+-- the product simulator shows it whole (a negative net tells the client the term is too short).
+CREATE OR REPLACE FUNCTION interno.frendimientoplazo(p_sucursal integer, p_monto numeric, p_tasa numeric,
+                                                     p_dias integer, p_aplicaisr boolean, p_topeisr boolean DEFAULT false,
+                                                     OUT bruto numeric, OUT isr numeric, OUT neto numeric)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_exento numeric;
+  v_tasaisr numeric;
+BEGIN
+  -- Gross interest, ISR and net interest of an amount invested for some days.
+  bruto := round(coalesce(p_monto, 0) * coalesce(p_tasa, 0) / 100 * coalesce(p_dias, 0) / 360, 2);
+  isr := 0;
+  IF coalesce(p_aplicaisr, false) THEN
+    SELECT s.exentoisr, s.tasaisr INTO v_exento, v_tasaisr FROM public.sucursal s WHERE s.id = p_sucursal;
+    isr := round(greatest(coalesce(p_monto, 0) - coalesce(v_exento, 0), 0) * coalesce(v_tasaisr, 0) / 100
+                 * coalesce(p_dias, 0) / 365, 2);
+    IF p_topeisr THEN
+      isr := least(isr, bruto);
+    END IF;
+  END IF;
+  neto := bruto - isr;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fnombreinversion(p_producto text, p_nocontrato integer) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- An investment as the messages name it: product and six-digit number ("PAG 000123").
+  SELECT rtrim(p_producto) || ' ' || lpad(p_nocontrato::text, 6, '0');
+$$;
+
+CREATE OR REPLACE FUNCTION public.sprocesarvencimientos(p_sucursal integer)
+RETURNS TABLE (id bigint, clave text, contrato integer, tp text, inicio date, vencimiento date, ultimopagointeres date,
+               tasa numeric, monto numeric, diast integer, diasp integer, interesbruto numeric, isr numeric,
+               interesneto numeric, promotor text, accionvencimiento integer, prestamos numeric)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The funded term investments due by the server's date, of the whole branch (0) or of one
+  -- branch's clients, with their days, interest and the client's unpaid loan principal, by
+  -- maturity and key.
+  RETURN QUERY
+    SELECT c.contratoid::bigint, btrim(k.clave)::text, c.nocontrato, c.producto::text, c.fecha, c.vencimiento,
+           c.ultimopagointeres, c.tasa, c.saldo, c.vencimiento - c.fecha, c.vencimiento - c.ultimopagointeres,
+           r.bruto, r.isr, r.neto, c.promotor::text, c.accionvencimiento,
+           coalesce((SELECT sum(a.capital - a.pagocapital) FROM prestamo l JOIN amortizacion a ON a.prestamoid = l.prestamoid
+                      WHERE l.cliente = c.clienteid AND l.estatus IN (3, 4)), 0)::numeric(14,2)
+      FROM contrato c
+      JOIN productop p ON p.clave = c.producto AND p.clasificacion = 2
+      JOIN cliente k ON k.id = c.clienteid
+     CROSS JOIN LATERAL interno.frendimientoplazo(c.sucursalid, c.saldo, c.tasa, c.vencimiento - c.ultimopagointeres,
+                                                  p.aplicaisr, true) r
+     WHERE c.estatus = 1 AND c.saldo > 0 AND c.vencimiento <= current_date
+       AND (coalesce(p_sucursal, 0) = 0 OR c.sucursalid = p_sucursal)
+     ORDER BY c.vencimiento, k.clave, c.nocontrato;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcuentaliquidacion(p_cuenta text, p_que text, p_inversion text) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- A ledger account the settlement's voucher posts to: assigned, a posting account, active.
+  IF btrim(coalesce(p_cuenta, '')) = '' THEN
+    RAISE EXCEPTION 'No está asignada la % : no puede liquidarse la inversión %', p_que, p_inversion;
+  ELSIF NOT EXISTS (SELECT 1 FROM catalogo c
+                     WHERE c.cuenta = btrim(p_cuenta)::char(40) AND c.afectable = 1 AND c.estatus = 1) THEN
+    RAISE EXCEPTION 'La % (%) no es una cuenta afectable y activa del catálogo: no puede liquidarse la inversión %',
+      p_que, btrim(p_cuenta), p_inversion;
+  END IF;
+  RETURN btrim(p_cuenta);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fretiroinversion(p_clave text, p_id bigint, p_serie text, p_fecha text, p_producto text,
+                                                   p_monto numeric, p_neto numeric, p_isr numeric, p_dias integer,
+                                                   p_reinvierte integer)
+RETURNS bigint LANGUAGE plpgsql AS $$
+DECLARE
+  v_serie text;
+  v_fecha date;
+  v_c record;
+  v_nombre text;
+  v_r record;
+  v_d record;
+  v_cuentas text[];
+  v_total numeric;
+  v_nuevo integer;
+  v_resultado smallint;
+  v_poliza integer;
+  v_id bigint;
+  v_saldo numeric;
+BEGIN
+  -- Settles one matured investment inside the caller's transaction, all or nothing: checks what
+  -- the dialog saw against the server's own figures, takes the capital out, pays capital + net
+  -- interest into a reinvestment (p_reinvierte 1, action 3) or into the client's savings of the
+  -- product's yield product, and books it in one voucher. Returns the settlement's id.
+  v_serie := interno.fseriepropia(p_serie, 700, 'liquidar inversiones');
+  v_fecha := interno.fleefecha(p_fecha, 'fecha de liquidación', 'DD/MM/AAAA');
+  SELECT c.*, k.clave AS clavecliente, p.clasificacion, p.aplicaisr, p.rendimiento, p.ctapasivo, p.ctaisr,
+         p.ctaintpagado, p.tasainteres AS tasaproducto
+    INTO v_c
+    FROM contrato c JOIN productop p ON p.clave = c.producto JOIN cliente k ON k.id = c.clienteid
+   WHERE c.contratoid = p_id
+     FOR UPDATE OF c;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'La inversión % no existe: vuelva a abrir Procesar vencimientos', p_id;
+  END IF;
+  v_nombre := interno.fnombreinversion(v_c.producto, v_c.nocontrato);
+  IF btrim(v_c.clavecliente) <> btrim(coalesce(p_clave, '')) THEN
+    RAISE EXCEPTION 'La inversión % no es del cliente %', v_nombre, btrim(coalesce(p_clave, ''));
+  ELSIF v_c.producto <> upper(btrim(coalesce(p_producto, ''))) THEN
+    RAISE EXCEPTION 'La inversión % no es del producto %', v_nombre, upper(btrim(coalesce(p_producto, '')));
+  ELSIF v_c.clasificacion <> 2 THEN
+    RAISE EXCEPTION 'El contrato % no es una inversión a plazo', v_nombre;
+  ELSIF v_c.estatus = 2 THEN
+    RAISE EXCEPTION 'La inversión % ya fue liquidada', v_nombre;
+  ELSIF v_c.estatus <> 1 OR v_c.saldo <= 0 THEN
+    RAISE EXCEPTION 'La inversión % está %: sólo se liquida una inversión activa', v_nombre,
+      interno.festatuscontrato(v_c.estatus);
+  ELSIF v_fecha < v_c.vencimiento THEN
+    RAISE EXCEPTION 'La inversión % vence el %: aún no puede liquidarse', v_nombre, to_char(v_c.vencimiento, 'DD/MM/YYYY');
+  ELSIF v_fecha > current_date THEN
+    RAISE EXCEPTION 'La fecha de liquidación (%) es posterior a la del servidor (%)', to_char(v_fecha, 'DD/MM/YYYY'),
+      to_char(current_date, 'DD/MM/YYYY');
+  ELSIF coalesce(p_reinvierte, 0) NOT IN (0, 1) THEN
+    RAISE EXCEPTION 'La reinversión se indica con 1 o 0, no con %', p_reinvierte;
+  ELSIF p_reinvierte = 1 AND v_c.accionvencimiento <> 3 THEN
+    RAISE EXCEPTION 'La inversión % no se reinvierte al vencimiento: no puede reinvertirse', v_nombre;
+  END IF;
+  SELECT * INTO v_r FROM interno.frendimientoplazo(v_c.sucursalid, v_c.saldo, v_c.tasa,
+                                                   v_c.vencimiento - v_c.ultimopagointeres, v_c.aplicaisr, true);
+  IF round(coalesce(p_monto, -1), 2) <> v_c.saldo OR round(coalesce(p_neto, -1), 2) <> v_r.neto
+     OR round(coalesce(p_isr, -1), 2) <> v_r.isr OR coalesce(p_dias, -1) <> v_c.vencimiento - v_c.ultimopagointeres THEN
+    RAISE EXCEPTION 'Los importes de la inversión % no coinciden con los del servidor (monto %, % días, ISR %, interés neto %): vuelva a abrir Procesar vencimientos',
+      v_nombre, to_char(v_c.saldo, 'FM999,999,999,990.00'), v_c.vencimiento - v_c.ultimopagointeres,
+      to_char(v_r.isr, 'FM999,999,990.00'), to_char(v_r.neto, 'FM999,999,990.00');
+  END IF;
+  v_total := v_c.saldo + v_r.neto;
+
+  -- Where capital + net interest go.
+  IF p_reinvierte = 1 THEN
+    v_resultado := 1;
+    INSERT INTO contrato (sucursalid, promotor, producto, contratoorigen, clienteid, usuario, folioapertura, nocontrato,
+                          fecha, vencimiento, monto, tasa, accionvencimiento, ultimopagointeres, pagosinteres, plazo,
+                          cuentaeje, estatus, saldo, fechaultimomovimiento)
+    SELECT v_c.sucursalid, v_c.promotor, v_c.producto, v_c.contratoid, v_c.clienteid, v_serie, 0,
+           (SELECT coalesce(max(x.nocontrato), 0) + 1 FROM contrato x), v_c.vencimiento,
+           v_c.vencimiento + (v_c.vencimiento - v_c.fecha), v_total, v_c.tasaproducto, v_c.accionvencimiento,
+           v_c.vencimiento, 0, v_c.vencimiento - v_c.fecha, v_c.cuentaeje, 1, 0, v_fecha
+    RETURNING contratoid INTO v_nuevo;
+    INSERT INTO beneficiario (contratoid, nombre, paterno, materno, porcentaje, parentesco)
+    SELECT v_nuevo, b.nombre, b.paterno, b.materno, b.porcentaje, b.parentesco
+      FROM beneficiario b WHERE b.contratoid = v_c.contratoid ORDER BY b.beneficiarioid;
+    SELECT c.contratoid, c.producto, p.ctapasivo INTO v_d
+      FROM contrato c JOIN productop p ON p.clave = c.producto WHERE c.contratoid = v_nuevo;
+  ELSE
+    v_resultado := 2;
+    IF btrim(v_c.rendimiento) = '' THEN
+      RAISE EXCEPTION 'El producto % no tiene producto de rendimiento: no hay dónde abonar la inversión %',
+        v_c.producto, v_nombre;
+    END IF;
+    SELECT c.contratoid, c.producto, p.ctapasivo INTO v_d
+      FROM contrato c JOIN productop p ON p.clave = c.producto
+     WHERE c.clienteid = v_c.clienteid AND c.producto = v_c.rendimiento AND c.estatus = 1
+     ORDER BY c.contratoid LIMIT 1
+       FOR UPDATE OF c;
+    IF NOT FOUND THEN
+      RAISE EXCEPTION 'El cliente % no tiene un contrato activo de % para recibir la inversión %: ábralo en Apertura de cuentas',
+        btrim(v_c.clavecliente), v_c.rendimiento, v_nombre;
+    END IF;
+  END IF;
+
+  -- The voucher: the capital leaves the investment's liability, the gross interest is an expense;
+  -- the ISR withheld and capital + net go to their accounts.
+  v_cuentas := ARRAY[interno.fcuentaliquidacion(v_c.ctapasivo, format('cuenta de pasivo del producto %s', v_c.producto), v_nombre),
+                     CASE WHEN v_r.bruto > 0 THEN interno.fcuentaliquidacion(v_c.ctaintpagado,
+                       format('cuenta de intereses pagados del producto %s', v_c.producto), v_nombre) END,
+                     CASE WHEN v_r.isr > 0 THEN interno.fcuentaliquidacion(v_c.ctaisr,
+                       format('cuenta de ISR del producto %s', v_c.producto), v_nombre) END,
+                     interno.fcuentaliquidacion(v_d.ctapasivo, format('cuenta de pasivo del producto %s', v_d.producto),
+                                                v_nombre)];
+  v_poliza := fregistrapoliza(v_c.sucursalid, v_fecha, 'D', 'LIQUIDACION DE LA INVERSION ' || v_nombre, v_serie,
+    ARRAY[ROW(v_cuentas[1], v_c.saldo, 0, v_nombre, 'CAPITAL')::tpartidapoliza,
+          ROW(v_cuentas[2], v_r.bruto, 0, v_nombre, 'INTERES BRUTO')::tpartidapoliza,
+          ROW(v_cuentas[3], 0, v_r.isr, v_nombre, 'ISR RETENIDO')::tpartidapoliza,
+          ROW(v_cuentas[4], 0, v_total, v_nombre,
+              CASE WHEN v_resultado = 1 THEN 'REINVERSION' ELSE 'ABONO AL AHORRO' END)::tpartidapoliza]);
+
+  INSERT INTO liquidacioninversion (contratoid, serie, fecha, dias, capital, bruto, isr, neto, resultado, destinoid, poliza)
+  VALUES (v_c.contratoid, v_serie, v_fecha, v_c.vencimiento - v_c.ultimopagointeres, v_c.saldo, v_r.bruto, v_r.isr,
+          v_r.neto, v_resultado, v_d.contratoid, v_poliza)
+  RETURNING liquidacionid INTO v_id;
+
+  UPDATE contrato SET saldo = 0, estatus = 2, ultimopagointeres = vencimiento, pagosinteres = pagosinteres + 1,
+                      fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha)
+   WHERE contratoid = v_c.contratoid;
+  INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, contratoid, producto, cuenta, retiro, saldo, concepto,
+                          liquidacionid)
+  VALUES (0, v_serie, v_fecha, 'LI', v_c.clienteid, v_c.contratoid, v_c.producto, v_cuentas[1], v_c.saldo, 0,
+          'LIQUIDACION DE LA INVERSION ' || v_nombre, v_id);
+  UPDATE contrato SET saldo = saldo + v_total, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha)
+   WHERE contratoid = v_d.contratoid
+  RETURNING saldo INTO v_saldo;
+  INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, contratoid, producto, cuenta, deposito, saldo, concepto,
+                          liquidacionid)
+  VALUES (0, v_serie, v_fecha, 'AL', v_c.clienteid, v_d.contratoid, v_d.producto, v_cuentas[4], v_total, v_saldo,
+          CASE WHEN v_resultado = 1 THEN 'REINVERSION DE ' ELSE 'CAPITAL E INTERES NETO DE ' END || v_nombre, v_id);
+  RETURN v_id;
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Savings and investment reports. Branch 0 reads every branch schema; cancelled movements never
+-- count; an empty key is an open end of the key range; "<TODOS>" or an empty text is no filter.
+
+CREATE OR REPLACE FUNCTION interno.fesquemasreporte(p_sucursal integer) RETURNS text[]
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_esquemas text[];
+BEGIN
+  -- The branch schemas a report reads: the branch's, or for 0 the session's and every registered one.
+  IF coalesce(p_sucursal, 0) <> 0 THEN
+    RETURN ARRAY[interno.fesquemadesucursal(p_sucursal)];
+  END IF;
+  SELECT array_agg(DISTINCT e ORDER BY e) INTO v_esquemas
+    FROM (SELECT interno.fesquemaactual() AS e
+          UNION
+          SELECT r.esquema FROM interno.fsucursalesregistradas() r
+           WHERE r.esquema IN (SELECT interno.fesquemassucursal())) x
+   WHERE e IS NOT NULL;
+  RETURN coalesce(v_esquemas, '{}');
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.freportesucursales(p_sucursal integer, p_parte text) RETURNS text
+LANGUAGE sql STABLE AS $$
+  -- One query per branch schema (%1$I in p_parte), joined by UNION ALL; '' when there is none.
+  SELECT coalesce(string_agg(format(p_parte, e), E'\nUNION ALL\n'), '')
+    FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fnombrecliente(p_tipopersona integer, p_razonsocial text, p_nombre text,
+                                                  p_paterno text, p_materno text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- A client's name as the reports show it: the company name of a legal person.
+  SELECT CASE WHEN p_tipopersona = 2 THEN btrim(p_razonsocial)
+              ELSE concat_ws(' ', nullif(btrim(p_nombre), ''), nullif(btrim(p_paterno), ''),
+                             nullif(btrim(p_materno), '')) END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rinversiones(p_sucursal integer, p_desde text, p_hasta text, p_clave1 text,
+                                               p_clave2 text, p_producto text, p_estatus integer, p_promotor text)
+RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, vencimiento date, monto numeric,
+               tasa numeric, promotor text, estatus text)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
+  v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
+  v_estatus integer;
+  v_sql text;
+BEGIN
+  -- The investments (classification 2) dated in the range; the status filter is the position of
+  -- the status in id order (0 or less: every status). By date, key and contract.
+  IF coalesce(p_estatus, 0) > 0 THEN
+    SELECT e.estatuscontratoid INTO v_estatus FROM estatuscontrato e ORDER BY e.estatuscontratoid OFFSET p_estatus - 1 LIMIT 1;
+    IF v_estatus IS NULL THEN
+      RETURN;
+    END IF;
+  END IF;
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
+           c.nocontrato, c.producto::text, c.fecha, c.vencimiento, c.monto, c.tasa, c.promotor::text,
+           e.descripcion::text
+      FROM %1$I.contrato c
+      JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 2
+      JOIN %1$I.cliente k ON k.id = c.clienteid
+      JOIN public.estatuscontrato e ON e.estatuscontratoid = c.estatus
+     WHERE c.fecha BETWEEN $1 AND $2 AND ($3 = '' OR k.clave >= $3) AND ($4 = '' OR k.clave <= $4)
+       AND ($5 = '' OR c.producto = $5) AND ($6 IS NULL OR c.estatus = $6) AND ($7 = '' OR c.promotor = $7)$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE 'SELECT * FROM (' || v_sql || ') r ORDER BY 5, 1, 3'
+    USING v_desde, v_hasta, coalesce(p_clave1, ''), coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
+          v_estatus, upper(interno.fseriefiltro(p_promotor));
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rpartesocial(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                               p_parte integer, p_movimiento integer)
+RETURNS TABLE (clave text, nombre text, saldoinicial numeric, depositos numeric, retiros numeric, saldofinal numeric)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_sql text;
+BEGIN
+  -- Per member, the share capital (classification 3) of a month: balance before it, deposits and
+  -- withdrawals in it, balance after it. p_parte 1: complete shares (closing balance at least the
+  -- branch's share amount), 2: incomplete; p_movimiento 1: members who deposited in the month,
+  -- 2: who withdrew. By key.
+  IF coalesce(p_periodo, 0) NOT BETWEEN 1 AND 12 OR coalesce(p_ejercicio, 0) NOT BETWEEN 1900 AND 9999 THEN
+    RETURN;
+  END IF;
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT btrim(k.clave)::text AS clave,
+           interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
+           sum(CASE WHEN m.fecha < $1 THEN m.deposito - m.retiro ELSE 0 END)::numeric(14,2) AS inicial,
+           sum(CASE WHEN m.fecha >= $1 THEN m.deposito ELSE 0 END)::numeric(14,2) AS depositos,
+           sum(CASE WHEN m.fecha >= $1 THEN m.retiro ELSE 0 END)::numeric(14,2) AS retiros,
+           sum(m.deposito - m.retiro)::numeric(14,2) AS final,
+           max(s.partesocial) AS partesocial
+      FROM %1$I.movimiento m
+      JOIN %1$I.contrato c ON c.contratoid = m.contratoid
+      JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 3
+      JOIN %1$I.cliente k ON k.id = c.clienteid
+      LEFT JOIN public.sucursal s ON s.id = c.sucursalid
+     WHERE m.estatus = 1 AND m.fecha < $2
+     GROUP BY k.id, k.clave, k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE 'SELECT r.clave, r.nombre, r.inicial, r.depositos, r.retiros, r.final FROM (' || v_sql || ') r
+     WHERE CASE $3 WHEN 1 THEN r.final >= coalesce(r.partesocial, 0) WHEN 2 THEN r.final < coalesce(r.partesocial, 0)
+                   ELSE true END
+       AND CASE $4 WHEN 1 THEN r.depositos > 0 WHEN 2 THEN r.retiros > 0 ELSE true END
+     ORDER BY r.clave, r.nombre'
+    USING make_date(p_ejercicio, p_periodo, 1), (make_date(p_ejercicio, p_periodo, 1) + interval '1 month')::date,
+          coalesce(p_parte, 0), coalesce(p_movimiento, 0);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rsaldomovimientos(p_sucursal integer, p_clave1 text, p_clave2 text, p_tipo integer,
+                                                    p_ejercicio integer, p_periodo integer, p_minimo numeric,
+                                                    p_maximo numeric, p_producto text)
+RETURNS TABLE (clave text, nombre text, producto text, saldoinicial numeric, depositos numeric, retiros numeric,
+               saldofinal numeric)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_tipo integer;
+  v_sql text;
+BEGIN
+  -- Per client and product, the balance before a month, its deposits and withdrawals and the
+  -- balance after it, for the clients whose closing balance lies within the bounds. The client
+  -- type is its position in id order (0 or less: every type). By key and product.
+  IF coalesce(p_periodo, 0) NOT BETWEEN 1 AND 12 OR coalesce(p_ejercicio, 0) NOT BETWEEN 1900 AND 9999 THEN
+    RETURN;
+  END IF;
+  IF coalesce(p_tipo, 0) > 0 THEN
+    SELECT t.id INTO v_tipo FROM tipocliente t ORDER BY t.id OFFSET p_tipo - 1 LIMIT 1;
+    IF v_tipo IS NULL THEN
+      RETURN;
+    END IF;
+  END IF;
+  -- The movements are summed per client and product first; names and descriptions join the sums.
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT btrim(k.clave)::text AS clave,
+           interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
+           (r.producto || ' ' || p.descripcion)::text AS producto, r.inicial, r.depositos, r.retiros, r.final
+      FROM (SELECT m.clienteid, m.producto,
+                   sum(CASE WHEN m.fecha < $1 THEN m.deposito - m.retiro ELSE 0 END)::numeric(14,2) AS inicial,
+                   sum(CASE WHEN m.fecha >= $1 THEN m.deposito ELSE 0 END)::numeric(14,2) AS depositos,
+                   sum(CASE WHEN m.fecha >= $1 THEN m.retiro ELSE 0 END)::numeric(14,2) AS retiros,
+                   sum(m.deposito - m.retiro)::numeric(14,2) AS final
+              FROM %1$I.movimiento m
+             WHERE m.estatus = 1 AND m.fecha < $2 AND ($6 = '' OR m.producto = $6)
+             GROUP BY m.clienteid, m.producto) r
+      JOIN %1$I.cliente k ON k.id = r.clienteid
+      JOIN public.productop p ON p.clave = r.producto
+     WHERE ($3 = '' OR k.clave >= $3) AND ($4 = '' OR k.clave <= $4) AND ($5 IS NULL OR k.tipocliente = $5)$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE 'SELECT * FROM (' || v_sql || ') r WHERE r.final BETWEEN $7 AND $8 ORDER BY 1, 3'
+    USING make_date(p_ejercicio, p_periodo, 1), (make_date(p_ejercicio, p_periodo, 1) + interval '1 month')::date,
+          coalesce(p_clave1, ''), coalesce(p_clave2, ''), v_tipo, upper(interno.fseriefiltro(p_producto)),
+          round(coalesce(p_minimo, 0), 2), round(coalesce(p_maximo, 999999999.99), 2);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rsaldosinversiones(p_sucursal integer, p_fecha text, p_clave1 text, p_clave2 text,
+                                                     p_producto text, p_promotor text)
+RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, vencimiento date,
+               ultimopagointeres date, tasa numeric, monto numeric, diast integer, diasp integer, interesbruto numeric,
+               isr numeric, interesneto numeric, promotor text, esreinversion text, contratoant text,
+               montoant numeric, vencimientoant date, incdec numeric)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_fecha date := interno.fleefecha(p_fecha, 'fecha', 'AAAA-MM-DD');
+  v_sql text;
+BEGIN
+  -- The investments with a positive balance at the end of a date (the sum of their movements to
+  -- it), with the interest accrued to it (to the maturity at most) as the settlement computes it,
+  -- and, for a reinvestment, the investment it renewed and the increase over it. By key and contract.
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
+           c.nocontrato, c.producto::text, c.fecha, c.vencimiento, u.ultimo, c.tasa, b.saldo,
+           c.vencimiento - c.fecha, least(c.vencimiento, $1) - u.ultimo, r.bruto, r.isr, r.neto, c.promotor::text,
+           CASE WHEN a.contratoid IS NULL THEN 'NO' ELSE 'SI' END, coalesce(a.nocontrato::text, ''),
+           coalesce(a.monto, 0), a.vencimiento, CASE WHEN a.contratoid IS NULL THEN 0 ELSE c.monto - a.monto END
+      FROM %1$I.contrato c
+      JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 2
+      JOIN %1$I.cliente k ON k.id = c.clienteid
+     CROSS JOIN LATERAL (SELECT coalesce(sum(m.deposito - m.retiro), 0)::numeric(14,2) AS saldo FROM %1$I.movimiento m
+                          WHERE m.contratoid = c.contratoid AND m.estatus = 1 AND m.fecha <= $1) b
+      -- The last interest payment as it stood at the date: a settlement after it paid from there.
+     CROSS JOIN LATERAL (SELECT coalesce((SELECT c.vencimiento - l.dias FROM %1$I.liquidacioninversion l
+                                           WHERE l.contratoid = c.contratoid AND l.fecha > $1),
+                                         c.ultimopagointeres) AS ultimo) u
+     CROSS JOIN LATERAL interno.frendimientoplazo(c.sucursalid, b.saldo, c.tasa,
+                                                  greatest(least(c.vencimiento, $1) - u.ultimo, 0), p.aplicaisr, true) r
+      LEFT JOIN %1$I.contrato a ON a.contratoid = c.contratoorigen
+     WHERE c.fecha <= $1 AND b.saldo > 0 AND ($2 = '' OR k.clave >= $2) AND ($3 = '' OR k.clave <= $3)
+       AND ($4 = '' OR c.producto = $4) AND ($5 = '' OR c.promotor = $5)$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE 'SELECT * FROM (' || v_sql || ') r ORDER BY 1, 3'
+    USING v_fecha, coalesce(p_clave1, ''), coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
+          upper(interno.fseriefiltro(p_promotor));
+END;
+$$;

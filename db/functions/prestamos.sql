@@ -1102,25 +1102,6 @@ BEGIN
 END;
 $$;
 
--- The yield of a term investment over a number of days: gross interest on the yearly rate over a
--- 360-day year; ISR, when the product withholds it, on the part of the amount above the branch's
--- exempt amount at the branch's yearly ISR rate over a 365-day year; net = gross - ISR (negative
--- when the ISR exceeds the gross interest). The simulator and the investment engine both use it.
-CREATE OR REPLACE FUNCTION interno.frendimientoplazo(p_sucursal integer, p_monto numeric, p_tasa numeric,
-                                                     p_dias integer, p_aplicaisr boolean,
-                                                     OUT bruto numeric, OUT isr numeric, OUT neto numeric)
-LANGUAGE sql STABLE AS $$
-  -- Gross interest, ISR and net interest of an amount invested for some days.
-  SELECT v.bruto, v.isr, v.bruto - v.isr
-    FROM (SELECT round(coalesce(p_monto, 0) * coalesce(p_tasa, 0) / 100 * coalesce(p_dias, 0) / 360, 2) AS bruto,
-                 CASE WHEN coalesce(p_aplicaisr, false)
-                      THEN round(greatest(coalesce(p_monto, 0) - coalesce(s.exentoisr, 0), 0)
-                                 * coalesce(s.tasaisr, 0) / 100 * coalesce(p_dias, 0) / 365, 2)
-                      ELSE 0 END AS isr
-            FROM (SELECT 1) AS uno
-            LEFT JOIN public.sucursal s ON s.id = p_sucursal) v;
-$$;
-
 CREATE OR REPLACE FUNCTION public.fsimuladorcaptacion(p_sucursal integer, p_producto text, p_monto numeric,
                                                       p_dias integer, p_fecha text, p_tasa numeric)
 RETURNS TABLE (fecha date, dias integer, interesbruto numeric, isr numeric, interesneto numeric)

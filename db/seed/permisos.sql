@@ -255,3 +255,11 @@ SELECT interno.fdefinepermiso('ftipodefolio', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('rfichadisperciont', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('rfichaprestamot', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('rfoliogarantiagrupot', ARRAY[301, 312]);
+
+-- Investments: the maturities and their settlement.
+SELECT interno.fdefinepermiso('sprocesarvencimientos', ARRAY[700]);
+SELECT interno.fdefinepermiso('fretiroinversion', ARRAY[700]);
+SELECT interno.fdefinepermiso('rinversiones', ARRAY[702]);
+SELECT interno.fdefinepermiso('rsaldosinversiones', ARRAY[701]);
+SELECT interno.fdefinepermiso('rpartesocial', ARRAY[306]);
+SELECT interno.fdefinepermiso('rsaldomovimientos', ARRAY[307]);

@@ -1,7 +1,7 @@
 -- Savings products, contracts and beneficiaries: what each writer stores and refuses, and the
 -- columns the record classes read back.
 BEGIN;
-SELECT plan(98);
+SELECT plan(149);
 
 SELECT has_function('public', f, a, f || '(' || array_to_string(a, ', ') || ')') FROM (VALUES
   ('iproductopc', ARRAY['text', 'text', 'text', 'text', 'text', 'text', 'text', 'integer', 'text', 'text', 'integer',
@@ -291,6 +291,295 @@ CREATE TEMP TABLE m5 AS SELECT ibeneficiario((SELECT pendiente FROM e), 'OTRO', 
 SELECT throws_ok($$SET CONSTRAINTS beneficiario_porcentaje IMMEDIATE$$, 'P0001',
                  'Los porcentajes de los beneficiarios suman más de 100', 'so is a new one added to a full contract');
 SET CONSTRAINTS beneficiario_porcentaje DEFERRED;
+
+------------------------------------------------------------------------------------------------
+-- Matured investments: the listing and the settlement. The branch withholds 0.6 % a year on what
+-- exceeds 5,000.00; every investment runs 90 days at 12 % (gross = 3 % of the amount) unless the
+-- case says otherwise, and matures today unless it says otherwise.
+
+UPDATE sucursal SET tasaisr = 0.6, exentoisr = 5000 WHERE id = 1;
+DO $$ BEGIN
+  PERFORM iproductopc('ZA1', '2101-01', '', '', '', '', '', 1, '', 'AHORRO DE RENDIMIENTOS', 1, 1, 1, 0, 0, 0, 2, 0, 0,
+                      0, 0, 0, 0, '', '');
+  PERFORM iproductopc('ZA2', '2101-01', '', '', '', '', '', 1, '', 'AHORRO SIN CONTRATOS', 1, 1, 1, 0, 0, 0, 2, 0, 0,
+                      0, 0, 0, 0, '', '');
+  PERFORM iproductopc('ZV1', '2102-01', '2302', '', '5102', '', '', 2, 'ZA1', 'INVERSION CON ISR', 0, 1, 0, 0, 1, 0, 9,
+                      0, 0, 0, 0, 90, 0, '', '');
+  PERFORM iproductopc('ZV2', '2102-01', '', '', '5102', '', '', 2, 'ZA1', 'INVERSION SIN ISR', 0, 1, 0, 0, 0, 0, 9,
+                      0, 0, 0, 0, 90, 0, '', '');
+  PERFORM iproductopc('ZV3', '2102-01', '2302', '', '', '', '', 2, 'ZA1', 'INVERSION SIN CUENTA', 0, 1, 0, 0, 1, 0, 9,
+                      0, 0, 0, 0, 90, 0, '', '');
+  PERFORM iproductopc('ZV4', '2102-01', '2302', '', '5102', '', '', 2, 'ZA2', 'INVERSION SIN AHORRO', 0, 1, 0, 0, 1, 0,
+                      9, 0, 0, 0, 0, 90, 0, '', '');
+END $$;
+
+CREATE FUNCTION pg_temp.inversion(p_producto text, p_cliente integer, p_monto numeric, p_accion integer,
+                                  p_tasa numeric DEFAULT 12, p_dias integer DEFAULT 90, p_vence integer DEFAULT 0)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_id integer;
+BEGIN
+  -- An investment of p_dias days maturing p_vence days from today, funded at the cash desk.
+  v_id := icontrato(1, 'ADM', p_producto, 0, p_cliente, 'ADM', 0, 0, (current_date + p_vence - p_dias)::text,
+                    (current_date + p_vence)::text, p_monto, p_tasa, p_accion, (current_date + p_vence - p_dias)::text,
+                    0, p_dias, 0, 4);
+  PERFORM fdeposito(utransaccionid(1), p_cliente, 0, v_id, 'ADM', (current_date + p_vence - p_dias)::text, p_producto,
+                    p_monto, p_monto);
+  RETURN v_id;
+END;
+$$;
+
+-- Client 1 keeps its yield savings (ZA1) with 100.00; client 2 has none.
+CREATE TEMP TABLE ahorro1 AS
+  SELECT icontrato(1, 'ADM', 'ZA1', 0, 1, 'ADM', 0, 0, (current_date - 200)::text, (current_date - 200)::text, 0, 0, 0,
+                   (current_date - 200)::text, 0, 0, 0, 1) AS id;
+SELECT fdeposito(utransaccionid(1), 1, 0, (SELECT id FROM ahorro1), 'ADM', (current_date - 200)::text, 'ZA1', 100, 100,
+                 'DEPOSITO');
+
+CREATE TEMP TABLE caso (n integer, nombre text, producto text, monto numeric, accion integer, reinvierte integer,
+                        tasa numeric, dias integer, bruto numeric, isr numeric, neto numeric, id integer,
+                        beneficiarios integer DEFAULT 0);
+INSERT INTO caso (n, nombre, producto, monto, accion, reinvierte, tasa, dias, bruto, isr, neto) VALUES
+  (1, 'action 1, ISR above the exempt part',          'ZV1', 10000, 1, 0, 12, 90, 300.00, 7.40, 292.60),
+  (2, 'action 2, below the exempt part',              'ZV1', 4000, 2, 0, 12, 90, 120.00, 0.00, 120.00),
+  (3, 'action 3 ticked: reinvested',                  'ZV1', 20000, 3, 1, 12, 90, 600.00, 22.19, 577.81),
+  (4, 'action 3 unticked: paid into savings',         'ZV1', 8000, 3, 0, 12, 90, 240.00, 4.44, 235.56),
+  (5, 'a product without ISR',                        'ZV2', 10000, 1, 0, 12, 90, 300.00, 0.00, 300.00),
+  (6, 'ISR above the gross interest: capped',         'ZV1', 100000, 1, 0, 0.5, 30, 41.67, 41.67, 0.00),
+  (7, 'a reinvestment without ISR, cents',            'ZV2', 12345.67, 3, 1, 7.25, 45, 111.88, 0.00, 111.88);
+UPDATE caso SET id = pg_temp.inversion(producto, 1, monto, accion, tasa, dias);
+UPDATE caso SET beneficiarios = 2 WHERE n = 3;
+SELECT ibeneficiario(c.id, b.nombre, 'PRUEBA', '', b.porcentaje, 'HIJO')
+  FROM caso c, (VALUES ('UNO', 60), ('DOS', 40)) AS b(nombre, porcentaje) WHERE c.n = 3;
+
+SELECT results_eq(format($$SELECT clave, tp, monto, diast, diasp, interesbruto, isr, interesneto, accionvencimiento,
+                                  inicio, vencimiento
+                             FROM sprocesarvencimientos(0) WHERE id = %s$$, c.id),
+                  format($$VALUES ('CEN000001', %L, %s::numeric, %s, %s, %s::numeric, %s::numeric, %s::numeric, %s,
+                                   current_date - %s, current_date)$$,
+                         c.producto, c.monto, c.dias, c.dias, c.bruto, c.isr, c.neto, c.accion, c.dias),
+                  'the listing shows the server''s figures: ' || c.nombre)
+  FROM caso c ORDER BY c.n;
+SELECT is_empty($$SELECT * FROM sprocesarvencimientos(0) WHERE tp LIKE 'ZV%' AND vencimiento > current_date$$,
+                'an investment not yet due is not listed');
+
+-- Refusals, each with nothing written: what the tables hold is the same after all of them.
+SELECT pg_temp.inversion('ZV1', 1, 6000, 1, p_vence => 5) AS futura, pg_temp.inversion('ZV3', 1, 6000, 1) AS sincuenta,
+       pg_temp.inversion('ZV4', 1, 6000, 1) AS sinahorro, pg_temp.inversion('ZV1', 2, 6000, 1) AS otro
+  INTO TEMP rinv;
+CREATE FUNCTION pg_temp.liquida(p_id integer, p_reinvierte integer DEFAULT NULL, p_clave text DEFAULT NULL,
+                                p_fecha text DEFAULT NULL, p_monto numeric DEFAULT NULL, p_isr numeric DEFAULT NULL)
+RETURNS bigint LANGUAGE sql AS $$
+  -- Settles an investment with what its row of the listing (or of the contract) says, but what is given.
+  SELECT fretiroinversion(coalesce(p_clave, btrim(k.clave)), c.contratoid, 'ADM',
+                          coalesce(p_fecha, to_char(current_date, 'DD/MM/YYYY')), c.producto,
+                          coalesce(p_monto, c.saldo), r.neto, coalesce(p_isr, r.isr), c.vencimiento - c.ultimopagointeres,
+                          coalesce(p_reinvierte, CASE WHEN c.accionvencimiento = 3 THEN 1 ELSE 0 END))
+    FROM contrato c JOIN cliente k ON k.id = c.clienteid JOIN productop p ON p.clave = c.producto
+   CROSS JOIN LATERAL interno.frendimientoplazo(c.sucursalid, c.saldo, c.tasa, c.vencimiento - c.ultimopagointeres,
+                                                p.aplicaisr, true) r
+   WHERE c.contratoid = p_id;
+$$;
+CREATE FUNCTION pg_temp.cerrado(p_id integer) RETURNS bigint LANGUAGE plpgsql AS $$
+BEGIN
+  -- The settlement of an investment while the period of today is closed.
+  UPDATE periodo SET estatus = 0 WHERE sucursal = 1 AND ejercicio = extract(year FROM current_date)
+                                   AND periodo = extract(month FROM current_date);
+  RETURN pg_temp.liquida(p_id);
+END;
+$$;
+CREATE FUNCTION pg_temp.num(p_id integer) RETURNS text LANGUAGE sql AS $$
+  SELECT lpad(nocontrato::text, 6, '0') FROM contrato WHERE contratoid = p_id;
+$$;
+CREATE TEMP TABLE huella AS
+  SELECT (SELECT count(*) FROM liquidacioninversion) AS liq, (SELECT count(*) FROM movimiento) AS mov,
+         (SELECT count(*) FROM poliza) AS pol, (SELECT count(*) FROM contrato) AS con,
+         (SELECT sum(saldo) FROM contrato) AS saldo, (SELECT count(*) FROM periodo WHERE estatus = 0) AS cerrados;
+CREATE TEMP TABLE rechazo2 (caso text, sentencia text, mensaje text);
+INSERT INTO rechazo2 SELECT * FROM (VALUES
+  ('not yet due', format('SELECT pg_temp.liquida(%s)', (SELECT futura FROM rinv)),
+   format('La inversión ZV1 %s vence el %s: aún no puede liquidarse', pg_temp.num((SELECT futura FROM rinv)), to_char(current_date + 5, 'DD/MM/YYYY'))),
+  ('no yield account', format('SELECT pg_temp.liquida(%s)', (SELECT sincuenta FROM rinv)),
+   format('No está asignada la cuenta de intereses pagados del producto ZV3 : no puede liquidarse la inversión ZV3 %s',
+          pg_temp.num((SELECT sincuenta FROM rinv)))),
+  ('no savings of the yield product', format('SELECT pg_temp.liquida(%s)', (SELECT sinahorro FROM rinv)),
+   format('El cliente CEN000001 no tiene un contrato activo de ZA2 para recibir la inversión ZV4 %s: ábralo en Apertura de cuentas',
+          pg_temp.num((SELECT sinahorro FROM rinv)))),
+  ('closed period', format('SELECT pg_temp.cerrado(%s)', (SELECT id FROM caso WHERE n = 1)),
+   format('El periodo %s/%s está cerrado: no se pueden registrar ni modificar pólizas en él',
+          extract(month FROM current_date), extract(year FROM current_date))),
+  ('stale amount', format('SELECT pg_temp.liquida(%s, p_monto => 9999.99)', (SELECT id FROM caso WHERE n = 1)),
+   format('Los importes de la inversión ZV1 %s no coinciden con los del servidor (monto 10,000.00, 90 días, ISR 7.40, interés neto 292.60): vuelva a abrir Procesar vencimientos',
+          pg_temp.num((SELECT id FROM caso WHERE n = 1)))),
+  ('stale ISR', format('SELECT pg_temp.liquida(%s, p_isr => 7.39)', (SELECT id FROM caso WHERE n = 1)),
+   format('Los importes de la inversión ZV1 %s no coinciden con los del servidor (monto 10,000.00, 90 días, ISR 7.40, interés neto 292.60): vuelva a abrir Procesar vencimientos',
+          pg_temp.num((SELECT id FROM caso WHERE n = 1)))),
+  ('another client''s key', format('SELECT pg_temp.liquida(%s, p_clave => %L)', (SELECT otro FROM rinv), 'CEN000001'),
+   format('La inversión ZV1 %s no es del cliente CEN000001', pg_temp.num((SELECT otro FROM rinv)))),
+  ('reinvesting action 1', format('SELECT pg_temp.liquida(%s, 1)', (SELECT id FROM caso WHERE n = 1)),
+   format('La inversión ZV1 %s no se reinvierte al vencimiento: no puede reinvertirse',
+          pg_temp.num((SELECT id FROM caso WHERE n = 1)))),
+  ('a date after the server''s', format('SELECT pg_temp.liquida(%s, p_fecha => %L)', (SELECT id FROM caso WHERE n = 1),
+                                         to_char(current_date + 1, 'DD/MM/YYYY')),
+   format('La fecha de liquidación (%s) es posterior a la del servidor (%s)', to_char(current_date + 1, 'DD/MM/YYYY'),
+          to_char(current_date, 'DD/MM/YYYY'))),
+  ('a date before maturity, year first', format('SELECT pg_temp.liquida(%s, p_fecha => %L)', (SELECT id FROM caso WHERE n = 1),
+                                                to_char(current_date, 'YYYY-MM-DD')),
+   format('La fecha de liquidación (%s) no es una fecha válida', to_char(current_date, 'YYYY-MM-DD'))),
+  ('an unknown investment', 'SELECT fretiroinversion(''CEN000001'', 999999, ''ADM'', to_char(current_date, ''DD/MM/YYYY''), ''ZV1'', 1, 1, 0, 90, 0)',
+   'La inversión 999999 no existe: vuelva a abrir Procesar vencimientos')) AS t;
+SELECT throws_ok(sentencia, 'P0001', mensaje, 'a settlement is refused: ' || caso) FROM rechazo2 ORDER BY caso;
+SELECT results_eq($$SELECT (SELECT count(*) FROM liquidacioninversion), (SELECT count(*) FROM movimiento),
+                           (SELECT count(*) FROM poliza), (SELECT count(*) FROM contrato), (SELECT sum(saldo) FROM contrato),
+                           (SELECT count(*) FROM periodo WHERE estatus = 0)$$,
+                  $$SELECT * FROM huella$$, 'and the refusals wrote nothing');
+
+-- Every case settled as the dialog would send it.
+ALTER TABLE caso ADD COLUMN liq bigint;
+UPDATE caso SET liq = pg_temp.liquida(id, reinvierte);
+SELECT throws_ok(format('SELECT pg_temp.liquida(%s)', c.id), 'P0001',
+                 format('La inversión %s %s ya fue liquidada', c.producto, pg_temp.num(c.id)),
+                 'a second settlement is refused')
+  FROM caso c WHERE c.n = 1;
+
+SELECT results_eq($$SELECT c.n, l.dias, l.capital, l.bruto, l.isr, l.neto, l.resultado::integer
+                      FROM caso c JOIN liquidacioninversion l ON l.liquidacionid = c.liq ORDER BY c.n$$,
+                  $$SELECT n, dias, monto, bruto, isr, neto, CASE WHEN reinvierte = 1 THEN 1 ELSE 2 END FROM caso ORDER BY n$$,
+                  'each settlement row keeps its days, capital, interest and outcome');
+SELECT is_empty($$SELECT c.n FROM caso c JOIN contrato k ON k.contratoid = c.id
+                   WHERE k.saldo <> 0 OR k.estatus <> 2 OR k.ultimopagointeres <> k.vencimiento$$,
+                'every settled investment is left with balance 0, LIQUIDADO, interest paid to its maturity');
+SELECT is_empty($$SELECT k.contratoid FROM contrato k
+                   WHERE (k.producto LIKE 'ZV_' OR k.producto = 'ZA1') AND k.saldo <> coalesce((SELECT sum(m.deposito - m.retiro) FROM movimiento m
+                                               WHERE m.contratoid = k.contratoid AND m.estatus = 1), 0)$$,
+                'every balance is still the sum of its movements');
+SELECT results_eq($$SELECT k.saldo FROM contrato k WHERE k.contratoid = (SELECT id FROM ahorro1)$$,
+                  $$SELECT 100 + sum(monto + neto) FROM caso WHERE reinvierte = 0$$,
+                  'the savings received capital + net interest of every case not reinvested');
+SELECT results_eq($$SELECT c.n, k.clienteid, k.producto::text, k.contratoorigen, k.fecha, k.vencimiento, k.plazo, k.monto,
+                           k.saldo, k.tasa, k.accionvencimiento, k.estatus,
+                           (SELECT count(*)::integer FROM beneficiario b WHERE b.contratoid = k.contratoid)
+                      FROM caso c JOIN liquidacioninversion l ON l.liquidacionid = c.liq
+                      JOIN contrato k ON k.contratoid = l.destinoid
+                     WHERE c.reinvierte = 1 ORDER BY c.n$$,
+                  $$SELECT c.n, 1, c.producto, c.id, current_date, current_date + c.dias, c.dias, c.monto + c.neto,
+                           c.monto + c.neto, 9.0000::numeric, 3, 1, c.beneficiarios
+                      FROM caso c WHERE c.reinvierte = 1 ORDER BY c.n$$,
+                  'a reinvestment: same client and product, capital + net, same days from the old maturity, the product''s rate, beneficiaries copied');
+SELECT results_eq($$SELECT c.n, m.tipo::text, m.folio, m.deposito, m.retiro
+                      FROM caso c JOIN movimiento m ON m.liquidacionid = c.liq ORDER BY c.n, m.movimientoid$$,
+                  $$SELECT n, t.tipo, 0::bigint, t.dep, t.ret FROM caso,
+                           LATERAL (VALUES (1, 'LI', 0::numeric, monto), (2, 'AL', monto + neto, 0)) AS t(o, tipo, dep, ret)
+                     ORDER BY n, t.o$$,
+                  'two movements per settlement, without cash folio: the capital out, capital + net in');
+SELECT results_eq($$SELECT c.n, rtrim(m.cuenta), m.cargo, m.abono
+                      FROM caso c JOIN liquidacioninversion l ON l.liquidacionid = c.liq
+                      JOIN movipoliza m ON m.poliza = l.poliza ORDER BY c.n, m.id$$,
+                  $$SELECT n, t.cuenta, t.cargo, t.abono FROM caso,
+                           LATERAL (VALUES (1, '2102-01', monto, 0::numeric), (2, '5102', bruto, 0), (3, '2302', 0, isr),
+                                           (4, CASE WHEN reinvierte = 1 THEN '2102-01' ELSE '2101-01' END, 0, monto + neto))
+                                   AS t(o, cuenta, cargo, abono)
+                     WHERE t.cargo + t.abono <> 0 ORDER BY n, t.o$$,
+                  'one voucher per settlement: capital and gross debited, ISR and capital + net credited');
+SELECT is_empty($$SELECT l.poliza FROM liquidacioninversion l JOIN movipoliza m ON m.poliza = l.poliza
+                   GROUP BY l.poliza HAVING sum(m.cargo) <> sum(m.abono)$$, 'and every voucher balances to the cent');
+SELECT is_empty($$SELECT * FROM sprocesarvencimientos(0) WHERE id IN (SELECT id FROM caso)$$,
+                'settled investments leave the listing');
+
+------------------------------------------------------------------------------------------------
+-- The reports, on what the settlements above left and on a member's share capital of March 2025.
+
+SELECT results_eq(format($$SELECT monto, diasp, interesbruto, isr, interesneto
+                             FROM rsaldosinversiones(1, %L, 'CEN000001', 'CEN000001', 'ZV1', '<TODOS>')
+                            WHERE contrato = (SELECT nocontrato FROM contrato WHERE contratoid = %s)$$,
+                         current_date - 1, (SELECT id FROM caso WHERE n = 1)),
+                  $$VALUES (10000.00::numeric, 89, 296.67::numeric, 7.32::numeric, 289.35::numeric)$$,
+                  'an investment is alive the day before its settlement, with the interest accrued to that day');
+SELECT is_empty(format($$SELECT * FROM rsaldosinversiones(1, %L, 'CEN000001', 'CEN000001', '', '')
+                          WHERE contrato IN (SELECT nocontrato FROM contrato WHERE contratoid IN (SELECT id FROM caso))$$,
+                       current_date),
+                'and gone on the day it was settled');
+SELECT results_eq(format($$SELECT monto, diast, diasp, interesbruto, isr, interesneto
+                             FROM rsaldosinversiones(0, %L, '', '', 'zv3', '')
+                            WHERE contrato = (SELECT nocontrato FROM contrato WHERE contratoid = %s)$$,
+                         current_date, (SELECT sincuenta FROM rinv)),
+                  format($$SELECT monto, diast, diasp, interesbruto, isr, interesneto FROM sprocesarvencimientos(0)
+                            WHERE id = %s$$, (SELECT sincuenta FROM rinv)),
+                  'at its maturity an investment''s balance and interest are the listing''s');
+SELECT results_eq(format($$SELECT esreinversion, contratoant, montoant, vencimientoant, monto, incdec, inicio
+                             FROM rsaldosinversiones(1, %L, 'CEN000001', 'CEN000001', '', '')
+                            WHERE contrato = (SELECT k.nocontrato FROM contrato k WHERE k.contratoorigen = %s)$$,
+                         current_date, (SELECT id FROM caso WHERE n = 3)),
+                  format($$VALUES ('SI', %L, 20000.00::numeric, current_date, 20577.81::numeric, 577.81::numeric, current_date)$$,
+                         (SELECT nocontrato::text FROM contrato WHERE contratoid = (SELECT id FROM caso WHERE n = 3))),
+                  'a reinvestment shows the investment it renewed and the increase');
+
+SELECT results_eq(format($$SELECT contrato, estatus FROM rinversiones(1, %L, %L, 'CEN000001', 'CEN000001', 'ZV1', 2, 'ADM')
+                            ORDER BY contrato$$, current_date - 90, current_date - 90),
+                  $$SELECT k.nocontrato, 'LIQUIDADO'::text FROM caso c JOIN contrato k ON k.contratoid = c.id
+                     WHERE c.producto = 'ZV1' AND c.dias = 90 ORDER BY 1$$,
+                  'rinversiones: the range, key, product, promoter and status by position (2: LIQUIDADO)');
+SELECT is_empty(format($$SELECT * FROM rinversiones(1, %L, %L, 'CEN000001', 'CEN000001', '<TODOS>', 1, '<TODOS>')
+                          WHERE contrato IN (SELECT nocontrato FROM contrato WHERE contratoid IN (SELECT id FROM caso))$$,
+                       current_date - 90, current_date - 90),
+                'and status 1 (ACTIVO) leaves them out');
+SELECT is((SELECT count(*)::integer FROM rinversiones(0, (current_date - 90)::text, (current_date - 90)::text,
+                                                     'CEN000001', '', '', 0, '') WHERE tp LIKE 'ZV_'),
+          (SELECT count(*)::integer FROM contrato k JOIN cliente c ON c.id = k.clienteid
+            WHERE k.producto LIKE 'ZV_' AND k.fecha = current_date - 90 AND c.clave >= 'CEN000001'),
+          'an empty last key is an open end; status 0 is every status');
+
+DO $$
+DECLARE
+  v_c integer;
+  v_m bigint;
+BEGIN
+  -- The months of 2025 the movements fall in, open in the books.
+  INSERT INTO periodo (sucursal, ejercicio, periodo, estatus, fechainicio, fechafin)
+  SELECT 1, 2025, m, 1, make_date(2025, m, 1), (make_date(2025, m, 1) + interval '1 month - 1 day')::date
+    FROM generate_series(2, 4) m
+   WHERE NOT EXISTS (SELECT 1 FROM periodo p WHERE p.sucursal = 1 AND p.ejercicio = 2025 AND p.periodo = m);
+  PERFORM iproductopc('ZP1', '3101', '', '', '', '', '', 3, '', 'PARTE SOCIAL DE PRUEBA', 1, 1, 1, 0, 0, 0, 0, 0, 0,
+                      0, 0, 0, 0, '', '');
+  v_c := icontrato(1, 'ADM', 'ZP1', 0, 1, 'ADM', 0, 0, '2025-02-01', '2025-02-01', 0, 0, 0, '2025-02-01', 0, 0, 0, 1);
+  PERFORM fdeposito(utransaccionid(1), 1, 0, v_c, 'ADM', d, 'ZP1', i, i, 'PARTE SOCIAL')
+     FROM (VALUES ('2025-02-28', 300), ('2025-03-01', 100), ('2025-03-31', 200), ('2025-04-01', 400)) AS t(d, i);
+  PERFORM fretiro(utransaccionid(1), 1, 0, v_c, 'ADM', '2025-03-20', 'ZP1', 50, 50, 'RETIRO');
+  v_m := fdeposito(utransaccionid(1), 1, 0, v_c, 'ADM', '2025-03-15', 'ZP1', 1000, 1000, 'CANCELADO');
+  UPDATE movimiento SET estatus = 0 WHERE movimientoid = v_m;
+END $$;
+CREATE TEMP TABLE parte (caso text, sentencia text, esperado text);
+INSERT INTO parte VALUES
+  ('March: the boundaries of the month, a cancelled deposit left out', 'rpartesocial(1, 2025, 3, 0, 0)',
+   $$VALUES (300.00::numeric, 300.00::numeric, 50.00::numeric, 550.00::numeric)$$),
+  ('complete (550 against 500)', 'rpartesocial(0, 2025, 3, 1, 2)',
+   $$VALUES (300.00::numeric, 300.00::numeric, 50.00::numeric, 550.00::numeric)$$),
+  ('not incomplete', 'rpartesocial(0, 2025, 3, 2, -1)', $$SELECT 0::numeric, 0::numeric, 0::numeric, 0::numeric WHERE false$$),
+  ('February: incomplete, deposits only', 'rpartesocial(1, 2025, 2, 2, 1)',
+   $$VALUES (0.00::numeric, 300.00::numeric, 0.00::numeric, 300.00::numeric)$$),
+  ('February without withdrawals', 'rpartesocial(1, 2025, 2, 0, 2)', $$SELECT 0::numeric, 0::numeric, 0::numeric, 0::numeric WHERE false$$),
+  ('a period that is no month', 'rpartesocial(1, 2025, 13, 0, 0)', $$SELECT 0::numeric, 0::numeric, 0::numeric, 0::numeric WHERE false$$);
+SELECT results_eq(format('SELECT saldoinicial, depositos, retiros, saldofinal FROM %s WHERE clave = %L', sentencia, 'CEN000001'),
+                  esperado, 'rpartesocial: ' || caso)
+  FROM parte;
+CREATE TEMP TABLE saldos (caso text, sentencia text, filas integer);
+INSERT INTO saldos VALUES
+  ('every filter open', format('rsaldomovimientos(0, %L, %L, -1, 2025, 3, 0, 999999999.99, %L)', '', '', ''), 1),
+  ('the client''s type by position', format('rsaldomovimientos(1, %L, %L, %s, 2025, 3, 0, 999999999.99, %L)', 'CEN000001',
+     'CEN000001', (SELECT count(*) FROM tipocliente t WHERE t.id <= (SELECT tipocliente FROM cliente WHERE id = 1)), 'zp1'), 1),
+  ('another type', format('rsaldomovimientos(1, %L, %L, %s, 2025, 3, 0, 999999999.99, %L)', '', '',
+     (SELECT count(*) FROM tipocliente t WHERE t.id <= (SELECT tipocliente FROM cliente WHERE id = 1)) + 1, 'ZP1'), 0),
+  ('a closing balance on the lower bound', format('rsaldomovimientos(1, %L, %L, 0, 2025, 3, 550, 550, %L)', '', '', 'ZP1'), 1),
+  ('a closing balance below the bounds', format('rsaldomovimientos(1, %L, %L, 0, 2025, 3, 550.01, 9999, %L)', '', '', 'ZP1'), 0),
+  ('keys after the client''s', format('rsaldomovimientos(1, %L, %L, 0, 2025, 3, 0, 9999, %L)', 'CEN000002', '', 'ZP1'), 0);
+SELECT is((SELECT count(*)::integer FROM rsaldomovimientos(0, '', '', 0, 2025, 3, 0, 999999999.99, 'ZP1')
+            WHERE clave = 'CEN000001' AND saldoinicial = 300 AND depositos = 300 AND retiros = 50 AND saldofinal = 550), 1,
+          'rsaldomovimientos: the sums of the month per client and product');
+SELECT is((SELECT count(*)::integer FROM rsaldomovimientos(0, '', '', 0, 2025, 3, 0, 999999999.99, 'ZP1')
+            WHERE clave <> 'CEN000001'), 0, 'only the client with movements of the product');
+SELECT results_eq(format('SELECT count(*)::integer FROM %s WHERE producto LIKE %L', sentencia, 'ZP1 %'),
+                  format('VALUES (%s)', filas), 'rsaldomovimientos: ' || caso)
+  FROM saldos;
 
 SELECT * FROM finish();
 ROLLBACK;

@@ -34,6 +34,7 @@ enum SeccionAyuda {
     // Loans.
     kAyudaProductosPrestamo = 51,    // loan product list and editor
     kAyudaSimuladorProductos = 263,  // the product simulator, a page of the reports' section
+    kAyudaParteSocial = 262,         // the share capital report
     kAyudaActUsuario = 264,          // the users' activity report's own page
     kAyudaBusquedaCuenta = 601,
 };

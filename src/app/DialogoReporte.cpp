@@ -2,9 +2,13 @@
 
 #include <wx/datectrl.h>
 #include <wx/odcombo.h>
+#include <wx/panel.h>
 #include <wx/statbox.h>
 
 #include "Ayuda.h"
+#include "Caches.h"
+#include "Cliente.h"
+#include "dlgBusqueda.h"
 #include "Imagenes.h"
 #include "SelectorReporte.h"
 
@@ -56,6 +60,36 @@ void DialogoReporte::construye(const Descripcion& d) {
             case Selector::Periodo:
                 control = periodo = CrearTextoNumero(caja, c.id, 6, 5, wxDateTime::Today().GetMonth() + 1);
                 break;
+            case Selector::Fecha: control = desde = CrearSelectorFecha(caja, c.id); break;
+            case Selector::Lista: {
+                auto* lista = CrearLista(caja, c.id, c.ancho, c.opciones);
+                const std::string traza = c.traza;
+                lista->Bind(wxEVT_COMBOBOX, [traza](wxCommandEvent&) { Trazar(traza); });
+                control = listas[c.id] = lista;
+                break;
+            }
+            case Selector::Clave: {
+                auto* panel = new wxPanel(caja);
+                auto* fila = new wxBoxSizer(wxHORIZONTAL);
+                auto* clave = new wxTextCtrl(panel, c.id);
+                anchoParaCeros(clave, 21);
+                limitaLargo(clave, 20);
+                fila->Add(clave, 0, wxALIGN_CENTER_VERTICAL, 0);
+                fila->Add(CrearBarra(panel, {{c.idBuscar, " F3 Buscar", " F3 Buscar", buscar_xpm}}), 0, wxEXPAND, 0);
+                panel->SetSizer(fila);
+                claves.push_back(clave);
+                Bind(wxEVT_TOOL, [this, clave](wxCommandEvent&) { BuscaCliente(clave); }, c.idBuscar);
+                control = panel;
+                break;
+            }
+            case Selector::Importe: {
+                auto* importe = new wxTextCtrl(caja, c.id, c.valor, wxDefaultPosition, wxDefaultSize, wxTE_RIGHT);
+                anchoParaCeros(importe, 16);
+                limitaLargo(importe, 15);
+                importes.push_back(importe);
+                control = importe;
+                break;
+            }
             case Selector::Vacio: break;
             case Selector::Descripciones: {
                 wxArrayString entradas;
@@ -123,7 +157,7 @@ void DialogoReporte::OnPDF(wxCommandEvent&) {
     ReportWidths anchos;
     ReportAligns alineaciones;
     for (const Columna& c : columnas_) {
-        if (c.tituloPdf.empty()) continue;
+        if (c.tituloPdf.empty() || !c.enPdf) continue;
         titulos.push_back(c.tituloPdf);
         anchos.push_back(c.anchoPdf);
         alineaciones.push_back(c.alineacion);
@@ -145,3 +179,40 @@ void DialogoReporte::OnCSV(wxCommandEvent&) {
 int DialogoReporte::ejercicioElegido() const { return ejercicio ? static_cast<int>(enteroDe(ejercicio->GetValue())) : 0; }
 
 int DialogoReporte::periodoElegido() const { return periodo ? static_cast<int>(enteroDe(periodo->GetValue())) : 0; }
+
+int DialogoReporte::posicionElegida(int id) const {
+    const auto it = listas.find(id);
+    return it == listas.end() ? -1 : it->second->GetSelection();
+}
+
+void DialogoReporte::BuscaCliente(wxTextCtrl* campo) {
+    Trazar("Busca cliente" + textoMayusculas(campo));
+    if (!campo->GetValue().empty()) {
+        Trazar("Buscar cliente en base a la captura ");
+        try {
+            leerSinError(sqlf("SELECT * from fclientexclave('%s');", q(textoMayusculas(campo)).c_str()));
+            gResultado.clear();
+        } catch (const ErrorZafre& e) {
+            muestraError(this, fromLatin1(e.what()));
+        }
+        return;
+    }
+    Trazar("Presentar dialogo y seleccionar ");
+    {
+        dlgBusqueda busqueda(this);
+        busqueda.ShowModal();
+    }
+    campo->ChangeValue(gClaveCliente);
+    if (gClaveCliente.empty()) return;
+    try {
+        Cliente elegido;
+        elegido.Clear();
+        elegido.SelectByClave(toLatin1(gClaveCliente));
+        gMapClientes.clear();
+        gMapClientes[elegido.id] = elegido;
+        gNumClientes = 1;
+        Trazar("", elegido.id);
+    } catch (const ErrorZafre& e) {
+        muestraError(this, fromLatin1(e.what()));
+    }
+}

@@ -8,6 +8,7 @@
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ public:
         double anchoPdf = 0;                // millimetres
         int alineacion = 0;                 // PDF alignment: 0 left, 1 right, 2 centred
         bool conDatos = true;               // false: an empty column the row texts skip
+        bool enPdf = true;                  // false: a column of the CSV only (they go last)
         wxString tituloCsv{};               // the CSV heading when it is not the PDF title
     };
 
@@ -37,6 +39,10 @@ public:
         FechaFinal,
         Ejercicio,      // text of at most 10 characters, the current year
         Periodo,        // text of at most 5 characters, the current month
+        Fecha,          // one date picker at today (`desde`)
+        Lista,          // a drop-down list of `opciones`, `ancho` pixels wide, nothing chosen (`listas[id]`)
+        Clave,          // a client key and its " F3 Buscar" tool (`idBuscar`): the client lookup (`claves`)
+        Importe,        // a money text preset to `valor`, at most 15 characters (`importes`)
         Vacio,          // a label alone
         Descripciones,  // "<TODOS>" then `opciones` (a catalogue's descriptions); sends its position
     };
@@ -45,9 +51,11 @@ public:
         Selector tipo;
         wxString etiqueta;
         int id = wxID_ANY;
-        wxArrayString opciones{}; // Descripciones: the entries after "<TODOS>"
-        int ancho = 200;          // Descripciones: pixels
-        std::string traza{};      // Descripciones: the trace of a choice
+        wxArrayString opciones{};      // Descripciones, Lista: the entries (after "<TODOS>" for Descripciones)
+        int ancho = 200;               // Descripciones, Lista: pixels
+        std::string traza{};           // Descripciones, Lista: the trace of a choice
+        int idBuscar = wxID_ANY;       // Clave: the search tool
+        wxString valor{};              // Importe: the preset text
     };
 
     struct Descripcion {
@@ -102,6 +110,9 @@ public:
     wxDatePickerCtrl* hasta = nullptr;
     wxTextCtrl* ejercicio = nullptr;
     wxTextCtrl* periodo = nullptr;
+    std::map<int, wxOwnerDrawnComboBox*> listas;
+    std::vector<wxTextCtrl*> claves;
+    std::vector<wxTextCtrl*> importes;
     RejillaReporte* grid = nullptr;
     // The Descripciones selectors, in the order declared.
     std::vector<wxOwnerDrawnComboBox*> descripciones;
@@ -127,6 +138,12 @@ protected:
     // What a Descripciones selector sends: the chosen entry's position, 0 for "<TODOS>", -1 while
     // nothing is chosen.
     static int posicionElegida(const wxOwnerDrawnComboBox* selector);
+    // The position of the entry chosen in a list (0 for its first entry, -1 while none is).
+    int posicionElegida(int id) const;
+    // The client lookup of a key field: a typed key is looked up on the server and left as typed;
+    // an empty one opens the client search, takes the key chosen and makes that client the whole
+    // client cache (a search closed without a choice leaves the field empty and the cache alone).
+    void BuscaCliente(wxTextCtrl* campo);
 
 private:
     std::vector<Columna> columnas_;

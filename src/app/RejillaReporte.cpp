@@ -109,6 +109,12 @@ void RejillaReporte::Mostrar(ReportRowArray filas) {
 const ReportRowArray& RejillaReporte::Filas() const { return tabla_->Filas(); }
 
 ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& formatos) {
+    std::vector<int> columnas(formatos.size());
+    for (size_t c = 0; c < columnas.size(); ++c) columnas[c] = static_cast<int>(c);
+    return FilasDeResultado(r, formatos, columnas);
+}
+
+ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& formatos, const std::vector<int>& columnas) {
     ReportRowArray filas;
     const int n = r.rows();
     filas.reserve(static_cast<size_t>(n));
@@ -117,7 +123,7 @@ ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& 
         ReportRow fila;
         fila.reserve(formatos.size());
         for (size_t c = 0; c < formatos.size(); ++c) {
-            const std::string valor = r.value(i, static_cast<int>(c));
+            const std::string valor = r.value(i, columnas[c]);
             switch (formatos[c]) {
             case Formato::Texto:
                 fila.emplace_back(valor);

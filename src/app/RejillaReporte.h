@@ -64,6 +64,9 @@ private:
 // One row per result row, one text per format: the result's columns in order, decoded from
 // ISO-8859-1 and shown as their format says.
 ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& formatos);
+// The same taking text c of each row from result column columnas[c] (a grid whose columns are in
+// another order than the result's).
+ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& formatos, const std::vector<int>& columnas);
 
 // The PDF of a report dialog: deletes `archivo` in the working directory, draws `titulo` and the
 // rows as a table (portrait, or landscape when `apaisado`), saves it and opens it. A file that

@@ -16,8 +16,13 @@
 #include "dlgInhabilesGrid.h"
 #include "dlgLogAccesoGrid.h"
 #include "dlgProductoaGrid.h"
+#include "dlgParteSocialGrid.h"
+#include "dlgProcesaInv.h"
 #include "dlgProductopGrid.h"
 #include "dlgRActUsuario.h"
+#include "dlgRInversiones.h"
+#include "dlgRSaldosInversiones.h"
+#include "dlgSaldosClientesGrid.h"
 #include "dlgSimuladorProductosGrid.h"
 #include "dlgSucursalGrid.h"
 #include "dlgUsuarioGrid.h"
@@ -50,6 +55,11 @@ struct RegistroDialogos {
         // Savings.
         RegistrarDialogo(14, AbrirModal<dlgApertura>);
         RegistrarDialogo(16, AbrirModal<dlgProductopGrid>);
+        RegistrarDialogo(23, AbrirModal<dlgParteSocialGrid>);
+        RegistrarDialogo(24, AbrirModal<dlgSaldosClientesGrid>);
+        RegistrarDialogo(62, AbrirModal<dlgProcesaInv>);
+        RegistrarDialogo(63, AbrirModal<dlgRSaldosInversiones>);
+        RegistrarDialogo(64, AbrirModal<dlgRInversiones>);
         // Loans.
         RegistrarDialogo(32, AbrirModal<dlgProductoaGrid>);
         // Cash desk: the teller's window; the authorisation dialog always makes a new one.

@@ -8,6 +8,10 @@
 
 #include "Ayuda.h"
 #include "dlgApertura.h"
+#include "dlgParteSocialGrid.h"
+#include "dlgRInversiones.h"
+#include "dlgRSaldosInversiones.h"
+#include "dlgSaldosClientesGrid.h"
 #include "dlgContrato.h"
 #include "dlgProductop.h"
 #include "dlgProductopGrid.h"
@@ -35,6 +39,10 @@ TEST(AyudaAhorroTest, F1OpensTheSectionOfEachDialog) {
              return new dlgContrato(nullptr, 0, 0, c);
          },
          dlgContrato::kIdAyuda, "Apertura de cuentas"},
+        {[] { return new dlgParteSocialGrid(nullptr); }, dlgParteSocialGrid::kIdAyuda, "Parte social"},
+        {[] { return new dlgSaldosClientesGrid(nullptr); }, dlgSaldosClientesGrid::kIdAyuda, "Reportes"},
+        {[] { return new dlgRSaldosInversiones(nullptr); }, dlgRSaldosInversiones::kIdAyuda, "Reportes"},
+        {[] { return new dlgRInversiones(nullptr); }, dlgRInversiones::kIdAyuda, "Reportes"},
     };
     for (const Caso& c : casos) {
         wxDialog* dlg = c.crea();

@@ -1,0 +1,125 @@
+// The investment maturities and the savings reports over the generated branch GRANDE: each
+// report function called as the program calls it (as GRANDE's administrator, through the
+// session layer) beside plain SQL giving the same rows with the same arithmetic, in the same run.
+// Reads only: GRANDE is left as found.
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Directo.h"
+#include "Medicion.h"
+#include "Sesion.h"
+
+namespace {
+
+using bench::env;
+
+void llamar(const std::string& sql) {
+    ejecutar(sql);
+    gResultado.clear();
+}
+
+// The interest of an investment as the settlement computes it, inline: amount, rate, days, flag.
+std::string interes(const std::string& monto, const std::string& dias) {
+    const std::string bruto = "round(" + monto + " * c.tasa / 100 * (" + dias + ") / 360, 2)";
+    return bruto + ", CASE WHEN p.aplicaisr THEN least(round(greatest(" + monto + " - s.exentoisr, 0) * s.tasaisr / 100 * (" +
+           dias + ") / 365, 2), " + bruto + ") ELSE 0 END";
+}
+
+int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vector<bench::Fila>& filas) {
+    conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
+             env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+    llamar("SET search_path = public, " + esquema);
+    a.run("SET search_path = public, " + esquema);
+    bench::Silencio silencio;
+    const std::string suc = std::to_string(sucursal);
+    const std::string anio = a.valor("SELECT extract(year FROM max(fecha))::int FROM movimiento");
+    const std::string mes = a.valor("SELECT extract(month FROM max(fecha))::int FROM movimiento");
+    const std::string hoy = a.valor("SELECT current_date::text");
+    const std::string desde = anio + "-" + mes + "-01";
+    const std::string nombre = "concat_ws(' ', nullif(btrim(k.nombre), ''), nullif(btrim(k.paterno), ''), nullif(btrim(k.materno), ''))";
+
+    const std::string vencidas =
+        "SELECT c.contratoid, k.clave, c.nocontrato, c.producto, c.fecha, c.vencimiento, c.ultimopagointeres, c.tasa, c.saldo, "
+        "c.vencimiento - c.fecha, c.vencimiento - c.ultimopagointeres, " + interes("c.saldo", "c.vencimiento - c.ultimopagointeres") +
+        ", c.promotor, c.accionvencimiento, coalesce((SELECT sum(x.capital - x.pagocapital) FROM prestamo l JOIN amortizacion x "
+        "ON x.prestamoid = l.prestamoid WHERE l.cliente = c.clienteid AND l.estatus IN (3, 4)), 0) "
+        "FROM contrato c JOIN productop p ON p.clave = c.producto AND p.clasificacion = 2 JOIN cliente k ON k.id = c.clienteid "
+        "LEFT JOIN sucursal s ON s.id = c.sucursalid WHERE c.estatus = 1 AND c.saldo > 0 AND c.vencimiento <= current_date "
+        "ORDER BY c.vencimiento, k.clave, c.nocontrato";
+    filas.push_back(bench::comparar("sprocesarvencimientos(0) vs SQL con la misma aritmética",
+                                    [&] { llamar("select * from sprocesarvencimientos(0);"); }, [&] { a.run(vencidas); },
+                                    3, 5, 1.5));
+    filas.back().nota = std::to_string(a.run(vencidas)) + " inversiones vencidas";
+
+    const std::string saldos =
+        "SELECT k.clave, " + nombre + ", m.producto, sum(CASE WHEN m.fecha < '" + desde + "' THEN m.deposito - m.retiro ELSE 0 END), "
+        "sum(CASE WHEN m.fecha >= '" + desde + "' THEN m.deposito ELSE 0 END), sum(CASE WHEN m.fecha >= '" + desde +
+        "' THEN m.retiro ELSE 0 END), sum(m.deposito - m.retiro) FROM movimiento m JOIN cliente k ON k.id = m.clienteid "
+        "WHERE m.estatus = 1 AND m.fecha < ('" + desde + "'::date + interval '1 month') GROUP BY k.id, k.clave, m.producto "
+        "ORDER BY 1, 3";
+    filas.push_back(bench::comparar("rsaldomovimientos de un mes, toda la sucursal vs GROUP BY",
+                                    [&] {
+                                        llamar("select * from rsaldomovimientos(" + suc + ", '', '', -1, " + anio + ", " + mes +
+                                               ", 0.000000, 999999999.990000, '');");
+                                    },
+                                    [&] { a.run(saldos); }, 1, 5, 1.5));
+    filas.back().nota = std::to_string(a.run(saldos)) + " filas (la referencia sin el filtro de saldo)";
+
+    const std::string pagares =
+        "SELECT k.clave, " + nombre + ", c.nocontrato, c.producto, c.fecha, c.vencimiento, c.monto, c.tasa, c.promotor, e.descripcion "
+        "FROM contrato c JOIN productop p ON p.clave = c.producto AND p.clasificacion = 2 JOIN cliente k ON k.id = c.clienteid "
+        "JOIN estatuscontrato e ON e.estatuscontratoid = c.estatus WHERE c.fecha BETWEEN '" + anio + "-01-01' AND '" + hoy +
+        "' ORDER BY 5, 1, 3";
+    filas.push_back(bench::comparar("rinversiones del año vs SQL",
+                                    [&] {
+                                        llamar("select * from rinversiones(" + suc + ", '" + anio + "-01-01', '" + hoy +
+                                               "', '', '', '', -1, '' );");
+                                    },
+                                    [&] { a.run(pagares); }, 2, 5, 1.5));
+    filas.back().nota = std::to_string(a.run(pagares)) + " inversiones";
+
+    const std::string vivas =
+        "SELECT k.clave, c.nocontrato, b.saldo, " + interes("b.saldo", "least(c.vencimiento, current_date) - c.ultimopagointeres") +
+        " FROM contrato c JOIN productop p ON p.clave = c.producto AND p.clasificacion = 2 JOIN cliente k ON k.id = c.clienteid "
+        "LEFT JOIN sucursal s ON s.id = c.sucursalid CROSS JOIN LATERAL (SELECT coalesce(sum(m.deposito - m.retiro), 0) AS saldo "
+        "FROM movimiento m WHERE m.contratoid = c.contratoid AND m.estatus = 1 AND m.fecha <= current_date) b "
+        "LEFT JOIN contrato o ON o.contratoid = c.contratoorigen WHERE c.fecha <= current_date AND b.saldo > 0 ORDER BY 1, 2";
+    filas.push_back(bench::comparar("rsaldosinversiones a hoy vs SQL",
+                                    [&] { llamar("select * from rsaldosinversiones(" + suc + ", '" + hoy + "', '', '','', '');"); },
+                                    [&] { a.run(vivas); }, 1, 5, 1.5));
+    filas.back().nota = std::to_string(a.run(vivas)) + " inversiones con saldo";
+
+    const std::string parte =
+        "SELECT k.clave, " + nombre + ", sum(CASE WHEN m.fecha < '" + desde + "' THEN m.deposito - m.retiro ELSE 0 END), "
+        "sum(CASE WHEN m.fecha >= '" + desde + "' THEN m.deposito ELSE 0 END), sum(CASE WHEN m.fecha >= '" + desde +
+        "' THEN m.retiro ELSE 0 END), sum(m.deposito - m.retiro) FROM movimiento m JOIN contrato c ON c.contratoid = m.contratoid "
+        "JOIN productop p ON p.clave = c.producto AND p.clasificacion = 3 JOIN cliente k ON k.id = c.clienteid "
+        "WHERE m.estatus = 1 AND m.fecha < ('" + desde + "'::date + interval '1 month') GROUP BY k.id, k.clave ORDER BY 1";
+    filas.push_back(bench::comparar("rpartesocial de un mes vs GROUP BY",
+                                    [&] { llamar("select * from rpartesocial(" + suc + "," + anio + ", " + mes + ",-1,-1);"); },
+                                    [&] { a.run(parte); }, 1, 5, 1.5));
+    filas.back().nota = std::to_string(a.run(parte)) + " socios";
+    desconectar();
+    return 0;
+}
+
+}  // namespace
+
+int main() {
+    std::vector<bench::Fila> filas;
+    int rc = 0;
+    try {
+        bench::Directo a(true);
+        const int sucursal = std::atoi(a.valor("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").c_str());
+        if (sucursal == 0) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
+        rc = medir(a, sucursal, env("ZAFRE_SUCURSAL", "grande"), filas);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_inversiones: %s\n", e.what());
+        rc = 1;
+    }
+    if (rc == 0) bench::informe(filas, env("ZAFRE_BENCH_RESULTADOS", "bench/results"));
+    return rc;
+}
