@@ -34,7 +34,7 @@ dlgAltasBajasGrid::dlgAltasBajasGrid(wxWindow* parent) : DialogoReporte(parent, 
                      {Selector::Usuario, "Promotor:", kIdPromotor},
                      tipos,
                      estatuses});
-    d.rejilla(wxSize(1080, 400), {{"Promotor", 100, Formato::Texto, "PRMOTOR", 20, 0, true, "PROMOTOR"},
+    d.rejilla(wxSize(1080, 400), {{"Promotor", 100, Formato::Texto, "PRMOTOR", 20, 0, true, true, "PROMOTOR"},
                                   {"Clave", 100, Formato::Texto, "CLAVE", 20},
                                   {"Nombre", 250, Formato::Texto, "NOMBRE", 60},
                                   {wxString::FromUTF8("Dirección"), 300, Formato::Texto, wxString::FromUTF8("DIRECCIÓN"), 100},
