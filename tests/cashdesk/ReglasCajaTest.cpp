@@ -75,7 +75,9 @@ TEST(ReglasCajaTest, TheBalanceRuleAndTheLinesOverATableOfGridStates) {
         }
         EXPECT_NEAR(suma, c.sumaLineas, 0.001) << c.nombre;
         // What the window accepts, the commit accepts: the lines net to the cart.
-        if (c.cuadra) EXPECT_NEAR(suma, c.neto, 0.001) << c.nombre << ": accepted but refused at commit";
+        if (c.cuadra) {
+            EXPECT_NEAR(suma, c.neto, 0.001) << c.nombre << ": accepted but refused at commit";
+        }
     }
 }
 
