@@ -1152,3 +1152,446 @@ BEGIN
      WHERE f.folio = p_folio AND f.serie = rtrim(coalesce(p_serie, '')) AND f.fecha = v_fecha AND f.poliza IS NOT NULL;
 END;
 $$;
+
+------------------------------------------------------------------------------------------------
+-- Loans at the cash desk: what awaits disbursement, a group's payment, the balance inquiries,
+-- the rebates a payment may carry and the cancellation of a folio.
+
+CREATE OR REPLACE FUNCTION public.sprestamosxdispersar(p_clienteid bigint)
+RETURNS TABLE (prestamoid integer, clave varchar, monto numeric)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The client's authorised loans not yet disbursed, with the amount to disburse.
+  RETURN QUERY
+    SELECT p.prestamoid, p.clave, p.monto::numeric
+      FROM prestamo p
+     WHERE p.cliente = p_clienteid AND p.estatus = 2 AND p.foliodispersion = 0
+     ORDER BY p.prestamoid;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sprestamosxdispersarg(p_clave text)
+RETURNS TABLE (prestamoid integer, clienteid integer, clavecliente varchar, integrante integer, clave varchar,
+               monto numeric, contratoid integer)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- From the key of one member loan, every member loan of that group loan (same group and
+  -- application) awaiting disbursement: the member, its number, the amount and the member's
+  -- active "AA" account that receives it (0 when the member has none). An empty key gives no row.
+  IF btrim(coalesce(p_clave, '')) = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY
+    SELECT m.prestamoid, m.cliente, c.clave, m.integrante, m.clave, m.monto::numeric,
+           coalesce((SELECT k.contratoid FROM contrato k
+                      WHERE k.clienteid = m.cliente AND k.producto = 'AA' AND k.estatus = 1
+                      ORDER BY k.contratoid LIMIT 1), 0)
+      FROM prestamo g
+      JOIN prestamo m ON m.grupo = g.grupo AND m.nosolicitud = g.nosolicitud
+      JOIN cliente c ON c.id = m.cliente
+     WHERE g.clave = btrim(p_clave) AND m.estatus = 2 AND m.foliodispersion = 0
+     ORDER BY m.integrante, m.prestamoid;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.scalculopagogrupo(p_clienteid bigint, p_clave text)
+RETURNS TABLE (prestamoid integer, integrante integer, clave varchar, nombre text, noamortizacion integer,
+               capital numeric, interes numeric, moratorio numeric, iva numeric, subtotal numeric, pago numeric,
+               garantia numeric, total numeric, clienteid integer, contratogarantia integer, atraso integer)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_tasaiva numeric;
+BEGIN
+  -- For each member loan in force of the group loan of that key (the key of one of the client's
+  -- loans), the oldest instalment it owes: principal, interest and default interest to today
+  -- still owed, their IVA, the subtotal the member pays ("pago" starts at it), the guarantee and
+  -- the days late. The amounts are those fabonoprestamo takes for the member's payment.
+  -- The guarantee asked at each payment is the loan's reciprocity not yet held in the member's
+  -- "RP" account, spread over the instalments still owed, to the cent (0 when the member has
+  -- no "RP" account, or its account already holds the reciprocity).
+  v_tasaiva := interno.ftasaivasucursal(interno.fsucursalcaja());
+  RETURN QUERY
+    SELECT m.prestamoid, m.integrante, c.clave, btrim(c.nombre || ' ' || c.paterno || ' ' || c.materno),
+           a.noamortizacion, a.rc, a.ri, a.rm, a.riva, a.rc + a.ri + a.rm + a.riva, a.rc + a.ri + a.rm + a.riva,
+           g.garantia, a.rc + a.ri + a.rm + a.riva + g.garantia, m.cliente, coalesce(rp.contratoid, 0),
+           greatest(current_date - a.fecha, 0)
+      FROM prestamo x
+      JOIN prestamo m ON m.grupo = x.grupo AND m.nosolicitud = x.nosolicitud AND m.estatus IN (3, 4)
+      JOIN cliente c ON c.id = m.cliente
+      JOIN productoa pa ON pa.clave = m.producto
+     CROSS JOIN LATERAL (
+       SELECT s.noamortizacion, s.fecha, (s.capital - s.pagocapital)::numeric AS rc,
+              (s.interesnormal - s.pagointeres)::numeric AS ri,
+              round(greatest(s.interesmoratorio - s.pagomoratorio, 0), 2)::numeric AS rm,
+              CASE WHEN pa.aplicaiva
+                   THEN round(((s.interesnormal - s.pagointeres) + greatest(s.interesmoratorio - s.pagomoratorio, 0))
+                              * v_tasaiva / 100, 2)
+                   ELSE 0 END::numeric AS riva,
+              (SELECT count(*) FROM amortizacion z WHERE z.prestamoid = m.prestamoid
+                  AND (z.pagocapital < z.capital OR z.pagointeres < z.interesnormal))::integer AS pendientes
+         FROM samortizaciones(m.prestamoid) s
+        WHERE s.pagada = 0
+        ORDER BY s.noamortizacion LIMIT 1) a
+      LEFT JOIN LATERAL (SELECT k.contratoid, k.saldo FROM contrato k
+                          WHERE k.clienteid = m.cliente AND k.producto = 'RP' AND k.estatus = 1
+                          ORDER BY k.contratoid LIMIT 1) rp ON true
+     CROSS JOIN LATERAL (
+       SELECT CASE WHEN rp.contratoid IS NULL OR m.reciprocidad <= rp.saldo THEN 0
+                   ELSE round((m.reciprocidad - rp.saldo) / greatest(a.pendientes, 1), 2) END::numeric AS garantia) g
+     WHERE x.cliente = p_clienteid AND x.clave = btrim(coalesce(p_clave, '')) AND x.clave <> ''
+     ORDER BY m.integrante, m.prestamoid;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sconsultasaldo(p_clienteid bigint, p_fecha text)
+RETURNS TABLE (contratoid integer, producto varchar, descripcion varchar, saldo numeric)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_fecha date := interno.fleefecha(p_fecha, 'fecha de la consulta', 'DD/MM/AAAA');
+BEGIN
+  -- The client's savings and investment contracts with their balance at the end of a day (the
+  -- sum of their movements up to it), by product and contract number.
+  RETURN QUERY
+    SELECT k.contratoid, k.producto, p.descripcion,
+           coalesce((SELECT sum(m.deposito - m.retiro) FROM movimiento m
+                      WHERE m.contratoid = k.contratoid AND m.fecha <= v_fecha), 0)::numeric
+      FROM contrato k JOIN productop p ON p.clave = k.producto
+     WHERE k.clienteid = p_clienteid
+     ORDER BY k.producto, k.nocontrato;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sconsultasaldod(p_clienteid bigint, p_producto text, p_contratoid bigint)
+RETURNS TABLE (fecha date, serie varchar, folio bigint, deposito numeric, retiro numeric, saldo numeric)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The movements of one of the client's contracts of that product, in the order they were
+  -- registered, with the balance the contract kept after each (cancelled ones and their
+  -- reversals included: the balance is what they left).
+  RETURN QUERY
+    SELECT m.fecha, m.serie, m.folio, m.deposito::numeric, m.retiro::numeric, m.saldo::numeric
+      FROM movimiento m
+      JOIN contrato k ON k.contratoid = m.contratoid
+     WHERE m.contratoid = p_contratoid AND k.clienteid = p_clienteid
+       AND k.producto = upper(btrim(coalesce(p_producto, '')))
+     ORDER BY m.movimientoid;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sconsultasaldoprestamos(p_clienteid bigint, p_fecha text)
+RETURNS TABLE (prestamoid integer, clave varchar, fechaentrega date, fechavencimiento date, producto varchar,
+               descripcion varchar, capital numeric, interes numeric, moratorio numeric, iva numeric, total numeric)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_fecha date := interno.fleefecha(p_fecha, 'fecha de la consulta', 'DD/MM/AAAA');
+  v_tasaiva numeric;
+BEGIN
+  -- What each of the client's loans in force owes at a date: all its principal still unpaid, the
+  -- interest of the instalments due by then, the default interest accrued to then on the unpaid
+  -- principal of overdue instalments, and the IVA of both interests when its product charges it.
+  v_tasaiva := interno.ftasaivasucursal(interno.fsucursalcaja());
+  RETURN QUERY
+    SELECT p.prestamoid, p.clave, coalesce(p.fechadispersion, p.fechaentrega), p.fechavencimiento, p.producto,
+           pa.descripcion, s.capital, s.interes, s.moratorio,
+           CASE WHEN pa.aplicaiva THEN round((s.interes + s.moratorio) * v_tasaiva / 100, 2) ELSE 0 END::numeric,
+           s.capital + s.interes + s.moratorio
+             + CASE WHEN pa.aplicaiva THEN round((s.interes + s.moratorio) * v_tasaiva / 100, 2) ELSE 0 END
+      FROM prestamo p
+      JOIN productoa pa ON pa.clave = p.producto
+     CROSS JOIN LATERAL (
+       SELECT coalesce(sum(a.capital - a.pagocapital), 0)::numeric AS capital,
+              coalesce(sum(a.interesnormal - a.pagointeres) FILTER (WHERE a.fecha <= v_fecha), 0)::numeric AS interes,
+              round(coalesce(sum(greatest(a.interesmoratorio - a.pagomoratorio
+                                          + CASE WHEN a.fecha < v_fecha AND a.capital > a.pagocapital
+                                                 THEN interno.fmoratorio(a.capital - a.pagocapital, p.tasamoratoria,
+                                                                         greatest(a.fecha, coalesce(a.fechamoratorio, a.fecha)),
+                                                                         v_fecha, interno.fbasedias(pa.formulamoratorio))
+                                                 ELSE 0 END, 0)), 0), 2)::numeric AS moratorio
+         FROM amortizacion a WHERE a.prestamoid = p.prestamoid) s
+     WHERE p.cliente = p_clienteid AND p.estatus IN (3, 4)
+     ORDER BY p.prestamoid;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sconsultasaldoprestamosd(p_prestamoid bigint)
+RETURNS TABLE (fecha date, serie varchar, folio bigint, capital numeric, interes numeric, moratorio numeric,
+               iva numeric, saldo numeric)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- A loan's disbursement and its payments in force, in date and folio order, with the principal
+  -- the loan still owed after each.
+  RETURN QUERY
+    SELECT x.fecha, x.serie, x.folio, x.capital, x.interes, x.moratorio, x.iva,
+           (sum(x.prestado) OVER w - sum(x.capital) OVER w)::numeric
+      FROM (SELECT m.fecha, m.serie, m.folio, 0::numeric AS capital, 0::numeric AS interes, 0::numeric AS moratorio,
+                   0::numeric AS iva, m.deposito::numeric AS prestado, 0 AS orden, m.movimientoid AS id
+              FROM movimiento m
+             WHERE m.prestamoid = p_prestamoid AND m.tipo = 'DI' AND m.estatus = 1
+            UNION ALL
+            SELECT a.fecha, a.serie, a.folio, a.capital, a.interesnormal, a.interesmoratorio, a.iva, 0, 1, a.abonoid
+              FROM abono a
+             WHERE a.prestamoid = p_prestamoid AND a.estatus = 1) x
+    WINDOW w AS (ORDER BY x.fecha, x.orden, x.id)
+     ORDER BY x.fecha, x.orden, x.id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sconsultasaldoprestamosdgrupales(p_prestamoid bigint)
+RETURNS TABLE (fecha date, serie varchar, folio bigint, capital numeric, interes numeric, moratorio numeric,
+               iva numeric, saldo numeric)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The payments in force of the group loan one member loan belongs to (every member loan of its
+  -- group and application), one row per folio, with the group's principal still owed after each.
+  RETURN QUERY
+    SELECT x.fecha, x.serie, x.folio, x.capital, x.interes, x.moratorio, x.iva,
+           (t.prestado - sum(x.capital) OVER (ORDER BY x.fecha, x.folio))::numeric
+      FROM (SELECT min(a.fecha) AS fecha, min(a.serie)::varchar AS serie, a.folio, sum(a.capital)::numeric AS capital,
+                   sum(a.interesnormal)::numeric AS interes, sum(a.interesmoratorio)::numeric AS moratorio,
+                   sum(a.iva)::numeric AS iva
+              FROM prestamo g
+              JOIN prestamo m ON m.grupo = g.grupo AND m.nosolicitud = g.nosolicitud
+              JOIN abono a ON a.prestamoid = m.prestamoid AND a.estatus = 1
+             WHERE g.prestamoid = p_prestamoid
+             GROUP BY a.folio) x
+     CROSS JOIN (SELECT coalesce(sum(m.monto) FILTER (WHERE m.foliodispersion <> 0), 0) AS prestado
+                   FROM prestamo g JOIN prestamo m ON m.grupo = g.grupo AND m.nosolicitud = g.nosolicitud
+                  WHERE g.prestamoid = p_prestamoid) t
+     ORDER BY x.fecha, x.folio;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fregistraaplicacion() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_abono bigint;
+BEGIN
+  -- What a payment registered in this transaction changed on an instalment of its loan (the
+  -- latest payment of the loan, when the transaction has several), kept for its cancellation.
+  -- Changes made without a payment (the cancellation itself, maintenance) are not kept.
+  SELECT max(b.abonoid) INTO v_abono
+    FROM abono b WHERE b.prestamoid = NEW.prestamoid AND b.transaccion = pg_current_xact_id() AND b.estatus = 1;
+  IF v_abono IS NULL THEN
+    RETURN NULL;
+  END IF;
+  INSERT INTO abonoamortizacion AS x (abonoid, amortizacionid, pagocapital, pagointeres, pagoiva, pagomoratorio,
+                                      pagoivamoratorio, bonificacionnormal, bonificacionmoratoria)
+  VALUES (v_abono, NEW.amortizacionid, NEW.pagocapital - OLD.pagocapital, NEW.pagointeres - OLD.pagointeres,
+          NEW.pagoiva - OLD.pagoiva, NEW.pagomoratorio - OLD.pagomoratorio, NEW.pagoivamoratorio - OLD.pagoivamoratorio,
+          NEW.bonificacionnormal - OLD.bonificacionnormal, NEW.bonificacionmoratoria - OLD.bonificacionmoratoria)
+  ON CONFLICT (abonoid, amortizacionid) DO UPDATE
+     SET pagocapital = x.pagocapital + excluded.pagocapital, pagointeres = x.pagointeres + excluded.pagointeres,
+         pagoiva = x.pagoiva + excluded.pagoiva, pagomoratorio = x.pagomoratorio + excluded.pagomoratorio,
+         pagoivamoratorio = x.pagoivamoratorio + excluded.pagoivamoratorio,
+         bonificacionnormal = x.bonificacionnormal + excluded.bonificacionnormal,
+         bonificacionmoratoria = x.bonificacionmoratoria + excluded.bonificacionmoratoria;
+  RETURN NULL;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fverificabonificacion() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta text := current_setting('search_path');
+  v_b record;
+BEGIN
+  -- When a payment that changed an instalment commits: the loan's rebates stay within what its
+  -- spent authorisations grant (normal and default interest apart), and no instalment is rebated
+  -- more interest than it settles. Read in the branch whose table fired it.
+  PERFORM set_config('search_path', format('%I, public', TG_TABLE_SCHEMA), true);
+  SELECT p.prestamoid, coalesce(nullif(p.clave, ''), p.prestamoid::text) AS clave,
+         (SELECT coalesce(sum(a.bonificacionnormal), 0) FROM amortizacion a WHERE a.prestamoid = p.prestamoid) AS normal,
+         (SELECT coalesce(sum(a.bonificacionmoratoria), 0) FROM amortizacion a WHERE a.prestamoid = p.prestamoid)
+           AS moratoria,
+         (SELECT coalesce(sum(u.interesnormal), 0) FROM autorizacion u
+           WHERE u.prestamoid = p.prestamoid AND u.estatus = 1) AS autnormal,
+         (SELECT coalesce(sum(u.interesmoratorio), 0) FROM autorizacion u
+           WHERE u.prestamoid = p.prestamoid AND u.estatus = 1) AS autmoratoria,
+         (SELECT min(a.noamortizacion) FROM amortizacion a
+           WHERE a.prestamoid = p.prestamoid
+             AND (a.bonificacionnormal > a.pagointeres OR a.bonificacionmoratoria > a.pagomoratorio)) AS excede
+    INTO v_b
+    FROM abono b JOIN prestamo p ON p.prestamoid = b.prestamoid
+   WHERE b.abonoid = NEW.abonoid;
+  IF v_b.normal > v_b.autnormal THEN
+    RAISE EXCEPTION 'La bonificación de interés normal del préstamo % (%) excede lo autorizado (%)', v_b.clave,
+      to_char(v_b.normal, 'FM999,999,999,990.00'), to_char(v_b.autnormal, 'FM999,999,999,990.00');
+  ELSIF v_b.moratoria > v_b.autmoratoria THEN
+    RAISE EXCEPTION 'La bonificación de interés moratorio del préstamo % (%) excede lo autorizado (%)', v_b.clave,
+      to_char(v_b.moratoria, 'FM999,999,999,990.00'), to_char(v_b.autmoratoria, 'FM999,999,999,990.00');
+  ELSIF v_b.excede IS NOT NULL THEN
+    RAISE EXCEPTION 'La amortización % del préstamo % bonifica más interés del que liquida', v_b.excede, v_b.clave;
+  END IF;
+  PERFORM set_config('search_path', v_ruta, true);
+  RETURN NULL;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcancelafoliocaja(p_fecha text, p_serie text, p_folio bigint, p_concepto text,
+                                                     p_usuario text) RETURNS bigint
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_fecha date := interno.fleefecha(p_fecha, 'fecha del folio', 'AAAA-MM-DD');
+  v_concepto text := rtrim(left(btrim(coalesce(p_concepto, '')), 120));
+  v_f foliocaja;
+  v_usuario text;
+  v_nuevo bigint;
+  v_m record;
+  v_c record;
+  v_l record;
+  v_saldo numeric;
+  v_posterior bigint;
+  v_tipo text;
+  v_partidas tpartidapoliza[];
+  v_poliza integer := 0;
+BEGIN
+  -- Cancels a registered folio whole, once: the folio's row is locked first, so a second teller
+  -- cancelling it at the same moment waits and is refused. A folio of the cancelling teller,
+  -- dated today, reverses what the cancelled one did: its movements (the money taken back from
+  -- the contracts that received it, which must still hold it; an investment awaits its deposit
+  -- again; a disbursed loan is authorised again), its loan payments (what each applied to each
+  -- instalment, rebates and IVA included, and the loan's status; only the loan's latest payments
+  -- in force), its cash count and its voucher. The cancelled folio keeps its rows, marked
+  -- cancelled, with the reason and the folio that reversed it; a past day's count never changes.
+  -- Returns the cancelling folio.
+  SELECT * INTO v_f FROM foliocaja f
+   WHERE f.folio = p_folio AND f.serie = rtrim(coalesce(p_serie, '')) AND f.fecha = v_fecha AND f.poliza IS NOT NULL
+     FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No existe el folio % de la serie % del %', coalesce(p_folio, 0), rtrim(coalesce(p_serie, '')),
+      to_char(v_fecha, 'DD/MM/YYYY');
+  ELSIF v_f.estatus = 0 THEN
+    RAISE EXCEPTION 'El folio % ya fue cancelado (folio de cancelación %)', v_f.folio, v_f.foliocancelacion;
+  ELSIF v_f.foliocancelado IS NOT NULL THEN
+    RAISE EXCEPTION 'El folio % es la cancelación del folio %: no puede cancelarse', v_f.folio, v_f.foliocancelado;
+  ELSIF v_concepto = '' THEN
+    RAISE EXCEPTION 'No ha especificado el concepto de la cancelación';
+  END IF;
+  v_usuario := interno.fseriepropia(p_usuario, 311, 'cancelar folios');
+  PERFORM interno.fperiodoabierto(v_f.sucursal, current_date);
+
+  -- The cancelling folio, drawn and registered in this transaction.
+  UPDATE public.sucursal s SET ultimatransaccion = s.ultimatransaccion + 1 WHERE s.id = v_f.sucursal
+  RETURNING s.ultimatransaccion INTO v_nuevo;
+  INSERT INTO public.foliotransaccion (sucursal, folio, serie, utilizado) VALUES (v_f.sucursal, v_nuevo, v_usuario, true);
+  INSERT INTO foliocaja (folio, sucursal, serie, fecha, clienteid, factura, foliocancelado)
+  VALUES (v_nuevo, v_f.sucursal, v_usuario, current_date, v_f.clienteid, 0, v_f.folio);
+
+  -- The savings movements, latest first.
+  FOR v_m IN SELECT * FROM movimiento m WHERE m.folio = v_f.folio AND m.estatus = 1 ORDER BY m.movimientoid DESC LOOP
+    SELECT k.contratoid, k.nocontrato, k.producto, k.saldo, k.estatus, p.clasificacion, p.manejasaldo, p.montoinicial
+      INTO v_c
+      FROM contrato k JOIN productop p ON p.clave = k.producto
+     WHERE k.contratoid = v_m.contratoid
+       FOR UPDATE OF k;
+    v_saldo := v_c.saldo - v_m.deposito + v_m.retiro;
+    IF v_saldo < 0 OR (v_m.deposito > 0 AND v_c.manejasaldo AND v_c.clasificacion <> 2 AND v_saldo < v_c.montoinicial) THEN
+      RAISE EXCEPTION 'No puede cancelarse el folio %: el contrato % % tiene %, ya no cuenta con los % que el folio depositó%',
+        v_f.folio, v_c.producto, lpad(v_c.nocontrato::text, 6, '0'), to_char(v_c.saldo, 'FM999,999,999,990.00'),
+        to_char(v_m.deposito, 'FM999,999,999,990.00'),
+        CASE WHEN v_saldo >= 0 THEN format(' sin bajar del saldo mínimo de %s',
+                                           to_char(v_c.montoinicial, 'FM999,999,999,990.00')) ELSE '' END;
+    ELSIF v_m.tipo = 'IN' AND (v_c.estatus <> 1 OR v_saldo <> 0) THEN
+      RAISE EXCEPTION 'No puede cancelarse el folio %: la inversión % % ya no tiene sólo el depósito que la abrió',
+        v_f.folio, v_c.producto, lpad(v_c.nocontrato::text, 6, '0');
+    END IF;
+    IF v_m.tipo = 'DI' THEN
+      IF EXISTS (SELECT 1 FROM abono a WHERE a.prestamoid = v_m.prestamoid AND a.estatus = 1) THEN
+        RAISE EXCEPTION 'No puede cancelarse el folio %: el préstamo % ya tiene abonos vigentes; cancele primero sus abonos',
+          v_f.folio, (SELECT coalesce(nullif(p.clave, ''), p.prestamoid::text) FROM prestamo p
+                       WHERE p.prestamoid = v_m.prestamoid);
+      END IF;
+      UPDATE prestamo SET estatus = 2, fechadispersion = NULL, contratodispersion = 0, foliodispersion = 0
+       WHERE prestamoid = v_m.prestamoid AND estatus = 3 AND foliodispersion = v_f.folio;
+      IF NOT FOUND THEN
+        RAISE EXCEPTION 'No puede cancelarse el folio %: el préstamo % ya no está vigente con esta dispersión',
+          v_f.folio, v_m.prestamoid;
+      END IF;
+    END IF;
+    UPDATE contrato
+       SET saldo = v_saldo,
+           estatus = CASE WHEN v_m.tipo = 'IN' THEN 4 ELSE estatus END,
+           folioapertura = CASE WHEN v_m.tipo = 'IN' THEN 0 ELSE folioapertura END
+     WHERE contratoid = v_c.contratoid;
+    INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, cuenta, deposito, retiro,
+                            efectivo, saldo, concepto, prestamoid)
+    VALUES (v_nuevo, v_usuario, current_date, CASE WHEN v_m.deposito > 0 THEN 'RE' ELSE 'DE' END, v_m.clienteid,
+            v_m.auxiliar, v_m.contratoid, v_m.producto, v_m.cuenta, v_m.retiro, v_m.deposito, v_m.efectivo, v_saldo,
+            left('CANCELACION DEL FOLIO ' || v_f.folio || ': ' || v_concepto, 255), v_m.prestamoid);
+    UPDATE movimiento SET estatus = 0 WHERE movimientoid = v_m.movimientoid;
+  END LOOP;
+
+  -- The loan payments, loan by loan: only the loan's latest payments in force are taken back.
+  FOR v_l IN SELECT a.prestamoid, min(a.abonoid) AS primero, max(a.abonoid) AS ultimo,
+                    array_agg(a.abonoid) AS abonos
+               FROM abono a WHERE a.folio = v_f.folio AND a.estatus = 1
+              GROUP BY a.prestamoid ORDER BY a.prestamoid LOOP
+    PERFORM 1 FROM prestamo p WHERE p.prestamoid = v_l.prestamoid FOR UPDATE;
+    SELECT a.folio INTO v_posterior FROM abono a
+     WHERE a.prestamoid = v_l.prestamoid AND a.estatus = 1 AND a.abonoid > v_l.ultimo ORDER BY a.abonoid LIMIT 1;
+    IF FOUND THEN
+      RAISE EXCEPTION 'No puede cancelarse el folio %: el préstamo % tiene un abono posterior vigente (folio %); cancele primero ese folio',
+        v_f.folio, (SELECT coalesce(nullif(p.clave, ''), p.prestamoid::text) FROM prestamo p
+                     WHERE p.prestamoid = v_l.prestamoid), v_posterior;
+    ELSIF EXISTS (SELECT 1 FROM unnest(v_l.abonos) b(id)
+                   WHERE NOT EXISTS (SELECT 1 FROM abonoamortizacion x WHERE x.abonoid = b.id)) THEN
+      RAISE EXCEPTION 'No puede cancelarse el folio %: no se conoce lo que su abono aplicó a cada amortización', v_f.folio;
+    END IF;
+    UPDATE amortizacion a
+       SET pagocapital = a.pagocapital - x.pagocapital, pagointeres = a.pagointeres - x.pagointeres,
+           pagoiva = a.pagoiva - x.pagoiva, pagomoratorio = a.pagomoratorio - x.pagomoratorio,
+           pagoivamoratorio = a.pagoivamoratorio - x.pagoivamoratorio,
+           bonificacionnormal = a.bonificacionnormal - x.bonificacionnormal,
+           bonificacionmoratoria = a.bonificacionmoratoria - x.bonificacionmoratoria
+      FROM (SELECT y.amortizacionid, sum(y.pagocapital) AS pagocapital, sum(y.pagointeres) AS pagointeres,
+                   sum(y.pagoiva) AS pagoiva, sum(y.pagomoratorio) AS pagomoratorio,
+                   sum(y.pagoivamoratorio) AS pagoivamoratorio, sum(y.bonificacionnormal) AS bonificacionnormal,
+                   sum(y.bonificacionmoratoria) AS bonificacionmoratoria
+              FROM abonoamortizacion y WHERE y.abonoid = ANY (v_l.abonos) GROUP BY y.amortizacionid) x
+     WHERE a.amortizacionid = x.amortizacionid;
+    -- A loan the payment settled is in force again, as it was when it was paid.
+    UPDATE prestamo p SET estatus = b.estatusprestamo, fechaliquidacion = NULL
+      FROM abono b WHERE b.abonoid = v_l.primero AND p.prestamoid = v_l.prestamoid AND p.estatus = 6;
+    UPDATE abono SET estatus = 0 WHERE abonoid = ANY (v_l.abonos);
+  END LOOP;
+
+  -- The cash count, reversed under the cancelling folio.
+  INSERT INTO tabulacion (sucursal, instrumento, cantidad, valor, importe, texto1, texto2, texto3, transaccion)
+  SELECT t.sucursal, t.instrumento, -t.cantidad, t.valor, -t.importe, t.texto1, t.texto2, t.texto3, v_nuevo
+    FROM tabulacion t WHERE t.transaccion = v_f.folio ORDER BY t.id;
+
+  -- The voucher: the original's lines with debits and credits swapped, in today's period.
+  IF v_f.poliza > 0 THEN
+    SELECT CASE z.tipo WHEN 'I' THEN 'E' WHEN 'E' THEN 'I' ELSE z.tipo END INTO v_tipo FROM poliza z WHERE z.id = v_f.poliza;
+    SELECT array_agg(ROW(btrim(m.cuenta), m.abono, m.cargo, m.referencia, m.concepto)::tpartidapoliza ORDER BY m.id)
+      INTO v_partidas FROM movipoliza m WHERE m.poliza = v_f.poliza;
+    v_poliza := fregistrapoliza(v_f.sucursal, current_date, v_tipo,
+                                format('CAJA %s CANCELACION DEL FOLIO %s', v_usuario, v_f.folio), v_usuario, v_partidas,
+                                v_nuevo);
+  END IF;
+  UPDATE foliocaja SET poliza = v_poliza WHERE folio = v_nuevo;
+  UPDATE foliocaja
+     SET estatus = 0, usuariocancela = v_usuario, fechacancela = now(), conceptocancela = v_concepto,
+         foliocancelacion = v_nuevo
+   WHERE folio = v_f.folio;
+  RETURN v_nuevo;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fcancelafolio(p_fecha text, p_serie text, p_folio bigint, p_concepto text,
+                                                p_usuario text) RETURNS bigint
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Cancels a folio of deposits, withdrawals and investments (and whatever else it holds).
+  RETURN interno.fcancelafoliocaja(p_fecha, p_serie, p_folio, p_concepto, p_usuario);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fcanceladispercion(p_fecha text, p_serie text, p_folio bigint, p_concepto text,
+                                                     p_usuario text) RETURNS bigint
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Cancels a folio of disbursements or of loan payments (and whatever else it holds).
+  RETURN interno.fcancelafoliocaja(p_fecha, p_serie, p_folio, p_concepto, p_usuario);
+END;
+$$;

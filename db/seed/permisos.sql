@@ -263,3 +263,17 @@ SELECT interno.fdefinepermiso('rinversiones', ARRAY[702]);
 SELECT interno.fdefinepermiso('rsaldosinversiones', ARRAY[701]);
 SELECT interno.fdefinepermiso('rpartesocial', ARRAY[306]);
 SELECT interno.fdefinepermiso('rsaldomovimientos', ARRAY[307]);
+
+-- Cash desk: loans at the window (disbursements, group payments), the balance inquiries (also
+-- opened by the collections inquiry) and the folio cancellation.
+SELECT interno.fdefinepermiso('sprestamosxdispersar', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('sprestamosxdispersarg', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('scalculopagogrupo', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('sconsultasaldo', ARRAY[310]);
+SELECT interno.fdefinepermiso('sconsultasaldod', ARRAY[310, 800]);
+SELECT interno.fdefinepermiso('sconsultasaldoprestamos', ARRAY[309]);
+SELECT interno.fdefinepermiso('sconsultasaldoprestamosd', ARRAY[309, 800]);
+SELECT interno.fdefinepermiso('sconsultasaldoprestamosdgrupales', ARRAY[309, 800]);
+SELECT interno.fdefinepermiso('ftipodefolio', ARRAY[301, 311, 312]);
+SELECT interno.fdefinepermiso('fcancelafolio', ARRAY[311], 'cancelar folios');
+SELECT interno.fdefinepermiso('fcanceladispercion', ARRAY[311], 'cancelar folios');
