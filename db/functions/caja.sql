@@ -1368,7 +1368,10 @@ DECLARE
 BEGIN
   -- What a payment registered in this transaction changed on an instalment of its loan (the
   -- latest payment of the loan, when the transaction has several), kept for its cancellation.
-  -- Changes made without a payment (the cancellation itself, maintenance) are not kept.
+  -- Changes made without a payment (maintenance) or by a cancellation are not kept.
+  IF current_setting('zafre.cancelacion', true) IS NOT NULL AND current_setting('zafre.cancelacion', true) <> '' THEN
+    RETURN NULL;
+  END IF;
   SELECT max(b.abonoid) INTO v_abono
     FROM abono b WHERE b.prestamoid = NEW.prestamoid AND b.transaccion = pg_current_xact_id() AND b.estatus = 1;
   IF v_abono IS NULL THEN
@@ -1484,8 +1487,24 @@ BEGIN
       FROM contrato k JOIN productop p ON p.clave = k.producto
      WHERE k.contratoid = v_m.contratoid
        FOR UPDATE OF k;
+    IF v_m.tipo = 'DI' THEN
+      IF EXISTS (SELECT 1 FROM abono a WHERE a.prestamoid = v_m.prestamoid AND a.estatus = 1 AND a.folio <> v_f.folio) THEN
+        RAISE EXCEPTION 'No puede cancelarse el folio %: el préstamo % ya tiene abonos vigentes; cancele primero sus abonos',
+          v_f.folio, (SELECT coalesce(nullif(p.clave, ''), p.prestamoid::text) FROM prestamo p
+                       WHERE p.prestamoid = v_m.prestamoid);
+      END IF;
+      UPDATE prestamo SET estatus = 2, fechadispersion = NULL, contratodispersion = 0, foliodispersion = 0
+       WHERE prestamoid = v_m.prestamoid AND estatus IN (3, 4) AND foliodispersion = v_f.folio;
+      IF NOT FOUND THEN
+        RAISE EXCEPTION 'No puede cancelarse el folio %: el préstamo % ya no está vigente con esta dispersión',
+          v_f.folio, v_m.prestamoid;
+      END IF;
+    END IF;
     v_saldo := v_c.saldo - v_m.deposito + v_m.retiro;
-    IF v_saldo < 0 OR (v_m.deposito > 0 AND v_c.manejasaldo AND v_c.clasificacion <> 2 AND v_saldo < v_c.montoinicial) THEN
+    -- The money a deposit brought must still be there: never below zero, nor below the least
+    -- balance the product keeps unless the account goes back to empty, as it was before.
+    IF v_saldo < 0 OR (v_m.deposito > 0 AND v_c.manejasaldo AND v_c.clasificacion <> 2 AND v_saldo <> 0
+                       AND v_saldo < v_c.montoinicial) THEN
       RAISE EXCEPTION 'No puede cancelarse el folio %: el contrato % % tiene %, ya no cuenta con los % que el folio depositó%',
         v_f.folio, v_c.producto, lpad(v_c.nocontrato::text, 6, '0'), to_char(v_c.saldo, 'FM999,999,999,990.00'),
         to_char(v_m.deposito, 'FM999,999,999,990.00'),
@@ -1494,19 +1513,6 @@ BEGIN
     ELSIF v_m.tipo = 'IN' AND (v_c.estatus <> 1 OR v_saldo <> 0) THEN
       RAISE EXCEPTION 'No puede cancelarse el folio %: la inversión % % ya no tiene sólo el depósito que la abrió',
         v_f.folio, v_c.producto, lpad(v_c.nocontrato::text, 6, '0');
-    END IF;
-    IF v_m.tipo = 'DI' THEN
-      IF EXISTS (SELECT 1 FROM abono a WHERE a.prestamoid = v_m.prestamoid AND a.estatus = 1) THEN
-        RAISE EXCEPTION 'No puede cancelarse el folio %: el préstamo % ya tiene abonos vigentes; cancele primero sus abonos',
-          v_f.folio, (SELECT coalesce(nullif(p.clave, ''), p.prestamoid::text) FROM prestamo p
-                       WHERE p.prestamoid = v_m.prestamoid);
-      END IF;
-      UPDATE prestamo SET estatus = 2, fechadispersion = NULL, contratodispersion = 0, foliodispersion = 0
-       WHERE prestamoid = v_m.prestamoid AND estatus = 3 AND foliodispersion = v_f.folio;
-      IF NOT FOUND THEN
-        RAISE EXCEPTION 'No puede cancelarse el folio %: el préstamo % ya no está vigente con esta dispersión',
-          v_f.folio, v_m.prestamoid;
-      END IF;
     END IF;
     UPDATE contrato
        SET saldo = v_saldo,
@@ -1537,6 +1543,7 @@ BEGIN
                    WHERE NOT EXISTS (SELECT 1 FROM abonoamortizacion x WHERE x.abonoid = b.id)) THEN
       RAISE EXCEPTION 'No puede cancelarse el folio %: no se conoce lo que su abono aplicó a cada amortización', v_f.folio;
     END IF;
+    PERFORM set_config('zafre.cancelacion', v_f.folio::text, true);
     UPDATE amortizacion a
        SET pagocapital = a.pagocapital - x.pagocapital, pagointeres = a.pagointeres - x.pagointeres,
            pagoiva = a.pagoiva - x.pagoiva, pagomoratorio = a.pagomoratorio - x.pagomoratorio,
@@ -1549,6 +1556,7 @@ BEGIN
                    sum(y.bonificacionmoratoria) AS bonificacionmoratoria
               FROM abonoamortizacion y WHERE y.abonoid = ANY (v_l.abonos) GROUP BY y.amortizacionid) x
      WHERE a.amortizacionid = x.amortizacionid;
+    PERFORM set_config('zafre.cancelacion', '', true);
     -- A loan the payment settled is in force again, as it was when it was paid.
     UPDATE prestamo p SET estatus = b.estatusprestamo, fechaliquidacion = NULL
       FROM abono b WHERE b.abonoid = v_l.primero AND p.prestamoid = v_l.prestamoid AND p.estatus = 6;
