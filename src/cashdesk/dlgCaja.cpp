@@ -16,6 +16,7 @@
 #include "Valores.h"
 #include "dlgBusqueda.h"
 #include "dlgDepositoi.h"
+#include "dlgCancelarFolio.h"
 #include "dlgReimprimir.h"
 #include "dlgRetiroi.h"
 
@@ -130,7 +131,7 @@ dlgCaja::dlgCaja(wxWindow* parent)
     Bind(wxEVT_TOOL, &dlgCaja::OnBuscar, this, kIdBuscar);
     Bind(wxEVT_TOOL, &dlgCaja::OnDeposito, this, kIdDeposito);
     Bind(wxEVT_TOOL, &dlgCaja::OnRetiro, this, kIdRetiro);
-    Bind(wxEVT_TOOL, &dlgCaja::OnNoHabilitada, this, kIdCancelar);
+    Bind(wxEVT_TOOL, &dlgCaja::OnCancelar, this, kIdCancelar);
     Bind(wxEVT_TOOL, &dlgCaja::OnNoHabilitada, this, kIdConsultaPrestamos);
     Bind(wxEVT_TOOL, &dlgCaja::OnNoHabilitada, this, kIdConsultaHaberes);
     Bind(wxEVT_TOOL, &dlgCaja::OnReimprimir, this, kIdReimprimir);
@@ -278,6 +279,19 @@ void dlgCaja::OnRetiro(wxCommandEvent&) {
 
 void dlgCaja::OnNoHabilitada(wxCommandEvent&) {
     avisa(nullptr, L"Opción no habilitada", "Aviso");
+}
+
+bool dlgCaja::permiteModulo(int modulo) {
+    PermisoModulo permiso;
+    if (permiso.Check(gSerieUsuario, modulo) == 1) return true;
+    muestraError(nullptr, L"No tiene acceso a la opción !!!");
+    return false;
+}
+
+void dlgCaja::OnCancelar(wxCommandEvent&) {
+    if (!permiteModulo(311)) return;
+    dlgCancelarFolio d(this);
+    d.ShowModal();
 }
 
 void dlgCaja::OnReimprimir(wxCommandEvent&) {

@@ -26,6 +26,7 @@ public:
     void OnRetiro(wxCommandEvent& event);
     void OnNoHabilitada(wxCommandEvent& event);
     void OnReimprimir(wxCommandEvent& event);
+    void OnCancelar(wxCommandEvent& event);
     void OnRegistrar(wxCommandEvent& event);
     void OnGridCellChange(wxGridEvent& event);
     void ResetWindow();
@@ -55,4 +56,6 @@ private:
     // The client of a key: true when found (id, name and third field set).
     bool buscaClave(const std::string& texto);
     bool necesitaCliente();
+    // The user's module (answer exactly 1), else "No tiene acceso a la opción !!!".
+    bool permiteModulo(int modulo);
 };
