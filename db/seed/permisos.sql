@@ -277,3 +277,6 @@ SELECT interno.fdefinepermiso('sconsultasaldoprestamosdgrupales', ARRAY[309, 800
 SELECT interno.fdefinepermiso('ftipodefolio', ARRAY[301, 311, 312]);
 SELECT interno.fdefinepermiso('fcancelafolio', ARRAY[311], 'cancelar folios');
 SELECT interno.fdefinepermiso('fcanceladispercion', ARRAY[311], 'cancelar folios');
+-- The loan inquiry's detail reads the loan with its guarantors and collateral.
+SELECT interno.fdefinepermiso('savales', ARRAY[309, 501, 503, 800]);
+SELECT interno.fdefinepermiso('sgarantias', ARRAY[309, 501, 503, 800]);

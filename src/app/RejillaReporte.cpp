@@ -21,7 +21,7 @@ public:
         for (size_t c = 0; c < columnas.size(); ++c) {
             SetColLabelValue(static_cast<int>(c), columnas[c].titulo);
             if (columnas[c].conDatos) textos_[c] = texto++;
-            dinero_[c] = columnas[c].formato == Formato::Dinero;
+            dinero_[c] = columnas[c].formato == Formato::Dinero && columnas[c].negativoRojo && !columnas[c].texto.IsOk();
         }
     }
 
@@ -88,9 +88,12 @@ RejillaReporte::RejillaReporte(wxWindow* padre, wxWindowID id, const wxSize& tam
     for (size_t c = 0; c < columnas.size(); ++c) {
         const int col = static_cast<int>(c);
         SetColSize(col, columnas[c].ancho);
-        if (columnas[c].formato == Formato::Dinero) {
+        const ColumnaRejilla& k = columnas[c];
+        if (k.formato == Formato::Dinero || k.derecha || k.texto.IsOk() || k.fondo.IsOk()) {
             auto* atributo = new wxGridCellAttr;
-            atributo->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
+            if (k.formato == Formato::Dinero || k.derecha) atributo->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
+            if (k.texto.IsOk()) atributo->SetTextColour(k.texto);
+            if (k.fondo.IsOk()) atributo->SetBackgroundColour(k.fondo);
             SetColAttr(col, atributo);
         }
     }
@@ -176,14 +179,17 @@ void ExportarPdf(const wxString& archivo, const wxString& titulo, const ReportTi
 
 void ExportarPdfConBloque(const wxString& archivo, const wxString& titulo, const ReportRowArray& bloque,
                           const ReportWidths& anchosBloque, const ReportTitles& titulos, const ReportWidths& anchos,
-                          const ReportAligns& alineaciones, const ReportRowArray& filas) {
+                          const ReportAligns& alineaciones, const ReportRowArray& filas, bool subtotales) {
     try {
         borrar(archivo);
         pdfReporte reporte(titulo);
         reporte.AliasNbPages("{nb}");
         printRows(reporte, bloque, anchosBloque, ReportAligns(anchosBloque.size(), 0),
                   static_cast<int>(anchosBloque.size()));
-        printTable(reporte, titulos, filas, anchos, alineaciones, static_cast<int>(titulos.size()));
+        if (subtotales)
+            printTableSubtotals(reporte, titulos, filas, anchos, alineaciones, static_cast<int>(titulos.size()));
+        else
+            printTable(reporte, titulos, filas, anchos, alineaciones, static_cast<int>(titulos.size()));
         reporte.SaveAsFile(archivo);
     } catch (const ErrorZafre& e) {
         muestraError(nullptr, fromLatin1(e.what()));

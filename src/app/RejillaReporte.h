@@ -21,6 +21,12 @@ struct ColumnaRejilla {
     int ancho;                          // pixels; 0 hides the column
     Formato formato = Formato::Texto;   // money cells are right-aligned, negatives red
     bool conDatos = true;               // false: an empty column the row texts skip
+    // Colours of the column's cells (the toolkit's when not set), and whether a negative amount
+    // of a money column is drawn in red (a column with its own colours keeps them); right-aligned
+    // also when it is not money.
+    wxColour texto = wxNullColour, fondo = wxNullColour;
+    bool negativoRojo = true;
+    bool derecha = false;
 };
 
 class TablaReporte;
@@ -77,9 +83,11 @@ void ExportarPdf(const wxString& archivo, const wxString& titulo, const ReportTi
 // The same in portrait with an information block before the table: `bloque` (label and value
 // lines, drawn with printRows in the widths `anchosBloque`, left-aligned) opens the first page,
 // and the table follows it at once on the same page.
+// With `subtotales` the table is drawn with printTableSubtotals (a row whose second text is
+// "SUB-TOTAL" comes out as a subtotal).
 void ExportarPdfConBloque(const wxString& archivo, const wxString& titulo, const ReportRowArray& bloque,
                           const ReportWidths& anchosBloque, const ReportTitles& titulos, const ReportWidths& anchos,
-                          const ReportAligns& alineaciones, const ReportRowArray& filas);
+                          const ReportAligns& alineaciones, const ReportRowArray& filas, bool subtotales = false);
 // The CSV: deletes `archivo`, writes the header line and one line per row (`columnas` texts
 // joined by "|", no quoting, UTF-8 without a byte-order mark, CR LF) and opens it.
 void ExportarCsv(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas);

@@ -17,6 +17,8 @@
 #include "dlgBusqueda.h"
 #include "dlgDepositoi.h"
 #include "dlgCancelarFolio.h"
+#include "dlgConsultaH.h"
+#include "dlgConsultaPR.h"
 #include "dlgReimprimir.h"
 #include "dlgRetiroi.h"
 
@@ -132,8 +134,8 @@ dlgCaja::dlgCaja(wxWindow* parent)
     Bind(wxEVT_TOOL, &dlgCaja::OnDeposito, this, kIdDeposito);
     Bind(wxEVT_TOOL, &dlgCaja::OnRetiro, this, kIdRetiro);
     Bind(wxEVT_TOOL, &dlgCaja::OnCancelar, this, kIdCancelar);
-    Bind(wxEVT_TOOL, &dlgCaja::OnNoHabilitada, this, kIdConsultaPrestamos);
-    Bind(wxEVT_TOOL, &dlgCaja::OnNoHabilitada, this, kIdConsultaHaberes);
+    Bind(wxEVT_TOOL, &dlgCaja::OnConsulta<dlgConsultaPR, 309>, this, kIdConsultaPrestamos);
+    Bind(wxEVT_TOOL, &dlgCaja::OnConsulta<dlgConsultaH, 310>, this, kIdConsultaHaberes);
     Bind(wxEVT_TOOL, &dlgCaja::OnReimprimir, this, kIdReimprimir);
     Bind(wxEVT_TOOL, &dlgCaja::OnRegistrar, this, kIdRegistrar);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { MostrarAyuda(kAyudaCaja); }, kIdAyuda);

@@ -27,6 +27,13 @@ public:
     void OnNoHabilitada(wxCommandEvent& event);
     void OnReimprimir(wxCommandEvent& event);
     void OnCancelar(wxCommandEvent& event);
+    // A balance inquiry of the client looked up, under its module.
+    template <class D, int modulo>
+    void OnConsulta(wxCommandEvent&) {
+        if (!permiteModulo(modulo) || necesitaCliente()) return;
+        D d(this, clienteID);
+        d.ShowModal();
+    }
     void OnRegistrar(wxCommandEvent& event);
     void OnGridCellChange(wxGridEvent& event);
     void ResetWindow();

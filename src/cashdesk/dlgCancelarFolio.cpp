@@ -66,6 +66,6 @@ void dlgCancelarFolio::OnCancelar(wxCommandEvent&) {
         muestraFallo(this, e);
         return;
     }
-    avisa(this, "Registro Exitoso", L"Información");
+    avisaRegistroExitoso(this);
     EndModal(wxID_OK);
 }

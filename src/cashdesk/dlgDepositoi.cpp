@@ -3,7 +3,11 @@
 #include <wx/sizer.h>
 
 #include "Forma.h"
+#include "dlgAbonoGrupal.h"
+#include "dlgAbonoIndividual.h"
 #include "dlgDepositoNormal.h"
+#include "dlgDispercionGrupal.h"
+#include "dlgDispercionIndividual.h"
 #include "dlgInversion.h"
 
 dlgDepositoi::dlgDepositoi(wxWindow* parent, long cliente, const char* clave)
@@ -34,7 +38,10 @@ dlgDepositoi::dlgDepositoi(wxWindow* parent, long cliente, const char* clave)
     Centre();
     Bind(wxEVT_TOOL, &dlgDepositoi::OnNormal, this, kIdNormal);
     Bind(wxEVT_TOOL, &dlgDepositoi::OnInversion, this, kIdInversion);
-    Bind(wxEVT_TOOL, &dlgDepositoi::OnNoHabilitada, this, kIdDispersionIndividual, kIdAbonoGrupal);
+    Bind(wxEVT_TOOL, &dlgDepositoi::Abre<dlgDispercionIndividual>, this, kIdDispersionIndividual);
+    Bind(wxEVT_TOOL, &dlgDepositoi::Abre<dlgDispercionGrupal>, this, kIdDispersionGrupal);
+    Bind(wxEVT_TOOL, &dlgDepositoi::Abre<dlgAbonoIndividual>, this, kIdAbonoIndividual);
+    Bind(wxEVT_TOOL, &dlgDepositoi::Abre<dlgAbonoGrupal>, this, kIdAbonoGrupal);
     poneTeclas(this, {{WXK_F2, kIdNormal}, {WXK_F3, kIdInversion}, {WXK_F6, kIdDispersionIndividual},
                       {WXK_F7, kIdDispersionGrupal}, {WXK_F11, kIdAbonoIndividual}, {WXK_F12, kIdAbonoGrupal}});
 }

@@ -1,6 +1,6 @@
-// "Deposito": the chooser of the credit movement F4 adds for the client: a normal deposit or an
-// investment's deposit (the loan tools answer "Opción no habilitada" until the loans' cash-desk
-// dialogs exist). It closes when the movement dialog it opened closes.
+// "Deposito": the chooser of the credit movement F4 adds for the client: a normal deposit, an
+// investment's deposit, a loan's disbursement or payment, individual or of a group. It closes
+// when the movement dialog it opened closes.
 #pragma once
 
 #include <wx/dialog.h>
@@ -16,6 +16,15 @@ public:
     void OnNormal(wxCommandEvent& event);
     void OnInversion(wxCommandEvent& event);
     void OnNoHabilitada(wxCommandEvent& event);
+    // Opens a movement dialog of the client, then closes.
+    template <class D>
+    void Abre(wxCommandEvent&) {
+        {
+            D d(this, cliente_, clave_.c_str());
+            d.ShowModal();
+        }
+        Close();
+    }
 
 private:
     long cliente_;

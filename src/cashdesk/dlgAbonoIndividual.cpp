@@ -1,0 +1,332 @@
+#include "dlgAbonoIndividual.h"
+
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Autorizacion.h"
+#include "Forma.h"
+#include "Imagenes.h"
+#include "PermisoModulo.h"
+#include "Registro.h"
+#include "ReglasCaja.h"
+#include "Sesion.h"
+#include "Transaccion.h"
+#include "Valores.h"
+#include "dlgPideAutorizacion.h"
+
+namespace caja {
+
+CalculoAbono recalculaAbono(std::vector<RenglonAbono>& renglones) {
+    CalculoAbono c;
+    for (auto& r : renglones) {
+        ++c.renglones;
+        bool error = false;
+        if (r.interes - r.bonNormal < 0) {
+            r.bonNormal = 0;
+            c.errorNormal = error = true;
+        }
+        if (r.moratorio - r.bonMoratorio < 0) {
+            r.bonMoratorio = 0;
+            c.errorMoratorio = error = true;
+        }
+        r.iva = (r.moratorio + r.interes - r.bonNormal - r.bonMoratorio) * 0.16;
+        // The grid shows the IVA to the cent, and the subtotal adds what it shows.
+        r.subtotal = r.interes + r.capital + r.moratorio + parseMoney(formatMoney(r.iva)) - r.bonNormal - r.bonMoratorio;
+        if (r.marcado) {
+            c.total += r.subtotal;
+            c.capital += r.capital;
+            c.interesNormal += r.interes - r.bonNormal;
+            c.interesMoratorio += r.moratorio - r.bonMoratorio;
+            c.iva += r.iva;
+        }
+        if (error) break;
+    }
+    return c;
+}
+
+std::vector<std::pair<bool, bool>> reparteBonificacion(std::vector<RenglonAbono>& renglones, double normal,
+                                                      double moratorio) {
+    std::vector<std::pair<bool, bool>> escritos;
+    for (auto& r : renglones) {
+        escritos.emplace_back(normal > 0, moratorio > 0);
+        if (normal > 0) {
+            r.bonNormal = std::min(normal, r.interes);
+            normal -= r.bonNormal;
+        }
+        if (moratorio > 0) {
+            r.bonMoratorio = std::min(moratorio, r.moratorio);
+            moratorio -= r.bonMoratorio;
+        }
+    }
+    return escritos;
+}
+
+}  // namespace caja
+
+namespace {
+
+double celda(const wxGrid* g, int fila, int col) { return parseMoney(toLatin1(g->GetCellValue(fila, col))); }
+
+wxString dinero(double v) { return fromLatin1(formatMoney(v)); }
+
+}  // namespace
+
+dlgAbonoIndividual::dlgAbonoIndividual(wxWindow* parent, long cliente, const char* clave)
+    : wxDialog(parent, wxID_ANY, "Abono Individual", wxDefaultPosition, wxSize(880, 450),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      cliente_(cliente), clave_(clave ? clave : ""), previas_(gMapAmortizaciones) {
+    Trazar("AbonoPrestamo");
+    Trazar(clave_);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    wxToolBar* barra = CrearBarra(this, {{kIdGuardar, " F10-Guardar", " Guardar", guardar_xpm},
+                                         {kIdBonificar, " Bonificar", " Bonificar", editar_xpm}});
+    barra->SetMinSize(wxSize(950, 30));
+    sizer->Add(barra, 0, wxEXPAND);
+
+    auto* caja1 = new wxStaticBoxSizer(wxHORIZONTAL, this);
+    caja1->Add(new wxStaticText(caja1->GetStaticBox(), wxID_ANY, "Prestamo:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    prestamos = new wxOwnerDrawnComboBox(caja1->GetStaticBox(), kIdPrestamo, "", wxDefaultPosition, wxSize(300, -1), 0,
+                                         nullptr, wxCB_READONLY | wxCB_DROPDOWN);
+    caja1->Add(prestamos, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    sizer->Add(caja1, 0, wxEXPAND | wxALL, 5);
+
+    rejilla = new wxGrid(this, kIdRejilla, wxDefaultPosition, wxSize(860, 300), wxWANTS_CHARS);
+    rejilla->CreateGrid(10, kColumnas);
+    rejilla->SetRowLabelSize(0);
+    rejilla->SetColMinimalAcceptableWidth(0);
+    rejilla->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+    const std::vector<std::pair<const char*, int>> columnas = {
+        {"", 0}, {"No", 30}, {"Fecha", 80}, {"Amortización", 100}, {"Int.Normal", 100}, {"Int.Moratorio", 100},
+        {"IVA", 100}, {"Bon.Normal", 100}, {"Bon.Morat.", 100}, {"SubTotal", 100}, {"", 30}};
+    for (int c = 0; c < kColumnas; ++c) {
+        rejilla->SetColLabelValue(c, wxString::FromUTF8(columnas[c].first));
+        rejilla->SetColSize(c, columnas[c].second);
+    }
+    sizer->Add(rejilla, 1, wxEXPAND);
+
+    auto* caja2 = new wxStaticBoxSizer(wxHORIZONTAL, this);
+    caja2->Add(new wxStaticText(caja2->GetStaticBox(), wxID_ANY, "Pago: ", wxDefaultPosition, wxSize(700, -1),
+                                wxALIGN_RIGHT),
+               0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    pago = new wxTextCtrl(caja2->GetStaticBox(), kIdPago, "", wxDefaultPosition, wxDefaultSize, wxTE_RIGHT | wxTE_READONLY);
+    pago->SetMaxLength(12);
+    pago->SetMinSize(wxSize(13 * gAnchoCero, -1));
+    pago->SetMaxSize(wxSize(13 * gAnchoCero, -1));
+    pago->SetBackgroundColour(wxColour(237, 236, 235));
+    pago->SetForegroundColour(wxColour(0, 0, 255));
+    caja2->Add(pago, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    sizer->Add(caja2, 0, wxEXPAND | wxALL, 5);
+    SetSizer(sizer);
+
+    leerSinError(sqlf("SELECT * from sprestamosvigentes(%li);", cliente_));
+    for (int r = 0; !gResultado.fallo() && r < gResultado.rows(); ++r) {
+        entradas_.push_back(fromLatin1(gResultado.value(r, 1)) + " " + dinero(parseMoney(gResultado.value(r, 2))));
+        prestamos->Append(entradas_.back());
+    }
+    gResultado.clear();
+
+    Bind(wxEVT_TOOL, &dlgAbonoIndividual::OnGuardar, this, kIdGuardar);
+    Bind(wxEVT_TOOL, &dlgAbonoIndividual::OnBonificar, this, kIdBonificar);
+    Bind(wxEVT_COMBOBOX, &dlgAbonoIndividual::OnPrestamo, this, kIdPrestamo);
+    rejilla->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &dlgAbonoIndividual::OnGridCellClick, this);
+    rejilla->Bind(wxEVT_GRID_CELL_CHANGED, &dlgAbonoIndividual::OnGridCellChange, this);
+    poneTeclas(this, {{WXK_F10, kIdGuardar}});
+}
+
+dlgAbonoIndividual::~dlgAbonoIndividual() {
+    // Closed without adding its payment: the schedule of a payment already in the cart stays.
+    if (!guardado_) gMapAmortizaciones = previas_;
+}
+
+void dlgAbonoIndividual::OnPrestamo(wxCommandEvent&) {
+    Trazar("", prestamos->GetSelection());
+    leerSinError(sqlf("SELECT * from sprestamosvigentes(%li);", cliente_));
+    for (int r = 0; !gResultado.fallo() && r < gResultado.rows(); ++r) {
+        if (fromLatin1(gResultado.value(r, 1)) + " " + dinero(parseMoney(gResultado.value(r, 2))) ==
+            prestamos->GetValue()) {
+            prestamoElegido = static_cast<long>(gResultado.longValue(r, 0));
+            break;
+        }
+    }
+    gResultado.clear();
+    abono.prestamo.prestamoid = static_cast<int>(prestamoElegido);
+    abono.prestamo.LoadAmortizaciones();
+    cargadas_ = gMapAmortizaciones;
+    llenaRejilla();
+}
+
+void dlgAbonoIndividual::llenaRejilla() {
+    if (rejilla->GetNumberRows() > 0) rejilla->DeleteRows(0, rejilla->GetNumberRows());
+    double total = 0;
+    int u = 0;
+    for (const auto& par : gMapAmortizaciones) {
+        const Amortizacion& a = par.second;
+        if (rejilla->GetNumberRows() < u + 1) rejilla->AppendRows(1);
+        rejilla->SetCellValue(u, kColId, wxString::Format("%lli", a.amortizacionid));
+        rejilla->SetCellValue(u, kColNo, wxString::Format("%3i", a.noamortizacion));
+        rejilla->SetCellValue(u, kColFecha, fromLatin1(blankZeroDate(a.fecha.texto())));
+        rejilla->SetCellValue(u, kColCapital, dinero(a.capital));
+        rejilla->SetCellValue(u, kColInteres, dinero(a.interesnormal));
+        rejilla->SetCellValue(u, kColMoratorio, dinero(a.interesmoratorio));
+        rejilla->SetCellValue(u, kColIva, dinero(a.iva));
+        const double subtotal = a.capital + a.interesnormal + a.interesmoratorio + a.iva;
+        rejilla->SetCellValue(u, kColSubtotal, dinero(subtotal));
+        total += subtotal;
+        rejilla->SetCellValue(u, kColMarca, "0");
+        rejilla->SetCellRenderer(u, kColMarca, new wxGridCellBoolRenderer);
+        rejilla->SetCellEditor(u, kColMarca, new wxGridCellBoolEditor);
+        for (int c = 0; c < kColMarca; ++c) rejilla->SetReadOnly(u, c);
+        for (int c = kColCapital; c <= kColSubtotal; ++c) rejilla->SetCellAlignment(u, c, wxALIGN_RIGHT, wxALIGN_CENTRE);
+        std::printf("AmortizacionID %lli %i\n", a.amortizacionid, u);
+        ++u;
+    }
+    pago->ChangeValue(dinero(total));
+    rejilla->ForceRefresh();
+}
+
+std::vector<caja::RenglonAbono> dlgAbonoIndividual::leeRenglones() const {
+    std::vector<caja::RenglonAbono> v;
+    for (int i = 0; i < rejilla->GetNumberRows(); ++i) {
+        caja::RenglonAbono r;
+        r.capital = celda(rejilla, i, kColCapital);
+        r.interes = celda(rejilla, i, kColInteres);
+        r.moratorio = celda(rejilla, i, kColMoratorio);
+        r.bonNormal = celda(rejilla, i, kColBonNormal);
+        r.bonMoratorio = celda(rejilla, i, kColBonMoratorio);
+        r.marcado = caja::leeCuenta(toLatin1(rejilla->GetCellValue(i, kColMarca))) == 1;
+        v.push_back(r);
+    }
+    return v;
+}
+
+void dlgAbonoIndividual::marcaAmortizaciones(const std::vector<caja::RenglonAbono>& renglones) {
+    // Only the rows ticked now change their instalments; the others are as the server gave them.
+    gMapAmortizaciones = cargadas_;
+    int i = 0;
+    for (auto& par : gMapAmortizaciones) {
+        if (i >= static_cast<int>(renglones.size())) break;
+        const caja::RenglonAbono& r = renglones[i++];
+        if (!r.marcado) continue;
+        Amortizacion& a = par.second;
+        a.Asigna(a.pagocapital, r.capital);
+        a.Asigna(a.pagointeres, r.interes);
+        a.Asigna(a.pagomoratorio, r.moratorio);
+        a.Asigna(a.bonificacionnormal, r.bonNormal);
+        a.Asigna(a.bonificacionmoratoria, r.bonMoratorio);
+    }
+}
+
+bool dlgAbonoIndividual::Recalcular() {
+    auto renglones = leeRenglones();
+    const caja::CalculoAbono c = caja::recalculaAbono(renglones);
+    for (int i = 0; i < c.renglones; ++i) {
+        const auto& r = renglones[i];
+        if (i == c.renglones - 1 && c.errorNormal) rejilla->SetCellValue(i, kColBonNormal, "0.00");
+        if (i == c.renglones - 1 && c.errorMoratorio) rejilla->SetCellValue(i, kColBonMoratorio, "0.00");
+        std::printf("%f\n", r.iva);
+        rejilla->SetCellValue(i, kColIva, dinero(r.iva));
+        rejilla->SetCellValue(i, kColSubtotal, dinero(r.subtotal));
+    }
+    if (c.errorNormal)
+        muestraError(this, "La cantidad bonificada de Interes Normal es incorrecta, Verifique !!!");
+    if (c.errorMoratorio)
+        muestraError(this, "La cantidad bonificada de Interes Moratorio es incorrecta, Verifique !!!");
+    renglones.resize(c.renglones);
+    marcaAmortizaciones(renglones);
+    pago->ChangeValue(dinero(c.total));
+    abono.capital = c.capital;
+    abono.interesnormal = c.interesNormal;
+    abono.interesmoratorio = c.interesMoratorio;
+    abono.iva = c.iva;
+    abono.total = c.total;
+    rejilla->ForceRefresh();
+    return !c.error();
+}
+
+void dlgAbonoIndividual::OnGridCellClick(wxGridEvent& event) {
+    Recalcular();
+    event.Skip();
+}
+
+void dlgAbonoIndividual::OnGridCellChange(wxGridEvent& event) {
+    PermisoModulo permiso;
+    if (permiso.Check(gSerieUsuario, 315) == 1) {
+        Recalcular();
+    } else {
+        muestraError(this, L"No tiene acceso a la opción !!!");
+        for (int i = 0; i < rejilla->GetNumberRows(); ++i) {
+            rejilla->SetCellValue(i, kColBonNormal, "0.00");
+            rejilla->SetCellValue(i, kColBonMoratorio, "0.00");
+        }
+    }
+    event.Skip();
+}
+
+void dlgAbonoIndividual::OnBonificar(wxCommandEvent&) {
+    gAutorizacionID = 0;
+    Trazar("Realizar Bonificacion");
+    {
+        dlgPideAutorizacion pide(this);
+        pide.ShowModal();
+    }
+    if (gAutorizacionID <= 0) return;
+    Autorizacion a;
+    a.Clear();
+    a.autorizacionid = gAutorizacionID;
+    try {
+        a.Select();
+        if (a.prestamoid != prestamoElegido || a.estatus != 0) {
+            muestraError(this, L"El no de autorización no corresponde al presatamo, Verifique !!!");
+            return;
+        }
+        a.UpdateEstatus();
+    } catch (const ErrorZafre& e) {
+        // Nothing spent, nothing rebated.
+        muestraFallo(this, e);
+        return;
+    }
+    auto renglones = leeRenglones();
+    const auto escritos = caja::reparteBonificacion(renglones, a.interesnormal, a.interesmoratorio);
+    for (size_t i = 0; i < renglones.size(); ++i) {
+        const int fila = static_cast<int>(i);
+        if (escritos[i].first) rejilla->SetCellValue(fila, kColBonNormal, dinero(renglones[i].bonNormal));
+        if (escritos[i].second) rejilla->SetCellValue(fila, kColBonMoratorio, dinero(renglones[i].bonMoratorio));
+    }
+    Recalcular();
+}
+
+void dlgAbonoIndividual::OnGuardar(wxCommandEvent&) {
+    if (prestamoElegido < 1) {
+        muestraError(this, L"Seleccione el préstamo, Verifique !!!");
+        return;
+    }
+    if (!Recalcular()) return;
+    bool alguna = false;
+    for (int i = 0; i < rejilla->GetNumberRows(); ++i)
+        alguna |= caja::leeCuenta(toLatin1(rejilla->GetCellValue(i, kColMarca))) == 1;
+    if (!alguna) {
+        muestraError(this, L"Marque las amortizaciones que se pagan, Verifique !!!");
+        return;
+    }
+    if (gMapAbonos.count(1) > 0) {
+        muestraError(this, L"Ya hay un abono en la transacción: regístrela antes de capturar otro abono individual");
+        return;
+    }
+    abono.clienteid = cliente_;
+    abono.prestamoid = prestamoElegido;
+    abono.idAuxiliar = 0;
+    abono.idAuxiliar2 = 0;
+    abono.serie = gSerieUsuario.substr(0, Abono::kSerie);
+    abono.SetFecha(Fecha::Today());
+    abono.clave = clave_.substr(0, Abono::kClave);
+    std::printf("%f %f %f %f %f\n", abono.capital, abono.interesnormal, abono.interesmoratorio, abono.iva, abono.total);
+    std::printf("Total amortizacion -- %zu\n", gMapAmortizaciones.size());
+    gMapAbonos.emplace(1, abono);
+    std::printf("total en transaccion -- %zu\n", gMapAmortizaciones.size());
+    guardado_ = true;
+    EndModal(wxID_OK);
+}

@@ -1,0 +1,25 @@
+// "Consulta de Haberes": the client's savings and investment contracts with their balance today;
+// a double click opens the movements of one (dlgConsultaHD).
+#pragma once
+
+#include <wx/dialog.h>
+
+#include "RejillaReporte.h"
+
+class dlgConsultaH : public wxDialog {
+public:
+    dlgConsultaH(wxWindow* parent, long cliente);
+    enum { kIdRejilla = 12001 };
+
+    void OnDobleClic(wxGridEvent& event);
+
+    RejillaReporte* rejilla = nullptr;
+
+private:
+    const long cliente_;
+};
+
+// Today as the balance inquiries send it: day first (dd/mm/yyyy).
+std::string hoyConsulta();
+// A result's rows, or the one empty row a grid shows when there are none.
+ReportRowArray filasOVacia(ReportRowArray filas, size_t columnas);

@@ -1,0 +1,51 @@
+// "Analitico de Haberes": the movements of one of the client's savings contracts with the
+// balance each left, under a header block of the client and the product; exported as a PDF
+// report and a pipe-separated CSV file. DetalleMovimientos is the shape the loan details share.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include <string>
+#include <vector>
+
+#include "RejillaReporte.h"
+
+class Cliente;
+
+// A movement detail: toolbar " PDF" and " CSV", a grid filled once by the constructor, and the
+// exports written from the rows shown (with the header block, when there is one).
+class DetalleMovimientos : public wxDialog {
+public:
+    enum { kIdPdf = 2, kIdCsv = 3, kIdRejilla = 11901 };
+
+    struct Exportacion {
+        wxString archivo;        // file name without extension, in the working directory
+        wxString titulo;         // PDF title
+        ReportTitles titulos;
+        ReportWidths anchos;
+        ReportAligns alineaciones;
+        bool conBloque = true;   // header block and printTableSubtotals; printTable alone otherwise
+    };
+
+    void OnPdf(wxCommandEvent& event);
+    void OnCsv(wxCommandEvent& event);
+
+    RejillaReporte* rejilla = nullptr;
+    ReportRowArray bloque;   // the header block: label and value rows
+
+protected:
+    DetalleMovimientos(wxWindow* parent, const wxString& titulo, const wxSize& tamano,
+                       std::vector<ColumnaRejilla> columnas, bool filasCompletas, Exportacion exportacion);
+    // The seven rows of the header block: the client's key and name, then a label and its text.
+    void bloqueCliente(const Cliente& cliente, const wxString& etiqueta, const wxString& texto);
+    // Runs a reader (traced) and shows its rows.
+    void llena(const std::string& sql, const std::vector<Formato>& formatos);
+
+private:
+    Exportacion exportacion_;
+};
+
+class dlgConsultaHD : public DetalleMovimientos {
+public:
+    dlgConsultaHD(wxWindow* parent, long cliente, const std::string& producto, long contrato);
+};

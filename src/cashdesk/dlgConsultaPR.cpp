@@ -1,0 +1,48 @@
+#include "dlgConsultaPR.h"
+
+#include <wx/sizer.h>
+
+#include "Forma.h"
+#include "Registro.h"
+#include "ReglasCaja.h"
+#include "Sesion.h"
+#include "Valores.h"
+#include "dlgConsultaH.h"
+#include "dlgConsultaPRD.h"
+
+dlgConsultaPR::dlgConsultaPR(wxWindow* parent, long cliente)
+    : wxDialog(parent, wxID_ANY, "Consulta de Saldos de Prestamos", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      cliente_(cliente) {
+    const wxColour amarillo(255, 255, 0), rojo(255, 0, 0);
+    auto dinero = [&](const char* titulo) {
+        return ColumnaRejilla{titulo, 100, Formato::Dinero, true, amarillo, rojo};
+    };
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    rejilla = new RejillaReporte(this, kIdRejilla, wxDefaultSize,
+                                 {{"ID", 0}, {"Referencia", 100}, {"Entrega", 100},
+                                  {"Vencimiento", 100, Formato::Fecha, true, wxNullColour, wxNullColour, true, true},
+                                  {"TP", 50}, {L"Descripción", 250}, dinero("Capital"), dinero("Interes"),
+                                  dinero("Moratorio"), dinero("Iva"), dinero("Total")});
+    rejilla->SetColMinimalAcceptableWidth(0);
+    sizer->Add(rejilla, 1, wxEXPAND);
+    Trazar("Llena Grid");
+    leerSinError(sqlf("select * from sconsultasaldoprestamos(%li,'%s');", cliente_, hoyConsulta().c_str()));
+    const std::vector<Formato> formatos = {Formato::Texto,  Formato::Texto,  Formato::Fecha,  Formato::Fecha,
+                                           Formato::Texto,  Formato::Texto,  Formato::Dinero, Formato::Dinero,
+                                           Formato::Dinero, Formato::Dinero, Formato::Dinero};
+    rejilla->Mostrar(filasOVacia(gResultado.fallo() ? ReportRowArray() : FilasDeResultado(gResultado, formatos), 11));
+    gResultado.clear();
+    SetSizerAndFit(sizer);
+    Centre();
+    rejilla->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &dlgConsultaPR::OnDobleClic, this);
+}
+
+void dlgConsultaPR::OnDobleClic(wxGridEvent& event) {
+    const wxString texto = rejilla->GetCellValue(event.GetRow(), 0);
+    prestamoAbierto = caja::leeCuenta(toLatin1(texto));
+    Trazar("tipo de movimiento " + toLatin1(texto));
+    Trazar("prestamoid ", prestamoAbierto);
+    dlgConsultaPRD d(this, prestamoAbierto);
+    d.ShowModal();
+}

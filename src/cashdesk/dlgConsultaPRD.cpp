@@ -1,0 +1,43 @@
+#include "dlgConsultaPRD.h"
+
+#include "Cliente.h"
+#include "Prestamo.h"
+#include "Registro.h"
+#include "Sesion.h"
+#include "Valores.h"
+
+namespace {
+
+ColumnaRejilla dinero(const char* titulo) {
+    return {titulo, 100, Formato::Dinero, true, wxNullColour, wxNullColour, false};
+}
+
+}  // namespace
+
+dlgConsultaPRD::dlgConsultaPRD(wxWindow* parent, long prestamo)
+    : DetalleMovimientos(parent, "Analitico de Prestamo", wxSize(750, 300),
+                         {{"Fecha", 100}, {"Serie", 50}, {"Folio", 70}, dinero("Capital"), dinero("Interes"),
+                          dinero("Moratorio"), dinero("IVA"), dinero("Saldo")},
+                         false,
+                         {"detalleprestamos", "ANALITICO DE MOVIMIENTOS DE PRESTAMOS",
+                          {"FECHA", "SERIE", "FOLIO", "CAPITAL", "INTERES", "MORATORIO", "IVA", "SALDO"},
+                          {25, 25, 25, 25, 25, 25, 20, 25}, {0, 0, 0, 2, 2, 2, 2, 2}, true}) {
+    Prestamo p;
+    p.prestamoid = static_cast<int>(prestamo);
+    Cliente c;
+    c.Clear();
+    if (prestamo >= 1) {
+        try {
+            p.Select();
+            c.id = p.cliente;
+            c.Select();
+        } catch (const ErrorZafre&) {
+            // A loan or client not found leaves its header texts empty.
+            gResultado.clear();
+        }
+    }
+    bloqueCliente(c, "PRESTAMO:", fromLatin1(p.clave));
+    llena(sqlf("select * from sconsultasaldoprestamosd(%li);", prestamo),
+          {Formato::Fecha, Formato::Texto, Formato::Texto, Formato::Dinero, Formato::Dinero, Formato::Dinero,
+           Formato::Dinero, Formato::Dinero});
+}
