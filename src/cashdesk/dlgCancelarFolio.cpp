@@ -27,7 +27,7 @@ dlgCancelarFolio::dlgCancelarFolio(wxWindow* parent)
     serie->ChangeValue(fromLatin1(gSerieUsuario));
     marco.etiqueta("Concepto:");
     concepto = new wxTextCtrl(marco.caja(), kIdConcepto, "", wxDefaultPosition, wxSize(400, -1), wxTE_MULTILINE);
-    concepto->SetMaxLength(120);
+    limitaLargo(concepto, 120);
     marco.agrega(concepto);
     SetSizerAndFit(sizer);
     Centre();

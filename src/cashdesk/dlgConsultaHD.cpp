@@ -10,6 +10,10 @@
 #include "Sesion.h"
 #include "Valores.h"
 
+ColumnaRejilla columnaDinero(const char* titulo) {
+    return {titulo, 100, Formato::Dinero, true, wxNullColour, wxNullColour, false};
+}
+
 DetalleMovimientos::DetalleMovimientos(wxWindow* parent, const wxString& titulo, const wxSize& tamano,
                                        std::vector<ColumnaRejilla> columnas, bool filasCompletas,
                                        Exportacion exportacion)
@@ -65,10 +69,8 @@ void DetalleMovimientos::OnCsv(wxCommandEvent&) {
 
 dlgConsultaHD::dlgConsultaHD(wxWindow* parent, long cliente, const std::string& producto, long contrato)
     : DetalleMovimientos(parent, "Analitico de Haberes", wxSize(550, 300),
-                         {{"Fecha", 100}, {"Serie", 50}, {"Folio", 70},
-                          {"Deposito", 100, Formato::Dinero, true, wxNullColour, wxNullColour, false},
-                          {"Retiro", 100, Formato::Dinero, true, wxNullColour, wxNullColour, false},
-                          {"Saldo", 100, Formato::Dinero, true, wxNullColour, wxNullColour, false}},
+                         {{"Fecha", 100}, {"Serie", 50}, {"Folio", 70}, columnaDinero("Deposito"),
+                          columnaDinero("Retiro"), columnaDinero("Saldo")},
                          true,
                          {"detallemovimientos", "ANALITICO DE MOVIMIENTOS DE HABERES",
                           {"FECHA", "SERIE", "FOLIO", "DEPOSITO", "RETIRO", "SALDO"}, {30, 30, 30, 30, 40, 40},

@@ -12,6 +12,9 @@
 
 class Cliente;
 
+// A money column of a movement detail, 100 pixels wide: a negative amount keeps its sign, uncoloured.
+ColumnaRejilla columnaDinero(const char* titulo);
+
 // A movement detail: toolbar " PDF" and " CSV", a grid filled once by the constructor, and the
 // exports written from the rows shown (with the header block, when there is one).
 class DetalleMovimientos : public wxDialog {

@@ -6,18 +6,10 @@
 #include "Sesion.h"
 #include "Valores.h"
 
-namespace {
-
-ColumnaRejilla dinero(const char* titulo) {
-    return {titulo, 100, Formato::Dinero, true, wxNullColour, wxNullColour, false};
-}
-
-}  // namespace
-
 dlgConsultaPRD::dlgConsultaPRD(wxWindow* parent, long prestamo)
     : DetalleMovimientos(parent, "Analitico de Prestamo", wxSize(750, 300),
-                         {{"Fecha", 100}, {"Serie", 50}, {"Folio", 70}, dinero("Capital"), dinero("Interes"),
-                          dinero("Moratorio"), dinero("IVA"), dinero("Saldo")},
+                         {{"Fecha", 100}, {"Serie", 50}, {"Folio", 70}, columnaDinero("Capital"), columnaDinero("Interes"),
+                          columnaDinero("Moratorio"), columnaDinero("IVA"), columnaDinero("Saldo")},
                          false,
                          {"detalleprestamos", "ANALITICO DE MOVIMIENTOS DE PRESTAMOS",
                           {"FECHA", "SERIE", "FOLIO", "CAPITAL", "INTERES", "MORATORIO", "IVA", "SALDO"},

@@ -14,18 +14,10 @@ ReportRow conTotalAbono(const ReportRow& fila) {
     return r;
 }
 
-namespace {
-
-ColumnaRejilla dinero(const char* titulo) {
-    return {titulo, 100, Formato::Dinero, true, wxNullColour, wxNullColour, false};
-}
-
-}  // namespace
-
 dlgConsultaPRDGrupal::dlgConsultaPRDGrupal(wxWindow* parent, long prestamo)
     : DetalleMovimientos(parent, "Analitico de Abonos de Prestamo Grupales", wxSize(950, 300),
-                         {{"Fecha", 100}, {"Serie", 50}, {"Folio", 70}, dinero("Capital"), dinero("Interes"),
-                          dinero("Moratorio"), dinero("IVA"), dinero("Total"), dinero("Saldo")},
+                         {{"Fecha", 100}, {"Serie", 50}, {"Folio", 70}, columnaDinero("Capital"), columnaDinero("Interes"),
+                          columnaDinero("Moratorio"), columnaDinero("IVA"), columnaDinero("Total"), columnaDinero("Saldo")},
                          false,
                          {"detalleprestamos", "ANALITICO DE MOVIMIENTOS DE PRESTAMOS GRUPALES",
                           {"FECHA", "SERIE", "FOLIO", "CAPITAL", "INTERES", "MORATORIO", "IVA", "TOTAL", "SALDO"},
