@@ -1319,14 +1319,15 @@ RETURNS TABLE (fecha date, serie varchar, folio bigint, capital numeric, interes
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- A loan's disbursement and its payments in force, in date and folio order, with the principal
-  -- the loan still owed after each.
+  -- the loan still owed after each. The disbursement is found through its folio.
   RETURN QUERY
     SELECT x.fecha, x.serie, x.folio, x.capital, x.interes, x.moratorio, x.iva,
            (sum(x.prestado) OVER w - sum(x.capital) OVER w)::numeric
       FROM (SELECT m.fecha, m.serie, m.folio, 0::numeric AS capital, 0::numeric AS interes, 0::numeric AS moratorio,
                    0::numeric AS iva, m.deposito::numeric AS prestado, 0 AS orden, m.movimientoid AS id
-              FROM movimiento m
-             WHERE m.prestamoid = p_prestamoid AND m.tipo = 'DI' AND m.estatus = 1
+              FROM prestamo p
+              JOIN movimiento m ON m.folio = p.foliodispersion AND m.prestamoid = p.prestamoid
+             WHERE p.prestamoid = p_prestamoid AND m.tipo = 'DI' AND m.estatus = 1
             UNION ALL
             SELECT a.fecha, a.serie, a.folio, a.capital, a.interesnormal, a.interesmoratorio, a.iva, 0, 1, a.abonoid
               FROM abono a
