@@ -21,13 +21,6 @@ using prueba::ExpectDialogo;
 using prueba::ExpectMensaje;
 using prueba::herramienta;
 
-// A count typed into a denomination grid, as the teller's edit ends.
-void cuenta(wxGrid* grid, int fila, const wxString& texto, int columna = 0) {
-    grid->SetCellValue(fila, columna, texto);
-    wxGridEvent ev(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, fila, columna);
-    grid->GetEventHandler()->ProcessEvent(ev);
-}
-
 class CajaTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,7 +46,7 @@ protected:
     std::string movimientos() const { return centro("SELECT count(*) FROM movimiento WHERE contratoid = " + ahorro.id); }
 
     prueba::SesionAdmin sesion{"CJ", {301, 312}};
-    CuentaAA ahorro{2};
+    Cuenta ahorro{2};
     std::string aviso, primerAviso;
 };
 
