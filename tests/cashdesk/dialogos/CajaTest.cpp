@@ -11,7 +11,6 @@
 #include "dlgDepositoNormal.h"
 #include "dlgDepositoi.h"
 #include "dlgPideAutorizacion.h"
-#include "dlgReimprimir.h"
 #include "dlgRetiroi.h"
 
 namespace {
@@ -103,18 +102,7 @@ TEST_F(CajaTest, ADepositPaidWithANoteIsRegisteredCountedAndItsReceiptPrintedAnd
     EXPECT_EQ(impresos[0], esperado);
 
     // The reprint sends the same bytes.
-    const auto antesReimpresion = trabajos();
-    {
-        dlgReimprimir r(nullptr);
-        PermitirModal permitir(r);
-        r.CallAfter([&] {
-            r.folio->ChangeValue(folio);
-            wxTEST_DIALOG(herramienta(&r, dlgReimprimir::kIdImprimir), ElegirImpresora());
-            r.EndModal(wxID_CANCEL);
-        });
-        r.ShowModal();
-    }
-    const auto reimpresos = nuevosTrabajos(antesReimpresion, 1);
+    const auto reimpresos = reimprime(folio);
     ASSERT_EQ(reimpresos.size(), 1u);
     EXPECT_EQ(reimpresos[0], esperado);
 }

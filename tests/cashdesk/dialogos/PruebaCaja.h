@@ -18,6 +18,7 @@
 #include "PruebaAdmin.h"
 #include "dlgCaja.h"
 #include "dlgPideAutorizacion.h"
+#include "dlgReimprimir.h"
 #include "dlgRetiroi.h"
 
 namespace caja_prueba {
@@ -171,6 +172,22 @@ inline std::vector<std::string> nuevosTrabajos(const std::set<std::string>& ante
         bytes.push_back(s.str());
     }
     return bytes;
+}
+
+// The bytes of the jobs a folio's reprint sent to the printer.
+inline std::vector<std::string> reimprime(const std::string& folio) {
+    const auto antes = trabajos();
+    {
+        dlgReimprimir r(nullptr);
+        PermitirModal permitir(r);
+        r.CallAfter([&] {
+            r.folio->ChangeValue(folio);
+            wxTEST_DIALOG(prueba::herramienta(&r, dlgReimprimir::kIdImprimir), ElegirImpresora());
+            r.EndModal(wxID_CANCEL);
+        });
+        r.ShowModal();
+    }
+    return nuevosTrabajos(antes, 1);
 }
 
 // The receipt of a folio as the printer must receive it: Windows-1252 and its NUL.

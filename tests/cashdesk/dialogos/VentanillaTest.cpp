@@ -13,7 +13,6 @@
 #include "dlgDepositoNormal.h"
 #include "dlgDepositoi.h"
 #include "dlgInversion.h"
-#include "dlgReimprimir.h"
 
 namespace {
 
@@ -42,21 +41,6 @@ protected:
             herramienta(n, DialogoMovimiento::kIdGuardar);
         });
     }
-    // The receipt of a folio reprinted: the bytes the printer received.
-    static std::string reimprime(const std::string& folio) {
-        const auto antes = trabajos();
-        dlgReimprimir r(nullptr);
-        PermitirModal permitir(r);
-        r.CallAfter([&] {
-            r.folio->ChangeValue(folio);
-            wxTEST_DIALOG(herramienta(&r, dlgReimprimir::kIdImprimir), ElegirImpresora());
-            r.EndModal(wxID_CANCEL);
-        });
-        r.ShowModal();
-        const auto impresos = nuevosTrabajos(antes, 1);
-        return impresos.size() == 1 ? impresos[0] : "";
-    }
-
     prueba::SesionAdmin sesion{"VE", {301, 312}};   // a teller, as CAJERO: no module 316
 };
 
@@ -112,7 +96,9 @@ TEST_F(VentanillaTest, ADepositAnInvestmentAndAWithdrawalWithAdminsKeyGoUnderOne
     const auto impresos = nuevosTrabajos(antes, 1);
     ASSERT_EQ(impresos.size(), 1u);
     EXPECT_EQ(impresos[0], esperado);
-    EXPECT_EQ(reimprime(folio), esperado);
+    const auto reimpresos = reimprime(folio);
+    ASSERT_EQ(reimpresos.size(), 1u);
+    EXPECT_EQ(reimpresos[0], esperado);
 
     // ADMIN's key, spent, is refused the second time.
     {
