@@ -1,5 +1,7 @@
 // Teller registrations from 8 tellers at once for 30 seconds on savings contracts of the generated
-// branch GRANDE, each teller on a connection of its own as the branch's administrator: a folio
+// branch GRANDE, each teller on a connection of its own logged in as one of the branch's tellers
+// (a login role with the modules of its series, made here when the generator left it without
+// one; a branch generated small gets the tellers it lacks): a folio
 // drawn in its own transaction, then two deposits, one withdrawal and three lines of the cash count
 // in one transaction, with the statement texts the cash-transaction record sends; each commit
 // writes the folio's voucher in the open period of the day; then the folio's receipt (rfoliot)
@@ -9,7 +11,13 @@
 // figure is the mean of its two turns. Afterwards the branch is put back as it was: the folios,
 // their movements, counts and vouchers removed, the contracts' balances, the vouchers' numbering
 // and the branch's folio counter and register restored.
+// Before it, the opening: each statement the teller's window and its movement dialogs send for
+// the client with the most contracts (F3's lookup and notice, each dialog's contract list), caught
+// as the dialogs send them, timed on the first teller's session beside a bare primary-key select;
+// each is also checked for a sequential scan of any of the branch's tables that grow with it.
+// The dialogs need a display: without one the benchmark runs itself again under xvfb-run.
 #include <libpq-fe.h>
+#include <wx/modalhook.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,10 +30,15 @@
 #include <thread>
 #include <vector>
 
+#include "Caches.h"
 #include "Directo.h"
 #include "Medicion.h"
+#include "Pantalla.h"
 #include "Sesion.h"
 #include "Valores.h"
+#include "dlgCaja.h"
+#include "dlgDepositoNormal.h"
+#include "dlgInversion.h"
 
 namespace {
 
@@ -66,11 +79,16 @@ private:
     PGconn* c_;
 };
 
-// The branch and the contracts its tellers deposit into.
+const char* const kPasswordCajero = "zafre-cajero";
+
+// The branch, its tellers and the contracts they deposit into.
 struct Rama {
     int id = 0;
     std::string esquema;
-    std::string serie;   // the tellers' series: the one of the login they connect as
+    struct Cajero {
+        std::string login, serie;
+    };
+    std::vector<Cajero> cajeros;   // users of the branch's tellers' department
     struct Contrato {
         long id, cliente;
         std::string producto;
@@ -83,9 +101,32 @@ Rama preparar(Enlace& admin) {
     r.esquema = env("ZAFRE_SUCURSAL", "grande");
     r.id = std::atoi(admin.run("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").c_str());
     if (r.id == 0) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
-    r.serie = admin.run("SELECT rtrim(serie) FROM public.usuario WHERE upper(usuarioid) = upper('" +
-                        env("ZAFRE_BENCH_LOGIN", "GRANDE") + "')");
-    if (r.serie.empty()) throw std::runtime_error("el usuario de los cajeros no tiene serie");
+    // The first tellers of the branch: users of the department of the cash desk's modules that
+    // hold them, each made a login role (its password set) and given its modules' roles. A branch
+    // generated small has fewer: the missing ones are added to it (the generator replaces them).
+    const std::string sucursal = std::to_string(r.id);
+    const std::string cajeros = "SELECT u.serie FROM public.usuario u WHERE u.sucursal = " + sucursal +
+                                " AND u.departamento = (SELECT departamento FROM public.modulo WHERE id = 312)"
+                                " AND (SELECT count(*) FROM public.permisomodulo p WHERE p.serie = u.serie"
+                                " AND p.modulo IN (301, 312) AND p.permitido = 1) = 2";
+    for (int k = std::atoi(admin.run("SELECT count(*) FROM (" + cajeros + ") c").c_str()); k < kCajeros; ++k)
+        admin.run("INSERT INTO public.usuario (serie, sucursal, cliente, departamento, cuenta, usuarioid, nombre, folio) "
+                  "SELECT public.fseriesiguiente(), " + sucursal + ", 0, departamento, '1101-01', 'bench_cajero_" +
+                  std::to_string(k) + "', 'CAJERO " + std::to_string(k) + " DEL BANCO DE PRUEBAS', 0 "
+                  "FROM public.modulo WHERE id = 312;"
+                  "INSERT INTO public.permisomodulo (serie, modulo, permitido) SELECT u.serie, m, 1 "
+                  "FROM public.usuario u, unnest(ARRAY[301, 312]) m WHERE u.usuarioid = 'bench_cajero_" +
+                  std::to_string(k) + "' ON CONFLICT (serie, modulo) DO UPDATE SET permitido = 1");
+    for (int k = 0; k < kCajeros; ++k) {
+        const std::string fila = admin.run("SELECT usuarioid || ' ' || rtrim(serie) FROM public.usuario WHERE serie IN (" +
+                                           cajeros + ") ORDER BY serie OFFSET " + std::to_string(k) + " LIMIT 1");
+        const auto blanco = fila.find(' ');
+        if (blanco == std::string::npos) throw std::runtime_error("GRANDE no tiene 8 cajeros: llénela con bench/gen");
+        Rama::Cajero c{fila.substr(0, blanco), fila.substr(blanco + 1)};
+        admin.run("SELECT uusuarioenpostgres('" + c.login + "', interno.fsecretoscram('" + kPasswordCajero +
+                  "'), current_database(), '" + r.esquema + "'); SELECT interno.fsincronizamodulos('" + c.login + "')");
+        r.cajeros.push_back(c);
+    }
     admin.run("SET search_path = public, " + r.esquema);
     // Spread over the branch, one every 10,000 contracts (closer on a branch generated smaller).
     const long paso = std::min(10000L, std::atol(admin.run("SELECT max(contratoid) FROM contrato").c_str()) / kCajeros);
@@ -144,10 +185,9 @@ void restaurar(Enlace& admin, const Rama& r) {
 // One teller registering for kSegundos; the number of folios registered.
 long cajero(const Rama& r, int k, std::atomic<bool>& alto, std::string& error) {
     try {
-        Enlace c(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_PGDB", "zafre"),
-                 env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+        Enlace c(r.cajeros[k].login, env("ZAFRE_PGDB", "zafre"), kPasswordCajero);
         c.run("SET search_path = public, " + r.esquema);
-        const std::string& serie = r.serie;
+        const std::string& serie = r.cajeros[k].serie;
         const Rama::Contrato& ct = r.contratos[k];
         const char* producto = ct.producto.c_str();
         const std::string hoy = Fecha::Today().textoBD();
@@ -207,6 +247,106 @@ double registros(const Rama& r, std::string& error) {
     return total / segundos;
 }
 
+// Every modal dialog and message box answered at once, unseen: F3's notice, F4's chooser and F5's
+// withdrawal are built (and send what they send) without waiting for anyone.
+class Contesta : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog*) override { return wxID_CANCEL; }
+    void Exit(wxDialog*) override {}
+};
+
+// The statements, each once, that the window sends for F3 with the client's key, F4 and F5, and
+// that the movement dialogs F4's chooser opens send on opening.
+std::vector<std::string> sentenciasApertura(const std::string& clave, long cliente) {
+    std::vector<std::string> enviadas;
+    gObservadorSentencias = [&enviadas](const std::string& s) { enviadas.push_back(s); };
+    Contesta contesta;
+    contesta.Register();
+    long encontrado = 0;
+    {
+        dlgCaja d(nullptr);
+        d.clave->ChangeValue(clave);
+        for (int id : {dlgCaja::kIdBuscar, dlgCaja::kIdDeposito, dlgCaja::kIdRetiro}) {
+            wxCommandEvent ev(wxEVT_TOOL, id);
+            ev.SetEventObject(&d);
+            d.GetEventHandler()->ProcessEvent(ev);
+            if (id == dlgCaja::kIdBuscar) encontrado = d.clienteID;
+        }
+    }
+    { dlgDepositoNormal normal(nullptr, cliente, clave.c_str()); }
+    { dlgInversion inversion(nullptr, cliente, clave.c_str()); }
+    contesta.Unregister();
+    gObservadorSentencias = nullptr;
+    if (encontrado != cliente) throw std::runtime_error("F3 no encontró al cliente " + clave);
+    std::vector<std::string> v;
+    for (const auto& s : enviadas)
+        if (std::find(v.begin(), v.end(), s) == v.end() && s.rfind("SET ", 0) != 0) v.push_back(s);
+    return v;
+}
+
+// The tables of the branch and the common schema of at least 1,000 rows (at full scale, those
+// that grow with the branch) that a statement scanned whole, run on the administrator's session.
+std::string barridos(bench::Directo& d, const std::string& sql) {
+    // Each step its own transaction: the counters are read afresh and this session's are flushed.
+    d.run("SELECT pg_stat_force_next_flush()");
+    d.run("DROP TABLE IF EXISTS pg_temp.barrido");
+    d.run("CREATE TEMP TABLE barrido AS SELECT relid, seq_scan FROM pg_stat_user_tables "
+          "WHERE schemaname IN ('public', '" + env("ZAFRE_SUCURSAL", "grande") + "')");
+    d.run(sql);
+    d.run("SELECT pg_stat_force_next_flush()");
+    return d.valor("SELECT coalesce(string_agg(s.relname, ', ' ORDER BY s.relname), '') FROM pg_stat_user_tables s "
+                   "JOIN barrido b USING (relid) WHERE s.seq_scan > b.seq_scan AND s.n_live_tup >= 1000");
+}
+
+// The opening's rows, on the first teller's session: each statement against a bare primary-key
+// select of the client's file. False when a statement scans a large table whole.
+bool apertura(const Rama& r, std::vector<bench::Fila>& filas) {
+    const std::string e = r.esquema;
+    bench::Directo d(true);
+    d.run("SET client_min_messages = warning");
+    const std::string fila = d.valor("SELECT c.id || '|' || btrim(c.clave) || '|' || count(*) FROM " + e + ".cliente c JOIN " +
+                                     e + ".contrato k ON k.clienteid = c.id WHERE btrim(c.clave) <> '' "
+                                     "GROUP BY c.id ORDER BY count(*) DESC, c.id LIMIT 1");
+    const auto b1 = fila.find('|'), b2 = fila.rfind('|');
+    if (b1 == std::string::npos) throw std::runtime_error("GRANDE no tiene clientes con contratos");
+    const long cliente = std::atol(fila.substr(0, b1).c_str());
+    const std::string clave = fila.substr(b1 + 1, b2 - b1 - 1), contratos = fila.substr(b2 + 1);
+
+    conectar(env("ZAFRE_PGSOCK", "/tmp"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"), r.cajeros[0].login,
+             kPasswordCajero);
+    gSucursalID = r.id;
+    gSerieUsuario = r.cajeros[0].serie;
+    gUsuario = r.cajeros[0].login;
+    bool limpio = true;
+    {
+        bench::Silencio silencio;
+        leerSinError("SET search_path = public, " + e);
+        loadInstrumentos();
+        loadProductops();
+        const auto sentencias = sentenciasApertura(clave, cliente);
+        d.run("SET search_path = public, " + e);
+        const std::regex funcion("from ([a-z_]+)\\(", std::regex::icase);
+        for (const auto& sql : sentencias) {
+            std::smatch m;
+            const std::string nombre = std::regex_search(sql, m, funcion) ? m[1].str() : sql.substr(0, 40);
+            filas.push_back(bench::comparar(
+                "apertura de caja: " + nombre + (sql.find(" where ", sql.find(')')) != std::string::npos ? " filtrada" : "") +
+                    " vs PK",
+                [&] {
+                    leerSinError(sql);
+                    gResultado.clear();
+                },
+                [&] { d.run("SELECT * FROM " + e + ".cliente WHERE id = " + std::to_string(cliente)); }, 20, 7, 3.0));
+            const std::string barrido = barridos(d, sql);
+            filas.back().nota = contratos + " contratos del cliente; " +
+                                (barrido.empty() ? "sin barridos secuenciales" : "BARRE: " + barrido);
+            if (!barrido.empty()) limpio = false;
+        }
+    }
+    desconectar();
+    return limpio;
+}
+
 std::string conexionPgbench() {
     return "-h " + env("ZAFRE_PGSOCK", "/var/lib/zafre/demo/sock") + " -p " + env("ZAFRE_PGPORT", "5439") +
            " -U postgres";
@@ -239,10 +379,14 @@ double pgbench() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::Pantalla pantalla(argc, argv, "bench_caja");
+    if (!pantalla.ok()) return 1;
     try {
         Enlace admin("postgres", env("ZAFRE_PGDB", "zafre"));
         const Rama r = preparar(admin);
+        std::vector<bench::Fila> filas;
+        const bool sinBarridos = apertura(r, filas);
         guardar(admin, r);
         double nuestro = 0, referencia = 0;
         std::string error;
@@ -270,8 +414,11 @@ int main() {
         char nota[160];
         std::snprintf(nota, sizeof nota, "%.0f registros/s contra %.0f transacciones/s de pgbench", nuestro, referencia);
         fila.nota = nota;
-        bench::informe({fila}, env("ZAFRE_BENCH_RESULTADOS", "bench/results"));
-        return fila.cifra / fila.referencia <= fila.objetivo ? 0 : 1;
+        filas.push_back(fila);
+        bench::informe(filas, env("ZAFRE_BENCH_RESULTADOS", "bench/results"));
+        bool cumple = sinBarridos;
+        for (const auto& f : filas) cumple = cumple && f.cifra / f.referencia <= f.objetivo;
+        return cumple ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_caja: %s\n", e.what());
         return 2;

@@ -876,11 +876,14 @@ RETURNS text LANGUAGE sql IMMUTABLE AS $$
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fparrafo(p_texto text, p_ancho integer DEFAULT 40) RETURNS text[]
-LANGUAGE sql IMMUTABLE AS $$
-  -- A text broken into receipt lines at its blanks (a word longer than a line is cut).
-  SELECT coalesce(array_agg(btrim(m[1]) ORDER BY n), '{}')
-    FROM regexp_matches(coalesce(p_texto, ''), format('\S.{0,%s}(?=\s|$)|\S{%s}', p_ancho - 1, p_ancho), 'g')
-         WITH ORDINALITY AS r(m, n);
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- A text broken into receipt lines at its blanks (a word longer than a line is cut). In
+  -- PL/pgSQL: every receipt calls it, and a query in a SQL function would be planned each time.
+  RETURN (SELECT coalesce(array_agg(btrim(m[1]) ORDER BY n), '{}')
+            FROM regexp_matches(coalesce(p_texto, ''), format('\S.{0,%s}(?=\s|$)|\S{%s}', p_ancho - 1, p_ancho), 'g')
+                 WITH ORDINALITY AS r(m, n));
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fimporte(p_importe numeric) RETURNS text

@@ -1,42 +1,14 @@
 // Withdrawals that need an authorisation, with two tellers (and one teller on two workstations)
 // at the same moment: an authorisation is spent once and allows one withdrawal.
-#include <libpq-fe.h>
-
 #include <string>
 #include <vector>
 
 #include "CajaPruebaTest.h"
-#include "SegundaConexion.h"
+#include "Ventanilla.h"
 
 namespace {
 
-// A teller's connection to the demo branch; each statement answers its first cell or "ERROR: …".
-class Ventanilla : public prueba::SegundaConexion {
-public:
-    explicit Ventanilla(const prueba::Operador& op)
-        : SegundaConexion(comoUsuario(op.login, op.password, "options='-c search_path=public,centro'")), serie(op.serie) {}
-
-    std::string valor(const std::string& sql) { return resultado(PQexec(get(), sql.c_str())); }
-    std::string respuesta() {
-        std::string v;
-        while (PGresult* r = PQgetResult(get())) v = resultado(r);
-        return v;
-    }
-    const std::string serie;
-
-private:
-    static std::string resultado(PGresult* r) {
-        std::string v;
-        if (PQresultStatus(r) == PGRES_FATAL_ERROR) {
-            const char* m = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
-            v = std::string("ERROR: ") + (m ? m : "");
-        } else if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0) {
-            v = PQgetvalue(r, 0, 0);
-        }
-        PQclear(r);
-        return v;
-    }
-};
+using prueba::Ventanilla;
 
 bool rechazo(const std::string& respuesta) { return respuesta.rfind("ERROR: ", 0) == 0; }
 

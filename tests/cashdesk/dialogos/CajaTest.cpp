@@ -11,7 +11,6 @@
 #include "dlgDepositoNormal.h"
 #include "dlgDepositoi.h"
 #include "dlgPideAutorizacion.h"
-#include "dlgReimprimir.h"
 #include "dlgRetiroi.h"
 
 namespace {
@@ -20,13 +19,6 @@ using namespace caja_prueba;
 using prueba::ExpectDialogo;
 using prueba::ExpectMensaje;
 using prueba::herramienta;
-
-// A count typed into a denomination grid, as the teller's edit ends.
-void cuenta(wxGrid* grid, int fila, const wxString& texto, int columna = 0) {
-    grid->SetCellValue(fila, columna, texto);
-    wxGridEvent ev(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, fila, columna);
-    grid->GetEventHandler()->ProcessEvent(ev);
-}
 
 class CajaTest : public ::testing::Test {
 protected:
@@ -53,7 +45,7 @@ protected:
     std::string movimientos() const { return centro("SELECT count(*) FROM movimiento WHERE contratoid = " + ahorro.id); }
 
     prueba::SesionAdmin sesion{"CJ", {301, 312}};
-    CuentaAA ahorro{2};
+    Cuenta ahorro{2};
     std::string aviso, primerAviso;
 };
 
@@ -110,18 +102,7 @@ TEST_F(CajaTest, ADepositPaidWithANoteIsRegisteredCountedAndItsReceiptPrintedAnd
     EXPECT_EQ(impresos[0], esperado);
 
     // The reprint sends the same bytes.
-    const auto antesReimpresion = trabajos();
-    {
-        dlgReimprimir r(nullptr);
-        PermitirModal permitir(r);
-        r.CallAfter([&] {
-            r.folio->ChangeValue(folio);
-            wxTEST_DIALOG(herramienta(&r, dlgReimprimir::kIdImprimir), ElegirImpresora());
-            r.EndModal(wxID_CANCEL);
-        });
-        r.ShowModal();
-    }
-    const auto reimpresos = nuevosTrabajos(antesReimpresion, 1);
+    const auto reimpresos = reimprime(folio);
     ASSERT_EQ(reimpresos.size(), 1u);
     EXPECT_EQ(reimpresos[0], esperado);
 }

@@ -1,9 +1,10 @@
-// What the cash desk's dialog tests share: an "AA" account of a demo client opened by the test and
-// removed with every folio that moved it, the print dialog answered with the test queue, and the
-// jobs the queue's backend wrote.
+// What the cash desk's dialog tests share: an account of a demo client opened by the test and
+// removed with every folio that moved it, a count typed into a denomination grid, the print dialog
+// answered with the test queue, and the jobs the queue's backend wrote.
 #pragma once
 
 #include <dirent.h>
+#include <wx/grid.h>
 #include <wx/printdlg.h>
 
 #include <chrono>
@@ -15,20 +16,29 @@
 #include <vector>
 
 #include "PruebaAdmin.h"
+#include "dlgCaja.h"
+#include "dlgPideAutorizacion.h"
+#include "dlgReimprimir.h"
+#include "dlgRetiroi.h"
 
 namespace caja_prueba {
 
 // The first cell of a query run as the administrator in the demo branch.
 inline std::string centro(const std::string& sql) { return prueba::admin("SET search_path = public, centro; " + sql); }
 
-// An account of product "AA" of the client, removed at the end with what its folios wrote.
-class CuentaAA {
+// An account of the client, removed at the end with what its folios wrote: of on-demand savings
+// ("AA", "RP"…) in force, or an investment (`monto` above 0) of that amount for 90 days waiting
+// for its deposit.
+class Cuenta {
 public:
-    explicit CuentaAA(int cliente)
-        : id(centro("SELECT icontrato(1, 'ADM', 'AA', 0, " + std::to_string(cliente) +
-                    ", 'ADM', 0, 0, current_date::text, current_date::text, 0, 2, 0, current_date::text, 0, 0, 0, 1)")),
-          numero(centro("SELECT lpad(nocontrato::text, 6, '0') FROM contrato WHERE contratoid = " + id)) {}
-    ~CuentaAA() {
+    explicit Cuenta(int cliente, const std::string& producto = "AA", const std::string& monto = "0")
+        : id(centro("SELECT icontrato(1, 'ADM', '" + producto + "', 0, " + std::to_string(cliente) +
+                    ", 'ADM', 0, 0, current_date::text, " +
+                    (monto == "0" ? "current_date::text, 0, 2, 0" : "(current_date + 90)::text, " + monto + ", 6.5, 1") +
+                    ", current_date::text, 0, 0, 0, " + (monto == "0" ? "1" : "4") + ")")),
+          numero(centro("SELECT lpad(nocontrato::text, 6, '0') FROM contrato WHERE contratoid = " + id)),
+          producto_(producto) {}
+    ~Cuenta() {
         centro("SET client_min_messages = warning;"
                "CREATE TEMP TABLE f AS SELECT DISTINCT folio FROM movimiento WHERE contratoid = " + id + ";"
                "CREATE TEMP TABLE z AS SELECT poliza FROM foliocaja WHERE folio IN (SELECT folio FROM f) AND poliza IS NOT NULL;"
@@ -41,17 +51,90 @@ public:
                "DELETE FROM poliza WHERE id IN (SELECT poliza FROM z);"
                "DELETE FROM contrato WHERE contratoid = " + id + ";");
     }
+    Cuenta(const Cuenta&) = delete;
+    Cuenta& operator=(const Cuenta&) = delete;
     // A deposit registered by CAJERO's series under a folio of its own, counted as a transfer.
     void deposita(const std::string& importe) const {
         centro("BEGIN; CREATE TEMP TABLE n AS SELECT utransaccionid(1) AS folio; COMMIT;"
-               "BEGIN; SELECT fdeposito((SELECT folio FROM n), clienteid, 0, contratoid, 'CJ1', current_date::text, 'AA', " +
-               importe + ", 0, 'APERTURA') FROM contrato WHERE contratoid = " + id + ";"
+               "BEGIN; SELECT fdeposito((SELECT folio FROM n), clienteid, 0, contratoid, 'CJ1', current_date::text, '" +
+               producto_ + "', " + importe + ", 0, 'APERTURA') FROM contrato WHERE contratoid = " + id + ";"
                "SELECT itabulacion(1, 15, 1, " + importe + ", " + importe + ", '', '', '', (SELECT folio FROM n)); COMMIT;");
     }
+    // As the contract lists show it: "AA 000123".
+    std::string enLista() const { return producto_ + " " + numero; }
+    std::string saldo() const { return centro("SELECT saldo FROM contrato WHERE contratoid = " + id); }
 
     const std::string id;
     const std::string numero;   // as the contract lists show it
+
+private:
+    const std::string producto_;
 };
+
+// Authorisations ADMIN grants today, removed at the end.
+class Autorizaciones {
+public:
+    Autorizaciones() = default;
+    ~Autorizaciones() {
+        for (const auto& a : ids_) centro("DELETE FROM autorizacion WHERE autorizacionid = " + a);
+    }
+    Autorizaciones(const Autorizaciones&) = delete;
+    Autorizaciones& operator=(const Autorizaciones&) = delete;
+
+    // One for a loan (0 = none), allowing an "RP" withdrawal or not: its id.
+    std::string otorga(const std::string& prestamo, int permiteRetiro) {
+        ids_.push_back(centro("SELECT iautorizacion(" + prestamo + ", 'ADM', to_char(current_date, 'DD/MM/YYYY'), 0, 0, " +
+                              std::to_string(permiteRetiro) + ", 'RETIRO EN VENTANILLA', 0)"));
+        return ids_.back();
+    }
+    static wxString clave(const std::string& id) {
+        return wxString::FromUTF8(centro("SELECT clave FROM autorizacion WHERE autorizacionid = " + id));
+    }
+    static std::string estatus(const std::string& id) {
+        return centro("SELECT estatus FROM autorizacion WHERE autorizacionid = " + id);
+    }
+
+private:
+    std::vector<std::string> ids_;
+};
+
+// A count typed into a denomination grid, as the teller's edit ends.
+inline void cuenta(wxGrid* grid, int fila, const wxString& texto, int columna = 0) {
+    grid->SetCellValue(fila, columna, texto);
+    wxGridEvent ev(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, fila, columna);
+    grid->GetEventHandler()->ProcessEvent(ev);
+}
+
+// F3 with the client's key as the client file shows it; its first notice answered when it has one.
+inline void buscaCliente(dlgCaja& d, int cliente) {
+    const std::string id = std::to_string(cliente);
+    const std::string aviso = centro("SELECT texto FROM ftablon(" + id +
+                                     ") WHERE vigente = 'VIGENTE' AND fechavencimiento >= current_date LIMIT 1");
+    d.clave->ChangeValue(wxString::FromUTF8(centro("SELECT clave FROM cliente WHERE id = " + id)));
+    if (aviso.empty())
+        prueba::herramienta(&d, dlgCaja::kIdBuscar);
+    else
+        wxTEST_DIALOG(prueba::herramienta(&d, dlgCaja::kIdBuscar),
+                      prueba::ExpectMensaje(wxString::FromUTF8(aviso), "AVISO", wxICON_INFORMATION));
+    ASSERT_EQ(d.clienteID, cliente);
+}
+
+// The withdrawal dialog F5 opens, filled and saved.
+inline prueba::ExpectDialogo<dlgRetiroi> retiroDe(const Cuenta& cuenta, const char* importe) {
+    return prueba::ExpectDialogo<dlgRetiroi>([&cuenta, importe](dlgRetiroi* r) {
+        r->cantidad->ChangeValue(importe);
+        prueba::eligeTexto(r->contratos, cuenta.enLista());
+        prueba::herramienta(r, DialogoMovimiento::kIdGuardar);
+    });
+}
+
+// The authorisation prompt a withdrawal opens, given a key.
+inline prueba::ExpectDialogo<dlgPideAutorizacion> tecleaClave(const wxString& tecleada) {
+    return prueba::ExpectDialogo<dlgPideAutorizacion>([tecleada](dlgPideAutorizacion* p) {
+        p->clave->ChangeValue(tecleada);
+        prueba::herramienta(p, dlgPideAutorizacion::kIdGuardar);
+    });
+}
 
 class ElegirImpresora : public wxExpectModalBase<wxPrintDialogBase> {
 protected:
@@ -89,6 +172,22 @@ inline std::vector<std::string> nuevosTrabajos(const std::set<std::string>& ante
         bytes.push_back(s.str());
     }
     return bytes;
+}
+
+// The bytes of the jobs a folio's reprint sent to the printer.
+inline std::vector<std::string> reimprime(const std::string& folio) {
+    const auto antes = trabajos();
+    {
+        dlgReimprimir r(nullptr);
+        PermitirModal permitir(r);
+        r.CallAfter([&] {
+            r.folio->ChangeValue(folio);
+            wxTEST_DIALOG(prueba::herramienta(&r, dlgReimprimir::kIdImprimir), ElegirImpresora());
+            r.EndModal(wxID_CANCEL);
+        });
+        r.ShowModal();
+    }
+    return nuevosTrabajos(antes, 1);
 }
 
 // The receipt of a folio as the printer must receive it: Windows-1252 and its NUL.

@@ -26,7 +26,7 @@ protected:
         ejecutar("COMMIT;");
     }
     prueba::SesionAdmin sesion{"RI", {301, 312}};
-    CuentaAA cuenta{2};
+    Cuenta cuenta{2};
     const std::string& contrato = cuenta.id;
     std::string folio;
 };
