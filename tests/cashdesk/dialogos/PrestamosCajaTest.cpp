@@ -29,7 +29,7 @@ protected:
         ejecutar("COMMIT;");
     }
     prueba::SesionAdmin sesion{"CF", {301, 311, 312}};
-    CuentaAA cuenta{2};
+    Cuenta cuenta{2};
     std::string folio;
 };
 
