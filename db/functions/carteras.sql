@@ -487,3 +487,177 @@ BEGIN
     USING v_fecha, p_ejercicio, p_periodo;
 END;
 $$;
+
+------------------------------------------------------------------------------------------------
+-- Credit-bureau extract.
+
+CREATE OR REPLACE FUNCTION interno.fcampoburo(p_valor text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- A field of the bureau file: "|" (the separator) and line breaks become a blank.
+  SELECT translate(coalesce(p_valor, ''), E'|\r\n', '   ');
+$$;
+
+CREATE OR REPLACE FUNCTION public.rburocredito(p_sucursal integer, p_fecha text)
+RETURNS TABLE (claveotorgante text, nombreotorganteenc text, identificadordemedio text, fechaextraccion text, notaotorgante text, apellidopaterno text,
+               apellidomaterno text, apellidoadicional text, nombres text, fechanacimiento text, rfc text, curp text,
+               nacionalidad text, residencia text, numerolicenciaconducir text, estadocivil text, sexo text, claveelectorife text,
+               numerodependientes text, fechadefuncion text, indicadordefuncion text, tipopersona text, direcciondo text, coloniapoblaciondo text,
+               delegacionmunicipiodo text, ciudaddo text, estadodo text, cpdo text, fecharesidencia text, numerotelefonodo text,
+               tipodomicilio text, tipoasentamiento text, nombreempresa text, direccionem text, coloniapoblacionem text, delegacionmunicipioem text,
+               ciudadem text, estadoem text, cpem text, numerotelefonoem text, extension text, fax text,
+               puesto text, fechacontratacion text, clavemoneda text, salariomensual text, fechaultimodiaempleo text, fechaverificacionempleo text,
+               claveactualotorgante text, nombreotorgantedcta text, cuentaactual text, tiporesponsabilidad text, tipocuenta text, tipocontrato text,
+               claveunidadmonetaria text, valoractivovaluacion text, numeropagos text, frecuenciapagos text, montopagar text, fechaaperturacuenta text,
+               fechaultimopago text, fechaultimacompra text, fechacierrecuenta text, fechacorte text, garantia text, creditomaximo text,
+               saldoactual text, limitecredito text, saldovencido text, numeropagosvencidos text, pagoactual text, historicopagos text,
+               claveprevencion text, totalpagosreportados text, claveanteriorotorgante text, nombreanteriorotorgante text, numerocuentaanterior text, totalsaldosactuales text,
+               totalsaldosvencidos text, totalelementosnombrereportados text, totalelementosdireccionreportados text, totalelementosempleoreportados text, totalelementoscuentareportados text, nombreotorgantecc text,
+               domiciliodevolucion text)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_fecha date := interno.fleefecha(p_fecha, 'fecha de corte', 'AAAA-MM-DD');
+  v_sql text;
+BEGIN
+  -- One row of 85 fields per loan disbursed by the cut-off that is open at it or was settled in
+  -- its month: the borrower, the borrower's address and employer from the client file, the
+  -- account with its balance, overdue balance and overdue payments, the payment code of its
+  -- days-past-due band and its history (the codes at the last 12 month-ends, newest first), and on
+  -- every row the control totals of the file. Dates DDMMYYYY, amounts in whole pesos. By loan key.
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT p.clave::text AS cuenta, p.grupo, p.noamortizaciones, p.periododias, p.fechaentrega, p.fechadispersion,
+           p.monto, k.paterno::text, k.materno::text, k.paternoadicional::text, k.nombre::text, k.razonsocial::text,
+           k.tipopersona, k.fechanacimiento, k.rfc::text, k.curp::text, k.estadocivil, k.sexo, k.ife::text,
+           k.dependientes, k.calle::text, k.noexterior::text, k.nointerior::text, k.cp, k.telefonocasa::text,
+           k.celular::text, k.telefonotrabajo::text, k.puesto::text, k.ingresomensual,
+           coalesce(c.nombrecolonia, '')::text AS colonia, coalesce(m.nombremunicipio, '')::text AS municipio,
+           coalesce(l.nombrelocalidad, '')::text AS localidad, coalesce(e.clave, '')::text AS estado,
+           coalesce(em.nombreempresa, '')::text AS nombreempresa, coalesce(em.calle, '')::text AS calleem,
+           coalesce(em.noexterior, '')::text AS noexteriorem, coalesce(em.nointerior, '')::text AS nointeriorem,
+           coalesce(ce.nombrecolonia, '')::text AS coloniaem, coalesce(me.nombremunicipio, '')::text AS municipioem,
+           coalesce(ee.clave, '')::text AS estadoem, coalesce(em.codigopostal, 0) AS cpem,
+           x.saldo, x.fechaultimopago, x.amortizacionesvencidas,
+           round(x.capitalamortizacion + x.interesamortizacion + x.ivaamortizacion)::bigint AS montopagar,
+           round(x.saldo + x.interesvencido + x.ivavencido + x.moratorio + x.ivamoratorio)::bigint AS saldoactual,
+           round(x.capitalvencido + x.interesvencido + x.ivavencido + x.moratorio + x.ivamoratorio)::bigint AS saldovencido,
+           (SELECT b.clavepago FROM public.bandamora b WHERE b.diasdesde <= x.diasatraso
+             ORDER BY b.diasdesde DESC LIMIT 1)::text AS clavepago,
+           (SELECT string_agg(t.descripcion, ', ' ORDER BY t.tipogarantiaid)
+              FROM (SELECT DISTINCT g.tipo FROM %1$I.garantia g WHERE g.prestamoid = p.prestamoid AND g.estatus = 0) d
+              JOIN public.tipogarantia t ON t.tipogarantiaid = d.tipo)::text AS garantia,
+           h.historico
+      FROM interno.fposicionprestamos(%1$L, $1) x
+      JOIN %1$I.prestamo p ON p.prestamoid = x.prestamoid
+      JOIN %1$I.cliente k ON k.id = p.cliente
+      LEFT JOIN %1$I.colonia c ON c.coloniaid = k.colonia
+      LEFT JOIN %1$I.municipio m ON m.municipioid = k.municipio
+      LEFT JOIN %1$I.localidad l ON l.localidadid = k.localidad
+      LEFT JOIN public.estado e ON e.estadoid = k.estado
+      LEFT JOIN %1$I.empresa em ON em.empresaid = k.empresa
+      LEFT JOIN %1$I.colonia ce ON ce.coloniaid = em.coloniaid
+      LEFT JOIN %1$I.municipio me ON me.municipioid = em.municipioid
+      LEFT JOIN public.estado ee ON ee.estadoid = em.estadoid
+      LEFT JOIN (
+        SELECT y.prestamoid, string_agg(y.clavepago, '' ORDER BY y.fin DESC) AS historico
+          FROM (SELECT f.fin, z.prestamoid,
+                       (SELECT b.clavepago FROM public.bandamora b WHERE b.diasdesde <= z.diasatraso
+                         ORDER BY b.diasdesde DESC LIMIT 1)::text AS clavepago
+                  FROM (SELECT (date_trunc('month', $1 + 1) - make_interval(months => n) - interval '1 day')::date AS fin
+                          FROM generate_series(0, 11) n) f
+                 CROSS JOIN LATERAL interno.fposicionprestamos(%1$L, f.fin) z
+                 WHERE z.saldo > 0 OR z.fechaultimopago > date_trunc('month', f.fin)) y
+         GROUP BY y.prestamoid) h ON h.prestamoid = x.prestamoid
+     WHERE x.saldo > 0 OR x.fechaultimopago >= date_trunc('month', $1)::date$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE $q$
+    SELECT interno.fcampoburo(o.claveotorgante),
+           interno.fcampoburo(o.nombreotorgante),
+           interno.fcampoburo(''),
+           interno.fcampoburo(to_char($1, 'DDMMYYYY')),
+           interno.fcampoburo(''),
+           interno.fcampoburo(r.paterno),
+           interno.fcampoburo(r.materno),
+           interno.fcampoburo(r.paternoadicional),
+           interno.fcampoburo(CASE WHEN r.tipopersona = 2 THEN r.razonsocial ELSE r.nombre END),
+           interno.fcampoburo(to_char(r.fechanacimiento, 'DDMMYYYY')),
+           interno.fcampoburo(r.rfc),
+           interno.fcampoburo(r.curp),
+           interno.fcampoburo('MX'),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo(CASE r.estadocivil WHEN 1 THEN 'S' WHEN 2 THEN 'C' WHEN 3 THEN 'V' WHEN 4 THEN 'D' WHEN 5 THEN 'L' ELSE '' END),
+           interno.fcampoburo(CASE r.sexo WHEN 1 THEN 'M' WHEN 2 THEN 'F' ELSE '' END),
+           interno.fcampoburo(r.ife),
+           interno.fcampoburo(r.dependientes::text),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo(CASE WHEN r.tipopersona = 2 THEN 'PM' ELSE 'PF' END),
+           interno.fcampoburo(concat_ws(' ', nullif(btrim(r.calle), ''), nullif(btrim(r.noexterior), ''), nullif(btrim(r.nointerior), ''))),
+           interno.fcampoburo(r.colonia),
+           interno.fcampoburo(r.municipio),
+           interno.fcampoburo(coalesce(nullif(r.localidad, ''), r.municipio)),
+           interno.fcampoburo(r.estado),
+           interno.fcampoburo(CASE WHEN r.cp > 0 THEN lpad(r.cp::text, 5, '0') ELSE '' END),
+           interno.fcampoburo(''),
+           interno.fcampoburo(coalesce(nullif(btrim(r.telefonocasa), ''), r.celular)),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo(r.nombreempresa),
+           interno.fcampoburo(concat_ws(' ', nullif(btrim(r.calleem), ''), nullif(btrim(r.noexteriorem), ''), nullif(btrim(r.nointeriorem), ''))),
+           interno.fcampoburo(r.coloniaem),
+           interno.fcampoburo(r.municipioem),
+           interno.fcampoburo(r.municipioem),
+           interno.fcampoburo(r.estadoem),
+           interno.fcampoburo(CASE WHEN r.cpem > 0 THEN lpad(r.cpem::text, 5, '0') ELSE '' END),
+           interno.fcampoburo(r.telefonotrabajo),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo(r.puesto),
+           interno.fcampoburo(''),
+           interno.fcampoburo('MX'),
+           interno.fcampoburo(CASE WHEN r.ingresomensual > 0 THEN round(r.ingresomensual)::bigint::text ELSE '' END),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo(o.claveotorgante),
+           interno.fcampoburo(o.nombreotorgante),
+           interno.fcampoburo(r.cuenta),
+           interno.fcampoburo(CASE WHEN r.grupo > 1 THEN 'J' ELSE 'I' END),
+           interno.fcampoburo('I'),
+           interno.fcampoburo('PL'),
+           interno.fcampoburo('MX'),
+           interno.fcampoburo(''),
+           interno.fcampoburo(r.noamortizaciones::text),
+           interno.fcampoburo(CASE WHEN r.periododias <= 7 THEN 'S' WHEN r.periododias <= 14 THEN 'C' WHEN r.periododias <= 16 THEN 'Q' WHEN r.periododias <= 31 THEN 'M' ELSE 'B' END),
+           interno.fcampoburo(r.montopagar::text),
+           interno.fcampoburo(to_char(r.fechaentrega, 'DDMMYYYY')),
+           interno.fcampoburo(to_char(r.fechaultimopago, 'DDMMYYYY')),
+           interno.fcampoburo(to_char(r.fechadispersion, 'DDMMYYYY')),
+           interno.fcampoburo(CASE WHEN r.saldo <= 0 THEN to_char(r.fechaultimopago, 'DDMMYYYY') END),
+           interno.fcampoburo(to_char($1, 'DDMMYYYY')),
+           interno.fcampoburo(r.garantia),
+           interno.fcampoburo(round(r.monto)::bigint::text),
+           interno.fcampoburo(r.saldoactual::text),
+           interno.fcampoburo(''),
+           interno.fcampoburo(r.saldovencido::text),
+           interno.fcampoburo(r.amortizacionesvencidas::text),
+           interno.fcampoburo(r.clavepago),
+           interno.fcampoburo(r.historico),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo((sum(r.saldoactual) OVER ())::text),
+           interno.fcampoburo((sum(r.saldovencido) OVER ())::text),
+           interno.fcampoburo((count(*) OVER ())::text),
+           interno.fcampoburo((count(*) OVER ())::text),
+           interno.fcampoburo((count(*) FILTER (WHERE r.nombreempresa <> '') OVER ())::text),
+           interno.fcampoburo((count(*) OVER ())::text),
+           interno.fcampoburo(o.nombreotorgante),
+           interno.fcampoburo(o.domiciliodevolucion)
+      FROM ($q$ || v_sql || $q$) r CROSS JOIN public.parametrocartera o
+     ORDER BY r.cuenta$q$
+    USING v_fecha;
+END;
+$$;

@@ -263,3 +263,10 @@ SELECT interno.fdefinepermiso('rinversiones', ARRAY[702]);
 SELECT interno.fdefinepermiso('rsaldosinversiones', ARRAY[701]);
 SELECT interno.fdefinepermiso('rpartesocial', ARRAY[306]);
 SELECT interno.fdefinepermiso('rsaldomovimientos', ARRAY[307]);
+
+-- Loan portfolio reports: balances, loans, recoveries, the loan analytic file and the credit-bureau extract.
+SELECT interno.fdefinepermiso('rsaldoprestamos', ARRAY[502]);
+SELECT interno.fdefinepermiso('rprestamos', ARRAY[503]);
+SELECT interno.fdefinepermiso('rburocredito', ARRAY[504]);
+SELECT interno.fdefinepermiso('ranaliticocreditos', ARRAY[635]);
+SELECT interno.fdefinepermiso('frecuperacionfecha', ARRAY[804]);
