@@ -21,7 +21,7 @@ dlgBuroCredito::dlgBuroCredito(wxWindow* parent) : DialogoReporte(parent, L"Repo
 
 ReportRowArray dlgBuroCredito::Leer() {
     sucursalID = SucursalPorNombre(sucursal->GetValue());
-    leerSinError(sqlf("select * from rburocredito(%i,'%s');", sucursalID, FechaServidor(desde).c_str()));
+    ejecutar(sqlf("select * from rburocredito(%i,'%s');", sucursalID, FechaServidor(desde).c_str()));
     return FilasDeResultado(gResultado, std::vector<Formato>(ColumnasBuro().size(), Formato::Texto));
 }
 

@@ -41,7 +41,7 @@ dlgPrestamosGrid::dlgPrestamosGrid(wxWindow* parent) : DialogoReporte(parent, L"
 
 ReportRowArray dlgPrestamosGrid::Leer() {
     sucursalID = SucursalPorNombre(sucursal->GetValue());
-    leerSinError(sqlf("select * from rprestamos(%i, '%s', '%s', '%s', '%s', '%s', %i, '%s',%i );", sucursalID,
+    ejecutar(sqlf("select * from rprestamos(%i, '%s', '%s', '%s', '%s', '%s', %i, '%s',%i );", sucursalID,
                       FechaServidor(desde).c_str(), FechaServidor(hasta).c_str(),
                       q(toLatin1(claves[0]->GetValue())).c_str(), q(toLatin1(claves[1]->GetValue())).c_str(),
                       q(toLatin1(SerieElegida(listas[kIdProducto]->GetValue()))).c_str(),

@@ -24,6 +24,6 @@ dlgRAnaliticoCreditos::dlgRAnaliticoCreditos(wxWindow* parent)
 
 ReportRowArray dlgRAnaliticoCreditos::Leer() {
     sucursalID = SucursalPorNombre(sucursal->GetValue());
-    leerSinError(sqlf("select * from ranaliticocreditos(%i, %i, %i);", sucursalID, ejercicioElegido(), periodoElegido()));
+    ejecutar(sqlf("select * from ranaliticocreditos(%i, %i, %i);", sucursalID, ejercicioElegido(), periodoElegido()));
     return FilasDeResultado(gResultado, std::vector<Formato>(ColumnasAnalitico().size(), Formato::Texto));
 }

@@ -44,7 +44,7 @@ dlgRecuperacionFecha::dlgRecuperacionFecha(wxWindow* parent) : DialogoReporte(pa
 
 ReportRowArray dlgRecuperacionFecha::Leer() {
     sucursalID = SucursalPorNombre(sucursal->GetValue());
-    leerSinError(sqlf("select * from frecuperacionfecha(%i, '%s', '%s', '%s', '%s', '%s', %i);", sucursalID,
+    ejecutar(sqlf("select * from frecuperacionfecha(%i, '%s', '%s', '%s', '%s', '%s', %i);", sucursalID,
                       FechaServidor(desde).c_str(), FechaServidor(hasta).c_str(),
                       q(toLatin1(claves[0]->GetValue())).c_str(), q(toLatin1(claves[1]->GetValue())).c_str(),
                       q(toLatin1(SerieElegida(usuario->GetValue()))).c_str(), casillas[kIdAgrupar]->GetValue() ? 1 : 0));

@@ -62,7 +62,7 @@ dlgSaldosPrestamosGrid::dlgSaldosPrestamosGrid(wxWindow* parent) : DialogoReport
 
 ReportRowArray dlgSaldosPrestamosGrid::Leer() {
     sucursalID = SucursalPorNombre(sucursal->GetValue());
-    leerSinError(sqlf("select * from rsaldoprestamos(%i, '%s', '%s', '%s', %i,  '%s', '%s',%i);", sucursalID,
+    ejecutar(sqlf("select * from rsaldoprestamos(%i, '%s', '%s', '%s', %i,  '%s', '%s',%i);", sucursalID,
                       q(toLatin1(claves[0]->GetValue())).c_str(), q(toLatin1(claves[1]->GetValue())).c_str(),
                       FechaServidor(desde).c_str(), posicionElegida(descripciones[0]),
                       q(toLatin1(SerieElegida(listas[kIdProducto]->GetValue()))).c_str(),

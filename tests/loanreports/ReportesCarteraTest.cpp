@@ -79,7 +79,7 @@ TEST_F(ReportesCarteraTest, TheRegulatoryHeadersAreWrittenByteForByte) {
     }
     const std::string analitico = prueba::leerArchivo(archivo("analiticocreditos.csv"));
     EXPECT_EQ(analitico.rfind("NUM. SOCIO / CLIENTE (1)|NOMBRE DEL SOCIO/CLIENTE|RFC|SUCURSAL|TIPO DE ACREDITADO (2)|", 0), 0u);
-    EXPECT_EQ(analitico.substr(analitico.size() - 42), "|TIPO DE ACREDITADO RELACIONADO (31) \r\n");
+    EXPECT_EQ(analitico.substr(analitico.size() - 39), "|TIPO DE ACREDITADO RELACIONADO (31) \r\n");
     EXPECT_EQ(campos(analitico.substr(0, analitico.size() - 2)), 60u);
     EXPECT_TRUE(prueba::contiene(analitico, "|FRECUENCIA DE PAGO (en dias)|"));
 }
@@ -155,7 +155,9 @@ TEST_F(ReportesCarteraTest, LoansAndRecoveriesListThePeriodAndExportBothFiles) {
     EXPECT_EQ(lineas.size(), static_cast<size_t>(prestamos.grid->GetNumberRows()) + 1);
     prueba::herramienta(prestamos, dlgPrestamosGrid::kIdPdf);
     ASSERT_TRUE(prueba::pdfValido(archivo("prestamos.pdf")));
-    EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("prestamos.pdf")), "PRESTAMOS DEL  " + FechaTitulo(prestamos.desde).utf8_string()));
+    const std::string titulo = prueba::textoPdf(archivo("prestamos.pdf"));
+    EXPECT_TRUE(prueba::contiene(titulo, "PRESTAMOS DEL")) << titulo;
+    EXPECT_TRUE(prueba::contiene(titulo, FechaTitulo(prestamos.desde).utf8_string() + " AL " + Fecha::Today().texto())) << titulo;
 
     dlgRecuperacionFecha recuperacion(nullptr);
     recuperacion.desde->SetValue(wxDateTime::Today() - wxDateSpan::Years(3));
