@@ -398,8 +398,8 @@ BEGIN
            EXISTS (SELECT 1 FROM %1$I.aval v WHERE v.prestamoid = p.prestamoid) AS conaval,
            (SELECT sum(a.interesnormal) FROM %1$I.amortizacion a
              WHERE a.prestamoid = p.prestamoid AND a.fecha BETWEEN date_trunc('month', $1)::date AND $1) AS interesmes,
-           pc.fecha AS fechapagocapital, pc.capital AS pagocapitalultimo,
-           pi.fecha AS fechapagointeres, pi.interesnormal AS pagointeresultimo,
+           up.fechacapital AS fechapagocapital, up.capital AS pagocapitalultimo,
+           up.fechainteres AS fechapagointeres, up.interes AS pagointeresultimo,
            ua.fecha AS fechaamortizacion, ua.total AS importeamortizacion,
            (SELECT abs(sum(z.final)) FROM %1$I.saldo z JOIN %1$I.periodo o ON o.id = z.periodo
              WHERE o.ejercicio = $2 AND o.periodo = $3 AND btrim(z.cuenta) = pr.ctaactivoreserva) AS reservaproducto
@@ -420,15 +420,15 @@ BEGIN
                min(g.gradoprelacion) FILTER (WHERE g.tipo = 8) AS prelacion
           FROM %1$I.garantia g WHERE g.prestamoid = p.prestamoid AND g.estatus = 0) gl ON true
       LEFT JOIN LATERAL (
-        SELECT b.fecha, b.capital FROM %1$I.abono b
-         WHERE b.prestamoid = p.prestamoid AND b.estatus = 1 AND b.fecha <= $1 AND b.capital > 0
-           AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)
-         ORDER BY b.fecha DESC, b.abonoid DESC LIMIT 1) pc ON true
-      LEFT JOIN LATERAL (
-        SELECT b.fecha, b.interesnormal FROM %1$I.abono b
-         WHERE b.prestamoid = p.prestamoid AND b.estatus = 1 AND b.fecha <= $1 AND b.interesnormal > 0
-           AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)
-         ORDER BY b.fecha DESC, b.abonoid DESC LIMIT 1) pi ON true
+        SELECT (array_agg(b.fecha ORDER BY b.fecha DESC, b.abonoid DESC) FILTER (WHERE b.capital > 0))[1] AS fechacapital,
+               (array_agg(b.capital ORDER BY b.fecha DESC, b.abonoid DESC) FILTER (WHERE b.capital > 0))[1] AS capital,
+               (array_agg(b.fecha ORDER BY b.fecha DESC, b.abonoid DESC)
+                  FILTER (WHERE b.interesnormal > 0))[1] AS fechainteres,
+               (array_agg(b.interesnormal ORDER BY b.fecha DESC, b.abonoid DESC)
+                  FILTER (WHERE b.interesnormal > 0))[1] AS interes
+          FROM %1$I.abono b
+         WHERE b.prestamoid = p.prestamoid AND b.estatus = 1 AND b.fecha <= $1
+           AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)) up ON true
       LEFT JOIN LATERAL (
         SELECT a.fecha, a.total FROM %1$I.amortizacion a
          WHERE a.prestamoid = p.prestamoid AND a.noamortizacion = x.ultimaamortizacionpagada) ua ON true
