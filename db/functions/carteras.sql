@@ -13,7 +13,7 @@ CREATE OR REPLACE FUNCTION interno.fposicionamortizaciones(p_esquema text, p_fec
 RETURNS TABLE (prestamoid integer, noamortizacion integer, fecha date, capital numeric, interesnormal numeric,
                iva numeric, pagocapital numeric, pagointeres numeric, pagoiva numeric, moratorio numeric,
                pagomoratorio numeric, fechaanterior date)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET jit = off AS $$
 BEGIN
   -- The instalments of the loans of a branch schema disbursed by a date, with what had been paid
   -- of each at that date and the default interest each had accrued by then: the payments' principal,
@@ -68,7 +68,7 @@ RETURNS TABLE (prestamoid integer, pagocapital numeric, saldo numeric, capitalve
                amortizacionesvencidas integer, ultimaamortizacionpagada integer, diasatraso integer,
                fechaprimeravencida date, capitalamortizacion numeric, interesamortizacion numeric,
                ivaamortizacion numeric, fechaultimopago date, vencida boolean)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET jit = off AS $$
 BEGIN
   -- One row per loan of a branch schema disbursed by a date: principal paid and balance, what was
   -- overdue (instalments due before the date with principal or interest unpaid) and since when,
@@ -118,15 +118,6 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.fbandamora(p_dias integer)
-RETURNS TABLE (clavepago text, porcentajereserva numeric)
-LANGUAGE sql STABLE AS $$
-  -- The days-past-due band a number of days falls in.
-  SELECT b.clavepago::text, b.porcentajereserva FROM public.bandamora b
-   WHERE b.diasdesde <= greatest(coalesce(p_dias, 0), 0)
-   ORDER BY b.diasdesde DESC LIMIT 1;
-$$;
-
 CREATE OR REPLACE FUNCTION interno.fposicionfiltro(p_tabla text, p_posicion integer) RETURNS integer
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
@@ -159,7 +150,7 @@ RETURNS TABLE (clave text, nombre text, grupo text, promotor text, prestamo text
                totalamortizacion numeric, saldo numeric, capitalvencido numeric, interesvencido numeric,
                ivavencido numeric, moratoriovencido numeric, totalvencido numeric, reciprocidad numeric,
                diasvencido integer, amortizacionesvencidas integer, cartera text, producto text, ultimopago date)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_fecha date := interno.fleefecha(p_fecha, 'fecha de corte', 'AAAA-MM-DD');
   v_sql text;
@@ -244,7 +235,7 @@ CREATE OR REPLACE FUNCTION public.rprestamos(p_sucursal integer, p_desde text, p
                                              p_agrupar integer)
 RETURNS TABLE (clave text, nombre text, prestamo text, entrega date, vencimiento date, monto numeric,
                promotor text, estatus text, fecha date, nosolicitud integer)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
@@ -290,7 +281,7 @@ CREATE OR REPLACE FUNCTION public.frecuperacionfecha(p_sucursal integer, p_desde
                                                      p_clave2 text, p_promotor text, p_agrupar integer)
 RETURNS TABLE (referencia text, clave text, nombre text, grupo text, monto numeric, tipo text, capital numeric,
                interes numeric, moratorio numeric, iva numeric, atraso integer)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
@@ -363,7 +354,7 @@ RETURNS TABLE (clave text, nombre text, rfc text, sucursal text, tipoacreditado 
                fechaamortizacion text, importeamortizacion text, primeranocubierta text, concursomercantil text,
                diasmora text, porcentajereserva text, reservacubierta text, reservaexpuesta text, reservatotal text,
                reservaconstituida text, relacionado text, tiporelacionado text)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_fecha date;
   v_sql text;
@@ -401,8 +392,7 @@ BEGIN
            up.fechacapital AS fechapagocapital, up.capital AS pagocapitalultimo,
            up.fechainteres AS fechapagointeres, up.interes AS pagointeresultimo,
            ua.fecha AS fechaamortizacion, ua.total AS importeamortizacion,
-           (SELECT abs(sum(z.final)) FROM %1$I.saldo z JOIN %1$I.periodo o ON o.id = z.periodo
-             WHERE o.ejercicio = $2 AND o.periodo = $3 AND btrim(z.cuenta) = pr.ctaactivoreserva) AS reservaproducto
+           rs.final AS reservaproducto
       FROM interno.fposicionprestamos(%1$L, $1) x
       JOIN %1$I.prestamo p ON p.prestamoid = x.prestamoid
       JOIN %1$I.cliente k ON k.id = p.cliente
@@ -412,6 +402,9 @@ BEGIN
       LEFT JOIN public.finalidad f ON f.finalidadid = p.finalidad
       LEFT JOIN public.sucursal s ON s.id = p.sucursalid
       LEFT JOIN %1$I.localidad l ON l.localidadid = k.localidad
+      LEFT JOIN (SELECT btrim(z.cuenta) AS cuenta, abs(sum(z.final)) AS final
+                   FROM %1$I.saldo z JOIN %1$I.periodo o ON o.id = z.periodo
+                  WHERE o.ejercicio = $2 AND o.periodo = $3 GROUP BY 1) rs ON rs.cuenta = pr.ctaactivoreserva
       LEFT JOIN LATERAL (
         SELECT sum(g.valorcomercial) FILTER (WHERE g.tipo IN (2, 4, 5, 6)) AS liquida,
                sum(g.valorcomercial) FILTER (WHERE g.tipo = 8) AS hipotecaria,
@@ -442,7 +435,8 @@ BEGIN
              CASE WHEN r.vencida THEN 0 ELSE r.saldo END AS vigente,
              CASE WHEN r.vencida THEN r.saldo ELSE 0 END AS vencido
         FROM ($q$ || v_sql || $q$) r
-       CROSS JOIN LATERAL interno.fbandamora(r.diasatraso) b
+       CROSS JOIN LATERAL (SELECT b.porcentajereserva FROM public.bandamora b WHERE b.diasdesde <= r.diasatraso
+                            ORDER BY b.diasdesde DESC LIMIT 1) b
        CROSS JOIN public.parametrocartera c
     ), e AS (
       SELECT r.*, round(r.cubierta * r.pc / 100, 2) AS ec, round((r.saldo - r.cubierta) * r.pb / 100, 2) AS ee
@@ -513,7 +507,7 @@ RETURNS TABLE (claveotorgante text, nombreotorganteenc text, identificadordemedi
                claveprevencion text, totalpagosreportados text, claveanteriorotorgante text, nombreanteriorotorgante text, numerocuentaanterior text, totalsaldosactuales text,
                totalsaldosvencidos text, totalelementosnombrereportados text, totalelementosdireccionreportados text, totalelementosempleoreportados text, totalelementoscuentareportados text, nombreotorgantecc text,
                domiciliodevolucion text)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_fecha date := interno.fleefecha(p_fecha, 'fecha de corte', 'AAAA-MM-DD');
   v_sql text;
