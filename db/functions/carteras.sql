@@ -297,20 +297,31 @@ BEGIN
            interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
            coalesce(g.nombre, '')::text AS grupo, b.total, CASE WHEN p.grupo > 1 THEN 'G' ELSE 'I' END AS tipo,
            b.capital, b.interesnormal, b.interesmoratorio, b.iva, b.fecha,
-           coalesce(greatest(0, b.fecha - (
-             SELECT min(a.fecha)
-               FROM (SELECT a.fecha, sum(a.capital) OVER w AS c, sum(a.interesnormal) OVER w AS i
-                       FROM %1$I.amortizacion a WHERE a.prestamoid = b.prestamoid
-                     WINDOW w AS (ORDER BY a.noamortizacion)) a
-              WHERE (b.capital > 0 AND a.c > b.antes[1]) OR (b.interesnormal > 0 AND a.i > b.antes[2]))), 0) AS atraso,
+           coalesce(greatest(0, b.fecha - least(
+             CASE WHEN b.capital > 0 THEN ta.desde[width_bucket(b.antesc, ta.capital) + 1] END,
+             CASE WHEN b.interesnormal > 0 THEN ta.desde[width_bucket(b.antesi, ta.interes) + 1] END)), 0) AS atraso,
            CASE WHEN p.grupo > 1 THEN %1$L || ':' || b.folio || ':' || p.grupo || ':' || p.nosolicitud
                 ELSE %1$L || ':' || b.abonoid END AS llave
-      FROM (SELECT b.*, ARRAY[coalesce(sum(b.capital) OVER w, 0), coalesce(sum(b.interesnormal) OVER w, 0)] AS antes
+      FROM (SELECT b.*, coalesce(sum(b.capital) OVER w, 0) AS antesc, coalesce(sum(b.interesnormal) OVER w, 0) AS antesi
               FROM %1$I.abono b
              WHERE b.estatus = 1 AND b.fecha <= $2
+               AND b.prestamoid IN (SELECT c.prestamoid FROM %1$I.abono c WHERE c.fecha BETWEEN $1 AND $2)
                AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
             WINDOW w AS (PARTITION BY b.prestamoid ORDER BY b.fecha, b.abonoid
                          ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)) b
+      -- Each loan paid in the period as arrays over its instalments in order: principal and
+      -- interest due up to each one, and the earliest due date from each one on. The first
+      -- instalment a payment reached is the first whose running principal (interest) exceeds
+      -- what the earlier payments had covered: one binary search with width_bucket.
+      LEFT JOIN (
+        SELECT a.prestamoid, array_agg(a.c ORDER BY a.noamortizacion) AS capital,
+               array_agg(a.i ORDER BY a.noamortizacion) AS interes, array_agg(a.m ORDER BY a.noamortizacion) AS desde
+          FROM (SELECT a.prestamoid, a.noamortizacion, sum(a.capital) OVER w AS c, sum(a.interesnormal) OVER w AS i,
+                       min(a.fecha) OVER (PARTITION BY a.prestamoid ORDER BY a.noamortizacion DESC) AS m
+                  FROM %1$I.amortizacion a
+                 WHERE a.prestamoid IN (SELECT c.prestamoid FROM %1$I.abono c WHERE c.fecha BETWEEN $1 AND $2)
+                WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)) a
+         GROUP BY a.prestamoid) ta ON ta.prestamoid = b.prestamoid
       JOIN %1$I.prestamo p ON p.prestamoid = b.prestamoid
       JOIN %1$I.cliente k ON k.id = b.clienteid
       LEFT JOIN %1$I.grupo g ON g.id = p.grupo AND p.grupo > 1
@@ -551,14 +562,44 @@ BEGIN
       LEFT JOIN %1$I.municipio me ON me.municipioid = em.municipioid
       LEFT JOIN public.estado ee ON ee.estadoid = em.estadoid
       LEFT JOIN (
-        SELECT y.prestamoid, string_agg(y.clavepago, '' ORDER BY y.fin DESC) AS historico
-          FROM (SELECT f.fin, z.prestamoid,
-                       (SELECT b.clavepago FROM public.bandamora b WHERE b.diasdesde <= z.diasatraso
-                         ORDER BY b.diasdesde DESC LIMIT 1)::text AS clavepago
-                  FROM (SELECT (date_trunc('month', $1 + 1) - make_interval(months => n) - interval '1 day')::date AS fin
-                          FROM generate_series(0, 11) n) f
-                 CROSS JOIN LATERAL interno.fposicionprestamos(%1$L, f.fin) z
-                 WHERE z.saldo > 0 OR z.fechaultimopago > date_trunc('month', f.fin)) y
+        -- The history in one pass for the 12 month-ends: the payments in force summed up to each
+        -- month-end, applied to the instalments oldest first as the position at a date does, give
+        -- each loan's balance, last payment and days past due at each of them.
+        WITH f AS (
+          SELECT (date_trunc('month', $1 + 1) - make_interval(months => n) - interval '1 day')::date AS fin
+            FROM generate_series(0, 11) n
+        ), pp AS (
+          SELECT p.prestamoid, p.monto, coalesce(p.fechadispersion, p.fechaentrega) AS disp
+            FROM %1$I.prestamo p
+           WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= $1
+        ), pg AS (
+          SELECT f.fin, b.prestamoid, sum(b.capital) AS c, sum(b.interesnormal) AS i, max(b.fecha) AS u
+            FROM %1$I.abono b JOIN f ON b.fecha <= f.fin
+           WHERE b.estatus = 1 AND b.fecha <= $1
+             AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)
+           GROUP BY f.fin, b.prestamoid
+        ), a AS (
+          SELECT a.prestamoid, a.fecha, a.capital, a.interesnormal,
+                 sum(a.capital) OVER w - a.capital AS cantes, sum(a.interesnormal) OVER w - a.interesnormal AS iantes
+            FROM %1$I.amortizacion a JOIN pp ON pp.prestamoid = a.prestamoid
+          WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)
+        ), z AS (
+          SELECT f.fin, pp.prestamoid, pp.monto, pg.u, a.fecha, a.capital, a.interesnormal,
+                 least(a.capital, greatest(0, coalesce(pg.c, 0) - a.cantes)) AS xc,
+                 least(a.interesnormal, greatest(0, coalesce(pg.i, 0) - a.iantes)) AS xi
+            FROM f JOIN pp ON pp.disp <= f.fin JOIN a ON a.prestamoid = pp.prestamoid
+            LEFT JOIN pg ON pg.fin = f.fin AND pg.prestamoid = pp.prestamoid
+        ), y AS (
+          SELECT z.fin, z.prestamoid, z.monto - sum(z.xc) AS saldo, max(z.u) AS u,
+                 coalesce(z.fin - min(z.fecha) FILTER (WHERE z.fecha < z.fin AND (z.xc < z.capital
+                                                                                  OR z.xi < z.interesnormal)), 0) AS dias
+            FROM z GROUP BY z.fin, z.prestamoid, z.monto
+        )
+        SELECT y.prestamoid,
+               string_agg((SELECT b.clavepago FROM public.bandamora b WHERE b.diasdesde <= y.dias
+                            ORDER BY b.diasdesde DESC LIMIT 1)::text, '' ORDER BY y.fin DESC) AS historico
+          FROM y
+         WHERE y.saldo > 0 OR y.u > date_trunc('month', y.fin)
          GROUP BY y.prestamoid) h ON h.prestamoid = x.prestamoid
      WHERE x.saldo > 0 OR x.fechaultimopago >= date_trunc('month', $1)::date$q$);
   IF v_sql = '' THEN
