@@ -11,7 +11,7 @@
 -- B and D are members of one group application. The product charges default interest at 36% a
 -- year over 360 days (0.1% a day), no IVA, and moves a loan to the overdue portfolio past 25 days.
 BEGIN;
-SELECT plan(38);
+SELECT plan(40);
 
 SELECT has_function('public', 'rsaldoprestamos', ARRAY['integer', 'text', 'text', 'text', 'integer', 'text', 'text', 'integer']);
 SELECT has_function('public', 'rprestamos', ARRAY['integer', 'text', 'text', 'text', 'text', 'text', 'integer', 'text', 'integer']);
@@ -215,6 +215,23 @@ SELECT is((SELECT direcciondo FROM bu WHERE cuentaactual = 'PTCAR01'), 'LA CALLE
 SELECT results_eq($$SELECT cuentaactual, fechacierrecuenta FROM rburocredito(0, (current_date - 90)::text)
                      WHERE cuentaactual = 'PTCAR03'$$,
   $$VALUES ('PTCAR03', to_char(current_date - 90, 'DDMMYYYY'))$$, 'a loan settled in the cut-off''s month is reported');
+
+-- The payment history: the band codes of each loan's positions at the last 12 month-ends
+-- (those at which it was open or had just been settled), newest first.
+CREATE TEMP TABLE hi AS
+SELECT z.prestamoid, string_agg((SELECT b.clavepago FROM bandamora b WHERE b.diasdesde <= z.diasatraso
+                                  ORDER BY b.diasdesde DESC LIMIT 1), '' ORDER BY f.fin DESC) AS historico
+  FROM (SELECT (date_trunc('month', current_date + 1) - make_interval(months => n) - interval '1 day')::date AS fin
+          FROM generate_series(0, 11) n) f
+ CROSS JOIN LATERAL interno.fposicionprestamos('centro', f.fin) z
+ WHERE z.saldo > 0 OR z.fechaultimopago > date_trunc('month', f.fin)
+ GROUP BY z.prestamoid;
+SELECT is_empty($$SELECT bu.cuentaactual FROM bu JOIN prestamo p ON p.clave = bu.cuentaactual
+                    LEFT JOIN hi ON hi.prestamoid = p.prestamoid
+                   WHERE bu.historicopagos IS DISTINCT FROM coalesce(hi.historico, '')$$,
+                'the payment history holds the band codes of the positions at the last 12 month-ends');
+SELECT ok((SELECT bool_and(length(historicopagos) >= 3) FROM bu WHERE cuentaactual LIKE 'PTCAR%'),
+          'the small portfolio''s loans have a history of several month-ends');
 
 SELECT * FROM finish();
 ROLLBACK;
