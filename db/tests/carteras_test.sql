@@ -11,13 +11,41 @@
 -- B and D are members of one group application. The product charges default interest at 36% a
 -- year over 360 days (0.1% a day), no IVA, and moves a loan to the overdue portfolio past 25 days.
 BEGIN;
-SELECT plan(40);
+SELECT plan(44);
 
 SELECT has_function('public', 'rsaldoprestamos', ARRAY['integer', 'text', 'text', 'text', 'integer', 'text', 'text', 'integer']);
 SELECT has_function('public', 'rprestamos', ARRAY['integer', 'text', 'text', 'text', 'text', 'text', 'integer', 'text', 'integer']);
 SELECT has_function('public', 'frecuperacionfecha', ARRAY['integer', 'text', 'text', 'text', 'text', 'text', 'integer']);
 SELECT has_function('public', 'ranaliticocreditos', ARRAY['integer', 'integer', 'integer']);
 SELECT has_function('public', 'rburocredito', ARRAY['integer', 'text']);
+
+-- The demo branch's loans (before the small portfolio is added): their payments are the cash
+-- desk's, so the position rebuilt from them at any date is what their schedules show paid by then.
+CREATE TEMP TABLE demo AS
+SELECT a.prestamoid, a.noamortizacion, a.pagocapital, a.pagointeres, a.fechapago
+  FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid WHERE p.nosolicitud <= 35;
+SELECT ok((SELECT count(*) FROM demo WHERE pagocapital > 0) > 0, 'the demo loans have paid instalments');
+SELECT is_empty($$SELECT d.prestamoid, d.noamortizacion FROM demo d
+                    JOIN interno.fposicionamortizaciones('centro', current_date) x
+                      ON x.prestamoid = d.prestamoid AND x.noamortizacion = d.noamortizacion
+                   WHERE (x.pagocapital, x.pagointeres) IS DISTINCT FROM (d.pagocapital, d.pagointeres)$$,
+                'today the demo loans'' positions are their stored instalments');
+SELECT is_empty($$SELECT f.fin, x.prestamoid
+                    FROM (SELECT (date_trunc('month', current_date) - make_interval(months => n) - interval '1 day')::date
+                                 AS fin FROM generate_series(0, 14) n) f
+                   CROSS JOIN LATERAL interno.fposicionprestamos('centro', f.fin) x
+                    JOIN (SELECT DISTINCT prestamoid FROM demo) l ON l.prestamoid = x.prestamoid
+                   WHERE x.pagocapital <> (SELECT coalesce(sum(d.pagocapital), 0) FROM demo d
+                                            WHERE d.prestamoid = x.prestamoid AND d.fechapago <= f.fin)$$,
+                'at past month-ends they hold what their instalments had been paid by then');
+SELECT is_empty($$SELECT b.abonoid FROM abono b JOIN prestamo p ON p.prestamoid = b.prestamoid
+                    LEFT JOIN foliocaja f ON f.folio = b.folio LEFT JOIN poliza z ON z.id = f.poliza
+                   WHERE p.nosolicitud <= 35
+                     AND (f.fecha IS DISTINCT FROM b.fecha OR f.poliza IS NULL
+                          OR (z.id IS NULL AND EXISTS (SELECT 1 FROM periodo o WHERE o.ejercicio = extract(year FROM b.fecha)
+                                                          AND o.periodo = extract(month FROM b.fecha)))
+                          OR z.fecha <> b.fecha)$$,
+                'each demo payment has its folio of that day and, when the books hold that day, its voucher');
 
 INSERT INTO productoa (clave, finalidad, tipotablaamortizacion, descripcion, tasanormal, tasamoratoria, diastraspaso,
                        aplicaiva, formulamoratorio, clasificacion, ctaactivoreserva)
