@@ -280,3 +280,9 @@ SELECT interno.fdefinepermiso('fcanceladispercion', ARRAY[311], 'cancelar folios
 -- The loan inquiry's detail reads the loan with its guarantors and collateral.
 SELECT interno.fdefinepermiso('savales', ARRAY[309, 501, 503, 800]);
 SELECT interno.fdefinepermiso('sgarantias', ARRAY[309, 501, 503, 800]);
+-- Loan portfolio reports: balances, loans, recoveries, the loan analytic file and the credit-bureau extract.
+SELECT interno.fdefinepermiso('rsaldoprestamos', ARRAY[502]);
+SELECT interno.fdefinepermiso('rprestamos', ARRAY[503]);
+SELECT interno.fdefinepermiso('rburocredito', ARRAY[504]);
+SELECT interno.fdefinepermiso('ranaliticocreditos', ARRAY[635]);
+SELECT interno.fdefinepermiso('frecuperacionfecha', ARRAY[804]);

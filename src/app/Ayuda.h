@@ -37,6 +37,8 @@ enum SeccionAyuda {
     kAyudaParteSocial = 262,         // the share capital report
     kAyudaActUsuario = 264,          // the users' activity report's own page
     kAyudaBusquedaCuenta = 601,
+    kAyudaBuroCredito = 533,         // the credit-bureau extract
+    kAyudaRecuperacion = 842,        // recoveries by date
 };
 
 extern wxHtmlHelpController* gAyuda;

@@ -1,5 +1,6 @@
 #include "DialogoReporte.h"
 
+#include <wx/checkbox.h>
 #include <wx/datectrl.h>
 #include <wx/odcombo.h>
 #include <wx/panel.h>
@@ -18,6 +19,9 @@ DialogoReporte::DialogoReporte(wxWindow* parent, const wxString& titulo)
 void DialogoReporte::construye(const Descripcion& d) {
     columnas_ = d.columnas;
     apaisado_ = d.apaisado;
+    apaisadoL2_ = d.apaisadoL2;
+    avisaErrores_ = d.avisaErrores;
+    codificacionCsv_ = d.codificacionCsv;
     archivoPdf_ = d.archivoPdf;
     archivoCsv_ = d.archivoCsv;
     trazaActualizar_ = d.trazaActualizar;
@@ -27,7 +31,9 @@ void DialogoReporte::construye(const Descripcion& d) {
     const Herramienta separador = separadorBarra();
     const Herramienta actualizar{d.idActualizar, d.actualizar, "Actualizar", actualizar_xpm};
     wxToolBar* barra = nullptr;
-    if (d.exporta)
+    if (d.exporta && d.idPdf < 0)
+        barra = CrearBarra(this, {actualizar, separador, {d.idCsv, d.csv, "CSV", csv_xpm}});
+    else if (d.exporta)
         barra = CrearBarra(this, {actualizar, separador, {d.idPdf, d.pdf, "PDF", pdf_xpm}, separador,
                                   {d.idCsv, d.csv, "CSV", csv_xpm}});
     else
@@ -91,6 +97,7 @@ void DialogoReporte::construye(const Descripcion& d) {
                 break;
             }
             case Selector::Vacio: break;
+            case Selector::Casilla: control = casillas[c.id] = new wxCheckBox(caja, c.id, wxString()); break;
             case Selector::Descripciones: {
                 wxArrayString entradas;
                 entradas.Add(kTodos);
@@ -116,7 +123,7 @@ void DialogoReporte::construye(const Descripcion& d) {
 
     Bind(wxEVT_TOOL, &DialogoReporte::OnActualizar, this, d.idActualizar);
     if (d.exporta) {
-        Bind(wxEVT_TOOL, &DialogoReporte::OnPDF, this, d.idPdf);
+        if (d.idPdf >= 0) Bind(wxEVT_TOOL, &DialogoReporte::OnPDF, this, d.idPdf);
         Bind(wxEVT_TOOL, &DialogoReporte::OnCSV, this, d.idCsv);
     }
     const int seccion = d.seccion;
@@ -146,7 +153,13 @@ void DialogoReporte::FillGrid() {
     try {
         filas = Leer();
         gResultado.clear();
-    } catch (const ErrorZafre&) {
+    } catch (const ErrorZafre& e) {
+        if (avisaErrores_) {
+            // The server's reason, and the rows of the last fill stay for the exports.
+            gResultado.clear();
+            muestraError(this, fromLatin1(e.what()));
+            return;
+        }
         filas.clear();   // no connection or a refused query: nothing to show
     }
     grid->Mostrar(std::move(filas));
@@ -162,7 +175,8 @@ void DialogoReporte::OnPDF(wxCommandEvent&) {
         anchos.push_back(c.anchoPdf);
         alineaciones.push_back(c.alineacion);
     }
-    ExportarPdf(archivoPdf_, TituloPdf(), titulos, anchos, alineaciones, grid->Filas(), apaisado_);
+    if (!PuedeExportar(grid->Filas())) return;
+    ExportarPdf(archivoPdf_, TituloPdf(), titulos, anchos, alineaciones, grid->Filas(), apaisado_, apaisadoL2_);
 }
 
 void DialogoReporte::OnCSV(wxCommandEvent&) {
@@ -173,7 +187,8 @@ void DialogoReporte::OnCSV(wxCommandEvent&) {
         if (columnas++ > 0) encabezado += "|";
         encabezado += c.tituloCsv.empty() ? c.tituloPdf : c.tituloCsv;
     }
-    ExportarCsv(archivoCsv_, encabezado, grid->Filas(), columnas);
+    if (!PuedeExportar(grid->Filas())) return;
+    ExportarCsv(archivoCsv_, encabezado, grid->Filas(), columnas, codificacionCsv_);
 }
 
 int DialogoReporte::ejercicioElegido() const { return ejercicio ? static_cast<int>(enteroDe(ejercicio->GetValue())) : 0; }

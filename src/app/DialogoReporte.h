@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "Archivos.h"
 #include "Forma.h"
 #include "RejillaReporte.h"
 
+class wxCheckBox;
 class wxDatePickerCtrl;
 class wxOwnerDrawnComboBox;
 
@@ -45,6 +47,7 @@ public:
         Importe,        // a money text preset to `valor`, at most 15 characters (`importes`)
         Vacio,          // a label alone
         Descripciones,  // "<TODOS>" then `opciones` (a catalogue's descriptions); sends its position
+        Casilla,        // a check box without label, not ticked (`casillas[id]`)
     };
 
     struct Campo {
@@ -73,6 +76,9 @@ public:
         wxSize tamanoGrid;
         bool numerarFilas = false;
         bool apaisado = false;                    // the PDF in landscape
+        bool apaisadoL2 = false;                  // landscape in the small type of printTableL2
+        bool avisaErrores = false;                // a refused query is shown under "Error" and the rows stay
+        Codificacion codificacionCsv = Codificacion::UTF8;
         wxString archivoPdf, archivoCsv;
         std::string trazaActualizar = "Actualizando datos";
 
@@ -116,6 +122,8 @@ public:
     RejillaReporte* grid = nullptr;
     // The Descripciones selectors, in the order declared.
     std::vector<wxOwnerDrawnComboBox*> descripciones;
+    // The Casilla check boxes by id.
+    std::map<int, wxCheckBox*> casillas;
 
     // Reads the rows into the grid and the row store the exports write; a refused query leaves
     // both empty.
@@ -123,6 +131,8 @@ public:
     void OnActualizar(wxCommandEvent& event);
     void OnPDF(wxCommandEvent& event);
     void OnCSV(wxCommandEvent& event);
+    // The columns as declared (what the grid, the PDF and the CSV are made of).
+    const std::vector<Columna>& columnasDeclaradas() const { return columnas_; }
 
 protected:
     DialogoReporte(wxWindow* parent, const wxString& titulo);
@@ -131,6 +141,8 @@ protected:
     // The report's own part: its rows (throws ErrorZafre when the server refuses) and its title.
     virtual ReportRowArray Leer() = 0;
     virtual wxString TituloPdf() const { return GetTitle(); }
+    // Whether the rows may be written to a file; a report that refuses says why itself.
+    virtual bool PuedeExportar(const ReportRowArray& filas) { (void)filas; return true; }
 
     // Integer values of the year and period texts (0 for a text that is not a number).
     int ejercicioElegido() const;
@@ -148,6 +160,9 @@ protected:
 private:
     std::vector<Columna> columnas_;
     bool apaisado_ = false;
+    bool apaisadoL2_ = false;
+    bool avisaErrores_ = false;
+    Codificacion codificacionCsv_ = Codificacion::UTF8;
     wxString archivoPdf_, archivoCsv_;
     std::string trazaActualizar_;
 };

@@ -154,11 +154,16 @@ void borrar(const wxString& archivo) {
 
 void ExportarPdf(const wxString& archivo, const wxString& titulo, const ReportTitles& titulos,
                  const ReportWidths& anchos, const ReportAligns& alineaciones, const ReportRowArray& filas,
-                 bool apaisado) {
+                 bool apaisado, bool apaisadoL2) {
     try {
         borrar(archivo);
         const int columnas = static_cast<int>(titulos.size());
-        if (apaisado) {
+        if (apaisadoL2) {
+            pdfReporteL2 reporte(titulo);
+            reporte.AliasNbPages("{nb}");
+            printTableL2(reporte, titulos, filas, anchos, alineaciones, columnas);
+            reporte.SaveAsFile(archivo);
+        } else if (apaisado) {
             pdfReporteL reporte(titulo);
             reporte.AliasNbPages("{nb}");
             printTableL(reporte, titulos, filas, anchos, alineaciones, columnas);
@@ -198,10 +203,11 @@ void ExportarPdfConBloque(const wxString& archivo, const wxString& titulo, const
     abreOAvisa(archivo);
 }
 
-void ExportarCsv(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas) {
+void ExportarCsv(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas,
+                 Codificacion codificacion) {
     try {
         borrar(archivo);
-        escribirCSV(archivo, encabezado, filas, columnas);
+        escribirCSV(archivo, encabezado, filas, columnas, codificacion);
     } catch (const ErrorZafre& e) {
         muestraError(nullptr, fromLatin1(e.what()));
         return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Sesion.h"
+#include "Archivos.h"
 #include "TablasReporte.h"
 
 // How a result column is shown: as it comes, as money ("-1,234.50"), or as a date (dd/mm/yyyy,
@@ -79,7 +80,7 @@ ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& 
 // cannot be written is reported under "Error"; nothing else is shown.
 void ExportarPdf(const wxString& archivo, const wxString& titulo, const ReportTitles& titulos,
                  const ReportWidths& anchos, const ReportAligns& alineaciones, const ReportRowArray& filas,
-                 bool apaisado = false);
+                 bool apaisado = false, bool apaisadoL2 = false);
 // The same in portrait with an information block before the table: `bloque` (label and value
 // lines, drawn with printRows in the widths `anchosBloque`, left-aligned) opens the first page,
 // and the table follows it at once on the same page.
@@ -90,4 +91,5 @@ void ExportarPdfConBloque(const wxString& archivo, const wxString& titulo, const
                           const ReportAligns& alineaciones, const ReportRowArray& filas, bool subtotales = false);
 // The CSV: deletes `archivo`, writes the header line and one line per row (`columnas` texts
 // joined by "|", no quoting, UTF-8 without a byte-order mark, CR LF) and opens it.
-void ExportarCsv(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas);
+void ExportarCsv(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas,
+                 Codificacion codificacion = Codificacion::UTF8);

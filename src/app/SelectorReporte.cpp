@@ -43,6 +43,13 @@ int SucursalElegida(const wxString& texto) {
     return id;
 }
 
+int SucursalPorNombre(const wxString& texto) {
+    const std::string nombre = toLatin1(texto);
+    for (const auto& [clave, sucursal] : gMapSucursales)
+        if (sucursal.nombre == nombre) return sucursal.id;
+    return 0;
+}
+
 wxOwnerDrawnComboBox* CrearSelectorUsuario(wxWindow* padre, int id, int ancho,
                                            const std::function<bool(const Usuario&)>& incluye) {
     wxArrayString usuarios;

@@ -28,6 +28,8 @@ wxOwnerDrawnComboBox* CrearSelectorSucursal(wxWindow* padre, int id, int ancho =
 // The id of the cached branch whose name is the text (the last one when several share it); 0 for
 // "<CONSOLIDADO>" and for a name no branch has.
 int SucursalElegida(const wxString& texto);
+// The same where two cached branches share the name: the first in id order (the lowest id) wins.
+int SucursalPorNombre(const wxString& texto);
 
 // "<TODOS>" then "<series> <name>" of every cached user, in series order, that `incluye` accepts.
 wxOwnerDrawnComboBox* CrearSelectorUsuario(wxWindow* padre, int id, int ancho,

@@ -22,6 +22,11 @@
 #include "dlgRActUsuario.h"
 #include "dlgRInversiones.h"
 #include "dlgRSaldosInversiones.h"
+#include "dlgBuroCredito.h"
+#include "dlgPrestamosGrid.h"
+#include "dlgRAnaliticoCreditos.h"
+#include "dlgRecuperacionFecha.h"
+#include "dlgSaldosPrestamosGrid.h"
 #include "dlgSaldosClientesGrid.h"
 #include "dlgSimuladorProductosGrid.h"
 #include "dlgSucursalGrid.h"
@@ -62,6 +67,12 @@ struct RegistroDialogos {
         RegistrarDialogo(64, AbrirModal<dlgRInversiones>);
         // Loans.
         RegistrarDialogo(32, AbrirModal<dlgProductoaGrid>);
+        // Loan portfolio reports.
+        RegistrarDialogo(35, AbrirModal<dlgSaldosPrestamosGrid>);
+        RegistrarDialogo(36, AbrirModal<dlgPrestamosGrid>);
+        RegistrarDialogo(37, AbrirModal<dlgBuroCredito>);
+        RegistrarDialogo(61, AbrirModal<dlgRAnaliticoCreditos>);
+        RegistrarDialogo(69, AbrirModal<dlgRecuperacionFecha>);
         // Cash desk: the teller's window; the authorisation dialog always makes a new one.
         RegistrarDialogo(17, AbrirModal<dlgCaja>);
         RegistrarDialogo(19, [](wxWindow* padre) {

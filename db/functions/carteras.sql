@@ -1,0 +1,698 @@
+-- Loan portfolio: the position of the loans at a date and the portfolio reports (balances, loans,
+-- recoveries, the loan analytic file and the credit-bureau extract).
+--
+-- The position of a loan at a date D is rebuilt from its payments in force dated up to D (a
+-- payment of a cancelled folio never counts), applied to its schedule oldest instalment first, so
+-- that a report of a past date shows what was owed that day. For D = today it is what the stored
+-- instalments show.
+
+------------------------------------------------------------------------------------------------
+-- Position at a date.
+
+CREATE OR REPLACE FUNCTION interno.fposicionamortizaciones(p_esquema text, p_fecha date)
+RETURNS TABLE (prestamoid integer, noamortizacion integer, fecha date, capital numeric, interesnormal numeric,
+               iva numeric, pagocapital numeric, pagointeres numeric, pagoiva numeric, moratorio numeric,
+               pagomoratorio numeric, fechaanterior date)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+BEGIN
+  -- The instalments of the loans of a branch schema disbursed by a date, with what had been paid
+  -- of each at that date and the default interest each had accrued by then: the payments' principal,
+  -- interest, IVA and default interest go to the oldest instalments first. Default interest is the
+  -- cash desk's rule with the date for today: what was kept at a settlement made by then, plus the
+  -- interest on the principal still unpaid from the due date (or that settlement) to the date.
+  RETURN QUERY EXECUTE format($q$
+    WITH p AS (
+      SELECT p.prestamoid, p.tasamoratoria, interno.fbasedias(pr.formulamoratorio) AS basedias
+        FROM %1$I.prestamo p JOIN public.productoa pr ON pr.clave = p.producto
+       WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= $1
+    ), pg AS (
+      SELECT b.prestamoid, sum(b.capital) AS c, sum(b.interesnormal) AS i, sum(b.iva) AS v,
+             sum(b.interesmoratorio) AS m
+        FROM %1$I.abono b
+       WHERE b.estatus = 1 AND b.fecha <= $1
+         AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
+       GROUP BY b.prestamoid
+    ), a AS (
+      SELECT a.prestamoid, a.noamortizacion, a.fecha, a.capital, a.interesnormal, a.iva, a.interesmoratorio,
+             a.fechamoratorio, p.tasamoratoria, p.basedias,
+             coalesce(pg.c, 0) AS pc, coalesce(pg.i, 0) AS pi, coalesce(pg.v, 0) AS pv, coalesce(pg.m, 0) AS pm,
+             sum(a.capital) OVER w - a.capital AS cantes, sum(a.interesnormal) OVER w - a.interesnormal AS iantes,
+             sum(a.iva) OVER w - a.iva AS vantes, lag(a.fecha) OVER w AS fechaanterior
+        FROM %1$I.amortizacion a JOIN p ON p.prestamoid = a.prestamoid LEFT JOIN pg ON pg.prestamoid = a.prestamoid
+      WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)
+    ), b AS (
+      SELECT a.*, least(a.capital, greatest(0, a.pc - a.cantes)) AS xc,
+             least(a.interesnormal, greatest(0, a.pi - a.iantes)) AS xi,
+             least(a.iva, greatest(0, a.pv - a.vantes)) AS xv
+        FROM a
+    ), m AS (
+      SELECT b.*,
+             CASE WHEN b.fechamoratorio <= $1 THEN b.interesmoratorio ELSE 0 END
+             + interno.fmoratorio(b.capital - b.xc, b.tasamoratoria,
+                                  CASE WHEN b.fechamoratorio <= $1 THEN greatest(b.fecha, b.fechamoratorio)
+                                       ELSE b.fecha END, $1, b.basedias) AS mor
+        FROM b
+    )
+    SELECT m.prestamoid, m.noamortizacion, m.fecha, m.capital, m.interesnormal, m.iva, m.xc, m.xi, m.xv, m.mor,
+           least(m.mor, greatest(0, m.pm - (sum(m.mor) OVER w - m.mor))),
+           coalesce(m.fechaanterior, m.fecha)
+      FROM m
+    WINDOW w AS (PARTITION BY m.prestamoid ORDER BY m.noamortizacion)$q$, p_esquema)
+  USING p_fecha;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fposicionprestamos(p_esquema text, p_fecha date)
+RETURNS TABLE (prestamoid integer, pagocapital numeric, saldo numeric, capitalvencido numeric, interesvencido numeric,
+               ivavencido numeric, moratorio numeric, ivamoratorio numeric, interesdevengado numeric,
+               amortizacionesvencidas integer, ultimaamortizacionpagada integer, diasatraso integer,
+               fechaprimeravencida date, capitalamortizacion numeric, interesamortizacion numeric,
+               ivaamortizacion numeric, fechaultimopago date, vencida boolean)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+BEGIN
+  -- One row per loan of a branch schema disbursed by a date: principal paid and balance, what was
+  -- overdue (instalments due before the date with principal or interest unpaid) and since when,
+  -- unpaid default interest with its IVA, the interest accrued and not collected (overdue plus the
+  -- running instalment's share of its days), the running instalment's amounts (the first one not
+  -- yet due, else the last) and whether the loan was in the overdue portfolio: status "VENCIDO" or
+  -- more days past due than its product allows before the transfer.
+  RETURN QUERY EXECUTE format($q$
+    WITH x AS (
+      SELECT x.*, x.fecha < $1 AND (x.pagocapital < x.capital OR x.pagointeres < x.interesnormal) AS atrasada,
+             row_number() OVER (PARTITION BY x.prestamoid
+                                ORDER BY (x.fecha >= $1) DESC, CASE WHEN x.fecha >= $1 THEN x.noamortizacion
+                                                                     ELSE -x.noamortizacion END) AS orden
+        FROM interno.fposicionamortizaciones(%1$L, $1) x
+    ), s AS (
+      SELECT x.prestamoid, sum(x.pagocapital) AS pc,
+             sum(x.capital - x.pagocapital) FILTER (WHERE x.atrasada) AS cv,
+             sum(x.interesnormal - x.pagointeres) FILTER (WHERE x.atrasada) AS iv,
+             sum(x.iva - x.pagoiva) FILTER (WHERE x.atrasada) AS vv,
+             sum(x.moratorio - x.pagomoratorio) AS mor,
+             sum(CASE WHEN x.fecha < $1 THEN x.interesnormal - x.pagointeres
+                      WHEN x.fechaanterior < $1 AND x.fecha > x.fechaanterior
+                      THEN greatest(0, round(x.interesnormal * ($1 - x.fechaanterior) / (x.fecha - x.fechaanterior), 2)
+                                       - x.pagointeres)
+                      ELSE 0 END) AS dev,
+             count(*) FILTER (WHERE x.atrasada)::integer AS nv,
+             max(x.noamortizacion) FILTER (WHERE x.pagocapital >= x.capital AND x.pagointeres >= x.interesnormal) AS ult,
+             min(x.fecha) FILTER (WHERE x.atrasada) AS primera,
+             max(x.capital) FILTER (WHERE x.orden = 1) AS ca, max(x.interesnormal) FILTER (WHERE x.orden = 1) AS ia,
+             max(x.iva) FILTER (WHERE x.orden = 1) AS va
+        FROM x GROUP BY x.prestamoid
+    ), u AS (
+      SELECT b.prestamoid, max(b.fecha) AS f
+        FROM %1$I.abono b
+       WHERE b.estatus = 1 AND b.fecha <= $1
+         AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
+       GROUP BY b.prestamoid
+    )
+    SELECT p.prestamoid, s.pc, p.monto - s.pc, coalesce(s.cv, 0), coalesce(s.iv, 0), coalesce(s.vv, 0), s.mor,
+           CASE WHEN pr.aplicaiva THEN round(s.mor * interno.ftasaivasucursal(p.sucursalid) / 100, 2) ELSE 0 END,
+           s.dev, s.nv, coalesce(s.ult, 0), coalesce($1 - s.primera, 0), s.primera, s.ca, s.ia, s.va, u.f,
+           p.estatus = 4 OR coalesce($1 - s.primera, 0) > pr.diastraspaso
+      FROM s JOIN %1$I.prestamo p ON p.prestamoid = s.prestamoid
+      JOIN public.productoa pr ON pr.clave = p.producto
+      LEFT JOIN u ON u.prestamoid = p.prestamoid$q$, p_esquema)
+  USING p_fecha;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fposicionfiltro(p_tabla text, p_posicion integer) RETURNS integer
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_id integer;
+BEGIN
+  -- A catalogue entry chosen by its position in id order (1 the first); 0, -1 or null: no filter
+  -- (null is returned). A position beyond the last gives 0, which no row has.
+  IF coalesce(p_posicion, 0) <= 0 THEN
+    RETURN NULL;
+  END IF;
+  IF p_tabla = 'clasificacioncredito' THEN
+    SELECT c.clasificacioncreditoid INTO v_id FROM public.clasificacioncredito c
+     ORDER BY 1 OFFSET p_posicion - 1 LIMIT 1;
+  ELSE
+    SELECT e.estatusprestamoid INTO v_id FROM public.estatusprestamo e ORDER BY 1 OFFSET p_posicion - 1 LIMIT 1;
+  END IF;
+  RETURN coalesce(v_id, 0);
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Loan balances at a cut-off date.
+
+CREATE OR REPLACE FUNCTION public.rsaldoprestamos(p_sucursal integer, p_clave1 text, p_clave2 text, p_fecha text,
+                                                  p_clasificacion integer, p_producto text, p_promotor text,
+                                                  p_agrupar integer)
+RETURNS TABLE (clave text, nombre text, grupo text, promotor text, prestamo text, entrega date, vencimiento date,
+               monto numeric, ultimaamortizacion integer, ciclo integer, tasa numeric, plazo integer,
+               integrantes integer, capitalamortizacion numeric, interesamortizacion numeric, ivaamortizacion numeric,
+               totalamortizacion numeric, saldo numeric, capitalvencido numeric, interesvencido numeric,
+               ivavencido numeric, moratoriovencido numeric, totalvencido numeric, reciprocidad numeric,
+               diasvencido integer, amortizacionesvencidas integer, cartera text, producto text, ultimopago date)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+DECLARE
+  v_fecha date := interno.fleefecha(p_fecha, 'fecha de corte', 'AAAA-MM-DD');
+  v_sql text;
+BEGIN
+  -- A row per loan open at the cut-off (balance above zero), by promoter, group and key, then a
+  -- summary row of totals with empty keys. With p_agrupar 1 the members of a group application
+  -- are summed into one row under the group's name.
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT btrim(k.clave)::text AS clave,
+           interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
+           coalesce(g.nombre, '')::text AS grupo, p.promotor::text AS promotor, p.clave::text AS prestamo,
+           p.fechaentrega, p.fechavencimiento, p.monto, x.ultimaamortizacionpagada, p.ciclo, p.tasanormal,
+           p.noamortizaciones, x.capitalamortizacion, x.interesamortizacion, x.ivaamortizacion, x.saldo,
+           x.capitalvencido, x.interesvencido, x.ivavencido, x.moratorio + x.ivamoratorio AS moratorio,
+           p.reciprocidad, x.diasatraso, x.amortizacionesvencidas, x.vencida, p.producto::text AS producto,
+           x.fechaultimopago, CASE WHEN p.grupo > 1 THEN %1$L || ':' || p.grupo || ':' || p.nosolicitud
+                                   ELSE %1$L || ':' || p.prestamoid END AS llave
+      FROM interno.fposicionprestamos(%1$L, $1) x
+      JOIN %1$I.prestamo p ON p.prestamoid = x.prestamoid
+      JOIN %1$I.cliente k ON k.id = p.cliente
+      LEFT JOIN %1$I.grupo g ON g.id = p.grupo AND p.grupo > 1
+     WHERE x.saldo > 0 AND ($2 = '' OR k.clave >= $2) AND ($3 = '' OR k.clave <= $3)
+       AND ($4::integer IS NULL OR p.clasificacion = $4) AND ($5 = '' OR p.producto = $5)
+       AND ($6 = '' OR p.promotor = $6)$q$);
+  IF v_sql = '' THEN
+    v_sql := 'SELECT NULL::text AS clave, NULL::text AS nombre, NULL::text AS grupo, NULL::text AS promotor,
+                     NULL::text AS prestamo, NULL::date AS fechaentrega, NULL::date AS fechavencimiento,
+                     NULL::numeric AS monto, NULL::integer AS ultimaamortizacionpagada, NULL::integer AS ciclo,
+                     NULL::numeric AS tasanormal, NULL::integer AS noamortizaciones,
+                     NULL::numeric AS capitalamortizacion, NULL::numeric AS interesamortizacion,
+                     NULL::numeric AS ivaamortizacion, NULL::numeric AS saldo, NULL::numeric AS capitalvencido,
+                     NULL::numeric AS interesvencido, NULL::numeric AS ivavencido, NULL::numeric AS moratorio,
+                     NULL::numeric AS reciprocidad, NULL::integer AS diasatraso,
+                     NULL::integer AS amortizacionesvencidas, NULL::boolean AS vencida, NULL::text AS producto,
+                     NULL::date AS fechaultimopago, NULL::text AS llave WHERE false';
+  END IF;
+  RETURN QUERY EXECUTE $q$
+    WITH r AS (SELECT * FROM ($q$ || v_sql || $q$) r0),
+    f AS (
+      SELECT CASE WHEN count(*) > 1 THEN '' ELSE min(r.clave) END AS clave,
+             CASE WHEN count(*) > 1 THEN min(r.grupo) ELSE min(r.nombre) END AS nombre,
+             min(r.grupo) AS grupo, min(r.promotor) AS promotor, min(r.prestamo) AS prestamo,
+             min(r.fechaentrega) AS entrega, max(r.fechavencimiento) AS vencimiento, sum(r.monto) AS monto,
+             min(r.ultimaamortizacionpagada) AS ult, min(r.ciclo) AS ciclo, max(r.tasanormal) AS tasa,
+             max(r.noamortizaciones) AS plazo, count(*)::integer AS integrantes,
+             sum(r.capitalamortizacion) AS ca, sum(r.interesamortizacion) AS ia, sum(r.ivaamortizacion) AS va,
+             sum(r.saldo) AS saldo, sum(r.capitalvencido) AS cv, sum(r.interesvencido) AS iv,
+             sum(r.ivavencido) AS vv, sum(r.moratorio) AS mv, sum(r.reciprocidad) AS rec,
+             max(r.diasatraso) AS dias, max(r.amortizacionesvencidas) AS nv, bool_or(r.vencida) AS vencida,
+             min(r.producto) AS producto, max(r.fechaultimopago) AS ultimopago
+        FROM r
+       GROUP BY CASE WHEN $7 = 1 THEN r.llave ELSE r.llave || ':' || r.prestamo || ':' || r.clave END
+    ), t AS (
+      SELECT f.clave, f.nombre, f.grupo, f.promotor, f.prestamo, f.entrega, f.vencimiento, f.monto, f.ult, f.ciclo,
+             f.tasa, f.plazo, f.integrantes, f.ca, f.ia, f.va, f.ca + f.ia + f.va AS ta, f.saldo, f.cv, f.iv, f.vv, f.mv,
+             f.cv + f.iv + f.vv + f.mv AS tv, f.rec, f.dias, f.nv,
+             CASE WHEN f.vencida THEN 'VENCIDA' ELSE 'VIGENTE' END AS cartera, f.producto, f.ultimopago, 0 AS resumen
+        FROM f
+      UNION ALL
+      SELECT '', '', '', '', '', NULL, NULL, coalesce(sum(f.monto), 0), NULL, NULL, NULL, NULL,
+             coalesce(sum(f.integrantes), 0)::integer, coalesce(sum(f.ca), 0), coalesce(sum(f.ia), 0),
+             coalesce(sum(f.va), 0), coalesce(sum(f.ca + f.ia + f.va), 0), coalesce(sum(f.saldo), 0),
+             coalesce(sum(f.cv), 0), coalesce(sum(f.iv), 0), coalesce(sum(f.vv), 0), coalesce(sum(f.mv), 0),
+             coalesce(sum(f.cv + f.iv + f.vv + f.mv), 0), coalesce(sum(f.rec), 0), NULL, NULL, '', '', NULL, 1
+        FROM f
+    )
+    SELECT t.clave, t.nombre, t.grupo, t.promotor, t.prestamo, t.entrega, t.vencimiento, t.monto, t.ult, t.ciclo,
+           t.tasa, t.plazo, t.integrantes, t.ca, t.ia, t.va, t.ta, t.saldo, t.cv, t.iv, t.vv, t.mv,
+           t.tv, t.rec, t.dias, t.nv, t.cartera, t.producto, t.ultimopago
+      FROM t ORDER BY t.resumen, t.promotor, t.grupo, t.clave, t.prestamo$q$
+    USING v_fecha, coalesce(p_clave1, ''), coalesce(p_clave2, ''),
+          interno.fposicionfiltro('clasificacioncredito', p_clasificacion), upper(interno.fseriefiltro(p_producto)),
+          upper(interno.fseriefiltro(p_promotor)), coalesce(p_agrupar, 0);
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Loans applied for in a period.
+
+CREATE OR REPLACE FUNCTION public.rprestamos(p_sucursal integer, p_desde text, p_hasta text, p_clave1 text,
+                                             p_clave2 text, p_producto text, p_estatus integer, p_promotor text,
+                                             p_agrupar integer)
+RETURNS TABLE (clave text, nombre text, prestamo text, entrega date, vencimiento date, monto numeric,
+               promotor text, estatus text, fecha date, nosolicitud integer)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+DECLARE
+  v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
+  v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
+  v_sql text;
+BEGIN
+  -- The loans whose application is dated in the period, by application date, promoter and key.
+  -- The status is its position in id order (0 or -1: every status). With p_agrupar 1 the
+  -- members of a group application are summed into one row under the group's name.
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT btrim(k.clave)::text AS clave,
+           interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
+           coalesce(g.nombre, '')::text AS grupo, p.clave::text AS prestamo, p.fechaentrega, p.fechavencimiento,
+           p.monto, p.promotor::text AS promotor, e.descripcion::text AS estatus, p.fecha, p.nosolicitud,
+           CASE WHEN p.grupo > 1 THEN %1$L || ':' || p.grupo || ':' || p.nosolicitud
+                ELSE %1$L || ':' || p.prestamoid END AS llave, p.prestamoid
+      FROM %1$I.prestamo p
+      JOIN %1$I.cliente k ON k.id = p.cliente
+      JOIN public.estatusprestamo e ON e.estatusprestamoid = p.estatus
+      LEFT JOIN %1$I.grupo g ON g.id = p.grupo AND p.grupo > 1
+     WHERE p.fecha BETWEEN $1 AND $2 AND ($3 = '' OR k.clave >= $3) AND ($4 = '' OR k.clave <= $4)
+       AND ($5 = '' OR p.producto = $5) AND ($6::integer IS NULL OR p.estatus = $6) AND ($7 = '' OR p.promotor = $7)$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE $q$
+    SELECT CASE WHEN count(*) > 1 THEN '' ELSE min(r.clave) END,
+           CASE WHEN count(*) > 1 THEN min(r.grupo) ELSE min(r.nombre) END,
+           min(r.prestamo), min(r.fechaentrega), max(r.fechavencimiento), sum(r.monto), min(r.promotor),
+           min(r.estatus), min(r.fecha), min(r.nosolicitud)
+      FROM ($q$ || v_sql || $q$) r
+     GROUP BY CASE WHEN $8 = 1 THEN r.llave ELSE r.llave || ':' || r.prestamoid END
+     ORDER BY 9, 7, 1, 3$q$
+    USING v_desde, v_hasta, coalesce(p_clave1, ''), coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
+          interno.fposicionfiltro('estatusprestamo', p_estatus), upper(interno.fseriefiltro(p_promotor)),
+          coalesce(p_agrupar, 0);
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Recoveries: the loan payments of a period.
+
+CREATE OR REPLACE FUNCTION public.frecuperacionfecha(p_sucursal integer, p_desde text, p_hasta text, p_clave1 text,
+                                                     p_clave2 text, p_promotor text, p_agrupar integer)
+RETURNS TABLE (referencia text, clave text, nombre text, grupo text, monto numeric, tipo text, capital numeric,
+               interes numeric, moratorio numeric, iva numeric, atraso integer)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+DECLARE
+  v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
+  v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
+  v_sql text;
+BEGIN
+  -- The loan payments in force dated in the period with their split: reference (the folio),
+  -- client, group, total, type (I individual loan, G a member's share of a group loan), principal,
+  -- interest, default interest, IVA, and the days late: payment date minus the due date of the
+  -- oldest instalment it paid (0 when it paid none already due). By date, folio and key. With
+  -- p_agrupar 1 the shares of one group application in one folio are summed into one row.
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT b.folio::text AS referencia, btrim(k.clave)::text AS clave,
+           interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
+           coalesce(g.nombre, '')::text AS grupo, b.total, CASE WHEN p.grupo > 1 THEN 'G' ELSE 'I' END AS tipo,
+           b.capital, b.interesnormal, b.interesmoratorio, b.iva, b.fecha,
+           coalesce(greatest(0, b.fecha - least(
+             CASE WHEN b.capital > 0 THEN ta.desde[width_bucket(b.antesc, ta.capital) + 1] END,
+             CASE WHEN b.interesnormal > 0 THEN ta.desde[width_bucket(b.antesi, ta.interes) + 1] END)), 0) AS atraso,
+           CASE WHEN p.grupo > 1 THEN %1$L || ':' || b.folio || ':' || p.grupo || ':' || p.nosolicitud
+                ELSE %1$L || ':' || b.abonoid END AS llave
+      FROM (SELECT b.*, coalesce(sum(b.capital) OVER w, 0) AS antesc, coalesce(sum(b.interesnormal) OVER w, 0) AS antesi
+              FROM %1$I.abono b
+             WHERE b.estatus = 1 AND b.fecha <= $2
+               AND b.prestamoid IN (SELECT c.prestamoid FROM %1$I.abono c WHERE c.fecha BETWEEN $1 AND $2)
+               AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
+            WINDOW w AS (PARTITION BY b.prestamoid ORDER BY b.fecha, b.abonoid
+                         ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)) b
+      -- Each loan paid in the period as arrays over its instalments in order: principal and
+      -- interest due up to each one, and the earliest due date from each one on. The first
+      -- instalment a payment reached is the first whose running principal (interest) exceeds
+      -- what the earlier payments had covered: one binary search with width_bucket.
+      LEFT JOIN (
+        SELECT a.prestamoid, array_agg(a.c ORDER BY a.noamortizacion) AS capital,
+               array_agg(a.i ORDER BY a.noamortizacion) AS interes, array_agg(a.m ORDER BY a.noamortizacion) AS desde
+          FROM (SELECT a.prestamoid, a.noamortizacion, sum(a.capital) OVER w AS c, sum(a.interesnormal) OVER w AS i,
+                       min(a.fecha) OVER (PARTITION BY a.prestamoid ORDER BY a.noamortizacion DESC) AS m
+                  FROM %1$I.amortizacion a
+                 WHERE a.prestamoid IN (SELECT c.prestamoid FROM %1$I.abono c WHERE c.fecha BETWEEN $1 AND $2)
+                WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)) a
+         GROUP BY a.prestamoid) ta ON ta.prestamoid = b.prestamoid
+      JOIN %1$I.prestamo p ON p.prestamoid = b.prestamoid
+      JOIN %1$I.cliente k ON k.id = b.clienteid
+      LEFT JOIN %1$I.grupo g ON g.id = p.grupo AND p.grupo > 1
+     WHERE b.fecha >= $1 AND ($3 = '' OR k.clave >= $3) AND ($4 = '' OR k.clave <= $4)
+       AND ($5 = '' OR p.promotor = $5)$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE $q$
+    SELECT min(r.referencia), CASE WHEN count(*) > 1 THEN '' ELSE min(r.clave) END,
+           CASE WHEN count(*) > 1 THEN min(r.grupo) ELSE min(r.nombre) END, min(r.grupo), sum(r.total),
+           min(r.tipo), sum(r.capital), sum(r.interesnormal), sum(r.interesmoratorio), sum(r.iva), max(r.atraso)
+      FROM ($q$ || v_sql || $q$) r
+     GROUP BY CASE WHEN $6 = 1 THEN r.llave ELSE r.llave || ':' || r.clave END
+     ORDER BY min(r.fecha), min(r.referencia::bigint), 2$q$
+    USING v_desde, v_hasta, coalesce(p_clave1, ''), coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_promotor)),
+          coalesce(p_agrupar, 0);
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Loan analytic file of an accounting period.
+
+CREATE OR REPLACE FUNCTION interno.fmontotexto(p_importe numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- An amount as the report files carry it: two decimals, decimal point, no thousands separator.
+  SELECT to_char(coalesce(p_importe, 0), 'FM999999999990.00');
+$$;
+
+CREATE OR REPLACE FUNCTION public.ranaliticocreditos(p_sucursal integer, p_ejercicio integer, p_periodo integer)
+RETURNS TABLE (clave text, nombre text, rfc text, sucursal text, tipoacreditado text, tipozona text, credito text,
+               producto text, tipocredito text, clasificacioncontable text, tipocartera text, monto text,
+               fechaotorgamiento text, plazo text, fechavencimiento text, diasporvencer text, formaamortizacion text,
+               situacion text, reestructuras text, pagosprogramados text, frecuenciapago text, tipopago text,
+               pagominimo text, saldoexigible text, fechaexigible text, capitalvigente text, capitalvencido text,
+               interesesdevengados text, saldototal text, interesesorden text, interesesvigente text,
+               interesesvencidos text, interesesmes text, interesesrefinanciados text, comisionesmes text,
+               reciprocidad text, garantialiquida text, garantiahipotecaria text, fechavaluacion text,
+               gradoprelacion text, otrasgarantias text, porcentajeaval text, tasanormal text, tasamoratoria text,
+               fechapagocapital text, montopagocapital text, fechapagointeres text, montopagointeres text,
+               fechaamortizacion text, importeamortizacion text, primeranocubierta text, concursomercantil text,
+               diasmora text, porcentajereserva text, reservacubierta text, reservaexpuesta text, reservatotal text,
+               reservaconstituida text, relacionado text, tiporelacionado text)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+DECLARE
+  v_fecha date;
+  v_sql text;
+  v_abierto boolean := false;
+  v_esquema text;
+BEGIN
+  -- One row per loan open at the period's last day, by branch and loan key. Principal is current
+  -- or overdue by the overdue-portfolio rule; the reserve required is the part a liquid collateral
+  -- covers times the covered percentage plus the exposed rest times the percentage of the loan's
+  -- days-past-due band; the reserve constituted is the loan's share (by the reserve it requires)
+  -- of the kept closing balance of its product's reserve account in the period.
+  IF coalesce(p_periodo, 0) BETWEEN 1 AND 12 AND coalesce(p_ejercicio, 0) BETWEEN 1900 AND 9999 THEN
+    FOREACH v_esquema IN ARRAY interno.fesquemasreporte(p_sucursal) LOOP
+      EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.periodo WHERE ejercicio = $1 AND periodo = $2)', v_esquema)
+         INTO v_abierto USING p_ejercicio, p_periodo;
+      EXIT WHEN v_abierto;
+    END LOOP;
+  END IF;
+  IF NOT v_abierto THEN
+    RAISE EXCEPTION 'El periodo %/% no es válido', coalesce(p_periodo, 0), coalesce(p_ejercicio, 0)
+      USING HINT = 'Indique un periodo del 1 al 12 de un ejercicio que ya se haya abierto.';
+  END IF;
+  v_fecha := (make_date(p_ejercicio, p_periodo, 1) + interval '1 month' - interval '1 day')::date;
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT %1$L AS esquema, p.producto, p.clave AS credito, k.clave AS clavecliente, k.tipopersona, k.razonsocial,
+           k.nombre, k.paterno, k.materno, k.rfc, s.nombre AS sucursal, coalesce(l.ambito, 1) AS ambito,
+           pr.descripcion AS descproducto, c.descripcion AS clasificacion, f.descripcion AS finalidad,
+           t.descripcion AS tabla, p.monto, p.fechaentrega, p.noamortizaciones, p.fechavencimiento,
+           p.reestructura, p.periododias, p.tasanormal, p.tasamoratoria, p.reciprocidad, x.*,
+           coalesce(gl.liquida, 0) AS liquida, coalesce(gl.hipotecaria, 0) AS hipotecaria,
+           coalesce(gl.otras, 0) AS otras, gl.valuacion, coalesce(gl.prelacion, 0) AS prelacion,
+           EXISTS (SELECT 1 FROM %1$I.aval v WHERE v.prestamoid = p.prestamoid) AS conaval,
+           (SELECT sum(a.interesnormal) FROM %1$I.amortizacion a
+             WHERE a.prestamoid = p.prestamoid AND a.fecha BETWEEN date_trunc('month', $1)::date AND $1) AS interesmes,
+           up.fechacapital AS fechapagocapital, up.capital AS pagocapitalultimo,
+           up.fechainteres AS fechapagointeres, up.interes AS pagointeresultimo,
+           ua.fecha AS fechaamortizacion, ua.total AS importeamortizacion,
+           rs.final AS reservaproducto
+      FROM interno.fposicionprestamos(%1$L, $1) x
+      JOIN %1$I.prestamo p ON p.prestamoid = x.prestamoid
+      JOIN %1$I.cliente k ON k.id = p.cliente
+      JOIN public.productoa pr ON pr.clave = p.producto
+      JOIN public.tipotablaamortizacion t ON t.tipotablaamortizacionid = pr.tipotablaamortizacion
+      LEFT JOIN public.clasificacioncredito c ON c.clasificacioncreditoid = p.clasificacion
+      LEFT JOIN public.finalidad f ON f.finalidadid = p.finalidad
+      LEFT JOIN public.sucursal s ON s.id = p.sucursalid
+      LEFT JOIN %1$I.localidad l ON l.localidadid = k.localidad
+      LEFT JOIN (SELECT btrim(z.cuenta) AS cuenta, abs(sum(z.final)) AS final
+                   FROM %1$I.saldo z JOIN %1$I.periodo o ON o.id = z.periodo
+                  WHERE o.ejercicio = $2 AND o.periodo = $3 GROUP BY 1) rs ON rs.cuenta = pr.ctaactivoreserva
+      LEFT JOIN LATERAL (
+        SELECT sum(g.valorcomercial) FILTER (WHERE g.tipo IN (2, 4, 5, 6)) AS liquida,
+               sum(g.valorcomercial) FILTER (WHERE g.tipo = 8) AS hipotecaria,
+               sum(g.valorcomercial) FILTER (WHERE g.tipo = 7) AS otras,
+               max(g.fechaavaluo) FILTER (WHERE g.tipo IN (7, 8)) AS valuacion,
+               min(g.gradoprelacion) FILTER (WHERE g.tipo = 8) AS prelacion
+          FROM %1$I.garantia g WHERE g.prestamoid = p.prestamoid AND g.estatus = 0) gl ON true
+      LEFT JOIN LATERAL (
+        SELECT (array_agg(b.fecha ORDER BY b.fecha DESC, b.abonoid DESC) FILTER (WHERE b.capital > 0))[1] AS fechacapital,
+               (array_agg(b.capital ORDER BY b.fecha DESC, b.abonoid DESC) FILTER (WHERE b.capital > 0))[1] AS capital,
+               (array_agg(b.fecha ORDER BY b.fecha DESC, b.abonoid DESC)
+                  FILTER (WHERE b.interesnormal > 0))[1] AS fechainteres,
+               (array_agg(b.interesnormal ORDER BY b.fecha DESC, b.abonoid DESC)
+                  FILTER (WHERE b.interesnormal > 0))[1] AS interes
+          FROM %1$I.abono b
+         WHERE b.prestamoid = p.prestamoid AND b.estatus = 1 AND b.fecha <= $1
+           AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)) up ON true
+      LEFT JOIN LATERAL (
+        SELECT a.fecha, a.total FROM %1$I.amortizacion a
+         WHERE a.prestamoid = p.prestamoid AND a.noamortizacion = x.ultimaamortizacionpagada) ua ON true
+     WHERE x.saldo > 0$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE $q$
+    WITH r AS (
+      SELECT r.*, least(r.saldo, r.liquida) AS cubierta, b.porcentajereserva AS pb, c.porcentajecubierto AS pc,
+             CASE WHEN r.vencida THEN 0 ELSE r.saldo END AS vigente,
+             CASE WHEN r.vencida THEN r.saldo ELSE 0 END AS vencido
+        FROM ($q$ || v_sql || $q$) r
+       CROSS JOIN LATERAL (SELECT b.porcentajereserva FROM public.bandamora b WHERE b.diasdesde <= r.diasatraso
+                            ORDER BY b.diasdesde DESC LIMIT 1) b
+       CROSS JOIN public.parametrocartera c
+    ), e AS (
+      SELECT r.*, round(r.cubierta * r.pc / 100, 2) AS ec, round((r.saldo - r.cubierta) * r.pb / 100, 2) AS ee
+        FROM r
+    ), q AS (
+      SELECT e.*, e.ec + e.ee AS et,
+             CASE WHEN sum(e.ec + e.ee) OVER (PARTITION BY e.esquema, e.producto) > 0
+                  THEN round(coalesce(e.reservaproducto, 0) * (e.ec + e.ee)
+                             / sum(e.ec + e.ee) OVER (PARTITION BY e.esquema, e.producto), 2)
+                  ELSE 0 END AS constituida
+        FROM e
+    )
+    SELECT btrim(q.clavecliente)::text,
+           interno.fnombrecliente(q.tipopersona, q.razonsocial, q.nombre, q.paterno, q.materno), q.rfc::text,
+           coalesce(q.sucursal, '')::text, CASE WHEN q.tipopersona = 2 THEN 'MORAL' ELSE 'FISICA' END,
+           CASE WHEN q.ambito = 2 THEN 'RURAL' ELSE 'URBANA' END, q.credito::text, q.descproducto::text,
+           coalesce(q.clasificacion, '')::text, coalesce(q.finalidad, '')::text,
+           CASE WHEN q.vencida THEN 'VENCIDA' ELSE 'VIGENTE' END, interno.fmontotexto(q.monto),
+           to_char(q.fechaentrega, 'DD/MM/YYYY'), q.noamortizaciones::text, to_char(q.fechavencimiento, 'DD/MM/YYYY'),
+           greatest(0, q.fechavencimiento - $1)::text, q.tabla::text,
+           CASE WHEN q.vencida THEN 'VENCIDO' ELSE 'VIGENTE' END, (q.reestructura::integer)::text,
+           q.noamortizaciones::text, q.periododias::text, 'FIJO',
+           interno.fmontotexto(q.capitalamortizacion + q.interesamortizacion + q.ivaamortizacion),
+           interno.fmontotexto(q.capitalvencido + q.interesvencido + q.ivavencido + q.moratorio + q.ivamoratorio),
+           coalesce(to_char(q.fechaprimeravencida, 'DD/MM/YYYY'), ''), interno.fmontotexto(q.vigente),
+           interno.fmontotexto(q.vencido), interno.fmontotexto(q.interesdevengado),
+           interno.fmontotexto(q.saldo + q.interesdevengado),
+           interno.fmontotexto(CASE WHEN q.vencida THEN q.interesdevengado ELSE 0 END),
+           interno.fmontotexto(CASE WHEN q.vencida THEN 0 ELSE q.interesdevengado END),
+           interno.fmontotexto(CASE WHEN q.vencida THEN q.interesdevengado ELSE 0 END),
+           interno.fmontotexto(q.interesmes), interno.fmontotexto(0), interno.fmontotexto(0),
+           interno.fmontotexto(q.reciprocidad), interno.fmontotexto(q.liquida), interno.fmontotexto(q.hipotecaria),
+           coalesce(to_char(q.valuacion, 'DD/MM/YYYY'), ''), q.prelacion::text, interno.fmontotexto(q.otras),
+           CASE WHEN q.conaval THEN '100' ELSE '0' END, to_char(q.tasanormal, 'FM9990.00'),
+           to_char(q.tasamoratoria, 'FM9990.00'), coalesce(to_char(q.fechapagocapital, 'DD/MM/YYYY'), ''),
+           interno.fmontotexto(q.pagocapitalultimo), coalesce(to_char(q.fechapagointeres, 'DD/MM/YYYY'), ''),
+           interno.fmontotexto(q.pagointeresultimo), coalesce(to_char(q.fechaamortizacion, 'DD/MM/YYYY'), ''),
+           interno.fmontotexto(q.importeamortizacion), coalesce(to_char(q.fechaprimeravencida, 'DD/MM/YYYY'), ''),
+           'NO', q.diasatraso::text, to_char(q.pb, 'FM990.00'), interno.fmontotexto(q.ec), interno.fmontotexto(q.ee),
+           interno.fmontotexto(q.et), interno.fmontotexto(q.constituida), 'NO', ''
+      FROM q ORDER BY q.sucursal, q.credito$q$
+    USING v_fecha, p_ejercicio, p_periodo;
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Credit-bureau extract.
+
+CREATE OR REPLACE FUNCTION interno.fcampoburo(p_valor text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- A field of the bureau file: "|" (the separator) and line breaks become a blank.
+  SELECT translate(coalesce(p_valor, ''), E'|\r\n', '   ');
+$$;
+
+CREATE OR REPLACE FUNCTION public.rburocredito(p_sucursal integer, p_fecha text)
+RETURNS TABLE (claveotorgante text, nombreotorganteenc text, identificadordemedio text, fechaextraccion text, notaotorgante text, apellidopaterno text,
+               apellidomaterno text, apellidoadicional text, nombres text, fechanacimiento text, rfc text, curp text,
+               nacionalidad text, residencia text, numerolicenciaconducir text, estadocivil text, sexo text, claveelectorife text,
+               numerodependientes text, fechadefuncion text, indicadordefuncion text, tipopersona text, direcciondo text, coloniapoblaciondo text,
+               delegacionmunicipiodo text, ciudaddo text, estadodo text, cpdo text, fecharesidencia text, numerotelefonodo text,
+               tipodomicilio text, tipoasentamiento text, nombreempresa text, direccionem text, coloniapoblacionem text, delegacionmunicipioem text,
+               ciudadem text, estadoem text, cpem text, numerotelefonoem text, extension text, fax text,
+               puesto text, fechacontratacion text, clavemoneda text, salariomensual text, fechaultimodiaempleo text, fechaverificacionempleo text,
+               claveactualotorgante text, nombreotorgantedcta text, cuentaactual text, tiporesponsabilidad text, tipocuenta text, tipocontrato text,
+               claveunidadmonetaria text, valoractivovaluacion text, numeropagos text, frecuenciapagos text, montopagar text, fechaaperturacuenta text,
+               fechaultimopago text, fechaultimacompra text, fechacierrecuenta text, fechacorte text, garantia text, creditomaximo text,
+               saldoactual text, limitecredito text, saldovencido text, numeropagosvencidos text, pagoactual text, historicopagos text,
+               claveprevencion text, totalpagosreportados text, claveanteriorotorgante text, nombreanteriorotorgante text, numerocuentaanterior text, totalsaldosactuales text,
+               totalsaldosvencidos text, totalelementosnombrereportados text, totalelementosdireccionreportados text, totalelementosempleoreportados text, totalelementoscuentareportados text, nombreotorgantecc text,
+               domiciliodevolucion text)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+DECLARE
+  v_fecha date := interno.fleefecha(p_fecha, 'fecha de corte', 'AAAA-MM-DD');
+  v_sql text;
+BEGIN
+  -- One row of 85 fields per loan disbursed by the cut-off that is open at it or was settled in
+  -- its month: the borrower, the borrower's address and employer from the client file, the
+  -- account with its balance, overdue balance and overdue payments, the payment code of its
+  -- days-past-due band and its history (the codes at the last 12 month-ends, newest first), and on
+  -- every row the control totals of the file. Dates DDMMYYYY, amounts in whole pesos. By loan key.
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT p.clave::text AS cuenta, p.grupo, p.noamortizaciones, p.periododias, p.fechaentrega, p.fechadispersion,
+           p.monto, k.paterno::text, k.materno::text, k.paternoadicional::text, k.nombre::text, k.razonsocial::text,
+           k.tipopersona, k.fechanacimiento, k.rfc::text, k.curp::text, k.estadocivil, k.sexo, k.ife::text,
+           k.dependientes, k.calle::text, k.noexterior::text, k.nointerior::text, k.cp, k.telefonocasa::text,
+           k.celular::text, k.telefonotrabajo::text, k.puesto::text, k.ingresomensual,
+           coalesce(c.nombrecolonia, '')::text AS colonia, coalesce(m.nombremunicipio, '')::text AS municipio,
+           coalesce(l.nombrelocalidad, '')::text AS localidad, coalesce(e.clave, '')::text AS estado,
+           coalesce(em.nombreempresa, '')::text AS nombreempresa, coalesce(em.calle, '')::text AS calleem,
+           coalesce(em.noexterior, '')::text AS noexteriorem, coalesce(em.nointerior, '')::text AS nointeriorem,
+           coalesce(ce.nombrecolonia, '')::text AS coloniaem, coalesce(me.nombremunicipio, '')::text AS municipioem,
+           coalesce(ee.clave, '')::text AS estadoem, coalesce(em.codigopostal, 0) AS cpem,
+           x.saldo, x.fechaultimopago, x.amortizacionesvencidas,
+           round(x.capitalamortizacion + x.interesamortizacion + x.ivaamortizacion)::bigint AS montopagar,
+           round(x.saldo + x.interesvencido + x.ivavencido + x.moratorio + x.ivamoratorio)::bigint AS saldoactual,
+           round(x.capitalvencido + x.interesvencido + x.ivavencido + x.moratorio + x.ivamoratorio)::bigint AS saldovencido,
+           (SELECT b.clavepago FROM public.bandamora b WHERE b.diasdesde <= x.diasatraso
+             ORDER BY b.diasdesde DESC LIMIT 1)::text AS clavepago,
+           (SELECT string_agg(t.descripcion, ', ' ORDER BY t.tipogarantiaid)
+              FROM (SELECT DISTINCT g.tipo FROM %1$I.garantia g WHERE g.prestamoid = p.prestamoid AND g.estatus = 0) d
+              JOIN public.tipogarantia t ON t.tipogarantiaid = d.tipo)::text AS garantia,
+           h.historico
+      FROM interno.fposicionprestamos(%1$L, $1) x
+      JOIN %1$I.prestamo p ON p.prestamoid = x.prestamoid
+      JOIN %1$I.cliente k ON k.id = p.cliente
+      LEFT JOIN %1$I.colonia c ON c.coloniaid = k.colonia
+      LEFT JOIN %1$I.municipio m ON m.municipioid = k.municipio
+      LEFT JOIN %1$I.localidad l ON l.localidadid = k.localidad
+      LEFT JOIN public.estado e ON e.estadoid = k.estado
+      LEFT JOIN %1$I.empresa em ON em.empresaid = k.empresa
+      LEFT JOIN %1$I.colonia ce ON ce.coloniaid = em.coloniaid
+      LEFT JOIN %1$I.municipio me ON me.municipioid = em.municipioid
+      LEFT JOIN public.estado ee ON ee.estadoid = em.estadoid
+      LEFT JOIN (
+        -- The history in one pass for the 12 month-ends: the payments in force summed up to each
+        -- month-end, applied to the instalments oldest first as the position at a date does, give
+        -- each loan's balance, last payment and days past due at each of them.
+        WITH f AS (
+          SELECT (date_trunc('month', $1 + 1) - make_interval(months => n) - interval '1 day')::date AS fin
+            FROM generate_series(0, 11) n
+        ), pp AS (
+          SELECT p.prestamoid, p.monto, coalesce(p.fechadispersion, p.fechaentrega) AS disp
+            FROM %1$I.prestamo p
+           WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= $1
+        ), pg AS (
+          SELECT f.fin, b.prestamoid, sum(b.capital) AS c, sum(b.interesnormal) AS i, max(b.fecha) AS u
+            FROM %1$I.abono b JOIN f ON b.fecha <= f.fin
+           WHERE b.estatus = 1 AND b.fecha <= $1
+             AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)
+           GROUP BY f.fin, b.prestamoid
+        ), a AS (
+          SELECT a.prestamoid, a.fecha, a.capital, a.interesnormal,
+                 sum(a.capital) OVER w - a.capital AS cantes, sum(a.interesnormal) OVER w - a.interesnormal AS iantes
+            FROM %1$I.amortizacion a JOIN pp ON pp.prestamoid = a.prestamoid
+          WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)
+        ), z AS (
+          SELECT f.fin, pp.prestamoid, pp.monto, pg.u, a.fecha, a.capital, a.interesnormal,
+                 least(a.capital, greatest(0, coalesce(pg.c, 0) - a.cantes)) AS xc,
+                 least(a.interesnormal, greatest(0, coalesce(pg.i, 0) - a.iantes)) AS xi
+            FROM f JOIN pp ON pp.disp <= f.fin JOIN a ON a.prestamoid = pp.prestamoid
+            LEFT JOIN pg ON pg.fin = f.fin AND pg.prestamoid = pp.prestamoid
+        ), y AS (
+          SELECT z.fin, z.prestamoid, z.monto - sum(z.xc) AS saldo, max(z.u) AS u,
+                 coalesce(z.fin - min(z.fecha) FILTER (WHERE z.fecha < z.fin AND (z.xc < z.capital
+                                                                                  OR z.xi < z.interesnormal)), 0) AS dias
+            FROM z GROUP BY z.fin, z.prestamoid, z.monto
+        )
+        SELECT y.prestamoid,
+               string_agg((SELECT b.clavepago FROM public.bandamora b WHERE b.diasdesde <= y.dias
+                            ORDER BY b.diasdesde DESC LIMIT 1)::text, '' ORDER BY y.fin DESC) AS historico
+          FROM y
+         WHERE y.saldo > 0 OR y.u > date_trunc('month', y.fin)
+         GROUP BY y.prestamoid) h ON h.prestamoid = x.prestamoid
+     WHERE x.saldo > 0 OR x.fechaultimopago >= date_trunc('month', $1)::date$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE $q$
+    SELECT interno.fcampoburo(o.claveotorgante),
+           interno.fcampoburo(o.nombreotorgante),
+           interno.fcampoburo(''),
+           interno.fcampoburo(to_char($1, 'DDMMYYYY')),
+           interno.fcampoburo(''),
+           interno.fcampoburo(r.paterno),
+           interno.fcampoburo(r.materno),
+           interno.fcampoburo(r.paternoadicional),
+           interno.fcampoburo(CASE WHEN r.tipopersona = 2 THEN r.razonsocial ELSE r.nombre END),
+           interno.fcampoburo(to_char(r.fechanacimiento, 'DDMMYYYY')),
+           interno.fcampoburo(r.rfc),
+           interno.fcampoburo(r.curp),
+           interno.fcampoburo('MX'),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo(CASE r.estadocivil WHEN 1 THEN 'S' WHEN 2 THEN 'C' WHEN 3 THEN 'V' WHEN 4 THEN 'D' WHEN 5 THEN 'L' ELSE '' END),
+           interno.fcampoburo(CASE r.sexo WHEN 1 THEN 'M' WHEN 2 THEN 'F' ELSE '' END),
+           interno.fcampoburo(r.ife),
+           interno.fcampoburo(r.dependientes::text),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo(CASE WHEN r.tipopersona = 2 THEN 'PM' ELSE 'PF' END),
+           interno.fcampoburo(concat_ws(' ', nullif(btrim(r.calle), ''), nullif(btrim(r.noexterior), ''), nullif(btrim(r.nointerior), ''))),
+           interno.fcampoburo(r.colonia),
+           interno.fcampoburo(r.municipio),
+           interno.fcampoburo(coalesce(nullif(r.localidad, ''), r.municipio)),
+           interno.fcampoburo(r.estado),
+           interno.fcampoburo(CASE WHEN r.cp > 0 THEN lpad(r.cp::text, 5, '0') ELSE '' END),
+           interno.fcampoburo(''),
+           interno.fcampoburo(coalesce(nullif(btrim(r.telefonocasa), ''), r.celular)),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo(r.nombreempresa),
+           interno.fcampoburo(concat_ws(' ', nullif(btrim(r.calleem), ''), nullif(btrim(r.noexteriorem), ''), nullif(btrim(r.nointeriorem), ''))),
+           interno.fcampoburo(r.coloniaem),
+           interno.fcampoburo(r.municipioem),
+           interno.fcampoburo(r.municipioem),
+           interno.fcampoburo(r.estadoem),
+           interno.fcampoburo(CASE WHEN r.cpem > 0 THEN lpad(r.cpem::text, 5, '0') ELSE '' END),
+           interno.fcampoburo(r.telefonotrabajo),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo(r.puesto),
+           interno.fcampoburo(''),
+           interno.fcampoburo('MX'),
+           interno.fcampoburo(CASE WHEN r.ingresomensual > 0 THEN round(r.ingresomensual)::bigint::text ELSE '' END),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo(o.claveotorgante),
+           interno.fcampoburo(o.nombreotorgante),
+           interno.fcampoburo(r.cuenta),
+           interno.fcampoburo(CASE WHEN r.grupo > 1 THEN 'J' ELSE 'I' END),
+           interno.fcampoburo('I'),
+           interno.fcampoburo('PL'),
+           interno.fcampoburo('MX'),
+           interno.fcampoburo(''),
+           interno.fcampoburo(r.noamortizaciones::text),
+           interno.fcampoburo(CASE WHEN r.periododias <= 7 THEN 'S' WHEN r.periododias <= 14 THEN 'C' WHEN r.periododias <= 16 THEN 'Q' WHEN r.periododias <= 31 THEN 'M' ELSE 'B' END),
+           interno.fcampoburo(r.montopagar::text),
+           interno.fcampoburo(to_char(r.fechaentrega, 'DDMMYYYY')),
+           interno.fcampoburo(to_char(r.fechaultimopago, 'DDMMYYYY')),
+           interno.fcampoburo(to_char(r.fechadispersion, 'DDMMYYYY')),
+           interno.fcampoburo(CASE WHEN r.saldo <= 0 THEN to_char(r.fechaultimopago, 'DDMMYYYY') END),
+           interno.fcampoburo(to_char($1, 'DDMMYYYY')),
+           interno.fcampoburo(r.garantia),
+           interno.fcampoburo(round(r.monto)::bigint::text),
+           interno.fcampoburo(r.saldoactual::text),
+           interno.fcampoburo(''),
+           interno.fcampoburo(r.saldovencido::text),
+           interno.fcampoburo(r.amortizacionesvencidas::text),
+           interno.fcampoburo(r.clavepago),
+           interno.fcampoburo(r.historico),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo(''),
+           interno.fcampoburo((sum(r.saldoactual) OVER ())::text),
+           interno.fcampoburo((sum(r.saldovencido) OVER ())::text),
+           interno.fcampoburo((count(*) OVER ())::text),
+           interno.fcampoburo((count(*) OVER ())::text),
+           interno.fcampoburo((count(*) FILTER (WHERE r.nombreempresa <> '') OVER ())::text),
+           interno.fcampoburo((count(*) OVER ())::text),
+           interno.fcampoburo(o.nombreotorgante),
+           interno.fcampoburo(o.domiciliodevolucion)
+      FROM ($q$ || v_sql || $q$) r CROSS JOIN public.parametrocartera o
+     ORDER BY r.cuenta$q$
+    USING v_fecha;
+END;
+$$;

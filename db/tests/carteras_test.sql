@@ -1,0 +1,265 @@
+-- The loan portfolio: the position of a loan at a date rebuilt from its payments in force, and the
+-- reports built on it (balances, loans, recoveries, the loan analytic file, the credit-bureau
+-- extract). A small portfolio of product TCAR, promoter TCP, dated from B = 120 days ago:
+--   A (TCAR01) three instalments of 1,000 + 100 due B+30, B+60, B+90; the first two paid ten days
+--     late, each with its 10.00 of default interest; the third unpaid;
+--   B (TCAR02) two instalments of 500 + 50 due B+30, B+60; 300 of principal and the interest of
+--     the first paid on time;
+--   C (TCAR03) one instalment of 800 + 80 due B+30, paid that day: settled;
+--   D (TCAR04) two instalments of 600 + 60 due B+30, B+60, both paid on their day, the second in a
+--     folio later cancelled (the schedule shows only the first).
+-- B and D are members of one group application. The product charges default interest at 36% a
+-- year over 360 days (0.1% a day), no IVA, and moves a loan to the overdue portfolio past 25 days.
+BEGIN;
+SELECT plan(44);
+
+SELECT has_function('public', 'rsaldoprestamos', ARRAY['integer', 'text', 'text', 'text', 'integer', 'text', 'text', 'integer']);
+SELECT has_function('public', 'rprestamos', ARRAY['integer', 'text', 'text', 'text', 'text', 'text', 'integer', 'text', 'integer']);
+SELECT has_function('public', 'frecuperacionfecha', ARRAY['integer', 'text', 'text', 'text', 'text', 'text', 'integer']);
+SELECT has_function('public', 'ranaliticocreditos', ARRAY['integer', 'integer', 'integer']);
+SELECT has_function('public', 'rburocredito', ARRAY['integer', 'text']);
+
+-- The demo branch's loans (before the small portfolio is added): their payments are the cash
+-- desk's, so the position rebuilt from them at any date is what their schedules show paid by then.
+CREATE TEMP TABLE demo AS
+SELECT a.prestamoid, a.noamortizacion, a.pagocapital, a.pagointeres, a.fechapago
+  FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid WHERE p.nosolicitud <= 35;
+SELECT ok((SELECT count(*) FROM demo WHERE pagocapital > 0) > 0, 'the demo loans have paid instalments');
+SELECT is_empty($$SELECT d.prestamoid, d.noamortizacion FROM demo d
+                    JOIN interno.fposicionamortizaciones('centro', current_date) x
+                      ON x.prestamoid = d.prestamoid AND x.noamortizacion = d.noamortizacion
+                   WHERE (x.pagocapital, x.pagointeres) IS DISTINCT FROM (d.pagocapital, d.pagointeres)$$,
+                'today the demo loans'' positions are their stored instalments');
+SELECT is_empty($$SELECT f.fin, x.prestamoid
+                    FROM (SELECT (date_trunc('month', current_date) - make_interval(months => n) - interval '1 day')::date
+                                 AS fin FROM generate_series(0, 14) n) f
+                   CROSS JOIN LATERAL interno.fposicionprestamos('centro', f.fin) x
+                    JOIN (SELECT DISTINCT prestamoid FROM demo) l ON l.prestamoid = x.prestamoid
+                   WHERE x.pagocapital <> (SELECT coalesce(sum(d.pagocapital), 0) FROM demo d
+                                            WHERE d.prestamoid = x.prestamoid AND d.fechapago <= f.fin)$$,
+                'at past month-ends they hold what their instalments had been paid by then');
+SELECT is_empty($$SELECT b.abonoid FROM abono b JOIN prestamo p ON p.prestamoid = b.prestamoid
+                    LEFT JOIN foliocaja f ON f.folio = b.folio LEFT JOIN poliza z ON z.id = f.poliza
+                   WHERE p.nosolicitud <= 35
+                     AND (f.fecha IS DISTINCT FROM b.fecha OR f.poliza IS NULL
+                          OR (z.id IS NULL AND EXISTS (SELECT 1 FROM periodo o WHERE o.ejercicio = extract(year FROM b.fecha)
+                                                          AND o.periodo = extract(month FROM b.fecha)))
+                          OR z.fecha <> b.fecha)$$,
+                'each demo payment has its folio of that day and, when the books hold that day, its voucher');
+
+INSERT INTO productoa (clave, finalidad, tipotablaamortizacion, descripcion, tasanormal, tasamoratoria, diastraspaso,
+                       aplicaiva, formulamoratorio, clasificacion, ctaactivoreserva)
+VALUES ('TCAR', 1, 1, 'CARTERA DE PRUEBA', 40, 36, 25, false, 3, 1, '1309TC');
+INSERT INTO grupo (sucursal, nombre, horapago) VALUES (1, 'GRUPO TCAR', '10:00');
+INSERT INTO cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, estatus, clave, nombre,
+                     paterno, calle)
+SELECT 1, 'TCP', 1, 1, 1, 1, 2, 'TCAR0' || n, 'CLIENTE ' || n, 'CARTERA', CASE WHEN n = 1 THEN E'LA|CALLE\r\nUNO' ELSE '' END
+  FROM generate_series(1, 4) n;
+CREATE TEMP TABLE f (base date);
+INSERT INTO f VALUES (current_date - 120);
+
+CREATE TEMP TABLE l (letra text, clave text, estatus integer, monto numeric, n integer, capital numeric, interes numeric,
+                     grupo boolean, prestamoid integer);
+INSERT INTO l VALUES ('A', 'TCAR01', 3, 3000, 3, 1000, 100, false), ('B', 'TCAR02', 3, 1000, 2, 500, 50, true),
+                     ('C', 'TCAR03', 6, 800, 1, 800, 80, false), ('D', 'TCAR04', 3, 1200, 2, 600, 60, true);
+WITH p AS (
+  INSERT INTO prestamo (sucursalid, producto, gestor, usuario, grupo, cliente, estatus, finalidad, clasificacion,
+                        condicionpago, clave, noamortizaciones, tasanormal, tasamoratoria, fechaentrega, fechavencimiento,
+                        fechaprimerpago, fechadispersion, periododias, promotor, monto, fecha, nosolicitud)
+  SELECT 1, 'TCAR', 'CO1', 'TCP', CASE WHEN l.grupo THEN (SELECT id FROM grupo WHERE nombre = 'GRUPO TCAR') ELSE 1 END,
+         (SELECT id FROM cliente WHERE cliente.clave = l.clave), l.estatus, 1, 1, 1, 'P' || l.clave, l.n, 40, 36,
+         f.base, f.base + 30 * l.n, f.base + 30, f.base, 30, 'TCP', l.monto, f.base - 2,
+         CASE WHEN l.grupo THEN 99001 ELSE 99000 + ascii(l.letra) END
+    FROM l, f
+  RETURNING prestamoid, clave)
+UPDATE l SET prestamoid = p.prestamoid FROM p WHERE p.clave = 'P' || l.clave;
+INSERT INTO amortizacion (prestamoid, noamortizacion, fecha, saldo, capital, interesnormal, iva, total)
+SELECT l.prestamoid, k, f.base + 30 * k, l.monto - l.capital * k, l.capital, l.interes, 0, l.capital + l.interes
+  FROM l, f, generate_series(1, l.n) k;
+-- What the cash desk kept of each payment: principal and interest paid, default interest settled.
+UPDATE amortizacion a SET pagocapital = v.c, pagointeres = v.i, interesmoratorio = v.m, pagomoratorio = v.m,
+                          fechamoratorio = f.base + v.dia, fechapago = f.base + v.dia
+  FROM (VALUES ('A', 1, 1000, 100, 10, 40), ('A', 2, 1000, 100, 10, 70), ('B', 1, 300, 50, 0, 30),
+               ('C', 1, 800, 80, 0, 30), ('D', 1, 600, 60, 0, 30)) v(letra, k, c, i, m, dia), l, f
+ WHERE l.letra = v.letra AND a.prestamoid = l.prestamoid AND a.noamortizacion = v.k;
+INSERT INTO foliocaja (folio, sucursal, serie, fecha, estatus)
+SELECT 990000000 + n, 1, 'TCP', f.base + 30, CASE WHEN n = 6 THEN 0 ELSE 1 END FROM f, generate_series(1, 6) n;
+INSERT INTO abono (folio, serie, fecha, clienteid, prestamoid, estatusprestamo, capital, interesnormal, interesmoratorio,
+                   iva, total, pagado)
+SELECT 990000000 + v.folio, 'TCP', f.base + v.dia, (SELECT cliente FROM prestamo WHERE prestamoid = l.prestamoid),
+       l.prestamoid, 3, v.c, v.i, v.m, 0, v.c + v.i + v.m, '{0,0,0}'
+  FROM (VALUES (1, 'A', 1000, 100, 10, 40), (2, 'A', 1000, 100, 10, 70), (3, 'B', 300, 50, 0, 30),
+               (4, 'C', 800, 80, 0, 30), (5, 'D', 600, 60, 0, 30), (6, 'D', 600, 60, 0, 60)) v(folio, letra, c, i, m, dia),
+       l, f
+ WHERE l.letra = v.letra;
+INSERT INTO garantia (prestamoid, tipo, valorcomercial) SELECT prestamoid, 2, 500 FROM l WHERE letra = 'A';
+
+-- The position at a date.
+CREATE TEMP TABLE pos AS
+SELECT l.letra, d.dia, x.*
+  FROM l CROSS JOIN f CROSS JOIN (VALUES (35), (50), (120)) d(dia)
+  JOIN LATERAL interno.fposicionprestamos('centro', f.base + d.dia) x ON x.prestamoid = l.prestamoid;
+SELECT results_eq($$SELECT dia, saldo, capitalvencido, interesvencido, moratorio, diasatraso, amortizacionesvencidas, vencida
+                      FROM pos WHERE letra = 'A' ORDER BY dia$$,
+  $$VALUES (35, 3000.00, 1000.00, 100.00, 5.00, 5, 1, false),
+           (50, 2000.00, 0.00, 0.00, 0.00, 0, 0, false),
+           (120, 1000.00, 1000.00, 100.00, 30.00, 30, 1, true)$$,
+  'a loan paid late: before its first payment five days overdue, between payments current with its default interest settled, today thirty days overdue and past the transfer');
+SELECT results_eq($$SELECT dia, saldo, capitalvencido, interesvencido, moratorio, diasatraso, amortizacionesvencidas
+                      FROM pos WHERE letra = 'B' ORDER BY dia$$,
+  $$VALUES (35, 700.00, 200.00, 0.00, 1.00, 5, 1), (50, 700.00, 200.00, 0.00, 4.00, 20, 1),
+           (120, 700.00, 700.00, 50.00, 48.00, 90, 2)$$,
+  'a loan partly paid: the unpaid principal of its first instalment stays overdue and accrues default interest from its due date');
+SELECT results_eq($$SELECT dia, saldo, diasatraso FROM pos WHERE letra = 'C' ORDER BY dia$$,
+  $$VALUES (35, 0.00, 0), (50, 0.00, 0), (120, 0.00, 0)$$, 'a settled loan owes nothing');
+SELECT results_eq($$SELECT dia, saldo, capitalvencido, diasatraso FROM pos WHERE letra = 'D' ORDER BY dia$$,
+  $$VALUES (35, 600.00, 0.00, 0), (50, 600.00, 0.00, 0), (120, 600.00, 600.00, 60)$$,
+  'the payment of a cancelled folio never counts');
+SELECT is((SELECT count(*)::integer FROM l, f, interno.fposicionprestamos('centro', f.base - 1) x
+            WHERE x.prestamoid = l.prestamoid), 0, 'a loan not yet disbursed has no position');
+SELECT is_empty($$
+  SELECT x.prestamoid, x.noamortizacion, x.pagocapital, x.pagointeres, x.pagomoratorio,
+         CASE WHEN p.estatus IN (3, 4) THEN x.moratorio ELSE 0 END
+    FROM interno.fposicionamortizaciones('centro', current_date) x JOIN prestamo p ON p.prestamoid = x.prestamoid
+   WHERE p.producto = 'TCAR'
+  EXCEPT
+  SELECT s.prestamoid, s.noamortizacion, s.pagocapital, s.pagointeres, s.pagomoratorio,
+         CASE WHEN p.estatus IN (3, 4) THEN s.interesmoratorio ELSE 0 END
+    FROM prestamo p CROSS JOIN LATERAL samortizaciones(p.prestamoid) s WHERE p.producto = 'TCAR'$$,
+  'today the position is what the stored instalments show, default interest included');
+
+-- Loan balances.
+CREATE TEMP TABLE s AS SELECT * FROM rsaldoprestamos(0, '', '', current_date::text, -1, 'TCAR', '', 0);
+SELECT results_eq($$SELECT clave, saldo, capitalvencido, interesvencido, moratoriovencido, totalvencido, diasvencido,
+                           cartera FROM s WHERE clave <> '' ORDER BY clave$$,
+  $$VALUES ('TCAR01', 1000.00, 1000.00, 100.00, 30.00, 1130.00, 30, 'VENCIDA'),
+           ('TCAR02', 700.00, 700.00, 50.00, 48.00, 798.00, 90, 'VENCIDA'),
+           ('TCAR04', 600.00, 600.00, 60.00, 36.00, 696.00, 60, 'VENCIDA')$$,
+  'one row per loan open at the cut-off; the settled one is left out');
+SELECT results_eq($$SELECT count(*) FILTER (WHERE clave = ''), (array_agg(saldo ORDER BY clave))[1] FROM s$$,
+  $$VALUES (1::bigint, 2300.00)$$, 'then one summary row with empty keys');
+SELECT is_empty($$
+  SELECT sum(monto), sum(capitalamortizacion), sum(interesamortizacion), sum(ivaamortizacion), sum(totalamortizacion),
+         sum(saldo), sum(capitalvencido), sum(interesvencido), sum(ivavencido), sum(moratoriovencido),
+         sum(totalvencido), sum(reciprocidad), sum(integrantes) FROM s WHERE clave <> ''
+  EXCEPT
+  SELECT monto, capitalamortizacion, interesamortizacion, ivaamortizacion, totalamortizacion, saldo, capitalvencido,
+         interesvencido, ivavencido, moratoriovencido, totalvencido, reciprocidad, integrantes FROM s WHERE clave = ''$$,
+  'the summary row holds the sums of the columns');
+SELECT results_eq($$SELECT nombre, integrantes, saldo FROM rsaldoprestamos(0, '', '', current_date::text, 0, '<TODOS>', 'TCP', 1)
+                     WHERE nombre <> '' ORDER BY nombre$$,
+  $$VALUES ('CLIENTE 1 CARTERA', 1, 1000.00), ('GRUPO TCAR', 2, 1300.00)$$,
+  'grouping sums the members of a group application into one row under the group''s name');
+SELECT results_eq($$SELECT clave, saldo FROM rsaldoprestamos(0, '', '', (current_date - 70)::text, -1, 'TCAR', '', 0)
+                     WHERE clave <> '' ORDER BY clave$$,
+  $$VALUES ('TCAR01', 2000.00), ('TCAR02', 700.00), ('TCAR04', 600.00)$$, 'a past cut-off shows that day''s balances');
+SELECT results_eq($$SELECT clave FROM rsaldoprestamos(0, 'TCAR02', 'TCAR03', current_date::text, -1, 'TCAR', '', 0)
+                     WHERE clave <> ''$$, $$VALUES ('TCAR02')$$, 'the key range bounds the rows');
+SELECT is((SELECT count(*)::integer FROM rsaldoprestamos(0, '', '', current_date::text, 2, 'TCAR', '', 0)), 1,
+          'the second classification has no loan of the product: only the summary row');
+SELECT throws_ok($$SELECT * FROM rsaldoprestamos(0, '', '', '2024-02-30', -1, '', '', 0)$$, 'P0001',
+                 'La fecha de corte (2024-02-30) no es una fecha válida', 'a cut-off that does not exist is refused');
+
+-- Loans applied for in a period.
+SELECT results_eq($$SELECT clave, prestamo, monto, estatus FROM rprestamos(0, (current_date - 130)::text,
+                      current_date::text, '', '', 'TCAR', 0, '', 0) ORDER BY clave$$,
+  $$VALUES ('TCAR01', 'PTCAR01', 3000.00, 'VIGENTE'), ('TCAR02', 'PTCAR02', 1000.00, 'VIGENTE'),
+           ('TCAR03', 'PTCAR03', 800.00, 'LIQUIDADO'), ('TCAR04', 'PTCAR04', 1200.00, 'VIGENTE')$$,
+  'the loans applied for in the period');
+SELECT results_eq($$SELECT clave FROM rprestamos(0, (current_date - 130)::text, current_date::text, '', '', 'TCAR', 6,
+                                                 '<TODOS>', 0)$$,
+  $$VALUES ('TCAR03')$$, 'the status arrives as its position in id order: the sixth is LIQUIDADO');
+SELECT is_empty($$SELECT * FROM rprestamos(0, (current_date - 100)::text, current_date::text, '', '', 'TCAR', 0, '', 0)$$,
+                'a period after the applications lists none');
+SELECT results_eq($$SELECT nombre, monto FROM rprestamos(0, (current_date - 130)::text, current_date::text, '', '', 'TCAR',
+                                                         -1, 'TCP', 1) ORDER BY nombre$$,
+  $$VALUES ('CLIENTE 1 CARTERA', 3000.00), ('CLIENTE 3 CARTERA', 800.00), ('GRUPO TCAR', 2200.00)$$,
+  'grouped, one row per group application');
+
+-- Recoveries.
+CREATE TEMP TABLE r AS
+SELECT * FROM frecuperacionfecha(0, (current_date - 120)::text, current_date::text, 'TCAR01', 'TCAR04', 'TCP', 0);
+SELECT results_eq($$SELECT clave, monto, capital, interes, moratorio, atraso FROM r ORDER BY referencia$$,
+  $$VALUES ('TCAR01', 1110.00, 1000.00, 100.00, 10.00, 10), ('TCAR01', 1110.00, 1000.00, 100.00, 10.00, 10),
+           ('TCAR02', 350.00, 300.00, 50.00, 0.00, 0), ('TCAR03', 880.00, 800.00, 80.00, 0.00, 0),
+           ('TCAR04', 660.00, 600.00, 60.00, 0.00, 0)$$,
+  'the payments in force of the period, with the days from the oldest due date each paid');
+SELECT is((SELECT sum(monto) FROM r),
+          (SELECT sum(b.total) FROM abono b JOIN foliocaja c ON c.folio = b.folio
+            WHERE c.estatus = 1 AND b.folio BETWEEN 990000001 AND 990000006),
+          'the recoveries are the period''s payments in force');
+SELECT is((SELECT count(*)::integer FROM frecuperacionfecha(0, (current_date - 75)::text, current_date::text, 'TCAR01',
+                                                            'TCAR04', '', 0)), 1, 'the period bounds the payments');
+SELECT results_eq($$SELECT grupo, monto, tipo FROM frecuperacionfecha(0, (current_date - 120)::text, current_date::text,
+                                                                      '', '', 'TCP', 1) WHERE grupo <> ''$$,
+  $$VALUES ('GRUPO TCAR', 350.00, 'G'), ('GRUPO TCAR', 660.00, 'G')$$,
+  'grouped, the shares of one folio stay one row per folio');
+
+-- The loan analytic file of this month.
+CREATE TEMP TABLE an AS
+SELECT * FROM ranaliticocreditos(1, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)
+ WHERE credito LIKE 'PTCAR%';
+SELECT results_eq($$SELECT credito FROM an ORDER BY credito$$, $$VALUES ('PTCAR01'), ('PTCAR02'), ('PTCAR04')$$,
+                  'the loans open at the period''s last day');
+SELECT is_empty($$SELECT credito FROM an a JOIN l ON 'P' || l.clave = a.credito
+                   JOIN LATERAL interno.fposicionprestamos('centro',
+                          (date_trunc('month', current_date) + interval '1 month - 1 day')::date) x
+                     ON x.prestamoid = l.prestamoid
+                  WHERE a.capitalvigente::numeric + a.capitalvencido::numeric <> x.saldo$$,
+                'current plus overdue principal is the balance');
+SELECT is_empty($$SELECT a.credito FROM an a
+                   JOIN LATERAL (SELECT b.porcentajereserva FROM bandamora b WHERE b.diasdesde <= a.diasmora::integer
+                                  ORDER BY b.diasdesde DESC LIMIT 1) b ON true
+                  WHERE a.reservatotal::numeric
+                        <> round(least(a.capitalvigente::numeric + a.capitalvencido::numeric, a.garantialiquida::numeric)
+                                 * (SELECT porcentajecubierto FROM parametrocartera) / 100, 2)
+                           + round((a.capitalvigente::numeric + a.capitalvencido::numeric
+                                    - least(a.capitalvigente::numeric + a.capitalvencido::numeric,
+                                            a.garantialiquida::numeric)) * b.porcentajereserva / 100, 2)
+                     OR a.reservatotal::numeric <> a.reservacubierta::numeric + a.reservaexpuesta::numeric$$,
+                'reserve required: covered part at the covered percentage plus the exposed rest at the band''s');
+SELECT results_eq($$SELECT garantialiquida, reservacubierta FROM an WHERE credito = 'PTCAR01'$$,
+                  $$VALUES ('500.00', '2.50')$$, 'the liquid collateral covers 500 of the loan at 0.5%');
+SELECT throws_ok($$SELECT * FROM ranaliticocreditos(1, 2026, 13)$$, 'P0001', 'El periodo 13/2026 no es válido',
+                 'a period outside 1 to 12 is refused');
+SELECT throws_ok($$SELECT * FROM ranaliticocreditos(1, 1901, 1)$$, 'P0001', 'El periodo 1/1901 no es válido',
+                 'and so is one never opened');
+
+-- The credit-bureau extract.
+CREATE TEMP TABLE bu AS SELECT * FROM rburocredito(0, current_date::text);
+SELECT is((SELECT count(*)::integer FROM json_object_keys((SELECT row_to_json(bu) FROM bu LIMIT 1))), 85,
+          'a bureau row has 85 fields');
+SELECT results_eq($$SELECT cuentaactual, saldoactual, saldovencido, numeropagosvencidos, pagoactual FROM bu
+                     WHERE cuentaactual LIKE 'PTCAR%' ORDER BY 1$$,
+  $$VALUES ('PTCAR01', '1130', '1130', '1', '03'), ('PTCAR02', '798', '798', '2', '05'), ('PTCAR04', '696', '696', '1', '04')$$,
+  'balance, overdue balance, overdue payments and the band''s code in whole pesos; the loan settled months ago is left out');
+SELECT is_empty($$SELECT 1 FROM bu HAVING max(totalsaldosactuales)::bigint <> sum(saldoactual::bigint)
+                     OR max(totalsaldosvencidos)::bigint <> sum(saldovencido::bigint)
+                     OR max(totalelementoscuentareportados)::bigint <> count(*)
+                     OR count(DISTINCT totalsaldosactuales) <> 1$$,
+                'every row carries the control totals of the file');
+SELECT is((SELECT direcciondo FROM bu WHERE cuentaactual = 'PTCAR01'), 'LA CALLE  UNO',
+          'a "|" or a line break in a value becomes a blank');
+SELECT results_eq($$SELECT cuentaactual, fechacierrecuenta FROM rburocredito(0, (current_date - 90)::text)
+                     WHERE cuentaactual = 'PTCAR03'$$,
+  $$VALUES ('PTCAR03', to_char(current_date - 90, 'DDMMYYYY'))$$, 'a loan settled in the cut-off''s month is reported');
+
+-- The payment history: the band codes of each loan's positions at the last 12 month-ends
+-- (those at which it was open or had just been settled), newest first.
+CREATE TEMP TABLE hi AS
+SELECT z.prestamoid, string_agg((SELECT b.clavepago FROM bandamora b WHERE b.diasdesde <= z.diasatraso
+                                  ORDER BY b.diasdesde DESC LIMIT 1), '' ORDER BY f.fin DESC) AS historico
+  FROM (SELECT (date_trunc('month', current_date + 1) - make_interval(months => n) - interval '1 day')::date AS fin
+          FROM generate_series(0, 11) n) f
+ CROSS JOIN LATERAL interno.fposicionprestamos('centro', f.fin) z
+ WHERE z.saldo > 0 OR z.fechaultimopago > date_trunc('month', f.fin)
+ GROUP BY z.prestamoid;
+SELECT is_empty($$SELECT bu.cuentaactual FROM bu JOIN prestamo p ON p.clave = bu.cuentaactual
+                    LEFT JOIN hi ON hi.prestamoid = p.prestamoid
+                   WHERE bu.historicopagos IS DISTINCT FROM coalesce(hi.historico, '')$$,
+                'the payment history holds the band codes of the positions at the last 12 month-ends');
+SELECT ok((SELECT bool_and(length(historicopagos) >= 3) FROM bu WHERE cuentaactual LIKE 'PTCAR%'),
+          'the small portfolio''s loans have a history of several month-ends');
+
+SELECT * FROM finish();
+ROLLBACK;

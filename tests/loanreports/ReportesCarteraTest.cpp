@@ -1,0 +1,219 @@
+// The loan portfolio reports against the demo branch: what each refresh sends, the grid filled
+// from the server's rows, the files each writes (the two regulatory files' headers byte for byte,
+// the analytic file in ISO-8859-1, PDFs through qpdf and pdftotext, CSVs read back), a refused
+// report that keeps the rows it showed, and the PDF tables that fit their page.
+#include <wx/checkbox.h>
+#include <wx/datectrl.h>
+#include <wx/odcombo.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "../admin/PruebaAdmin.h"
+#include "../admin/ReportesAdminPrueba.h"
+#include "Caches.h"
+#include "ColumnasCartera.h"
+#include "SelectorReporte.h"
+#include "dlgBuroCredito.h"
+#include "dlgPrestamosGrid.h"
+#include "dlgRAnaliticoCreditos.h"
+#include "dlgRecuperacionFecha.h"
+#include "dlgSaldosPrestamosGrid.h"
+
+namespace {
+
+std::string enCentro(const std::string& sql) { return prueba::admin("SET search_path = public, centro; " + sql); }
+
+size_t campos(const std::string& linea) { return static_cast<size_t>(std::count(linea.begin(), linea.end(), '|')) + 1; }
+
+class ReportesCarteraTest : public prueba::ReporteAdminTest {
+protected:
+    ReportesCarteraTest() : ReporteAdminTest({502, 503, 504, 635, 804}) {}
+    void SetUp() override {
+        ReporteAdminTest::SetUp();
+        for (void (*cargar)() : {loadSucursales, loadUsuarios, loadProductoas, loadClasificacionesCredito,
+                                 loadEstatusPrestamo})
+            cargar();
+        enviadas.clear();
+    }
+    std::string ultima(const std::string& funcion) const {
+        for (auto it = enviadas.rbegin(); it != enviadas.rend(); ++it)
+            if (it->find(funcion) != std::string::npos) return *it;
+        return "";
+    }
+    std::string hoy() const { return Fecha::Today().textoBD(); }
+};
+
+// The width a dialog's PDF table takes, in millimetres.
+double anchoPdf(const DialogoReporte& dlg) {
+    double total = 0;
+    for (const auto& c : dlg.columnasDeclaradas())
+        if (!c.tituloPdf.empty() && c.enPdf) total += c.anchoPdf;
+    return total;
+}
+
+// A bureau dialog whose export check the test can call with rows of its own.
+struct BuroPrueba : dlgBuroCredito {
+    using dlgBuroCredito::dlgBuroCredito;
+    using dlgBuroCredito::PuedeExportar;
+};
+
+TEST_F(ReportesCarteraTest, TheRegulatoryHeadersAreWrittenByteForByte) {
+    {
+        dlgBuroCredito dlg(nullptr);
+        prueba::herramienta(dlg, dlgBuroCredito::kIdCsv);
+    }
+    const auto buro = prueba::lineasCrLf(prueba::leerArchivo(archivo("reporteburo.csv")));
+    ASSERT_EQ(buro.size(), 1u) << "before any fill, the header only";
+    EXPECT_EQ(campos(buro[0]), 85u);
+    EXPECT_EQ(buro[0].rfind("claveotorgante|nombreotorganteenc|identificadordemedio|", 0), 0u);
+    EXPECT_TRUE(prueba::contiene(buro[0], "|historicopagos|claveprevencion| totalpagosreportados|claveanteriorotorgante|"))
+        << "field 74 keeps its leading blank";
+    EXPECT_EQ(ColumnasBuro()[40].titulo, std::wstring(L"Extensón"));
+    {
+        dlgRAnaliticoCreditos dlg(nullptr);
+        prueba::herramienta(dlg, dlgRAnaliticoCreditos::kIdCsv);
+    }
+    const std::string analitico = prueba::leerArchivo(archivo("analiticocreditos.csv"));
+    EXPECT_EQ(analitico.rfind("NUM. SOCIO / CLIENTE (1)|NOMBRE DEL SOCIO/CLIENTE|RFC|SUCURSAL|TIPO DE ACREDITADO (2)|", 0), 0u);
+    EXPECT_EQ(analitico.substr(analitico.size() - 39), "|TIPO DE ACREDITADO RELACIONADO (31) \r\n");
+    EXPECT_EQ(campos(analitico.substr(0, analitico.size() - 2)), 60u);
+    EXPECT_TRUE(prueba::contiene(analitico, "|FRECUENCIA DE PAGO (en dias)|"));
+}
+
+TEST_F(ReportesCarteraTest, EveryPdfTableFitsItsPage) {
+    // 263.4 mm between the margins of a landscape Letter page, 199.9 mm of a portrait one.
+    dlgSaldosPrestamosGrid saldos(nullptr);
+    dlgRecuperacionFecha recuperacion(nullptr);
+    dlgPrestamosGrid prestamos(nullptr);
+    EXPECT_LE(anchoPdf(saldos), 263.4);
+    EXPECT_LE(anchoPdf(recuperacion), 263.4);
+    EXPECT_DOUBLE_EQ(anchoPdf(recuperacion), 260.0);
+    EXPECT_LE(anchoPdf(prestamos), 200.0);
+    prueba::herramienta(recuperacion, dlgRecuperacionFecha::kIdActualizar);
+    prueba::herramienta(recuperacion, dlgRecuperacionFecha::kIdPdf);
+    ASSERT_TRUE(prueba::pdfValido(archivo("recuperacionfecha.pdf")));
+    const std::string texto = prueba::textoPdf(archivo("recuperacionfecha.pdf"));
+    for (const char* t : {"MORATORIO", "IVA", "ATRASO"}) EXPECT_TRUE(prueba::contiene(texto, t)) << t << " on the page";
+}
+
+TEST_F(ReportesCarteraTest, BalancesSendTheirFiltersAndEndWithTheSummaryRow) {
+    dlgSaldosPrestamosGrid dlg(nullptr);
+    EXPECT_EQ(dlg.GetTitle(), wxString(L"Saldos de Préstamos"));
+    prueba::herramienta(dlg, dlgSaldosPrestamosGrid::kIdActualizar);
+    EXPECT_EQ(ultima("rsaldoprestamos"), "select * from rsaldoprestamos(1, '', '', '" + hoy() + "', -1,  '', '',0);")
+        << "the untouched branch preset sends the login branch";
+    prueba::elige(dlg.descripciones[0], 0);
+    prueba::eligeTexto(dlg.listas[dlgSaldosPrestamosGrid::kIdProducto], "IND CREDITO INDIVIDUAL");
+    prueba::elige(dlg.usuario, 0);
+    dlg.casillas[dlgSaldosPrestamosGrid::kIdAgrupar]->SetValue(true);
+    prueba::herramienta(dlg, dlgSaldosPrestamosGrid::kIdActualizar);
+    EXPECT_EQ(ultima("rsaldoprestamos"),
+              "select * from rsaldoprestamos(1, '', '', '" + hoy() + "', 0,  'IND', '<TODOS>',1);");
+    const int n = dlg.grid->GetNumberRows();
+    ASSERT_EQ(std::to_string(n), enCentro("SELECT count(*) FROM rsaldoprestamos(1, '', '', current_date::text, 0, 'IND', '', 1)"));
+    ASSERT_GT(n, 1);
+    EXPECT_EQ(dlg.grid->GetCellValue(0, 0), "1");
+    EXPECT_EQ(dlg.grid->GetCellValue(n - 1, 0), "") << "the summary row has no number";
+    EXPECT_EQ(dlg.grid->GetCellValue(n - 1, 18).utf8_string(),
+              enCentro("SELECT to_char(saldo, 'FM999,999,990.00') FROM rsaldoprestamos(1, '', '', current_date::text, 0, "
+                       "'IND', '', 1) WHERE clave = ''"));
+
+    dlg.desde->SetValue(wxDateTime(1, wxDateTime::Jan, 2001));   // changed after the fill
+    prueba::herramienta(dlg, dlgSaldosPrestamosGrid::kIdPdf);
+    ASSERT_TRUE(prueba::pdfValido(archivo("saldosprestamos.pdf")));
+    const std::string texto = prueba::textoPdf(archivo("saldosprestamos.pdf"));
+    EXPECT_TRUE(prueba::contiene(texto, "SALDOS DE PRESTAMOS AL " + Fecha::Today().texto())) << "the fill's date";
+    prueba::herramienta(dlg, dlgSaldosPrestamosGrid::kIdCsv);
+    const auto lineas = prueba::lineasCrLf(prueba::leerArchivo(archivo("saldosprestamos.csv")));
+    ASSERT_EQ(lineas.size(), static_cast<size_t>(n) + 1);
+    EXPECT_EQ(lineas[0], "NO.|PROMOTOR|GRUPO|CLAVE|NOMBRE|PRESTAMO|ENTREGA|VENCIMIENTO|MONTO|ULT. AMORT. PAGADA|CICLO|TASA|"
+                         "PLAZO|INTEGRANTES|CAPITAL X AMORT.|INTERES X AMORT.|IVA X AMORT.|TOTAL X AMOR.|SALDO|CAPITAL VENC.|"
+                         "INTERES VENC.|IVA VENC.|MORATORIO VENC.|TOTAL VENC.|RECIPROCIDAD|DIAS VENC.|FECHA ULT PAGO");
+    for (const auto& l : lineas) EXPECT_EQ(campos(l), 27u) << l;
+    EXPECT_EQ(lineas.back().substr(0, 1), "|");
+}
+
+TEST_F(ReportesCarteraTest, LoansAndRecoveriesListThePeriodAndExportBothFiles) {
+    dlgPrestamosGrid prestamos(nullptr);
+    prestamos.desde->SetValue(wxDateTime::Today() - wxDateSpan::Years(3));
+    prueba::elige(prestamos.descripciones[0], 3);
+    prueba::herramienta(prestamos, dlgPrestamosGrid::kIdActualizar);
+    const std::string desde = FechaServidor(prestamos.desde);
+    EXPECT_EQ(ultima("rprestamos"), "select * from rprestamos(1, '" + desde + "', '" + hoy() + "', '', '', '', 3, '',0 );")
+        << "the third status of the list";
+    ASSERT_EQ(std::to_string(prestamos.grid->GetNumberRows()),
+              enCentro("SELECT count(*) FROM prestamo WHERE estatus = 3 AND fecha BETWEEN '" + desde + "' AND current_date"));
+    ASSERT_GT(prestamos.grid->GetNumberRows(), 0);
+    EXPECT_EQ(prestamos.grid->GetCellValue(0, 7), "VIGENTE");
+    prueba::herramienta(prestamos, dlgPrestamosGrid::kIdCsv);
+    const auto lineas = prueba::lineasCrLf(prueba::leerArchivo(archivo("prestamos.csv")));
+    EXPECT_EQ(lineas[0], "PROMOTOR|CLAVE|NOMBRE|PRESTAMO|ENTEGRA|VENCIMIENTO|MONTO|ESTATUS|FECHA|NO. SOLICITUD");
+    EXPECT_EQ(lineas.size(), static_cast<size_t>(prestamos.grid->GetNumberRows()) + 1);
+    prueba::herramienta(prestamos, dlgPrestamosGrid::kIdPdf);
+    ASSERT_TRUE(prueba::pdfValido(archivo("prestamos.pdf")));
+    const std::string titulo = prueba::textoPdf(archivo("prestamos.pdf"));
+    EXPECT_TRUE(prueba::contiene(titulo, "PRESTAMOS DEL")) << titulo;
+    EXPECT_TRUE(prueba::contiene(titulo, FechaTitulo(prestamos.desde).utf8_string() + " AL " + Fecha::Today().texto())) << titulo;
+
+    dlgRecuperacionFecha recuperacion(nullptr);
+    recuperacion.desde->SetValue(wxDateTime::Today() - wxDateSpan::Years(3));
+    prueba::herramienta(recuperacion, dlgRecuperacionFecha::kIdActualizar);
+    EXPECT_EQ(ultima("frecuperacionfecha"),
+              "select * from frecuperacionfecha(1, '" + desde + "', '" + hoy() + "', '', '', '', 0);");
+    EXPECT_EQ(std::to_string(recuperacion.grid->GetNumberRows()),
+              enCentro("SELECT count(*) FROM abono b WHERE b.estatus = 1 AND b.fecha BETWEEN '" + desde + "' AND current_date "
+                       "AND NOT EXISTS (SELECT 1 FROM foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)"));
+    prueba::herramienta(recuperacion, dlgRecuperacionFecha::kIdCsv);
+    const auto recuperadas = prueba::lineasCrLf(prueba::leerArchivo(archivo("recuperacionfecha.csv")));
+    EXPECT_EQ(recuperadas[0], "REF.|CLAVE|NOMBRE|GRUPO|MONTO|TIPO|CAPITAL|INTERES|MORATORIO|IVA|ATRASO");
+    for (const auto& l : recuperadas) EXPECT_EQ(campos(l), 11u) << l;
+}
+
+TEST_F(ReportesCarteraTest, TheAnalyticFileIsLatin1AndARefusedPeriodKeepsTheRows) {
+    dlgRAnaliticoCreditos dlg(nullptr);
+    prueba::herramienta(dlg, dlgRAnaliticoCreditos::kIdActualizar);
+    const int n = dlg.grid->GetNumberRows();
+    ASSERT_GT(n, 0) << "the demo's loans open at the end of this month";
+    dlg.periodo->ChangeValue("13");
+    wxTEST_DIALOG(prueba::herramienta(dlg, dlgRAnaliticoCreditos::kIdActualizar),
+                  prueba::ExpectError(wxString::Format("El periodo 13/%d no es v", wxDateTime::Today().GetYear())));
+    EXPECT_EQ(dlg.grid->GetNumberRows(), n) << "the rows shown stay";
+    prueba::herramienta(dlg, dlgRAnaliticoCreditos::kIdCsv);
+    const std::string archivoCsv = prueba::leerArchivo(archivo("analiticocreditos.csv"));
+    const auto lineas = prueba::lineasCrLf(archivoCsv);
+    ASSERT_EQ(lineas.size(), static_cast<size_t>(n) + 1);
+    for (const auto& l : lineas) EXPECT_EQ(campos(l), 60u) << l;
+    // A demo borrower's name with Ñ: one byte D1, never the two of UTF-8.
+    EXPECT_TRUE(prueba::contiene(archivoCsv, "MU\xD1OZ"));
+    EXPECT_FALSE(prueba::contiene(archivoCsv, "\xC3\x91"));
+}
+
+TEST_F(ReportesCarteraTest, TheBureauFileHoldsEightyFiveFieldsAndRefusesABrokenValue) {
+    BuroPrueba dlg(nullptr);
+    prueba::herramienta(dlg, dlgBuroCredito::kIdActualizar);
+    EXPECT_EQ(ultima("rburocredito"), "select * from rburocredito(1,'" + hoy() + "');");
+    const int n = dlg.grid->GetNumberRows();
+    ASSERT_GT(n, 0);
+    prueba::herramienta(dlg, dlgBuroCredito::kIdCsv);
+    const auto lineas = prueba::lineasCrLf(prueba::leerArchivo(archivo("reporteburo.csv")));
+    ASSERT_EQ(lineas.size(), static_cast<size_t>(n) + 1);
+    for (const auto& l : lineas) EXPECT_EQ(campos(l), 85u) << l;
+
+    ReportRowArray filas(1, ReportRow(85, TextoReporte("")));
+    filas[0][50] = TextoReporte("IND000009");
+    for (const char* malo : {"CALLE | 3", "CALLE\n3", "CALLE\r3"}) {
+        filas[0][22] = TextoReporte(malo);
+        bool permite = true;
+        wxTEST_DIALOG(permite = dlg.PuedeExportar(filas),
+                      prueba::ExpectError("El campo direcciondo de la cuenta IND000009 contiene"));
+        EXPECT_FALSE(permite) << malo;
+    }
+    filas[0][22] = TextoReporte("CALLE 3");
+    EXPECT_TRUE(dlg.PuedeExportar(filas));
+}
+
+}  // namespace
