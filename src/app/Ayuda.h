@@ -37,6 +37,11 @@ enum SeccionAyuda {
     kAyudaParteSocial = 262,         // the share capital report
     kAyudaActUsuario = 264,          // the users' activity report's own page
     kAyudaBusquedaCuenta = 601,
+    // Money-laundering prevention.
+    kAyudaParametrosPrevencion = 12,   // the prevention parameters
+    kAyudaRiesgoClientes = 21,         // the clients' risk levels (the list)
+    kAyudaRiesgoCliente = 52,          // a client's risk level (the editor)
+    kAyudaPrevencion = 261,            // watch lists, alerts, monitoring and the prevention reports
 };
 
 extern wxHtmlHelpController* gAyuda;

@@ -21,6 +21,9 @@ void DialogoReporte::construye(const Descripcion& d) {
     archivoPdf_ = d.archivoPdf;
     archivoCsv_ = d.archivoCsv;
     trazaActualizar_ = d.trazaActualizar;
+    muestraRechazo_ = d.muestraRechazo;
+    columnasPorBanda_ = d.columnasPorBanda;
+    codificacionCsv_ = d.codificacionCsv;
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
@@ -32,6 +35,11 @@ void DialogoReporte::construye(const Descripcion& d) {
                                   {d.idCsv, d.csv, "CSV", csv_xpm}});
     else
         barra = CrearBarra(this, {actualizar, separador});
+    for (const Herramienta& h : d.extras) {
+        barra->AddSeparator();
+        barra->AddTool(h.id, h.caption, h.imagen, h.ayuda);
+    }
+    if (!d.extras.empty()) barra->Realize();
     if (d.tamanoBarra != wxDefaultSize) barra->SetMinSize(d.tamanoBarra);
     sizer->Add(barra, 0, wxEXPAND, 0);
 
@@ -46,6 +54,7 @@ void DialogoReporte::construye(const Descripcion& d) {
             switch (c.tipo) {
             case Selector::Sucursal:
                 control = sucursal = CrearSelectorSucursal(caja, c.id, 200);
+                if (d.sucursalMayusculas) sucursal->SetValue(sucursal->GetValue().Upper());
                 sucursal->Bind(wxEVT_COMBOBOX, [](wxCommandEvent&) { Trazar("Sucursal"); });
                 break;
             case Selector::Usuario:
@@ -146,8 +155,11 @@ void DialogoReporte::FillGrid() {
     try {
         filas = Leer();
         gResultado.clear();
-    } catch (const ErrorZafre&) {
+    } catch (const ErrorZafre& e) {
         filas.clear();   // no connection or a refused query: nothing to show
+        grid->Mostrar(std::move(filas));
+        if (muestraRechazo_) muestraError(this, fromLatin1(e.what()));
+        return;
     }
     grid->Mostrar(std::move(filas));
 }
@@ -162,7 +174,10 @@ void DialogoReporte::OnPDF(wxCommandEvent&) {
         anchos.push_back(c.anchoPdf);
         alineaciones.push_back(c.alineacion);
     }
-    ExportarPdf(archivoPdf_, TituloPdf(), titulos, anchos, alineaciones, grid->Filas(), apaisado_);
+    if (columnasPorBanda_ > 0)
+        ExportarPdfEnBandas(archivoPdf_, TituloPdf(), titulos, anchos, alineaciones, grid->Filas(), columnasPorBanda_);
+    else
+        ExportarPdf(archivoPdf_, TituloPdf(), titulos, anchos, alineaciones, grid->Filas(), apaisado_);
 }
 
 void DialogoReporte::OnCSV(wxCommandEvent&) {
@@ -173,7 +188,7 @@ void DialogoReporte::OnCSV(wxCommandEvent&) {
         if (columnas++ > 0) encabezado += "|";
         encabezado += c.tituloCsv.empty() ? c.tituloPdf : c.tituloCsv;
     }
-    ExportarCsv(archivoCsv_, encabezado, grid->Filas(), columnas);
+    ExportarCsv(archivoCsv_, encabezado, grid->Filas(), columnas, codificacionCsv_);
 }
 
 int DialogoReporte::ejercicioElegido() const { return ejercicio ? static_cast<int>(enteroDe(ejercicio->GetValue())) : 0; }

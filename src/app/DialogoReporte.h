@@ -75,6 +75,11 @@ public:
         bool apaisado = false;                    // the PDF in landscape
         wxString archivoPdf, archivoCsv;
         std::string trazaActualizar = "Actualizando datos";
+        bool sucursalMayusculas = false;          // the branch selector shows the login branch upper-cased
+        bool muestraRechazo = false;              // a refused query shows its text under "Error"
+        Codificacion codificacionCsv = Codificacion::UTF8;
+        int columnasPorBanda = 0;                 // > 0: the landscape PDF prints its columns in bands of this many
+        std::vector<Herramienta> extras;          // tools after " CSV", a separator before each; the report binds them
 
         // The selector frame: `porFila` cells a row (a label and its control are two).
         void selectores(int porFila, std::vector<Campo> lista) {
@@ -150,4 +155,7 @@ private:
     bool apaisado_ = false;
     wxString archivoPdf_, archivoCsv_;
     std::string trazaActualizar_;
+    bool muestraRechazo_ = false;
+    int columnasPorBanda_ = 0;
+    Codificacion codificacionCsv_ = Codificacion::UTF8;
 };

@@ -28,6 +28,10 @@ wxOwnerDrawnComboBox* CrearSelectorSucursal(wxWindow* padre, int id, int ancho =
 // The id of the cached branch whose name is the text (the last one when several share it); 0 for
 // "<CONSOLIDADO>" and for a name no branch has.
 int SucursalElegida(const wxString& texto);
+// The id of the first cached branch in id order whose name is the text without regard to case (the
+// prevention reports show the login branch upper-cased); 0 for "<CONSOLIDADO>" and for a name no
+// branch has.
+int SucursalElegidaSinMayusculas(const wxString& texto);
 
 // "<TODOS>" then "<series> <name>" of every cached user, in series order, that `incluye` accepts.
 wxOwnerDrawnComboBox* CrearSelectorUsuario(wxWindow* padre, int id, int ancho,
