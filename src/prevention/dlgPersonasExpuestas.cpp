@@ -24,8 +24,16 @@ wxString leeTexto(const wxString& ruta) {
     if (archivo.Error()) throw ErrorZafre(toLatin1("No se pudo leer el archivo " + ruta));
     const char* p = static_cast<const char*>(datos.GetData());
     size_t n = datos.GetDataLen();
+    const wxBOM tipo = wxConvAuto::DetectBOM(p, n);
     size_t bom = 0;
-    const wxBOM tipo = wxConvAuto::DetectBOM(p, n, &bom);
+    switch (tipo) {
+        case wxBOM_UTF32BE:
+        case wxBOM_UTF32LE: bom = 4; break;
+        case wxBOM_UTF16BE:
+        case wxBOM_UTF16LE: bom = 2; break;
+        case wxBOM_UTF8: bom = 3; break;
+        default: break;
+    }
     wxString texto;
     switch (tipo) {
         case wxBOM_UTF32BE: texto = wxString(p + bom, wxMBConvUTF32BE(), n - bom); break;

@@ -17,6 +17,7 @@
 #include "Caches.h"
 #include "RejillaReporte.h"
 #include "dlgAnalisisAlertas.h"
+#include "dlgBusqueda.h"
 #include "dlgClientePLD.h"
 #include "dlgClientePLDGrid.h"
 #include "dlgMonitoreoOperaciones.h"
@@ -125,11 +126,12 @@ TEST_F(PrevencionTest, UpperCasedPresetFindsTheLoginBranch) {
 
 // A deposit dated before the first exchange rate: the report says so instead of showing nothing.
 TEST_F(PrevencionTest, MissingRateIsShownUnderErrorNotAsAnEmptyReport) {
-    enCentro("DELETE FROM tipocambio WHERE fecha = '2031-01-01'; INSERT INTO tipocambio VALUES ('2031-01-20', 20)");
+    enCentro("UPDATE movimiento SET fecha = '1990-01-10' WHERE clienteid = (SELECT id FROM cliente WHERE clave = 'PLDT-1')");
     dlgROPI dlg(nullptr);
-    enero(dlg);
+    dlg.desde->SetValue(wxDateTime(1, wxDateTime::Jan, 1990));
+    dlg.hasta->SetValue(wxDateTime(31, wxDateTime::Jan, 2031));
     wxTEST_DIALOG(prueba::herramienta(dlg, ReporteOperaciones::kIdActualizar),
-                  prueba::error(wxString::FromUTF8("No hay tipo de cambio del dólar al 10/01/2031")));
+                  prueba::error(wxString::FromUTF8("No hay tipo de cambio del dólar al 10/01/1990")));
     EXPECT_EQ(dlg.grid->GetNumberRows(), 0);
 }
 
@@ -163,7 +165,9 @@ TEST_F(PrevencionTest, LayoutFilesCarryTheServersValuesByteForByte) {
         EXPECT_EQ(prueba::leerArchivo(archivo), esperado);
         for (const std::string& linea : prueba::lineasCrLf(prueba::leerArchivo(archivo)))
             EXPECT_EQ(std::count(linea.begin(), linea.end(), ';'), c.campos - 1) << linea;
-        if (std::string(c.funcion) != "ropp") EXPECT_NE(esperado, "") << "the planted month meets the rule";
+        if (std::string(c.funcion) != "ropp") {
+            EXPECT_NE(esperado, "") << "the planted month meets the rule";
+        }
     }
     EXPECT_TRUE(prueba::contiene(prueba::leerArchivo(archivo("ropi.003")), "\xC3\x91" "AND\xC3\x9A;PE\xC3\x91" "A;L\xC3\x93PEZ;"));
     EXPECT_TRUE(abiertos.empty()) << "a layout file is not opened";
@@ -177,8 +181,8 @@ TEST_F(PrevencionTest, LayoutLineWithAnotherFieldCountIsRefusedNamingTheRow) {
         std::string mensaje;
     };
     const std::vector<Caso> casos = {
-        {{{"1", "A"}, {"2", "B;C"}}, "La fila 2 del archivo x.003 tiene 3 campos en lugar de 2"},
-        {{{"1", "A\r\nB"}}, "La fila 1 del archivo x.003 parte su línea en dos"},
+        {{{"1", "A"}, {"2", "B;C"}}, "La fila 2 del archivo " + archivo("x.003") + " tiene 3 campos en lugar de 2"},
+        {{{"1", "A\r\nB"}}, "La fila 1 del archivo " + archivo("x.003") + " parte su línea en dos"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensaje);
