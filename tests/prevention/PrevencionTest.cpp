@@ -297,3 +297,32 @@ TEST_F(PrevencionTest, RiskLevelListReplacesItsRowsOnEveryFill) {
 }
 
 }  // namespace
+
+namespace {
+
+// F1 of each prevention dialog opens its page of the help book.
+TEST_F(PrevencionTest, F1OpensEachDialogsPage) {
+    prueba::LibroAyuda libro;
+    ASSERT_TRUE(libro.abierto);
+    struct Caso {
+        std::function<std::unique_ptr<wxDialog>()> crea;
+        int ayuda;
+        const char* pagina;
+    };
+    const std::vector<Caso> casos = {
+        {[] { return std::make_unique<dlgParametrosPrevencion>(nullptr); }, dlgParametrosPrevencion::kIdAyuda, "Sucursales"},
+        {[] { return std::make_unique<dlgClientePLDGrid>(nullptr); }, dlgClientePLDGrid::kIdAyuda, "Expedientes de clientes"},
+        {[] { return std::make_unique<dlgClientePLD>(nullptr, -1); }, dlgClientePLD::kIdAyuda, "Nivel de riesgo del cliente"},
+        {[] { return std::make_unique<dlgROPR>(nullptr); }, ReporteOperaciones::kIdAyuda, "Altas, Bajas, Re-Ingresos"},
+        {[] { return std::make_unique<dlgPersonasExpuestas>(nullptr); }, dlgPersonasExpuestas::kIdAyuda,
+         "Altas, Bajas, Re-Ingresos"},
+    };
+    for (const Caso& c : casos) {
+        auto dlg = c.crea();
+        SCOPED_TRACE(dlg->GetTitle().utf8_string());
+        prueba::tecla(*dlg, c.ayuda);
+        EXPECT_EQ(libro.pagina(), wxString::FromUTF8(c.pagina));
+    }
+}
+
+}  // namespace
