@@ -344,9 +344,10 @@ BEGIN
   ), d AS (
     SELECT m.*, min(m.fecha) FILTER (WHERE m.acumulado > v_u)
                   OVER (PARTITION BY m.sucursal, m.clienteid, m.mes) AS diasuma,
-           (SELECT min(l.lista) FROM public.listapld l
-             WHERE l.nombrenormal = m.nombrenormal
-                OR (m.rfc <> '' AND btrim(l.rfc) <> '' AND upper(btrim(l.rfc)) = m.rfc)) AS enlista
+           -- Two lookups, each on its index, rather than one OR that reads the whole list.
+           least((SELECT min(l.lista) FROM public.listapld l WHERE l.nombrenormal = m.nombrenormal),
+                 (SELECT min(l.lista) FROM public.listapld l
+                   WHERE m.rfc <> '' AND btrim(l.rfc) <> '' AND upper(btrim(l.rfc)) = m.rfc)) AS enlista
       FROM m
   ), r AS (
     SELECT 1 AS tipo, 'R' AS regla, d.fecha AS deteccion, d.usd AS suma, d.* FROM d WHERE d.usd > v_monto
@@ -369,13 +370,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.freportepld(p_tipo integer, p_sucursal integer, p_desde date, p_hasta date,
                                                p_monto numeric)
-RETURNS TABLE (tipo text, periodo text, folio text, organo text, clavesujeto text, localidad text, sucursal text,
-               tipooperacion text, instrumento text, cuenta text, monto text, moneda text, fecha text,
-               fechadeteccion text, nacionalidad text, tipopersona text, razonsocial text, nombre text,
-               paterno text, materno text, rfc text, curp text, fechanacimiento text, domicilio text, colonia text,
-               ciudad text, telefono text, actividad text, agente text, agentepaterno text, agentematerno text,
-               agenterfc text, agentecurp text, consecutivo text, cuentarelacionada text, sujetorelacionado text,
-               titular text, titularpaterno text, titularmaterno text, descripcion text, razon text)
+RETURNS SETOF public.tfilaoperacionpld
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_u numeric := interno.fmontousdpld();
@@ -427,13 +422,7 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.ropi(p_sucursal integer, p_fechaini text, p_fechafin text)
-RETURNS TABLE (tipo text, periodo text, folio text, organo text, clavesujeto text, localidad text, sucursal text,
-               tipooperacion text, instrumento text, cuenta text, monto text, moneda text, fecha text,
-               fechadeteccion text, nacionalidad text, tipopersona text, razonsocial text, nombre text,
-               paterno text, materno text, rfc text, curp text, fechanacimiento text, domicilio text, colonia text,
-               ciudad text, telefono text, actividad text, agente text, agentepaterno text, agentematerno text,
-               agenterfc text, agentecurp text, consecutivo text, cuentarelacionada text, sujetorelacionado text,
-               titular text, titularpaterno text, titularmaterno text, descripcion text, razon text)
+RETURNS SETOF public.tfilaoperacionpld
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The unusual operations of the range: split within a month, or of a person on a watch list.
@@ -443,13 +432,7 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.ropp(p_sucursal integer, p_fechaini text, p_fechafin text)
-RETURNS TABLE (tipo text, periodo text, folio text, organo text, clavesujeto text, localidad text, sucursal text,
-               tipooperacion text, instrumento text, cuenta text, monto text, moneda text, fecha text,
-               fechadeteccion text, nacionalidad text, tipopersona text, razonsocial text, nombre text,
-               paterno text, materno text, rfc text, curp text, fechanacimiento text, domicilio text, colonia text,
-               ciudad text, telefono text, actividad text, agente text, agentepaterno text, agentematerno text,
-               agenterfc text, agentecurp text, consecutivo text, cuentarelacionada text, sujetorelacionado text,
-               titular text, titularpaterno text, titularmaterno text, descripcion text, razon text)
+RETURNS SETOF public.tfilaoperacionpld
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The worrying operations of the range: staff members' operations on their own accounts.
@@ -513,9 +496,9 @@ BEGIN
     FROM interno.foperacionespld(p_sucursal, interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD'),
                                  interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD')) o
    WHERE o.nivelriesgo = (SELECT max(n.id) FROM public.nivelriesgo n)
-      OR EXISTS (SELECT 1 FROM public.listapld l
-                  WHERE l.nombrenormal = o.nombrenormal
-                     OR (o.rfc <> '' AND btrim(l.rfc) <> '' AND upper(btrim(l.rfc)) = o.rfc))
+      OR EXISTS (SELECT 1 FROM public.listapld l WHERE l.nombrenormal = o.nombrenormal)
+      OR (o.rfc <> '' AND EXISTS (SELECT 1 FROM public.listapld l
+                                   WHERE btrim(l.rfc) <> '' AND upper(btrim(l.rfc)) = o.rfc))
    ORDER BY o.fecha, o.folio, o.operacion, o.id;
 END;
 $$;

@@ -36,3 +36,14 @@ CREATE TABLE public.listapld (
 CREATE UNIQUE INDEX listapld_entrada ON public.listapld (lista, nombrenormal, upper(btrim(rfc)));
 CREATE INDEX listapld_nombrenormal ON public.listapld (nombrenormal);
 CREATE INDEX listapld_rfc ON public.listapld (upper(btrim(rfc))) WHERE btrim(rfc) <> '';
+
+-- A line of the unusual and worrying operations reports: the 41 values of the regulator's file.
+CREATE TYPE public.tfilaoperacionpld AS (
+  tipo text, periodo text, folio text, organo text, clavesujeto text, localidad text, sucursal text,
+  tipooperacion text, instrumento text, cuenta text, monto text, moneda text, fecha text,
+  fechadeteccion text, nacionalidad text, tipopersona text, razonsocial text, nombre text,
+  paterno text, materno text, rfc text, curp text, fechanacimiento text, domicilio text, colonia text,
+  ciudad text, telefono text, actividad text, agente text, agentepaterno text, agentematerno text,
+  agenterfc text, agentecurp text, consecutivo text, cuentarelacionada text, sujetorelacionado text,
+  titular text, titularpaterno text, titularmaterno text, descripcion text, razon text
+);
