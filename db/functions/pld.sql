@@ -326,7 +326,7 @@ BEGIN
   -- month's dollars of the sums.
   PERFORM interno.fverificatipocambio(p_sucursal, p_desde, p_hasta);
   RETURN QUERY
-  WITH tc AS (
+  WITH tc AS MATERIALIZED (
     SELECT d::date AS fecha,
            (SELECT t.pesospordolar FROM public.tipocambio t WHERE t.fecha <= d::date ORDER BY t.fecha DESC LIMIT 1) AS tasa
       FROM generate_series(p_desde, p_hasta, interval '1 day') d
