@@ -22,5 +22,14 @@ protected:
     void consulta(const char* funcion, const std::string& resto = std::string());
 };
 
+// The ids of the reports whose only parameters are the branch and the two dates (the alert
+// analysis and the common-risk report).
+struct IdsReporteFechas {
+    enum {
+        kIdPdf = 10005, kIdCsv = 10006, kIdActualizar = 10007, kIdSucursal = 10008, kIdDesde = 10009,
+        kIdHasta = 10010, kIdAyuda = 10011
+    };
+};
+
 // The picture of the tools that write or load a list file.
 wxBitmap imagenLayout();

@@ -5,14 +5,9 @@
 
 #include "ReportePrevencion.h"
 
-class dlgAnalisisAlertas : public ReportePrevencion {
+class dlgAnalisisAlertas : public ReportePrevencion, public IdsReporteFechas {
 public:
     explicit dlgAnalisisAlertas(wxWindow* parent);
-
-    enum {
-        kIdPdf = 10005, kIdCsv = 10006, kIdActualizar = 10007, kIdSucursal = 10008, kIdDesde = 10009,
-        kIdHasta = 10010, kIdAyuda = 10011
-    };
 
 protected:
     ReportRowArray Leer() override;

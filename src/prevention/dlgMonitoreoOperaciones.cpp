@@ -20,7 +20,7 @@ dlgMonitoreoOperaciones::dlgMonitoreoOperaciones(wxWindow* parent)
                                  {"Tipo de operacion", 150, T, "TIPO OPERACION", 20},
                                  {"Monto", 150, T, "MONTO", 20},
                                  {"*", WXGRID_DEFAULT_COL_WIDTH, T, "", 0, 0, false},
-                                 {"MovimientoID", 0, T}});
+                                 {"MovimientoID", 0, T, ""}});
     construye(d);
 }
 
