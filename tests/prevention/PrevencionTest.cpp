@@ -326,3 +326,39 @@ TEST_F(PrevencionTest, F1OpensEachDialogsPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The operation reports' PDF prints its 41 (or 32) columns in bands of 13, each a table of its own
+// on a new page, every column inside the landscape Letter page.
+TEST_F(PrevencionTest, OperationReportPdfPrintsItsColumnsInBandsThatFitThePage) {
+    struct Caso {
+        std::function<std::unique_ptr<DialogoReporte>()> crea;
+        const char* archivo;
+        int bandas;
+        const char* ultima;   // the last column's title, on the last band's page
+    };
+    const std::vector<Caso> casos = {
+        {[] { return std::make_unique<dlgROPI>(nullptr); }, "ropi.pdf", 4, "RAZON"},
+        {[] { return std::make_unique<dlgROPR>(nullptr); }, "ropr.pdf", 3, "CURP"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.archivo);
+        auto dlg = c.crea();
+        enero(*dlg);
+        prueba::herramienta(*dlg, ReporteOperaciones::kIdActualizar);
+        ASSERT_EQ(dlg->grid->GetNumberRows(), 1);
+        prueba::herramienta(*dlg, ReporteOperaciones::kIdPdf);
+        const std::string pdf = archivo(c.archivo);
+        ASSERT_TRUE(prueba::pdfValido(pdf));
+        EXPECT_EQ(prueba::paginasPdf(pdf), c.bandas);
+        const std::string segunda = prueba::textoPdf(pdf, 2);
+        EXPECT_FALSE(prueba::contiene(segunda, "ORGANO")) << "the first band's columns stay on its page";
+        EXPECT_TRUE(prueba::contiene(segunda, "NACIONALIDAD")) << segunda;
+        for (int p = 1; p <= c.bandas; ++p)
+            for (const prueba::Palabra& w : prueba::palabrasPdf(pdf, p)) EXPECT_LE(w.x1, 279.4) << w.texto << " p. " << p;
+        EXPECT_TRUE(prueba::contiene(prueba::textoPdf(pdf, c.bandas), c.ultima));
+    }
+}
+
+}  // namespace
