@@ -125,3 +125,423 @@ LANGUAGE sql STABLE AS $$
    WHERE p_id IS NULL OR p.id = p_id
    ORDER BY p.id;
 $$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Watch lists.
+
+CREATE OR REPLACE FUNCTION public.spersonasexpuestas()
+RETURNS TABLE (nombre text, paterno text, materno text, rfc text, alias1 text, alias2 text, tipolista text)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Every person on the watch lists, by list, surnames and name.
+  RETURN QUERY
+  SELECT l.nombre::text, l.paterno::text, l.materno::text, l.rfc::text, l.alias1::text, l.alias2::text,
+         CASE WHEN l.lista = 1 THEN 'OFAC' ELSE 'PEP' END
+    FROM public.listapld l
+   ORDER BY l.lista, l.nombrenormal, l.id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ilistapld(p_lista integer, p_nombre text, p_paterno text, p_materno text,
+                                            p_rfc text, p_alias1 text, p_alias2 text)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_id integer;
+  v_nombre text := btrim(coalesce(p_nombre, ''));
+  v_paterno text := btrim(coalesce(p_paterno, ''));
+  v_materno text := btrim(coalesce(p_materno, ''));
+  v_rfc text := upper(btrim(coalesce(p_rfc, '')));
+  v_lista text := CASE WHEN p_lista = 1 THEN 'OFAC' ELSE 'PEP' END;
+BEGIN
+  -- Adds a person to a watch list; the same person (normalised name and RFC) once per list.
+  IF v_nombre = '' AND v_paterno = '' THEN
+    RAISE EXCEPTION 'No ha especificado el nombre de la persona de la lista';
+  END IF;
+  IF length(v_nombre) > 50 OR length(v_paterno) > 30 OR length(v_materno) > 30 OR length(v_rfc) > 14
+     OR length(btrim(coalesce(p_alias1, ''))) > 50 OR length(btrim(coalesce(p_alias2, ''))) > 50 THEN
+    RAISE EXCEPTION 'Un dato de % % es más largo de lo permitido (nombre y alias 50, apellidos 30, RFC 14)',
+      v_nombre, v_paterno;
+  END IF;
+  IF EXISTS (SELECT 1 FROM public.listapld l
+              WHERE l.lista = coalesce(p_lista, 0)
+                AND l.nombrenormal = interno.fnombrenormal(v_nombre || ' ' || v_paterno || ' ' || v_materno)
+                AND upper(btrim(l.rfc)) = v_rfc) THEN
+    RAISE EXCEPTION '% % % ya está en la lista %', v_nombre, v_paterno, v_materno, v_lista;
+  END IF;
+  INSERT INTO public.listapld (lista, nombre, paterno, materno, rfc, alias1, alias2)
+  VALUES (coalesce(p_lista, 0), v_nombre, v_paterno, v_materno, v_rfc, btrim(coalesce(p_alias1, '')),
+          btrim(coalesce(p_alias2, '')))
+  RETURNING id INTO v_id;
+  RETURN v_id;
+EXCEPTION
+  WHEN unique_violation THEN
+    RAISE EXCEPTION '% % % ya está en la lista %', v_nombre, v_paterno, v_materno, v_lista;
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Risk levels of the clients, as the list shows them.
+
+CREATE OR REPLACE FUNCTION public.sclientepldgrid()
+RETURNS TABLE (id integer, clave text, nombre text, nivelriesgo text)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Every client's risk level, by client key.
+  RETURN QUERY SELECT * FROM public.sclientepldgrid(NULL::text);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sclientepldgrid(p_clave text)
+RETURNS TABLE (id integer, clave text, nombre text, nivelriesgo text)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The risk level of the client with this key (blanks around it do not count); every client's
+  -- for an empty or null key.
+  RETURN QUERY
+  SELECT p.id, btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
+         n.descripcion::text
+    FROM clientepld p
+    JOIN cliente k ON k.id = p.cliente
+    JOIN public.nivelriesgo n ON n.id = p.nivelriesgo
+   WHERE btrim(coalesce(p_clave, '')) = '' OR k.clave = btrim(p_clave)
+   ORDER BY k.clave, p.id;
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Operations examined by the prevention rules: the cash that folios in force moved.
+
+CREATE OR REPLACE FUNCTION interno.ftextolayout(p_texto text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  -- A value of the regulator's files: no field or line separators inside it, trimmed.
+  SELECT btrim(translate(coalesce(p_texto, ''), E';|\r\n', '    '));
+$$;
+
+CREATE OR REPLACE FUNCTION interno.foperacionespld(p_sucursal integer, p_desde date, p_hasta date)
+RETURNS TABLE (sucursal integer, operacion text, id bigint, folio bigint, serie text, fecha date, tipooperacion text,
+               clienteid integer, cuenta text, monto numeric, clave text, tipopersona integer, nombre text,
+               paterno text, materno text, razonsocial text, nombrenormal text, rfc text, curp text,
+               fechanacimiento date, nacional boolean, domicilio text, colonia text, ciudad text, telefono text,
+               ocupacion integer, nivelriesgo integer, empleado boolean, propia boolean)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_sql text;
+BEGIN
+  -- The cash of deposits, withdrawals and investments (movimiento.efectivo) and of loan payments
+  -- (abono.total) registered by folios in force in the range, with the client each belongs to.
+  -- tipooperacion: 01 deposit, 02 withdrawal, 03 investment, 08 loan payment.
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT o.sucursal, o.operacion, o.id, o.folio, o.serie, o.fecha, o.tipooperacion, o.clienteid, o.cuenta, o.monto,
+           btrim(k.clave)::text, k.tipopersona, k.nombre::text, k.paterno::text, k.materno::text, k.razonsocial::text,
+           k.nombrenormal, upper(btrim(k.rfc))::text, k.curp::text, k.fechanacimiento,
+           EXISTS (SELECT 1 FROM public.estado e WHERE e.estadoid = k.estadonacimiento),
+           concat_ws(' ', nullif(btrim(k.calle), ''), nullif(btrim(k.noexterior), ''), nullif(btrim(k.nointerior), '')),
+           col.nombrecolonia::text, mun.nombremunicipio::text,
+           coalesce(nullif(btrim(k.telefonocasa), ''), nullif(btrim(k.telefonotrabajo), ''),
+                    nullif(btrim(k.celular), ''), nullif(btrim(k.telefonorecados), ''), '')::text,
+           k.ocupacion, pl.nivelriesgo,
+           EXISTS (SELECT 1 FROM public.usuario u WHERE u.cliente = o.clienteid AND u.sucursal = o.sucursal),
+           EXISTS (SELECT 1 FROM public.usuario u WHERE u.cliente = o.clienteid AND u.sucursal = o.sucursal
+                      AND rtrim(u.serie) = rtrim(o.serie))
+      FROM (SELECT b.id AS sucursal, 'M'::text AS operacion, m.movimientoid AS id, m.folio, m.serie::text AS serie,
+                   m.fecha, CASE m.tipo WHEN 'DE' THEN '01' WHEN 'RE' THEN '02' ELSE '03' END AS tipooperacion,
+                   m.clienteid, c.nocontrato::text AS cuenta, m.efectivo AS monto
+              FROM %1$I.movimiento m
+              JOIN %1$I.foliocaja f ON f.folio = m.folio AND f.estatus = 1
+              JOIN %1$I.contrato c ON c.contratoid = m.contratoid
+              CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
+                                            ORDER BY s.id LIMIT 1), 0) AS id) b
+             WHERE m.fecha BETWEEN $1 AND $2 AND m.tipo IN ('DE', 'RE', 'IN') AND m.estatus = 1 AND m.efectivo > 0
+            UNION ALL
+            SELECT b.id, 'A', a.abonoid, a.folio, a.serie::text, a.fecha, '08', a.clienteid,
+                   coalesce(nullif(btrim(p.clave), ''), p.prestamoid::text), a.total
+              FROM %1$I.abono a
+              JOIN %1$I.foliocaja f ON f.folio = a.folio AND f.estatus = 1
+              JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
+              CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
+                                            ORDER BY s.id LIMIT 1), 0) AS id) b
+             WHERE a.fecha BETWEEN $1 AND $2 AND a.estatus = 1) o
+      JOIN %1$I.cliente k ON k.id = o.clienteid
+      LEFT JOIN %1$I.clientepld pl ON pl.cliente = k.id
+      LEFT JOIN %1$I.colonia col ON col.coloniaid = k.colonia
+      LEFT JOIN %1$I.municipio mun ON mun.municipioid = k.municipio$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE v_sql USING p_desde, p_hasta;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fmontousdpld() RETURNS numeric
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_monto numeric;
+BEGIN
+  -- The dollar amount of the prevention rules: that of the first parameters row.
+  SELECT p.montousd INTO v_monto FROM public.parametropld p ORDER BY p.id LIMIT 1;
+  IF v_monto IS NULL THEN
+    RAISE EXCEPTION 'No hay parámetros de prevención: regístrelos en Parámetros de prevención';
+  END IF;
+  RETURN v_monto;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fverificatipocambio(p_sucursal integer, p_desde date, p_hasta date)
+RETURNS void LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_primera date;
+  v_falta date;
+BEGIN
+  -- Refuses a range with an operation dated before the first exchange rate: every operation is
+  -- valued at the latest rate on or before its date.
+  SELECT min(t.fecha) INTO v_primera FROM public.tipocambio t;
+  IF v_primera IS NULL OR v_primera > p_desde THEN
+    SELECT min(o.fecha) INTO v_falta
+      FROM interno.foperacionespld(p_sucursal, p_desde, least(p_hasta, coalesce(v_primera - 1, p_hasta))) o;
+    IF v_falta IS NOT NULL THEN
+      RAISE EXCEPTION 'No hay tipo de cambio del dólar al %', to_char(v_falta, 'DD/MM/YYYY');
+    END IF;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.falertaspld(p_sucursal integer, p_desde date, p_hasta date, p_monto numeric)
+RETURNS TABLE (tipo integer, regla text, deteccion date, suma numeric, usd numeric, lista integer,
+               sucursal integer, operacion text, id bigint, folio bigint, serie text, fecha date, tipooperacion text,
+               clienteid integer, cuenta text, monto numeric, clave text, tipopersona integer, nombre text,
+               paterno text, materno text, razonsocial text, rfc text, curp text, fechanacimiento date,
+               nacional boolean, domicilio text, colonia text, ciudad text, telefono text, ocupacion integer)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_u numeric := interno.fmontousdpld();
+  v_monto numeric := CASE WHEN coalesce(p_monto, 0) <= 0 THEN interno.fmontousdpld() ELSE p_monto END;
+BEGIN
+  -- One row per operation and rule it meets, U being the parameters' dollar amount:
+  --   R  relevant: above p_monto dollars (U when p_monto is 0 or less);
+  --   IF unusual: a client's operations of one calendar month, none above U, adding up to more than U;
+  --   IL unusual: the client's normalised name, or RFC when both have one, is on a watch list;
+  --   PR worrying: a staff member's operation on their own contract or loan that they registered;
+  --   PS worrying: a staff member's own operations adding up to more than U in the month.
+  -- tipo: 1 relevant, 2 unusual, 3 worrying; deteccion: the day the rule was met; suma: the
+  -- month's dollars of the sums.
+  PERFORM interno.fverificatipocambio(p_sucursal, p_desde, p_hasta);
+  RETURN QUERY
+  WITH tc AS MATERIALIZED (
+    SELECT d::date AS fecha,
+           (SELECT t.pesospordolar FROM public.tipocambio t WHERE t.fecha <= d::date ORDER BY t.fecha DESC LIMIT 1) AS tasa
+      FROM generate_series(p_desde, p_hasta, interval '1 day') d
+  ), o AS (
+    SELECT x.*, round(x.monto / tc.tasa, 2) AS usd, date_trunc('month', x.fecha) AS mes
+      FROM interno.foperacionespld(p_sucursal, p_desde, p_hasta) x
+      JOIN tc ON tc.fecha = x.fecha
+  ), m AS (
+    SELECT o.*,
+           max(o.usd) OVER w AS mayor,
+           sum(o.usd) OVER w AS total,
+           sum(o.usd) OVER (w ORDER BY o.fecha, o.operacion, o.id ROWS UNBOUNDED PRECEDING) AS acumulado
+      FROM o
+    WINDOW w AS (PARTITION BY o.sucursal, o.clienteid, o.mes)
+  ), d AS (
+    SELECT m.*, min(m.fecha) FILTER (WHERE m.acumulado > v_u)
+                  OVER (PARTITION BY m.sucursal, m.clienteid, m.mes) AS diasuma,
+           -- Two lookups, each on its index, rather than one OR that reads the whole list.
+           least((SELECT min(l.lista) FROM public.listapld l WHERE l.nombrenormal = m.nombrenormal),
+                 (SELECT min(l.lista) FROM public.listapld l
+                   WHERE m.rfc <> '' AND btrim(l.rfc) <> '' AND upper(btrim(l.rfc)) = m.rfc)) AS enlista
+      FROM m
+  ), r AS (
+    SELECT 1 AS tipo, 'R' AS regla, d.fecha AS deteccion, d.usd AS suma, d.* FROM d WHERE d.usd > v_monto
+    UNION ALL
+    SELECT 2, 'IF', d.diasuma, d.total, d.* FROM d WHERE d.mayor <= v_u AND d.total > v_u
+    UNION ALL
+    SELECT 2, 'IL', d.fecha, d.usd, d.* FROM d WHERE d.enlista IS NOT NULL
+    UNION ALL
+    SELECT 3, 'PR', d.fecha, d.usd, d.* FROM d WHERE d.propia
+    UNION ALL
+    SELECT 3, 'PS', d.diasuma, d.total, d.* FROM d WHERE d.empleado AND NOT d.propia AND d.total > v_u
+  )
+  SELECT r.tipo, r.regla, r.deteccion, r.suma, r.usd, r.enlista, r.sucursal, r.operacion, r.id, r.folio, r.serie,
+         r.fecha, r.tipooperacion, r.clienteid, r.cuenta, r.monto, r.clave, r.tipopersona, r.nombre, r.paterno,
+         r.materno, r.razonsocial, r.rfc, r.curp, r.fechanacimiento, r.nacional, r.domicilio, r.colonia, r.ciudad,
+         r.telefono, r.ocupacion
+    FROM r;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.freportepld(p_tipo integer, p_sucursal integer, p_desde date, p_hasta date,
+                                               p_monto numeric)
+RETURNS SETOF public.tfilaoperacionpld
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_u numeric := interno.fmontousdpld();
+  v_monto numeric := CASE WHEN coalesce(p_monto, 0) <= 0 THEN interno.fmontousdpld() ELSE p_monto END;
+BEGIN
+  -- The rows of the regulator's report of one kind (1 relevant, 2 unusual, 3 worrying): every
+  -- value as the delivery file carries it, numbered from 000001 by date and folio.
+  RETURN QUERY
+  SELECT p_tipo::text,
+         to_char(p_hasta, 'YYYYMM'),
+         lpad((row_number() OVER (ORDER BY a.fecha, a.folio, a.operacion, a.id, a.regla))::text, 6, '0'),
+         interno.ftextolayout(g.claveorgano), interno.ftextolayout(g.claveentidad),
+         coalesce(s.municipio::text, ''), interno.ftextolayout(s.clave),
+         a.tipooperacion, '01', interno.ftextolayout(a.cuenta), to_char(a.monto, 'FM999999999990.00'), '1',
+         to_char(a.fecha, 'YYYYMMDD'), to_char(a.deteccion, 'YYYYMMDD'),
+         CASE WHEN a.nacional THEN '1' ELSE '2' END,
+         CASE WHEN a.tipopersona = 2 THEN '2' ELSE '1' END,
+         CASE WHEN a.tipopersona = 2 THEN interno.ftextolayout(a.razonsocial) ELSE '' END,
+         CASE WHEN a.tipopersona = 2 THEN '' ELSE interno.ftextolayout(a.nombre) END,
+         CASE WHEN a.tipopersona = 2 THEN '' ELSE interno.ftextolayout(a.paterno) END,
+         CASE WHEN a.tipopersona = 2 THEN '' ELSE interno.ftextolayout(a.materno) END,
+         interno.ftextolayout(a.rfc), interno.ftextolayout(a.curp),
+         coalesce(to_char(a.fechanacimiento, 'YYYYMMDD'), ''),
+         interno.ftextolayout(a.domicilio), interno.ftextolayout(a.colonia), interno.ftextolayout(a.ciudad),
+         interno.ftextolayout(a.telefono), a.ocupacion::text,
+         interno.ftextolayout(g.nombreagente), interno.ftextolayout(g.paternoagente),
+         interno.ftextolayout(g.maternoagente), interno.ftextolayout(g.rfcagente), interno.ftextolayout(g.curpagente),
+         '00', '', '', '', '', '',
+         upper(CASE a.regla
+           WHEN 'R' THEN 'OPERACION EN EFECTIVO DE ' || to_char(a.usd, 'FM999999999990.00') || ' USD'
+           WHEN 'IF' THEN 'OPERACIONES FRACCIONADAS DEL MES QUE SUMAN ' || to_char(a.suma, 'FM999999999990.00') || ' USD'
+           WHEN 'IL' THEN 'OPERACION DE PERSONA EN LISTA ' || CASE WHEN a.lista = 1 THEN 'OFAC' ELSE 'PEP' END
+           WHEN 'PR' THEN 'OPERACION DE EMPLEADO REGISTRADA POR EL MISMO DE ' || to_char(a.usd, 'FM999999999990.00') || ' USD'
+           ELSE 'OPERACIONES DE EMPLEADO QUE EN EL MES SUMAN ' || to_char(a.suma, 'FM999999999990.00') || ' USD' END),
+         upper(CASE a.regla
+           WHEN 'R' THEN 'OPERACION RELEVANTE: MAYOR A ' || to_char(v_monto, 'FM999999999990.00') || ' USD'
+           WHEN 'IF' THEN 'OPERACION INUSUAL: OPERACIONES MENORES A ' || to_char(v_u, 'FM999999999990.00')
+                          || ' USD QUE EN EL MES SUMAN ' || to_char(a.suma, 'FM999999999990.00') || ' USD'
+           WHEN 'IL' THEN 'OPERACION INUSUAL: EL CLIENTE COINCIDE CON LA LISTA ' || CASE WHEN a.lista = 1 THEN 'OFAC' ELSE 'PEP' END
+           WHEN 'PR' THEN 'OPERACION PREOCUPANTE: EMPLEADO QUE REGISTRA UNA OPERACION PROPIA'
+           ELSE 'OPERACION PREOCUPANTE: OPERACIONES DE EMPLEADO QUE EN EL MES SUMAN '
+                || to_char(a.suma, 'FM999999999990.00') || ' USD, MAS DE ' || to_char(v_u, 'FM999999999990.00') || ' USD' END)
+    FROM interno.falertaspld(p_sucursal, p_desde, p_hasta, p_monto) a
+    LEFT JOIN public.sucursal s ON s.id = a.sucursal
+    LEFT JOIN LATERAL (SELECT * FROM public.parametropld x ORDER BY x.id LIMIT 1) g ON true
+   WHERE a.tipo = p_tipo
+   ORDER BY a.fecha, a.folio, a.operacion, a.id, a.regla;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ropi(p_sucursal integer, p_fechaini text, p_fechafin text)
+RETURNS SETOF public.tfilaoperacionpld
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The unusual operations of the range: split within a month, or of a person on a watch list.
+  RETURN QUERY SELECT * FROM interno.freportepld(2, p_sucursal, interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD'),
+                                                 interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD'), 0);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ropp(p_sucursal integer, p_fechaini text, p_fechafin text)
+RETURNS SETOF public.tfilaoperacionpld
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The worrying operations of the range: staff members' operations on their own accounts.
+  RETURN QUERY SELECT * FROM interno.freportepld(3, p_sucursal, interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD'),
+                                                 interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD'), 0);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ropr(p_sucursal integer, p_fechaini text, p_fechafin text, p_monto numeric)
+RETURNS TABLE (tipo text, periodo text, folio text, organo text, clavesujeto text, localidad text, sucursal text,
+               tipooperacion text, instrumento text, cuenta text, monto text, moneda text, fecha text,
+               nacionalidad text, tipopersona text, razonsocial text, nombre text, paterno text, materno text,
+               rfc text, curp text, fechanacimiento text, domicilio text, colonia text, ciudad text, telefono text,
+               actividad text, agente text, agentepaterno text, agentematerno text, agenterfc text, agentecurp text)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The relevant operations of the range: each one above p_monto dollars (the parameters'
+  -- amount when p_monto is 0 or less).
+  RETURN QUERY
+  SELECT r.tipo, r.periodo, r.folio, r.organo, r.clavesujeto, r.localidad, r.sucursal, r.tipooperacion, r.instrumento,
+         r.cuenta, r.monto, r.moneda, r.fecha, r.nacionalidad, r.tipopersona, r.razonsocial, r.nombre, r.paterno,
+         r.materno, r.rfc, r.curp, r.fechanacimiento, r.domicilio, r.colonia, r.ciudad, r.telefono, r.actividad,
+         r.agente, r.agentepaterno, r.agentematerno, r.agenterfc, r.agentecurp
+    FROM interno.freportepld(1, p_sucursal, interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD'),
+                             interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD'), p_monto) r;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sanalisisalertas(p_sucursal integer, p_fechaini text, p_fechafin text)
+RETURNS TABLE (fecha text, clave text, nombre text, movimiento text, folio text, serie text, monto text)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- One row per operation of the range and rule it meets (relevant above the parameters' amount,
+  -- unusual, worrying), by date and folio.
+  RETURN QUERY
+  SELECT to_char(a.fecha, 'DD/MM/YYYY'), a.clave,
+         interno.fnombrecliente(a.tipopersona, a.razonsocial, a.nombre, a.paterno, a.materno),
+         CASE a.regla WHEN 'R' THEN 'RELEVANTE'
+                      WHEN 'IF' THEN 'INUSUAL: FRACCIONADA EN EL MES'
+                      WHEN 'IL' THEN 'INUSUAL: PERSONA EN LISTA ' || CASE WHEN a.lista = 1 THEN 'OFAC' ELSE 'PEP' END
+                      WHEN 'PR' THEN 'PREOCUPANTE: OPERACION PROPIA'
+                      ELSE 'PREOCUPANTE: SUMA DEL MES' END,
+         a.folio::text, rtrim(a.serie), to_char(a.monto, 'FM999,999,999,990.00')
+    FROM interno.falertaspld(p_sucursal, interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD'),
+                             interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD'), 0) a
+   ORDER BY a.fecha, a.folio, a.operacion, a.id, a.tipo, a.regla;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.smonitoreooperaciones(p_sucursal integer, p_fechaini text, p_fechafin text)
+RETURNS TABLE (movimientoid bigint, clave text, nombre text, tipooperacion text, monto text)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The cash operations of the range of clients at the highest risk level or on a watch list,
+  -- by date and folio.
+  RETURN QUERY
+  SELECT o.id, o.clave, interno.fnombrecliente(o.tipopersona, o.razonsocial, o.nombre, o.paterno, o.materno),
+         CASE o.tipooperacion WHEN '01' THEN 'DEPOSITO' WHEN '02' THEN 'RETIRO' WHEN '03' THEN 'INVERSION'
+                              ELSE 'PAGO DE PRESTAMO' END,
+         to_char(o.monto, 'FM999,999,999,990.00')
+    FROM interno.foperacionespld(p_sucursal, interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD'),
+                                 interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD')) o
+   WHERE o.nivelriesgo = (SELECT max(n.id) FROM public.nivelriesgo n)
+      OR EXISTS (SELECT 1 FROM public.listapld l WHERE l.nombrenormal = o.nombrenormal)
+      OR (o.rfc <> '' AND EXISTS (SELECT 1 FROM public.listapld l
+                                   WHERE btrim(l.rfc) <> '' AND upper(btrim(l.rfc)) = o.rfc))
+   ORDER BY o.fecha, o.folio, o.operacion, o.id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rriesgocomun(p_sucursal integer, p_fechaini text, p_fechafin text)
+RETURNS TABLE (clave text, nombre text, monto text)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_hasta date := interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD');
+  v_sql text;
+BEGIN
+  -- Per client who is borrower or guarantor (aval) of more than one loan outstanding at the end
+  -- date, the principal those loans still owe then (disbursed amount less the principal paid by
+  -- folios in force up to that day); largest first.
+  PERFORM interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD');
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT * FROM (
+      WITH saldos AS (
+        SELECT p.prestamoid, p.cliente, p.monto - coalesce(c.capital, 0) AS saldo
+          FROM %1$I.prestamo p
+          LEFT JOIN (SELECT a.prestamoid, sum(a.capital) AS capital
+                       FROM %1$I.abono a
+                       JOIN %1$I.foliocaja f ON f.folio = a.folio AND f.estatus = 1
+                      WHERE a.estatus = 1 AND a.fecha <= $1
+                      GROUP BY a.prestamoid) c ON c.prestamoid = p.prestamoid
+         WHERE p.estatus IN (3, 4, 6) AND p.fechaentrega <= $1 AND p.monto - coalesce(c.capital, 0) > 0)
+      SELECT btrim(k.clave)::text AS clave,
+             interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
+             sum(r.saldo) AS saldo
+        FROM (SELECT x.cliente, x.prestamoid, min(x.saldo) AS saldo
+                FROM (SELECT p.cliente, p.prestamoid, p.saldo FROM saldos p
+                      UNION ALL
+                      SELECT v.clienteid, p.prestamoid, p.saldo
+                        FROM %1$I.aval v JOIN saldos p ON p.prestamoid = v.prestamoid
+                       WHERE v.clienteid > 0) x
+               GROUP BY x.cliente, x.prestamoid) r
+        JOIN %1$I.cliente k ON k.id = r.cliente
+       GROUP BY k.id, k.clave, k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno
+      HAVING count(*) > 1) z$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE 'SELECT q.clave, q.nombre, to_char(q.saldo, ''FM999,999,999,990.00'') FROM (' || v_sql
+                       || ') q ORDER BY q.saldo DESC, q.clave' USING v_hasta;
+END;
+$$;

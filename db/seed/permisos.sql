@@ -286,3 +286,14 @@ SELECT interno.fdefinepermiso('rprestamos', ARRAY[503]);
 SELECT interno.fdefinepermiso('rburocredito', ARRAY[504]);
 SELECT interno.fdefinepermiso('ranaliticocreditos', ARRAY[635]);
 SELECT interno.fdefinepermiso('frecuperacionfecha', ARRAY[804]);
+-- Money-laundering prevention: watch lists, client risk levels, alerts, monitoring and the
+-- regulator's reports.
+SELECT interno.fdefinepermiso('spersonasexpuestas', ARRAY[1103]);
+SELECT interno.fdefinepermiso('ilistapld', ARRAY[1103]);
+SELECT interno.fdefinepermiso('sclientepldgrid', ARRAY[1101]);
+SELECT interno.fdefinepermiso('sanalisisalertas', ARRAY[1102]);
+SELECT interno.fdefinepermiso('smonitoreooperaciones', ARRAY[1104]);
+SELECT interno.fdefinepermiso('rriesgocomun', ARRAY[1105]);
+SELECT interno.fdefinepermiso('ropr', ARRAY[1106]);
+SELECT interno.fdefinepermiso('ropi', ARRAY[1107]);
+SELECT interno.fdefinepermiso('ropp', ARRAY[1108]);

@@ -39,6 +39,11 @@ enum SeccionAyuda {
     kAyudaBusquedaCuenta = 601,
     kAyudaBuroCredito = 533,         // the credit-bureau extract
     kAyudaRecuperacion = 842,        // recoveries by date
+    // Money-laundering prevention.
+    kAyudaParametrosPrevencion = 12,   // the prevention parameters
+    kAyudaRiesgoClientes = 21,         // the clients' risk levels (the list)
+    kAyudaRiesgoCliente = 52,          // a client's risk level (the editor)
+    kAyudaPrevencion = 261,            // watch lists, alerts, monitoring and the prevention reports
 };
 
 extern wxHtmlHelpController* gAyuda;

@@ -25,6 +25,8 @@ void DialogoReporte::construye(const Descripcion& d) {
     archivoPdf_ = d.archivoPdf;
     archivoCsv_ = d.archivoCsv;
     trazaActualizar_ = d.trazaActualizar;
+    muestraRechazo_ = d.muestraRechazo;
+    columnasPorBanda_ = d.columnasPorBanda;
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
@@ -38,6 +40,11 @@ void DialogoReporte::construye(const Descripcion& d) {
                                   {d.idCsv, d.csv, "CSV", csv_xpm}});
     else
         barra = CrearBarra(this, {actualizar, separador});
+    for (const Herramienta& h : d.extras) {
+        barra->AddSeparator();
+        barra->AddTool(h.id, h.caption, h.imagen, h.ayuda);
+    }
+    if (!d.extras.empty()) barra->Realize();
     if (d.tamanoBarra != wxDefaultSize) barra->SetMinSize(d.tamanoBarra);
     sizer->Add(barra, 0, wxEXPAND, 0);
 
@@ -52,6 +59,7 @@ void DialogoReporte::construye(const Descripcion& d) {
             switch (c.tipo) {
             case Selector::Sucursal:
                 control = sucursal = CrearSelectorSucursal(caja, c.id, 200);
+                if (d.sucursalMayusculas) sucursal->SetValue(sucursal->GetValue().Upper());
                 sucursal->Bind(wxEVT_COMBOBOX, [](wxCommandEvent&) { Trazar("Sucursal"); });
                 break;
             case Selector::Usuario:
@@ -161,6 +169,9 @@ void DialogoReporte::FillGrid() {
             return;
         }
         filas.clear();   // no connection or a refused query: nothing to show
+        grid->Mostrar(std::move(filas));
+        if (muestraRechazo_) muestraError(this, fromLatin1(e.what()));
+        return;
     }
     grid->Mostrar(std::move(filas));
 }
@@ -176,7 +187,10 @@ void DialogoReporte::OnPDF(wxCommandEvent&) {
         alineaciones.push_back(c.alineacion);
     }
     if (!PuedeExportar(grid->Filas())) return;
-    ExportarPdf(archivoPdf_, TituloPdf(), titulos, anchos, alineaciones, grid->Filas(), apaisado_, apaisadoL2_);
+    if (columnasPorBanda_ > 0)
+        ExportarPdfEnBandas(archivoPdf_, TituloPdf(), titulos, anchos, alineaciones, grid->Filas(), columnasPorBanda_);
+    else
+        ExportarPdf(archivoPdf_, TituloPdf(), titulos, anchos, alineaciones, grid->Filas(), apaisado_, apaisadoL2_);
 }
 
 void DialogoReporte::OnCSV(wxCommandEvent&) {

@@ -81,6 +81,10 @@ public:
         Codificacion codificacionCsv = Codificacion::UTF8;
         wxString archivoPdf, archivoCsv;
         std::string trazaActualizar = "Actualizando datos";
+        bool sucursalMayusculas = false;          // the branch selector shows the login branch upper-cased
+        bool muestraRechazo = false;              // a refused query shows its text under "Error"
+        int columnasPorBanda = 0;                 // > 0: the landscape PDF prints its columns in bands of this many
+        std::vector<Herramienta> extras;          // tools after " CSV", a separator before each; the report binds them
 
         // The selector frame: `porFila` cells a row (a label and its control are two).
         void selectores(int porFila, std::vector<Campo> lista) {
@@ -165,4 +169,6 @@ private:
     Codificacion codificacionCsv_ = Codificacion::UTF8;
     wxString archivoPdf_, archivoCsv_;
     std::string trazaActualizar_;
+    bool muestraRechazo_ = false;
+    int columnasPorBanda_ = 0;
 };

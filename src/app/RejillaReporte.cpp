@@ -1,5 +1,7 @@
 #include "RejillaReporte.h"
 
+#include <algorithm>
+
 #include <wx/dialog.h>
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
@@ -175,6 +177,37 @@ void ExportarPdf(const wxString& archivo, const wxString& titulo, const ReportTi
             printTable(reporte, titulos, filas, anchos, alineaciones, columnas);
             reporte.SaveAsFile(archivo);
         }
+    } catch (const ErrorZafre& e) {
+        muestraError(nullptr, fromLatin1(e.what()));
+        return;
+    }
+    abreOAvisa(archivo);
+}
+
+void ExportarPdfEnBandas(const wxString& archivo, const wxString& titulo, const ReportTitles& titulos,
+                         const ReportWidths& anchos, const ReportAligns& alineaciones, const ReportRowArray& filas,
+                         int porBanda) {
+    try {
+        borrar(archivo);
+        pdfReporteL reporte(titulo);
+        reporte.AliasNbPages("{nb}");
+        const size_t total = titulos.size();
+        const size_t banda = static_cast<size_t>(std::max(1, porBanda));
+        for (size_t desde = 0; desde < total; desde += banda) {
+            const size_t hasta = std::min(total, desde + banda);
+            const ReportTitles t(titulos.begin() + desde, titulos.begin() + hasta);
+            const ReportWidths a(anchos.begin() + desde, anchos.begin() + hasta);
+            const ReportAligns al(alineaciones.begin() + desde, alineaciones.begin() + hasta);
+            ReportRowArray parte;
+            parte.reserve(filas.size());
+            for (const ReportRow& fila : filas) {
+                ReportRow r;
+                for (size_t c = desde; c < hasta; ++c) r.push_back(c < fila.size() ? fila[c] : TextoReporte());
+                parte.push_back(std::move(r));
+            }
+            printTableL(reporte, t, parte, a, al, static_cast<int>(hasta - desde));
+        }
+        reporte.SaveAsFile(archivo);
     } catch (const ErrorZafre& e) {
         muestraError(nullptr, fromLatin1(e.what()));
         return;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Archivos.h"
 #include "Sesion.h"
 #include "Archivos.h"
 #include "TablasReporte.h"
@@ -81,6 +82,11 @@ ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& 
 void ExportarPdf(const wxString& archivo, const wxString& titulo, const ReportTitles& titulos,
                  const ReportWidths& anchos, const ReportAligns& alineaciones, const ReportRowArray& filas,
                  bool apaisado = false, bool apaisadoL2 = false);
+// The same in landscape for a table wider than the page: its columns in bands of `porBanda`, each
+// band a table of its own starting on a new page (the rows of every band in the same order).
+void ExportarPdfEnBandas(const wxString& archivo, const wxString& titulo, const ReportTitles& titulos,
+                         const ReportWidths& anchos, const ReportAligns& alineaciones, const ReportRowArray& filas,
+                         int porBanda);
 // The same in portrait with an information block before the table: `bloque` (label and value
 // lines, drawn with printRows in the widths `anchosBloque`, left-aligned) opens the first page,
 // and the table follows it at once on the same page.

@@ -50,6 +50,13 @@ int SucursalPorNombre(const wxString& texto) {
     return 0;
 }
 
+int SucursalElegidaSinMayusculas(const wxString& texto) {
+    const wxString buscado = texto.Upper();
+    for (const auto& [clave, sucursal] : gMapSucursales)
+        if (fromLatin1(sucursal.nombre).Upper() == buscado) return sucursal.id;
+    return 0;
+}
+
 wxOwnerDrawnComboBox* CrearSelectorUsuario(wxWindow* padre, int id, int ancho,
                                            const std::function<bool(const Usuario&)>& incluye) {
     wxArrayString usuarios;

@@ -31,6 +31,11 @@ int SucursalElegida(const wxString& texto);
 // The same where two cached branches share the name: the first in id order (the lowest id) wins.
 int SucursalPorNombre(const wxString& texto);
 
+// The id of the first cached branch in id order whose name is the text without regard to case (the
+// prevention reports show the login branch upper-cased); 0 for "<CONSOLIDADO>" and for a name no
+// branch has.
+int SucursalElegidaSinMayusculas(const wxString& texto);
+
 // "<TODOS>" then "<series> <name>" of every cached user, in series order, that `incluye` accepts.
 wxOwnerDrawnComboBox* CrearSelectorUsuario(wxWindow* padre, int id, int ancho,
                                            const std::function<bool(const Usuario&)>& incluye);

@@ -3,6 +3,14 @@
 #include "Comandos.h"
 
 #include "dlgAltasBajasGrid.h"
+#include "dlgAnalisisAlertas.h"
+#include "dlgClientePLDGrid.h"
+#include "dlgMonitoreoOperaciones.h"
+#include "dlgParametrosPrevencion.h"
+#include "dlgPersonasExpuestas.h"
+#include "dlgROPI.h"
+#include "dlgROPR.h"
+#include "dlgRRiesgoComun.h"
 #include "dlgApertura.h"
 #include "dlgAutorizacion.h"
 #include "dlgCaja.h"
@@ -79,6 +87,16 @@ struct RegistroDialogos {
             dlgAutorizacion dlg(padre, -1);
             dlg.ShowModal();
         });
+        // Money-laundering prevention.
+        RegistrarDialogo(72, AbrirModal<dlgParametrosPrevencion>);
+        RegistrarDialogo(73, AbrirModal<dlgClientePLDGrid>);
+        RegistrarDialogo(74, AbrirModal<dlgAnalisisAlertas>);
+        RegistrarDialogo(75, AbrirModal<dlgPersonasExpuestas>);
+        RegistrarDialogo(76, AbrirModal<dlgMonitoreoOperaciones>);
+        RegistrarDialogo(77, AbrirModal<dlgRRiesgoComun>);
+        RegistrarDialogo(78, AbrirModal<dlgROPR>);
+        RegistrarDialogo(79, AbrirModal<dlgROPI>);
+        RegistrarDialogo(80, AbrirModal<dlgROPP>);
     }
 } registro;
 

@@ -215,6 +215,28 @@ void escribirCSV(const wxString& archivo, const wxString& encabezado, const Repo
 }
 
 void escribirLayout(const wxString& archivo, const ReportRowArray& filas, int columnas) {
+    // A value holding the separator or a line end would give its line another number of fields:
+    // the regulator refuses the whole file, so nothing is written.
+    for (size_t f = 0; f < filas.size(); ++f) {
+        const ReportRow& fila = filas[f];
+        const size_t n = columnas < 0 ? fila.size() : static_cast<size_t>(columnas);
+        size_t campos = n;
+        bool corte = false;
+        for (size_t c = 0; c < n && c < fila.size(); ++c)
+            for (char ch : fila[c].utf8()) {
+                if (ch == ';') ++campos;
+                if (ch == '\r' || ch == '\n') corte = true;
+            }
+        if (campos != n || corte) {
+            const wxString texto = corte ? wxString::Format("La fila %zu del archivo %s parte su línea en dos: "
+                                                            "no se escribió el archivo",
+                                                            f + 1, archivo)
+                                         : wxString::Format("La fila %zu del archivo %s tiene %zu campos en lugar de %zu: "
+                                                            "no se escribió el archivo",
+                                                            f + 1, archivo, campos, n);
+            throw ErrorZafre(toLatin1(texto));
+        }
+    }
     escribirSeparado(archivo, wxString(), filas, ';', columnas, Codificacion::UTF8);
 }
 

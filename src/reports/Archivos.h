@@ -23,7 +23,9 @@ void escribirSeparado(const wxString& archivo, const wxString& encabezado, const
 void escribirCSV(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas = -1,
                  Codificacion codificacion = Codificacion::UTF8);
 
-// A regulatory layout file: values joined by ";", no header, UTF-8.
+// A regulatory layout file: values joined by ";", no header, UTF-8. A row whose line would not
+// carry `columnas` fields (a value holding ";" or a line end) throws, naming the row, and nothing
+// is written.
 void escribirLayout(const wxString& archivo, const ReportRowArray& filas, int columnas = -1);
 
 // Opens a generated file with the desktop's default application without waiting for it.

@@ -1,0 +1,93 @@
+// Money-laundering prevention over the generated branch GRANDE (bench/gen with gen-pld.sql): each
+// report function over the window's last month (November 2026) beside plain SQL over the same
+// rows, the month's cash operations joined to their clients and summed per client; the common-risk
+// report beside plain SQL summing the outstanding principal per borrower and guarantor; and the
+// unusual-operations layout file beside the function that gives its rows.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Archivos.h"
+#include "Directo.h"
+#include "Medicion.h"
+#include "Sesion.h"
+#include "Valores.h"
+
+namespace {
+
+using bench::env;
+
+void llamar(const std::string& sql) {
+    ejecutar(sql);
+    gResultado.clear();
+}
+
+// The month's cash operations of folios in force joined to their clients, summed per client.
+std::string operacionesPorCliente(const std::string& e) {
+    return "SELECT k.id, k.clave, k.nombre, sum(o.monto) FROM ("
+           "SELECT m.clienteid, m.efectivo AS monto FROM " + e + ".movimiento m JOIN " + e +
+           ".foliocaja f ON f.folio = m.folio AND f.estatus = 1 WHERE m.fecha BETWEEN '2026-11-01' AND '2026-11-30' "
+           "AND m.tipo IN ('DE', 'RE', 'IN') AND m.estatus = 1 AND m.efectivo > 0 "
+           "UNION ALL SELECT a.clienteid, a.total FROM " + e + ".abono a JOIN " + e +
+           ".foliocaja f ON f.folio = a.folio AND f.estatus = 1 WHERE a.fecha BETWEEN '2026-11-01' AND '2026-11-30' "
+           "AND a.estatus = 1) o JOIN " + e + ".cliente k ON k.id = o.clienteid GROUP BY k.id, k.clave, k.nombre";
+}
+
+// The outstanding principal of every loan summed per borrower and per guarantor.
+std::string saldoPorAcreditadoYAval(const std::string& e) {
+    return "WITH s AS (SELECT p.prestamoid, p.cliente, p.monto - coalesce(sum(a.capital), 0) AS saldo FROM " + e +
+           ".prestamo p LEFT JOIN " + e + ".abono a ON a.prestamoid = p.prestamoid AND a.estatus = 1 "
+           "AND a.fecha <= '2026-11-30' WHERE p.estatus IN (3, 4, 6) GROUP BY p.prestamoid) "
+           "SELECT x.cliente, sum(x.saldo) FROM (SELECT cliente, saldo FROM s UNION ALL "
+           "SELECT v.clienteid, s.saldo FROM " + e + ".aval v JOIN s ON s.prestamoid = v.prestamoid) x GROUP BY x.cliente";
+}
+
+}  // namespace
+
+int main() {
+    std::vector<bench::Fila> filas;
+    try {
+        bench::Directo a;
+        const std::string esquema = env("ZAFRE_SUCURSAL", "grande");
+        const int id = std::atoi(a.valor("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").c_str());
+        if (id == 0) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
+        conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
+                 env("ZAFRE_BENCH_USUARIO", "zafre_prueba"), env("ZAFRE_BENCH_PASSWORD", "prueba"));
+        llamar("SET search_path = public, " + esquema);
+        const std::string mes = sqlf("(%i,'2026-11-01', '2026-11-30'", id);
+        const std::string plano = operacionesPorCliente(esquema);
+
+        bench::Silencio silencio;
+        for (const char* f : {"ropi", "ropp", "sanalisisalertas", "smonitoreooperaciones"}) {
+            const std::string sql = std::string("select * from ") + f + mes + ");";
+            filas.push_back(bench::comparar(std::string(f) + ", un mes", [&] { llamar(sql); }, [&] { a.run(plano); }, 1, 7, 1.5));
+        }
+        const std::string relevantes = "select * from ropr" + mes + ",10000.000000);";
+        filas.push_back(bench::comparar("ropr, un mes", [&] { llamar(relevantes); }, [&] { a.run(plano); }, 1, 7, 1.5));
+        const std::string riesgo = "select * from rriesgocomun" + mes + ");";
+        const std::string planoRiesgo = saldoPorAcreditadoYAval(esquema);
+        filas.push_back(bench::comparar("rriesgocomun", [&] { llamar(riesgo); }, [&] { a.run(planoRiesgo); }, 1, 7, 1.5));
+
+        // The layout file of the month's unusual operations beside the query that gives its rows.
+        const std::string ropi = "select * from ropi" + mes + ");";
+        ejecutar(ropi);
+        ReportRowArray reporte;
+        for (int r = 0; r < gResultado.rows(); ++r) {
+            ReportRow fila;
+            for (int c = 0; c < 41; ++c) fila.push_back(fromLatin1(gResultado.value(r, c)));
+            reporte.push_back(std::move(fila));
+        }
+        gResultado.clear();
+        filas.push_back(bench::comparar(sqlf("ropi.003, %zu renglones", reporte.size()),
+                                        [&] { escribirLayout("ropi.003", reporte, 41); }, [&] { llamar(ropi); }, 1, 7, 2.0));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_pld: %s\n", e.what());
+        return 1;
+    }
+    const char* dir = std::getenv("ZAFRE_BENCH_RESULTADOS");
+    bench::informe(filas, dir ? dir : "bench/results");
+    return 0;
+}
