@@ -263,3 +263,9 @@ SELECT interno.fdefinepermiso('rinversiones', ARRAY[702]);
 SELECT interno.fdefinepermiso('rsaldosinversiones', ARRAY[701]);
 SELECT interno.fdefinepermiso('rpartesocial', ARRAY[306]);
 SELECT interno.fdefinepermiso('rsaldomovimientos', ARRAY[307]);
+
+-- General ledger: the voucher printout's last modifier, the fiscal-year close and the balance transfer.
+SELECT interno.fdefinepermiso('fultimousuariomodifico', ARRAY[601]);
+SELECT interno.fdefinepermiso('speriodocierreejercicio', ARRAY[637]);
+SELECT interno.fdefinepermiso('pcierraejercicio', ARRAY[637]);
+SELECT interno.fdefinepermiso('ptraspasasaldos', ARRAY[603]);
