@@ -37,6 +37,10 @@ enum SeccionAyuda {
     kAyudaParteSocial = 262,         // the share capital report
     kAyudaActUsuario = 264,          // the users' activity report's own page
     kAyudaBusquedaCuenta = 601,
+    // General ledger.
+    kAyudaCatalogoCuentas = 601,     // chart of accounts list and editor (with the account search)
+    kAyudaPolizas = 602,             // voucher list, editor, copy and printout
+    kAyudaPeriodos = 22,             // accounting periods and the fiscal-year close
 };
 
 extern wxHtmlHelpController* gAyuda;

@@ -7,8 +7,10 @@
 #include "dlgAutorizacion.h"
 #include "dlgCaja.h"
 #include "dlgCambioPassword.h"
+#include "dlgCatalogoGrid.h"
 #include "dlgClienteGrid.h"
 #include "dlgConexionesActivasGrid.h"
+#include "dlgEjercicio.h"
 #include "dlgEmpresasGrid.h"
 #include "dlgGColonias.h"
 #include "dlgGMunicipios.h"
@@ -17,6 +19,8 @@
 #include "dlgLogAccesoGrid.h"
 #include "dlgProductoaGrid.h"
 #include "dlgParteSocialGrid.h"
+#include "dlgPeriodo.h"
+#include "dlgPolizas.h"
 #include "dlgProcesaInv.h"
 #include "dlgProductopGrid.h"
 #include "dlgRActUsuario.h"
@@ -25,6 +29,7 @@
 #include "dlgSaldosClientesGrid.h"
 #include "dlgSimuladorProductosGrid.h"
 #include "dlgSucursalGrid.h"
+#include "dlgTraspasaSaldos.h"
 #include "dlgUsuarioGrid.h"
 
 namespace {
@@ -68,6 +73,12 @@ struct RegistroDialogos {
             dlgAutorizacion dlg(padre, -1);
             dlg.ShowModal();
         });
+        // General ledger.
+        RegistrarDialogo(38, AbrirModal<dlgCatalogoGrid>);
+        RegistrarDialogo(39, AbrirModal<dlgPolizas>);
+        RegistrarDialogo(40, AbrirModal<dlgPeriodo>);
+        RegistrarDialogo(41, AbrirModal<dlgEjercicio>);
+        RegistrarDialogo(42, AbrirModal<dlgTraspasaSaldos>);
     }
 } registro;
 
