@@ -686,7 +686,8 @@ CREATE OR REPLACE FUNCTION interno.fperiodoabiertoejercicio(p_ejercicio integer)
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_esquema text;
-  v_p record;
+  v_sucursal integer;
+  v_periodo integer;
 BEGIN
   -- Refuses closing a fiscal year while a branch that has not closed it has one of its periods open.
   FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e LOOP
@@ -695,11 +696,11 @@ BEGIN
        WHERE p.ejercicio = $1 AND p.estatus = 1
          AND NOT EXISTS (SELECT 1 FROM %1$I.periodo c WHERE c.sucursal = p.sucursal AND c.ejercicio = $1 AND c.periodo = 13)
        ORDER BY p.sucursal, p.clave LIMIT 1$q$, v_esquema)
-      INTO v_p USING p_ejercicio;
-    IF v_p.sucursal IS NOT NULL THEN
+      INTO v_sucursal, v_periodo USING p_ejercicio;
+    IF v_sucursal IS NOT NULL THEN
       RAISE EXCEPTION 'La sucursal % tiene abierto el periodo %/%: ciérrelo antes de cerrar el ejercicio',
-        coalesce((SELECT r.nombre FROM interno.fsucursalesregistradas() r WHERE r.sucursal = v_p.sucursal),
-                 v_p.sucursal::text), v_p.periodo, p_ejercicio;
+        coalesce((SELECT r.nombre FROM interno.fsucursalesregistradas() r WHERE r.sucursal = v_sucursal),
+                 v_sucursal::text), v_periodo, p_ejercicio;
     END IF;
   END LOOP;
 END;
