@@ -436,11 +436,10 @@ DECLARE
 BEGIN
   -- Opens a branch's period in the schema on the path: the month after its latest period (any
   -- month for its first; January after December or the year's closing period), or again its
-  -- latest closed period, whose kept balances are dropped. A closed year stays closed.
+  -- latest closed period, whose kept balances are dropped. A closed year stays closed; its
+  -- closing period (13) is the year-end close's alone.
   IF p_sucursal IS NULL OR p_sucursal < 1 THEN
     RAISE EXCEPTION 'No ha especificado la sucursal';
-  ELSIF p_periodo = 13 THEN
-    RAISE EXCEPTION 'El periodo 13 es el del cierre del ejercicio: se abre y se cierra al cerrar el ejercicio';
   ELSIF p_periodo IS NULL OR p_periodo NOT BETWEEN 1 AND 12 THEN
     RAISE EXCEPTION 'El periodo % no es válido: los periodos son los meses, de 1 a 12', p_periodo;
   ELSIF p_ejercicio IS NULL OR p_ejercicio NOT BETWEEN 1900 AND 9999 THEN
@@ -770,6 +769,7 @@ DECLARE
   v_cuentas char(40)[];
   v_efectos numeric[];
   v_resumen boolean[];
+  v_tabla text;
 BEGIN
   -- Adds a voucher booked in an earlier period to the opening and closing balances kept by the
   -- branch's periods closed after it, posting and summary accounts alike.
@@ -791,21 +791,23 @@ BEGIN
     RETURN;
   END IF;
 
-  INSERT INTO saldo AS s (periodo, cuenta, inicial, cargos, abonos, final)
-  SELECT q.id, e.cuenta, e.efecto, 0, 0, e.efecto
-    FROM periodo q CROSS JOIN unnest(v_cuentas, v_efectos, v_resumen) AS e(cuenta, efecto, resumen)
-   WHERE q.sucursal = p_sucursal AND q.estatus = 0 AND q.clave > p_clave AND NOT e.resumen
-  ON CONFLICT (periodo, cuenta) DO UPDATE SET inicial = s.inicial + excluded.inicial, final = s.final + excluded.final;
+  -- Posting accounts in saldo, summary accounts in saldoresumen.
+  FOREACH v_tabla IN ARRAY ARRAY['saldo', 'saldoresumen'] LOOP
+    EXECUTE format($q$
+      INSERT INTO %1$I AS s (periodo, cuenta, inicial, cargos, abonos, final)
+      SELECT q.id, e.cuenta, e.efecto, 0, 0, e.efecto
+        FROM periodo q CROSS JOIN unnest($1, $2, $3) AS e(cuenta, efecto, resumen)
+       WHERE q.sucursal = $4 AND q.estatus = 0 AND q.clave > $5 AND e.resumen = $6
+      ON CONFLICT (periodo, cuenta) DO UPDATE SET inicial = s.inicial + excluded.inicial, final = s.final + excluded.final
+      $q$, v_tabla)
+      USING v_cuentas, v_efectos, v_resumen, p_sucursal, p_clave, v_tabla = 'saldoresumen';
+  END LOOP;
+  -- A posting account left with nothing in a period is not kept, as the period's own close does.
   DELETE FROM saldo s
    USING periodo q
    WHERE s.periodo = q.id AND q.sucursal = p_sucursal AND q.estatus = 0 AND q.clave > p_clave
      AND s.cuenta = ANY (v_cuentas)
      AND s.inicial = 0 AND s.cargos = 0 AND s.abonos = 0 AND s.final = 0;
-  INSERT INTO saldoresumen AS s (periodo, cuenta, inicial, cargos, abonos, final)
-  SELECT q.id, e.cuenta, e.efecto, 0, 0, e.efecto
-    FROM periodo q CROSS JOIN unnest(v_cuentas, v_efectos, v_resumen) AS e(cuenta, efecto, resumen)
-   WHERE q.sucursal = p_sucursal AND q.estatus = 0 AND q.clave > p_clave AND e.resumen
-  ON CONFLICT (periodo, cuenta) DO UPDATE SET inicial = s.inicial + excluded.inicial, final = s.final + excluded.final;
 END;
 $$;
 

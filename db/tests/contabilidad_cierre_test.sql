@@ -159,8 +159,7 @@ SELECT throws_ok($$SELECT pcierraperiodo(9101, 2062, 13, 'TST')$$, 'P0001',
                  'El periodo 13 es el del cierre del ejercicio: se abre y se cierra al cerrar el ejercicio',
                  'the closing period is not closed by hand');
 SELECT throws_ok($$SELECT pabreperiodo(9101, 2062, 13, 'TST')$$, 'P0001',
-                 'El periodo 13 es el del cierre del ejercicio: se abre y se cierra al cerrar el ejercicio',
-                 'nor opened');
+                 'El periodo 13 no es válido: los periodos son los meses, de 1 a 12', 'nor opened');
 SELECT throws_ok($$SELECT pcierraejercicio('3204', 'TST', 2099)$$, 'P0001',
                  'El ejercicio 2099 no tiene periodos: no hay nada que cerrar', 'a year without periods has nothing to close');
 SELECT throws_ok($$SELECT pcierraejercicio('3204', '', 2062)$$, 'P0001', 'No ha especificado la serie', 'the series is required');

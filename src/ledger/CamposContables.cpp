@@ -41,3 +41,22 @@ int sucursalDeTexto(const wxString& texto) {
     auto it = entradaConTexto(gMapSucursales, texto, [](const Sucursal& s) { return fromLatin1(s.nombre); });
     return it == gMapSucursales.end() ? 0 : it->second.id;
 }
+
+void campoFijo(wxTextCtrl* campo) {
+    campo->SetEditable(false);
+    campo->SetBackgroundColour(wxColour(237, 236, 235));
+    campo->SetForegroundColour(wxColour(0, 0, 255));
+}
+
+void registraYCierra(wxDialog* dialogo, const std::function<void()>& escritura) {
+    try {
+        BloqueTransaccion bloque;
+        escritura();
+        bloque.commit();
+    } catch (const ErrorZafre& e) {
+        muestraFallo(dialogo, e);
+        return;
+    }
+    avisaRegistroExitoso(dialogo);
+    dialogo->Close(true);
+}

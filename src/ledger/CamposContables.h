@@ -7,6 +7,7 @@
 #include <wx/odcombo.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <string>
 
 #include "Catalogo.h"
@@ -34,3 +35,10 @@ void anchoFijo(wxTextCtrl* campo, int pixeles);
 // The id of the first cached branch (in id order) whose name is the text; 0 when none is
 // ("<CONSOLIDADO>", or a text no branch has), which the server refuses where a branch is needed.
 int sucursalDeTexto(const wxString& texto);
+
+// A field the form fills itself, shown grey with blue text (the voucher's series and number).
+void campoFijo(wxTextCtrl* campo);
+
+// The write of a dialog that closes after it: `escritura` runs in one transaction; a refusal rolls
+// it back and is shown, and the dialog stays open; otherwise "Registro Exitoso" and the dialog closes.
+void registraYCierra(wxDialog* dialogo, const std::function<void()>& escritura);

@@ -3,6 +3,7 @@
 #include <wx/grid.h>
 #include <wx/stattext.h>
 
+#include "CamposContables.h"
 #include "Catalogo.h"
 #include "Forma.h"
 #include "Imagenes.h"
@@ -24,9 +25,7 @@ wxTextCtrl* total(wxWindow* padre) {
     auto* campo = new wxTextCtrl(padre, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_RIGHT);
     campo->SetMaxLength(12);
     anchoParaCeros(campo, 13);
-    campo->SetEditable(false);
-    campo->SetBackgroundColour(wxColour(237, 236, 235));
-    campo->SetForegroundColour(wxColour(0, 0, 255));
+    campoFijo(campo);
     return campo;
 }
 

@@ -2,6 +2,7 @@
 
 #include <wx/grid.h>
 
+#include "Ayuda.h"
 #include "Forma.h"
 #include "Registro.h"
 
@@ -64,4 +65,25 @@ std::vector<int> filasMarcadas(wxGrid* grid) {
     for (int r = 0; r < grid->GetNumberRows(); ++r)
         if (enteroCelda(grid, r, kColProcesar) == 1) filas.push_back(r);
     return filas;
+}
+
+DialogoPeriodos::DialogoPeriodos(wxWindow* parent, const wxString& titulo)
+    : wxDialog(parent, wxID_ANY, titulo, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {}
+
+void DialogoPeriodos::construye(std::initializer_list<Herramienta> herramientas, int idActualizar, int idAyuda,
+                                const std::function<void(MarcoCampos&)>& campos) {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(sizer);
+    sizer->Add(CrearBarra(this, herramientas), 0, wxEXPAND, 0);
+    MarcoCampos marco(this, sizer, 4);
+    campos(marco);
+    grid = creaRejillaPeriodos(this);
+    sizer->Add(grid, 1, wxEXPAND, 0);
+    sizer->Fit(this);
+    CentreOnScreen(wxBOTH);
+    teclasDialogo(this);
+    poneTeclas(this, {{WXK_F2, idActualizar}, {WXK_F1, idAyuda}});
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { LlenaGrid(); }, idActualizar);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { LlenaGrid(); }, idActualizar);
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { MostrarAyuda(kAyudaPeriodos); }, idAyuda);
 }

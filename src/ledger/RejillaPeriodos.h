@@ -3,11 +3,16 @@
 // tick box, unticked after every fill.
 #pragma once
 
+#include <wx/dialog.h>
+
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "Forma.h"
+
 class wxGrid;
-class wxWindow;
 
 enum ColumnaPeriodo { kColSucursal = 0, kColNombre, kColPeriodoID, kColEjercicio, kColPeriodo, kColEstatus, kColProcesar };
 
@@ -21,3 +26,19 @@ std::vector<int> filasMarcadas(wxGrid* grid);
 
 // The integer of a cell.
 int enteroCelda(wxGrid* grid, int fila, int columna);
+
+// The shape of both dialogs: a toolbar whose first tool refreshes the listing (F2), a frame of
+// fields, the grid, and F1 for the help section of the periods.
+class DialogoPeriodos : public wxDialog {
+public:
+    wxGrid* grid = nullptr;
+    void LlenaGrid() { llenaRejillaPeriodos(grid, Listado()); }
+
+protected:
+    DialogoPeriodos(wxWindow* parent, const wxString& titulo);
+    // Builds the toolbar (its first tool refreshes), the frame `campos` fills, and the grid.
+    void construye(std::initializer_list<Herramienta> herramientas, int idActualizar, int idAyuda,
+                   const std::function<void(MarcoCampos&)>& campos);
+    // The listing's statement for the fields as they are now.
+    virtual std::string Listado() const = 0;
+};

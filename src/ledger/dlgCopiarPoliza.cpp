@@ -1,6 +1,6 @@
 #include "dlgCopiarPoliza.h"
 
-#include "Forma.h"
+#include "CamposContables.h"
 #include "Imagenes.h"
 #include "Poliza.h"
 #include "SelectorReporte.h"
@@ -19,9 +19,7 @@ dlgCopiarPoliza::dlgCopiarPoliza(wxWindow* parent, long poliza)
     marco.agrega(fecha);
     marco.filaVacia();
     serie = marco.texto("Serie:", kIdTexto, 6, 5);
-    serie->SetEditable(false);
-    serie->SetBackgroundColour(wxColour(237, 236, 235));
-    serie->SetForegroundColour(wxColour(0, 0, 255));
+    campoFijo(serie);
     serie->ChangeValue(fromLatin1(gSerieUsuario));
     sizer->Fit(this);
     SetMinSize(GetSize());

@@ -3,23 +3,23 @@
 // that a refusal leaves none of them closed.
 #pragma once
 
-#include <wx/dialog.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
 
-class wxGrid;
+#include "RejillaPeriodos.h"
 
-class dlgEjercicio : public wxDialog {
+class dlgEjercicio : public DialogoPeriodos {
 public:
     enum { kIdActualizar = 10005, kIdCerrar = 10006, kIdEjercicio = 10007, kIdCuenta = 10008, kIdBuscar = 10009,
            kIdAyuda = 10010 };
 
     explicit dlgEjercicio(wxWindow* parent);
 
-    void LlenaGrid();
     void OnCerrar(wxCommandEvent& event);
 
     wxOwnerDrawnComboBox* cuenta = nullptr;
     wxTextCtrl* ejercicio = nullptr;
-    wxGrid* grid = nullptr;
+
+protected:
+    std::string Listado() const override;
 };

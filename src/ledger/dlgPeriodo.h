@@ -2,25 +2,25 @@
 // the year and month typed. Each ticked row is processed with its own year and month.
 #pragma once
 
-#include <wx/dialog.h>
 #include <wx/textctrl.h>
 
-class wxGrid;
+#include "RejillaPeriodos.h"
 
-class dlgPeriodo : public wxDialog {
+class dlgPeriodo : public DialogoPeriodos {
 public:
     enum { kIdActualizar = 10005, kIdAbrir = 10006, kIdCerrar = 10007, kIdEjercicio = 10008, kIdAyuda = 10009,
            kIdPeriodo = 10010 };
 
     explicit dlgPeriodo(wxWindow* parent);
 
-    void LlenaGrid();
     void OnAbrir(wxCommandEvent& event);
     void OnCerrar(wxCommandEvent& event);
 
     wxTextCtrl* ejercicio = nullptr;
     wxTextCtrl* periodo = nullptr;
-    wxGrid* grid = nullptr;
+
+protected:
+    std::string Listado() const override;
 
 private:
     // Opens (or closes) the period of every ticked row; false after showing a refusal.

@@ -6,18 +6,6 @@
 #include "SelectorCache.h"
 #include "SelectorReporte.h"
 
-namespace {
-
-wxTextCtrl* campoAzul(MarcoCampos& marco, const wxString& etiqueta, int ceros, int maximo, long estilo = 0) {
-    wxTextCtrl* campo = marco.texto(etiqueta, kIdTexto, ceros, maximo, estilo);
-    campo->SetEditable(false);
-    campo->SetBackgroundColour(wxColour(237, 236, 235));
-    campo->SetForegroundColour(wxColour(0, 0, 255));
-    return campo;
-}
-
-}  // namespace
-
 dlgPoliza::dlgPoliza(wxWindow* parent, Poliza registro)
     : DialogoEditor(parent, {"Poliza", kIdGuardar, kIdAyuda, kAyudaPolizas, " F10-Guardar",
                              wxString::FromUTF8("Realizar el registro de la transacción"), "Registrar ?", false}),
@@ -32,9 +20,11 @@ dlgPoliza::dlgPoliza(wxWindow* parent, Poliza registro)
     marco.agrega(fecha);
     tipo = marco.lista("Tipo:", kIdTipo, -1);
     for (const char* entrada : {"Diario", "Ingresos", "Egresos", "Orden"}) tipo->Append(entrada);
-    serie = campoAzul(marco, "Serie:", 4, 3);
+    serie = marco.texto("Serie:", kIdTexto, 4, 3);
+    campoFijo(serie);
     serie->ChangeValue(fromLatin1(gSerieUsuario));
-    numero = campoAzul(marco, "No.:", 11, 10, wxTE_RIGHT);
+    numero = marco.texto("No.:", kIdTexto, 11, 10, wxTE_RIGHT);
+    campoFijo(numero);
     concepto = marco.texto("Concepto:", kIdTexto, 81, 80, wxTE_MULTILINE);
     marco.vacio(8);
 

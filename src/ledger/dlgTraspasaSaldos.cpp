@@ -37,16 +37,9 @@ void dlgTraspasaSaldos::OnSucursal(wxCommandEvent&) {
 
 void dlgTraspasaSaldos::OnProcesar(wxCommandEvent&) {
     if (!preguntaSi(this, "Registrar ?")) return;
-    try {
-        BloqueTransaccion bloque;
+    registraYCierra(this, [this] {
         ejecutar(sqlf("select * from ptraspasasaldos(%i,'%s','%s');", sucursalID,
                       q(cuentaDeTexto(cuentaInicial->GetValue())).c_str(), q(cuentaDeTexto(cuentaFinal->GetValue())).c_str()));
         gResultado.clear();
-        bloque.commit();
-    } catch (const ErrorZafre& e) {
-        muestraFallo(this, e);
-        return;
-    }
-    avisaRegistroExitoso(this);
-    Close(true);
+    });
 }

@@ -51,6 +51,11 @@ protected:
         const std::string marca = "'PRUEBA CONTAB " + std::to_string(getpid()) + " %'";
         prueba::admin("DELETE FROM centro.movipoliza WHERE poliza IN (SELECT id FROM centro.poliza WHERE concepto LIKE " +
                       marca + "); DELETE FROM centro.poliza WHERE concepto LIKE " + marca);
+        borraPeriodosDePrueba();
+    }
+    // The periods the tests open for branches of their own (9201 and up), in years nobody uses.
+    static void borraPeriodosDePrueba() {
+        prueba::admin("DELETE FROM centro.periodo WHERE sucursal BETWEEN 9201 AND 9211 AND ejercicio IN (2070, 2071)");
     }
     // A voucher of today in the login branch written by the server, under the operator's series.
     long polizaDelServidor(const std::string& concepto, int lineas = 2) {
@@ -264,6 +269,7 @@ TEST_F(ContabilidadTest, ThePrintoutHasItsHeadingTotalsAndSignaturesAnd74LinesPu
 }
 
 TEST_F(ContabilidadTest, AYearCloseRefusedAtItsThirdCallClosesNoBranch) {
+    borraPeriodosDePrueba();
     const std::string ramas = "9201, 9202, 9203";
     consulta("SELECT pabreperiodo(s, 2070, 12, 'TST'), pcierraperiodo(s, 2070, 12, 'TST') FROM unnest(ARRAY[" + ramas + "]) s");
     dlgEjercicio dlg(nullptr);
@@ -299,7 +305,6 @@ TEST_F(ContabilidadTest, AYearCloseRefusedAtItsThirdCallClosesNoBranch) {
     wxTEST_DIALOG(herramienta(&dlg, dlgEjercicio::kIdCerrar),
                   ExpectMensaje("Cerrar ejercicio ?", "Pregunta", wxICON_QUESTION, wxID_YES), prueba::exito());
     EXPECT_EQ(consulta("SELECT count(*) FROM periodo WHERE ejercicio = 2070 AND periodo = 13"), "4");
-    consulta("DELETE FROM periodo WHERE ejercicio = 2070 AND sucursal BETWEEN 9201 AND 9204");
 }
 
 TEST_F(ContabilidadTest, TheConsolidatedPickSendsNoBranchAndTheServerAsksForOne) {
@@ -317,6 +322,7 @@ TEST_F(ContabilidadTest, TheConsolidatedPickSendsNoBranchAndTheServerAsksForOne)
 }
 
 TEST_F(ContabilidadTest, PeriodsAreProcessedWithTheYearAndMonthOfTheirRow) {
+    borraPeriodosDePrueba();
     consulta("SELECT pabreperiodo(9211, 2071, 3, 'TST')");
     dlgPeriodo dlg(nullptr);
     dlg.ejercicio->ChangeValue("2071");
@@ -333,7 +339,6 @@ TEST_F(ContabilidadTest, PeriodsAreProcessedWithTheYearAndMonthOfTheirRow) {
                   ExpectMensaje("Cerrar periodos ?", "Pregunta", wxICON_QUESTION, wxID_YES), prueba::exito());
     EXPECT_EQ(consulta("SELECT string_agg(ejercicio || '/' || periodo || ' ' || estatus, ',') FROM periodo WHERE sucursal = 9211"),
               "2071/3 0");
-    consulta("DELETE FROM periodo WHERE sucursal = 9211");
 }
 
 }  // namespace
