@@ -611,6 +611,22 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fsucursaleslibros(p_esquema text)
+RETURNS TABLE (sucursal integer, nombre text)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The branches whose books a branch schema keeps: those the branch table puts there and those
+  -- its periods name, with their names (the id for a branch the table does not know).
+  RETURN QUERY EXECUTE format($q$
+    SELECT b.sucursal, coalesce(r.nombre, b.sucursal::text)
+      FROM (SELECT r.sucursal FROM interno.fsucursalesregistradas() r WHERE r.esquema = $1
+            UNION
+            SELECT DISTINCT q.sucursal FROM %I.periodo q) b
+      LEFT JOIN interno.fsucursalesregistradas() r ON r.sucursal = b.sucursal$q$, p_esquema)
+    USING p_esquema;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.speriodos(p_ejercicio integer, p_periodo integer)
 RETURNS TABLE (sucursal integer, nombre text, periodoid integer, ejercicio integer, periodo integer, estatus integer)
 LANGUAGE plpgsql STABLE AS $$
@@ -621,12 +637,8 @@ BEGIN
   -- not opened yet, period id 0). Branches come from the branch table and from the books themselves.
   FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e LOOP
     RETURN QUERY EXECUTE format($q$
-      SELECT b.sucursal, coalesce(r.nombre, b.sucursal::text), coalesce(p.id, 0), $1, $2,
-             coalesce(p.estatus, 0)::integer
-        FROM (SELECT r.sucursal FROM interno.fsucursalesregistradas() r WHERE r.esquema = $3
-              UNION
-              SELECT DISTINCT q.sucursal FROM %1$I.periodo q) b
-        LEFT JOIN interno.fsucursalesregistradas() r ON r.sucursal = b.sucursal
+      SELECT b.sucursal, b.nombre, coalesce(p.id, 0), $1, $2, coalesce(p.estatus, 0)::integer
+        FROM interno.fsucursaleslibros($3) b
         LEFT JOIN %1$I.periodo p ON p.sucursal = b.sucursal AND p.ejercicio = $1 AND p.periodo = $2
        ORDER BY b.sucursal$q$, v_esquema)
       USING p_ejercicio, p_periodo, v_esquema;
@@ -649,12 +661,9 @@ BEGIN
   -- state; a branch without periods that year shows period 0 and id 0.
   FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e LOOP
     RETURN QUERY EXECUTE format($q$
-      SELECT b.sucursal, coalesce(r.nombre, b.sucursal::text), coalesce(p.id, 0), $1,
-             coalesce(p.periodo, 0)::integer, coalesce(p.estatus, 0)::integer
-        FROM (SELECT r.sucursal FROM interno.fsucursalesregistradas() r WHERE r.esquema = $2
-              UNION
-              SELECT DISTINCT q.sucursal FROM %1$I.periodo q) b
-        LEFT JOIN interno.fsucursalesregistradas() r ON r.sucursal = b.sucursal
+      SELECT b.sucursal, b.nombre, coalesce(p.id, 0), $1, coalesce(p.periodo, 0)::integer,
+             coalesce(p.estatus, 0)::integer
+        FROM interno.fsucursaleslibros($2) b
         LEFT JOIN LATERAL (
           SELECT q.id, q.periodo, CASE WHEN q.periodo = 13 THEN 0 ELSE q.estatus END AS estatus
             FROM %1$I.periodo q
