@@ -2,7 +2,8 @@
 // closed. Closing its open period (November 2026) and reading one period's balances for every
 // account, each beside a plain "SELECT cuenta, sum(...) ... GROUP BY cuenta" over every line up to
 // that period, in the same run. Each close is undone by reopening the period, which drops what the
-// close kept: the branch is left as it was found.
+// close kept. The fiscal years 2023 and 2024 are closed first (and stay closed); closing 2025 and a
+// balance transfer are timed in transactions rolled back.
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -88,6 +89,39 @@ bench::Fila medirSaldos(bench::Directo& a, const Rama& r, int anio, int mes, boo
                            [&] { llamar(saldos(r, anio, mes)); }, [&] { a.run(ref); }, 1, 9, cerrado ? 0.1 : 0);
 }
 
+// Work undone when timed: run inside a transaction that is rolled back.
+void deshecho(const std::string& sql) {
+    beginTransaction();
+    try {
+        llamar(sql);
+    } catch (...) {
+        rollbackTransaction();
+        throw;
+    }
+    rollbackTransaction();
+}
+
+// The close of fiscal year 2025 (its periods closed, and ten of 2026 after it), rolled back, beside
+// the plain sum per account of the year's lines.
+bench::Fila medirCierreEjercicio(bench::Directo& a, const Rama& r) {
+    const std::string ref = "SELECT m.cuenta, sum(m.cargo), sum(m.abono) FROM " + r.esquema + ".movipoliza m WHERE m.periodo IN "
+                            "(SELECT id FROM " + r.esquema + ".periodo WHERE sucursal = " + std::to_string(r.id) +
+                            " AND ejercicio = 2025) GROUP BY m.cuenta";
+    return bench::comparar("cierre del ejercicio 2025 (deshecho)", [&] { deshecho("select * from pcierraejercicio('3204', 'GZZ', 2025);"); },
+                           [&] { a.run(ref); }, 1, 3, 2.0);
+}
+
+// The transfer of the busiest account's balance, rolled back, beside the plain sum of its lines.
+bench::Fila medirTraspaso(bench::Directo& a, const Rama& r) {
+    const std::string origen = a.valor("SELECT btrim(cuenta) FROM " + r.esquema + ".movipoliza GROUP BY cuenta ORDER BY count(*) DESC LIMIT 1");
+    const std::string destino = a.valor("SELECT btrim(cuenta) FROM " + r.esquema + ".catalogo WHERE afectable = 1 AND estatus = 1 "
+                                        "AND btrim(cuenta) <> '" + origen + "' ORDER BY cuenta LIMIT 1");
+    const std::string ref = "SELECT sum(cargo - abono) FROM " + r.esquema + ".movipoliza WHERE cuenta = '" + origen + "'";
+    return bench::comparar("traspaso del saldo de " + origen + " (deshecho)",
+                           [&] { deshecho(sqlf("select * from ptraspasasaldos(%i,'%s','%s');", r.id, origen.c_str(), destino.c_str())); },
+                           [&] { a.run(ref); }, 1, 7, 1.5);
+}
+
 }  // namespace
 
 int main() {
@@ -105,6 +139,12 @@ int main() {
                  env("ZAFRE_BENCH_USUARIO", "zafre_prueba"), env("ZAFRE_BENCH_PASSWORD", "prueba"));
         llamar("SET search_path = public, " + r.esquema);
 
+        // The fiscal years before 2025 closed, as the books of an institution in its third year are
+        // (the server skips a year already closed). Done here and not by bench/gen, whose branch
+        // the synthetic-branch tests expect with its months' periods only.
+        llamar("select * from pcierraejercicio('3204', 'GZZ', 2023);");
+        llamar("select * from pcierraejercicio('3204', 'GZZ', 2024);");
+
         bench::Silencio silencio;
         filas.push_back(medirSaldos(a, r, kAnio, kMes, false));
         filas.push_back(medirSaldos(a, r, kAnioCerrado, kMesCerrado, true));
@@ -118,6 +158,8 @@ int main() {
             throw;
         }
         llamar(reapertura(r));
+        filas.push_back(medirCierreEjercicio(a, r));
+        filas.push_back(medirTraspaso(a, r));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_contabilidad: %s\n", e.what());
         return 1;

@@ -401,9 +401,13 @@ LANGUAGE plpgsql AS $$
 DECLARE
   v_id integer;
 BEGIN
-  -- The open period of a branch that holds a date (held as fperiodoescritura holds it).
+  -- The open period of a branch that holds a date (held as fperiodoescritura holds it). On 31
+  -- December that is the year's closing period (13) while the year-end close has it open.
   SELECT p.id INTO v_id FROM periodo p
-   WHERE p.sucursal = p_sucursal AND p.ejercicio = extract(year FROM p_fecha) AND p.periodo = extract(month FROM p_fecha);
+   WHERE p.sucursal = p_sucursal AND p.ejercicio = extract(year FROM p_fecha)
+     AND (p.periodo = extract(month FROM p_fecha) OR (p.periodo = 13 AND p.estatus = 1 AND p.fechainicio = p_fecha))
+   ORDER BY p.periodo DESC
+   LIMIT 1;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'No se encontro el periodo para la fecha especificada, Verifique !!! (%)', to_char(p_fecha, 'DD/MM/YYYY');
   END IF;
@@ -431,7 +435,9 @@ DECLARE
   v_id integer;
 BEGIN
   -- Opens a branch's period in the schema on the path: the month after its latest period (any
-  -- month for its first), or again its latest closed period, whose kept balances are dropped.
+  -- month for its first; January after December or the year's closing period), or again its
+  -- latest closed period, whose kept balances are dropped. A closed year stays closed; its
+  -- closing period (13) is the year-end close's alone.
   IF p_sucursal IS NULL OR p_sucursal < 1 THEN
     RAISE EXCEPTION 'No ha especificado la sucursal';
   ELSIF p_periodo IS NULL OR p_periodo NOT BETWEEN 1 AND 12 THEN
@@ -442,6 +448,7 @@ BEGIN
     RAISE EXCEPTION 'No ha especificado el usuario';
   END IF;
   PERFORM pg_advisory_xact_lock(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal);
+  PERFORM interno.fejercicioabierto(p_sucursal, p_ejercicio);
 
   SELECT * INTO v_p FROM periodo p WHERE p.sucursal = p_sucursal AND p.clave = v_clave FOR UPDATE;
   IF FOUND THEN
@@ -464,7 +471,7 @@ BEGIN
 
   SELECT * INTO v_ultimo FROM periodo p WHERE p.sucursal = p_sucursal ORDER BY p.clave DESC LIMIT 1;
   IF FOUND THEN
-    v_siguiente := CASE WHEN v_ultimo.periodo = 12 THEN (v_ultimo.ejercicio + 1) * 100 + 1 ELSE v_ultimo.clave + 1 END;
+    v_siguiente := CASE WHEN v_ultimo.periodo >= 12 THEN (v_ultimo.ejercicio + 1) * 100 + 1 ELSE v_ultimo.clave + 1 END;
     IF v_clave <> v_siguiente THEN
       RAISE EXCEPTION 'Los periodos se abren en orden: el siguiente periodo a abrir es %/%',
         v_siguiente % 100, v_siguiente / 100;
@@ -498,35 +505,27 @@ LANGUAGE sql AS $$
   HAVING bool_or(a.ancestro <> a.hoja);
 $$;
 
-CREATE OR REPLACE FUNCTION interno.fcierraperiodo(p_sucursal integer, p_ejercicio integer, p_periodo integer,
-                                                  p_usuario text) RETURNS integer
+CREATE OR REPLACE FUNCTION interno.fejercicioabierto(p_sucursal integer, p_ejercicio integer) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Refuses opening or closing a period of a fiscal year the branch has closed (it has period 13).
+  IF EXISTS (SELECT 1 FROM periodo p WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = 13) THEN
+    RAISE EXCEPTION 'El ejercicio % está cerrado: sus periodos no pueden abrirse ni cerrarse', p_ejercicio;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fguardasaldos(p_periodo integer, p_usuario text) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
   v_p record;
-  v_abierto record;
   v_anterior integer;
 BEGIN
-  -- Closes a branch's period in the schema on the path, in order, and keeps its balances per
-  -- posting account: the previous period's closing plus this period's lines.
-  IF nullif(btrim(p_usuario), '') IS NULL THEN
-    RAISE EXCEPTION 'No ha especificado el usuario';
-  END IF;
-  PERFORM pg_advisory_xact_lock(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal);
-  -- Waits for the vouchers being written in the period; later ones find it closed.
-  SELECT * INTO v_p FROM periodo p
-   WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo FOR UPDATE;
-  IF NOT FOUND THEN
-    RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
-  ELSIF v_p.estatus <> 1 THEN
-    RAISE EXCEPTION 'El periodo %/% ya está cerrado', p_periodo, p_ejercicio;
-  END IF;
-  SELECT * INTO v_abierto FROM periodo p
-   WHERE p.sucursal = p_sucursal AND p.estatus = 1 AND p.clave < v_p.clave ORDER BY p.clave LIMIT 1;
-  IF FOUND THEN
-    RAISE EXCEPTION 'Los periodos se cierran en orden: cierre antes el periodo %/%', v_abierto.periodo, v_abierto.ejercicio;
-  END IF;
+  -- Closes an open period: keeps its balances per posting account (the previous period's closing
+  -- plus this period's lines that are not cancelled) and per summary account.
+  SELECT * INTO v_p FROM periodo p WHERE p.id = p_periodo;
   SELECT p.id INTO v_anterior FROM periodo p
-   WHERE p.sucursal = p_sucursal AND p.clave < v_p.clave ORDER BY p.clave DESC LIMIT 1;
+   WHERE p.sucursal = v_p.sucursal AND p.clave < v_p.clave ORDER BY p.clave DESC LIMIT 1;
 
   INSERT INTO saldo (periodo, cuenta, inicial, cargos, abonos, final)
   SELECT v_p.id, x.cuenta, sum(x.inicial), sum(x.cargos), sum(x.abonos),
@@ -545,6 +544,39 @@ BEGIN
 
   UPDATE periodo p SET estatus = 0, usuariocierra = left(btrim(p_usuario), 3), fechacierra = now()
    WHERE p.id = v_p.id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcierraperiodo(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                                  p_usuario text) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_p record;
+  v_abierto record;
+BEGIN
+  -- Closes a branch's period in the schema on the path, in order, and keeps its balances per
+  -- posting account: the previous period's closing plus this period's lines.
+  IF nullif(btrim(p_usuario), '') IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado el usuario';
+  ELSIF p_periodo = 13 THEN
+    RAISE EXCEPTION 'El periodo 13 es el del cierre del ejercicio: se abre y se cierra al cerrar el ejercicio';
+  END IF;
+  PERFORM pg_advisory_xact_lock(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal);
+  PERFORM interno.fejercicioabierto(p_sucursal, p_ejercicio);
+  -- Waits for the vouchers being written in the period; later ones find it closed.
+  SELECT * INTO v_p FROM periodo p
+   WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
+  ELSIF v_p.estatus <> 1 THEN
+    RAISE EXCEPTION 'El periodo %/% ya está cerrado', p_periodo, p_ejercicio;
+  END IF;
+  SELECT * INTO v_abierto FROM periodo p
+   WHERE p.sucursal = p_sucursal AND p.estatus = 1 AND p.clave < v_p.clave ORDER BY p.clave LIMIT 1;
+  IF FOUND THEN
+    RAISE EXCEPTION 'Los periodos se cierran en orden: cierre antes el periodo %/%', v_abierto.periodo, v_abierto.ejercicio;
+  END IF;
+  PERFORM interno.fguardasaldos(v_p.id, p_usuario);
   RETURN v_p.id;
 END;
 $$;
@@ -579,6 +611,22 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fsucursaleslibros(p_esquema text)
+RETURNS TABLE (sucursal integer, nombre text)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The branches whose books a branch schema keeps: those the branch table puts there and those
+  -- its periods name, with their names (the id for a branch the table does not know).
+  RETURN QUERY EXECUTE format($q$
+    SELECT b.sucursal, coalesce(r.nombre, b.sucursal::text)
+      FROM (SELECT r.sucursal FROM interno.fsucursalesregistradas() r WHERE r.esquema = $1
+            UNION
+            SELECT DISTINCT q.sucursal FROM %I.periodo q) b
+      LEFT JOIN interno.fsucursalesregistradas() r ON r.sucursal = b.sucursal$q$, p_esquema)
+    USING p_esquema;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.speriodos(p_ejercicio integer, p_periodo integer)
 RETURNS TABLE (sucursal integer, nombre text, periodoid integer, ejercicio integer, periodo integer, estatus integer)
 LANGUAGE plpgsql STABLE AS $$
@@ -589,16 +637,293 @@ BEGIN
   -- not opened yet, period id 0). Branches come from the branch table and from the books themselves.
   FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e LOOP
     RETURN QUERY EXECUTE format($q$
-      SELECT b.sucursal, coalesce(r.nombre, b.sucursal::text), coalesce(p.id, 0), $1, $2,
-             coalesce(p.estatus, 0)::integer
-        FROM (SELECT r.sucursal FROM interno.fsucursalesregistradas() r WHERE r.esquema = $3
-              UNION
-              SELECT DISTINCT q.sucursal FROM %1$I.periodo q) b
-        LEFT JOIN interno.fsucursalesregistradas() r ON r.sucursal = b.sucursal
+      SELECT b.sucursal, b.nombre, coalesce(p.id, 0), $1, $2, coalesce(p.estatus, 0)::integer
+        FROM interno.fsucursaleslibros($3) b
         LEFT JOIN %1$I.periodo p ON p.sucursal = b.sucursal AND p.ejercicio = $1 AND p.periodo = $2
        ORDER BY b.sucursal$q$, v_esquema)
       USING p_ejercicio, p_periodo, v_esquema;
   END LOOP;
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Fiscal-year close and balance transfer
+-- ---------------------------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION public.speriodocierreejercicio(p_ejercicio integer)
+RETURNS TABLE (sucursal integer, nombre text, periodoid integer, ejercicio integer, periodo integer, estatus integer)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_esquema text;
+BEGIN
+  -- One row per branch, as speriodos gives them, with where its fiscal year stands: its closing
+  -- period (13, closed) once the year is closed, else its latest period of the year with its
+  -- state; a branch without periods that year shows period 0 and id 0.
+  FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e LOOP
+    RETURN QUERY EXECUTE format($q$
+      SELECT b.sucursal, b.nombre, coalesce(p.id, 0), $1, coalesce(p.periodo, 0)::integer,
+             coalesce(p.estatus, 0)::integer
+        FROM interno.fsucursaleslibros($2) b
+        LEFT JOIN LATERAL (
+          SELECT q.id, q.periodo, CASE WHEN q.periodo = 13 THEN 0 ELSE q.estatus END AS estatus
+            FROM %1$I.periodo q
+           WHERE q.sucursal = b.sucursal AND q.ejercicio = $1
+           ORDER BY q.clave DESC
+           LIMIT 1) p ON true
+       ORDER BY b.sucursal$q$, v_esquema)
+      USING p_ejercicio, v_esquema;
+  END LOOP;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcuentacierre(p_cuenta text) RETURNS char(40)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_cuenta char(40) := interno.fcuentaafectable(p_cuenta);
+BEGIN
+  -- The account that takes a fiscal year's result: a posting, active equity account.
+  IF (SELECT c.rubro FROM catalogo c WHERE c.cuenta = v_cuenta) <> 2 THEN
+    RAISE EXCEPTION 'La cuenta % no es de capital: el resultado del ejercicio se lleva a una cuenta de capital',
+      btrim(v_cuenta);
+  END IF;
+  RETURN v_cuenta;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fperiodoabiertoejercicio(p_ejercicio integer) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_esquema text;
+  v_sucursal integer;
+  v_periodo integer;
+BEGIN
+  -- Refuses closing a fiscal year while a branch that has not closed it has one of its periods open.
+  FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e LOOP
+    EXECUTE format($q$
+      SELECT p.sucursal, p.periodo FROM %1$I.periodo p
+       WHERE p.ejercicio = $1 AND p.estatus = 1
+         AND NOT EXISTS (SELECT 1 FROM %1$I.periodo c WHERE c.sucursal = p.sucursal AND c.ejercicio = $1 AND c.periodo = 13)
+       ORDER BY p.sucursal, p.clave LIMIT 1$q$, v_esquema)
+      INTO v_sucursal, v_periodo USING p_ejercicio;
+    IF v_sucursal IS NOT NULL THEN
+      RAISE EXCEPTION 'La sucursal % tiene abierto el periodo %/%: ciérrelo antes de cerrar el ejercicio',
+        coalesce((SELECT r.nombre FROM interno.fsucursalesregistradas() r WHERE r.sucursal = v_sucursal),
+                 v_sucursal::text), v_periodo, p_ejercicio;
+    END IF;
+  END LOOP;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcierraejerciciosucursal(p_sucursal integer, p_cuenta text, p_serie text,
+                                                            p_ejercicio integer) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_cuenta char(40);
+  v_clave integer := p_ejercicio * 100 + 13;
+  v_anterior integer;
+  v_id integer;
+  v_partidas tpartidapoliza[];
+  v_resultado numeric;
+  v_poliza integer;
+BEGIN
+  -- Closes one branch's fiscal year in the schema on the path: its closing period 13 takes the
+  -- voucher that brings every income and expense account to zero against the equity account,
+  -- and is closed keeping its balances; later periods already closed get the voucher's effect on
+  -- what they kept. Returns 1, or 0 for a branch that had closed the year already.
+  PERFORM pg_advisory_xact_lock(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal);
+  IF EXISTS (SELECT 1 FROM periodo p WHERE p.sucursal = p_sucursal AND p.clave = v_clave) THEN
+    RETURN 0;
+  END IF;
+  IF EXISTS (SELECT 1 FROM periodo p WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.estatus = 1) THEN
+    PERFORM interno.fperiodoabiertoejercicio(p_ejercicio);
+  END IF;
+  v_cuenta := interno.fcuentacierre(p_cuenta);
+
+  SELECT p.id INTO v_anterior FROM periodo p
+   WHERE p.sucursal = p_sucursal AND p.clave < v_clave ORDER BY p.clave DESC LIMIT 1;
+  INSERT INTO periodo (sucursal, ejercicio, periodo, estatus, fechainicio, fechafin, texto, usuarioabre, fechaabre)
+  VALUES (p_sucursal, p_ejercicio, 13, 1, make_date(p_ejercicio, 12, 31), make_date(p_ejercicio, 12, 31),
+          'CIERRE ' || p_ejercicio, left(btrim(p_serie), 3), now())
+  RETURNING periodo.id INTO v_id;
+
+  SELECT array_agg(ROW(s.cuenta, CASE WHEN s.final < 0 THEN -s.final ELSE 0 END,
+                       CASE WHEN s.final > 0 THEN s.final ELSE 0 END, '', 'CIERRE DEL EJERCICIO')::tpartidapoliza
+                   ORDER BY s.cuenta),
+         sum(s.final)
+    INTO v_partidas, v_resultado
+    FROM saldo s JOIN catalogo c ON c.cuenta = s.cuenta
+   WHERE s.periodo = v_anterior AND c.rubro IN (3, 4) AND s.final <> 0;
+  IF v_partidas IS NOT NULL THEN
+    -- A profit (credits above debits) is credited to the equity account, a loss debited.
+    IF v_resultado <> 0 THEN
+      v_partidas := v_partidas || ROW(v_cuenta, greatest(v_resultado, 0), greatest(-v_resultado, 0), '',
+                                      'RESULTADO DEL EJERCICIO')::tpartidapoliza;
+    END IF;
+    v_poliza := fregistrapoliza(p_sucursal, make_date(p_ejercicio, 12, 31), 'D',
+                                'CIERRE DEL EJERCICIO ' || p_ejercicio, p_serie, v_partidas);
+  END IF;
+  PERFORM interno.fguardasaldos(v_id, p_serie);
+
+  IF v_poliza IS NOT NULL THEN
+    PERFORM interno.fsumasaldosposteriores(p_sucursal, v_clave, v_poliza);
+  END IF;
+  RETURN 1;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fsumasaldosposteriores(p_sucursal integer, p_clave integer, p_poliza integer)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_cuentas char(40)[];
+  v_efectos numeric[];
+  v_resumen boolean[];
+  v_tabla text;
+BEGIN
+  -- Adds a voucher booked in an earlier period to the opening and closing balances kept by the
+  -- branch's periods closed after it, posting and summary accounts alike.
+  WITH RECURSIVE d AS (
+    SELECT m.cuenta, sum(m.cargo - m.abono) AS efecto FROM movipoliza m WHERE m.poliza = p_poliza GROUP BY m.cuenta
+  ), arriba (hoja, ancestro) AS (
+    SELECT d.cuenta, d.cuenta FROM d
+    UNION ALL
+    SELECT a.hoja, c.cuentapadre::char(40) FROM arriba a JOIN catalogo c ON c.cuenta = a.ancestro
+     WHERE c.cuentapadre IS NOT NULL
+  )
+  SELECT array_agg(x.ancestro), array_agg(x.efecto), array_agg(x.resumen)
+    INTO v_cuentas, v_efectos, v_resumen
+    FROM (SELECT a.ancestro, sum(d.efecto) AS efecto, a.ancestro <> a.hoja AS resumen
+            FROM arriba a JOIN d ON d.cuenta = a.hoja
+           GROUP BY a.ancestro, a.ancestro <> a.hoja
+          HAVING sum(d.efecto) <> 0) x;
+  IF v_cuentas IS NULL THEN
+    RETURN;
+  END IF;
+
+  -- Posting accounts in saldo, summary accounts in saldoresumen.
+  FOREACH v_tabla IN ARRAY ARRAY['saldo', 'saldoresumen'] LOOP
+    EXECUTE format($q$
+      INSERT INTO %1$I AS s (periodo, cuenta, inicial, cargos, abonos, final)
+      SELECT q.id, e.cuenta, e.efecto, 0, 0, e.efecto
+        FROM periodo q CROSS JOIN unnest($1, $2, $3) AS e(cuenta, efecto, resumen)
+       WHERE q.sucursal = $4 AND q.estatus = 0 AND q.clave > $5 AND e.resumen = $6
+      ON CONFLICT (periodo, cuenta) DO UPDATE SET inicial = s.inicial + excluded.inicial, final = s.final + excluded.final
+      $q$, v_tabla)
+      USING v_cuentas, v_efectos, v_resumen, p_sucursal, p_clave, v_tabla = 'saldoresumen';
+  END LOOP;
+  -- A posting account left with nothing in a period is not kept, as the period's own close does.
+  DELETE FROM saldo s
+   USING periodo q
+   WHERE s.periodo = q.id AND q.sucursal = p_sucursal AND q.estatus = 0 AND q.clave > p_clave
+     AND s.cuenta = ANY (v_cuentas)
+     AND s.inicial = 0 AND s.cargos = 0 AND s.abonos = 0 AND s.final = 0;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.pcierraejercicio(p_cuenta text, p_serie text, p_ejercicio integer) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_actual text := interno.fesquemaactual();
+  v_esquema text;
+  v_ruta text;
+  v_sucursal integer;
+  v_hay boolean := false;
+  v_n integer := 0;
+BEGIN
+  -- Closes the institution's fiscal year in every branch that has periods in it and has not
+  -- closed it yet, in the caller's transaction; returns how many branches it closed. The whole
+  -- call is refused while a branch that has not closed the year has one of its periods open.
+  IF p_ejercicio IS NULL OR p_ejercicio NOT BETWEEN 1900 AND 9999 THEN
+    RAISE EXCEPTION 'El ejercicio % no es válido', coalesce(p_ejercicio::text, '');
+  ELSIF nullif(btrim(p_serie), '') IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado la serie';
+  END IF;
+  PERFORM interno.fcuentacierre(p_cuenta);
+  PERFORM interno.fperiodoabiertoejercicio(p_ejercicio);
+  FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e ORDER BY e <> v_actual, e LOOP
+    v_ruta := interno.fusaesquema(v_esquema);
+    BEGIN
+      FOR v_sucursal IN SELECT DISTINCT p.sucursal FROM periodo p WHERE p.ejercicio = p_ejercicio ORDER BY 1 LOOP
+        v_hay := true;
+        v_n := v_n + interno.fcierraejerciciosucursal(v_sucursal, p_cuenta, p_serie, p_ejercicio);
+      END LOOP;
+    EXCEPTION WHEN OTHERS THEN
+      IF v_esquema = v_actual THEN
+        RAISE;
+      END IF;
+      RAISE EXCEPTION 'Sucursal %: %', v_esquema, SQLERRM;
+    END;
+    PERFORM set_config('search_path', v_ruta, true);
+  END LOOP;
+  IF NOT v_hay THEN
+    RAISE EXCEPTION 'El ejercicio % no tiene periodos: no hay nada que cerrar', p_ejercicio;
+  END IF;
+  RETURN v_n;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcuentatraspaso(p_cuenta text, p_cual text) RETURNS char(40)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- One account of a balance transfer: named, and one that takes voucher lines.
+  IF interno.fcuenta(p_cuenta) IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado la cuenta %', p_cual;
+  END IF;
+  RETURN interno.fcuentaafectable(p_cuenta);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ptraspasasaldos(p_sucursal integer, p_cuentainicial text, p_cuentafinal text)
+RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta text;
+  v_inicial char(40);
+  v_final char(40);
+  v_periodo integer;
+  v_clave integer;
+  v_base integer;
+  v_baseclave integer;
+  v_saldo numeric;
+  v_id integer;
+BEGIN
+  -- Moves the whole balance of a branch's first account to the second with one balanced voucher
+  -- dated today in the branch's open period; returns the voucher's id.
+  IF p_sucursal IS NULL OR p_sucursal < 1
+     OR NOT EXISTS (SELECT 1 FROM interno.fsucursalesregistradas() r WHERE r.sucursal = p_sucursal) THEN
+    RAISE EXCEPTION 'No ha especificado la sucursal';
+  END IF;
+  v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
+  v_inicial := interno.fcuentatraspaso(p_cuentainicial, 'inicial');
+  v_final := interno.fcuentatraspaso(p_cuentafinal, 'final');
+  IF v_inicial = v_final THEN
+    RAISE EXCEPTION 'La cuenta inicial y la final son la misma (%): elija dos cuentas distintas', btrim(v_inicial);
+  END IF;
+  v_periodo := interno.fperiododefecha(p_sucursal, current_date);
+  SELECT p.clave INTO v_clave FROM periodo p WHERE p.id = v_periodo;
+
+  -- The balance: the last closed period's plus the lines since, up to today's period.
+  SELECT p.id, p.clave INTO v_base, v_baseclave FROM periodo p
+   WHERE p.sucursal = p_sucursal AND p.estatus = 0 AND p.clave < v_clave ORDER BY p.clave DESC LIMIT 1;
+  v_saldo := coalesce((SELECT s.final FROM saldo s WHERE s.periodo = v_base AND s.cuenta = v_inicial), 0)
+           + coalesce((SELECT sum(m.cargo - m.abono)
+                         FROM movipoliza m
+                         JOIN periodo q ON q.id = m.periodo
+                         JOIN poliza z ON z.id = m.poliza
+                        WHERE m.cuenta = v_inicial AND q.sucursal = p_sucursal
+                          AND q.clave > coalesce(v_baseclave, 0) AND q.clave <= v_clave AND z.estatus = 1), 0);
+  IF v_saldo = 0 THEN
+    RAISE EXCEPTION 'La cuenta % no tiene saldo que traspasar', btrim(v_inicial);
+  END IF;
+
+  v_id := fregistrapoliza(p_sucursal, current_date, 'D',
+                          format('TRASPASO DE SALDO DE %s A %s', btrim(v_inicial), btrim(v_final)),
+                          coalesce(interno.fseriedesesion(), upper(left(session_user, 3))),
+                          ARRAY[ROW(v_inicial, greatest(-v_saldo, 0), greatest(v_saldo, 0), '', 'TRASPASO DE SALDO'),
+                                ROW(v_final, greatest(v_saldo, 0), greatest(-v_saldo, 0), '', 'TRASPASO DE SALDO')
+                               ]::tpartidapoliza[]);
+  PERFORM set_config('search_path', v_ruta, true);
+  RETURN v_id;
 END;
 $$;
 
@@ -942,6 +1267,19 @@ LANGUAGE sql STABLE AS $$
   -- One voucher header.
   SELECT z.id, z.sucursal, z.serie, z.periodo, z.fecha, z.tipo, z.numero, z.numerointerno, z.tipointerno, z.concepto
     FROM poliza z WHERE z.id = p_id;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fultimousuariomodifico(p_poliza bigint)
+RETURNS TABLE (nombre text, fecha date)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Who last changed a voucher's header (the name of the user of the series recorded by
+  -- upoliza, or the series itself for one no user has) and when; no row when never changed.
+  RETURN QUERY
+  SELECT coalesce(rtrim(u.nombre), rtrim(z.usuariomodifico))::text, z.fechamodifico::date
+    FROM poliza z LEFT JOIN public.usuario u ON u.serie = z.usuariomodifico::char(3)
+   WHERE z.id = p_poliza AND z.fechamodifico IS NOT NULL;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.smovipoliza(p_poliza bigint)

@@ -297,3 +297,8 @@ SELECT interno.fdefinepermiso('rriesgocomun', ARRAY[1105]);
 SELECT interno.fdefinepermiso('ropr', ARRAY[1106]);
 SELECT interno.fdefinepermiso('ropi', ARRAY[1107]);
 SELECT interno.fdefinepermiso('ropp', ARRAY[1108]);
+-- General ledger: the voucher printout's last modifier, the fiscal-year close and the balance transfer.
+SELECT interno.fdefinepermiso('fultimousuariomodifico', ARRAY[601]);
+SELECT interno.fdefinepermiso('speriodocierreejercicio', ARRAY[637]);
+SELECT interno.fdefinepermiso('pcierraejercicio', ARRAY[637]);
+SELECT interno.fdefinepermiso('ptraspasasaldos', ARRAY[603]);

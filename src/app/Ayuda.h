@@ -44,6 +44,10 @@ enum SeccionAyuda {
     kAyudaRiesgoClientes = 21,         // the clients' risk levels (the list)
     kAyudaRiesgoCliente = 52,          // a client's risk level (the editor)
     kAyudaPrevencion = 261,            // watch lists, alerts, monitoring and the prevention reports
+    // General ledger.
+    kAyudaCatalogoCuentas = 601,     // chart of accounts list and editor (with the account search)
+    kAyudaPolizas = 602,             // voucher list, editor, copy and printout
+    kAyudaPeriodos = 22,             // accounting periods and the fiscal-year close
 };
 
 extern wxHtmlHelpController* gAyuda;

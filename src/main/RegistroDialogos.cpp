@@ -15,8 +15,10 @@
 #include "dlgAutorizacion.h"
 #include "dlgCaja.h"
 #include "dlgCambioPassword.h"
+#include "dlgCatalogoGrid.h"
 #include "dlgClienteGrid.h"
 #include "dlgConexionesActivasGrid.h"
+#include "dlgEjercicio.h"
 #include "dlgEmpresasGrid.h"
 #include "dlgGColonias.h"
 #include "dlgGMunicipios.h"
@@ -25,6 +27,8 @@
 #include "dlgLogAccesoGrid.h"
 #include "dlgProductoaGrid.h"
 #include "dlgParteSocialGrid.h"
+#include "dlgPeriodo.h"
+#include "dlgPolizas.h"
 #include "dlgProcesaInv.h"
 #include "dlgProductopGrid.h"
 #include "dlgRActUsuario.h"
@@ -38,6 +42,7 @@
 #include "dlgSaldosClientesGrid.h"
 #include "dlgSimuladorProductosGrid.h"
 #include "dlgSucursalGrid.h"
+#include "dlgTraspasaSaldos.h"
 #include "dlgUsuarioGrid.h"
 
 namespace {
@@ -97,6 +102,12 @@ struct RegistroDialogos {
         RegistrarDialogo(78, AbrirModal<dlgROPR>);
         RegistrarDialogo(79, AbrirModal<dlgROPI>);
         RegistrarDialogo(80, AbrirModal<dlgROPP>);
+        // General ledger.
+        RegistrarDialogo(38, AbrirModal<dlgCatalogoGrid>);
+        RegistrarDialogo(39, AbrirModal<dlgPolizas>);
+        RegistrarDialogo(40, AbrirModal<dlgPeriodo>);
+        RegistrarDialogo(41, AbrirModal<dlgEjercicio>);
+        RegistrarDialogo(42, AbrirModal<dlgTraspasaSaldos>);
     }
 } registro;
 

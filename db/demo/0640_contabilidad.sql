@@ -1,0 +1,46 @@
+-- The demo branch's previous fiscal year: the branch opened in its last quarter, whose three
+-- periods hold the vouchers of those months, closed in order, and the year closed into 3204
+-- "RESULTADO DEL EJERCICIO", so that the current year's periods open from the balances it carried
+-- over.
+DO $$
+DECLARE
+  v_sucursal constant integer := 1;
+  v_anio integer := extract(year FROM current_date)::integer - 1;
+  v_mes integer;
+  v_inicio date;
+BEGIN
+  -- Writes and closes the previous year.
+  IF EXISTS (SELECT 1 FROM periodo p WHERE p.sucursal = v_sucursal AND p.ejercicio = v_anio) THEN
+    RETURN;
+  END IF;
+  -- The current year's periods were opened first, so the earlier ones are written in directly.
+  FOR v_mes IN 10..12 LOOP
+    v_inicio := make_date(v_anio, v_mes, 1);
+    INSERT INTO periodo (sucursal, ejercicio, periodo, estatus, fechainicio, fechafin, texto, usuarioabre, fechaabre)
+    VALUES (v_sucursal, v_anio, v_mes, 1, v_inicio, (v_inicio + interval '1 month - 1 day')::date,
+            interno.fnombremes(v_mes) || ' ' || v_anio, 'ADM', v_inicio);
+  END LOOP;
+
+  PERFORM fregistrapoliza(v_sucursal, make_date(v_anio, 10, 4), 'I', 'APORTACIÓN DE SOCIOS DEL EJERCICIO ANTERIOR', 'ADM',
+    ARRAY[ROW('1101-01', 120000, 0, 'ACTA 000', 'APORTACIONES'),
+          ROW('3101', 0, 120000, 'ACTA 000', 'PARTES SOCIALES')]::tpartidapoliza[]);
+  FOR v_mes IN 10..12 LOOP
+    PERFORM fregistrapoliza(v_sucursal, make_date(v_anio, v_mes, 10), 'I', 'INTERESES COBRADOS DEL MES', 'ADM',
+      ARRAY[ROW('1101-01', 4200 + 150 * v_mes, 0, '', 'COBRANZA EN VENTANILLA'),
+            ROW('4101', 0, 3800 + 150 * v_mes, '', 'INTERESES ORDINARIOS'),
+            ROW('4202', 0, 400, '', 'COMISIONES')]::tpartidapoliza[]);
+    PERFORM fregistrapoliza(v_sucursal, make_date(v_anio, v_mes, 25), 'E', 'GASTOS DE OPERACIÓN DEL MES', 'ADM',
+      ARRAY[ROW('5401', 2600, 0, '', 'SUELDOS'),
+            ROW('5402', 900, 0, '', 'RENTA'),
+            ROW('1101-01', 0, 3500, '', 'PAGO EN EFECTIVO')]::tpartidapoliza[]);
+  END LOOP;
+  PERFORM fregistrapoliza(v_sucursal, make_date(v_anio, 12, 31), 'D', 'ESTIMACIÓN PREVENTIVA DEL EJERCICIO', 'ADM',
+    ARRAY[ROW('5201', 1800, 0, '', 'CALIFICACIÓN DE CARTERA'),
+          ROW('1501', 0, 1800, '', 'ESTIMACIÓN')]::tpartidapoliza[]);
+
+  FOR v_mes IN 10..12 LOOP
+    PERFORM pcierraperiodo(v_sucursal, v_anio, v_mes, 'ADM');
+  END LOOP;
+  PERFORM pcierraejercicio('3204', 'ADM', v_anio);
+END;
+$$;

@@ -1,0 +1,45 @@
+#include "dlgTraspasaSaldos.h"
+
+#include "CamposContables.h"
+#include "Imagenes.h"
+#include "SelectorReporte.h"
+
+dlgTraspasaSaldos::dlgTraspasaSaldos(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Traspaso de saldos entre cuentas", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      sucursalID(gSucursalID) {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(sizer);
+    sizer->Add(CrearBarra(this, {{kIdProcesar, "Procesar", "Procesar", guardar_xpm}}), 0, wxEXPAND, 0);
+    MarcoCampos marco(this, sizer);
+    marco.etiqueta("Sucursal:");
+    sucursal = CrearSelectorSucursal(marco.caja(), kIdSucursal, -1);
+    marco.agrega(sucursal);
+    cuentaInicial = campoCuenta(marco, "Cuenta Inicial:", kIdCuentaInicial, 200, kIdBuscarInicial);
+    cuentaFinal = campoCuenta(marco, "Cuenta Final:", kIdCuentaFinal, 200, kIdBuscarFinal);
+    sizer->Fit(this);
+    CentreOnScreen(wxBOTH);
+    teclasDialogo(this);
+    Bind(wxEVT_COMBOBOX, &dlgTraspasaSaldos::OnSucursal, this, kIdSucursal);
+    Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { Trazar(toLatin1(cuentaInicial->GetValue())); }, kIdCuentaInicial);
+    Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { Trazar(toLatin1(cuentaFinal->GetValue())); }, kIdCuentaFinal);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { buscaCuenta(this, cuentaInicial); }, kIdBuscarInicial);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { buscaCuenta(this, cuentaFinal); }, kIdBuscarFinal);
+    Bind(wxEVT_TOOL, &dlgTraspasaSaldos::OnProcesar, this, kIdProcesar);
+}
+
+void dlgTraspasaSaldos::OnSucursal(wxCommandEvent&) {
+    // "<CONSOLIDADO>" names no branch: the id becomes 0 and the server asks for a branch, instead
+    // of the transfer going to the branch chosen before.
+    sucursalID = sucursalDeTexto(sucursal->GetValue());
+    Trazar("Sucursal ", sucursalID);
+}
+
+void dlgTraspasaSaldos::OnProcesar(wxCommandEvent&) {
+    if (!preguntaSi(this, "Registrar ?")) return;
+    registraYCierra(this, [this] {
+        ejecutar(sqlf("select * from ptraspasasaldos(%i,'%s','%s');", sucursalID,
+                      q(cuentaDeTexto(cuentaInicial->GetValue())).c_str(), q(cuentaDeTexto(cuentaFinal->GetValue())).c_str()));
+        gResultado.clear();
+    });
+}
