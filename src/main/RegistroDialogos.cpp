@@ -15,6 +15,7 @@
 #include "dlgGrupoGrid.h"
 #include "dlgInhabilesGrid.h"
 #include "dlgLogAccesoGrid.h"
+#include "dlgPrestamoGrid.h"
 #include "dlgProductoaGrid.h"
 #include "dlgParteSocialGrid.h"
 #include "dlgProcesaInv.h"
@@ -62,6 +63,7 @@ struct RegistroDialogos {
         RegistrarDialogo(64, AbrirModal<dlgRInversiones>);
         // Loans.
         RegistrarDialogo(32, AbrirModal<dlgProductoaGrid>);
+        RegistrarDialogo(33, AbrirModal<dlgPrestamoGrid>);
         // Cash desk: the teller's window; the authorisation dialog always makes a new one.
         RegistrarDialogo(17, AbrirModal<dlgCaja>);
         RegistrarDialogo(19, [](wxWindow* padre) {
