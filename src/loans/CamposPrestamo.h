@@ -8,6 +8,10 @@
 
 #include "Caches.h"
 #include "Forma.h"
+#include "Prestamo.h"
+
+class wxCheckBox;
+class wxGrid;
 
 namespace campos_prestamo {
 
@@ -31,5 +35,26 @@ inline wxString textoFinalidad(const Finalidad& f) { return fromLatin1(f.descrip
 inline wxString textoCondicion(const CondicionPago& c) { return fromLatin1(c.descripcion); }
 inline wxString textoProducto(const Productoa& p) { return fromLatin1(p.descripcion); }
 inline wxString textoUsuario(const Usuario& u) { return fromLatin1(u.nombre); }
+
+// A text the user cannot type in: grey, blue (or the colour given) text.
+wxTextCtrl* soloLectura(wxTextCtrl* campo, const wxColour& texto = wxColour(0, 0, 255));
+// A grid of the applications: no rows, the columns with their widths, labels left-aligned.
+wxGrid* creaGrid(wxWindow* padre, const wxSize& tamano, std::initializer_list<std::pair<wxString, int>> columnas);
+// The number of instalments or the period counts as missing when empty or exactly "0".
+bool falta(const wxTextCtrl* campo);
+
+// The terms both applications share, as their controls hold them.
+struct CamposPlazo {
+    wxTextCtrl *noAmortizaciones, *periodoDias, *pagosGracia, *meses, *diaPago, *tasaNormal, *tasaMoratoria;
+    wxCheckBox *quincenal, *expediente;
+    wxDatePickerCtrl *fecha, *fechaEntrega, *fechaVencimiento, *fechaPrimerPago;
+
+    // The loan's terms into the controls (the period field enabled and yellow when `periodo`).
+    void desdeModelo(const Prestamo& p, bool periodo) const;
+    // The controls into the loan, each through the setter rule.
+    void aModelo(Prestamo& p) const;
+    // Maturity and first payment from the delivery date, the instalments and the period.
+    void calculaFechas() const;
+};
 
 }  // namespace campos_prestamo

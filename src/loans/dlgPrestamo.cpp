@@ -27,31 +27,9 @@ using namespace campos_prestamo;
 
 namespace {
 
-wxTextCtrl* soloLectura(wxTextCtrl* t, const wxColour& texto = wxColour(0, 0, 255)) {
-    t->SetEditable(false);
-    t->SetBackgroundColour(kGris);
-    t->SetForegroundColour(texto);
-    return t;
-}
-
 wxTextCtrl* amarillo(wxTextCtrl* t) {
     t->SetBackgroundColour(kAmarillo);
     return t;
-}
-
-wxGrid* creaGrid(wxWindow* padre, std::initializer_list<std::pair<wxString, int>> columnas) {
-    auto* g = new wxGrid(padre, wxID_ANY, wxDefaultPosition, wxSize(600, 300));
-    g->CreateGrid(1, static_cast<int>(columnas.size()));
-    g->SetRowLabelSize(0);
-    g->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
-    g->SetColMinimalAcceptableWidth(0);
-    int c = 0;
-    for (const auto& [titulo, ancho] : columnas) {
-        g->SetColLabelValue(c, titulo);
-        g->SetColSize(c++, ancho);
-    }
-    g->EnableEditing(false);
-    return g;
 }
 
 }  // namespace
@@ -159,7 +137,9 @@ dlgPrestamo::dlgPrestamo(wxWindow* parent, int id)
                                                    {editar, " Editar", " Editar", imagenEditar()},
                                                    {eliminar, " Eliminar", " Eliminar", imagenEliminar()}}),
                   0, wxEXPAND);
-        grid = creaGrid(caja->GetStaticBox(), columnas);
+        grid = creaGrid(caja->GetStaticBox(), wxSize(600, 300), columnas);
+        grid->AppendRows(1);
+        grid->EnableEditing(false);
         caja->Add(grid, 1, wxEXPAND);
         return panel;
     };
@@ -218,7 +198,6 @@ dlgPrestamo::dlgPrestamo(wxWindow* parent, int id)
     LlenaGridAvales();
 
     Bind(wxEVT_TOOL, &dlgPrestamo::OnBuscaCliente, this, kIdBuscar);
-    Bind(wxEVT_MENU, &dlgPrestamo::OnBuscaCliente, this, kIdBuscar);
     Bind(wxEVT_COMBOBOX, &dlgPrestamo::OnProducto, this, kIdProducto);
     Bind(wxEVT_COMBOBOX, &dlgPrestamo::OnEstatus, this, kIdEstatus);
     Bind(wxEVT_COMBOBOX, &dlgPrestamo::OnPromotor, this, kIdPromotor);
@@ -283,7 +262,6 @@ void dlgPrestamo::carga() {
     cliente.Select();
     clave->ChangeValue(fromLatin1(cliente.clave));
     nombre->ChangeValue(fromLatin1(cliente.paterno + " " + cliente.materno + " " + cliente.nombre));
-    fecha->SetValue(fechaWx(prestamo.fecha));
     muestraEnSelector(producto, textoDeClave(gMapProductoa, prestamo.producto, textoProducto));
     muestraEnSelector(estatus, textoDeClave(gMapEstatusPrestamo, prestamo.estatus, textoEstatus));
     estatusInicial = prestamo.estatus;
@@ -296,22 +274,9 @@ void dlgPrestamo::carga() {
     reciprocidad->ChangeValue(dinero(prestamo.reciprocidad));
     muestraEnSelector(finalidad, textoDeClave(gMapFinalidades, prestamo.finalidad, textoFinalidad));
     muestraEnSelector(condicionPago, textoDeClave(gMapCondicionesPago, prestamo.condicionPago, textoCondicion));
-    noAmortizaciones->ChangeValue(wxString::Format("%i", prestamo.noAmortizaciones));
-    periodoDias->ChangeValue(wxString::Format("%i", prestamo.periodoDias));
-    periodoDias->SetBackgroundColour(kAmarillo);
-    periodoDias->Enable();
-    pagosGracia->ChangeValue(wxString::Format("%i", prestamo.pagosGracia));
-    meses->ChangeValue(wxString::Format("%i", prestamo.meses));
-    diaPago->ChangeValue(wxString::Format("%i", prestamo.diaPago));
-    quincenal->SetValue(prestamo.quincenal);
-    fechaEntrega->SetValue(fechaWx(prestamo.fechaEntrega));
-    fechaVencimiento->SetValue(fechaWx(prestamo.fechaVencimiento));
-    fechaPrimerPago->SetValue(fechaWx(prestamo.fechaPrimerPago));
-    tasaNormal->ChangeValue(dinero(prestamo.tasaNormal));
-    tasaMoratoria->ChangeValue(dinero(prestamo.tasaMoratoria));
+    plazo().desdeModelo(prestamo, true);
     buro->ChangeValue(wxString::Format("%i", prestamo.calificacionBuro));
     scoring->ChangeValue(wxString::Format("%i", static_cast<int>(prestamo.calificacionScoring)));
-    expediente->SetValue(prestamo.expedienteCompleto);
 }
 
 // --- Client, product, status and the other selectors ---------------------------------------------
@@ -430,18 +395,11 @@ void dlgPrestamo::OnCondicionPago(wxCommandEvent&) {
 
 // --- Schedule dates and amount -----------------------------------------------------------------
 
-namespace {
-bool falta(const wxTextCtrl* t) {
-    const wxString v = t->GetValue().Upper();
-    return v.empty() || v == "0";
-}
-}  // namespace
+void dlgPrestamo::CalculaFechas() { plazo().calculaFechas(); }
 
-void dlgPrestamo::CalculaFechas() {
-    const FechasPlan f = calculaFechas(fechaDe(fechaEntrega), entero(noAmortizaciones->GetValue()),
-                                       entero(periodoDias->GetValue()));
-    fechaVencimiento->SetValue(fechaWx(f.vencimiento));
-    fechaPrimerPago->SetValue(fechaWx(f.primerPago));
+CamposPlazo dlgPrestamo::plazo() const {
+    return {noAmortizaciones, periodoDias, pagosGracia, meses, diaPago, tasaNormal, tasaMoratoria,
+            quincenal, expediente, fecha, fechaEntrega, fechaVencimiento, fechaPrimerPago};
 }
 
 void dlgPrestamo::OnFechaEntrega(wxDateEvent&) {
@@ -586,28 +544,14 @@ void dlgPrestamo::ControlesAModelo() {
     if (n.nuevaSolicitud) noSolicitud->ChangeValue(wxString::Format("%i", prestamo.NextNoSolicitud()));
     if (n.clave == ClaveAlGuardar::Nueva) noPrestamo->ChangeValue(fromLatin1(prestamo.NextClave()));
     if (n.clave == ClaveAlGuardar::Vacia) noPrestamo->ChangeValue("");
-    prestamo.SetUsuario(gSerieUsuario);
     prestamo.Asigna(prestamo.cliente, static_cast<int>(clienteID));
     prestamo.Asigna(prestamo.grupo, 1);
     prestamo.Asigna(prestamo.tipoIntegrante, 4);
     prestamo.Asigna(prestamo.noSolicitud, entero(noSolicitud->GetValue()));
     prestamo.SetClave(textoMayusculas(noPrestamo));
-    prestamo.Asigna(prestamo.noAmortizaciones, entero(noAmortizaciones->GetValue()));
-    prestamo.Asigna(prestamo.periodoDias, entero(periodoDias->GetValue()));
-    prestamo.Asigna(prestamo.pagosGracia, entero(pagosGracia->GetValue()));
-    prestamo.Asigna(prestamo.meses, entero(meses->GetValue()));
-    prestamo.Asigna(prestamo.diaPago, entero(diaPago->GetValue()));
-    prestamo.Asigna(prestamo.quincenal, quincenal->GetValue());
-    prestamo.Asigna(prestamo.expedienteCompleto, expediente->GetValue());
-    prestamo.SetFecha(fechaDe(fecha));
-    prestamo.SetFechaEntrega(fechaDe(fechaEntrega));
-    prestamo.SetFechaVencimiento(fechaDe(fechaVencimiento));
-    prestamo.SetFechaPrimerPago(fechaDe(fechaPrimerPago));
-    prestamo.Asigna(prestamo.tasaNormal, importe(tasaNormal->GetValue()));
-    prestamo.Asigna(prestamo.tasaMoratoria, importe(tasaMoratoria->GetValue()));
+    plazo().aModelo(prestamo);
     prestamo.Asigna(prestamo.reciprocidad, importe(reciprocidad->GetValue()));
     prestamo.Asigna(prestamo.monto, importe(monto->GetValue()));
-    prestamo.Asigna(prestamo.moneda, 1);
     prestamo.Asigna(prestamo.calificacionScoring, importe(scoring->GetValue()));
     prestamo.Asigna(prestamo.calificacionBuro, entero(buro->GetValue()));
     prestamo.Asigna(prestamo.ciclo, entero(ciclo->GetValue()));

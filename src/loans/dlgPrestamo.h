@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "CamposPrestamo.h"
 #include "DialogoEditor.h"
 #include "Prestamo.h"
 
@@ -84,6 +85,7 @@ protected:
     void Escribir() override;
 
 private:
+    campos_prestamo::CamposPlazo plazo() const;
     void llenaEstatus();
     void carga();
     // The key of the list entry a grid row shows, or -1 ("Seleccione el registro").

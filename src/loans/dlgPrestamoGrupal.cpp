@@ -23,27 +23,6 @@ using namespace campos_prestamo;
 
 namespace {
 
-wxTextCtrl* soloLectura(wxTextCtrl* t) {
-    t->SetEditable(false);
-    t->SetBackgroundColour(kGris);
-    t->SetForegroundColour(wxColour(0, 0, 255));
-    return t;
-}
-
-wxGrid* creaGrid(wxWindow* padre, std::initializer_list<std::pair<wxString, int>> columnas) {
-    auto* g = new wxGrid(padre, wxID_ANY, wxDefaultPosition, wxSize(1000, 300), wxWANTS_CHARS);
-    g->CreateGrid(0, static_cast<int>(columnas.size()));
-    g->SetRowLabelSize(0);
-    g->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
-    g->SetColMinimalAcceptableWidth(0);
-    int c = 0;
-    for (const auto& [titulo, ancho] : columnas) {
-        g->SetColLabelValue(c, titulo);
-        g->SetColSize(c++, ancho);
-    }
-    return g;
-}
-
 wxArrayString tiposIntegrante() {
     wxArrayString t;
     for (const auto& par : gMapTiposIntegrante) t.Add(fromLatin1(par.second.descripcion));
@@ -128,7 +107,7 @@ dlgPrestamoGrupal::dlgPrestamoGrupal(wxWindow* parent, int id)
     auto* montos = new wxPanel(paginas);
     auto* sm = new wxStaticBoxSizer(wxVERTICAL, montos, wxString());
     montos->SetSizer(sm);
-    gridIntegrantes = creaGrid(sm->GetStaticBox(), {{"ID.", 0}, {"No.", 50}, {"Clave", 100}, {"Nombre", 150},
+    gridIntegrantes = creaGrid(sm->GetStaticBox(), wxSize(1000, 300), {{"ID.", 0}, {"No.", 50}, {"Clave", 100}, {"Nombre", 150},
                                                     {"Monto", 150}, {"Reciprocidad", 125}, {"Calif. Scoring", 120},
                                                     {"Calif. Buro", 100}, {"Ciclo", 80}, {"Integrante", 100}});
     sm->Add(gridIntegrantes, 1, wxEXPAND);
@@ -136,7 +115,7 @@ dlgPrestamoGrupal::dlgPrestamoGrupal(wxWindow* parent, int id)
     auto* articulos = new wxPanel(paginas);
     auto* sa = new wxStaticBoxSizer(wxVERTICAL, articulos, wxString());
     articulos->SetSizer(sa);
-    gridArticulos = creaGrid(sa->GetStaticBox(), {{"ID.", 0}, {"No.", 50}, {"Clave", 100}, {"Nombre", 150},
+    gridArticulos = creaGrid(sa->GetStaticBox(), wxSize(1000, 300), {{"ID.", 0}, {"No.", 50}, {"Clave", 100}, {"Nombre", 150},
                                                   {"Articulo", 250}, {"No. de Serie", 230}, {"Factura", 200}});
     sa->Add(gridArticulos, 1, wxEXPAND);
     paginas->AddPage(articulos, L"Garantías");
@@ -193,7 +172,6 @@ dlgPrestamoGrupal::dlgPrestamoGrupal(wxWindow* parent, int id)
     if (!esNuevo) carga();
 
     Bind(wxEVT_TOOL, &dlgPrestamoGrupal::OnGuardar, this, kIdGuardar);
-    Bind(wxEVT_MENU, &dlgPrestamoGrupal::OnGuardar, this, kIdGuardar);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { MostrarAyuda(kAyudaPrestamos); }, kIdAyuda);
     Bind(wxEVT_COMBOBOX, &dlgPrestamoGrupal::OnGrupo, this, kIdGrupo);
     Bind(wxEVT_COMBOBOX, &dlgPrestamoGrupal::OnProducto, this, kIdProducto);
@@ -234,7 +212,6 @@ void dlgPrestamoGrupal::carga() {
     auto g = gMapGrupos.find(prestamo.grupo);
     if (g != gMapGrupos.end()) muestraEnSelector(grupo, fromLatin1(g->second.nombre));
     grupo->Disable();
-    fecha->SetValue(fechaWx(prestamo.fecha));
     muestraEnSelector(producto, textoDeClave(gMapProductoa, prestamo.producto, textoProducto));
     estatusInicial = prestamo.estatus;
     muestraEstatus(prestamo.estatus);
@@ -242,20 +219,7 @@ void dlgPrestamoGrupal::carga() {
     muestraEnSelector(gestor, textoDeClave(gMapUsuarios, prestamo.gestor, textoUsuario));
     muestraEnSelector(finalidad, textoDeClave(gMapFinalidades, prestamo.finalidad, textoFinalidad));
     muestraEnSelector(condicionPago, textoDeClave(gMapCondicionesPago, prestamo.condicionPago, textoCondicion));
-    noAmortizaciones->ChangeValue(wxString::Format("%i", prestamo.noAmortizaciones));
-    periodoDias->ChangeValue(wxString::Format("%i", prestamo.periodoDias));
-    periodoDias->SetBackgroundColour(kAmarillo);
-    periodoDias->Enable(!estatusBloqueado);
-    pagosGracia->ChangeValue(wxString::Format("%i", prestamo.pagosGracia));
-    meses->ChangeValue(wxString::Format("%i", prestamo.meses));
-    diaPago->ChangeValue(wxString::Format("%i", prestamo.diaPago));
-    quincenal->SetValue(prestamo.quincenal);
-    expediente->SetValue(prestamo.expedienteCompleto);
-    fechaEntrega->SetValue(fechaWx(prestamo.fechaEntrega));
-    fechaVencimiento->SetValue(fechaWx(prestamo.fechaVencimiento));
-    fechaPrimerPago->SetValue(fechaWx(prestamo.fechaPrimerPago));
-    tasaNormal->ChangeValue(dinero(prestamo.tasaNormal));
-    tasaMoratoria->ChangeValue(dinero(prestamo.tasaMoratoria));
+    plazo().desdeModelo(prestamo, !estatusBloqueado);
     if (estatusBloqueado) {
         for (wxWindow* w : std::initializer_list<wxWindow*>{producto, estatus, condicionPago, noAmortizaciones,
                                                             periodoDias, fechaEntrega, tasaNormal, tasaMoratoria, expediente})
@@ -452,19 +416,12 @@ void dlgPrestamoGrupal::OnEstatus(wxCommandEvent& event) {
     }
 }
 
-void dlgPrestamoGrupal::calculaFechas() {
-    const FechasPlan f = calculaFechas(fechaDe(fechaEntrega), entero(noAmortizaciones->GetValue()),
-                                       entero(periodoDias->GetValue()));
-    fechaVencimiento->SetValue(fechaWx(f.vencimiento));
-    fechaPrimerPago->SetValue(fechaWx(f.primerPago));
-}
+void dlgPrestamoGrupal::calculaFechas() { plazo().calculaFechas(); }
 
-namespace {
-bool falta(const wxTextCtrl* t) {
-    const wxString v = t->GetValue().Upper();
-    return v.empty() || v == "0";
+CamposPlazo dlgPrestamoGrupal::plazo() const {
+    return {noAmortizaciones, periodoDias, pagosGracia, meses, diaPago, tasaNormal, tasaMoratoria,
+            quincenal, expediente, fecha, fechaEntrega, fechaVencimiento, fechaPrimerPago};
 }
-}  // namespace
 
 void dlgPrestamoGrupal::OnFechaEntrega(wxDateEvent&) {
     prestamo.SetFechaEntrega(fechaDe(fechaEntrega));
@@ -516,23 +473,9 @@ void dlgPrestamoGrupal::OnGuardar(wxCommandEvent&) {
         if (n.clave == ClaveAlGuardar::Nueva) referencia->ChangeValue(fromLatin1(prestamo.NextClave()));
         if (n.clave == ClaveAlGuardar::Vacia) referencia->ChangeValue("");
         Prestamo comun = prestamo;
-        comun.SetUsuario(gSerieUsuario);
+        plazo().aModelo(comun);
         comun.Asigna(comun.grupo, grupoID);
         comun.Asigna(comun.noSolicitud, entero(noSolicitud->GetValue()));
-        comun.Asigna(comun.noAmortizaciones, entero(noAmortizaciones->GetValue()));
-        comun.Asigna(comun.periodoDias, entero(periodoDias->GetValue()));
-        comun.Asigna(comun.pagosGracia, entero(pagosGracia->GetValue()));
-        comun.Asigna(comun.meses, entero(meses->GetValue()));
-        comun.Asigna(comun.diaPago, entero(diaPago->GetValue()));
-        comun.Asigna(comun.quincenal, quincenal->GetValue());
-        comun.Asigna(comun.expedienteCompleto, expediente->GetValue());
-        comun.SetFecha(fechaDe(fecha));
-        comun.SetFechaEntrega(fechaDe(fechaEntrega));
-        comun.SetFechaVencimiento(fechaDe(fechaVencimiento));
-        comun.SetFechaPrimerPago(fechaDe(fechaPrimerPago));
-        comun.Asigna(comun.tasaNormal, importe(tasaNormal->GetValue()));
-        comun.Asigna(comun.tasaMoratoria, importe(tasaMoratoria->GetValue()));
-        comun.Asigna(comun.moneda, 1);
         std::vector<FilaIntegrante> miembros = filas();
         guardaPrestamoGrupal(comun, esNuevo, estatusInicial, toLatin1(referencia->GetValue()), miembros);
     } catch (const ErrorZafre& e) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CamposPrestamo.h"
 #include "DialogoEditor.h"
 #include "ReglasPrestamo.h"
 
@@ -66,6 +67,7 @@ public:
     std::vector<FilaIntegrante> filas() const;
 
 private:
+    campos_prestamo::CamposPlazo plazo() const;
     void vaciaGrids();
     void agregaFila(int r, const wxString& id, const wxString& numero, const wxString& clave, const wxString& nombre);
     void actualizaFila(int r);
