@@ -1483,38 +1483,14 @@ LANGUAGE sql STABLE AS $$
    WHERE c.id = p_cliente;
 $$;
 
-CREATE OR REPLACE FUNCTION public.fpagareindividual(p_prestamoid bigint, p_sucursal integer, p_tipo integer)
+CREATE OR REPLACE FUNCTION interno.fformaindividual(p_prestamoid bigint, p_sucursal integer, p_campos text[])
 RETURNS text LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_p record;
   v_s record;
+  v_valores jsonb;
 BEGIN
-  -- The promissory note of one loan (one member's, in a group application).
-  SELECT p.*, c.id AS idcliente, interno.fnombrecliente(c.tipopersona, c.razonsocial, c.paterno, c.materno, c.nombre) AS nombrecliente
-    INTO v_p FROM prestamo p LEFT JOIN cliente c ON c.id = p.cliente WHERE p.prestamoid = p_prestamoid;
-  IF NOT FOUND THEN
-    RAISE EXCEPTION 'El préstamo % no existe', p_prestamoid;
-  END IF;
-  SELECT * INTO v_s FROM interno.fdatossucursal(CASE WHEN coalesce(p_sucursal, 0) = 0 THEN v_p.sucursalid ELSE p_sucursal END);
-  RETURN interno.ffdf(
-    ARRAY['prestamo', 'nombre', 'domicilio', 'monto', 'montoletra', 'tasanormal', 'tasamoratoria', 'noamortizaciones',
-          'periododias', 'fechaentrega', 'fechavencimiento', 'lugar', 'acreedor'],
-    ARRAY[v_p.clave, v_p.nombrecliente, interno.fdomiciliocliente(v_p.idcliente), interno.fimporte(v_p.monto),
-          interno.fimporteletra(v_p.monto), to_char(v_p.tasanormal, 'FM990.00') || '%',
-          to_char(v_p.tasamoratoria, 'FM990.00') || '%', v_p.noamortizaciones::text, v_p.periododias::text,
-          to_char(v_p.fechaentrega, 'DD/MM/YYYY'), to_char(v_p.fechavencimiento, 'DD/MM/YYYY'),
-          concat_ws(', ', nullif(v_s.municipio, ''), to_char(v_p.fecha, 'DD/MM/YYYY')),
-          coalesce(nullif(btrim(v_s.razonsocial), ''), v_s.nombre)]);
-END;
-$$;
-
-CREATE OR REPLACE FUNCTION public.fcontratoindividual(p_prestamoid bigint, p_sucursal integer, p_tipo integer)
-RETURNS text LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_p record;
-  v_s record;
-BEGIN
-  -- The credit contract of an individual loan.
+  -- The FDF of a form of one loan with the fields asked for, from everything those forms print.
   SELECT p.*, c.id AS idcliente, interno.fnombrecliente(c.tipopersona, c.razonsocial, c.paterno, c.materno, c.nombre) AS nombrecliente,
          pr.descripcion AS nombreproducto
     INTO v_p FROM prestamo p LEFT JOIN cliente c ON c.id = p.cliente JOIN productoa pr ON pr.clave = p.producto
@@ -1523,15 +1499,37 @@ BEGIN
     RAISE EXCEPTION 'El préstamo % no existe', p_prestamoid;
   END IF;
   SELECT * INTO v_s FROM interno.fdatossucursal(CASE WHEN coalesce(p_sucursal, 0) = 0 THEN v_p.sucursalid ELSE p_sucursal END);
-  RETURN interno.ffdf(
+  v_valores := jsonb_build_object(
+    'acreedor', coalesce(nullif(btrim(v_s.razonsocial), ''), v_s.nombre), 'domiciliosucursal', v_s.domicilio,
+    'lugar', concat_ws(', ', nullif(v_s.municipio, ''), to_char(v_p.fecha, 'DD/MM/YYYY')),
+    'prestamo', v_p.clave, 'producto', v_p.nombreproducto, 'nombre', v_p.nombrecliente,
+    'domicilio', interno.fdomiciliocliente(v_p.idcliente), 'monto', interno.fimporte(v_p.monto),
+    'montoletra', interno.fimporteletra(v_p.monto), 'tasanormal', to_char(v_p.tasanormal, 'FM990.00') || '%',
+    'tasamoratoria', to_char(v_p.tasamoratoria, 'FM990.00') || '%', 'noamortizaciones', v_p.noamortizaciones::text,
+    'periododias', v_p.periododias::text, 'fechaentrega', to_char(v_p.fechaentrega, 'DD/MM/YYYY'),
+    'fechavencimiento', to_char(v_p.fechavencimiento, 'DD/MM/YYYY'));
+  RETURN interno.ffdf(p_campos, ARRAY(SELECT v_valores ->> c.campo FROM unnest(p_campos) WITH ORDINALITY AS c(campo, o)
+                                       ORDER BY c.o));
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fpagareindividual(p_prestamoid bigint, p_sucursal integer, p_tipo integer)
+RETURNS text LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The promissory note of one loan (one member's, in a group application).
+  RETURN interno.fformaindividual(p_prestamoid, p_sucursal,
+    ARRAY['prestamo', 'nombre', 'domicilio', 'monto', 'montoletra', 'tasanormal', 'tasamoratoria', 'noamortizaciones',
+          'periododias', 'fechaentrega', 'fechavencimiento', 'lugar', 'acreedor']);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fcontratoindividual(p_prestamoid bigint, p_sucursal integer, p_tipo integer)
+RETURNS text LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The credit contract of an individual loan.
+  RETURN interno.fformaindividual(p_prestamoid, p_sucursal,
     ARRAY['acreedor', 'domiciliosucursal', 'prestamo', 'producto', 'nombre', 'domicilio', 'monto', 'montoletra',
-          'tasanormal', 'tasamoratoria', 'noamortizaciones', 'periododias', 'fechaentrega', 'fechavencimiento', 'lugar'],
-    ARRAY[coalesce(nullif(btrim(v_s.razonsocial), ''), v_s.nombre), v_s.domicilio, v_p.clave, v_p.nombreproducto,
-          v_p.nombrecliente, interno.fdomiciliocliente(v_p.idcliente), interno.fimporte(v_p.monto),
-          interno.fimporteletra(v_p.monto), to_char(v_p.tasanormal, 'FM990.00') || '%',
-          to_char(v_p.tasamoratoria, 'FM990.00') || '%', v_p.noamortizaciones::text, v_p.periododias::text,
-          to_char(v_p.fechaentrega, 'DD/MM/YYYY'), to_char(v_p.fechavencimiento, 'DD/MM/YYYY'),
-          concat_ws(', ', nullif(v_s.municipio, ''), to_char(v_p.fecha, 'DD/MM/YYYY'))]);
+          'tasanormal', 'tasamoratoria', 'noamortizaciones', 'periododias', 'fechaentrega', 'fechavencimiento', 'lugar']);
 END;
 $$;
 
