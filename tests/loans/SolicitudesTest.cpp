@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "ApoyoReportes.h"
+#include "../reports/ApoyoReportes.h"
 #include "Archivos.h"
 #include "DocumentosPrestamo.h"
 #include "ReglasPrestamo.h"
