@@ -8,6 +8,8 @@
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
 
+#include <memory>
+
 #include "Caches.h"
 #include "dlgPrestamo.h"
 #include "dlgPrestamoGrupal.h"
@@ -27,9 +29,16 @@ void cargaCatalogos() {
 
 class DialogosSolicitudTest : public ::testing::Test {
 protected:
+    // The loans a test saved go before its operator does.
     ~DialogosSolicitudTest() override {
         for (const std::string& n : solicitudes) admin("DELETE FROM centro.prestamo WHERE nosolicitud = " + n);
+        sesion.reset();
     }
+    void abre(const char* etiqueta, std::initializer_list<int> modulos) {
+        sesion = std::make_unique<prueba::SesionAdmin>(etiqueta, modulos);
+        cargaCatalogos();
+    }
+    std::unique_ptr<prueba::SesionAdmin> sesion;
     std::vector<std::string> solicitudes;
 };
 
@@ -49,8 +58,7 @@ void llenaGrupal(dlgPrestamoGrupal& d) {
 }
 
 TEST_F(DialogosSolicitudTest, AGroupApplicationAuthorisedInTheDialogKeysTheMembersWithAnAmount) {
-    prueba::SesionAdmin sesion{"DSG", {501, 505}};
-    cargaCatalogos();
+    abre("DSG", {501, 505});
     dlgPrestamoGrupal d(nullptr, -1);
     llenaGrupal(d);
     EXPECT_EQ(d.estatus->GetCount(), 2u) << "a new application is captured or authorised";
@@ -71,8 +79,7 @@ TEST_F(DialogosSolicitudTest, AGroupApplicationAuthorisedInTheDialogKeysTheMembe
 }
 
 TEST_F(DialogosSolicitudTest, WithoutModule505TheAuthorisationIsRefusedAndTheStatusShownIsTheOneKept) {
-    prueba::SesionAdmin sesion{"DSN", {501}};
-    cargaCatalogos();
+    abre("DSN", {501});
     dlgPrestamoGrupal d(nullptr, -1);
     llenaGrupal(d);
     eligeTexto(d.estatus, estatus(1));
@@ -83,8 +90,7 @@ TEST_F(DialogosSolicitudTest, WithoutModule505TheAuthorisationIsRefusedAndTheSta
 }
 
 TEST_F(DialogosSolicitudTest, AKeyNoClientHasLeavesTheApplicationWithoutClient) {
-    prueba::SesionAdmin sesion{"DSI", {501}};
-    cargaCatalogos();
+    abre("DSI", {501});
     dlgPrestamo d(nullptr, -1);
     d.clave->ChangeValue("CEN000012");
     herramienta(&d, dlgPrestamo::kIdBuscar);
@@ -96,8 +102,7 @@ TEST_F(DialogosSolicitudTest, AKeyNoClientHasLeavesTheApplicationWithoutClient) 
 }
 
 TEST_F(DialogosSolicitudTest, ALoanThatIsGoneOpensAsANewApplicationWithEmptyLists) {
-    prueba::SesionAdmin sesion{"DSV", {501}};
-    cargaCatalogos();
+    abre("DSV", {501});
     // The lists hold a loaded loan's guarantors and collateral.
     Prestamo otro;
     otro.prestamoid = std::stoi(admin("SELECT min(prestamoid) FROM centro.aval"));

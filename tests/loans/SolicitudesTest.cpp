@@ -98,6 +98,7 @@ protected:
         p.noSolicitud = p.NextNoSolicitud();
         solicitudes.push_back(p.noSolicitud);
         p.modified = true;
+        p.isNew = true;
         return p;
     }
     static Aval aval(const char* nombre) {
@@ -106,6 +107,7 @@ protected:
         a.tipoviviendaid = 1;
         a.nombre = nombre;
         a.paterno = "PRUEBA";
+        a.isNew = a.modified = true;   // as the guarantor editor leaves a new entry
         return a;
     }
     static int cuenta(const std::string& sql) { return std::stoi(admin("SET search_path = public, centro; " + sql)); }
@@ -266,7 +268,9 @@ TEST(TablaAmortizacion, AScheduleOf148InstalmentsPuts70OnTheFirstPageAnd78OnTheS
     ASSERT_EQ(prueba::paginasPdf("tabla.pdf"), 2);
     EXPECT_EQ(renglonesDeCuota(prueba::textoPdf("tabla.pdf", 1)), 70);
     EXPECT_EQ(renglonesDeCuota(prueba::textoPdf("tabla.pdf", 2)), 78);
-    EXPECT_NE(prueba::textoPdf("tabla.pdf", 2).find("NUMERO DE REGISTRO CONDUSEF: 1-2-3"), std::string::npos);
+    // The registration line, 35 mm above the bottom edge of the last page.
+    const prueba::Palabra registro = prueba::palabra(prueba::palabrasPdf("tabla.pdf", 2), "1-2-3");
+    EXPECT_GT(registro.y0, 279.4 - 35);
     EXPECT_EQ(prueba::textoPdf("tabla.pdf", 1).find("NUMERO DE REGISTRO"), std::string::npos)
         << "the line goes on the last page only";
     EXPECT_NE(prueba::textoPdf("tabla.pdf", 1).find("TABLA DE AMORTIZACION INDIVIDUAL"), std::string::npos);
