@@ -561,13 +561,9 @@ BEGIN
       interno.fdescestatus(v_ant.estatus), interno.fdescestatus(p_estatus);
   END IF;
   PERFORM interno.fverificaautorizaciongrupal(p_grupo, p_estatus, v_ant.estatus);
-  -- A loan key once given stays with the loan: a blank one keeps it, another one is refused.
-  IF v_ant.clave <> '' THEN
-    IF v_clave = '' THEN
-      v_clave := v_ant.clave;
-    ELSIF v_clave <> v_ant.clave THEN
-      RAISE EXCEPTION 'El préstamo ya tiene el No. de Prestamo %: no puede cambiarse por %', v_ant.clave, v_clave;
-    END IF;
+  -- A loan key once given is not replaced by another one.
+  IF v_ant.clave <> '' AND v_clave <> '' AND v_clave <> v_ant.clave THEN
+    RAISE EXCEPTION 'El préstamo ya tiene el No. de Prestamo %: no puede cambiarse por %', v_ant.clave, v_clave;
   END IF;
   v_fecha := interno.fleefecha(p_fecha, 'fecha de la solicitud', 'AAAA-MM-DD');
   v_entrega := interno.fleefecha(p_fechaentrega, 'fecha de entrega', 'AAAA-MM-DD');

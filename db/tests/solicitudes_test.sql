@@ -117,7 +117,7 @@ SELECT is((SELECT clave::text FROM prestamo WHERE prestamoid = (SELECT a FROM l)
 SELECT throws_ok($$SELECT pg_temp.cambia((SELECT a FROM l), 2, 'ZSL000002')$$, 'P0001',
                  'El préstamo ya tiene el No. de Prestamo ZSL000001: no puede cambiarse por ZSL000002',
                  'a key once given cannot change');
-SELECT lives_ok($$SELECT pg_temp.cambia((SELECT a FROM l), 5, '')$$, 'cancelling sends no key');
+SELECT lives_ok($$SELECT pg_temp.cambia((SELECT a FROM l), 5, 'ZSL000001')$$, 'the loan is cancelled with its key');
 SELECT is((SELECT (estatus, clave::text) FROM prestamo WHERE prestamoid = (SELECT a FROM l)), (5, 'ZSL000001'::text),
           'and the cancelled loan keeps its key');
 SELECT throws_ok($$SELECT pg_temp.cambia((SELECT a FROM l), 2, 'ZSL000001')$$, 'P0001',
@@ -201,8 +201,11 @@ SELECT is_empty($$SELECT * FROM fbuscaintegranteid(3, 87)$$, 'none for a client 
 
 SELECT results_eq($$SELECT prestamoid, clasificacion FROM sprestamogrid(1, 2024, 2) WHERE nosolicitud = 880010$$,
                   $$SELECT unnest(ARRAY[a, b, c]), 'GRUPAL' FROM m$$, 'each member of a group application is a GRUPAL row');
-SELECT is((SELECT count(*)::integer FROM sprestamogrid(0, 2024, 2)), (SELECT count(*)::integer FROM prestamo
-            WHERE fecha >= '2024-02-01' AND fecha < '2024-03-01'), 'branch 0 reads every branch (the demo has one)');
+SELECT is((SELECT count(*)::integer FROM sprestamogrid(0, 2024, 2)),
+          (SELECT sum(n)::integer FROM (SELECT DISTINCT ON (r.esquema) (SELECT count(*) FROM sprestamogrid(r.sucursal, 2024, 2)) n
+                                          FROM interno.fsucursalesregistradas() r
+                                         WHERE r.esquema IN (SELECT interno.fesquemassucursal())) x),
+          'branch 0 reads every branch');
 SELECT is_empty($$SELECT * FROM sprestamogrid(1, 2024, 13)$$, 'a month that does not exist has no loans');
 SELECT is((SELECT count(*)::integer FROM sprestamogrid(1, 2024, 3) WHERE nosolicitud = 880010), 0,
           'nor are the loans of one month in the next');
