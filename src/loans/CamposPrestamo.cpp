@@ -76,4 +76,16 @@ void CamposPlazo::calculaFechas() const {
     fechaPrimerPago->SetValue(fechaWx(f.primerPago));
 }
 
+void CamposPlazo::entregaCambiada(wxWindow* padre) const {
+    if (falta(noAmortizaciones)) {
+        avisa(padre, "No ha especificado el No. de Amortizaciones", L"Información");
+        return;
+    }
+    if (falta(periodoDias)) {
+        avisa(padre, "No ha especificado el Periodo de Pago", L"Información");
+        return;
+    }
+    calculaFechas();
+}
+
 }  // namespace campos_prestamo

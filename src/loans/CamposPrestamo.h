@@ -55,6 +55,8 @@ struct CamposPlazo {
     void aModelo(Prestamo& p) const;
     // Maturity and first payment from the delivery date, the instalments and the period.
     void calculaFechas() const;
+    // A new delivery date: the dates computed again, or the user told which value is missing.
+    void entregaCambiada(wxWindow* padre) const;
 };
 
 }  // namespace campos_prestamo

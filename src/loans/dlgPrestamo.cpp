@@ -404,15 +404,7 @@ CamposPlazo dlgPrestamo::plazo() const {
 
 void dlgPrestamo::OnFechaEntrega(wxDateEvent&) {
     prestamo.SetFechaEntrega(fechaDe(fechaEntrega));
-    if (falta(noAmortizaciones)) {
-        avisa(this, "No ha especificado el No. de Amortizaciones", L"Información");
-        return;
-    }
-    if (falta(periodoDias)) {
-        avisa(this, "No ha especificado el Periodo de Pago", L"Información");
-        return;
-    }
-    CalculaFechas();
+    plazo().entregaCambiada(this);
 }
 
 void dlgPrestamo::OnNoAmortizaciones(wxCommandEvent&) {

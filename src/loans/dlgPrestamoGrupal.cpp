@@ -425,15 +425,7 @@ CamposPlazo dlgPrestamoGrupal::plazo() const {
 
 void dlgPrestamoGrupal::OnFechaEntrega(wxDateEvent&) {
     prestamo.SetFechaEntrega(fechaDe(fechaEntrega));
-    if (falta(noAmortizaciones)) {
-        avisa(this, "No ha especificado el No. de Amortizaciones", L"Información");
-        return;
-    }
-    if (falta(periodoDias)) {
-        avisa(this, "No ha especificado el Periodo de Pago", L"Información");
-        return;
-    }
-    calculaFechas();
+    plazo().entregaCambiada(this);
 }
 
 void dlgPrestamoGrupal::OnNoAmortizaciones(wxCommandEvent& event) {
