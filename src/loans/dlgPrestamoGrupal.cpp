@@ -459,7 +459,11 @@ void dlgPrestamoGrupal::OnGuardar(wxCommandEvent&) {
     try {
         prestamo.Validate();
         Trazar("Actualizando Prestamo");
-        if (!preguntaSi(this, "Registrar ?")) return;
+        if (!preguntaSi(this, "Registrar ?")) {
+            // Declining closes the application without saving.
+            Close(true);
+            return;
+        }
         const Numeracion n = decideNumeracion(esNuevo, estatusInicial, prestamo.estatus);
         if (n.nuevaSolicitud) noSolicitud->ChangeValue(wxString::Format("%i", prestamo.NextNoSolicitud()));
         if (n.clave == ClaveAlGuardar::Nueva) referencia->ChangeValue(fromLatin1(prestamo.NextClave()));

@@ -78,6 +78,17 @@ TEST_F(DialogosSolicitudTest, AGroupApplicationAuthorisedInTheDialogKeysTheMembe
     EXPECT_EQ(admin("SELECT string_agg(DISTINCT estatus::text, ',') FROM centro.prestamo WHERE nosolicitud = " + n), "2");
 }
 
+TEST_F(DialogosSolicitudTest, DecliningTheQuestionClosesWithoutSavingAnyMember) {
+    abre("DSD", {501, 505});
+    dlgPrestamoGrupal d(nullptr, -1);
+    llenaGrupal(d);
+    eligeTexto(d.estatus, estatus(1));
+    d.gridIntegrantes->SetCellValue(0, dlgPrestamoGrupal::kColMonto, "1000");
+    const std::string antes = admin("SELECT count(*) FROM centro.prestamo");
+    wxTEST_DIALOG(herramienta(&d, dlgPrestamoGrupal::kIdGuardar), prueba::registrar(wxID_NO));
+    EXPECT_EQ(admin("SELECT count(*) FROM centro.prestamo"), antes);
+}
+
 TEST_F(DialogosSolicitudTest, WithoutModule505TheAuthorisationIsRefusedAndTheStatusShownIsTheOneKept) {
     abre("DSN", {501});
     dlgPrestamoGrupal d(nullptr, -1);
