@@ -3,6 +3,8 @@
 // documents: amortisation tables laid out page by page and forms whose fields are the templates'.
 #include "PruebaAdmin.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -95,7 +97,8 @@ protected:
         p.SetFechaEntrega(Fecha(2024, 3, 1));
         p.SetFechaVencimiento(Fecha(2024, 8, 16));
         p.SetFechaPrimerPago(Fecha(2024, 3, 15));
-        p.noSolicitud = p.NextNoSolicitud();
+        // A number of this process's own: tests running at the same time never share one.
+        p.noSolicitud = 600000000 + static_cast<int>(getpid() % 1000000) * 10 + static_cast<int>(solicitudes.size());
         solicitudes.push_back(p.noSolicitud);
         p.modified = true;
         p.isNew = true;
@@ -185,6 +188,12 @@ protected:
         }
         return v;
     }
+    // A key of this process's own, which the product's next key never reaches.
+    static std::string claveDePrueba() {
+        char clave[16];
+        std::snprintf(clave, sizeof clave, "GRPT%05d", static_cast<int>(getpid() % 100000));
+        return clave;
+    }
     std::string claves(int solicitud) {
         return admin("SET search_path = public, centro; SELECT string_agg(clave, ',' ORDER BY clave) FROM prestamo "
                      "WHERE nosolicitud = " + std::to_string(solicitud));
@@ -194,7 +203,7 @@ protected:
 
 TEST_F(GrupoSolicitudTest, AnAuthorisedApplicationKeysEachMemberWithAnAmountAndSkipsTheOthers) {
     Prestamo comun = terminos("GRP", grupo, 2);
-    const std::string referencia = comun.NextClave();
+    const std::string referencia = claveDePrueba();
     std::vector<FilaIntegrante> filas = miembros({1000, 0, 500});
     guardaPrestamoGrupal(comun, true, 0, referencia, filas);
     EXPECT_EQ(claves(comun.noSolicitud), referencia + "-1," + referencia + "-3");
@@ -210,7 +219,7 @@ TEST_F(GrupoSolicitudTest, AnAuthorisedApplicationKeysEachMemberWithAnAmountAndS
 
 TEST_F(GrupoSolicitudTest, AMemberTheServerRefusesLeavesNoLoanOfTheApplication) {
     Prestamo comun = terminos("GRP", grupo, 2);
-    const std::string referencia = comun.NextClave();
+    const std::string referencia = claveDePrueba();
     std::vector<FilaIntegrante> filas = miembros({1000, 700, 500});
     filas[1].claveCliente = "NADIE";   // no client: the server refuses the second member
     EXPECT_THROW(guardaPrestamoGrupal(comun, true, 0, referencia, filas), ErrorZafre);
