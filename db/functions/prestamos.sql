@@ -431,6 +431,25 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.ftienemodulo(p_modulo integer) RETURNS boolean
+LANGUAGE sql STABLE AS $$
+  -- Whether the session's user holds a module (the server's administrator holds every one).
+  SELECT EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
+      OR EXISTS (SELECT 1 FROM pg_roles r
+                  WHERE r.rolname = interno.frolmodulo(p_modulo) AND pg_has_role(session_user, r.oid, 'MEMBER'));
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fverificaautorizaciongrupal(p_grupo integer, p_estatus integer,
+                                                              p_anterior integer) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Authorising a group loan (status 2) takes module 505, whoever calls the writer.
+  IF p_grupo <> 1 AND p_estatus = 2 AND coalesce(p_anterior, 0) <> 2 AND NOT interno.ftienemodulo(505) THEN
+    RAISE EXCEPTION 'No tiene acceso a la opción !!! (autorizar un préstamo grupal requiere el módulo 505)';
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.iprestamo(
   p_producto text, p_gestor text, p_usuario text, p_grupo integer, p_integrante bigint, p_cliente bigint,
   p_estatus integer, p_finalidad integer, p_condicionpago integer, p_moneda integer, p_clave text,
@@ -461,6 +480,7 @@ BEGIN
   IF p_estatus NOT IN (1, 2) THEN
     RAISE EXCEPTION 'Un préstamo nuevo sólo puede registrarse como % o %', interno.fdescestatus(1), interno.fdescestatus(2);
   END IF;
+  PERFORM interno.fverificaautorizaciongrupal(p_grupo, p_estatus, 0);
   v_fecha := interno.fleefecha(p_fecha, 'fecha de la solicitud', 'AAAA-MM-DD');
   v_entrega := interno.fleefecha(p_fechaentrega, 'fecha de entrega', 'AAAA-MM-DD');
   v_primer := interno.fleefecha(p_fechaprimerpago, 'fecha del primer pago', 'AAAA-MM-DD');
@@ -539,6 +559,11 @@ BEGIN
   IF p_estatus <> v_ant.estatus AND (v_ant.estatus, p_estatus) NOT IN ((1, 2), (1, 7), (2, 5)) THEN
     RAISE EXCEPTION 'El estatus del préstamo no puede pasar de % a %',
       interno.fdescestatus(v_ant.estatus), interno.fdescestatus(p_estatus);
+  END IF;
+  PERFORM interno.fverificaautorizaciongrupal(p_grupo, p_estatus, v_ant.estatus);
+  -- A loan key once given is not replaced by another one.
+  IF v_ant.clave <> '' AND v_clave <> '' AND v_clave <> v_ant.clave THEN
+    RAISE EXCEPTION 'El préstamo ya tiene el No. de Prestamo %: no puede cambiarse por %', v_ant.clave, v_clave;
   END IF;
   v_fecha := interno.fleefecha(p_fecha, 'fecha de la solicitud', 'AAAA-MM-DD');
   v_entrega := interno.fleefecha(p_fechaentrega, 'fecha de entrega', 'AAAA-MM-DD');
@@ -1167,4 +1192,418 @@ LANGUAGE sql STABLE AS $$
          coalesce((SELECT u.nombre::text FROM usuario u WHERE u.serie = upper(trim(coalesce(p_promotor, '')))), ''),
          coalesce((SELECT p.descripcion::text FROM productop p WHERE p.clave = upper(trim(coalesce(p_producto, '')))), ''),
          round(coalesce(p_monto, 0), 2), coalesce(p_tasa, 0), coalesce(p_dias, 0), coalesce(p_fecha, '');
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Loan applications: what the individual and group application dialogs ask while the promoter
+-- captures them, the loan list, the filled forms and the amortisation tables.
+
+CREATE OR REPLACE FUNCTION public.fcicloprestamo(p_cliente integer)
+RETURNS integer LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The cycle of the client's next loan: the loans it was ever disbursed, plus one.
+  RETURN (SELECT count(*)::integer + 1 FROM prestamo p WHERE p.cliente = p_cliente AND p.estatus IN (3, 4, 6));
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fcalificacionscoring(p_cliente integer)
+RETURNS integer LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_vencidas integer;
+  v_puntuales integer;
+BEGIN
+  -- 300 to 850 by the share of the client's instalments due in the last 24 months that were
+  -- paid in full by their due date; 0 for a client without such instalments.
+  SELECT count(*)::integer,
+         count(*) FILTER (WHERE a.pagocapital >= a.capital AND a.pagointeres >= a.interesnormal
+                            AND a.pagoiva >= a.iva AND a.fechapago <= a.fecha)::integer
+    INTO v_vencidas, v_puntuales
+    FROM prestamo p JOIN amortizacion a ON a.prestamoid = p.prestamoid
+   WHERE p.cliente = p_cliente AND p.estatus IN (3, 4, 6)
+     AND a.fecha > current_date - interval '24 months' AND a.fecha <= current_date;
+  IF v_vencidas = 0 THEN
+    RETURN 0;
+  END IF;
+  RETURN round(300 + 550 * v_puntuales::numeric / v_vencidas)::integer;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fcalificacionburo(p_cliente integer)
+RETURNS integer LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_dias integer;
+BEGIN
+  -- The client's worst lateness over the instalments due in the last 12 months (paid late, or
+  -- still unpaid today): 1 none, 2 from 1 to 29 days, 3 from 30 to 59, 4 from 60 to 89, 5 more.
+  SELECT max(CASE WHEN a.pagocapital >= a.capital AND a.pagointeres >= a.interesnormal AND a.pagoiva >= a.iva
+                  THEN coalesce(a.fechapago, a.fecha) - a.fecha
+                  ELSE current_date - a.fecha END)
+    INTO v_dias
+    FROM prestamo p JOIN amortizacion a ON a.prestamoid = p.prestamoid
+   WHERE p.cliente = p_cliente AND p.estatus IN (3, 4, 6)
+     AND a.fecha > current_date - interval '12 months' AND a.fecha <= current_date;
+  RETURN CASE WHEN coalesce(v_dias, 0) <= 0 THEN 1 WHEN v_dias < 30 THEN 2 WHEN v_dias < 60 THEN 3
+              WHEN v_dias < 90 THEN 4 ELSE 5 END;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.freciprocidadsolicitud(p_producto text, p_cliente text, p_monto numeric)
+RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_prod record;
+  v_saldo numeric;
+BEGIN
+  -- The savings a loan of this amount still requires of the client: the amount divided by the
+  -- product's "tantos", less what the client holds in the product's reciprocity savings product;
+  -- never below 0, and 0 for a product without "tantos" (or unknown).
+  SELECT pr.tantos, btrim(pr.cuentareciprocidad) AS ahorro INTO v_prod
+    FROM productoa pr WHERE pr.clave = upper(btrim(coalesce(p_producto, '')));
+  IF coalesce(v_prod.tantos, 0) = 0 OR coalesce(p_monto, 0) <= 0 THEN
+    RETURN 0;
+  END IF;
+  SELECT coalesce(sum(k.saldo), 0) INTO v_saldo
+    FROM contrato k JOIN cliente c ON c.id = k.clienteid
+   WHERE c.clave = upper(btrim(coalesce(p_cliente, ''))) AND btrim(c.clave) <> '' AND k.producto = v_prod.ahorro;
+  RETURN greatest(round(p_monto / v_prod.tantos, 2) - v_saldo, 0);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.savalesgrid(p_prestamoid bigint)
+RETURNS TABLE (avalid integer, clienteid integer, clave text, nombre text)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The guarantors of a loan with the key of those who are clients ("" for the others).
+  RETURN QUERY
+    SELECT a.avalid, a.clienteid, coalesce(btrim(c.clave), '')::text,
+           concat_ws(' ', nullif(btrim(a.nombre), ''), nullif(btrim(a.paterno), ''), nullif(btrim(a.materno), ''))
+      FROM aval a LEFT JOIN cliente c ON c.id = a.clienteid
+     WHERE a.prestamoid = p_prestamoid
+     ORDER BY a.avalid;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fbuscaintegranteid(p_grupo integer, p_cliente integer)
+RETURNS TABLE (id integer) LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The member id of a client in a group (its active membership first); no row when it is none.
+  RETURN QUERY
+    SELECT i.id FROM integrante i WHERE i.grupo = p_grupo AND i.cliente = p_cliente
+     ORDER BY i.activo DESC, i.id LIMIT 1;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sintegrantesprestamo(p_grupo integer, p_nosolicitud integer)
+RETURNS TABLE (prestamoid integer, numero integer, clave text, nombre text, monto numeric, reciprocidad numeric,
+               calificacionscoring integer, calificacionburo integer, ciclo integer, tipointegrante integer,
+               articulo text, noserie text, factura text)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The member loans of a group application, by member number: the member, the amounts, the
+  -- ratings and the pledged article of each.
+  RETURN QUERY
+    SELECT p.prestamoid, coalesce(i.numero, 0), btrim(c.clave)::text,
+           interno.fnombrecliente(c.tipopersona, c.razonsocial, c.paterno, c.materno, c.nombre),
+           p.monto, p.reciprocidad, round(p.calificacionscoring)::integer, p.calificacionburo, p.ciclo,
+           p.tipointegrante, p.articulo::text, p.noserie::text, p.factura::text
+      FROM prestamo p
+      JOIN cliente c ON c.id = p.cliente
+      LEFT JOIN LATERAL (SELECT g.numero FROM integrante g WHERE g.grupo = p.grupo AND g.cliente = p.cliente
+                          ORDER BY g.activo DESC, g.id LIMIT 1) i ON true
+     WHERE p.grupo = p_grupo AND p.nosolicitud = p_nosolicitud AND p.grupo <> 1
+     ORDER BY coalesce(i.numero, 0), p.prestamoid;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sprestamogrid(p_sucursal integer, p_anio integer, p_periodo integer)
+RETURNS TABLE (prestamoid integer, nosolicitud integer, referencia text, fecha date, estatus text, clave text,
+               nombre text, monto numeric, clasificacion text)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_desde date;
+  v_esquemas text[];
+  v_esquema text;
+  v_consulta text := $q$
+    SELECT p.prestamoid, p.nosolicitud, p.clave::text, p.fecha, e.descripcion::text, btrim(c.clave)::text,
+           interno.fnombrecliente(c.tipopersona, c.razonsocial, c.paterno, c.materno, c.nombre), p.monto,
+           CASE WHEN p.grupo <> 1 THEN 'GRUPAL' ELSE coalesce(k.descripcion::text, '') END
+      FROM %1$I.prestamo p
+      JOIN public.estatusprestamo e ON e.estatusprestamoid = p.estatus
+      LEFT JOIN %1$I.cliente c ON c.id = p.cliente
+      LEFT JOIN public.clasificacioncredito k ON k.clasificacioncreditoid = p.clasificacion
+     WHERE p.fecha >= $1 AND p.fecha < $1 + 31 AND date_trunc('month', p.fecha) = $1$q$;
+BEGIN
+  -- The loans applied for in one month of one branch (0: every branch), one row per loan (each
+  -- member of a group application is one, marked "GRUPAL"), by application number and id.
+  IF p_periodo NOT BETWEEN 1 AND 12 OR p_anio NOT BETWEEN 1900 AND 9999 THEN
+    RETURN;
+  END IF;
+  v_desde := make_date(p_anio, p_periodo, 1);
+  IF coalesce(p_sucursal, 0) = 0 THEN
+    SELECT array_agg(DISTINCT x.e) INTO v_esquemas
+      FROM (SELECT interno.fesquemaactual() AS e
+            UNION
+            SELECT r.esquema FROM interno.fsucursalesregistradas() r
+             WHERE r.esquema IN (SELECT interno.fesquemassucursal())) x;
+  ELSE
+    v_esquemas := ARRAY[interno.fesquemadesucursal(p_sucursal)];
+  END IF;
+  IF cardinality(v_esquemas) = 1 AND v_esquemas[1] = interno.fesquemaactual() THEN
+    -- The session's own branch: a statement whose plan the session keeps.
+    RETURN QUERY
+      SELECT p.prestamoid, p.nosolicitud, p.clave::text, p.fecha, e.descripcion::text, btrim(c.clave)::text,
+             interno.fnombrecliente(c.tipopersona, c.razonsocial, c.paterno, c.materno, c.nombre), p.monto,
+             CASE WHEN p.grupo <> 1 THEN 'GRUPAL' ELSE coalesce(k.descripcion::text, '') END
+        FROM prestamo p
+        JOIN estatusprestamo e ON e.estatusprestamoid = p.estatus
+        LEFT JOIN cliente c ON c.id = p.cliente
+        LEFT JOIN clasificacioncredito k ON k.clasificacioncreditoid = p.clasificacion
+       WHERE p.fecha >= v_desde AND p.fecha < (v_desde + interval '1 month')::date
+       ORDER BY p.nosolicitud, p.prestamoid;
+    RETURN;
+  END IF;
+  FOREACH v_esquema IN ARRAY v_esquemas LOOP
+    CONTINUE WHEN to_regclass(format('%I.prestamo', v_esquema)) IS NULL;
+    RETURN QUERY EXECUTE format(v_consulta, v_esquema) || ' ORDER BY p.nosolicitud, p.prestamoid' USING v_desde;
+  END LOOP;
+END;
+$$;
+
+-- The general data and the schedule of the amortisation tables.
+
+CREATE OR REPLACE FUNCTION public.sgeneralesprestamo(p_prestamoid bigint)
+RETURNS TABLE (clave text, prestamo text, nombre text, promotor text, monto numeric, tasanormal numeric,
+               noamortizaciones integer, periododias integer, plazo integer)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- One loan's heading: client key, loan key, client, promoter, amount, yearly rate, number of
+  -- payments, days between payments and days of the whole term.
+  RETURN QUERY
+    SELECT btrim(c.clave)::text, p.clave::text,
+           interno.fnombrecliente(c.tipopersona, c.razonsocial, c.paterno, c.materno, c.nombre),
+           coalesce(u.nombre::text, p.promotor::text), p.monto, p.tasanormal, p.noamortizaciones, p.periododias,
+           p.periododias * p.noamortizaciones
+      FROM prestamo p
+      LEFT JOIN cliente c ON c.id = p.cliente
+      LEFT JOIN usuario u ON u.serie = p.promotor
+     WHERE p.prestamoid = p_prestamoid;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sgeneralesprestamog(p_nosolicitud bigint)
+RETURNS TABLE (clave text, prestamo text, nombre text, promotor text, monto numeric, tasanormal numeric,
+               noamortizaciones integer, periododias integer, plazo integer)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- A group application's heading: group id, the application's loan key (without the member
+  -- number), group name, promoter, the members' total amount and the shared terms.
+  RETURN QUERY
+    SELECT p.grupo::text, min(split_part(p.clave, '-', 1))::text, coalesce(min(g.nombre::text), ''),
+           coalesce(min(u.nombre::text), min(p.promotor::text)), sum(p.monto), min(p.tasanormal),
+           min(p.noamortizaciones), min(p.periododias), min(p.periododias * p.noamortizaciones)
+      FROM prestamo p
+      LEFT JOIN grupo g ON g.id = p.grupo
+      LEFT JOIN usuario u ON u.serie = p.promotor
+     WHERE p.nosolicitud = p_nosolicitud AND p.grupo <> 1
+     GROUP BY p.grupo
+     ORDER BY p.grupo
+     LIMIT 1;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.samortizacion(p_prestamoid integer, p_tipo integer)
+RETURNS TABLE (noamortizacion integer, prestamoid integer, saldo numeric, capital numeric, interes numeric,
+               iva numeric, total numeric, fecha text)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- A loan's schedule as stored (kind 0, the only one), the due date as dd/mm/yyyy.
+  IF coalesce(p_tipo, -1) <> 0 THEN
+    RAISE EXCEPTION 'Tabla de amortización % desconocida: sólo existe la tabla 0 (la registrada)', p_tipo;
+  END IF;
+  RETURN QUERY
+    SELECT a.noamortizacion, a.prestamoid, a.saldo, a.capital, a.interesnormal, a.iva, a.total,
+           to_char(a.fecha, 'DD/MM/YYYY')
+      FROM amortizacion a WHERE a.prestamoid = p_prestamoid
+     ORDER BY a.noamortizacion;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.samortizaciongrupal(p_grupo integer, p_nosolicitud integer)
+RETURNS TABLE (noamortizacion integer, nosolicitud integer, saldo numeric, capital numeric, interes numeric,
+               iva numeric, total numeric, fecha text)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- A group application's schedule: per instalment number, the sum of its member loans'.
+  RETURN QUERY
+    SELECT a.noamortizacion, p_nosolicitud, sum(a.saldo), sum(a.capital), sum(a.interesnormal), sum(a.iva),
+           sum(a.total), to_char(min(a.fecha), 'DD/MM/YYYY')
+      FROM prestamo p JOIN amortizacion a ON a.prestamoid = p.prestamoid
+     WHERE p.grupo = p_grupo AND p.nosolicitud = p_nosolicitud AND p.grupo <> 1
+     GROUP BY a.noamortizacion
+     ORDER BY a.noamortizacion;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sregistroprestamo()
+RETURNS TABLE (rfc text, individual text, grupal text) LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The institution's registration lines printed under the amortisation tables, by tax id.
+  RETURN QUERY SELECT r.rfc::text, r.individual::text, r.grupal::text FROM public.registroprestamo r ORDER BY r.orden;
+END;
+$$;
+
+-- The forms pdftk fills: each returns the whole FDF with the field names of its template
+-- (forms/<name>.def). A branch 0 means the loan's own.
+
+CREATE OR REPLACE FUNCTION interno.fdatossucursal(p_sucursal integer)
+RETURNS TABLE (nombre text, razonsocial text, domicilio text, municipio text)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- What the forms print of a branch: name, company name, address and its municipality.
+  RETURN QUERY
+    SELECT s.nombre::text, s.razonsocial::text,
+           concat_ws(' ', nullif(btrim(s.calle), ''), nullif(btrim(s.noexterior), ''), nullif(btrim(s.nointerior), '')),
+           coalesce((SELECT m.nombremunicipio::text FROM municipio m WHERE m.municipioid = s.municipio), '')
+      FROM public.sucursal s WHERE s.id = p_sucursal;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fdomiciliocliente(p_cliente integer) RETURNS text
+LANGUAGE sql STABLE AS $$
+  -- A client's address as one line.
+  SELECT interno.fdomicilio(c.calle, c.noexterior, c.nointerior, o.nombrecolonia, m.nombremunicipio,
+                            e.nombreestado, coalesce(nullif(c.cp, 0), o.codigopostal))
+    FROM cliente c
+    LEFT JOIN colonia o ON o.coloniaid = c.colonia
+    LEFT JOIN municipio m ON m.municipioid = c.municipio
+    LEFT JOIN public.estado e ON e.estadoid = c.estado
+   WHERE c.id = p_cliente;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fformaindividual(p_prestamoid bigint, p_sucursal integer, p_campos text[])
+RETURNS text LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_p record;
+  v_s record;
+  v_valores jsonb;
+BEGIN
+  -- The FDF of a form of one loan with the fields asked for, from everything those forms print.
+  SELECT p.*, c.id AS idcliente, interno.fnombrecliente(c.tipopersona, c.razonsocial, c.paterno, c.materno, c.nombre) AS nombrecliente,
+         pr.descripcion AS nombreproducto
+    INTO v_p FROM prestamo p LEFT JOIN cliente c ON c.id = p.cliente JOIN productoa pr ON pr.clave = p.producto
+   WHERE p.prestamoid = p_prestamoid;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El préstamo % no existe', p_prestamoid;
+  END IF;
+  SELECT * INTO v_s FROM interno.fdatossucursal(CASE WHEN coalesce(p_sucursal, 0) = 0 THEN v_p.sucursalid ELSE p_sucursal END);
+  v_valores := jsonb_build_object(
+    'acreedor', coalesce(nullif(btrim(v_s.razonsocial), ''), v_s.nombre), 'domiciliosucursal', v_s.domicilio,
+    'lugar', concat_ws(', ', nullif(v_s.municipio, ''), to_char(v_p.fecha, 'DD/MM/YYYY')),
+    'prestamo', v_p.clave, 'producto', v_p.nombreproducto, 'nombre', v_p.nombrecliente,
+    'domicilio', interno.fdomiciliocliente(v_p.idcliente), 'monto', interno.fimporte(v_p.monto),
+    'montoletra', interno.fimporteletra(v_p.monto), 'tasanormal', to_char(v_p.tasanormal, 'FM990.00') || '%',
+    'tasamoratoria', to_char(v_p.tasamoratoria, 'FM990.00') || '%', 'noamortizaciones', v_p.noamortizaciones::text,
+    'periododias', v_p.periododias::text, 'fechaentrega', to_char(v_p.fechaentrega, 'DD/MM/YYYY'),
+    'fechavencimiento', to_char(v_p.fechavencimiento, 'DD/MM/YYYY'));
+  RETURN interno.ffdf(p_campos, ARRAY(SELECT v_valores ->> c.campo FROM unnest(p_campos) WITH ORDINALITY AS c(campo, o)
+                                       ORDER BY c.o));
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fpagareindividual(p_prestamoid bigint, p_sucursal integer, p_tipo integer)
+RETURNS text LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The promissory note of one loan (one member's, in a group application).
+  RETURN interno.fformaindividual(p_prestamoid, p_sucursal,
+    ARRAY['prestamo', 'nombre', 'domicilio', 'monto', 'montoletra', 'tasanormal', 'tasamoratoria', 'noamortizaciones',
+          'periododias', 'fechaentrega', 'fechavencimiento', 'lugar', 'acreedor']);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fcontratoindividual(p_prestamoid bigint, p_sucursal integer, p_tipo integer)
+RETURNS text LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The credit contract of an individual loan.
+  RETURN interno.fformaindividual(p_prestamoid, p_sucursal,
+    ARRAY['acreedor', 'domiciliosucursal', 'prestamo', 'producto', 'nombre', 'domicilio', 'monto', 'montoletra',
+          'tasanormal', 'tasamoratoria', 'noamortizaciones', 'periododias', 'fechaentrega', 'fechavencimiento', 'lugar']);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fformagrupal(p_sucursal integer, p_grupo integer, p_nosolicitud integer,
+                                               p_articulos boolean) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_g record;
+  v_s record;
+  v_campos text[];
+  v_valores text[];
+  v_m record;
+BEGIN
+  -- The FDF of a group application's forms: the shared terms and up to ten members (with their
+  -- pledged articles when asked).
+  SELECT min(p.grupo) AS grupo, min(g.nombre::text) AS nombregrupo, min(split_part(p.clave, '-', 1)) AS referencia,
+         sum(p.monto) AS monto, min(p.tasanormal) AS tasanormal, min(p.tasamoratoria) AS tasamoratoria,
+         min(p.noamortizaciones) AS noamortizaciones, min(p.periododias) AS periododias,
+         min(p.fechaentrega) AS fechaentrega, min(p.fechavencimiento) AS fechavencimiento, min(p.fecha) AS fecha,
+         min(pr.descripcion::text) AS producto, min(coalesce(u.nombre::text, p.promotor::text)) AS promotor,
+         min(p.sucursalid) AS sucursal, count(*) AS n
+    INTO v_g
+    FROM prestamo p
+    LEFT JOIN grupo g ON g.id = p.grupo
+    JOIN productoa pr ON pr.clave = p.producto
+    LEFT JOIN usuario u ON u.serie = p.promotor
+   WHERE p.nosolicitud = p_nosolicitud AND p.grupo <> 1 AND (coalesce(p_grupo, 0) = 0 OR p.grupo = p_grupo);
+  IF v_g.n = 0 THEN
+    RAISE EXCEPTION 'La solicitud grupal % no existe', p_nosolicitud;
+  END IF;
+  SELECT * INTO v_s FROM interno.fdatossucursal(CASE WHEN coalesce(p_sucursal, 0) = 0 THEN v_g.sucursal ELSE p_sucursal END);
+  v_campos := ARRAY['acreedor', 'lugar', 'grupo', 'solicitud', 'referencia', 'producto', 'promotor', 'monto',
+                    'montoletra', 'tasanormal', 'tasamoratoria', 'noamortizaciones', 'periododias', 'fechaentrega',
+                    'fechavencimiento'];
+  v_valores := ARRAY[coalesce(nullif(btrim(v_s.razonsocial), ''), v_s.nombre),
+                     concat_ws(', ', nullif(v_s.municipio, ''), to_char(v_g.fecha, 'DD/MM/YYYY')),
+                     v_g.nombregrupo, p_nosolicitud::text, v_g.referencia, v_g.producto, v_g.promotor,
+                     interno.fimporte(v_g.monto), interno.fimporteletra(v_g.monto),
+                     to_char(v_g.tasanormal, 'FM990.00') || '%', to_char(v_g.tasamoratoria, 'FM990.00') || '%',
+                     v_g.noamortizaciones::text, v_g.periododias::text, to_char(v_g.fechaentrega, 'DD/MM/YYYY'),
+                     to_char(v_g.fechavencimiento, 'DD/MM/YYYY')];
+  -- Ten member lines always, the ones without a member empty.
+  FOR v_m IN SELECT n.i, m.nombre, m.monto, m.articulo
+               FROM generate_series(1, 10) AS n(i)
+               LEFT JOIN (SELECT row_number() OVER () AS i, s.* FROM sintegrantesprestamo(v_g.grupo, p_nosolicitud) s) m
+                 ON m.i = n.i
+              ORDER BY n.i LOOP
+    v_campos := v_campos || ARRAY['nombre' || v_m.i, 'monto' || v_m.i];
+    v_valores := v_valores || ARRAY[v_m.nombre, CASE WHEN v_m.monto IS NOT NULL THEN interno.fimporte(v_m.monto) END];
+    IF p_articulos THEN
+      v_campos := v_campos || ARRAY['articulo' || v_m.i];
+      v_valores := v_valores || v_m.articulo;
+    END IF;
+  END LOOP;
+  RETURN interno.ffdf(v_campos, v_valores);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fpagaregrupal(p_sucursal integer, p_grupo integer, p_nosolicitud bigint)
+RETURNS text LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The group promissory note, signed by every member.
+  RETURN interno.fformagrupal(p_sucursal, p_grupo, p_nosolicitud::integer, false);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fcontratogrupal(p_sucursal integer, p_grupo integer, p_nosolicitud integer)
+RETURNS text LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The group credit contract.
+  RETURN interno.fformagrupal(p_sucursal, p_grupo, p_nosolicitud, false);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fsolicitudgrupal(p_nosolicitud bigint)
+RETURNS text LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The group application with every member's amount and pledged article.
+  RETURN interno.fformagrupal(0, 0, p_nosolicitud::integer, true);
+END;
 $$;

@@ -245,8 +245,8 @@ SELECT interno.fdefinepermiso('fchecklistgrupal', ARRAY[200]);
 SELECT interno.fdefinepermiso('fautorizacionburo', ARRAY[200]);
 SELECT interno.fdefinepermiso('fverificaciondomicilio', ARRAY[200]);
 SELECT interno.fdefinepermiso('fvisitaocular', ARRAY[200]);
-SELECT interno.fdefinepermiso('sintegrantesgrupo', ARRAY[201]);
-SELECT interno.fdefinepermiso('fbuscaclienteid', ARRAY[201]);
+SELECT interno.fdefinepermiso('sintegrantesgrupo', ARRAY[201, 501]);
+SELECT interno.fdefinepermiso('fbuscaclienteid', ARRAY[201, 501]);
 SELECT interno.fdefinepermiso('rabrclientes', ARRAY[205]);
 
 -- Cash desk window: the withdrawal's loans, the reprint and the receipts of a folio.
@@ -302,3 +302,23 @@ SELECT interno.fdefinepermiso('fultimousuariomodifico', ARRAY[601]);
 SELECT interno.fdefinepermiso('speriodocierreejercicio', ARRAY[637]);
 SELECT interno.fdefinepermiso('pcierraejercicio', ARRAY[637]);
 SELECT interno.fdefinepermiso('ptraspasasaldos', ARRAY[603]);
+-- Loan applications: the individual and group application dialogs, the loan list, its forms and
+-- its amortisation tables (sintegrantesgrupo and fbuscaclienteid carry 501 on their lines above).
+SELECT interno.fdefinepermiso('fcicloprestamo', ARRAY[501]);
+SELECT interno.fdefinepermiso('fcalificacionscoring', ARRAY[501]);
+SELECT interno.fdefinepermiso('fcalificacionburo', ARRAY[501]);
+SELECT interno.fdefinepermiso('freciprocidadsolicitud', ARRAY[501]);
+SELECT interno.fdefinepermiso('savalesgrid', ARRAY[501]);
+SELECT interno.fdefinepermiso('sintegrantesprestamo', ARRAY[501]);
+SELECT interno.fdefinepermiso('fbuscaintegranteid', ARRAY[501]);
+SELECT interno.fdefinepermiso('sprestamogrid', ARRAY[501]);
+SELECT interno.fdefinepermiso('fpagareindividual', ARRAY[501]);
+SELECT interno.fdefinepermiso('fpagaregrupal', ARRAY[501]);
+SELECT interno.fdefinepermiso('fcontratoindividual', ARRAY[501]);
+SELECT interno.fdefinepermiso('fcontratogrupal', ARRAY[501]);
+SELECT interno.fdefinepermiso('fsolicitudgrupal', ARRAY[501]);
+SELECT interno.fdefinepermiso('sgeneralesprestamo', ARRAY[501]);
+SELECT interno.fdefinepermiso('sgeneralesprestamog', ARRAY[501]);
+SELECT interno.fdefinepermiso('samortizacion', ARRAY[501]);
+SELECT interno.fdefinepermiso('samortizaciongrupal', ARRAY[501]);
+SELECT interno.fdefinepermiso('sregistroprestamo', ARRAY[501]);

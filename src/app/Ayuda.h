@@ -33,6 +33,7 @@ enum SeccionAyuda {
     kAyudaReportes = 263,            // the reports (the users' activity report opens it)
     // Loans.
     kAyudaProductosPrestamo = 51,    // loan product list and editor
+    kAyudaPrestamos = 52,            // the loan list, the loan applications, their forms and tables
     kAyudaSimuladorProductos = 263,  // the product simulator, a page of the reports' section
     kAyudaParteSocial = 262,         // the share capital report
     kAyudaActUsuario = 264,          // the users' activity report's own page

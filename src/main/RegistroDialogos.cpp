@@ -25,6 +25,7 @@
 #include "dlgGrupoGrid.h"
 #include "dlgInhabilesGrid.h"
 #include "dlgLogAccesoGrid.h"
+#include "dlgPrestamoGrid.h"
 #include "dlgProductoaGrid.h"
 #include "dlgParteSocialGrid.h"
 #include "dlgPeriodo.h"
@@ -86,6 +87,7 @@ struct RegistroDialogos {
         RegistrarDialogo(37, AbrirModal<dlgBuroCredito>);
         RegistrarDialogo(61, AbrirModal<dlgRAnaliticoCreditos>);
         RegistrarDialogo(69, AbrirModal<dlgRecuperacionFecha>);
+        RegistrarDialogo(33, AbrirModal<dlgPrestamoGrid>);
         // Cash desk: the teller's window; the authorisation dialog always makes a new one.
         RegistrarDialogo(17, AbrirModal<dlgCaja>);
         RegistrarDialogo(19, [](wxWindow* padre) {

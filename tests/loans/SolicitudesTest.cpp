@@ -1,0 +1,385 @@
+// Loan applications: the schedule dates and numbering rules, the individual save that a refused
+// guarantor leaves whole for a retry, the group save that writes every member or none, and the
+// documents: amortisation tables laid out page by page and forms whose fields are the templates'.
+#include "PruebaAdmin.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "../reports/ApoyoReportes.h"
+#include "Archivos.h"
+#include "DocumentosPrestamo.h"
+#include "ReglasPrestamo.h"
+
+namespace {
+
+using prueba::admin;
+
+TEST(ReglasSolicitud, ScheduleDatesFollowDeliveryInstalmentsAndPeriod) {
+    struct Caso {
+        Fecha entrega;
+        int n, periodo;
+        std::string vencimiento, primerPago;
+    };
+    const Caso casos[] = {{Fecha(2024, 3, 1), 12, 14, "16/08/2024", "15/03/2024"},
+                          {Fecha(2012, 7, 2), 12, 7, "24/09/2012", "09/07/2012"},
+                          {Fecha(2024, 3, 1), 0, 7, "01/03/2024", "08/03/2024"},
+                          {Fecha(2024, 3, 1), 12, 0, "01/03/2024", "01/03/2024"},
+                          {Fecha(2023, 12, 20), 2, 15, "19/01/2024", "04/01/2024"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entrega.texto() + " " + std::to_string(c.n) + " x " + std::to_string(c.periodo));
+        const FechasPlan f = calculaFechas(c.entrega, c.n, c.periodo);
+        EXPECT_EQ(f.vencimiento.texto(), c.vencimiento);
+        EXPECT_EQ(f.primerPago.texto(), c.primerPago);
+    }
+}
+
+TEST(ReglasSolicitud, ANewKeyIsDrawnOnlyWhenTheLoanIsAuthorisedAndKeptOnEveryOtherMove) {
+    struct Caso {
+        bool nuevo;
+        int inicial, estatus;
+        bool solicitud;
+        ClaveAlGuardar clave;
+    };
+    const Caso casos[] = {{true, 0, 1, true, ClaveAlGuardar::Vacia},   {true, 0, 2, true, ClaveAlGuardar::Nueva},
+                          {false, 1, 1, false, ClaveAlGuardar::Vacia}, {false, 1, 2, false, ClaveAlGuardar::Nueva},
+                          {false, 1, 7, false, ClaveAlGuardar::Vacia}, {false, 2, 2, false, ClaveAlGuardar::Conserva},
+                          {false, 2, 5, false, ClaveAlGuardar::Conserva}, {false, 3, 3, false, ClaveAlGuardar::Conserva}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.inicial) + " -> " + std::to_string(c.estatus) + (c.nuevo ? " nuevo" : ""));
+        const Numeracion n = decideNumeracion(c.nuevo, c.inicial, c.estatus);
+        EXPECT_EQ(n.nuevaSolicitud, c.solicitud);
+        EXPECT_EQ(n.clave, c.clave);
+    }
+}
+
+TEST(ReglasSolicitud, AMembersKeyIsTheApplicationsKeyAndItsNumber) {
+    EXPECT_EQ(claveIntegrante("GRP000007", "3"), "GRP000007-3");
+    EXPECT_EQ(claveIntegrante("grp000007", "12"), "GRP000007-12");
+    EXPECT_EQ(claveIntegrante("", "3"), "");
+}
+
+// --- Saves against the server ------------------------------------------------------------------
+
+class GuardadoSolicitudTest : public ::testing::Test {
+protected:
+    GuardadoSolicitudTest() {
+        gMapAvales.clear();
+        gMapGarantias.clear();
+    }
+    ~GuardadoSolicitudTest() override {
+        rollbackTransaction();
+        gMapAvales.clear();
+        gMapGarantias.clear();
+        for (int n : solicitudes) admin("DELETE FROM centro.prestamo WHERE nosolicitud = " + std::to_string(n));
+    }
+    // The terms every application of these tests shares.
+    Prestamo terminos(const char* producto, int grupo, int estatus) {
+        Prestamo p;
+        p.sucursalid = gSucursalID;
+        p.SetProducto(producto);
+        p.SetGestor("CO1");
+        p.SetPromotor("PR1");
+        p.SetUsuario(gSerieUsuario);
+        p.grupo = grupo;
+        p.estatus = estatus;
+        p.finalidad = 1;
+        p.condicionPago = 1;
+        p.moneda = 1;
+        p.noAmortizaciones = 12;
+        p.periodoDias = 14;
+        p.tasaNormal = 36;
+        p.tasaMoratoria = 72;
+        p.SetFecha(Fecha(2024, 2, 28));
+        p.SetFechaEntrega(Fecha(2024, 3, 1));
+        p.SetFechaVencimiento(Fecha(2024, 8, 16));
+        p.SetFechaPrimerPago(Fecha(2024, 3, 15));
+        // A number of this process's own: tests running at the same time never share one.
+        p.noSolicitud = 600000000 + static_cast<int>(getpid() % 1000000) * 10 + static_cast<int>(solicitudes.size());
+        solicitudes.push_back(p.noSolicitud);
+        p.modified = true;
+        p.isNew = true;
+        return p;
+    }
+    static Aval aval(const char* nombre) {
+        Aval a;
+        a.empresaid = 1;
+        a.tipoviviendaid = 1;
+        a.nombre = nombre;
+        a.paterno = "PRUEBA";
+        a.isNew = a.modified = true;   // as the guarantor editor leaves a new entry
+        return a;
+    }
+    static int cuenta(const std::string& sql) { return std::stoi(admin("SET search_path = public, centro; " + sql)); }
+
+    prueba::SesionAdmin sesion{"SOL", {501, 505}};
+    std::vector<int> solicitudes;
+};
+
+TEST_F(GuardadoSolicitudTest, AGuarantorTheServerRefusesLeavesNothingAndTheRetryWritesEveryGuarantor) {
+    Prestamo p = terminos("IND", 1, 1);
+    p.cliente = 87;
+    p.monto = 5000;
+    p.tipoIntegrante = 4;
+    guardaPrestamoIndividual(p);
+    ASSERT_GT(p.prestamoid, 0);
+    const std::string avales = "SELECT count(*) FROM aval WHERE prestamoid = " + std::to_string(p.prestamoid);
+
+    // Two new guarantors; the second has no name, which the server refuses.
+    gMapAvales[0] = aval("PRIMERO");
+    gMapAvales[1] = aval("");
+    p.modified = true;
+    try {
+        guardaPrestamoIndividual(p);
+        FAIL() << "the server accepted a guarantor without a name";
+    } catch (const ErrorZafre& e) {
+        EXPECT_EQ(std::string(e.what()).find("No ha especificado el nombre del aval"), 0u) << e.what();
+    }
+    EXPECT_EQ(cuenta(avales), 0);
+    EXPECT_TRUE(gMapAvales[0].isNew) << "the first guarantor is still to be written";
+    EXPECT_TRUE(p.modified);
+
+    gMapAvales[1].nombre = "SEGUNDO";
+    guardaPrestamoIndividual(p);
+    EXPECT_EQ(cuenta(avales), 2);
+    EXPECT_EQ(admin("SET search_path = public, centro; SELECT string_agg(nombre, ',' ORDER BY avalid) FROM aval "
+                    "WHERE prestamoid = " + std::to_string(p.prestamoid)),
+              "PRIMERO,SEGUNDO");
+}
+
+TEST_F(GuardadoSolicitudTest, ANewLoanRefusedByItsCollateralIsInsertedWholeOnTheRetry) {
+    Prestamo p = terminos("IND", 1, 1);
+    p.cliente = 87;
+    p.monto = 5000;
+    gMapAvales[0] = aval("");
+    try {
+        guardaPrestamoIndividual(p);
+        FAIL() << "saved";
+    } catch (const ErrorZafre&) {
+    }
+    EXPECT_TRUE(p.isNew);
+    EXPECT_EQ(p.prestamoid, 0) << "no id of a loan the rollback removed";
+    EXPECT_EQ(cuenta("SELECT count(*) FROM prestamo WHERE nosolicitud = " + std::to_string(p.noSolicitud)), 0);
+    gMapAvales[0].nombre = "AVAL";
+    guardaPrestamoIndividual(p);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM prestamo p JOIN aval a USING (prestamoid) WHERE p.nosolicitud = " +
+                     std::to_string(p.noSolicitud)),
+              1);
+}
+
+class GrupoSolicitudTest : public GuardadoSolicitudTest {
+protected:
+    GrupoSolicitudTest() : grupo(std::stoi(admin("SELECT id FROM centro.grupo ORDER BY id OFFSET 2 LIMIT 1"))) {}
+    std::vector<FilaIntegrante> miembros(std::initializer_list<double> montos) {
+        std::vector<FilaIntegrante> v;
+        int n = 0;
+        for (double m : montos) {
+            ++n;
+            FilaIntegrante f;
+            f.numero = std::to_string(n);
+            f.claveCliente = "CEN0000" + std::to_string(16 + n);
+            f.monto = m;
+            f.tipoIntegrante = 1;
+            f.articulo = "ARTICULO " + std::to_string(n);
+            v.push_back(f);
+        }
+        return v;
+    }
+    // A key of this process's own, which the product's next key never reaches.
+    static std::string claveDePrueba() {
+        char clave[16];
+        std::snprintf(clave, sizeof clave, "GRPT%05d", static_cast<int>(getpid() % 100000));
+        return clave;
+    }
+    std::string claves(int solicitud) {
+        return admin("SET search_path = public, centro; SELECT string_agg(clave, ',' ORDER BY clave) FROM prestamo "
+                     "WHERE nosolicitud = " + std::to_string(solicitud));
+    }
+    int grupo;
+};
+
+TEST_F(GrupoSolicitudTest, AnAuthorisedApplicationKeysEachMemberWithAnAmountAndSkipsTheOthers) {
+    Prestamo comun = terminos("GRP", grupo, 2);
+    const std::string referencia = claveDePrueba();
+    std::vector<FilaIntegrante> filas = miembros({1000, 0, 500});
+    guardaPrestamoGrupal(comun, true, 0, referencia, filas);
+    EXPECT_EQ(claves(comun.noSolicitud), referencia + "-1," + referencia + "-3");
+    EXPECT_GT(filas[0].prestamoid, 0);
+    EXPECT_EQ(filas[1].prestamoid, 0);
+    EXPECT_GT(filas[2].prestamoid, 0);
+    EXPECT_EQ(admin("SET search_path = public, centro; SELECT string_agg(integrante::text, ',' ORDER BY prestamoid) "
+                    "FROM prestamo WHERE nosolicitud = " + std::to_string(comun.noSolicitud)),
+              admin("SET search_path = public, centro; SELECT string_agg(id::text, ',' ORDER BY numero) FROM integrante "
+                    "WHERE grupo = " + std::to_string(grupo) + " AND numero IN (1, 3)"))
+        << "each loan names its member";
+}
+
+TEST_F(GrupoSolicitudTest, AMemberTheServerRefusesLeavesNoLoanOfTheApplication) {
+    Prestamo comun = terminos("GRP", grupo, 2);
+    const std::string referencia = claveDePrueba();
+    std::vector<FilaIntegrante> filas = miembros({1000, 700, 500});
+    filas[1].claveCliente = "NADIE";   // no client: the server refuses the second member
+    EXPECT_THROW(guardaPrestamoGrupal(comun, true, 0, referencia, filas), ErrorZafre);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM prestamo WHERE nosolicitud = " + std::to_string(comun.noSolicitud)), 0);
+    for (const FilaIntegrante& f : filas) EXPECT_EQ(f.prestamoid, 0);
+    // Corrected, the same rows go through.
+    filas[1].claveCliente = "CEN000018";
+    guardaPrestamoGrupal(comun, true, 0, referencia, filas);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM prestamo WHERE nosolicitud = " + std::to_string(comun.noSolicitud)), 3);
+}
+
+TEST_F(GrupoSolicitudTest, ArticlesWithQuotesAndBackslashesComeBackAsTyped) {
+    Prestamo comun = terminos("GRP", grupo, 1);
+    std::vector<FilaIntegrante> filas = miembros({1000});
+    filas[0].articulo = "TELEVISOR 32\" 'LG' \\ (NUEVO)";
+    filas[0].noSerie = "SN-'1'";
+    filas[0].factura = std::string(300, 'F');
+    guardaPrestamoGrupal(comun, true, 0, "", filas);
+    EXPECT_EQ(claves(comun.noSolicitud), "");
+    ejecutar(sqlf("select * from sintegrantesprestamo(%i,%i);", grupo, comun.noSolicitud));
+    ASSERT_EQ(gResultado.rows(), 1);
+    EXPECT_EQ(gResultado.value(0, 10), filas[0].articulo);
+    EXPECT_EQ(gResultado.value(0, 11), "SN-'1'");
+    EXPECT_EQ(gResultado.value(0, 12), std::string(250, 'F')) << "an invoice is kept to its 250 characters";
+    gResultado.clear();
+}
+
+// --- Documents ---------------------------------------------------------------------------------
+
+// The schedule rows of a table of n instalments, each of total 100.00.
+ReportRowArray cuotas(int n) {
+    ReportRowArray filas;
+    for (int i = 1; i <= n; ++i)
+        filas.push_back({std::to_string(i), "01/01/2025", "90.00", "10.00", "0.00", "100.00",
+                         formatMoney(100.0 * (n - i))});
+    filas.push_back(ReportRow(7, TextoReporte("")));
+    return filas;
+}
+
+int renglonesDeCuota(const std::string& texto) {
+    int n = 0;
+    std::istringstream in(texto);
+    std::string linea;
+    while (std::getline(in, linea))
+        if (linea.find("01/01/2025") != std::string::npos) ++n;
+    return n;
+}
+
+TEST(TablaAmortizacion, AScheduleOf148InstalmentsPuts70OnTheFirstPageAnd78OnTheSecond) {
+    prueba::CarpetaTrabajo carpeta;
+    carpeta.copiarLogo();
+    ReportRowArray generales(10, ReportRow{"CLAVE:", "CEN000001"});
+    dibujaTablaAmortizacion("tabla.pdf", false, generales, cuotas(148), "NUMERO DE REGISTRO CONDUSEF: 1-2-3");
+    ASSERT_TRUE(prueba::pdfValido("tabla.pdf"));
+    ASSERT_EQ(prueba::paginasPdf("tabla.pdf"), 2);
+    EXPECT_EQ(renglonesDeCuota(prueba::textoPdf("tabla.pdf", 1)), 70);
+    EXPECT_EQ(renglonesDeCuota(prueba::textoPdf("tabla.pdf", 2)), 78);
+    // The registration line, 35 mm above the bottom edge of the last page.
+    const prueba::Palabra registro = prueba::palabra(prueba::palabrasPdf("tabla.pdf", 2), "1-2-3");
+    EXPECT_GT(registro.y0, 279.4 - 35);
+    EXPECT_EQ(prueba::textoPdf("tabla.pdf", 1).find("NUMERO DE REGISTRO"), std::string::npos)
+        << "the line goes on the last page only";
+    EXPECT_NE(prueba::textoPdf("tabla.pdf", 1).find("TABLA DE AMORTIZACION INDIVIDUAL"), std::string::npos);
+}
+
+class DocumentosTest : public ::testing::Test {
+protected:
+    DocumentosTest() {
+        for (const char* f : {"pagareindividual", "pagaregrupal", "contratoindividual", "contratogrupal", "solicitudgrupal"})
+            std::filesystem::copy_file(std::string(ZAFRE_APP_DIR) + "/" + f + ".pdf", carpeta.ruta() + "/" + f + ".pdf");
+        carpeta.copiarLogo();
+        // The demo's group application being captured and one of its member loans.
+        individual.prestamoID = std::stol(admin("SELECT min(prestamoid) FROM centro.prestamo WHERE grupo = 1 AND estatus = 2"));
+        individual.noSolicitud = std::stol(admin("SELECT nosolicitud FROM centro.prestamo WHERE prestamoid = " +
+                                                 std::to_string(individual.prestamoID)));
+        individual.grupoID = 1;
+        grupal.noSolicitud = std::stol(admin("SELECT max(nosolicitud) FROM centro.prestamo WHERE grupo <> 1"));
+        grupal.prestamoID = std::stol(admin("SELECT min(prestamoid) FROM centro.prestamo WHERE nosolicitud = " +
+                                            std::to_string(grupal.noSolicitud)));
+        grupal.grupoID = std::stoi(admin("SELECT grupo FROM centro.prestamo WHERE prestamoid = " +
+                                         std::to_string(grupal.prestamoID)));
+        grupal.grupal = true;
+    }
+    prueba::CarpetaTrabajo carpeta;
+    prueba::SesionAdmin sesion{"DOC", {501}};
+    PrestamoElegido individual, grupal;
+};
+
+std::set<std::string> camposPlantilla(const std::string& pdf) {
+    std::set<std::string> out;
+    std::istringstream in(prueba::correr("pdftk " + pdf + " dump_data_fields_utf8").texto);
+    std::string linea;
+    while (std::getline(in, linea))
+        if (linea.rfind("FieldName: ", 0) == 0) out.insert(linea.substr(11));
+    return out;
+}
+
+std::set<std::string> camposFdf(const std::string& fdf) {
+    std::set<std::string> out;
+    for (size_t i = fdf.find("/T ("); i != std::string::npos; i = fdf.find("/T (", i + 1))
+        out.insert(fdf.substr(i + 4, fdf.find(')', i + 4) - i - 4));
+    return out;
+}
+
+TEST_F(DocumentosTest, EachFormFillsEveryFieldOfItsTemplateAndNoOther) {
+    struct Caso {
+        const char* nombre;
+        wxString (*escribe)(const PrestamoElegido&);
+        bool grupal;
+        const char* salida;
+    };
+    const Caso casos[] = {{"pagareindividual", pagaresIndividuales, false, "pagares.pdf"},
+                          {"contratoindividual", contratoIndividual, false, "contratoindividual1.pdf"},
+                          {"pagaregrupal", pagareGrupal, true, "pagaregrupal1.pdf"},
+                          {"contratogrupal", contratoGrupal, true, "contratogrupal1.pdf"},
+                          {"solicitudgrupal", solicitudGrupal, true, "solicitudgrupal1.pdf"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(c.escribe(c.grupal ? grupal : individual).utf8_string(), c.salida);
+        EXPECT_TRUE(prueba::pdfValido(c.salida));
+        EXPECT_EQ(camposFdf(prueba::leerArchivo(std::string(c.nombre) + ".fdf")),
+                  camposPlantilla(std::string(c.nombre) + ".pdf"));
+        ASSERT_EQ(prueba::correr(std::string("pdftk ") + c.salida + " output plano.pdf flatten").codigo, 0);
+        EXPECT_NE(prueba::textoPdf("plano.pdf").find("CAJA POPULAR ZAFRE"), std::string::npos)
+            << "the loan's branch fills the creditor";
+    }
+}
+
+TEST_F(DocumentosTest, AGroupRowGivesOneNoteAndOneTablePerMemberAndOldOnesAreDeletedFirst) {
+    const int miembros = std::stoi(admin("SELECT count(*) FROM centro.prestamo WHERE nosolicitud = " +
+                                         std::to_string(grupal.noSolicitud)));
+    const wxString viejo = wxString::Format("pi%05li-%02i.pdf", grupal.noSolicitud, miembros + 3);
+    const wxString vieja = wxString::Format("ta%05li-%02i.pdf", grupal.noSolicitud, miembros + 3);
+    for (const wxString& f : {viejo, vieja}) std::filesystem::copy_file("pagaregrupal.pdf", f.utf8_string());
+    EXPECT_EQ(pagaresIndividuales(grupal), "pagares.pdf");
+    EXPECT_EQ(prueba::paginasPdf("pagares.pdf"), miembros);
+    EXPECT_FALSE(prueba::existe(viejo.utf8_string()));
+    EXPECT_EQ(tablasIndividuales(grupal), "tablas.pdf");
+    EXPECT_TRUE(prueba::pdfValido("tablas.pdf"));
+    EXPECT_EQ(prueba::paginasPdf("tablas.pdf"), miembros);
+    EXPECT_FALSE(prueba::existe(vieja.utf8_string()));
+    EXPECT_NE(prueba::textoPdf("tablas.pdf", 1).find("NUMERO DE REGISTRO CONDUSEF: 2756-439-008543"), std::string::npos)
+        << "a member's table carries the group line of the loan's branch";
+    EXPECT_EQ(tablaGrupal(grupal), "tablagrupal.pdf");
+    EXPECT_NE(prueba::textoPdf("tablagrupal.pdf").find("TABLA DE AMORTIZACION GRUPAL"), std::string::npos);
+}
+
+TEST_F(DocumentosTest, AnIndividualContractOfAGroupRowOrAMissingTemplateIsReportedAndNothingIsLeftToOpen) {
+    std::filesystem::copy_file("pagaregrupal.pdf", "contratoindividual1.pdf");
+    try {
+        contratoIndividual(grupal);
+        FAIL() << "an individual contract of a group loan";
+    } catch (const ErrorZafre& e) {
+        EXPECT_STREQ(e.what(), "El prestamo es grupal, no se puede generar formato, Verifique !!! ");
+    }
+    EXPECT_TRUE(prueba::existe("contratoindividual1.pdf")) << "nothing is touched";
+    std::filesystem::remove("contratogrupal.pdf");
+    std::filesystem::copy_file("pagaregrupal.pdf", "contratogrupal1.pdf");
+    EXPECT_THROW(contratoGrupal(grupal), ErrorZafre);
+    EXPECT_FALSE(prueba::existe("contratogrupal1.pdf")) << "no earlier output is left to be opened";
+}
+
+}  // namespace
