@@ -172,8 +172,8 @@ SELECT interno.fdefinepermiso('dgarantia', ARRAY[501]);
 SELECT interno.fdefinepermiso('fprestamosiguiente', ARRAY[501]);
 SELECT interno.fdefinepermiso('fnosolicitudprestamosiguiente', ARRAY[501]);
 SELECT interno.fdefinepermiso('pgeneraamortizaciones', ARRAY[501]);
-SELECT interno.fdefinepermiso('savales', ARRAY[501, 503]);
-SELECT interno.fdefinepermiso('sgarantias', ARRAY[501, 503]);
+SELECT interno.fdefinepermiso('savales', ARRAY[309, 501, 503, 800]);
+SELECT interno.fdefinepermiso('sgarantias', ARRAY[309, 501, 503, 800]);
 
 -- Collections.
 SELECT interno.fdefinepermiso('itablon', ARRAY[802]);
@@ -251,7 +251,6 @@ SELECT interno.fdefinepermiso('rabrclientes', ARRAY[205]);
 
 -- Cash desk window: the withdrawal's loans, the reprint and the receipts of a folio.
 SELECT interno.fdefinepermiso('sprestamosvigentes', ARRAY[301, 312]);
-SELECT interno.fdefinepermiso('ftipodefolio', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('rfichadisperciont', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('rfichaprestamot', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('rfoliogarantiagrupot', ARRAY[301, 312]);
@@ -277,9 +276,6 @@ SELECT interno.fdefinepermiso('sconsultasaldoprestamosdgrupales', ARRAY[309, 800
 SELECT interno.fdefinepermiso('ftipodefolio', ARRAY[301, 311, 312]);
 SELECT interno.fdefinepermiso('fcancelafolio', ARRAY[311], 'cancelar folios');
 SELECT interno.fdefinepermiso('fcanceladispercion', ARRAY[311], 'cancelar folios');
--- The loan inquiry's detail reads the loan with its guarantors and collateral.
-SELECT interno.fdefinepermiso('savales', ARRAY[309, 501, 503, 800]);
-SELECT interno.fdefinepermiso('sgarantias', ARRAY[309, 501, 503, 800]);
 -- Loan portfolio reports: balances, loans, recoveries, the loan analytic file and the credit-bureau extract.
 SELECT interno.fdefinepermiso('rsaldoprestamos', ARRAY[502]);
 SELECT interno.fdefinepermiso('rprestamos', ARRAY[503]);
