@@ -643,27 +643,23 @@ $$;
 -- exempt amount at the branch's yearly ISR rate over a 365-day year; net = gross - ISR. The
 -- settlement, its listing and the balance reports cap the ISR at the gross interest (p_topeisr);
 -- the product simulator shows it whole (a negative net tells the client the term is too short).
+-- A query that calls it in its FROM takes its arithmetic in (an SQL function returning its one
+-- row as a set), so that a report over many investments does not call a function per row.
 CREATE OR REPLACE FUNCTION interno.frendimientoplazo(p_sucursal integer, p_monto numeric, p_tasa numeric,
-                                                     p_dias integer, p_aplicaisr boolean, p_topeisr boolean DEFAULT false,
-                                                     OUT bruto numeric, OUT isr numeric, OUT neto numeric)
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_exento numeric;
-  v_tasaisr numeric;
-BEGIN
-  -- Gross interest, ISR and net interest of an amount invested for some days.
-  bruto := round(coalesce(p_monto, 0) * coalesce(p_tasa, 0) / 100 * coalesce(p_dias, 0) / 360, 2);
-  isr := 0;
-  IF coalesce(p_aplicaisr, false) THEN
-    SELECT s.exentoisr, s.tasaisr INTO v_exento, v_tasaisr FROM public.sucursal s WHERE s.id = p_sucursal;
-    isr := round(greatest(coalesce(p_monto, 0) - coalesce(v_exento, 0), 0) * coalesce(v_tasaisr, 0) / 100
-                 * coalesce(p_dias, 0) / 365, 2);
-    IF p_topeisr THEN
-      isr := least(isr, bruto);
-    END IF;
-  END IF;
-  neto := bruto - isr;
-END;
+                                                     p_dias integer, p_aplicaisr boolean, p_topeisr boolean DEFAULT false)
+RETURNS TABLE (bruto numeric, isr numeric, neto numeric)
+LANGUAGE sql STABLE AS $$
+  -- Gross interest, ISR and net interest of an amount invested for some days: always one row.
+  SELECT r.bruto, r.isr, r.bruto - r.isr
+    FROM (SELECT g.bruto,
+                 CASE WHEN NOT coalesce(p_aplicaisr, false) THEN 0
+                      WHEN p_topeisr THEN least(g.isr, g.bruto)
+                      ELSE g.isr END AS isr
+            FROM (SELECT round(coalesce(p_monto, 0) * coalesce(p_tasa, 0) / 100 * coalesce(p_dias, 0) / 360, 2) AS bruto,
+                         round(greatest(coalesce(p_monto, 0) - coalesce(s.exentoisr, 0), 0) * coalesce(s.tasaisr, 0) / 100
+                               * coalesce(p_dias, 0) / 365, 2) AS isr
+                    FROM (VALUES (1)) AS uno(x)
+                    LEFT JOIN public.sucursal s ON s.id = p_sucursal) g) r;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fnombreinversion(p_producto text, p_nocontrato integer) RETURNS text
@@ -883,8 +879,9 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.fnombrecliente(p_tipopersona integer, p_razonsocial text, p_nombre text,
                                                   p_paterno text, p_materno text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
-  -- A client's name as the reports show it: the company name of a legal person.
+LANGUAGE sql STABLE AS $$
+  -- A client's name as the reports show it: the company name of a legal person. Stable as
+  -- concat_ws is, so that a report's query takes the expression in instead of calling it per row.
   SELECT CASE WHEN p_tipopersona = 2 THEN btrim(p_razonsocial)
               ELSE concat_ws(' ', nullif(btrim(p_nombre), ''), nullif(btrim(p_paterno), ''),
                              nullif(btrim(p_materno), '')) END;
@@ -1024,7 +1021,9 @@ RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, 
                ultimopagointeres date, tasa numeric, monto numeric, diast integer, diasp integer, interesbruto numeric,
                isr numeric, interesneto numeric, promotor text, esreinversion text, contratoant text,
                montoant numeric, vencimientoant date, incdec numeric)
-LANGUAGE plpgsql STABLE AS $$
+-- Without JIT: the per-investment balance makes the planner's estimate large enough to compile
+-- the query, which costs many times its run (a hundred milliseconds for a few hundred rows).
+LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_fecha date := interno.fleefecha(p_fecha, 'fecha', 'AAAA-MM-DD');
   v_sql text;
@@ -1043,10 +1042,10 @@ BEGIN
       JOIN %1$I.cliente k ON k.id = c.clienteid
      CROSS JOIN LATERAL (SELECT coalesce(sum(m.deposito - m.retiro), 0)::numeric(14,2) AS saldo FROM %1$I.movimiento m
                           WHERE m.contratoid = c.contratoid AND m.estatus = 1 AND m.fecha <= $1) b
-      -- The last interest payment as it stood at the date: a settlement after it paid from there.
-     CROSS JOIN LATERAL (SELECT coalesce((SELECT c.vencimiento - l.dias FROM %1$I.liquidacioninversion l
-                                           WHERE l.contratoid = c.contratoid AND l.fecha > $1),
-                                         c.ultimopagointeres) AS ultimo) u
+      -- The last interest payment as it stood at the date: a settlement after it paid from there
+      -- (an investment has one settlement at most).
+      LEFT JOIN %1$I.liquidacioninversion l ON l.contratoid = c.contratoid AND l.fecha > $1
+     CROSS JOIN LATERAL (SELECT coalesce(c.vencimiento - l.dias, c.ultimopagointeres) AS ultimo) u
      CROSS JOIN LATERAL interno.frendimientoplazo(c.sucursalid, b.saldo, c.tasa,
                                                   greatest(least(c.vencimiento, $1) - u.ultimo, 0), p.aplicaisr, true) r
       LEFT JOIN %1$I.contrato a ON a.contratoid = c.contratoorigen

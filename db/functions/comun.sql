@@ -64,18 +64,16 @@ $$;
 -- ---------------------------------------------------------------------------------------------
 -- Forms filled by pdftk.
 
-CREATE OR REPLACE FUNCTION interno.fcadenafdf(p_texto text) RETURNS text
+CREATE OR REPLACE FUNCTION interno.fcadenafdfhex(p_texto text) RETURNS text
 LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
   v_hex text := '';
   v_c integer;
 BEGIN
-  -- A PDF string of a form's name or value, in ASCII only: a literal string with \, ( and )
-  -- escaped, or, when the text holds letters beyond ASCII, a UTF-16BE hex string (<FEFF…>).
-  -- PL/pgSQL and no query: a form calls it for every field name and value.
-  IF coalesce(p_texto, '') ~ '^[\x01-\x7f]*$' THEN
-    RETURN '(' || replace(replace(replace(replace(replace(coalesce(p_texto, ''), '\', '\\'), '(', '\('), ')', '\)'),
-                                  E'\r', '\r'), E'\n', '\n') || ')';
+  -- A text as a PDF UTF-16BE hex string (<FEFF…>), letters beyond 16 bits as surrogate pairs.
+  -- Spanish text (Latin-1 letters, 00xx in UTF-16) is turned at once, anything else letter by letter.
+  IF p_texto ~ '^[\x01-\xff]*$' THEN
+    RETURN '<FEFF' || upper(regexp_replace(encode(convert_to(p_texto, 'LATIN1'), 'hex'), '(..)', '00\1', 'g')) || '>';
   END IF;
   FOR i IN 1 .. length(p_texto) LOOP
     v_c := ascii(substr(p_texto, i, 1));
@@ -86,25 +84,40 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fcadenafdf(p_texto text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- A PDF string of a form's name or value, in ASCII only: a literal string with \, ( and )
+  -- escaped, or, when the text holds letters beyond ASCII, a UTF-16BE hex string (<FEFF…>).
+  -- One immutable expression, so that the form's code takes it in instead of calling it per field.
+  SELECT CASE WHEN coalesce(p_texto, '') ~ '^[\x01-\x7f]*$'
+              THEN '(' || replace(replace(replace(replace(replace(coalesce(p_texto, ''), '\', '\\'), '(', '\('), ')', '\)'),
+                                          E'\r', '\r'), E'\n', '\n') || ')'
+              ELSE interno.fcadenafdfhex(p_texto) END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.ffdf(p_campos text[], p_valores text[]) RETURNS text
 LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
   v_n integer := coalesce(cardinality(p_campos), 0);
+  v_campo integer := array_lower(p_campos, 1);
+  v_valor integer := array_lower(p_valores, 1);
+  v_texto text := E'%FDF-1.2\n1 0 obj\n<< /FDF << /Fields [\n';
 BEGIN
   -- The whole FDF text that fills a form: each field's name with its value, in the order given
-  -- (a NULL value fills the field with nothing).
+  -- (a NULL value fills the field with nothing). Built by plain expressions, without a query:
+  -- every form of the system goes through here.
   IF v_n <> coalesce(cardinality(p_valores), 0) THEN
     RAISE EXCEPTION 'El formulario tiene % campos y % valores: deben ser tantos valores como campos',
       v_n, coalesce(cardinality(p_valores), 0);
   END IF;
-  IF EXISTS (SELECT 1 FROM unnest(p_campos) c WHERE coalesce(c, '') = '') THEN
-    RAISE EXCEPTION 'Un campo del formulario no tiene nombre';
-  END IF;
-  RETURN E'%FDF-1.2\n1 0 obj\n<< /FDF << /Fields [\n'
-      || coalesce((SELECT string_agg('<< /T ' || interno.fcadenafdf(c.campo) || ' /V ' || interno.fcadenafdf(c.valor)
-                                     || ' >>', E'\n' ORDER BY c.o)
-                     FROM unnest(p_campos, p_valores) WITH ORDINALITY AS c(campo, valor, o)) || E'\n', '')
-      || E'] >> >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF';
+  FOR i IN 0 .. v_n - 1 LOOP
+    IF coalesce(p_campos[v_campo + i], '') = '' THEN
+      RAISE EXCEPTION 'Un campo del formulario no tiene nombre';
+    END IF;
+    v_texto := v_texto || '<< /T ' || interno.fcadenafdf(p_campos[v_campo + i]) || ' /V '
+               || interno.fcadenafdf(p_valores[v_valor + i]) || E' >>\n';
+  END LOOP;
+  RETURN v_texto || E'] >> >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF';
 END;
 $$;
 
