@@ -750,61 +750,47 @@ LANGUAGE sql STABLE AS $$
                    nullif(btrim(p_estado), ''), 'C.P. ' || nullif(p_cp, 0)::text);
 $$;
 
-CREATE OR REPLACE FUNCTION interno.fformacliente(p_cliente integer, p_sucursal integer,
-                                                 OUT p_campos text[], OUT p_valores text[])
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_c record;
-  v_s record;
-BEGIN
-  -- What every client form shows: the client with its address by names, the branch's name and
-  -- address (branch 0: the client's own) and today's date.
-  SELECT c.*, o.nombrecolonia, m.nombremunicipio, e.nombreestado,
-         coalesce(nullif(c.cp, 0), o.codigopostal) AS cpostal,
-         CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)
-              ELSE concat_ws(' ', nullif(btrim(c.nombre), ''), nullif(btrim(c.paterno), ''),
-                             nullif(btrim(c.materno), '')) END AS nombrecompleto
-    INTO v_c
-    FROM cliente c
-    LEFT JOIN colonia o ON o.coloniaid = c.colonia
-    LEFT JOIN municipio m ON m.municipioid = c.municipio
-    LEFT JOIN public.estado e ON e.estadoid = c.estado
-   WHERE c.id = p_cliente;
-  IF NOT FOUND THEN
-    RAISE EXCEPTION 'No existe el cliente %', coalesce(p_cliente::text, '(sin número)');
-  END IF;
-  SELECT s.nombre,
-         interno.fdomicilio(s.calle, s.noexterior, s.nointerior, o.nombrecolonia, m.nombremunicipio, e.nombreestado,
-                            coalesce(nullif(s.cp, 0), o.codigopostal)) AS domicilio
-    INTO v_s
-    FROM public.sucursal s
-    LEFT JOIN colonia o ON o.coloniaid = s.colonia
-    LEFT JOIN municipio m ON m.municipioid = s.municipio
-    LEFT JOIN public.estado e ON e.estadoid = s.estado
-   WHERE s.id = CASE WHEN coalesce(p_sucursal, 0) = 0 THEN v_c.sucursal ELSE p_sucursal END;
-  p_campos := ARRAY['nombre', 'clave', 'domicilio', 'calle', 'colonia', 'municipio', 'estado', 'cp', 'telefono',
-                    'celular', 'rfc', 'curp', 'fechanacimiento', 'sucursal', 'domiciliosucursal', 'fecha'];
-  p_valores := ARRAY[v_c.nombrecompleto, btrim(v_c.clave),
-                     interno.fdomicilio(v_c.calle, v_c.noexterior, v_c.nointerior, v_c.nombrecolonia,
-                                        v_c.nombremunicipio, v_c.nombreestado, v_c.cpostal),
-                     concat_ws(' ', nullif(btrim(v_c.calle), ''), nullif(btrim(v_c.noexterior), ''),
-                               'INT. ' || nullif(btrim(v_c.nointerior), '')),
-                     v_c.nombrecolonia, v_c.nombremunicipio, v_c.nombreestado, nullif(v_c.cpostal, 0)::text,
-                     btrim(v_c.telefonocasa), btrim(v_c.celular), btrim(v_c.rfc), btrim(v_c.curp),
-                     to_char(v_c.fechanacimiento, 'DD/MM/YYYY'), v_s.nombre, v_s.domicilio,
-                     to_char(current_date, 'DD/MM/YYYY')];
-END;
-$$;
-
 CREATE OR REPLACE FUNCTION interno.fforma(p_cliente integer, p_sucursal integer, p_campos text[] DEFAULT '{}',
                                           p_valores text[] DEFAULT '{}') RETURNS text
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_f record;
+  v_valores text[];
 BEGIN
-  -- The FDF text of a client form: what every form shows, then the form's own fields.
-  v_f := interno.fformacliente(p_cliente, p_sucursal);
-  RETURN interno.ffdf(v_f.p_campos || p_campos, v_f.p_valores || p_valores);
+  -- The FDF text of a client form: what every form shows (the client with its address by names,
+  -- the branch's name and address (branch 0: the client's own) and today's date), then the
+  -- form's own fields. One query: every form of the client files goes through here.
+  SELECT ARRAY[k.nombrecompleto, btrim(k.clave),
+               interno.fdomicilio(k.calle, k.noexterior, k.nointerior, k.nombrecolonia, k.nombremunicipio,
+                                  k.nombreestado, k.cpostal),
+               concat_ws(' ', nullif(btrim(k.calle), ''), nullif(btrim(k.noexterior), ''),
+                         'INT. ' || nullif(btrim(k.nointerior), '')),
+               k.nombrecolonia, k.nombremunicipio, k.nombreestado, nullif(k.cpostal, 0)::text,
+               btrim(k.telefonocasa), btrim(k.celular), btrim(k.rfc), btrim(k.curp),
+               to_char(k.fechanacimiento, 'DD/MM/YYYY'), s.nombre,
+               interno.fdomicilio(s.calle, s.noexterior, s.nointerior, so.nombrecolonia, sm.nombremunicipio,
+                                  se.nombreestado, coalesce(nullif(s.cp, 0), so.codigopostal)),
+               to_char(current_date, 'DD/MM/YYYY')]
+    INTO v_valores
+    FROM (SELECT c.*, o.nombrecolonia, m.nombremunicipio, e.nombreestado,
+                 coalesce(nullif(c.cp, 0), o.codigopostal) AS cpostal,
+                 CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)
+                      ELSE concat_ws(' ', nullif(btrim(c.nombre), ''), nullif(btrim(c.paterno), ''),
+                                     nullif(btrim(c.materno), '')) END AS nombrecompleto
+            FROM cliente c
+            LEFT JOIN colonia o ON o.coloniaid = c.colonia
+            LEFT JOIN municipio m ON m.municipioid = c.municipio
+            LEFT JOIN public.estado e ON e.estadoid = c.estado
+           WHERE c.id = p_cliente) k
+    LEFT JOIN public.sucursal s ON s.id = CASE WHEN coalesce(p_sucursal, 0) = 0 THEN k.sucursal ELSE p_sucursal END
+    LEFT JOIN colonia so ON so.coloniaid = s.colonia
+    LEFT JOIN municipio sm ON sm.municipioid = s.municipio
+    LEFT JOIN public.estado se ON se.estadoid = s.estado;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No existe el cliente %', coalesce(p_cliente::text, '(sin número)');
+  END IF;
+  RETURN interno.ffdf(ARRAY['nombre', 'clave', 'domicilio', 'calle', 'colonia', 'municipio', 'estado', 'cp', 'telefono',
+                            'celular', 'rfc', 'curp', 'fechanacimiento', 'sucursal', 'domiciliosucursal', 'fecha']
+                      || p_campos, v_valores || p_valores);
 END;
 $$;
 
@@ -815,10 +801,6 @@ DECLARE
   v_c record;
 BEGIN
   -- The FDF text of a client's application (solicitud.pdf): the whole file, at the client's branch.
-  SELECT c.id INTO v_id FROM cliente c WHERE c.clave = btrim(coalesce(p_clave, '')) AND btrim(c.clave) <> '';
-  IF v_id IS NULL THEN
-    RAISE EXCEPTION 'No existe el cliente con clave %', btrim(coalesce(p_clave, ''));
-  END IF;
   SELECT c.*, ec.descripcion AS desestadocivil, p.descripcion AS despersona, t.descripcion AS destipo,
          s.descripcion AS desestatus, o.nombreocupacion AS desocupacion, em.nombreempresa AS desempresa
     INTO v_c
@@ -829,7 +811,11 @@ BEGIN
     LEFT JOIN public.estatuscliente s ON s.id = c.estatus
     LEFT JOIN public.ocupacion o ON o.ocupacionid = c.ocupacion
     LEFT JOIN empresa em ON em.empresaid = c.empresa
-   WHERE c.id = v_id;
+   WHERE c.clave = btrim(coalesce(p_clave, '')) AND btrim(c.clave) <> '';
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No existe el cliente con clave %', btrim(coalesce(p_clave, ''));
+  END IF;
+  v_id := v_c.id;
   RETURN QUERY SELECT interno.fforma(
     v_id, 0,
     ARRAY['nosolicitud', 'fechasolicitud', 'persona', 'tipo', 'estatus', 'sexo', 'estadocivil',

@@ -53,12 +53,16 @@ $$;
 -- The branches a consolidated report reads.
 
 CREATE OR REPLACE FUNCTION interno.fesquemassucursal() RETURNS SETOF text
-LANGUAGE sql STABLE AS $$
-  -- A branch schema is one that keeps its own migration record.
-  SELECT n.nspname::text
-    FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-   WHERE c.relname = 'version_esquema' AND c.relkind = 'r'
-   ORDER BY 1;
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- A branch schema is one that keeps its own migration record. PL/pgSQL, so that the session
+  -- keeps the plan: every consolidated report and every branch lookup asks for this list.
+  RETURN QUERY
+    SELECT n.nspname::text
+      FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+     WHERE c.relname = 'version_esquema' AND c.relkind = 'r'
+     ORDER BY 1;
+END;
 $$;
 
 -- ---------------------------------------------------------------------------------------------
