@@ -153,12 +153,9 @@ LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
   v_importe numeric := round(p_importe, 2);
   v_entero bigint;
-  v_millones integer;
-  v_miles integer;
-  v_resto integer;
-  v_texto text := '';
 BEGIN
   -- An amount in words as a Mexican cheque writes it: "MIL QUINIENTOS PESOS 50/100 M.N.".
+  -- Few statements: a promissory note or a form writes one amount per call.
   IF v_importe IS NULL THEN
     RETURN NULL;
   END IF;
@@ -167,26 +164,22 @@ BEGIN
       p_importe;
   END IF;
   v_entero := trunc(v_importe);
-  v_millones := v_entero / 1000000;
-  v_miles := v_entero / 1000 % 1000;
-  v_resto := v_entero % 1000;
-  IF v_millones = 1 THEN
-    v_texto := 'UN MILLÓN';
-  ELSIF v_millones > 1 THEN
-    v_texto := CASE WHEN v_millones >= 1000 THEN
-                      CASE WHEN v_millones / 1000 = 1 THEN '' ELSE interno.fcentenasletra(v_millones / 1000) END || ' MIL '
-                    ELSE '' END
-               || interno.fcentenasletra(v_millones % 1000) || ' MILLONES';
-  END IF;
-  IF v_miles > 0 THEN
-    v_texto := v_texto || ' ' || CASE WHEN v_miles = 1 THEN '' ELSE interno.fcentenasletra(v_miles) END || ' MIL';
-  END IF;
-  v_texto := v_texto || ' ' || interno.fcentenasletra(v_resto);
-  v_texto := btrim(regexp_replace(v_texto, '\s+', ' ', 'g'));
   RETURN CASE WHEN v_entero = 0 THEN 'CERO PESOS'
               WHEN v_entero = 1 THEN 'UN PESO'
-              WHEN v_entero % 1000000 = 0 THEN v_texto || ' DE PESOS'
-              ELSE v_texto || ' PESOS' END
+              ELSE btrim(regexp_replace(
+                     -- Millions (thousands of millions first), thousands, then the rest.
+                     CASE WHEN v_entero / 1000000 = 1 THEN 'UN MILLÓN'
+                          WHEN v_entero / 1000000 > 1 THEN
+                            CASE WHEN v_entero / 1000000000 = 0 THEN ''
+                                 WHEN v_entero / 1000000000 = 1 THEN ' MIL '
+                                 ELSE interno.fcentenasletra((v_entero / 1000000000)::integer) || ' MIL ' END
+                            || interno.fcentenasletra((v_entero / 1000000 % 1000)::integer) || ' MILLONES'
+                          ELSE '' END
+                     || CASE WHEN v_entero / 1000 % 1000 = 0 THEN ''
+                             WHEN v_entero / 1000 % 1000 = 1 THEN '  MIL'
+                             ELSE ' ' || interno.fcentenasletra((v_entero / 1000 % 1000)::integer) || ' MIL' END
+                     || ' ' || interno.fcentenasletra((v_entero % 1000)::integer), '\s+', ' ', 'g'))
+                   || CASE WHEN v_entero % 1000000 = 0 THEN ' DE PESOS' ELSE ' PESOS' END END
          || ' ' || lpad(((v_importe - v_entero) * 100)::integer::text, 2, '0') || '/100 M.N.';
 END;
 $$;
