@@ -887,6 +887,33 @@ LANGUAGE sql STABLE AS $$
                              nullif(btrim(p_materno), '')) END;
 $$;
 
+-- One branch's rows of a report, read by a static query over the tables of the session's path
+-- while it points at the branch (interno.fusaesquema): the session keeps the query's plan, where
+-- a query built for each call was planned again every time.
+CREATE OR REPLACE FUNCTION interno.rinversionesrama(p_esquema text, p_desde date, p_hasta date, p_clave1 text,
+                                                    p_clave2 text, p_producto text, p_estatus integer, p_promotor text)
+RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, vencimiento date, monto numeric,
+               tasa numeric, promotor text, estatus text)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta text := interno.fusaesquema(p_esquema);
+BEGIN
+  -- The investments of one branch for rinversiones, with its filters.
+  RETURN QUERY
+    SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
+           c.nocontrato, c.producto::text, c.fecha, c.vencimiento, c.monto, c.tasa, c.promotor::text,
+           e.descripcion::text
+      FROM contrato c
+      JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 2
+      JOIN cliente k ON k.id = c.clienteid
+      JOIN public.estatuscontrato e ON e.estatuscontratoid = c.estatus
+     WHERE c.fecha BETWEEN p_desde AND p_hasta AND (p_clave1 = '' OR k.clave >= p_clave1)
+       AND (p_clave2 = '' OR k.clave <= p_clave2) AND (p_producto = '' OR c.producto = p_producto)
+       AND (p_estatus IS NULL OR c.estatus = p_estatus) AND (p_promotor = '' OR c.promotor = p_promotor);
+  PERFORM set_config('search_path', v_ruta, true);
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.rinversiones(p_sucursal integer, p_desde text, p_hasta text, p_clave1 text,
                                                p_clave2 text, p_producto text, p_estatus integer, p_promotor text)
 RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, vencimiento date, monto numeric,
@@ -896,7 +923,6 @@ DECLARE
   v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
   v_estatus integer;
-  v_sql text;
 BEGIN
   -- The investments (classification 2) dated in the range; the status filter is the position of
   -- the status in id order (0 or less: every status). By date, key and contract.
@@ -906,22 +932,12 @@ BEGIN
       RETURN;
     END IF;
   END IF;
-  v_sql := interno.freportesucursales(p_sucursal, $q$
-    SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
-           c.nocontrato, c.producto::text, c.fecha, c.vencimiento, c.monto, c.tasa, c.promotor::text,
-           e.descripcion::text
-      FROM %1$I.contrato c
-      JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 2
-      JOIN %1$I.cliente k ON k.id = c.clienteid
-      JOIN public.estatuscontrato e ON e.estatuscontratoid = c.estatus
-     WHERE c.fecha BETWEEN $1 AND $2 AND ($3 = '' OR k.clave >= $3) AND ($4 = '' OR k.clave <= $4)
-       AND ($5 = '' OR c.producto = $5) AND ($6 IS NULL OR c.estatus = $6) AND ($7 = '' OR c.promotor = $7)$q$);
-  IF v_sql = '' THEN
-    RETURN;
-  END IF;
-  RETURN QUERY EXECUTE 'SELECT * FROM (' || v_sql || ') r ORDER BY 5, 1, 3'
-    USING v_desde, v_hasta, coalesce(p_clave1, ''), coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
-          v_estatus, upper(interno.fseriefiltro(p_promotor));
+  RETURN QUERY
+    SELECT r.* FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
+     CROSS JOIN LATERAL interno.rinversionesrama(e.esquema, v_desde, v_hasta, coalesce(p_clave1, ''),
+                                                 coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
+                                                 v_estatus, upper(interno.fseriefiltro(p_promotor))) r
+     ORDER BY 5, 1, 3;
 END;
 $$;
 
@@ -1015,47 +1031,62 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION public.rsaldosinversiones(p_sucursal integer, p_fecha text, p_clave1 text, p_clave2 text,
-                                                     p_producto text, p_promotor text)
+CREATE OR REPLACE FUNCTION interno.rsaldosinversionesrama(p_esquema text, p_fecha date, p_clave1 text, p_clave2 text,
+                                                          p_producto text, p_promotor text)
 RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, vencimiento date,
                ultimopagointeres date, tasa numeric, monto numeric, diast integer, diasp integer, interesbruto numeric,
                isr numeric, interesneto numeric, promotor text, esreinversion text, contratoant text,
                montoant numeric, vencimientoant date, incdec numeric)
 -- Without JIT: the per-investment balance makes the planner's estimate large enough to compile
 -- the query, which costs many times its run (a hundred milliseconds for a few hundred rows).
-LANGUAGE plpgsql STABLE SET jit = off AS $$
+LANGUAGE plpgsql SET jit = off AS $$
+DECLARE
+  v_ruta text := interno.fusaesquema(p_esquema);
+BEGIN
+  -- The investments of one branch for rsaldosinversiones, with its filters.
+  RETURN QUERY
+    SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
+           c.nocontrato, c.producto::text, c.fecha, c.vencimiento, u.ultimo, c.tasa, b.saldo,
+           c.vencimiento - c.fecha, least(c.vencimiento, p_fecha) - u.ultimo, r.bruto, r.isr, r.neto, c.promotor::text,
+           CASE WHEN a.contratoid IS NULL THEN 'NO' ELSE 'SI' END, coalesce(a.nocontrato::text, ''),
+           coalesce(a.monto, 0), a.vencimiento, CASE WHEN a.contratoid IS NULL THEN 0 ELSE c.monto - a.monto END
+      FROM contrato c
+      JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 2
+      JOIN cliente k ON k.id = c.clienteid
+     CROSS JOIN LATERAL (SELECT coalesce(sum(m.deposito - m.retiro), 0)::numeric(14,2) AS saldo FROM movimiento m
+                          WHERE m.contratoid = c.contratoid AND m.estatus = 1 AND m.fecha <= p_fecha) b
+      -- The last interest payment as it stood at the date: a settlement after it paid from there
+      -- (an investment has one settlement at most).
+      LEFT JOIN liquidacioninversion l ON l.contratoid = c.contratoid AND l.fecha > p_fecha
+     CROSS JOIN LATERAL (SELECT coalesce(c.vencimiento - l.dias, c.ultimopagointeres) AS ultimo) u
+     CROSS JOIN LATERAL interno.frendimientoplazo(c.sucursalid, b.saldo, c.tasa,
+                                                  greatest(least(c.vencimiento, p_fecha) - u.ultimo, 0), p.aplicaisr, true) r
+      LEFT JOIN contrato a ON a.contratoid = c.contratoorigen
+     WHERE c.fecha <= p_fecha AND b.saldo > 0 AND (p_clave1 = '' OR k.clave >= p_clave1)
+       AND (p_clave2 = '' OR k.clave <= p_clave2) AND (p_producto = '' OR c.producto = p_producto)
+       AND (p_promotor = '' OR c.promotor = p_promotor);
+  PERFORM set_config('search_path', v_ruta, true);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rsaldosinversiones(p_sucursal integer, p_fecha text, p_clave1 text, p_clave2 text,
+                                                     p_producto text, p_promotor text)
+RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, vencimiento date,
+               ultimopagointeres date, tasa numeric, monto numeric, diast integer, diasp integer, interesbruto numeric,
+               isr numeric, interesneto numeric, promotor text, esreinversion text, contratoant text,
+               montoant numeric, vencimientoant date, incdec numeric)
+LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_fecha date := interno.fleefecha(p_fecha, 'fecha', 'AAAA-MM-DD');
-  v_sql text;
 BEGIN
   -- The investments with a positive balance at the end of a date (the sum of their movements to
   -- it), with the interest accrued to it (to the maturity at most) as the settlement computes it,
   -- and, for a reinvestment, the investment it renewed and the increase over it. By key and contract.
-  v_sql := interno.freportesucursales(p_sucursal, $q$
-    SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
-           c.nocontrato, c.producto::text, c.fecha, c.vencimiento, u.ultimo, c.tasa, b.saldo,
-           c.vencimiento - c.fecha, least(c.vencimiento, $1) - u.ultimo, r.bruto, r.isr, r.neto, c.promotor::text,
-           CASE WHEN a.contratoid IS NULL THEN 'NO' ELSE 'SI' END, coalesce(a.nocontrato::text, ''),
-           coalesce(a.monto, 0), a.vencimiento, CASE WHEN a.contratoid IS NULL THEN 0 ELSE c.monto - a.monto END
-      FROM %1$I.contrato c
-      JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 2
-      JOIN %1$I.cliente k ON k.id = c.clienteid
-     CROSS JOIN LATERAL (SELECT coalesce(sum(m.deposito - m.retiro), 0)::numeric(14,2) AS saldo FROM %1$I.movimiento m
-                          WHERE m.contratoid = c.contratoid AND m.estatus = 1 AND m.fecha <= $1) b
-      -- The last interest payment as it stood at the date: a settlement after it paid from there
-      -- (an investment has one settlement at most).
-      LEFT JOIN %1$I.liquidacioninversion l ON l.contratoid = c.contratoid AND l.fecha > $1
-     CROSS JOIN LATERAL (SELECT coalesce(c.vencimiento - l.dias, c.ultimopagointeres) AS ultimo) u
-     CROSS JOIN LATERAL interno.frendimientoplazo(c.sucursalid, b.saldo, c.tasa,
-                                                  greatest(least(c.vencimiento, $1) - u.ultimo, 0), p.aplicaisr, true) r
-      LEFT JOIN %1$I.contrato a ON a.contratoid = c.contratoorigen
-     WHERE c.fecha <= $1 AND b.saldo > 0 AND ($2 = '' OR k.clave >= $2) AND ($3 = '' OR k.clave <= $3)
-       AND ($4 = '' OR c.producto = $4) AND ($5 = '' OR c.promotor = $5)$q$);
-  IF v_sql = '' THEN
-    RETURN;
-  END IF;
-  RETURN QUERY EXECUTE 'SELECT * FROM (' || v_sql || ') r ORDER BY 1, 3'
-    USING v_fecha, coalesce(p_clave1, ''), coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
-          upper(interno.fseriefiltro(p_promotor));
+  RETURN QUERY
+    SELECT r.* FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
+     CROSS JOIN LATERAL interno.rsaldosinversionesrama(e.esquema, v_fecha, coalesce(p_clave1, ''), coalesce(p_clave2, ''),
+                                                       upper(interno.fseriefiltro(p_producto)),
+                                                       upper(interno.fseriefiltro(p_promotor))) r
+     ORDER BY 1, 3;
 END;
 $$;
