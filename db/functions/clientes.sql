@@ -903,14 +903,20 @@ DECLARE
 BEGIN
   -- The FDF text of the group loan's checklist (checklistgrupal.pdf): the client, its active group
   -- (the latest it joined) and that group's active members.
-  SELECT g.id, g.nombre, g.horapago INTO v_grupo, v_nombre, v_hora
+  SELECT g.id, g.nombre, g.horapago,
+         -- The members as the group's list names them (sintegrantesgrupo), read here in the same query.
+         (SELECT string_agg(m.numero::text || '. ' || btrim(k.clave) || ' '
+                            || CASE WHEN k.tipopersona = 2 THEN btrim(k.razonsocial)
+                                    ELSE concat_ws(' ', nullif(btrim(k.paterno), ''), nullif(btrim(k.materno), ''),
+                                                   nullif(btrim(k.nombre), '')) END,
+                            '; ' ORDER BY m.numero, m.id)
+            FROM integrante m JOIN cliente k ON k.id = m.cliente
+           WHERE m.grupo = g.id AND m.activo = 1)
+    INTO v_grupo, v_nombre, v_hora, v_integrantes
     FROM integrante i JOIN grupo g ON g.id = i.grupo
    WHERE i.cliente = p_cliente AND i.activo = 1
    ORDER BY i.id DESC
    LIMIT 1;
-  SELECT string_agg(m.numero::text || '. ' || m.clave || ' ' || m.nombre, '; ' ORDER BY m.numero)
-    INTO v_integrantes
-    FROM public.sintegrantesgrupo(v_grupo, 1) m;
   RETURN QUERY SELECT interno.fforma(
     p_cliente, p_sucursal,
     ARRAY['grupo', 'nombregrupo', 'horapago', 'integrantes'],
