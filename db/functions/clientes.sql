@@ -90,20 +90,6 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.fverificaid(p_existe boolean, p_id integer, p_que text, p_obligatorio boolean)
-RETURNS void LANGUAGE plpgsql IMMUTABLE AS $$
-BEGIN
-  -- fverificacatalogo's refusals for an id whose presence in its catalogue is already known.
-  IF coalesce(p_id, 0) <= 0 THEN
-    IF p_obligatorio THEN
-      RAISE EXCEPTION 'No ha especificado %', p_que;
-    END IF;
-  ELSIF NOT p_existe THEN
-    RAISE EXCEPTION 'No existe % con el número %', p_que, p_id;
-  END IF;
-END;
-$$;
-
 -- The checks that insert and update share.
 CREATE OR REPLACE FUNCTION interno.fvalidacliente(
   p_id integer, p_sucursal integer, p_promotor text, p_medioentero integer, p_motivoingreso integer,
@@ -112,7 +98,7 @@ CREATE OR REPLACE FUNCTION interno.fvalidacliente(
   p_nombre text, p_paterno text, p_clave text, p_motivobaja integer) RETURNS void
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_existe boolean[];
+  v_rechazo text;
 BEGIN
   -- Refuses a client file that lacks what the system needs or points to what does not exist.
   IF coalesce(btrim(p_promotor), '') = '' THEN
@@ -121,47 +107,50 @@ BEGIN
   IF coalesce(p_sucursal, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado la Sucursal';
   END IF;
-  -- Every catalogue id in one static query, whose plan the session keeps.
-  SELECT ARRAY[EXISTS (SELECT 1 FROM public.persona WHERE id = p_tipopersona),
-         EXISTS (SELECT 1 FROM public.estatuscliente WHERE id = p_estatus),
-         EXISTS (SELECT 1 FROM public.tipocliente WHERE id = p_tipocliente),
-         EXISTS (SELECT 1 FROM public.motivoingreso WHERE id = p_motivoingreso),
-         EXISTS (SELECT 1 FROM public.medioseentero WHERE id = p_medioentero),
-         EXISTS (SELECT 1 FROM public.estadocivil WHERE id = p_estadocivil),
-         EXISTS (SELECT 1 FROM public.regimenbienes WHERE id = p_regimenbienes),
-         EXISTS (SELECT 1 FROM public.nivelestudio WHERE id = p_nivelestudios),
-         EXISTS (SELECT 1 FROM public.tipovivienda WHERE id = p_tipovivienda),
-         EXISTS (SELECT 1 FROM public.motivobaja WHERE id = p_motivobaja)]
-    INTO v_existe;
-  PERFORM interno.fverificaid(v_existe[1], p_tipopersona, 'el Tipo de Persona', true);
-  PERFORM interno.fverificaid(v_existe[2], p_estatus, 'el Estatus para la Solicitud', true);
-  IF coalesce(p_paterno, '') = '' THEN
-    RAISE EXCEPTION 'No ha especificado el Apellido Paterno';
-  END IF;
-  IF coalesce(p_nombre, '') = '' THEN
-    RAISE EXCEPTION 'No ha especificado el Nombre';
-  END IF;
-  PERFORM interno.fverificaid(v_existe[3], p_tipocliente, 'el Tipo de Cliente', true);
-  PERFORM interno.fverificaid(v_existe[4], p_motivoingreso, 'el Motivo de Ingreso', true);
-  PERFORM interno.fverificaid(v_existe[5], p_medioentero, 'el Medio por el que se Entero', true);
-  PERFORM interno.fverificaid(v_existe[6], p_estadocivil, 'el Estado Civil', false);
-  PERFORM interno.fverificaid(v_existe[7], p_regimenbienes, 'el Régimen de Bienes', false);
-  PERFORM interno.fverificaid(v_existe[8], p_nivelestudios, 'el Nivel de Estudios', false);
-  PERFORM interno.fverificaid(v_existe[9], p_tipovivienda, 'el Tipo de Vivienda', false);
-  IF p_estatus = 3 THEN
-    PERFORM interno.fverificaid(v_existe[10], p_motivobaja, 'el Motivo de Baja', true);
-  END IF;
-  IF coalesce(p_conyuge, 0) > 0 THEN
-    IF p_conyuge = p_id THEN
-      RAISE EXCEPTION 'El cónyuge no puede ser el mismo cliente';
-    END IF;
-    IF NOT EXISTS (SELECT 1 FROM cliente WHERE id = p_conyuge) THEN
-      RAISE EXCEPTION 'El cónyuge (cliente %) no existe', p_conyuge;
-    END IF;
-  END IF;
-  IF btrim(p_clave) <> '' AND EXISTS (SELECT 1 FROM cliente
-                                       WHERE clave = p_clave AND btrim(clave) <> '' AND id <> coalesce(p_id, 0)) THEN
-    RAISE EXCEPTION 'La clave % ya pertenece a otro cliente', p_clave;
+  -- Every other check in one static query, whose plan the session keeps: the first refusal in
+  -- the order the file is filled (required catalogues, names, optional catalogues, the reason of
+  -- a removal, the spouse, the key), or none.
+  SELECT CASE
+           WHEN coalesce(p_tipopersona, 0) <= 0 THEN 'No ha especificado el Tipo de Persona'
+           WHEN NOT EXISTS (SELECT 1 FROM public.persona WHERE id = p_tipopersona)
+             THEN format('No existe el Tipo de Persona con el número %s', p_tipopersona)
+           WHEN coalesce(p_estatus, 0) <= 0 THEN 'No ha especificado el Estatus para la Solicitud'
+           WHEN NOT EXISTS (SELECT 1 FROM public.estatuscliente WHERE id = p_estatus)
+             THEN format('No existe el Estatus para la Solicitud con el número %s', p_estatus)
+           WHEN coalesce(p_paterno, '') = '' THEN 'No ha especificado el Apellido Paterno'
+           WHEN coalesce(p_nombre, '') = '' THEN 'No ha especificado el Nombre'
+           WHEN coalesce(p_tipocliente, 0) <= 0 THEN 'No ha especificado el Tipo de Cliente'
+           WHEN NOT EXISTS (SELECT 1 FROM public.tipocliente WHERE id = p_tipocliente)
+             THEN format('No existe el Tipo de Cliente con el número %s', p_tipocliente)
+           WHEN coalesce(p_motivoingreso, 0) <= 0 THEN 'No ha especificado el Motivo de Ingreso'
+           WHEN NOT EXISTS (SELECT 1 FROM public.motivoingreso WHERE id = p_motivoingreso)
+             THEN format('No existe el Motivo de Ingreso con el número %s', p_motivoingreso)
+           WHEN coalesce(p_medioentero, 0) <= 0 THEN 'No ha especificado el Medio por el que se Entero'
+           WHEN NOT EXISTS (SELECT 1 FROM public.medioseentero WHERE id = p_medioentero)
+             THEN format('No existe el Medio por el que se Entero con el número %s', p_medioentero)
+           WHEN coalesce(p_estadocivil, 0) > 0 AND NOT EXISTS (SELECT 1 FROM public.estadocivil WHERE id = p_estadocivil)
+             THEN format('No existe el Estado Civil con el número %s', p_estadocivil)
+           WHEN coalesce(p_regimenbienes, 0) > 0
+                AND NOT EXISTS (SELECT 1 FROM public.regimenbienes WHERE id = p_regimenbienes)
+             THEN format('No existe el Régimen de Bienes con el número %s', p_regimenbienes)
+           WHEN coalesce(p_nivelestudios, 0) > 0
+                AND NOT EXISTS (SELECT 1 FROM public.nivelestudio WHERE id = p_nivelestudios)
+             THEN format('No existe el Nivel de Estudios con el número %s', p_nivelestudios)
+           WHEN coalesce(p_tipovivienda, 0) > 0 AND NOT EXISTS (SELECT 1 FROM public.tipovivienda WHERE id = p_tipovivienda)
+             THEN format('No existe el Tipo de Vivienda con el número %s', p_tipovivienda)
+           WHEN p_estatus = 3 AND coalesce(p_motivobaja, 0) <= 0 THEN 'No ha especificado el Motivo de Baja'
+           WHEN p_estatus = 3 AND NOT EXISTS (SELECT 1 FROM public.motivobaja WHERE id = p_motivobaja)
+             THEN format('No existe el Motivo de Baja con el número %s', p_motivobaja)
+           WHEN coalesce(p_conyuge, 0) > 0 AND p_conyuge = p_id THEN 'El cónyuge no puede ser el mismo cliente'
+           WHEN coalesce(p_conyuge, 0) > 0 AND NOT EXISTS (SELECT 1 FROM cliente WHERE id = p_conyuge)
+             THEN format('El cónyuge (cliente %s) no existe', p_conyuge)
+           WHEN btrim(p_clave) <> '' AND EXISTS (SELECT 1 FROM cliente
+                                                  WHERE clave = p_clave AND btrim(clave) <> '' AND id <> coalesce(p_id, 0))
+             THEN format('La clave %s ya pertenece a otro cliente', p_clave)
+         END
+    INTO v_rechazo;
+  IF v_rechazo IS NOT NULL THEN
+    RAISE EXCEPTION '%', v_rechazo;
   END IF;
 END;
 $$;
