@@ -699,14 +699,13 @@ BEGIN
   -- Refuses an address whose colonia lies in another municipality, or whose municipality lies in
   -- another state (what a state changed after the municipality was chosen leaves behind). Ids
   -- the branch's catalogue does not hold are not judged here.
-  SELECT m.nombremunicipio, m.estadoid INTO v_municipio, v_estadomunicipio
-    FROM municipio m WHERE m.municipioid = p_municipio;
-  IF FOUND AND coalesce(p_colonia, 0) > 0 THEN
-    SELECT c.nombrecolonia, c.municipioid INTO v_colonia, v_municipiocolonia
-      FROM colonia c WHERE c.coloniaid = p_colonia;
-    IF FOUND AND v_municipiocolonia <> p_municipio THEN
-      RAISE EXCEPTION 'La colonia % no pertenece al municipio %: elija de nuevo la colonia', v_colonia, v_municipio;
-    END IF;
+  -- The municipality and the colonia in one query.
+  SELECT m.nombremunicipio, m.estadoid, c.nombrecolonia, c.municipioid
+    INTO v_municipio, v_estadomunicipio, v_colonia, v_municipiocolonia
+    FROM municipio m LEFT JOIN colonia c ON c.coloniaid = p_colonia AND coalesce(p_colonia, 0) > 0
+   WHERE m.municipioid = p_municipio;
+  IF v_municipiocolonia <> p_municipio THEN
+    RAISE EXCEPTION 'La colonia % no pertenece al municipio %: elija de nuevo la colonia', v_colonia, v_municipio;
   END IF;
   IF v_estadomunicipio IS NOT NULL AND coalesce(p_estado, 0) > 0 AND v_estadomunicipio <> p_estado
      AND EXISTS (SELECT 1 FROM public.estado e WHERE e.estadoid = p_estado) THEN
