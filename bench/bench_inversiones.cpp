@@ -1,16 +1,29 @@
 // The investment maturities and the savings reports over the generated branch GRANDE: each
 // report function called as the program calls it (as GRANDE's administrator, through the
 // session layer) beside plain SQL giving the same rows with the same arithmetic, in the same run.
-// Reads only: GRANDE is left as found.
+// Then the four report dialogs: each grid's fill and its PDF (written by the tool, never opened)
+// beside the bare call of the function the dialog sends. Reads only: GRANDE is left as found.
+#include <wx/datectrl.h>
+#include <wx/odcombo.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Archivos.h"
+#include "Caches.h"
 #include "Directo.h"
 #include "Medicion.h"
+#include "Pantalla.h"
+#include "RejillaReporte.h"
 #include "Sesion.h"
+#include "Valores.h"
+#include "dlgParteSocialGrid.h"
+#include "dlgRInversiones.h"
+#include "dlgRSaldosInversiones.h"
+#include "dlgSaldosClientesGrid.h"
 
 namespace {
 
@@ -102,13 +115,68 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                                     [&] { llamar("select * from rpartesocial(" + suc + "," + anio + ", " + mes + ",-1,-1);"); },
                                     [&] { a.run(parte); }, 1, 5, 1.5));
     filas.back().nota = std::to_string(a.run(parte)) + " socios";
+
+    // The dialogs: the branch chosen by its cached name, the same period and date as above.
+    gSucursalID = sucursal;
+    gNombreSucursal = "GRANDE";
+    gAnchoCero = 8;
+    Sucursal grande;
+    grande.id = sucursal;
+    grande.nombre = "GRANDE";
+    gMapSucursales = {{sucursal, grande}};
+    setAbridorArchivos([](const wxString&) { return true; });
+    wxCommandEvent herramienta;
+    wxDateTime inicioAnio, dia;
+    inicioAnio.ParseISODate(anio + "-01-01");
+    dia.ParseISODate(hoy);
+    auto rejillaYPdf = [&](const std::string& que, DialogoReporte& dlg, const std::string& funcion) {
+        filas.push_back(bench::comparar("llenado de " + que + " vs su función", [&] { dlg.FillGrid(); },
+                                        [&] { llamar(funcion); }, 1, 5, 2.0));
+        filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
+        filas.push_back(bench::comparar("PDF de " + que + " vs su función", [&] { dlg.OnPDF(herramienta); },
+                                        [&] { llamar(funcion); }, 1, 3, 2.0));
+        filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
+    };
+    {
+        dlgRInversiones dlg(nullptr);
+        dlg.sucursal->SetValue("GRANDE");
+        dlg.desde->SetValue(inicioAnio);
+        dlg.hasta->SetValue(dia);
+        rejillaYPdf("pagarés del año", dlg,
+                    "select * from rinversiones(" + suc + ", '" + anio + "-01-01', '" + hoy + "', '', '', '', 0, '' );");
+    }
+    {
+        dlgRSaldosInversiones dlg(nullptr);
+        dlg.sucursal->SetValue("GRANDE");
+        dlg.desde->SetValue(dia);
+        rejillaYPdf("saldos de inversiones a hoy", dlg,
+                    "select * from rsaldosinversiones(" + suc + ", '" + hoy + "', '', '','', '');");
+    }
+    {
+        dlgParteSocialGrid dlg(nullptr);
+        dlg.sucursal->SetValue("GRANDE");
+        dlg.ejercicio->ChangeValue(anio);
+        dlg.periodo->ChangeValue(mes);
+        rejillaYPdf("parte social del mes", dlg, "select * from rpartesocial(" + suc + "," + anio + ", " + mes + ",0,0);");
+    }
+    {
+        dlgSaldosClientesGrid dlg(nullptr);
+        dlg.sucursal->SetValue("GRANDE");
+        dlg.ejercicio->ChangeValue(anio);
+        dlg.periodo->ChangeValue(mes);
+        rejillaYPdf("saldos de movimientos del mes", dlg,
+                    "select * from rsaldomovimientos(" + suc + ", '', '', 0, " + anio + ", " + mes +
+                        ", 0.000000, 999999999.990000, '');");
+    }
     desconectar();
     return 0;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::Pantalla pantalla(argc, argv, "bench_inversiones");
+    if (!pantalla.ok()) return 1;
     std::vector<bench::Fila> filas;
     int rc = 0;
     try {
