@@ -126,8 +126,7 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     gMapSucursales = {{sucursal, grande}};
     setAbridorArchivos([](const wxString&) { return true; });
     wxCommandEvent herramienta;
-    wxDateTime inicioAnio, dia;
-    inicioAnio.ParseISODate(anio + "-01-01");
+    wxDateTime dia;
     dia.ParseISODate(hoy);
     auto rejillaYPdf = [&](const std::string& que, DialogoReporte& dlg, const std::string& funcion) {
         filas.push_back(bench::comparar("llenado de " + que + " vs su función", [&] { dlg.FillGrid(); },
@@ -138,12 +137,17 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
         filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
     };
     {
+        // Every investment, from the first one: a grid with rows whatever the scale.
+        const std::string primera = a.valor("SELECT min(c.fecha)::text FROM contrato c JOIN productop p ON p.clave = "
+                                            "c.producto AND p.clasificacion = 2");
+        wxDateTime inicio;
+        inicio.ParseISODate(primera);
         dlgRInversiones dlg(nullptr);
         dlg.sucursal->SetValue("GRANDE");
-        dlg.desde->SetValue(inicioAnio);
+        dlg.desde->SetValue(inicio);
         dlg.hasta->SetValue(dia);
-        rejillaYPdf("pagarés del año", dlg,
-                    "select * from rinversiones(" + suc + ", '" + anio + "-01-01', '" + hoy + "', '', '', '', 0, '' );");
+        rejillaYPdf("pagarés desde el primero", dlg,
+                    "select * from rinversiones(" + suc + ", '" + primera + "', '" + hoy + "', '', '', '', 0, '' );");
     }
     {
         dlgRSaldosInversiones dlg(nullptr);
