@@ -588,7 +588,6 @@ RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_c record;
   v_importe numeric;
-  v_beneficiarios text;
 BEGIN
   -- The FDF text of a contract's promissory note (template pagaresofom.pdf): the client and its
   -- address, the branch, the contract's terms, the beneficiaries and the amount in figures and in
@@ -602,7 +601,13 @@ BEGIN
                                           'INT. ' || nullif(btrim(k.nointerior), '')), ''),
                    'COL. ' || o.nombrecolonia, m.nombremunicipio, e.nombreestado,
                    'C.P. ' || nullif(coalesce(nullif(k.cp, 0), o.codigopostal), 0)::text) AS domicilio,
-         s.nombre AS sucursal
+         s.nombre AS sucursal,
+         -- The beneficiaries in the same query.
+         (SELECT string_agg(concat_ws(' ', nullif(btrim(b.nombre), ''), nullif(btrim(b.paterno), ''),
+                                      nullif(btrim(b.materno), ''))
+                            || ' (' || btrim(b.parentesco) || ') ' || to_char(b.porcentaje, 'FM990.00') || ' %',
+                            '; ' ORDER BY b.beneficiarioid)
+            FROM beneficiario b WHERE b.contratoid = c.contratoid) AS beneficiarios
     INTO v_c
     FROM contrato c
     JOIN productop p ON p.clave = c.producto
@@ -616,11 +621,6 @@ BEGIN
     RAISE EXCEPTION 'El contrato % no existe', p_contratoid;
   END IF;
   v_importe := CASE WHEN v_c.clasificacion = 2 THEN v_c.monto ELSE v_c.saldo END;
-  SELECT string_agg(concat_ws(' ', nullif(btrim(b.nombre), ''), nullif(btrim(b.paterno), ''),
-                              nullif(btrim(b.materno), ''))
-                    || ' (' || btrim(b.parentesco) || ') ' || to_char(b.porcentaje, 'FM990.00') || ' %',
-                    '; ' ORDER BY b.beneficiarioid)
-    INTO v_beneficiarios FROM beneficiario b WHERE b.contratoid = p_contratoid;
   RETURN QUERY SELECT interno.ffdf(
     ARRAY['cliente', 'clave', 'domicilio', 'sucursal', 'contrato', 'producto', 'fecha', 'vencimiento', 'plazo',
           'tasa', 'accion', 'beneficiarios', 'importe', 'importeletra'],
@@ -630,7 +630,7 @@ BEGIN
           to_char(v_c.tasa, 'FM990.00') || ' %',
           (ARRAY['NO APLICA', 'RETIRO DE CAPITAL+INTERES', 'RETIRO DE INTERES PARCIAL Y CAPITAL AL VENCIMIENTO',
                  'REINVERSION DE CAPITAL+INTERES'])[v_c.accionvencimiento + 1],
-          coalesce(v_beneficiarios, 'SIN BENEFICIARIOS'), '$' || to_char(v_importe, 'FM999,999,999,990.00'),
+          coalesce(v_c.beneficiarios, 'SIN BENEFICIARIOS'), '$' || to_char(v_importe, 'FM999,999,999,990.00'),
           interno.fimporteletra(v_importe)]);
 END;
 $$;
