@@ -851,13 +851,30 @@ $$;
 -- Savings and investment reports. Branch 0 reads every branch schema; cancelled movements never
 -- count; an empty key is an open end of the key range; "<TODOS>" or an empty text is no filter.
 
+CREATE OR REPLACE FUNCTION interno.fesesquemadesesion(p_esquema text) RETURNS boolean
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Whether a schema is the session's branch (what interno.fesquemaactual names) without listing
+  -- every branch: the first schema of the path after public, and one that keeps its own
+  -- migration record. A report of the session's branch, the usual one, asks only this.
+  RETURN coalesce(p_esquema = (array_remove(current_schemas(false), 'public'::name))[1]::text, false)
+     AND EXISTS (SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+                  WHERE n.nspname = p_esquema AND c.relname = 'version_esquema' AND c.relkind = 'r');
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fesquemasreporte(p_sucursal integer) RETURNS text[]
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_esquemas text[];
+  v_esquema text;
 BEGIN
   -- The branch schemas a report reads: the branch's, or for 0 the session's and every registered one.
   IF coalesce(p_sucursal, 0) <> 0 THEN
+    SELECT lower(btrim(s.esquema::text)) INTO v_esquema FROM public.sucursal s WHERE s.id = p_sucursal;
+    IF interno.fesesquemadesesion(v_esquema) THEN
+      RETURN ARRAY[v_esquema];
+    END IF;
     RETURN ARRAY[interno.fesquemadesucursal(p_sucursal)];
   END IF;
   SELECT array_agg(DISTINCT e ORDER BY e) INTO v_esquemas
@@ -896,9 +913,12 @@ RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, 
                tasa numeric, promotor text, estatus text)
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_ruta text := interno.fusaesquema(p_esquema);
+  v_ruta text;
 BEGIN
   -- The investments of one branch for rinversiones, with its filters.
+  IF NOT interno.fesesquemadesesion(p_esquema) THEN
+    v_ruta := interno.fusaesquema(p_esquema);
+  END IF;
   RETURN QUERY
     SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
            c.nocontrato, c.producto::text, c.fecha, c.vencimiento, c.monto, c.tasa, c.promotor::text,
@@ -910,7 +930,9 @@ BEGIN
      WHERE c.fecha BETWEEN p_desde AND p_hasta AND (p_clave1 = '' OR k.clave >= p_clave1)
        AND (p_clave2 = '' OR k.clave <= p_clave2) AND (p_producto = '' OR c.producto = p_producto)
        AND (p_estatus IS NULL OR c.estatus = p_estatus) AND (p_promotor = '' OR c.promotor = p_promotor);
-  PERFORM set_config('search_path', v_ruta, true);
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
 END;
 $$;
 
@@ -1041,9 +1063,12 @@ RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, 
 -- the query, which costs many times its run (a hundred milliseconds for a few hundred rows).
 LANGUAGE plpgsql SET jit = off AS $$
 DECLARE
-  v_ruta text := interno.fusaesquema(p_esquema);
+  v_ruta text;
 BEGIN
   -- The investments of one branch for rsaldosinversiones, with its filters.
+  IF NOT interno.fesesquemadesesion(p_esquema) THEN
+    v_ruta := interno.fusaesquema(p_esquema);
+  END IF;
   RETURN QUERY
     SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
            c.nocontrato, c.producto::text, c.fecha, c.vencimiento, u.ultimo, c.tasa, b.saldo,
@@ -1065,7 +1090,9 @@ BEGIN
      WHERE c.fecha <= p_fecha AND b.saldo > 0 AND (p_clave1 = '' OR k.clave >= p_clave1)
        AND (p_clave2 = '' OR k.clave <= p_clave2) AND (p_producto = '' OR c.producto = p_producto)
        AND (p_promotor = '' OR c.promotor = p_promotor);
-  PERFORM set_config('search_path', v_ruta, true);
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
 END;
 $$;
 
