@@ -863,6 +863,18 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.frutarama(p_esquema text) RETURNS text
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Points the transaction's path at a branch for a report's static query (interno.fusaesquema):
+  -- the path to put back afterwards, or NULL when the session's branch is that one already.
+  IF interno.fesesquemadesesion(p_esquema) THEN
+    RETURN NULL;
+  END IF;
+  RETURN interno.fusaesquema(p_esquema);
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fesquemasreporte(p_sucursal integer) RETURNS text[]
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
@@ -913,12 +925,9 @@ RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, 
                tasa numeric, promotor text, estatus text)
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_ruta text;
+  v_ruta text := interno.frutarama(p_esquema);
 BEGIN
   -- The investments of one branch for rinversiones, with its filters.
-  IF NOT interno.fesesquemadesesion(p_esquema) THEN
-    v_ruta := interno.fusaesquema(p_esquema);
-  END IF;
   RETURN QUERY
     SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
            c.nocontrato, c.producto::text, c.fecha, c.vencimiento, c.monto, c.tasa, c.promotor::text,
@@ -1063,12 +1072,9 @@ RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, 
 -- the query, which costs many times its run (a hundred milliseconds for a few hundred rows).
 LANGUAGE plpgsql SET jit = off AS $$
 DECLARE
-  v_ruta text;
+  v_ruta text := interno.frutarama(p_esquema);
 BEGIN
   -- The investments of one branch for rsaldosinversiones, with its filters.
-  IF NOT interno.fesesquemadesesion(p_esquema) THEN
-    v_ruta := interno.fusaesquema(p_esquema);
-  END IF;
   RETURN QUERY
     SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
            c.nocontrato, c.producto::text, c.fecha, c.vencimiento, u.ultimo, c.tasa, b.saldo,
