@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -129,6 +130,11 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     grande.nombre = "GRANDE";
     gMapSucursales = {{sucursal, grande}};
     setAbridorArchivos([](const wxString&) { return true; });
+    // The PDFs are written in a folder of their own, removed afterwards.
+    namespace fs = std::filesystem;
+    char plantilla[] = "/tmp/zafre-bench-inversiones-XXXXXX";
+    const fs::path inicial = fs::current_path(), carpeta = mkdtemp(plantilla);
+    fs::current_path(carpeta);
     wxCommandEvent herramienta;
     wxDateTime dia;
     dia.ParseISODate(hoy);
@@ -176,6 +182,8 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                     "select * from rsaldomovimientos(" + suc + ", '', '', 0, " + anio + ", " + mes +
                         ", 0.000000, 999999999.990000, '');");
     }
+    fs::current_path(inicial);
+    fs::remove_all(carpeta);
     desconectar();
     return 0;
 }
