@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "Caches.h"
+#include "Concurrencia.h"
 #include "Directo.h"
 #include "Medicion.h"
 #include "Pantalla.h"
@@ -46,38 +47,9 @@ const int kCajeros = 8;
 
 using bench::env;
 
-// Seconds of each turn: 30, or ZAFRE_BENCH_SEGUNDOS for a quick look.
-const int kSegundos = std::atoi(env("ZAFRE_BENCH_SEGUNDOS", "30").c_str()) > 0
-                          ? std::atoi(env("ZAFRE_BENCH_SEGUNDOS", "30").c_str()) : 30;
+const int kSegundos = bench::segundosTurno();
 
-class Enlace {
-public:
-    Enlace(const std::string& usuario, const std::string& bd, const std::string& password = "") {
-        const char* claves[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
-        const std::string sock = env("ZAFRE_PGSOCK", "/var/lib/zafre/demo/sock"), puerto = env("ZAFRE_PGPORT", "5439");
-        const char* valores[] = {sock.c_str(), puerto.c_str(), bd.c_str(), usuario.c_str(), password.c_str(), "LATIN1",
-                                 nullptr};
-        c_ = PQconnectdbParams(claves, valores, 0);
-        if (PQstatus(c_) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c_));
-    }
-    ~Enlace() { PQfinish(c_); }
-    Enlace(const Enlace&) = delete;
-    Enlace& operator=(const Enlace&) = delete;
-
-    // Runs a statement; its first cell. A failure throws with the server's text.
-    std::string run(const std::string& sql) {
-        PGresult* r = PQexec(c_, sql.c_str());
-        const ExecStatusType s = PQresultStatus(r);
-        std::string v = s == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-        const std::string error = PQresultErrorMessage(r);
-        PQclear(r);
-        if (s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK) throw std::runtime_error(error + sql.substr(0, 120));
-        return v;
-    }
-
-private:
-    PGconn* c_;
-};
+using bench::Enlace;
 
 const char* const kPasswordCajero = "zafre-cajero";
 
@@ -229,22 +201,12 @@ long cajero(const Rama& r, int k, std::atomic<bool>& alto, std::string& error) {
 
 // Registrations per second of kCajeros tellers over kSegundos.
 double registros(const Rama& r, std::string& error) {
-    std::atomic<bool> alto{false};
-    std::vector<long> cuentas(kCajeros, 0);
-    std::vector<std::string> errores(kCajeros);
-    std::vector<std::thread> hilos;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int k = 0; k < kCajeros; ++k) hilos.emplace_back([&, k] { cuentas[k] = cajero(r, k, alto, errores[k]); });
-    std::this_thread::sleep_for(std::chrono::seconds(kSegundos));
-    alto = true;
-    for (auto& h : hilos) h.join();
-    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    long total = 0;
-    for (int k = 0; k < kCajeros; ++k) {
-        total += cuentas[k];
-        if (!errores[k].empty()) error = errores[k];
-    }
-    return total / segundos;
+    return bench::porSegundo(kCajeros, kSegundos, [&](int k, std::atomic<bool>& alto) {
+        std::string suyo;
+        const long n = cajero(r, k, alto, suyo);
+        if (!suyo.empty()) throw std::runtime_error(suyo);
+        return n;
+    }, error);
 }
 
 // Every modal dialog and message box answered at once, unseen: F3's notice, F4's chooser and F5's
@@ -347,36 +309,6 @@ bool apertura(const Rama& r, std::vector<bench::Fila>& filas) {
     return limpio;
 }
 
-std::string conexionPgbench() {
-    return "-h " + env("ZAFRE_PGSOCK", "/var/lib/zafre/demo/sock") + " -p " + env("ZAFRE_PGPORT", "5439") +
-           " -U postgres";
-}
-
-// pgbench's database of its own, initialised (scale 1) or dropped.
-void basePgbench(bool crear) {
-    Enlace admin("postgres", "postgres");
-    admin.run("DROP DATABASE IF EXISTS bench_pgbench");
-    if (!crear) return;
-    admin.run("CREATE DATABASE bench_pgbench");
-    if (std::system(("pgbench -i -q " + conexionPgbench() + " bench_pgbench >/dev/null 2>&1").c_str()) != 0)
-        throw std::runtime_error("pgbench -i falló");
-}
-
-// pgbench's TPC-B-like transaction, kCajeros clients for kSegundos: transactions per second.
-double pgbench() {
-    const std::string orden = "pgbench -c " + std::to_string(kCajeros) + " -j " + std::to_string(kCajeros) + " -T " +
-                              std::to_string(kSegundos) + " " + conexionPgbench() + " bench_pgbench 2>/dev/null";
-    FILE* p = popen(orden.c_str(), "r");
-    if (!p) throw std::runtime_error("no se pudo ejecutar pgbench");
-    std::string salida;
-    char linea[512];
-    while (std::fgets(linea, sizeof linea, p)) salida += linea;
-    pclose(p);
-    std::smatch m;
-    if (!std::regex_search(salida, m, std::regex("tps = ([0-9.]+)"))) throw std::runtime_error("pgbench: " + salida);
-    return std::atof(m[1].str().c_str());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -392,12 +324,12 @@ int main(int argc, char** argv) {
         std::string error;
         int inconsistentes = 0;
         try {
-            basePgbench(true);
+            bench::basePgbench(true);
             for (int turno = 0; turno < 2 && error.empty(); ++turno) {
                 nuestro += registros(r, error) / 2;
-                referencia += pgbench() / 2;
+                referencia += bench::pgbench(kCajeros, kSegundos) / 2;
             }
-            basePgbench(false);
+            bench::basePgbench(false);
             inconsistentes = std::stoi(admin.run(
                 "SELECT count(*) FROM contrato c JOIN antes_contrato a USING (contratoid) WHERE c.saldo <> "
                 "(SELECT sum(m.deposito - m.retiro) FROM movimiento m WHERE m.contratoid = c.contratoid)"));

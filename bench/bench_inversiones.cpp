@@ -1,16 +1,34 @@
 // The investment maturities and the savings reports over the generated branch GRANDE: each
 // report function called as the program calls it (as GRANDE's administrator, through the
 // session layer) beside plain SQL giving the same rows with the same arithmetic, in the same run.
-// Reads only: GRANDE is left as found.
+// Then the four report dialogs: each grid's fill and its PDF (written by the tool, never opened)
+// beside the bare call of the function the dialog sends. Last, the settlement of due investments
+// from 8 connections at once, beside pgbench's built-in transaction from 8 clients in the same
+// run (two turns each, alternating); every settlement is rolled back, so GRANDE is left as found.
+#include <wx/datectrl.h>
+#include <wx/odcombo.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Archivos.h"
+#include "Concurrencia.h"
+#include "Caches.h"
 #include "Directo.h"
 #include "Medicion.h"
+#include "Pantalla.h"
+#include "RejillaReporte.h"
 #include "Sesion.h"
+#include "Valores.h"
+#include "dlgParteSocialGrid.h"
+#include "dlgRInversiones.h"
+#include "dlgRSaldosInversiones.h"
+#include "dlgSaldosClientesGrid.h"
 
 namespace {
 
@@ -102,13 +120,152 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                                     [&] { llamar("select * from rpartesocial(" + suc + "," + anio + ", " + mes + ",-1,-1);"); },
                                     [&] { a.run(parte); }, 1, 5, 1.5));
     filas.back().nota = std::to_string(a.run(parte)) + " socios";
+
+    // The dialogs: the branch chosen by its cached name, the same period and date as above.
+    gSucursalID = sucursal;
+    gNombreSucursal = "GRANDE";
+    gAnchoCero = 8;
+    Sucursal grande;
+    grande.id = sucursal;
+    grande.nombre = "GRANDE";
+    gMapSucursales = {{sucursal, grande}};
+    setAbridorArchivos([](const wxString&) { return true; });
+    // The PDFs are written in a folder of their own, removed afterwards.
+    namespace fs = std::filesystem;
+    char plantilla[] = "/tmp/zafre-bench-inversiones-XXXXXX";
+    const fs::path inicial = fs::current_path(), carpeta = mkdtemp(plantilla);
+    fs::current_path(carpeta);
+    wxCommandEvent herramienta;
+    wxDateTime dia;
+    dia.ParseISODate(hoy);
+    auto rejillaYPdf = [&](const std::string& que, DialogoReporte& dlg, const std::string& funcion) {
+        filas.push_back(bench::comparar("llenado de " + que + " vs su función", [&] { dlg.FillGrid(); },
+                                        [&] { llamar(funcion); }, 1, 5, 2.0));
+        filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
+        filas.push_back(bench::comparar("PDF de " + que + " vs su función", [&] { dlg.OnPDF(herramienta); },
+                                        [&] { llamar(funcion); }, 1, 3, 2.0));
+        filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
+    };
+    {
+        // Every investment, from the first one: a grid with rows whatever the scale.
+        const std::string primera = a.valor("SELECT min(c.fecha)::text FROM contrato c JOIN productop p ON p.clave = "
+                                            "c.producto AND p.clasificacion = 2");
+        wxDateTime inicio;
+        inicio.ParseISODate(primera);
+        dlgRInversiones dlg(nullptr);
+        dlg.sucursal->SetValue("GRANDE");
+        dlg.desde->SetValue(inicio);
+        dlg.hasta->SetValue(dia);
+        rejillaYPdf("pagarés desde el primero", dlg,
+                    "select * from rinversiones(" + suc + ", '" + primera + "', '" + hoy + "', '', '', '', 0, '' );");
+    }
+    {
+        dlgRSaldosInversiones dlg(nullptr);
+        dlg.sucursal->SetValue("GRANDE");
+        dlg.desde->SetValue(dia);
+        rejillaYPdf("saldos de inversiones a hoy", dlg,
+                    "select * from rsaldosinversiones(" + suc + ", '" + hoy + "', '', '','', '');");
+    }
+    {
+        dlgParteSocialGrid dlg(nullptr);
+        dlg.sucursal->SetValue("GRANDE");
+        dlg.ejercicio->ChangeValue(anio);
+        dlg.periodo->ChangeValue(mes);
+        rejillaYPdf("parte social del mes", dlg, "select * from rpartesocial(" + suc + "," + anio + ", " + mes + ",0,0);");
+    }
+    {
+        dlgSaldosClientesGrid dlg(nullptr);
+        dlg.sucursal->SetValue("GRANDE");
+        dlg.ejercicio->ChangeValue(anio);
+        dlg.periodo->ChangeValue(mes);
+        rejillaYPdf("saldos de movimientos del mes", dlg,
+                    "select * from rsaldomovimientos(" + suc + ", '', '', 0, " + anio + ", " + mes +
+                        ", 0.000000, 999999999.990000, '');");
+    }
+    fs::current_path(inicial);
+    fs::remove_all(carpeta);
     desconectar();
+    return 0;
+}
+
+// The statements that settle each due investment of the branch as "Procesar vencimientos" sends
+// them, those the server accepts (an investment paid into a savings account the client lacks is
+// refused): tried once each in a transaction rolled back.
+std::vector<std::string> liquidables(const std::string& esquema) {
+    const std::string login = env("ZAFRE_BENCH_LOGIN", "GRANDE");
+    bench::Enlace c(login, env("ZAFRE_PGDB", "zafre"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+    c.run("SET search_path = public, " + esquema);
+    bench::Directo d(true);
+    d.run("SET search_path = public, " + esquema);
+    const std::string serie = d.valor("SELECT btrim(serie) FROM usuario WHERE upper(usuarioid) = upper('" + login + "')");
+    std::vector<std::string> sentencias;
+    for (const std::string& s : d.columna(
+             "SELECT format('select * from fretiroinversion(%L,%s,%L,%L,%L,%s,%s,%s,%s,%s);', v.clave, v.id, '" + serie +
+             "', to_char(current_date, 'DD/MM/YYYY'), v.tp, v.monto, v.interesneto, v.isr, v.diasp, "
+             "CASE WHEN v.accionvencimiento = 3 THEN 1 ELSE 0 END) FROM sprocesarvencimientos(0) v")) {
+        c.run("BEGIN;");
+        try {
+            c.run(s);
+            sentencias.push_back(s);
+        } catch (const std::exception&) {
+        }
+        c.run("ROLLBACK;");
+    }
+    return sentencias;
+}
+
+// Settlements per second from 8 connections, each on investments of its own, each settlement in a
+// transaction of its own that is rolled back.
+double liquidaciones(const std::vector<std::string>& sentencias, const std::string& esquema, int segundos,
+                     std::string& error) {
+    return bench::porSegundo(8, segundos, [&](int k, std::atomic<bool>& alto) {
+        bench::Enlace c(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_PGDB", "zafre"),
+                        env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+        c.run("SET search_path = public, " + esquema);
+        // Its own investments, k, k + 8, k + 16…, over and over.
+        const size_t suyas = (sentencias.size() - k + 7) / 8;
+        long n = 0;
+        while (!alto) {
+            c.run("BEGIN;");
+            c.run(sentencias[k + 8 * (n % suyas)]);
+            c.run("ROLLBACK;");
+            ++n;
+        }
+        return n;
+    }, error);
+}
+
+int concurrencia(const std::string& esquema, std::vector<bench::Fila>& filas) {
+    const std::vector<std::string> sentencias = liquidables(esquema);
+    if (sentencias.size() < 8) throw std::runtime_error("no hay inversiones vencidas que liquidar: ¿se generó la sucursal?");
+    const int segundos = bench::segundosTurno();
+    double nuestro = 0, referencia = 0;
+    std::string error;
+    bench::basePgbench(true);
+    try {
+        for (int turno = 0; turno < 2 && error.empty(); ++turno) {
+            nuestro += liquidaciones(sentencias, esquema, segundos, error) / 2;
+            referencia += bench::pgbench(8, segundos) / 2;
+        }
+    } catch (...) {
+        bench::basePgbench(false);
+        throw;
+    }
+    bench::basePgbench(false);
+    if (!error.empty()) throw std::runtime_error("una conexión falló: " + error);
+    filas.push_back(bench::Fila{"fretiroinversion, 8 conexiones vs pgbench", 1.0 / nuestro, 1.0 / referencia, 2.0, ""});
+    char nota[200];
+    std::snprintf(nota, sizeof nota, "%.0f liquidaciones/s (revertidas) contra %.0f transacciones/s de pgbench, %zu inversiones",
+                  nuestro, referencia, sentencias.size());
+    filas.back().nota = nota;
     return 0;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::Pantalla pantalla(argc, argv, "bench_inversiones");
+    if (!pantalla.ok()) return 1;
     std::vector<bench::Fila> filas;
     int rc = 0;
     try {
@@ -116,6 +273,7 @@ int main() {
         const int sucursal = std::atoi(a.valor("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").c_str());
         if (sucursal == 0) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
         rc = medir(a, sucursal, env("ZAFRE_SUCURSAL", "grande"), filas);
+        if (rc == 0) rc = concurrencia(env("ZAFRE_SUCURSAL", "grande"), filas);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_inversiones: %s\n", e.what());
         rc = 1;

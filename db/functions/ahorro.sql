@@ -588,7 +588,6 @@ RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_c record;
   v_importe numeric;
-  v_beneficiarios text;
 BEGIN
   -- The FDF text of a contract's promissory note (template pagaresofom.pdf): the client and its
   -- address, the branch, the contract's terms, the beneficiaries and the amount in figures and in
@@ -602,7 +601,13 @@ BEGIN
                                           'INT. ' || nullif(btrim(k.nointerior), '')), ''),
                    'COL. ' || o.nombrecolonia, m.nombremunicipio, e.nombreestado,
                    'C.P. ' || nullif(coalesce(nullif(k.cp, 0), o.codigopostal), 0)::text) AS domicilio,
-         s.nombre AS sucursal
+         s.nombre AS sucursal,
+         -- The beneficiaries in the same query.
+         (SELECT string_agg(concat_ws(' ', nullif(btrim(b.nombre), ''), nullif(btrim(b.paterno), ''),
+                                      nullif(btrim(b.materno), ''))
+                            || ' (' || btrim(b.parentesco) || ') ' || to_char(b.porcentaje, 'FM990.00') || ' %',
+                            '; ' ORDER BY b.beneficiarioid)
+            FROM beneficiario b WHERE b.contratoid = c.contratoid) AS beneficiarios
     INTO v_c
     FROM contrato c
     JOIN productop p ON p.clave = c.producto
@@ -616,11 +621,6 @@ BEGIN
     RAISE EXCEPTION 'El contrato % no existe', p_contratoid;
   END IF;
   v_importe := CASE WHEN v_c.clasificacion = 2 THEN v_c.monto ELSE v_c.saldo END;
-  SELECT string_agg(concat_ws(' ', nullif(btrim(b.nombre), ''), nullif(btrim(b.paterno), ''),
-                              nullif(btrim(b.materno), ''))
-                    || ' (' || btrim(b.parentesco) || ') ' || to_char(b.porcentaje, 'FM990.00') || ' %',
-                    '; ' ORDER BY b.beneficiarioid)
-    INTO v_beneficiarios FROM beneficiario b WHERE b.contratoid = p_contratoid;
   RETURN QUERY SELECT interno.ffdf(
     ARRAY['cliente', 'clave', 'domicilio', 'sucursal', 'contrato', 'producto', 'fecha', 'vencimiento', 'plazo',
           'tasa', 'accion', 'beneficiarios', 'importe', 'importeletra'],
@@ -630,7 +630,7 @@ BEGIN
           to_char(v_c.tasa, 'FM990.00') || ' %',
           (ARRAY['NO APLICA', 'RETIRO DE CAPITAL+INTERES', 'RETIRO DE INTERES PARCIAL Y CAPITAL AL VENCIMIENTO',
                  'REINVERSION DE CAPITAL+INTERES'])[v_c.accionvencimiento + 1],
-          coalesce(v_beneficiarios, 'SIN BENEFICIARIOS'), '$' || to_char(v_importe, 'FM999,999,999,990.00'),
+          coalesce(v_c.beneficiarios, 'SIN BENEFICIARIOS'), '$' || to_char(v_importe, 'FM999,999,999,990.00'),
           interno.fimporteletra(v_importe)]);
 END;
 $$;
@@ -643,27 +643,23 @@ $$;
 -- exempt amount at the branch's yearly ISR rate over a 365-day year; net = gross - ISR. The
 -- settlement, its listing and the balance reports cap the ISR at the gross interest (p_topeisr);
 -- the product simulator shows it whole (a negative net tells the client the term is too short).
+-- A query that calls it in its FROM takes its arithmetic in (an SQL function returning its one
+-- row as a set), so that a report over many investments does not call a function per row.
 CREATE OR REPLACE FUNCTION interno.frendimientoplazo(p_sucursal integer, p_monto numeric, p_tasa numeric,
-                                                     p_dias integer, p_aplicaisr boolean, p_topeisr boolean DEFAULT false,
-                                                     OUT bruto numeric, OUT isr numeric, OUT neto numeric)
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_exento numeric;
-  v_tasaisr numeric;
-BEGIN
-  -- Gross interest, ISR and net interest of an amount invested for some days.
-  bruto := round(coalesce(p_monto, 0) * coalesce(p_tasa, 0) / 100 * coalesce(p_dias, 0) / 360, 2);
-  isr := 0;
-  IF coalesce(p_aplicaisr, false) THEN
-    SELECT s.exentoisr, s.tasaisr INTO v_exento, v_tasaisr FROM public.sucursal s WHERE s.id = p_sucursal;
-    isr := round(greatest(coalesce(p_monto, 0) - coalesce(v_exento, 0), 0) * coalesce(v_tasaisr, 0) / 100
-                 * coalesce(p_dias, 0) / 365, 2);
-    IF p_topeisr THEN
-      isr := least(isr, bruto);
-    END IF;
-  END IF;
-  neto := bruto - isr;
-END;
+                                                     p_dias integer, p_aplicaisr boolean, p_topeisr boolean DEFAULT false)
+RETURNS TABLE (bruto numeric, isr numeric, neto numeric)
+LANGUAGE sql STABLE AS $$
+  -- Gross interest, ISR and net interest of an amount invested for some days: always one row.
+  SELECT r.bruto, r.isr, r.bruto - r.isr
+    FROM (SELECT g.bruto,
+                 CASE WHEN NOT coalesce(p_aplicaisr, false) THEN 0
+                      WHEN p_topeisr THEN least(g.isr, g.bruto)
+                      ELSE g.isr END AS isr
+            FROM (SELECT round(coalesce(p_monto, 0) * coalesce(p_tasa, 0) / 100 * coalesce(p_dias, 0) / 360, 2) AS bruto,
+                         round(greatest(coalesce(p_monto, 0) - coalesce(s.exentoisr, 0), 0) * coalesce(s.tasaisr, 0) / 100
+                               * coalesce(p_dias, 0) / 365, 2) AS isr
+                    FROM (VALUES (1)) AS uno(x)
+                    LEFT JOIN public.sucursal s ON s.id = p_sucursal) g) r;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fnombreinversion(p_producto text, p_nocontrato integer) RETURNS text
@@ -855,13 +851,42 @@ $$;
 -- Savings and investment reports. Branch 0 reads every branch schema; cancelled movements never
 -- count; an empty key is an open end of the key range; "<TODOS>" or an empty text is no filter.
 
+CREATE OR REPLACE FUNCTION interno.fesesquemadesesion(p_esquema text) RETURNS boolean
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Whether a schema is the session's branch (what interno.fesquemaactual names) without listing
+  -- every branch: the first schema of the path after public, and one that keeps its own
+  -- migration record. A report of the session's branch, the usual one, asks only this.
+  RETURN coalesce(p_esquema = (array_remove(current_schemas(false), 'public'::name))[1]::text, false)
+     AND EXISTS (SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+                  WHERE n.nspname = p_esquema AND c.relname = 'version_esquema' AND c.relkind = 'r');
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.frutarama(p_esquema text) RETURNS text
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Points the transaction's path at a branch for a report's static query (interno.fusaesquema):
+  -- the path to put back afterwards, or NULL when the session's branch is that one already.
+  IF interno.fesesquemadesesion(p_esquema) THEN
+    RETURN NULL;
+  END IF;
+  RETURN interno.fusaesquema(p_esquema);
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fesquemasreporte(p_sucursal integer) RETURNS text[]
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_esquemas text[];
+  v_esquema text;
 BEGIN
   -- The branch schemas a report reads: the branch's, or for 0 the session's and every registered one.
   IF coalesce(p_sucursal, 0) <> 0 THEN
+    SELECT lower(btrim(s.esquema::text)) INTO v_esquema FROM public.sucursal s WHERE s.id = p_sucursal;
+    IF interno.fesesquemadesesion(v_esquema) THEN
+      RETURN ARRAY[v_esquema];
+    END IF;
     RETURN ARRAY[interno.fesquemadesucursal(p_sucursal)];
   END IF;
   SELECT array_agg(DISTINCT e ORDER BY e) INTO v_esquemas
@@ -883,11 +908,41 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.fnombrecliente(p_tipopersona integer, p_razonsocial text, p_nombre text,
                                                   p_paterno text, p_materno text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
-  -- A client's name as the reports show it: the company name of a legal person.
+LANGUAGE sql STABLE AS $$
+  -- A client's name as the reports show it: the company name of a legal person. Stable as
+  -- concat_ws is, so that a report's query takes the expression in instead of calling it per row.
   SELECT CASE WHEN p_tipopersona = 2 THEN btrim(p_razonsocial)
               ELSE concat_ws(' ', nullif(btrim(p_nombre), ''), nullif(btrim(p_paterno), ''),
                              nullif(btrim(p_materno), '')) END;
+$$;
+
+-- One branch's rows of a report, read by a static query over the tables of the session's path
+-- while it points at the branch (interno.fusaesquema): the session keeps the query's plan, where
+-- a query built for each call was planned again every time.
+CREATE OR REPLACE FUNCTION interno.rinversionesrama(p_esquema text, p_desde date, p_hasta date, p_clave1 text,
+                                                    p_clave2 text, p_producto text, p_estatus integer, p_promotor text)
+RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, vencimiento date, monto numeric,
+               tasa numeric, promotor text, estatus text)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta text := interno.frutarama(p_esquema);
+BEGIN
+  -- The investments of one branch for rinversiones, with its filters.
+  RETURN QUERY
+    SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
+           c.nocontrato, c.producto::text, c.fecha, c.vencimiento, c.monto, c.tasa, c.promotor::text,
+           e.descripcion::text
+      FROM contrato c
+      JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 2
+      JOIN cliente k ON k.id = c.clienteid
+      JOIN public.estatuscontrato e ON e.estatuscontratoid = c.estatus
+     WHERE c.fecha BETWEEN p_desde AND p_hasta AND (p_clave1 = '' OR k.clave >= p_clave1)
+       AND (p_clave2 = '' OR k.clave <= p_clave2) AND (p_producto = '' OR c.producto = p_producto)
+       AND (p_estatus IS NULL OR c.estatus = p_estatus) AND (p_promotor = '' OR c.promotor = p_promotor);
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.rinversiones(p_sucursal integer, p_desde text, p_hasta text, p_clave1 text,
@@ -899,7 +954,6 @@ DECLARE
   v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
   v_estatus integer;
-  v_sql text;
 BEGIN
   -- The investments (classification 2) dated in the range; the status filter is the position of
   -- the status in id order (0 or less: every status). By date, key and contract.
@@ -909,22 +963,12 @@ BEGIN
       RETURN;
     END IF;
   END IF;
-  v_sql := interno.freportesucursales(p_sucursal, $q$
-    SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
-           c.nocontrato, c.producto::text, c.fecha, c.vencimiento, c.monto, c.tasa, c.promotor::text,
-           e.descripcion::text
-      FROM %1$I.contrato c
-      JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 2
-      JOIN %1$I.cliente k ON k.id = c.clienteid
-      JOIN public.estatuscontrato e ON e.estatuscontratoid = c.estatus
-     WHERE c.fecha BETWEEN $1 AND $2 AND ($3 = '' OR k.clave >= $3) AND ($4 = '' OR k.clave <= $4)
-       AND ($5 = '' OR c.producto = $5) AND ($6 IS NULL OR c.estatus = $6) AND ($7 = '' OR c.promotor = $7)$q$);
-  IF v_sql = '' THEN
-    RETURN;
-  END IF;
-  RETURN QUERY EXECUTE 'SELECT * FROM (' || v_sql || ') r ORDER BY 5, 1, 3'
-    USING v_desde, v_hasta, coalesce(p_clave1, ''), coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
-          v_estatus, upper(interno.fseriefiltro(p_promotor));
+  RETURN QUERY
+    SELECT r.* FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
+     CROSS JOIN LATERAL interno.rinversionesrama(e.esquema, v_desde, v_hasta, coalesce(p_clave1, ''),
+                                                 coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
+                                                 v_estatus, upper(interno.fseriefiltro(p_promotor))) r
+     ORDER BY 5, 1, 3;
 END;
 $$;
 
@@ -1018,6 +1062,46 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.rsaldosinversionesrama(p_esquema text, p_fecha date, p_clave1 text, p_clave2 text,
+                                                          p_producto text, p_promotor text)
+RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, vencimiento date,
+               ultimopagointeres date, tasa numeric, monto numeric, diast integer, diasp integer, interesbruto numeric,
+               isr numeric, interesneto numeric, promotor text, esreinversion text, contratoant text,
+               montoant numeric, vencimientoant date, incdec numeric)
+-- Without JIT: the per-investment balance makes the planner's estimate large enough to compile
+-- the query, which costs many times its run (a hundred milliseconds for a few hundred rows).
+LANGUAGE plpgsql SET jit = off AS $$
+DECLARE
+  v_ruta text := interno.frutarama(p_esquema);
+BEGIN
+  -- The investments of one branch for rsaldosinversiones, with its filters.
+  RETURN QUERY
+    SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
+           c.nocontrato, c.producto::text, c.fecha, c.vencimiento, u.ultimo, c.tasa, b.saldo,
+           c.vencimiento - c.fecha, least(c.vencimiento, p_fecha) - u.ultimo, r.bruto, r.isr, r.neto, c.promotor::text,
+           CASE WHEN a.contratoid IS NULL THEN 'NO' ELSE 'SI' END, coalesce(a.nocontrato::text, ''),
+           coalesce(a.monto, 0), a.vencimiento, CASE WHEN a.contratoid IS NULL THEN 0 ELSE c.monto - a.monto END
+      FROM contrato c
+      JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 2
+      JOIN cliente k ON k.id = c.clienteid
+     CROSS JOIN LATERAL (SELECT coalesce(sum(m.deposito - m.retiro), 0)::numeric(14,2) AS saldo FROM movimiento m
+                          WHERE m.contratoid = c.contratoid AND m.estatus = 1 AND m.fecha <= p_fecha) b
+      -- The last interest payment as it stood at the date: a settlement after it paid from there
+      -- (an investment has one settlement at most).
+      LEFT JOIN liquidacioninversion l ON l.contratoid = c.contratoid AND l.fecha > p_fecha
+     CROSS JOIN LATERAL (SELECT coalesce(c.vencimiento - l.dias, c.ultimopagointeres) AS ultimo) u
+     CROSS JOIN LATERAL interno.frendimientoplazo(c.sucursalid, b.saldo, c.tasa,
+                                                  greatest(least(c.vencimiento, p_fecha) - u.ultimo, 0), p.aplicaisr, true) r
+      LEFT JOIN contrato a ON a.contratoid = c.contratoorigen
+     WHERE c.fecha <= p_fecha AND b.saldo > 0 AND (p_clave1 = '' OR k.clave >= p_clave1)
+       AND (p_clave2 = '' OR k.clave <= p_clave2) AND (p_producto = '' OR c.producto = p_producto)
+       AND (p_promotor = '' OR c.promotor = p_promotor);
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.rsaldosinversiones(p_sucursal integer, p_fecha text, p_clave1 text, p_clave2 text,
                                                      p_producto text, p_promotor text)
 RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, vencimiento date,
@@ -1027,36 +1111,15 @@ RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, 
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_fecha date := interno.fleefecha(p_fecha, 'fecha', 'AAAA-MM-DD');
-  v_sql text;
 BEGIN
   -- The investments with a positive balance at the end of a date (the sum of their movements to
   -- it), with the interest accrued to it (to the maturity at most) as the settlement computes it,
   -- and, for a reinvestment, the investment it renewed and the increase over it. By key and contract.
-  v_sql := interno.freportesucursales(p_sucursal, $q$
-    SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
-           c.nocontrato, c.producto::text, c.fecha, c.vencimiento, u.ultimo, c.tasa, b.saldo,
-           c.vencimiento - c.fecha, least(c.vencimiento, $1) - u.ultimo, r.bruto, r.isr, r.neto, c.promotor::text,
-           CASE WHEN a.contratoid IS NULL THEN 'NO' ELSE 'SI' END, coalesce(a.nocontrato::text, ''),
-           coalesce(a.monto, 0), a.vencimiento, CASE WHEN a.contratoid IS NULL THEN 0 ELSE c.monto - a.monto END
-      FROM %1$I.contrato c
-      JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 2
-      JOIN %1$I.cliente k ON k.id = c.clienteid
-     CROSS JOIN LATERAL (SELECT coalesce(sum(m.deposito - m.retiro), 0)::numeric(14,2) AS saldo FROM %1$I.movimiento m
-                          WHERE m.contratoid = c.contratoid AND m.estatus = 1 AND m.fecha <= $1) b
-      -- The last interest payment as it stood at the date: a settlement after it paid from there.
-     CROSS JOIN LATERAL (SELECT coalesce((SELECT c.vencimiento - l.dias FROM %1$I.liquidacioninversion l
-                                           WHERE l.contratoid = c.contratoid AND l.fecha > $1),
-                                         c.ultimopagointeres) AS ultimo) u
-     CROSS JOIN LATERAL interno.frendimientoplazo(c.sucursalid, b.saldo, c.tasa,
-                                                  greatest(least(c.vencimiento, $1) - u.ultimo, 0), p.aplicaisr, true) r
-      LEFT JOIN %1$I.contrato a ON a.contratoid = c.contratoorigen
-     WHERE c.fecha <= $1 AND b.saldo > 0 AND ($2 = '' OR k.clave >= $2) AND ($3 = '' OR k.clave <= $3)
-       AND ($4 = '' OR c.producto = $4) AND ($5 = '' OR c.promotor = $5)$q$);
-  IF v_sql = '' THEN
-    RETURN;
-  END IF;
-  RETURN QUERY EXECUTE 'SELECT * FROM (' || v_sql || ') r ORDER BY 1, 3'
-    USING v_fecha, coalesce(p_clave1, ''), coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
-          upper(interno.fseriefiltro(p_promotor));
+  RETURN QUERY
+    SELECT r.* FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
+     CROSS JOIN LATERAL interno.rsaldosinversionesrama(e.esquema, v_fecha, coalesce(p_clave1, ''), coalesce(p_clave2, ''),
+                                                       upper(interno.fseriefiltro(p_producto)),
+                                                       upper(interno.fseriefiltro(p_promotor))) r
+     ORDER BY 1, 3;
 END;
 $$;

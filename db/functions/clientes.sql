@@ -90,20 +90,6 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.fverificaid(p_existe boolean, p_id integer, p_que text, p_obligatorio boolean)
-RETURNS void LANGUAGE plpgsql IMMUTABLE AS $$
-BEGIN
-  -- fverificacatalogo's refusals for an id whose presence in its catalogue is already known.
-  IF coalesce(p_id, 0) <= 0 THEN
-    IF p_obligatorio THEN
-      RAISE EXCEPTION 'No ha especificado %', p_que;
-    END IF;
-  ELSIF NOT p_existe THEN
-    RAISE EXCEPTION 'No existe % con el número %', p_que, p_id;
-  END IF;
-END;
-$$;
-
 -- The checks that insert and update share.
 CREATE OR REPLACE FUNCTION interno.fvalidacliente(
   p_id integer, p_sucursal integer, p_promotor text, p_medioentero integer, p_motivoingreso integer,
@@ -112,7 +98,7 @@ CREATE OR REPLACE FUNCTION interno.fvalidacliente(
   p_nombre text, p_paterno text, p_clave text, p_motivobaja integer) RETURNS void
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_existe boolean[];
+  v_rechazo text;
 BEGIN
   -- Refuses a client file that lacks what the system needs or points to what does not exist.
   IF coalesce(btrim(p_promotor), '') = '' THEN
@@ -121,47 +107,50 @@ BEGIN
   IF coalesce(p_sucursal, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado la Sucursal';
   END IF;
-  -- Every catalogue id in one static query, whose plan the session keeps.
-  SELECT ARRAY[EXISTS (SELECT 1 FROM public.persona WHERE id = p_tipopersona),
-         EXISTS (SELECT 1 FROM public.estatuscliente WHERE id = p_estatus),
-         EXISTS (SELECT 1 FROM public.tipocliente WHERE id = p_tipocliente),
-         EXISTS (SELECT 1 FROM public.motivoingreso WHERE id = p_motivoingreso),
-         EXISTS (SELECT 1 FROM public.medioseentero WHERE id = p_medioentero),
-         EXISTS (SELECT 1 FROM public.estadocivil WHERE id = p_estadocivil),
-         EXISTS (SELECT 1 FROM public.regimenbienes WHERE id = p_regimenbienes),
-         EXISTS (SELECT 1 FROM public.nivelestudio WHERE id = p_nivelestudios),
-         EXISTS (SELECT 1 FROM public.tipovivienda WHERE id = p_tipovivienda),
-         EXISTS (SELECT 1 FROM public.motivobaja WHERE id = p_motivobaja)]
-    INTO v_existe;
-  PERFORM interno.fverificaid(v_existe[1], p_tipopersona, 'el Tipo de Persona', true);
-  PERFORM interno.fverificaid(v_existe[2], p_estatus, 'el Estatus para la Solicitud', true);
-  IF coalesce(p_paterno, '') = '' THEN
-    RAISE EXCEPTION 'No ha especificado el Apellido Paterno';
-  END IF;
-  IF coalesce(p_nombre, '') = '' THEN
-    RAISE EXCEPTION 'No ha especificado el Nombre';
-  END IF;
-  PERFORM interno.fverificaid(v_existe[3], p_tipocliente, 'el Tipo de Cliente', true);
-  PERFORM interno.fverificaid(v_existe[4], p_motivoingreso, 'el Motivo de Ingreso', true);
-  PERFORM interno.fverificaid(v_existe[5], p_medioentero, 'el Medio por el que se Entero', true);
-  PERFORM interno.fverificaid(v_existe[6], p_estadocivil, 'el Estado Civil', false);
-  PERFORM interno.fverificaid(v_existe[7], p_regimenbienes, 'el Régimen de Bienes', false);
-  PERFORM interno.fverificaid(v_existe[8], p_nivelestudios, 'el Nivel de Estudios', false);
-  PERFORM interno.fverificaid(v_existe[9], p_tipovivienda, 'el Tipo de Vivienda', false);
-  IF p_estatus = 3 THEN
-    PERFORM interno.fverificaid(v_existe[10], p_motivobaja, 'el Motivo de Baja', true);
-  END IF;
-  IF coalesce(p_conyuge, 0) > 0 THEN
-    IF p_conyuge = p_id THEN
-      RAISE EXCEPTION 'El cónyuge no puede ser el mismo cliente';
-    END IF;
-    IF NOT EXISTS (SELECT 1 FROM cliente WHERE id = p_conyuge) THEN
-      RAISE EXCEPTION 'El cónyuge (cliente %) no existe', p_conyuge;
-    END IF;
-  END IF;
-  IF btrim(p_clave) <> '' AND EXISTS (SELECT 1 FROM cliente
-                                       WHERE clave = p_clave AND btrim(clave) <> '' AND id <> coalesce(p_id, 0)) THEN
-    RAISE EXCEPTION 'La clave % ya pertenece a otro cliente', p_clave;
+  -- Every other check in one static query, whose plan the session keeps: the first refusal in
+  -- the order the file is filled (required catalogues, names, optional catalogues, the reason of
+  -- a removal, the spouse, the key), or none.
+  SELECT CASE
+           WHEN coalesce(p_tipopersona, 0) <= 0 THEN 'No ha especificado el Tipo de Persona'
+           WHEN NOT EXISTS (SELECT 1 FROM public.persona WHERE id = p_tipopersona)
+             THEN format('No existe el Tipo de Persona con el número %s', p_tipopersona)
+           WHEN coalesce(p_estatus, 0) <= 0 THEN 'No ha especificado el Estatus para la Solicitud'
+           WHEN NOT EXISTS (SELECT 1 FROM public.estatuscliente WHERE id = p_estatus)
+             THEN format('No existe el Estatus para la Solicitud con el número %s', p_estatus)
+           WHEN coalesce(p_paterno, '') = '' THEN 'No ha especificado el Apellido Paterno'
+           WHEN coalesce(p_nombre, '') = '' THEN 'No ha especificado el Nombre'
+           WHEN coalesce(p_tipocliente, 0) <= 0 THEN 'No ha especificado el Tipo de Cliente'
+           WHEN NOT EXISTS (SELECT 1 FROM public.tipocliente WHERE id = p_tipocliente)
+             THEN format('No existe el Tipo de Cliente con el número %s', p_tipocliente)
+           WHEN coalesce(p_motivoingreso, 0) <= 0 THEN 'No ha especificado el Motivo de Ingreso'
+           WHEN NOT EXISTS (SELECT 1 FROM public.motivoingreso WHERE id = p_motivoingreso)
+             THEN format('No existe el Motivo de Ingreso con el número %s', p_motivoingreso)
+           WHEN coalesce(p_medioentero, 0) <= 0 THEN 'No ha especificado el Medio por el que se Entero'
+           WHEN NOT EXISTS (SELECT 1 FROM public.medioseentero WHERE id = p_medioentero)
+             THEN format('No existe el Medio por el que se Entero con el número %s', p_medioentero)
+           WHEN coalesce(p_estadocivil, 0) > 0 AND NOT EXISTS (SELECT 1 FROM public.estadocivil WHERE id = p_estadocivil)
+             THEN format('No existe el Estado Civil con el número %s', p_estadocivil)
+           WHEN coalesce(p_regimenbienes, 0) > 0
+                AND NOT EXISTS (SELECT 1 FROM public.regimenbienes WHERE id = p_regimenbienes)
+             THEN format('No existe el Régimen de Bienes con el número %s', p_regimenbienes)
+           WHEN coalesce(p_nivelestudios, 0) > 0
+                AND NOT EXISTS (SELECT 1 FROM public.nivelestudio WHERE id = p_nivelestudios)
+             THEN format('No existe el Nivel de Estudios con el número %s', p_nivelestudios)
+           WHEN coalesce(p_tipovivienda, 0) > 0 AND NOT EXISTS (SELECT 1 FROM public.tipovivienda WHERE id = p_tipovivienda)
+             THEN format('No existe el Tipo de Vivienda con el número %s', p_tipovivienda)
+           WHEN p_estatus = 3 AND coalesce(p_motivobaja, 0) <= 0 THEN 'No ha especificado el Motivo de Baja'
+           WHEN p_estatus = 3 AND NOT EXISTS (SELECT 1 FROM public.motivobaja WHERE id = p_motivobaja)
+             THEN format('No existe el Motivo de Baja con el número %s', p_motivobaja)
+           WHEN coalesce(p_conyuge, 0) > 0 AND p_conyuge = p_id THEN 'El cónyuge no puede ser el mismo cliente'
+           WHEN coalesce(p_conyuge, 0) > 0 AND NOT EXISTS (SELECT 1 FROM cliente WHERE id = p_conyuge)
+             THEN format('El cónyuge (cliente %s) no existe', p_conyuge)
+           WHEN btrim(p_clave) <> '' AND EXISTS (SELECT 1 FROM cliente
+                                                  WHERE clave = p_clave AND btrim(clave) <> '' AND id <> coalesce(p_id, 0))
+             THEN format('La clave %s ya pertenece a otro cliente', p_clave)
+         END
+    INTO v_rechazo;
+  IF v_rechazo IS NOT NULL THEN
+    RAISE EXCEPTION '%', v_rechazo;
   END IF;
 END;
 $$;
@@ -710,14 +699,13 @@ BEGIN
   -- Refuses an address whose colonia lies in another municipality, or whose municipality lies in
   -- another state (what a state changed after the municipality was chosen leaves behind). Ids
   -- the branch's catalogue does not hold are not judged here.
-  SELECT m.nombremunicipio, m.estadoid INTO v_municipio, v_estadomunicipio
-    FROM municipio m WHERE m.municipioid = p_municipio;
-  IF FOUND AND coalesce(p_colonia, 0) > 0 THEN
-    SELECT c.nombrecolonia, c.municipioid INTO v_colonia, v_municipiocolonia
-      FROM colonia c WHERE c.coloniaid = p_colonia;
-    IF FOUND AND v_municipiocolonia <> p_municipio THEN
-      RAISE EXCEPTION 'La colonia % no pertenece al municipio %: elija de nuevo la colonia', v_colonia, v_municipio;
-    END IF;
+  -- The municipality and the colonia in one query.
+  SELECT m.nombremunicipio, m.estadoid, c.nombrecolonia, c.municipioid
+    INTO v_municipio, v_estadomunicipio, v_colonia, v_municipiocolonia
+    FROM municipio m LEFT JOIN colonia c ON c.coloniaid = p_colonia AND coalesce(p_colonia, 0) > 0
+   WHERE m.municipioid = p_municipio;
+  IF v_municipiocolonia <> p_municipio THEN
+    RAISE EXCEPTION 'La colonia % no pertenece al municipio %: elija de nuevo la colonia', v_colonia, v_municipio;
   END IF;
   IF v_estadomunicipio IS NOT NULL AND coalesce(p_estado, 0) > 0 AND v_estadomunicipio <> p_estado
      AND EXISTS (SELECT 1 FROM public.estado e WHERE e.estadoid = p_estado) THEN
@@ -740,69 +728,57 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.fdomicilio(p_calle text, p_noexterior text, p_nointerior text, p_colonia text,
                                               p_municipio text, p_estado text, p_cp integer) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql STABLE AS $$
   -- An address as one line: street and numbers, colonia, municipality, state and postal code.
+  -- Stable as concat_ws is, so that the query calling it takes the expression in: declared
+  -- immutable it was run as a function of its own, planned again, for every row.
   SELECT concat_ws(', ', nullif(concat_ws(' ', nullif(btrim(p_calle), ''), nullif(btrim(p_noexterior), ''),
                                           'INT. ' || nullif(btrim(p_nointerior), '')), ''),
                    'COL. ' || nullif(btrim(p_colonia), ''), nullif(btrim(p_municipio), ''),
                    nullif(btrim(p_estado), ''), 'C.P. ' || nullif(p_cp, 0)::text);
 $$;
 
-CREATE OR REPLACE FUNCTION interno.fformacliente(p_cliente integer, p_sucursal integer,
-                                                 OUT p_campos text[], OUT p_valores text[])
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_c record;
-  v_s record;
-BEGIN
-  -- What every client form shows: the client with its address by names, the branch's name and
-  -- address (branch 0: the client's own) and today's date.
-  SELECT c.*, o.nombrecolonia, m.nombremunicipio, e.nombreestado,
-         coalesce(nullif(c.cp, 0), o.codigopostal) AS cpostal,
-         CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)
-              ELSE concat_ws(' ', nullif(btrim(c.nombre), ''), nullif(btrim(c.paterno), ''),
-                             nullif(btrim(c.materno), '')) END AS nombrecompleto
-    INTO v_c
-    FROM cliente c
-    LEFT JOIN colonia o ON o.coloniaid = c.colonia
-    LEFT JOIN municipio m ON m.municipioid = c.municipio
-    LEFT JOIN public.estado e ON e.estadoid = c.estado
-   WHERE c.id = p_cliente;
-  IF NOT FOUND THEN
-    RAISE EXCEPTION 'No existe el cliente %', coalesce(p_cliente::text, '(sin número)');
-  END IF;
-  SELECT s.nombre,
-         interno.fdomicilio(s.calle, s.noexterior, s.nointerior, o.nombrecolonia, m.nombremunicipio, e.nombreestado,
-                            coalesce(nullif(s.cp, 0), o.codigopostal)) AS domicilio
-    INTO v_s
-    FROM public.sucursal s
-    LEFT JOIN colonia o ON o.coloniaid = s.colonia
-    LEFT JOIN municipio m ON m.municipioid = s.municipio
-    LEFT JOIN public.estado e ON e.estadoid = s.estado
-   WHERE s.id = CASE WHEN coalesce(p_sucursal, 0) = 0 THEN v_c.sucursal ELSE p_sucursal END;
-  p_campos := ARRAY['nombre', 'clave', 'domicilio', 'calle', 'colonia', 'municipio', 'estado', 'cp', 'telefono',
-                    'celular', 'rfc', 'curp', 'fechanacimiento', 'sucursal', 'domiciliosucursal', 'fecha'];
-  p_valores := ARRAY[v_c.nombrecompleto, btrim(v_c.clave),
-                     interno.fdomicilio(v_c.calle, v_c.noexterior, v_c.nointerior, v_c.nombrecolonia,
-                                        v_c.nombremunicipio, v_c.nombreestado, v_c.cpostal),
-                     concat_ws(' ', nullif(btrim(v_c.calle), ''), nullif(btrim(v_c.noexterior), ''),
-                               'INT. ' || nullif(btrim(v_c.nointerior), '')),
-                     v_c.nombrecolonia, v_c.nombremunicipio, v_c.nombreestado, nullif(v_c.cpostal, 0)::text,
-                     btrim(v_c.telefonocasa), btrim(v_c.celular), btrim(v_c.rfc), btrim(v_c.curp),
-                     to_char(v_c.fechanacimiento, 'DD/MM/YYYY'), v_s.nombre, v_s.domicilio,
-                     to_char(current_date, 'DD/MM/YYYY')];
-END;
-$$;
-
 CREATE OR REPLACE FUNCTION interno.fforma(p_cliente integer, p_sucursal integer, p_campos text[] DEFAULT '{}',
                                           p_valores text[] DEFAULT '{}') RETURNS text
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_f record;
+  v_valores text[];
 BEGIN
-  -- The FDF text of a client form: what every form shows, then the form's own fields.
-  v_f := interno.fformacliente(p_cliente, p_sucursal);
-  RETURN interno.ffdf(v_f.p_campos || p_campos, v_f.p_valores || p_valores);
+  -- The FDF text of a client form: what every form shows (the client with its address by names,
+  -- the branch's name and address (branch 0: the client's own) and today's date), then the
+  -- form's own fields. One query: every form of the client files goes through here.
+  SELECT ARRAY[k.nombrecompleto, btrim(k.clave),
+               interno.fdomicilio(k.calle, k.noexterior, k.nointerior, k.nombrecolonia, k.nombremunicipio,
+                                  k.nombreestado, k.cpostal),
+               concat_ws(' ', nullif(btrim(k.calle), ''), nullif(btrim(k.noexterior), ''),
+                         'INT. ' || nullif(btrim(k.nointerior), '')),
+               k.nombrecolonia, k.nombremunicipio, k.nombreestado, nullif(k.cpostal, 0)::text,
+               btrim(k.telefonocasa), btrim(k.celular), btrim(k.rfc), btrim(k.curp),
+               to_char(k.fechanacimiento, 'DD/MM/YYYY'), s.nombre,
+               interno.fdomicilio(s.calle, s.noexterior, s.nointerior, so.nombrecolonia, sm.nombremunicipio,
+                                  se.nombreestado, coalesce(nullif(s.cp, 0), so.codigopostal)),
+               to_char(current_date, 'DD/MM/YYYY')]
+    INTO v_valores
+    FROM (SELECT c.*, o.nombrecolonia, m.nombremunicipio, e.nombreestado,
+                 coalesce(nullif(c.cp, 0), o.codigopostal) AS cpostal,
+                 CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)
+                      ELSE concat_ws(' ', nullif(btrim(c.nombre), ''), nullif(btrim(c.paterno), ''),
+                                     nullif(btrim(c.materno), '')) END AS nombrecompleto
+            FROM cliente c
+            LEFT JOIN colonia o ON o.coloniaid = c.colonia
+            LEFT JOIN municipio m ON m.municipioid = c.municipio
+            LEFT JOIN public.estado e ON e.estadoid = c.estado
+           WHERE c.id = p_cliente) k
+    LEFT JOIN public.sucursal s ON s.id = CASE WHEN coalesce(p_sucursal, 0) = 0 THEN k.sucursal ELSE p_sucursal END
+    LEFT JOIN colonia so ON so.coloniaid = s.colonia
+    LEFT JOIN municipio sm ON sm.municipioid = s.municipio
+    LEFT JOIN public.estado se ON se.estadoid = s.estado;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No existe el cliente %', coalesce(p_cliente::text, '(sin número)');
+  END IF;
+  RETURN interno.ffdf(ARRAY['nombre', 'clave', 'domicilio', 'calle', 'colonia', 'municipio', 'estado', 'cp', 'telefono',
+                            'celular', 'rfc', 'curp', 'fechanacimiento', 'sucursal', 'domiciliosucursal', 'fecha']
+                      || p_campos, v_valores || p_valores);
 END;
 $$;
 
@@ -813,10 +789,6 @@ DECLARE
   v_c record;
 BEGIN
   -- The FDF text of a client's application (solicitud.pdf): the whole file, at the client's branch.
-  SELECT c.id INTO v_id FROM cliente c WHERE c.clave = btrim(coalesce(p_clave, '')) AND btrim(c.clave) <> '';
-  IF v_id IS NULL THEN
-    RAISE EXCEPTION 'No existe el cliente con clave %', btrim(coalesce(p_clave, ''));
-  END IF;
   SELECT c.*, ec.descripcion AS desestadocivil, p.descripcion AS despersona, t.descripcion AS destipo,
          s.descripcion AS desestatus, o.nombreocupacion AS desocupacion, em.nombreempresa AS desempresa
     INTO v_c
@@ -827,7 +799,11 @@ BEGIN
     LEFT JOIN public.estatuscliente s ON s.id = c.estatus
     LEFT JOIN public.ocupacion o ON o.ocupacionid = c.ocupacion
     LEFT JOIN empresa em ON em.empresaid = c.empresa
-   WHERE c.id = v_id;
+   WHERE c.clave = btrim(coalesce(p_clave, '')) AND btrim(c.clave) <> '';
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No existe el cliente con clave %', btrim(coalesce(p_clave, ''));
+  END IF;
+  v_id := v_c.id;
   RETURN QUERY SELECT interno.fforma(
     v_id, 0,
     ARRAY['nosolicitud', 'fechasolicitud', 'persona', 'tipo', 'estatus', 'sexo', 'estadocivil',
@@ -915,14 +891,20 @@ DECLARE
 BEGIN
   -- The FDF text of the group loan's checklist (checklistgrupal.pdf): the client, its active group
   -- (the latest it joined) and that group's active members.
-  SELECT g.id, g.nombre, g.horapago INTO v_grupo, v_nombre, v_hora
+  SELECT g.id, g.nombre, g.horapago,
+         -- The members as the group's list names them (sintegrantesgrupo), read here in the same query.
+         (SELECT string_agg(m.numero::text || '. ' || btrim(k.clave) || ' '
+                            || CASE WHEN k.tipopersona = 2 THEN btrim(k.razonsocial)
+                                    ELSE concat_ws(' ', nullif(btrim(k.paterno), ''), nullif(btrim(k.materno), ''),
+                                                   nullif(btrim(k.nombre), '')) END,
+                            '; ' ORDER BY m.numero, m.id)
+            FROM integrante m JOIN cliente k ON k.id = m.cliente
+           WHERE m.grupo = g.id AND m.activo = 1)
+    INTO v_grupo, v_nombre, v_hora, v_integrantes
     FROM integrante i JOIN grupo g ON g.id = i.grupo
    WHERE i.cliente = p_cliente AND i.activo = 1
    ORDER BY i.id DESC
    LIMIT 1;
-  SELECT string_agg(m.numero::text || '. ' || m.clave || ' ' || m.nombre, '; ' ORDER BY m.numero)
-    INTO v_integrantes
-    FROM public.sintegrantesgrupo(v_grupo, 1) m;
   RETURN QUERY SELECT interno.fforma(
     p_cliente, p_sucursal,
     ARRAY['grupo', 'nombregrupo', 'horapago', 'integrantes'],

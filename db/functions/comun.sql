@@ -53,29 +53,31 @@ $$;
 -- The branches a consolidated report reads.
 
 CREATE OR REPLACE FUNCTION interno.fesquemassucursal() RETURNS SETOF text
-LANGUAGE sql STABLE AS $$
-  -- A branch schema is one that keeps its own migration record.
-  SELECT n.nspname::text
-    FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-   WHERE c.relname = 'version_esquema' AND c.relkind = 'r'
-   ORDER BY 1;
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- A branch schema is one that keeps its own migration record. PL/pgSQL, so that the session
+  -- keeps the plan: every consolidated report and every branch lookup asks for this list.
+  RETURN QUERY
+    SELECT n.nspname::text
+      FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+     WHERE c.relname = 'version_esquema' AND c.relkind = 'r'
+     ORDER BY 1;
+END;
 $$;
 
 -- ---------------------------------------------------------------------------------------------
 -- Forms filled by pdftk.
 
-CREATE OR REPLACE FUNCTION interno.fcadenafdf(p_texto text) RETURNS text
+CREATE OR REPLACE FUNCTION interno.fcadenafdfhex(p_texto text) RETURNS text
 LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
   v_hex text := '';
   v_c integer;
 BEGIN
-  -- A PDF string of a form's name or value, in ASCII only: a literal string with \, ( and )
-  -- escaped, or, when the text holds letters beyond ASCII, a UTF-16BE hex string (<FEFF…>).
-  -- PL/pgSQL and no query: a form calls it for every field name and value.
-  IF coalesce(p_texto, '') ~ '^[\x01-\x7f]*$' THEN
-    RETURN '(' || replace(replace(replace(replace(replace(coalesce(p_texto, ''), '\', '\\'), '(', '\('), ')', '\)'),
-                                  E'\r', '\r'), E'\n', '\n') || ')';
+  -- A text as a PDF UTF-16BE hex string (<FEFF…>), letters beyond 16 bits as surrogate pairs.
+  -- Spanish text (Latin-1 letters, 00xx in UTF-16) is turned at once, anything else letter by letter.
+  IF p_texto ~ '^[\x01-\xff]*$' THEN
+    RETURN '<FEFF' || upper(regexp_replace(encode(convert_to(p_texto, 'LATIN1'), 'hex'), '(..)', '00\1', 'g')) || '>';
   END IF;
   FOR i IN 1 .. length(p_texto) LOOP
     v_c := ascii(substr(p_texto, i, 1));
@@ -86,25 +88,40 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fcadenafdf(p_texto text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- A PDF string of a form's name or value, in ASCII only: a literal string with \, ( and )
+  -- escaped, or, when the text holds letters beyond ASCII, a UTF-16BE hex string (<FEFF…>).
+  -- One immutable expression, so that the form's code takes it in instead of calling it per field.
+  SELECT CASE WHEN coalesce(p_texto, '') ~ '^[\x01-\x7f]*$'
+              THEN '(' || replace(replace(replace(replace(replace(coalesce(p_texto, ''), '\', '\\'), '(', '\('), ')', '\)'),
+                                          E'\r', '\r'), E'\n', '\n') || ')'
+              ELSE interno.fcadenafdfhex(p_texto) END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.ffdf(p_campos text[], p_valores text[]) RETURNS text
 LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
   v_n integer := coalesce(cardinality(p_campos), 0);
+  v_campo integer := array_lower(p_campos, 1);
+  v_valor integer := array_lower(p_valores, 1);
+  v_texto text := E'%FDF-1.2\n1 0 obj\n<< /FDF << /Fields [\n';
 BEGIN
   -- The whole FDF text that fills a form: each field's name with its value, in the order given
-  -- (a NULL value fills the field with nothing).
+  -- (a NULL value fills the field with nothing). Built by plain expressions, without a query:
+  -- every form of the system goes through here.
   IF v_n <> coalesce(cardinality(p_valores), 0) THEN
     RAISE EXCEPTION 'El formulario tiene % campos y % valores: deben ser tantos valores como campos',
       v_n, coalesce(cardinality(p_valores), 0);
   END IF;
-  IF EXISTS (SELECT 1 FROM unnest(p_campos) c WHERE coalesce(c, '') = '') THEN
-    RAISE EXCEPTION 'Un campo del formulario no tiene nombre';
-  END IF;
-  RETURN E'%FDF-1.2\n1 0 obj\n<< /FDF << /Fields [\n'
-      || coalesce((SELECT string_agg('<< /T ' || interno.fcadenafdf(c.campo) || ' /V ' || interno.fcadenafdf(c.valor)
-                                     || ' >>', E'\n' ORDER BY c.o)
-                     FROM unnest(p_campos, p_valores) WITH ORDINALITY AS c(campo, valor, o)) || E'\n', '')
-      || E'] >> >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF';
+  FOR i IN 0 .. v_n - 1 LOOP
+    IF coalesce(p_campos[v_campo + i], '') = '' THEN
+      RAISE EXCEPTION 'Un campo del formulario no tiene nombre';
+    END IF;
+    v_texto := v_texto || '<< /T ' || interno.fcadenafdf(p_campos[v_campo + i]) || ' /V '
+               || interno.fcadenafdf(p_valores[v_valor + i]) || E' >>\n';
+  END LOOP;
+  RETURN v_texto || E'] >> >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF';
 END;
 $$;
 
@@ -136,12 +153,9 @@ LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
   v_importe numeric := round(p_importe, 2);
   v_entero bigint;
-  v_millones integer;
-  v_miles integer;
-  v_resto integer;
-  v_texto text := '';
 BEGIN
   -- An amount in words as a Mexican cheque writes it: "MIL QUINIENTOS PESOS 50/100 M.N.".
+  -- Few statements: a promissory note or a form writes one amount per call.
   IF v_importe IS NULL THEN
     RETURN NULL;
   END IF;
@@ -150,26 +164,22 @@ BEGIN
       p_importe;
   END IF;
   v_entero := trunc(v_importe);
-  v_millones := v_entero / 1000000;
-  v_miles := v_entero / 1000 % 1000;
-  v_resto := v_entero % 1000;
-  IF v_millones = 1 THEN
-    v_texto := 'UN MILLÓN';
-  ELSIF v_millones > 1 THEN
-    v_texto := CASE WHEN v_millones >= 1000 THEN
-                      CASE WHEN v_millones / 1000 = 1 THEN '' ELSE interno.fcentenasletra(v_millones / 1000) END || ' MIL '
-                    ELSE '' END
-               || interno.fcentenasletra(v_millones % 1000) || ' MILLONES';
-  END IF;
-  IF v_miles > 0 THEN
-    v_texto := v_texto || ' ' || CASE WHEN v_miles = 1 THEN '' ELSE interno.fcentenasletra(v_miles) END || ' MIL';
-  END IF;
-  v_texto := v_texto || ' ' || interno.fcentenasletra(v_resto);
-  v_texto := btrim(regexp_replace(v_texto, '\s+', ' ', 'g'));
   RETURN CASE WHEN v_entero = 0 THEN 'CERO PESOS'
               WHEN v_entero = 1 THEN 'UN PESO'
-              WHEN v_entero % 1000000 = 0 THEN v_texto || ' DE PESOS'
-              ELSE v_texto || ' PESOS' END
+              ELSE btrim(regexp_replace(
+                     -- Millions (thousands of millions first), thousands, then the rest.
+                     CASE WHEN v_entero / 1000000 = 1 THEN 'UN MILLÓN'
+                          WHEN v_entero / 1000000 > 1 THEN
+                            CASE WHEN v_entero / 1000000000 = 0 THEN ''
+                                 WHEN v_entero / 1000000000 = 1 THEN ' MIL '
+                                 ELSE interno.fcentenasletra((v_entero / 1000000000)::integer) || ' MIL ' END
+                            || interno.fcentenasletra((v_entero / 1000000 % 1000)::integer) || ' MILLONES'
+                          ELSE '' END
+                     || CASE WHEN v_entero / 1000 % 1000 = 0 THEN ''
+                             WHEN v_entero / 1000 % 1000 = 1 THEN '  MIL'
+                             ELSE ' ' || interno.fcentenasletra((v_entero / 1000 % 1000)::integer) || ' MIL' END
+                     || ' ' || interno.fcentenasletra((v_entero % 1000)::integer), '\s+', ' ', 'g'))
+                   || CASE WHEN v_entero % 1000000 = 0 THEN ' DE PESOS' ELSE ' PESOS' END END
          || ' ' || lpad(((v_importe - v_entero) * 100)::integer::text, 2, '0') || '/100 M.N.';
 END;
 $$;

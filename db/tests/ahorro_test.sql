@@ -1,7 +1,7 @@
 -- Savings products, contracts and beneficiaries: what each writer stores and refuses, and the
 -- columns the record classes read back.
 BEGIN;
-SELECT plan(149);
+SELECT plan(150);
 
 SELECT has_function('public', f, a, f || '(' || array_to_string(a, ', ') || ')') FROM (VALUES
   ('iproductopc', ARRAY['text', 'text', 'text', 'text', 'text', 'text', 'text', 'integer', 'text', 'text', 'integer',
@@ -580,6 +580,21 @@ SELECT is((SELECT count(*)::integer FROM rsaldomovimientos(0, '', '', 0, 2025, 3
 SELECT results_eq(format('SELECT count(*)::integer FROM %s WHERE producto LIKE %L', sentencia, 'ZP1 %'),
                   format('VALUES (%s)', filas), 'rsaldomovimientos: ' || caso)
   FROM saldos;
+
+-- The yield of a term: gross on a 360-day year, ISR on the amount above the branch's exempt amount
+-- on a 365-day year, capped at the gross when asked, nothing withheld without the product's flag.
+UPDATE sucursal SET tasaisr = 10, exentoisr = 1000 WHERE id = 1;
+SELECT results_eq(
+  $$SELECT r.bruto, r.isr, r.neto
+      FROM (VALUES (1, 100000, 10, 30, true, false, 1), (1, 100000, 5, 30, true, true, 2),
+                   (1, 100000, 5, 30, true, false, 3), (1, 100000, 5, 30, false, true, 4),
+                   (1, 800, 5, 30, true, false, 5), (999999, 100000, 10, 30, true, false, 6),
+                   (1, NULL, 10, 30, true, false, 7)) AS c(sucursal, monto, tasa, dias, aplica, tope, o)
+     CROSS JOIN LATERAL interno.frendimientoplazo(c.sucursal, c.monto, c.tasa, c.dias, c.aplica, c.tope) r
+     ORDER BY c.o$$,
+  $$VALUES (833.33, 813.70, 19.63), (416.67, 416.67, 0.00), (416.67, 813.70, -397.03), (416.67, 0, 416.67),
+           (3.33, 0.00, 3.33), (833.33, 0.00, 833.33), (0.00, 0.00, 0.00)$$,
+  'the yield of a term: withheld above the exempt amount, capped when asked, none without the flag or the branch');
 
 SELECT * FROM finish();
 ROLLBACK;

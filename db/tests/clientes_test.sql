@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(110);
+SELECT plan(122);
 
 -- A client file of branch 777 (homoclave TST) with what the tests vary.
 INSERT INTO homoclavesucursal (sucursal, homoclave) VALUES (777, 'TST');
@@ -95,6 +95,36 @@ SELECT throws_ok($$SELECT pg_temp.nuevo(1, ' ', 'X', 'PRU', 1, '2030-02-30')$$, 
                  'La fecha de solicitud "2030-02-30" no es una fecha válida (año-mes-día)', 'an impossible date');
 SELECT is((SELECT fechasolicitud FROM cliente WHERE id = pg_temp.nuevo(1, ' ', 'CERO', 'PRU', 1, '0000-00-00')),
           NULL, 'the zero date of an empty picker is stored as no date');
+
+-- The checks of a file, first refusal first: a table of files that each break one rule (or two,
+-- where the order decides), beside the text the editor shows.
+CREATE FUNCTION pg_temp.valida(p_tipopersona integer DEFAULT 1, p_estatus integer DEFAULT 1, p_paterno text DEFAULT 'PAZ',
+                               p_nombre text DEFAULT 'ANA', p_tipocliente integer DEFAULT 1,
+                               p_medioentero integer DEFAULT 1, p_estadocivil integer DEFAULT 1,
+                               p_tipovivienda integer DEFAULT 1, p_motivobaja integer DEFAULT 0,
+                               p_conyuge integer DEFAULT 0) RETURNS void LANGUAGE sql AS $$
+  SELECT interno.fvalidacliente((SELECT min(id) FROM cliente), 1, 'PRU', p_medioentero, 1, p_tipovivienda, 1,
+                                p_estadocivil, p_tipocliente, p_tipopersona, p_estatus, 1, p_conyuge, p_nombre,
+                                p_paterno, '', p_motivobaja);
+$$;
+SELECT throws_ok(format('SELECT pg_temp.valida(%s)', c.argumentos), 'P0001', c.mensaje, 'refused: ' || c.caso)
+  FROM (VALUES
+    ('no person type', 'p_tipopersona => 0', 'No ha especificado el Tipo de Persona'),
+    ('an unknown person type before a missing surname', 'p_tipopersona => 99, p_paterno => ''''',
+     'No existe el Tipo de Persona con el número 99'),
+    ('an unknown status', 'p_estatus => 99', 'No existe el Estatus para la Solicitud con el número 99'),
+    ('a missing surname before an unknown client type', 'p_paterno => '''', p_tipocliente => 99',
+     'No ha especificado el Apellido Paterno'),
+    ('no name', 'p_nombre => ''''', 'No ha especificado el Nombre'),
+    ('no way of hearing of us', 'p_medioentero => 0', 'No ha especificado el Medio por el que se Entero'),
+    ('an unknown marital status', 'p_estadocivil => 99', 'No existe el Estado Civil con el número 99'),
+    ('an unknown dwelling', 'p_tipovivienda => 99', 'No existe el Tipo de Vivienda con el número 99'),
+    ('a removal with an unknown reason', 'p_estatus => 3, p_motivobaja => 99', 'No existe el Motivo de Baja con el número 99'),
+    ('the client as its own spouse', 'p_conyuge => (SELECT min(id) FROM cliente)', 'El cónyuge no puede ser el mismo cliente'),
+    ('a spouse nobody is', 'p_conyuge => 999999999', 'El cónyuge (cliente 999999999) no existe')
+  ) AS c(caso, argumentos, mensaje);
+SELECT lives_ok('SELECT pg_temp.valida(p_estadocivil => 0, p_tipovivienda => 0)',
+                'an optional catalogue left unchosen is no refusal');
 
 -- Status changes and the reason of the last removal.
 SELECT ok(pg_temp.cambia((SELECT min(id) FROM cliente WHERE promotor = 'PRU' AND paterno = 'PAZ'), 2, ' ') > 0,

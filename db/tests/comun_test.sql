@@ -1,6 +1,6 @@
 -- The shared helpers: the date reader, the amount in words, the FDF builder and their grants.
 BEGIN;
-SELECT plan(60);
+SELECT plan(64);
 
 -- Dates the reader accepts: (text, form asked for, blank allowed, date expected).
 SELECT is(interno.fleefecha(t, 'fecha de prueba', f, o), d, format('%L as %s gives %s', t, coalesce(f, 'either form'), d))
@@ -80,6 +80,11 @@ SELECT is(interno.ffdf(ARRAY['nombre', 'ruta (b)'], ARRAY['O''Higgins "x"', E'C:
 SELECT is(interno.fcadenafdf('Ñu (á)€'), '<FEFF00D100750020002800E1002920AC>', 'an accented value becomes a UTF-16BE hex string');
 SELECT is(interno.fcadenafdf(E'\U0001F600'), '<FEFFD83DDE00>', 'a letter beyond 16 bits is a surrogate pair');
 SELECT is(interno.fcadenafdf(NULL), '()', 'a NULL value fills with nothing');
+SELECT is(interno.fcadenafdf(c.texto), c.pdf, 'FDF string of ' || c.caso) FROM (VALUES
+  ('Spanish letters', 'ÁÉÍÓÚÑÜ áéíóúñü ¿¡', '<FEFF00C100C900CD00D300DA00D100DC002000E100E900ED00F300FA00F100FC002000BF00A1>'),
+  ('the last Latin-1 letter', 'ÿ(', '<FEFF00FF0028>'),
+  ('the first letter past Latin-1', 'Āx', '<FEFF01000078>'),
+  ('a line break among accents', E'é\n', '<FEFF00E9000A>')) AS c(caso, texto, pdf);
 SELECT is(interno.ffdf(ARRAY[]::text[], ARRAY[]::text[]),
           E'%FDF-1.2\n1 0 obj\n<< /FDF << /Fields [\n] >> >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF',
           'a form without fields');
