@@ -2,16 +2,30 @@
 // it (as GRANDE's administrator, through the session layer) beside plain SQL grouping the same
 // rows to the same principal figures in the same run: balances and the bureau extract at the
 // last generated day, the analytic file of that day's period, loans and recoveries over a year.
+// Then the balances' grid and PDF as the dialog fills and writes them beside the bare call, and
+// the bureau file as the dialog writes it beside one buffered write of the same bytes.
 // Reads only: GRANDE is left as found.
+#include <unistd.h>
+
+#include <wx/datectrl.h>
+#include <wx/odcombo.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Archivos.h"
+#include "Caches.h"
 #include "Directo.h"
 #include "Medicion.h"
+#include "Pantalla.h"
 #include "Sesion.h"
+#include "dlgBuroCredito.h"
+#include "dlgSaldosPrestamosGrid.h"
 
 namespace {
 
@@ -94,13 +108,58 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                                                  "', '', '', '', 0);"); },
                                     [&] { a.run(recuperacion); }, 1, 3, 1.5));
     filas.back().nota = std::to_string(a.run(recuperacion)) + " abonos";
+
+    // The dialogs, in a folder of their own (the files are written, never opened).
+    char plantilla[] = "/tmp/bench_carteras.XXXXXX";
+    const char* carpeta = mkdtemp(plantilla);
+    if (carpeta == nullptr || chdir(carpeta) != 0) throw std::runtime_error("no se pudo crear la carpeta de los archivos");
+    setAbridorArchivos([](const wxString&) { return true; });
+    gSucursalID = sucursal;
+    gNombreSucursal = "GRANDE";
+    Sucursal grande;
+    grande.id = sucursal;
+    grande.nombre = "GRANDE";
+    gMapSucursales = {{sucursal, grande}};
+    wxDateTime corte;
+    corte.ParseISODate(dia);
+    wxCommandEvent herramienta;
+    const std::string funcionSaldos = "select * from rsaldoprestamos(" + suc + ", '', '', '" + dia + "', -1,  '', '',0);";
+    {
+        dlgSaldosPrestamosGrid dlg(nullptr);
+        dlg.sucursal->SetValue("GRANDE");
+        dlg.desde->SetValue(corte);
+        filas.push_back(bench::comparar("llenado de saldos de préstamos vs rsaldoprestamos", [&] { dlg.FillGrid(); },
+                                        [&] { llamar(funcionSaldos); }, 1, 3, 2.0));
+        filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
+        filas.push_back(bench::comparar("PDF de saldos de préstamos vs rsaldoprestamos", [&] { dlg.OnPDF(herramienta); },
+                                        [&] { llamar(funcionSaldos); }, 1, 3, 2.0));
+    }
+    {
+        dlgBuroCredito dlg(nullptr);
+        dlg.sucursal->SetValue("GRANDE");
+        dlg.desde->SetValue(corte);
+        dlg.FillGrid();
+        dlg.OnCSV(herramienta);
+        std::ifstream leido("reporteburo.csv", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(leido)), std::istreambuf_iterator<char>());
+        filas.push_back(bench::comparar("CSV del buró vs una escritura de sus bytes", [&] { dlg.OnCSV(herramienta); },
+                                        [&] {
+                                            std::ofstream f("copia.csv", std::ios::binary | std::ios::trunc);
+                                            f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                                        }, 1, 5, 2.0));
+        filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " cuentas, " + std::to_string(bytes.size()) +
+                            " bytes";
+    }
     desconectar();
     return 0;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::Pantalla pantalla(argc, argv, "bench_carteras");
+    if (!pantalla.ok()) return 1;
+
     std::vector<bench::Fila> filas;
     int rc = 0;
     try {

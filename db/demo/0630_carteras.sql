@@ -3,8 +3,8 @@
 -- past date found nothing paid. Here each of those payments becomes what the teller would have
 -- left that day: a folio of the branch dated the payment's day, its `abono` with the split, the
 -- cash count, and the journal voucher the folio's closing writes; the instalments are paid in the
--- same step, oldest first. A payment dated before the branch's books begin (no period holds its
--- date) gets its folio and `abono` but no voucher: its folio closes with none.
+-- same step, oldest first. A payment dated where the books take no voucher (before they begin, or
+-- in a period closed since) gets its folio and `abono` but no voucher: its folio closes with none.
 DO $$
 DECLARE
   v_sucursal constant integer := 1;
@@ -29,7 +29,7 @@ BEGIN
   FOR v_pago IN SELECT d.prestamoid, d.cliente, d.fecha, sum(d.capital) AS capital, sum(d.interesnormal) AS interes,
                        sum(d.iva) AS iva, array_agg(d.amortizacionid) AS amortizaciones
                   FROM demo_pago d GROUP BY d.prestamoid, d.cliente, d.fecha ORDER BY d.fecha, d.prestamoid LOOP
-    v_libros := EXISTS (SELECT 1 FROM periodo o WHERE o.sucursal = v_sucursal
+    v_libros := EXISTS (SELECT 1 FROM periodo o WHERE o.sucursal = v_sucursal AND o.estatus = 1
                           AND o.ejercicio = extract(year FROM v_pago.fecha) AND o.periodo = extract(month FROM v_pago.fecha));
     v_folio := utransaccionid(v_sucursal);
     IF NOT v_libros THEN

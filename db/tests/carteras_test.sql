@@ -42,10 +42,11 @@ SELECT is_empty($$SELECT b.abonoid FROM abono b JOIN prestamo p ON p.prestamoid 
                     LEFT JOIN foliocaja f ON f.folio = b.folio LEFT JOIN poliza z ON z.id = f.poliza
                    WHERE p.nosolicitud <= 35
                      AND (f.fecha IS DISTINCT FROM b.fecha OR f.poliza IS NULL
-                          OR (z.id IS NULL AND EXISTS (SELECT 1 FROM periodo o WHERE o.ejercicio = extract(year FROM b.fecha)
+                          OR (z.id IS NULL AND EXISTS (SELECT 1 FROM periodo o WHERE o.estatus = 1
+                                                          AND o.ejercicio = extract(year FROM b.fecha)
                                                           AND o.periodo = extract(month FROM b.fecha)))
                           OR z.fecha <> b.fecha)$$,
-                'each demo payment has its folio of that day and, when the books hold that day, its voucher');
+                'each demo payment has its folio of that day and, when that day''s period is open, its voucher');
 
 INSERT INTO productoa (clave, finalidad, tipotablaamortizacion, descripcion, tasanormal, tasamoratoria, diastraspaso,
                        aplicaiva, formulamoratorio, clasificacion, ctaactivoreserva)
