@@ -8,6 +8,8 @@
 #include "Transaccion.h"
 #include "dlgAbonoIndividual.h"
 #include "dlgCancelarFolio.h"
+#include "dlgDepositoi.h"
+#include "dlgDispercionIndividual.h"
 
 namespace {
 
@@ -121,6 +123,62 @@ TEST_F(AbonoIndividualTest, ThePaymentIsRefusedWithoutLoanOrTickedRowAndASecondO
     EXPECT_EQ(gMapAbonos.size(), 1u);
     EXPECT_EQ(std::next(gMapAmortizaciones.begin(), fila)->second.pagocapital, pagado)
         << "closing the second dialog leaves the first payment's instalments as they were";
+}
+
+// Client 8's loan of the demo awaiting disbursement, taken through the window: F4's chooser, the
+// disbursement into the client's "AA" account, F10 with its receipt printed; then the folio cancelled
+// from F7's dialog puts the loan and the account back as they were.
+TEST(CarritoPrestamosTest, AnIndividualDisbursementRegisteredPrintedAndCancelledLeavesLoanAndAccountAsBefore) {
+    prueba::SesionAdmin sesion{"CP", {301, 311, 312}};
+    loadInstrumentos();
+    loadProductops();
+    const std::string prestamo = centro("SELECT prestamoid FROM prestamo WHERE clave = 'IND000002'");
+    const std::string contrato = centro("SELECT contratoid FROM contrato WHERE clienteid = 8 AND producto = 'AA' AND estatus = 1");
+    const std::string enLista = centro("SELECT 'AA ' || lpad(nocontrato::text, 6, '0') FROM contrato WHERE contratoid = " + contrato);
+    const std::string saldo = centro("SELECT saldo FROM contrato WHERE contratoid = " + contrato);
+    ASSERT_EQ(centro("SELECT estatus || ' ' || monto FROM prestamo WHERE prestamoid = " + prestamo), "2 12000.00");
+    const auto antes = trabajos();
+    {
+        dlgCaja d(nullptr);
+        PermitirModal permitir(d);
+        d.CallAfter([&] {
+            buscaCliente(d, 8);
+            wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdDeposito),
+                          prueba::ExpectDialogo<dlgDepositoi>([](dlgDepositoi* c) { herramienta(c, dlgDepositoi::kIdDispersionIndividual); }),
+                          prueba::ExpectDialogo<dlgDispercionIndividual>([&](dlgDispercionIndividual* i) {
+                              prueba::eligeTexto(i->prestamos, "IND000002 12,000.00");
+                              EXPECT_EQ(i->cantidad->GetValue(), "12,000.00");
+                              prueba::eligeTexto(i->contratos, enLista);
+                              herramienta(i, DialogoMovimiento::kIdGuardar);
+                          }));
+            EXPECT_EQ(gMapDispersiones.size(), 1u);
+            wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar), prueba::registrar(),
+                          prueba::ExpectMensaje("Registro Exitoso", "Mensaje", wxICON_NONE), ElegirImpresora());
+            EXPECT_TRUE(gMapDispersiones.empty()) << "the cart is emptied once registered";
+            d.EndModal(wxID_CANCEL);
+        });
+        d.ShowModal();
+    }
+    const std::string folio = centro("SELECT max(folio) FROM movimiento WHERE contratoid = " + contrato);
+    ASSERT_FALSE(folio.empty());
+    EXPECT_EQ(centro("SELECT estatus || ' ' || (fechadispersion = current_date) FROM prestamo WHERE prestamoid = " + prestamo),
+              "3 true");
+    EXPECT_EQ(centro("SELECT saldo - " + saldo + " FROM contrato WHERE contratoid = " + contrato), "12000.00");
+    const auto impresos = nuevosTrabajos(antes, 1);
+    ASSERT_EQ(impresos.size(), 1u) << "the disbursement's receipt alone";
+    EXPECT_EQ(impresos[0], bytesDelRecibo("rfichadisperciont", folio, gSerieUsuario));
+
+    dlgCancelarFolio c(nullptr);
+    PermitirModal permitir(c);
+    c.CallAfter([&] {
+        c.folio->ChangeValue(folio);
+        c.concepto->ChangeValue("CUENTA EQUIVOCADA");
+        wxTEST_DIALOG(herramienta(&c, dlgCancelarFolio::kIdCancelar), cancelarFolio(), prueba::exito());
+    });
+    EXPECT_EQ(c.ShowModal(), wxID_OK);
+    EXPECT_EQ(centro("SELECT estatus FROM foliocaja WHERE folio = " + folio), "0");
+    EXPECT_EQ(centro("SELECT estatus FROM prestamo WHERE prestamoid = " + prestamo), "2") << "the loan awaits its disbursement again";
+    EXPECT_EQ(centro("SELECT saldo FROM contrato WHERE contratoid = " + contrato), saldo);
 }
 
 }  // namespace
