@@ -3,12 +3,15 @@
 // not exist, and the individual payment's refusals before anything enters the cart.
 #include "PruebaCaja.h"
 
+#include <functional>
 #include <iterator>
 
 #include "Transaccion.h"
+#include "dlgAbonoGrupal.h"
 #include "dlgAbonoIndividual.h"
 #include "dlgCancelarFolio.h"
 #include "dlgDepositoi.h"
+#include "dlgDispercionGrupal.h"
 #include "dlgDispercionIndividual.h"
 
 namespace {
@@ -125,60 +128,130 @@ TEST_F(AbonoIndividualTest, ThePaymentIsRefusedWithoutLoanOrTickedRowAndASecondO
         << "closing the second dialog leaves the first payment's instalments as they were";
 }
 
-// Client 8's loan of the demo awaiting disbursement, taken through the window: F4's chooser, the
-// disbursement into the client's "AA" account, F10 with its receipt printed; then the folio cancelled
-// from F7's dialog puts the loan and the account back as they were.
-TEST(CarritoPrestamosTest, AnIndividualDisbursementRegisteredPrintedAndCancelledLeavesLoanAndAccountAsBefore) {
+// The first entry of a list whose text starts with `inicio`.
+void eligeInicio(wxOwnerDrawnComboBox* lista, const std::string& inicio) {
+    for (unsigned i = 0; i < lista->GetCount(); ++i)
+        if (lista->GetString(i).utf8_string().rfind(inicio, 0) == 0) return prueba::elige(lista, static_cast<int>(i));
+    ADD_FAILURE() << "no entry starts with " << inicio;
+}
+
+// F4's chooser answered with one of its tools, then the movement dialog it opens.
+template <class D>
+void desdeElSelector(dlgCaja& d, int tool, std::function<void(D*)> llena) {
+    wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdDeposito),
+                  prueba::ExpectDialogo<dlgDepositoi>([tool](dlgDepositoi* c) { herramienta(c, tool); }),
+                  prueba::ExpectDialogo<D>(llena));
+}
+
+// A cart of loan movements of the demo taken through the window: F3, F4's chooser and the loan
+// dialog, the net counted as a transfer, F10 with its receipts printed; then the folio cancelled
+// from F7's dialog. The loans' status and instalments and the clients' accounts change as the
+// cart says, and the cancellation puts them back as they were.
+struct CarritoPrestamos {
+    const char* caso;
+    int cliente;
+    std::string prestamos;   // ids of the loans it moves
+    std::string clientes;    // whose accounts it moves
+    std::function<void(dlgCaja&)> llena;
+    size_t movimientos;      // cart entries
+    std::vector<std::string> recibos;
+    std::string estatusRegistrado;   // of each loan once registered
+};
+
+std::string estado(const CarritoPrestamos& c) {
+    return centro("SELECT (SELECT string_agg(p.prestamoid || ':' || p.estatus || ':' || "
+                  "coalesce((SELECT sum(a.pagocapital + a.pagointeres + a.pagomoratorio + a.bonificacionnormal) "
+                  "FROM amortizacion a WHERE a.prestamoid = p.prestamoid), 0), ',' ORDER BY p.prestamoid) "
+                  "FROM prestamo p WHERE p.prestamoid IN (" + c.prestamos + ")) || ' / ' || "
+                  "(SELECT string_agg(k.contratoid || ':' || k.saldo, ',' ORDER BY k.contratoid) FROM contrato k "
+                  "WHERE k.clienteid IN (" + c.clientes + ") AND k.estatus = 1)");
+}
+
+TEST(CarritoPrestamosTest, EachLoanCartIsRegisteredPrintedAndCancelledBackToWhereItWas) {
     prueba::SesionAdmin sesion{"CP", {301, 311, 312}};
     loadInstrumentos();
     loadProductops();
-    const std::string prestamo = centro("SELECT prestamoid FROM prestamo WHERE clave = 'IND000002'");
-    const std::string contrato = centro("SELECT contratoid FROM contrato WHERE clienteid = 8 AND producto = 'AA' AND estatus = 1");
-    const std::string enLista = centro("SELECT 'AA ' || lpad(nocontrato::text, 6, '0') FROM contrato WHERE contratoid = " + contrato);
-    const std::string saldo = centro("SELECT saldo FROM contrato WHERE contratoid = " + contrato);
-    ASSERT_EQ(centro("SELECT estatus || ' ' || monto FROM prestamo WHERE prestamoid = " + prestamo), "2 12000.00");
-    const auto antes = trabajos();
-    {
-        dlgCaja d(nullptr);
-        PermitirModal permitir(d);
-        d.CallAfter([&] {
-            buscaCliente(d, 8);
-            wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdDeposito),
-                          prueba::ExpectDialogo<dlgDepositoi>([](dlgDepositoi* c) { herramienta(c, dlgDepositoi::kIdDispersionIndividual); }),
-                          prueba::ExpectDialogo<dlgDispercionIndividual>([&](dlgDispercionIndividual* i) {
-                              prueba::eligeTexto(i->prestamos, "IND000002 12,000.00");
-                              EXPECT_EQ(i->cantidad->GetValue(), "12,000.00");
-                              prueba::eligeTexto(i->contratos, enLista);
-                              herramienta(i, DialogoMovimiento::kIdGuardar);
-                          }));
-            EXPECT_EQ(gMapDispersiones.size(), 1u);
-            wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar), prueba::registrar(),
-                          prueba::ExpectMensaje("Registro Exitoso", "Mensaje", wxICON_NONE), ElegirImpresora());
-            EXPECT_TRUE(gMapDispersiones.empty()) << "the cart is emptied once registered";
-            d.EndModal(wxID_CANCEL);
-        });
-        d.ShowModal();
-    }
-    const std::string folio = centro("SELECT max(folio) FROM movimiento WHERE contratoid = " + contrato);
-    ASSERT_FALSE(folio.empty());
-    EXPECT_EQ(centro("SELECT estatus || ' ' || (fechadispersion = current_date) FROM prestamo WHERE prestamoid = " + prestamo),
-              "3 true");
-    EXPECT_EQ(centro("SELECT saldo - " + saldo + " FROM contrato WHERE contratoid = " + contrato), "12000.00");
-    const auto impresos = nuevosTrabajos(antes, 1);
-    ASSERT_EQ(impresos.size(), 1u) << "the disbursement's receipt alone";
-    EXPECT_EQ(impresos[0], bytesDelRecibo("rfichadisperciont", folio, gSerieUsuario));
+    auto prestamosDe = [](const std::string& clave) {
+        return centro("SELECT string_agg(prestamoid::text, ',') FROM prestamo WHERE clave LIKE '" + clave + "%'");
+    };
+    const CarritoPrestamos casos[] = {
+        {"dispersión individual", 8, prestamosDe("IND000002"), "8",
+         [](dlgCaja& d) {
+             desdeElSelector<dlgDispercionIndividual>(d, dlgDepositoi::kIdDispersionIndividual, [](dlgDispercionIndividual* i) {
+                 prueba::eligeTexto(i->prestamos, "IND000002 12,000.00");
+                 EXPECT_EQ(i->cantidad->GetValue(), "12,000.00");
+                 prueba::elige(i->contratos, 0);
+                 herramienta(i, DialogoMovimiento::kIdGuardar);
+             });
+         },
+         1, {"rfichadisperciont"}, "3"},
+        {"dispersión grupal", 41, prestamosDe("GRP000002-"), "41,42,43,44",
+         [](dlgCaja& d) {
+             desdeElSelector<dlgDispercionGrupal>(d, dlgDepositoi::kIdDispersionGrupal, [](dlgDispercionGrupal* g) {
+                 eligeInicio(g->prestamos, "GRP000002-1");
+                 wxTEST_DIALOG(herramienta(g, dlgDispercionGrupal::kIdGuardar),
+                               prueba::ExpectMensaje("Dispersar Prestamos ?", "Pregunta", wxICON_QUESTION, wxID_YES));
+             });
+         },
+         4, {"rfichadisperciont"}, "3"},
+        {"abono grupal con garantía", 41, prestamosDe("GRP000001-"), "41,42,43,44",
+         [](dlgCaja& d) {
+             desdeElSelector<dlgAbonoGrupal>(d, dlgDepositoi::kIdAbonoGrupal, [](dlgAbonoGrupal* g) {
+                 eligeInicio(g->prestamos, "GRP000001-1");
+                 ASSERT_EQ(g->miembros, 4);
+                 g->rejilla->SetCellValue(0, dlgAbonoGrupal::kColGarantia, "100.00");
+                 herramienta(g, dlgAbonoGrupal::kIdGuardar);
+             });
+         },
+         5, {"rfichaprestamot", "rfoliogarantiagrupot"}, "3"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const std::string antes = estado(c);
+        const auto trabajosAntes = trabajos();
+        {
+            dlgCaja d(nullptr);
+            PermitirModal permitir(d);
+            d.CallAfter([&] {
+                buscaCliente(d, c.cliente);
+                c.llena(d);
+                EXPECT_EQ(gMapDispersiones.size() + gMapAbonos.size() + gMapDepositos.size(), c.movimientos);
+                const wxString neto = d.totalNeto->GetValue();
+                if (neto != "0.00") cuenta(d.recibido, 14, neto, 2);   // received by transfer
+                const prueba::ExpectMensaje exito("Registro Exitoso", "Mensaje", wxICON_NONE);
+                if (c.recibos.size() == 1) {
+                    wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar), prueba::registrar(), exito, ElegirImpresora());
+                } else {
+                    wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar), prueba::registrar(), exito, ElegirImpresora(),
+                                  ElegirImpresora());
+                }
+                EXPECT_TRUE(gMapDispersiones.empty() && gMapAbonos.empty() && gMapDepositos.empty());
+                d.EndModal(wxID_CANCEL);
+            });
+            d.ShowModal();
+        }
+        const std::string folio = centro("SELECT max(folio) FROM movimiento WHERE clienteid IN (" + c.clientes + ")");
+        ASSERT_FALSE(folio.empty());
+        const std::string registrado = estado(c);
+        EXPECT_NE(registrado, antes);
+        EXPECT_EQ(centro("SELECT string_agg(DISTINCT estatus::text, ',') FROM prestamo WHERE prestamoid IN (" + c.prestamos + ")"),
+                  c.estatusRegistrado);
+        const auto impresos = nuevosTrabajos(trabajosAntes, c.recibos.size());
+        ASSERT_EQ(impresos.size(), c.recibos.size());
+        for (size_t i = 0; i < c.recibos.size(); ++i)
+            EXPECT_EQ(impresos[i], bytesDelRecibo(c.recibos[i], folio, gSerieUsuario)) << c.recibos[i];
 
-    dlgCancelarFolio c(nullptr);
-    PermitirModal permitir(c);
-    c.CallAfter([&] {
-        c.folio->ChangeValue(folio);
-        c.concepto->ChangeValue("CUENTA EQUIVOCADA");
-        wxTEST_DIALOG(herramienta(&c, dlgCancelarFolio::kIdCancelar), cancelarFolio(), prueba::exito());
-    });
-    EXPECT_EQ(c.ShowModal(), wxID_OK);
-    EXPECT_EQ(centro("SELECT estatus FROM foliocaja WHERE folio = " + folio), "0");
-    EXPECT_EQ(centro("SELECT estatus FROM prestamo WHERE prestamoid = " + prestamo), "2") << "the loan awaits its disbursement again";
-    EXPECT_EQ(centro("SELECT saldo FROM contrato WHERE contratoid = " + contrato), saldo);
+        dlgCancelarFolio f(nullptr);
+        PermitirModal permitir(f);
+        f.CallAfter([&] {
+            f.folio->ChangeValue(folio);
+            f.concepto->ChangeValue("CAPTURA EQUIVOCADA");
+            wxTEST_DIALOG(herramienta(&f, dlgCancelarFolio::kIdCancelar), cancelarFolio(), prueba::exito());
+        });
+        EXPECT_EQ(f.ShowModal(), wxID_OK);
+        EXPECT_EQ(centro("SELECT estatus FROM foliocaja WHERE folio = " + folio), "0");
+        EXPECT_EQ(estado(c), antes) << "registered: " << registrado;
+    }
 }
 
 }  // namespace
