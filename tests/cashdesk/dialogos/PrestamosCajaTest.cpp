@@ -168,13 +168,45 @@ std::string estado(const CarritoPrestamos& c) {
 }
 
 TEST(CarritoPrestamosTest, EachLoanCartIsRegisteredPrintedAndCancelledBackToWhereItWas) {
-    prueba::SesionAdmin sesion{"CP", {301, 311, 312}};
+    prueba::SesionAdmin sesion{"CP", {301, 311, 312, 315}};
     loadInstrumentos();
     loadProductops();
     auto prestamosDe = [](const std::string& clave) {
         return centro("SELECT string_agg(prestamoid::text, ',') FROM prestamo WHERE clave LIKE '" + clave + "%'");
     };
+    // ADMIN's rebate of 10.00 of normal interest on client 6's loan in force.
+    const std::string rebaja = centro("SELECT iautorizacion(prestamoid, 'ADM', to_char(current_date, 'DD/MM/YYYY'), 10, 0, 0, "
+                                      "'BONIFICACION', 0) FROM prestamo WHERE clave = 'IND000001'");
     const CarritoPrestamos casos[] = {
+        {"abono individual con bonificación", 6, prestamosDe("IND000001"), "6",
+         [&rebaja](dlgCaja& d) {
+             desdeElSelector<dlgAbonoIndividual>(d, dlgDepositoi::kIdAbonoIndividual, [&rebaja](dlgAbonoIndividual* a) {
+                 prueba::elige(a->prestamos, 0);
+                 int fila = 0;   // the first instalment still owed
+                 for (const auto& par : gMapAmortizaciones) {
+                     if (par.second.pagocapital < par.second.capital) break;
+                     ++fila;
+                 }
+                 ASSERT_LT(fila, a->rejilla->GetNumberRows());
+                 a->rejilla->SetCellValue(fila, dlgAbonoIndividual::kColMarca, "1");
+                 // The rebate lands from the first instalment down, already paid here: the teller
+                 // moves it to the instalment paid now.
+                 wxTEST_DIALOG(herramienta(a, dlgAbonoIndividual::kIdBonificar), tecleaClave(Autorizaciones::clave(rebaja)));
+                 EXPECT_EQ(a->rejilla->GetCellValue(0, dlgAbonoIndividual::kColBonNormal), "10.00");
+                 a->rejilla->SetCellValue(0, dlgAbonoIndividual::kColBonNormal, "0.00");
+                 cuenta(a->rejilla, fila, "10.00", dlgAbonoIndividual::kColBonNormal);
+                 herramienta(a, dlgAbonoIndividual::kIdGuardar);
+                 ASSERT_EQ(gMapAbonos.size(), 1u);
+                 EXPECT_NEAR(gMapAbonos.at(1).interesnormal,
+                             parseMoney(toLatin1(a->rejilla->GetCellValue(fila, dlgAbonoIndividual::kColInteres))) - 10, 0.005)
+                     << "the payment's interest is net of the rebate";
+             });
+             ASSERT_EQ(gMapAbonos.size(), 1u);
+             EXPECT_NEAR(gMapAbonos.at(1).total,
+                         gMapAbonos.at(1).capital + gMapAbonos.at(1).interesnormal + gMapAbonos.at(1).interesmoratorio +
+                             gMapAbonos.at(1).iva, 0.01);
+         },
+         1, {"rfichaprestamot"}, "3"},
         {"dispersión individual", 8, prestamosDe("IND000002"), "8",
          [](dlgCaja& d) {
              desdeElSelector<dlgDispercionIndividual>(d, dlgDepositoi::kIdDispersionIndividual, [](dlgDispercionIndividual* i) {
@@ -230,7 +262,7 @@ TEST(CarritoPrestamosTest, EachLoanCartIsRegisteredPrintedAndCancelledBackToWher
             });
             d.ShowModal();
         }
-        const std::string folio = centro("SELECT max(folio) FROM movimiento WHERE clienteid IN (" + c.clientes + ")");
+        const std::string folio = centro("SELECT max(folio) FROM foliocaja WHERE serie = '" + gSerieUsuario + "'");
         ASSERT_FALSE(folio.empty());
         const std::string registrado = estado(c);
         EXPECT_NE(registrado, antes);
@@ -250,6 +282,7 @@ TEST(CarritoPrestamosTest, EachLoanCartIsRegisteredPrintedAndCancelledBackToWher
         });
         EXPECT_EQ(f.ShowModal(), wxID_OK);
         EXPECT_EQ(centro("SELECT estatus FROM foliocaja WHERE folio = " + folio), "0");
+        EXPECT_EQ(Autorizaciones::estatus(rebaja), "1") << "the rebate's authorisation stays spent";
         EXPECT_EQ(estado(c), antes) << "registered: " << registrado;
     }
 }
