@@ -1225,15 +1225,24 @@ BEGIN
      CROSS JOIN LATERAL (
        SELECT s.noamortizacion, s.fecha, (s.capital - s.pagocapital)::numeric AS rc,
               (s.interesnormal - s.pagointeres)::numeric AS ri,
-              round(greatest(s.interesmoratorio - s.pagomoratorio, 0), 2)::numeric AS rm,
+              round(greatest(d.moratorio - s.pagomoratorio, 0), 2)::numeric AS rm,
               CASE WHEN pa.aplicaiva
-                   THEN round(((s.interesnormal - s.pagointeres) + greatest(s.interesmoratorio - s.pagomoratorio, 0))
+                   THEN round(((s.interesnormal - s.pagointeres) + greatest(d.moratorio - s.pagomoratorio, 0))
                               * v_tasaiva / 100, 2)
                    ELSE 0 END::numeric AS riva,
               (SELECT count(*) FROM amortizacion z WHERE z.prestamoid = m.prestamoid
                   AND (z.pagocapital < z.capital OR z.pagointeres < z.interesnormal))::integer AS pendientes
-         FROM samortizaciones(m.prestamoid) s
-        WHERE s.pagada = 0
+         FROM amortizacion s
+        -- The default interest due today, as the loan's schedule shows it (the member loans are
+        -- all in force): read here with the instalments rather than through the schedule's
+        -- reader once per member.
+        CROSS JOIN LATERAL (
+          SELECT s.interesmoratorio
+                 + interno.fmoratorio(s.capital - s.pagocapital, m.tasamoratoria,
+                                      greatest(s.fecha, coalesce(s.fechamoratorio, s.fecha)), current_date,
+                                      interno.fbasedias(pa.formulamoratorio)) AS moratorio) d
+        WHERE s.prestamoid = m.prestamoid
+          AND NOT (s.pagocapital >= s.capital AND s.pagointeres >= s.interesnormal AND s.pagomoratorio >= d.moratorio)
         ORDER BY s.noamortizacion LIMIT 1) a
       LEFT JOIN LATERAL (SELECT k.contratoid, k.saldo FROM contrato k
                           WHERE k.clienteid = m.cliente AND k.producto = 'RP' AND k.estatus = 1
