@@ -1,7 +1,7 @@
 // The cash desk's balance inquiries and the group payment over the generated branch GRANDE: each
 // function called as the program calls it (as GRANDE's administrator, through the session layer)
 // for the busiest case the branch has, beside plain SQL reading the same rows, in the same run.
-// Reads only: GRANDE is left as found.
+// GRANDE is left as found.
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -85,12 +85,28 @@ void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fil
             },
             20, 5, 1.5));
     }
-    const std::string grupo = a.valor(
-        "SELECT m.cliente || ',''' || m.clave || '''' FROM prestamo m WHERE m.estatus IN (3, 4) AND m.clave <> '' AND m.grupo > 1 "
-        "ORDER BY (SELECT count(*) FROM prestamo o WHERE o.grupo = m.grupo AND o.nosolicitud = m.nosolicitud) DESC LIMIT 1");
-    if (!grupo.empty())
+    // The busiest group payment is a group of 24 members: the generated branch has smaller groups,
+    // so its largest one is filled up to 24 with copies of a member's loan and schedule, removed
+    // once measured.
+    const std::string miembro = a.valor(
+        "SELECT m.prestamoid FROM prestamo m WHERE m.estatus IN (3, 4) AND m.clave <> '' AND m.grupo > 1 "
+        "ORDER BY (SELECT count(*) FROM prestamo o WHERE o.grupo = m.grupo AND o.nosolicitud = m.nosolicitud) DESC, "
+        "m.prestamoid LIMIT 1");
+    if (!miembro.empty()) {
+        const std::string copias = a.valor(
+            "WITH n AS (SELECT count(*) AS c FROM prestamo o JOIN prestamo m ON o.grupo = m.grupo AND o.nosolicitud = m.nosolicitud "
+            "WHERE m.prestamoid = " + miembro + "), "
+            "nuevos AS (INSERT INTO prestamo OVERRIDING SYSTEM VALUE SELECT (jsonb_populate_record(NULL::prestamo, to_jsonb(p) || jsonb_build_object("
+            "'prestamoid', nextval(pg_get_serial_sequence('prestamo', 'prestamoid')), 'integrante', p.integrante + g, "
+            "'clave', left(p.clave, 8) || '-B' || g))).* FROM prestamo p, n, generate_series(1, 24 - n.c) g "
+            "WHERE p.prestamoid = " + miembro + " RETURNING prestamoid), "
+            "cuotas AS (INSERT INTO amortizacion OVERRIDING SYSTEM VALUE SELECT (jsonb_populate_record(NULL::amortizacion, to_jsonb(z) || jsonb_build_object("
+            "'amortizacionid', nextval(pg_get_serial_sequence('amortizacion', 'amortizacionid')), 'prestamoid', nuevos.prestamoid))).* "
+            "FROM amortizacion z, nuevos WHERE z.prestamoid = " + miembro + ") "
+            "SELECT coalesce(string_agg(prestamoid::text, ','), '0') FROM nuevos");
+        const std::string grupo = a.valor("SELECT cliente || ',''' || clave || '''' FROM prestamo WHERE prestamoid = " + miembro);
         filas.push_back(bench::comparar(
-            "scalculopagogrupo del grupo más grande vs SQL",
+            "scalculopagogrupo de un grupo de 24 integrantes vs SQL",
             [&] { llamar("select * from scalculopagogrupo(" + grupo + ");"); },
             [&] {
                 a.run("SELECT m.prestamoid, a.noamortizacion, a.capital - a.pagocapital, a.interesnormal - a.pagointeres FROM "
@@ -100,6 +116,10 @@ void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fil
                       "WHERE (x.cliente, x.clave) = (" + grupo + ")");
             },
             20, 5, 1.5));
+        filas.back().nota = a.valor("SELECT count(*) FROM scalculopagogrupo(" + grupo + ")") + " integrantes";
+        a.run("DELETE FROM amortizacion WHERE prestamoid IN (" + copias + ")");
+        a.run("DELETE FROM prestamo WHERE prestamoid IN (" + copias + ")");
+    }
     desconectar();
 }
 

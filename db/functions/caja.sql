@@ -1222,18 +1222,31 @@ BEGIN
       JOIN prestamo m ON m.grupo = x.grupo AND m.nosolicitud = x.nosolicitud AND m.estatus IN (3, 4)
       JOIN cliente c ON c.id = m.cliente
       JOIN productoa pa ON pa.clave = m.producto
+     -- The days of the year of the loan's default interest, as interno.fbasedias reads them,
+     -- joined once per member instead of called on every instalment.
+     LEFT JOIN public.formula fb ON fb.formulaid = pa.formulamoratorio AND fb.valor1 IN (360, 365)
+     CROSS JOIN LATERAL (SELECT coalesce(fb.valor1::integer, 360) AS basedias) b
      CROSS JOIN LATERAL (
        SELECT s.noamortizacion, s.fecha, (s.capital - s.pagocapital)::numeric AS rc,
               (s.interesnormal - s.pagointeres)::numeric AS ri,
-              round(greatest(s.interesmoratorio - s.pagomoratorio, 0), 2)::numeric AS rm,
+              round(greatest(d.moratorio - s.pagomoratorio, 0), 2)::numeric AS rm,
               CASE WHEN pa.aplicaiva
-                   THEN round(((s.interesnormal - s.pagointeres) + greatest(s.interesmoratorio - s.pagomoratorio, 0))
+                   THEN round(((s.interesnormal - s.pagointeres) + greatest(d.moratorio - s.pagomoratorio, 0))
                               * v_tasaiva / 100, 2)
                    ELSE 0 END::numeric AS riva,
               (SELECT count(*) FROM amortizacion z WHERE z.prestamoid = m.prestamoid
                   AND (z.pagocapital < z.capital OR z.pagointeres < z.interesnormal))::integer AS pendientes
-         FROM samortizaciones(m.prestamoid) s
-        WHERE s.pagada = 0
+         FROM amortizacion s
+        -- The default interest due today, as the loan's schedule shows it (the member loans are
+        -- all in force): read here with the instalments rather than through the schedule's
+        -- reader once per member.
+        CROSS JOIN LATERAL (
+          SELECT s.interesmoratorio
+                 + interno.fmoratorio(s.capital - s.pagocapital, m.tasamoratoria,
+                                      greatest(s.fecha, coalesce(s.fechamoratorio, s.fecha)), current_date,
+                                      b.basedias) AS moratorio) d
+        WHERE s.prestamoid = m.prestamoid
+          AND NOT (s.pagocapital >= s.capital AND s.pagointeres >= s.interesnormal AND s.pagomoratorio >= d.moratorio)
         ORDER BY s.noamortizacion LIMIT 1) a
       LEFT JOIN LATERAL (SELECT k.contratoid, k.saldo FROM contrato k
                           WHERE k.clienteid = m.cliente AND k.producto = 'RP' AND k.estatus = 1
@@ -1301,6 +1314,10 @@ BEGIN
              + CASE WHEN pa.aplicaiva THEN round((s.interes + s.moratorio) * v_tasaiva / 100, 2) ELSE 0 END
       FROM prestamo p
       JOIN productoa pa ON pa.clave = p.producto
+     -- The days of the year of the loan's default interest, as interno.fbasedias reads them,
+     -- joined once per loan instead of called on every instalment.
+     LEFT JOIN public.formula fb ON fb.formulaid = pa.formulamoratorio AND fb.valor1 IN (360, 365)
+     CROSS JOIN LATERAL (SELECT coalesce(fb.valor1::integer, 360) AS basedias) b
      CROSS JOIN LATERAL (
        SELECT coalesce(sum(a.capital - a.pagocapital), 0)::numeric AS capital,
               coalesce(sum(a.interesnormal - a.pagointeres) FILTER (WHERE a.fecha <= v_fecha), 0)::numeric AS interes,
@@ -1308,7 +1325,7 @@ BEGIN
                                           + CASE WHEN a.fecha < v_fecha AND a.capital > a.pagocapital
                                                  THEN interno.fmoratorio(a.capital - a.pagocapital, p.tasamoratoria,
                                                                          greatest(a.fecha, coalesce(a.fechamoratorio, a.fecha)),
-                                                                         v_fecha, interno.fbasedias(pa.formulamoratorio))
+                                                                         v_fecha, b.basedias)
                                                  ELSE 0 END, 0)), 0), 2)::numeric AS moratorio
          FROM amortizacion a WHERE a.prestamoid = p.prestamoid) s
      WHERE p.cliente = p_clienteid AND p.estatus IN (3, 4)

@@ -243,5 +243,5 @@ void dlgAbonoGrupal::OnGuardar(wxCommandEvent&) {
             gMapDepositos.emplace(static_cast<int>(gMapDepositos.size()) + 1, garantia);
         }
     }
-    EndModal(wxID_OK);
+    EndDialog(wxID_OK);
 }

@@ -328,5 +328,5 @@ void dlgAbonoIndividual::OnGuardar(wxCommandEvent&) {
     gMapAbonos.emplace(1, abono);
     std::printf("total en transaccion -- %zu\n", gMapAmortizaciones.size());
     guardado_ = true;
-    EndModal(wxID_OK);
+    EndDialog(wxID_OK);
 }

@@ -90,5 +90,5 @@ void dlgDispercionGrupal::OnGuardar(wxCommandEvent&) {
         Trazar(std::to_string(d.monto));
         gMapDispersiones.emplace(static_cast<int>(gMapDispersiones.size()) + 1, d);
     }
-    EndModal(wxID_OK);
+    EndDialog(wxID_OK);
 }

@@ -18,6 +18,8 @@ public:
     Dispersion dispersion;
 
 protected:
+    // The receiving account is only chosen: the dialog shows no product fields to fill.
+    void AlElegir() override {}
     bool Guardar(long contrato, const std::string& productoContrato, double montoContrato) override;
 };
 

@@ -3,11 +3,16 @@
 // not exist, and the individual payment's refusals before anything enters the cart.
 #include "PruebaCaja.h"
 
+#include <functional>
 #include <iterator>
 
 #include "Transaccion.h"
+#include "dlgAbonoGrupal.h"
 #include "dlgAbonoIndividual.h"
 #include "dlgCancelarFolio.h"
+#include "dlgDepositoi.h"
+#include "dlgDispercionGrupal.h"
+#include "dlgDispercionIndividual.h"
 
 namespace {
 
@@ -121,6 +126,165 @@ TEST_F(AbonoIndividualTest, ThePaymentIsRefusedWithoutLoanOrTickedRowAndASecondO
     EXPECT_EQ(gMapAbonos.size(), 1u);
     EXPECT_EQ(std::next(gMapAmortizaciones.begin(), fila)->second.pagocapital, pagado)
         << "closing the second dialog leaves the first payment's instalments as they were";
+}
+
+// The first entry of a list whose text starts with `inicio`.
+void eligeInicio(wxOwnerDrawnComboBox* lista, const std::string& inicio) {
+    for (unsigned i = 0; i < lista->GetCount(); ++i)
+        if (lista->GetString(i).utf8_string().rfind(inicio, 0) == 0) return prueba::elige(lista, static_cast<int>(i));
+    ADD_FAILURE() << "no entry starts with " << inicio;
+}
+
+// F4's chooser answered with one of its tools, then the movement dialog it opens.
+template <class D>
+void desdeElSelector(dlgCaja& d, int tool, std::function<void(D*)> llena) {
+    wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdDeposito),
+                  prueba::ExpectDialogo<dlgDepositoi>([tool](dlgDepositoi* c) { herramienta(c, tool); }),
+                  prueba::ExpectDialogo<D>(llena));
+}
+
+// A cart of loan movements of the demo taken through the window: F3, F4's chooser and the loan
+// dialog, the net counted as a transfer, F10 with its receipts printed; then the folio cancelled
+// from F7's dialog. The loans' status and instalments and the clients' accounts change as the
+// cart says, and the cancellation puts them back as they were.
+struct CarritoPrestamos {
+    const char* caso;
+    int cliente;
+    std::string prestamos;   // ids of the loans it moves
+    std::string clientes;    // whose accounts it moves
+    std::function<void(dlgCaja&)> llena;
+    size_t movimientos;      // cart entries
+    std::vector<std::string> recibos;
+    std::string estatusRegistrado;   // of each loan once registered
+};
+
+std::string estado(const CarritoPrestamos& c) {
+    return centro("SELECT (SELECT string_agg(p.prestamoid || ':' || p.estatus || ':' || "
+                  "coalesce((SELECT sum(a.pagocapital + a.pagointeres + a.pagomoratorio + a.bonificacionnormal) "
+                  "FROM amortizacion a WHERE a.prestamoid = p.prestamoid), 0), ',' ORDER BY p.prestamoid) "
+                  "FROM prestamo p WHERE p.prestamoid IN (" + c.prestamos + ")) || ' / ' || "
+                  "(SELECT string_agg(k.contratoid || ':' || k.saldo, ',' ORDER BY k.contratoid) FROM contrato k "
+                  "WHERE k.clienteid IN (" + c.clientes + ") AND k.estatus = 1)");
+}
+
+TEST(CarritoPrestamosTest, EachLoanCartIsRegisteredPrintedAndCancelledBackToWhereItWas) {
+    prueba::SesionAdmin sesion{"CP", {301, 311, 312, 315}};
+    loadInstrumentos();
+    loadProductops();
+    auto prestamosDe = [](const std::string& clave) {
+        return centro("SELECT string_agg(prestamoid::text, ',') FROM prestamo WHERE clave LIKE '" + clave + "%'");
+    };
+    // ADMIN's rebate of 10.00 of normal interest on client 6's loan in force.
+    const std::string rebaja = centro("SELECT iautorizacion(prestamoid, 'ADM', to_char(current_date, 'DD/MM/YYYY'), 10, 0, 0, "
+                                      "'BONIFICACION', 0) FROM prestamo WHERE clave = 'IND000001'");
+    const CarritoPrestamos casos[] = {
+        {"abono individual con bonificación", 6, prestamosDe("IND000001"), "6",
+         [&rebaja](dlgCaja& d) {
+             desdeElSelector<dlgAbonoIndividual>(d, dlgDepositoi::kIdAbonoIndividual, [&rebaja](dlgAbonoIndividual* a) {
+                 prueba::elige(a->prestamos, 0);
+                 int fila = 0;   // the first instalment still owed
+                 for (const auto& par : gMapAmortizaciones) {
+                     if (par.second.pagocapital < par.second.capital) break;
+                     ++fila;
+                 }
+                 ASSERT_LT(fila, a->rejilla->GetNumberRows());
+                 a->rejilla->SetCellValue(fila, dlgAbonoIndividual::kColMarca, "1");
+                 // The rebate lands from the first instalment down, already paid here: the teller
+                 // moves it to the instalment paid now.
+                 wxTEST_DIALOG(herramienta(a, dlgAbonoIndividual::kIdBonificar), tecleaClave(Autorizaciones::clave(rebaja)));
+                 EXPECT_EQ(a->rejilla->GetCellValue(0, dlgAbonoIndividual::kColBonNormal), "10.00");
+                 a->rejilla->SetCellValue(0, dlgAbonoIndividual::kColBonNormal, "0.00");
+                 cuenta(a->rejilla, fila, "10.00", dlgAbonoIndividual::kColBonNormal);
+                 herramienta(a, dlgAbonoIndividual::kIdGuardar);
+                 ASSERT_EQ(gMapAbonos.size(), 1u);
+                 EXPECT_NEAR(gMapAbonos.at(1).interesnormal,
+                             parseMoney(toLatin1(a->rejilla->GetCellValue(fila, dlgAbonoIndividual::kColInteres))) - 10, 0.005)
+                     << "the payment's interest is net of the rebate";
+             });
+             ASSERT_EQ(gMapAbonos.size(), 1u);
+             EXPECT_NEAR(gMapAbonos.at(1).total,
+                         gMapAbonos.at(1).capital + gMapAbonos.at(1).interesnormal + gMapAbonos.at(1).interesmoratorio +
+                             gMapAbonos.at(1).iva, 0.01);
+         },
+         1, {"rfichaprestamot"}, "3"},
+        {"dispersión individual", 8, prestamosDe("IND000002"), "8",
+         [](dlgCaja& d) {
+             desdeElSelector<dlgDispercionIndividual>(d, dlgDepositoi::kIdDispersionIndividual, [](dlgDispercionIndividual* i) {
+                 prueba::eligeTexto(i->prestamos, "IND000002 12,000.00");
+                 EXPECT_EQ(i->cantidad->GetValue(), "12,000.00");
+                 prueba::elige(i->contratos, 0);
+                 herramienta(i, DialogoMovimiento::kIdGuardar);
+             });
+         },
+         1, {"rfichadisperciont"}, "3"},
+        {"dispersión grupal", 41, prestamosDe("GRP000002-"), "41,42,43,44",
+         [](dlgCaja& d) {
+             desdeElSelector<dlgDispercionGrupal>(d, dlgDepositoi::kIdDispersionGrupal, [](dlgDispercionGrupal* g) {
+                 eligeInicio(g->prestamos, "GRP000002-1");
+                 wxTEST_DIALOG(herramienta(g, dlgDispercionGrupal::kIdGuardar),
+                               prueba::ExpectMensaje("Dispersar Prestamos ?", "Pregunta", wxICON_QUESTION, wxID_YES));
+             });
+         },
+         4, {"rfichadisperciont"}, "3"},
+        {"abono grupal con garantía", 41, prestamosDe("GRP000001-"), "41,42,43,44",
+         [](dlgCaja& d) {
+             desdeElSelector<dlgAbonoGrupal>(d, dlgDepositoi::kIdAbonoGrupal, [](dlgAbonoGrupal* g) {
+                 eligeInicio(g->prestamos, "GRP000001-1");
+                 ASSERT_EQ(g->miembros, 4);
+                 g->rejilla->SetCellValue(0, dlgAbonoGrupal::kColGarantia, "100.00");
+                 herramienta(g, dlgAbonoGrupal::kIdGuardar);
+             });
+         },
+         5, {"rfichaprestamot", "rfoliogarantiagrupot"}, "3"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const std::string antes = estado(c);
+        const auto trabajosAntes = trabajos();
+        {
+            dlgCaja d(nullptr);
+            PermitirModal permitir(d);
+            d.CallAfter([&] {
+                buscaCliente(d, c.cliente);
+                c.llena(d);
+                EXPECT_EQ(gMapDispersiones.size() + gMapAbonos.size() + gMapDepositos.size(), c.movimientos);
+                const wxString neto = d.totalNeto->GetValue();
+                if (neto != "0.00") cuenta(d.recibido, 14, neto, 2);   // received by transfer
+                const prueba::ExpectMensaje exito("Registro Exitoso", "Mensaje", wxICON_NONE);
+                if (c.recibos.size() == 1) {
+                    wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar), prueba::registrar(), exito, ElegirImpresora());
+                } else {
+                    wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar), prueba::registrar(), exito, ElegirImpresora(),
+                                  ElegirImpresora());
+                }
+                EXPECT_TRUE(gMapDispersiones.empty() && gMapAbonos.empty() && gMapDepositos.empty());
+                d.EndModal(wxID_CANCEL);
+            });
+            d.ShowModal();
+        }
+        const std::string folio = centro("SELECT max(folio) FROM foliocaja WHERE serie = '" + gSerieUsuario + "'");
+        ASSERT_FALSE(folio.empty());
+        const std::string registrado = estado(c);
+        EXPECT_NE(registrado, antes);
+        EXPECT_EQ(centro("SELECT string_agg(DISTINCT estatus::text, ',') FROM prestamo WHERE prestamoid IN (" + c.prestamos + ")"),
+                  c.estatusRegistrado);
+        const auto impresos = nuevosTrabajos(trabajosAntes, c.recibos.size());
+        ASSERT_EQ(impresos.size(), c.recibos.size());
+        for (size_t i = 0; i < c.recibos.size(); ++i)
+            EXPECT_EQ(impresos[i], bytesDelRecibo(c.recibos[i], folio, gSerieUsuario)) << c.recibos[i];
+
+        dlgCancelarFolio f(nullptr);
+        PermitirModal permitir(f);
+        f.CallAfter([&] {
+            f.folio->ChangeValue(folio);
+            f.concepto->ChangeValue("CAPTURA EQUIVOCADA");
+            wxTEST_DIALOG(herramienta(&f, dlgCancelarFolio::kIdCancelar), cancelarFolio(), prueba::exito());
+        });
+        EXPECT_EQ(f.ShowModal(), wxID_OK);
+        EXPECT_EQ(centro("SELECT estatus FROM foliocaja WHERE folio = " + folio), "0");
+        EXPECT_EQ(Autorizaciones::estatus(rebaja), "1") << "the rebate's authorisation stays spent";
+        EXPECT_EQ(estado(c), antes) << "registered: " << registrado;
+    }
 }
 
 }  // namespace
