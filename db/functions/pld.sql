@@ -311,10 +311,11 @@ RETURNS TABLE (tipo integer, regla text, deteccion date, suma numeric, usd numer
                clienteid integer, cuenta text, monto numeric, clave text, tipopersona integer, nombre text,
                paterno text, materno text, razonsocial text, rfc text, curp text, fechanacimiento date,
                nacional boolean, domicilio text, colonia text, ciudad text, telefono text, ocupacion integer)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_u numeric := interno.fmontousdpld();
   v_monto numeric := CASE WHEN coalesce(p_monto, 0) <= 0 THEN interno.fmontousdpld() ELSE p_monto END;
+  v_sql text;
 BEGIN
   -- One row per operation and rule it meets, U being the parameters' dollar amount:
   --   R  relevant: above p_monto dollars (U when p_monto is 0 or less);
@@ -324,47 +325,92 @@ BEGIN
   --   PS worrying: a staff member's own operations adding up to more than U in the month.
   -- tipo: 1 relevant, 2 unusual, 3 worrying; deteccion: the day the rule was met; suma: the
   -- month's dollars of the sums.
+  -- The operations are what interno.foperacionespld gives; the rules are applied in one pass
+  -- over the narrow rows (amounts, dates, client, teller) and the client's file is read only
+  -- for the operations that meet one.
   PERFORM interno.fverificatipocambio(p_sucursal, p_desde, p_hasta);
-  RETURN QUERY
-  WITH tc AS MATERIALIZED (
-    SELECT d::date AS fecha,
-           (SELECT t.pesospordolar FROM public.tipocambio t WHERE t.fecha <= d::date ORDER BY t.fecha DESC LIMIT 1) AS tasa
-      FROM generate_series(p_desde, p_hasta, interval '1 day') d
-  ), o AS (
-    SELECT x.*, round(x.monto / tc.tasa, 2) AS usd, date_trunc('month', x.fecha) AS mes
-      FROM interno.foperacionespld(p_sucursal, p_desde, p_hasta) x
-      JOIN tc ON tc.fecha = x.fecha
-  ), m AS (
-    SELECT o.*,
-           max(o.usd) OVER w AS mayor,
-           sum(o.usd) OVER w AS total,
-           sum(o.usd) OVER (w ORDER BY o.fecha, o.operacion, o.id ROWS UNBOUNDED PRECEDING) AS acumulado
-      FROM o
-    WINDOW w AS (PARTITION BY o.sucursal, o.clienteid, o.mes)
-  ), d AS (
-    SELECT m.*, min(m.fecha) FILTER (WHERE m.acumulado > v_u)
-                  OVER (PARTITION BY m.sucursal, m.clienteid, m.mes) AS diasuma,
-           -- Two lookups, each on its index, rather than one OR that reads the whole list.
-           least((SELECT min(l.lista) FROM public.listapld l WHERE l.nombrenormal = m.nombrenormal),
-                 (SELECT min(l.lista) FROM public.listapld l
-                   WHERE m.rfc <> '' AND btrim(l.rfc) <> '' AND upper(btrim(l.rfc)) = m.rfc)) AS enlista
-      FROM m
-  ), r AS (
-    SELECT 1 AS tipo, 'R' AS regla, d.fecha AS deteccion, d.usd AS suma, d.* FROM d WHERE d.usd > v_monto
-    UNION ALL
-    SELECT 2, 'IF', d.diasuma, d.total, d.* FROM d WHERE d.mayor <= v_u AND d.total > v_u
-    UNION ALL
-    SELECT 2, 'IL', d.fecha, d.usd, d.* FROM d WHERE d.enlista IS NOT NULL
-    UNION ALL
-    SELECT 3, 'PR', d.fecha, d.usd, d.* FROM d WHERE d.propia
-    UNION ALL
-    SELECT 3, 'PS', d.diasuma, d.total, d.* FROM d WHERE d.empleado AND NOT d.propia AND d.total > v_u
-  )
-  SELECT r.tipo, r.regla, r.deteccion, r.suma, r.usd, r.enlista, r.sucursal, r.operacion, r.id, r.folio, r.serie,
-         r.fecha, r.tipooperacion, r.clienteid, r.cuenta, r.monto, r.clave, r.tipopersona, r.nombre, r.paterno,
-         r.materno, r.razonsocial, r.rfc, r.curp, r.fechanacimiento, r.nacional, r.domicilio, r.colonia, r.ciudad,
-         r.telefono, r.ocupacion
-    FROM r;
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT * FROM (
+      WITH tc AS MATERIALIZED (
+        SELECT d::date AS fecha,
+               (SELECT t.pesospordolar FROM public.tipocambio t WHERE t.fecha <= d::date
+                 ORDER BY t.fecha DESC LIMIT 1) AS tasa
+          FROM generate_series($1, $2, interval '1 day') d
+      ), lnombre AS (
+        SELECT l.nombrenormal, min(l.lista) AS lista FROM public.listapld l GROUP BY l.nombrenormal
+      ), lrfc AS (
+        SELECT upper(btrim(l.rfc)) AS rfc, min(l.lista) AS lista
+          FROM public.listapld l WHERE btrim(l.rfc) <> '' GROUP BY 1
+      ), personal AS (
+        SELECT u.cliente, u.sucursal, array_agg(rtrim(u.serie)) AS series
+          FROM public.usuario u GROUP BY u.cliente, u.sucursal
+      ), o AS (
+        SELECT x.*, round(x.monto / tc.tasa, 2) AS usd, date_trunc('month', x.fecha) AS mes,
+               least(ln.lista, lr.lista) AS enlista,
+               pe.cliente IS NOT NULL AS empleado, coalesce(rtrim(x.serie) = ANY (pe.series), false) AS propia
+          FROM (SELECT b.id AS sucursal, 'M'::text AS operacion, m.movimientoid AS id, m.folio, m.serie::text AS serie,
+                       m.fecha, CASE m.tipo WHEN 'DE' THEN '01' WHEN 'RE' THEN '02' ELSE '03' END AS tipooperacion,
+                       m.clienteid, c.nocontrato::text AS cuenta, m.efectivo AS monto
+                  FROM %1$I.movimiento m
+                  JOIN %1$I.foliocaja f ON f.folio = m.folio AND f.estatus = 1
+                  JOIN %1$I.contrato c ON c.contratoid = m.contratoid
+                  CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
+                                                ORDER BY s.id LIMIT 1), 0) AS id) b
+                 WHERE m.fecha BETWEEN $1 AND $2 AND m.tipo IN ('DE', 'RE', 'IN') AND m.estatus = 1 AND m.efectivo > 0
+                UNION ALL
+                SELECT b.id, 'A', a.abonoid, a.folio, a.serie::text, a.fecha, '08', a.clienteid,
+                       coalesce(nullif(btrim(p.clave), ''), p.prestamoid::text), a.total
+                  FROM %1$I.abono a
+                  JOIN %1$I.foliocaja f ON f.folio = a.folio AND f.estatus = 1
+                  JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
+                  CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
+                                                ORDER BY s.id LIMIT 1), 0) AS id) b
+                 WHERE a.fecha BETWEEN $1 AND $2 AND a.estatus = 1) x
+          JOIN tc ON tc.fecha = x.fecha
+          JOIN %1$I.cliente k ON k.id = x.clienteid
+          LEFT JOIN lnombre ln ON ln.nombrenormal = k.nombrenormal
+          LEFT JOIN lrfc lr ON lr.rfc = upper(btrim(k.rfc)) AND btrim(k.rfc) <> ''
+          LEFT JOIN personal pe ON pe.cliente = x.clienteid AND pe.sucursal = x.sucursal
+      ), m AS (
+        SELECT o.*,
+               max(o.usd) OVER w AS mayor,
+               sum(o.usd) OVER w AS total,
+               sum(o.usd) OVER (w ORDER BY o.fecha, o.operacion, o.id ROWS UNBOUNDED PRECEDING) AS acumulado
+          FROM o
+        WINDOW w AS (PARTITION BY o.sucursal, o.clienteid, o.mes)
+      ), d AS (
+        SELECT m.*, min(m.fecha) FILTER (WHERE m.acumulado > $3)
+                      OVER (PARTITION BY m.sucursal, m.clienteid, m.mes) AS diasuma
+          FROM m
+      ), r AS (
+        SELECT 1 AS tipo, 'R' AS regla, d.fecha AS deteccion, d.usd AS suma, d.* FROM d WHERE d.usd > $4
+        UNION ALL
+        SELECT 2, 'IF', d.diasuma, d.total, d.* FROM d WHERE d.mayor <= $3 AND d.total > $3
+        UNION ALL
+        SELECT 2, 'IL', d.fecha, d.usd, d.* FROM d WHERE d.enlista IS NOT NULL
+        UNION ALL
+        SELECT 3, 'PR', d.fecha, d.usd, d.* FROM d WHERE d.propia
+        UNION ALL
+        SELECT 3, 'PS', d.diasuma, d.total, d.* FROM d WHERE d.empleado AND NOT d.propia AND d.total > $3
+      )
+      SELECT r.tipo, r.regla, r.deteccion, r.suma, r.usd, r.enlista, r.sucursal, r.operacion, r.id, r.folio, r.serie,
+             r.fecha, r.tipooperacion, r.clienteid, r.cuenta, r.monto, btrim(k.clave)::text, k.tipopersona,
+             k.nombre::text, k.paterno::text, k.materno::text, k.razonsocial::text, upper(btrim(k.rfc))::text,
+             k.curp::text, k.fechanacimiento,
+             EXISTS (SELECT 1 FROM public.estado e WHERE e.estadoid = k.estadonacimiento),
+             concat_ws(' ', nullif(btrim(k.calle), ''), nullif(btrim(k.noexterior), ''), nullif(btrim(k.nointerior), '')),
+             col.nombrecolonia::text, mun.nombremunicipio::text,
+             coalesce(nullif(btrim(k.telefonocasa), ''), nullif(btrim(k.telefonotrabajo), ''),
+                      nullif(btrim(k.celular), ''), nullif(btrim(k.telefonorecados), ''), '')::text,
+             k.ocupacion
+        FROM r
+        JOIN %1$I.cliente k ON k.id = r.clienteid
+        LEFT JOIN %1$I.colonia col ON col.coloniaid = k.colonia
+        LEFT JOIN %1$I.municipio mun ON mun.municipioid = k.municipio) z$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE v_sql USING p_desde, p_hasta, v_u, v_monto;
 END;
 $$;
 
