@@ -217,6 +217,34 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT btrim(translate(coalesce(p_texto, ''), E';|\r\n', '    '));
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fparteoperacionespld() RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  -- The query of one branch schema (%1$I, its name %1$L) giving the cash of deposits, withdrawals
+  -- and investments (movimiento.efectivo) and of loan payments (abono.total) registered by folios
+  -- in force between $1 and $2, one narrow row each: sucursal, operacion (M movement, A payment),
+  -- id, folio, serie, fecha, tipooperacion (01 deposit, 02 withdrawal, 03 investment, 08 loan
+  -- payment), clienteid, cuenta and monto. Every prevention reader builds on it.
+  SELECT $q$
+SELECT b.id AS sucursal, 'M'::text AS operacion, m.movimientoid AS id, m.folio, m.serie::text AS serie,
+       m.fecha, CASE m.tipo WHEN 'DE' THEN '01' WHEN 'RE' THEN '02' ELSE '03' END AS tipooperacion,
+       m.clienteid, c.nocontrato::text AS cuenta, m.efectivo AS monto
+  FROM %1$I.movimiento m
+  JOIN %1$I.foliocaja f ON f.folio = m.folio AND f.estatus = 1
+  JOIN %1$I.contrato c ON c.contratoid = m.contratoid
+  CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
+                                ORDER BY s.id LIMIT 1), 0) AS id) b
+ WHERE m.fecha BETWEEN $1 AND $2 AND m.tipo IN ('DE', 'RE', 'IN') AND m.estatus = 1 AND m.efectivo > 0
+UNION ALL
+SELECT b.id, 'A', a.abonoid, a.folio, a.serie::text, a.fecha, '08', a.clienteid,
+       coalesce(nullif(btrim(p.clave), ''), p.prestamoid::text), a.total
+  FROM %1$I.abono a
+  JOIN %1$I.foliocaja f ON f.folio = a.folio AND f.estatus = 1
+  JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
+  CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
+                                ORDER BY s.id LIMIT 1), 0) AS id) b
+ WHERE a.fecha BETWEEN $1 AND $2 AND a.estatus = 1$q$::text;
+$f$;
+
 CREATE OR REPLACE FUNCTION interno.foperacionespld(p_sucursal integer, p_desde date, p_hasta date)
 RETURNS TABLE (sucursal integer, operacion text, id bigint, folio bigint, serie text, fecha date, tipooperacion text,
                clienteid integer, cuenta text, monto numeric, clave text, tipopersona integer, nombre text,
@@ -243,24 +271,7 @@ BEGIN
            EXISTS (SELECT 1 FROM public.usuario u WHERE u.cliente = o.clienteid AND u.sucursal = o.sucursal),
            EXISTS (SELECT 1 FROM public.usuario u WHERE u.cliente = o.clienteid AND u.sucursal = o.sucursal
                       AND rtrim(u.serie) = rtrim(o.serie))
-      FROM (SELECT b.id AS sucursal, 'M'::text AS operacion, m.movimientoid AS id, m.folio, m.serie::text AS serie,
-                   m.fecha, CASE m.tipo WHEN 'DE' THEN '01' WHEN 'RE' THEN '02' ELSE '03' END AS tipooperacion,
-                   m.clienteid, c.nocontrato::text AS cuenta, m.efectivo AS monto
-              FROM %1$I.movimiento m
-              JOIN %1$I.foliocaja f ON f.folio = m.folio AND f.estatus = 1
-              JOIN %1$I.contrato c ON c.contratoid = m.contratoid
-              CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
-                                            ORDER BY s.id LIMIT 1), 0) AS id) b
-             WHERE m.fecha BETWEEN $1 AND $2 AND m.tipo IN ('DE', 'RE', 'IN') AND m.estatus = 1 AND m.efectivo > 0
-            UNION ALL
-            SELECT b.id, 'A', a.abonoid, a.folio, a.serie::text, a.fecha, '08', a.clienteid,
-                   coalesce(nullif(btrim(p.clave), ''), p.prestamoid::text), a.total
-              FROM %1$I.abono a
-              JOIN %1$I.foliocaja f ON f.folio = a.folio AND f.estatus = 1
-              JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
-              CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
-                                            ORDER BY s.id LIMIT 1), 0) AS id) b
-             WHERE a.fecha BETWEEN $1 AND $2 AND a.estatus = 1) o
+      FROM ($q$ || interno.fparteoperacionespld() || $q$) o
       JOIN %1$I.cliente k ON k.id = o.clienteid
       LEFT JOIN %1$I.clientepld pl ON pl.cliente = k.id
       LEFT JOIN %1$I.colonia col ON col.coloniaid = k.colonia
@@ -348,24 +359,7 @@ BEGIN
         SELECT x.*, round(x.monto / tc.tasa, 2) AS usd, date_trunc('month', x.fecha) AS mes,
                least(ln.lista, lr.lista) AS enlista,
                pe.cliente IS NOT NULL AS empleado, coalesce(rtrim(x.serie) = ANY (pe.series), false) AS propia
-          FROM (SELECT b.id AS sucursal, 'M'::text AS operacion, m.movimientoid AS id, m.folio, m.serie::text AS serie,
-                       m.fecha, CASE m.tipo WHEN 'DE' THEN '01' WHEN 'RE' THEN '02' ELSE '03' END AS tipooperacion,
-                       m.clienteid, c.nocontrato::text AS cuenta, m.efectivo AS monto
-                  FROM %1$I.movimiento m
-                  JOIN %1$I.foliocaja f ON f.folio = m.folio AND f.estatus = 1
-                  JOIN %1$I.contrato c ON c.contratoid = m.contratoid
-                  CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
-                                                ORDER BY s.id LIMIT 1), 0) AS id) b
-                 WHERE m.fecha BETWEEN $1 AND $2 AND m.tipo IN ('DE', 'RE', 'IN') AND m.estatus = 1 AND m.efectivo > 0
-                UNION ALL
-                SELECT b.id, 'A', a.abonoid, a.folio, a.serie::text, a.fecha, '08', a.clienteid,
-                       coalesce(nullif(btrim(p.clave), ''), p.prestamoid::text), a.total
-                  FROM %1$I.abono a
-                  JOIN %1$I.foliocaja f ON f.folio = a.folio AND f.estatus = 1
-                  JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
-                  CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
-                                                ORDER BY s.id LIMIT 1), 0) AS id) b
-                 WHERE a.fecha BETWEEN $1 AND $2 AND a.estatus = 1) x
+          FROM ($q$ || interno.fparteoperacionespld() || $q$) x
           JOIN tc ON tc.fecha = x.fecha
           JOIN %1$I.cliente k ON k.id = x.clienteid
           LEFT JOIN lnombre ln ON ln.nombrenormal = k.nombrenormal
@@ -530,22 +524,36 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.smonitoreooperaciones(p_sucursal integer, p_fechaini text, p_fechafin text)
 RETURNS TABLE (movimientoid bigint, clave text, nombre text, tipooperacion text, monto text)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+DECLARE
+  v_desde date := interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD');
+  v_hasta date := interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD');
+  v_sql text;
 BEGIN
   -- The cash operations of the range of clients at the highest risk level or on a watch list,
-  -- by date and folio.
-  RETURN QUERY
-  SELECT o.id, o.clave, interno.fnombrecliente(o.tipopersona, o.razonsocial, o.nombre, o.paterno, o.materno),
-         CASE o.tipooperacion WHEN '01' THEN 'DEPOSITO' WHEN '02' THEN 'RETIRO' WHEN '03' THEN 'INVERSION'
-                              ELSE 'PAGO DE PRESTAMO' END,
-         to_char(o.monto, 'FM999,999,999,990.00')
-    FROM interno.foperacionespld(p_sucursal, interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD'),
-                                 interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD')) o
-   WHERE o.nivelriesgo = (SELECT max(n.id) FROM public.nivelriesgo n)
-      OR EXISTS (SELECT 1 FROM public.listapld l WHERE l.nombrenormal = o.nombrenormal)
-      OR (o.rfc <> '' AND EXISTS (SELECT 1 FROM public.listapld l
-                                   WHERE btrim(l.rfc) <> '' AND upper(btrim(l.rfc)) = o.rfc))
-   ORDER BY o.fecha, o.folio, o.operacion, o.id;
+  -- by date and folio. The lists are read once each (hashed), not once per operation.
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT o.fecha, o.folio, o.operacion, o.id, btrim(k.clave)::text AS clave,
+           interno.fnombrecliente(k.tipopersona, k.razonsocial::text, k.nombre::text, k.paterno::text,
+                                  k.materno::text) AS nombre,
+           o.tipooperacion, o.monto
+      FROM ($q$ || interno.fparteoperacionespld() || $q$) o
+      JOIN %1$I.cliente k ON k.id = o.clienteid
+      LEFT JOIN %1$I.clientepld pl ON pl.cliente = k.id
+     WHERE pl.nivelriesgo = (SELECT max(n.id) FROM public.nivelriesgo n)
+        OR k.nombrenormal IN (SELECT l.nombrenormal FROM public.listapld l)
+        OR (upper(btrim(k.rfc)) <> ''
+            AND upper(btrim(k.rfc)) IN (SELECT upper(btrim(l.rfc)) FROM public.listapld l WHERE btrim(l.rfc) <> ''))$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE
+    'SELECT q.id, q.clave, q.nombre,
+            CASE q.tipooperacion WHEN ''01'' THEN ''DEPOSITO'' WHEN ''02'' THEN ''RETIRO''
+                                 WHEN ''03'' THEN ''INVERSION'' ELSE ''PAGO DE PRESTAMO'' END,
+            to_char(q.monto, ''FM999,999,999,990.00'')
+       FROM (' || v_sql || ') q
+      ORDER BY q.fecha, q.folio, q.operacion, q.id' USING v_desde, v_hasta;
 END;
 $$;
 
