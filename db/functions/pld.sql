@@ -365,42 +365,60 @@ BEGIN
           LEFT JOIN lnombre ln ON ln.nombrenormal = k.nombrenormal
           LEFT JOIN lrfc lr ON lr.rfc = upper(btrim(k.rfc)) AND btrim(k.rfc) <> ''
           LEFT JOIN personal pe ON pe.cliente = x.clienteid AND pe.sucursal = x.sucursal
+      ), g AS (
+        -- The client's months above U: only their operations need the running sum.
+        SELECT o.sucursal, o.clienteid, o.mes, max(o.usd) AS mayor, sum(o.usd) AS total
+          FROM o GROUP BY o.sucursal, o.clienteid, o.mes HAVING sum(o.usd) > $3
       ), m AS (
-        SELECT o.*,
-               max(o.usd) OVER w AS mayor,
-               sum(o.usd) OVER w AS total,
-               sum(o.usd) OVER (w ORDER BY o.fecha, o.operacion, o.id ROWS UNBOUNDED PRECEDING) AS acumulado
-          FROM o
-        WINDOW w AS (PARTITION BY o.sucursal, o.clienteid, o.mes)
-      ), d AS (
+        SELECT o.*, g.mayor, g.total,
+               sum(o.usd) OVER (PARTITION BY o.sucursal, o.clienteid, o.mes ORDER BY o.fecha, o.operacion, o.id
+                                ROWS UNBOUNDED PRECEDING) AS acumulado
+          FROM o JOIN g ON g.sucursal = o.sucursal AND g.clienteid = o.clienteid AND g.mes = o.mes
+      ), s AS (
         SELECT m.*, min(m.fecha) FILTER (WHERE m.acumulado > $3)
                       OVER (PARTITION BY m.sucursal, m.clienteid, m.mes) AS diasuma
           FROM m
       ), r AS (
-        SELECT 1 AS tipo, 'R' AS regla, d.fecha AS deteccion, d.usd AS suma, d.* FROM d WHERE d.usd > $4
+        SELECT 1 AS tipo, 'R' AS regla, o.fecha AS deteccion, o.usd AS suma, o.usd, o.enlista, o.sucursal,
+               o.operacion, o.id, o.folio, o.serie, o.fecha, o.tipooperacion, o.clienteid, o.cuenta, o.monto
+          FROM o WHERE o.usd > $4
         UNION ALL
-        SELECT 2, 'IF', d.diasuma, d.total, d.* FROM d WHERE d.mayor <= $3 AND d.total > $3
+        SELECT 2, 'IF', s.diasuma, s.total, s.usd, s.enlista, s.sucursal, s.operacion, s.id, s.folio, s.serie,
+               s.fecha, s.tipooperacion, s.clienteid, s.cuenta, s.monto
+          FROM s WHERE s.mayor <= $3
         UNION ALL
-        SELECT 2, 'IL', d.fecha, d.usd, d.* FROM d WHERE d.enlista IS NOT NULL
+        SELECT 2, 'IL', o.fecha, o.usd, o.usd, o.enlista, o.sucursal, o.operacion, o.id, o.folio, o.serie,
+               o.fecha, o.tipooperacion, o.clienteid, o.cuenta, o.monto
+          FROM o WHERE o.enlista IS NOT NULL
         UNION ALL
-        SELECT 3, 'PR', d.fecha, d.usd, d.* FROM d WHERE d.propia
+        SELECT 3, 'PR', o.fecha, o.usd, o.usd, o.enlista, o.sucursal, o.operacion, o.id, o.folio, o.serie,
+               o.fecha, o.tipooperacion, o.clienteid, o.cuenta, o.monto
+          FROM o WHERE o.propia
         UNION ALL
-        SELECT 3, 'PS', d.diasuma, d.total, d.* FROM d WHERE d.empleado AND NOT d.propia AND d.total > $3
+        SELECT 3, 'PS', s.diasuma, s.total, s.usd, s.enlista, s.sucursal, s.operacion, s.id, s.folio, s.serie,
+               s.fecha, s.tipooperacion, s.clienteid, s.cuenta, s.monto
+          FROM s WHERE s.empleado AND NOT s.propia
       )
       SELECT r.tipo, r.regla, r.deteccion, r.suma, r.usd, r.enlista, r.sucursal, r.operacion, r.id, r.folio, r.serie,
-             r.fecha, r.tipooperacion, r.clienteid, r.cuenta, r.monto, btrim(k.clave)::text, k.tipopersona,
-             k.nombre::text, k.paterno::text, k.materno::text, k.razonsocial::text, upper(btrim(k.rfc))::text,
-             k.curp::text, k.fechanacimiento,
-             EXISTS (SELECT 1 FROM public.estado e WHERE e.estadoid = k.estadonacimiento),
-             concat_ws(' ', nullif(btrim(k.calle), ''), nullif(btrim(k.noexterior), ''), nullif(btrim(k.nointerior), '')),
-             col.nombrecolonia::text, mun.nombremunicipio::text,
-             coalesce(nullif(btrim(k.telefonocasa), ''), nullif(btrim(k.telefonotrabajo), ''),
-                      nullif(btrim(k.celular), ''), nullif(btrim(k.telefonorecados), ''), '')::text,
-             k.ocupacion
+             r.fecha, r.tipooperacion, r.clienteid, r.cuenta, r.monto, k.*
         FROM r
-        JOIN %1$I.cliente k ON k.id = r.clienteid
-        LEFT JOIN %1$I.colonia col ON col.coloniaid = k.colonia
-        LEFT JOIN %1$I.municipio mun ON mun.municipioid = k.municipio) z$q$);
+        -- The few operations that meet a rule read their client's file by its key (OFFSET 0 keeps
+        -- the lookup per row instead of a pass over the whole file).
+        CROSS JOIN LATERAL (
+          SELECT btrim(k.clave)::text, k.tipopersona, k.nombre::text, k.paterno::text, k.materno::text,
+                 k.razonsocial::text, upper(btrim(k.rfc))::text, k.curp::text, k.fechanacimiento,
+                 EXISTS (SELECT 1 FROM public.estado e WHERE e.estadoid = k.estadonacimiento),
+                 concat_ws(' ', nullif(btrim(k.calle), ''), nullif(btrim(k.noexterior), ''),
+                           nullif(btrim(k.nointerior), '')),
+                 col.nombrecolonia::text, mun.nombremunicipio::text,
+                 coalesce(nullif(btrim(k.telefonocasa), ''), nullif(btrim(k.telefonotrabajo), ''),
+                          nullif(btrim(k.celular), ''), nullif(btrim(k.telefonorecados), ''), '')::text,
+                 k.ocupacion
+            FROM %1$I.cliente k
+            LEFT JOIN %1$I.colonia col ON col.coloniaid = k.colonia
+            LEFT JOIN %1$I.municipio mun ON mun.municipioid = k.municipio
+           WHERE k.id = r.clienteid
+          OFFSET 0) k) z$q$);
   IF v_sql = '' THEN
     RETURN;
   END IF;
