@@ -322,7 +322,7 @@ RETURNS TABLE (tipo integer, regla text, deteccion date, suma numeric, usd numer
                clienteid integer, cuenta text, monto numeric, clave text, tipopersona integer, nombre text,
                paterno text, materno text, razonsocial text, rfc text, curp text, fechanacimiento date,
                nacional boolean, domicilio text, colonia text, ciudad text, telefono text, ocupacion integer)
-LANGUAGE plpgsql STABLE SET jit = off AS $$
+LANGUAGE plpgsql STABLE SET jit = off SET random_page_cost = 1.1 AS $$
 DECLARE
   v_u numeric := interno.fmontousdpld();
   v_monto numeric := CASE WHEN coalesce(p_monto, 0) <= 0 THEN interno.fmontousdpld() ELSE p_monto END;
@@ -338,7 +338,9 @@ BEGIN
   -- month's dollars of the sums.
   -- The operations are what interno.foperacionespld gives; the rules are applied in one pass
   -- over the narrow rows (amounts, dates, client, teller) and the client's file is read only
-  -- for the operations that meet one.
+  -- for the operations that meet one. A month's operations are a small part of the folio
+  -- register, which the report reads warm: its folios are looked up by key (random_page_cost)
+  -- rather than the whole register read for each kind of operation.
   PERFORM interno.fverificatipocambio(p_sucursal, p_desde, p_hasta);
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT * FROM (
@@ -542,14 +544,15 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.smonitoreooperaciones(p_sucursal integer, p_fechaini text, p_fechafin text)
 RETURNS TABLE (movimientoid bigint, clave text, nombre text, tipooperacion text, monto text)
-LANGUAGE plpgsql STABLE SET jit = off AS $$
+LANGUAGE plpgsql STABLE SET jit = off SET random_page_cost = 1.1 AS $$
 DECLARE
   v_desde date := interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD');
   v_sql text;
 BEGIN
   -- The cash operations of the range of clients at the highest risk level or on a watch list,
-  -- by date and folio. The lists are read once each (hashed), not once per operation.
+  -- by date and folio. The lists are read once each (hashed), not once per operation; the
+  -- folios are looked up by key as in interno.falertaspld.
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT o.fecha, o.folio, o.operacion, o.id, btrim(k.clave)::text AS clave,
            interno.fnombrecliente(k.tipopersona, k.razonsocial::text, k.nombre::text, k.paterno::text,
