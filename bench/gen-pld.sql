@@ -85,37 +85,46 @@ ANALYZE gpldcand;
 --   PS two deposits of 60,000 on a staff member's contract registered by another teller.
 -- Each rule gets npld sets a month on contracts drawn from the seed among those open on the day.
 SELECT greatest(round(10 * :escala), 1)::int AS npld \gset
+-- The days the cash desk worked, with their voucher: a planted folio belongs to one of them.
+CREATE TEMP TABLE gpldias AS
+SELECT f.fecha, min(f.poliza) AS poliza, row_number() OVER (ORDER BY f.fecha) AS n
+  FROM foliocaja f WHERE f.poliza IS NOT NULL GROUP BY f.fecha;
+CREATE INDEX ON gpldias (n);
+CREATE INDEX ON gpldias (fecha);
 CREATE TEMP TABLE gpldplan AS
-SELECT r.regla, m.mes, j, d.dia, r.grupo, r.importe, r.dias, r.registra,
+SELECT r.regla, m.mes, j, d.dia, d.n AS ndia, r.grupo, r.importe, r.dias, r.registra,
        (hashtextextended(r.regla || m.mes || '/' || j, :semilla) & 2147483647) AS h
   FROM (SELECT g::date AS mes FROM generate_series('2023-12-01'::date, '2026-11-01'::date, interval '1 month') g) m
  CROSS JOIN (VALUES ('R', 'A', 250000, 1, 'C'), ('IF', 'A', 50000, 3, 'C'), ('IL', 'L', 5000, 1, 'C'),
                     ('PR', 'P', 3000, 1, 'P'), ('PS', 'P', 60000, 2, 'O')) r(regla, grupo, importe, dias, registra)
  CROSS JOIN generate_series(0, :npld - 1) j
- CROSS JOIN LATERAL (SELECT m.mes + 15 + ((hashtextextended(r.regla || m.mes || '/d' || j, :semilla) & 65535) % 10)::int AS dia) d;
+ CROSS JOIN LATERAL (SELECT x.fecha AS dia, x.n FROM gpldias x
+                      WHERE x.fecha >= m.mes + 15 + ((hashtextextended(r.regla || m.mes || '/d' || j, :semilla) & 65535) % 10)::int
+                      ORDER BY x.fecha LIMIT 1) d;
+-- Each deposit is followed by its withdrawal; both come after every movement of the contract in
+-- folio order, so they start from the contract's balance.
 CREATE TEMP TABLE gpldop AS
-SELECT p.regla, p.dia + k::int AS fecha, t.tipo, c.contratoid, c.clienteid, c.producto, c.cuenta, p.importe,
+SELECT p.regla, x.fecha, x.poliza, t.tipo, c.contratoid, c.clienteid, c.producto, c.cuenta, p.importe,
        CASE p.registra WHEN 'P' THEN c.serie
-                       ELSE (SELECT x.serie FROM gpldcajeros x
-                              WHERE x.n = (p.h + CASE WHEN p.registra = 'O' AND y.serie = c.serie THEN 1 ELSE 0 END)
+                       ELSE (SELECT z.serie FROM gpldcajeros z
+                              WHERE z.n = (p.h + CASE WHEN p.registra = 'O' AND y.serie = c.serie THEN 1 ELSE 0 END)
                                           % (SELECT count(*) FROM gpldcajeros)) END AS serie,
-       coalesce((SELECT m.saldo FROM movimiento m WHERE m.contratoid = c.contratoid AND m.fecha <= p.dia + k
-                  ORDER BY m.fecha DESC, m.movimientoid DESC LIMIT 1), 0) AS anterior,
-       row_number() OVER (ORDER BY p.dia + k, p.regla, p.j, c.contratoid, t.tipo) AS n
+       (SELECT k.saldo FROM contrato k WHERE k.contratoid = c.contratoid) AS anterior,
+       row_number() OVER (ORDER BY x.fecha, p.regla, p.j, c.contratoid, t.tipo) AS n
   FROM gpldplan p
  CROSS JOIN LATERAL (SELECT count(*) AS e FROM gpldcand c WHERE c.grupo = p.grupo AND c.fecha <= p.dia) e
  CROSS JOIN LATERAL (SELECT c.*, (SELECT q.serie FROM gpldpersonal q WHERE q.contratoid = c.contratoid) AS serie
                        FROM gpldcand c WHERE c.grupo = p.grupo AND c.n = 1 + p.h % e.e) c
- CROSS JOIN LATERAL (SELECT x.serie FROM gpldcajeros x WHERE x.n = p.h % (SELECT count(*) FROM gpldcajeros)) y
+ CROSS JOIN LATERAL (SELECT z.serie FROM gpldcajeros z WHERE z.n = p.h % (SELECT count(*) FROM gpldcajeros)) y
  CROSS JOIN generate_series(0, p.dias - 1) k
+ JOIN gpldias x ON x.n = p.ndia + k AND date_trunc('month', x.fecha) = p.mes
  CROSS JOIN (VALUES ('DE'), ('RE')) t(tipo)
  WHERE e.e > 0;
 
 SET session_replication_role = replica;
 SELECT id AS sucursalpld, ultimatransaccion AS ultimofolio FROM public.sucursal WHERE clave = 'GRANDE' \gset
 INSERT INTO foliocaja (folio, sucursal, serie, fecha, clienteid, factura, poliza, estatus, registro)
-SELECT :ultimofolio + o.n, :sucursalpld, o.serie, o.fecha, o.clienteid, 0,
-       (SELECT min(f.poliza) FROM foliocaja f WHERE f.fecha = o.fecha), 1,
+SELECT :ultimofolio + o.n, :sucursalpld, o.serie, o.fecha, o.clienteid, 0, o.poliza, 1,
        o.fecha + time '17:00' + (o.n % 60) * interval '1 minute'
   FROM gpldop o ORDER BY o.n;
 INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, contratoid, producto, cuenta, deposito, retiro, efectivo,
