@@ -217,6 +217,34 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT btrim(translate(coalesce(p_texto, ''), E';|\r\n', '    '));
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fparteoperacionespld() RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  -- The query of one branch schema (%1$I, its name %1$L) giving the cash of deposits, withdrawals
+  -- and investments (movimiento.efectivo) and of loan payments (abono.total) registered by folios
+  -- in force between $1 and $2, one narrow row each: sucursal, operacion (M movement, A payment),
+  -- id, folio, serie, fecha, tipooperacion (01 deposit, 02 withdrawal, 03 investment, 08 loan
+  -- payment), clienteid, cuenta and monto. Every prevention reader builds on it.
+  SELECT $q$
+SELECT b.id AS sucursal, 'M'::text AS operacion, m.movimientoid AS id, m.folio, m.serie::text AS serie,
+       m.fecha, CASE m.tipo WHEN 'DE' THEN '01' WHEN 'RE' THEN '02' ELSE '03' END AS tipooperacion,
+       m.clienteid, c.nocontrato::text AS cuenta, m.efectivo AS monto
+  FROM %1$I.movimiento m
+  JOIN %1$I.foliocaja f ON f.folio = m.folio AND f.estatus = 1
+  JOIN %1$I.contrato c ON c.contratoid = m.contratoid
+  CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
+                                ORDER BY s.id LIMIT 1), 0) AS id) b
+ WHERE m.fecha BETWEEN $1 AND $2 AND m.tipo IN ('DE', 'RE', 'IN') AND m.estatus = 1 AND m.efectivo > 0
+UNION ALL
+SELECT b.id, 'A', a.abonoid, a.folio, a.serie::text, a.fecha, '08', a.clienteid,
+       coalesce(nullif(btrim(p.clave), ''), p.prestamoid::text), a.total
+  FROM %1$I.abono a
+  JOIN %1$I.foliocaja f ON f.folio = a.folio AND f.estatus = 1
+  JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
+  CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
+                                ORDER BY s.id LIMIT 1), 0) AS id) b
+ WHERE a.fecha BETWEEN $1 AND $2 AND a.estatus = 1$q$::text;
+$f$;
+
 CREATE OR REPLACE FUNCTION interno.foperacionespld(p_sucursal integer, p_desde date, p_hasta date)
 RETURNS TABLE (sucursal integer, operacion text, id bigint, folio bigint, serie text, fecha date, tipooperacion text,
                clienteid integer, cuenta text, monto numeric, clave text, tipopersona integer, nombre text,
@@ -243,24 +271,7 @@ BEGIN
            EXISTS (SELECT 1 FROM public.usuario u WHERE u.cliente = o.clienteid AND u.sucursal = o.sucursal),
            EXISTS (SELECT 1 FROM public.usuario u WHERE u.cliente = o.clienteid AND u.sucursal = o.sucursal
                       AND rtrim(u.serie) = rtrim(o.serie))
-      FROM (SELECT b.id AS sucursal, 'M'::text AS operacion, m.movimientoid AS id, m.folio, m.serie::text AS serie,
-                   m.fecha, CASE m.tipo WHEN 'DE' THEN '01' WHEN 'RE' THEN '02' ELSE '03' END AS tipooperacion,
-                   m.clienteid, c.nocontrato::text AS cuenta, m.efectivo AS monto
-              FROM %1$I.movimiento m
-              JOIN %1$I.foliocaja f ON f.folio = m.folio AND f.estatus = 1
-              JOIN %1$I.contrato c ON c.contratoid = m.contratoid
-              CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
-                                            ORDER BY s.id LIMIT 1), 0) AS id) b
-             WHERE m.fecha BETWEEN $1 AND $2 AND m.tipo IN ('DE', 'RE', 'IN') AND m.estatus = 1 AND m.efectivo > 0
-            UNION ALL
-            SELECT b.id, 'A', a.abonoid, a.folio, a.serie::text, a.fecha, '08', a.clienteid,
-                   coalesce(nullif(btrim(p.clave), ''), p.prestamoid::text), a.total
-              FROM %1$I.abono a
-              JOIN %1$I.foliocaja f ON f.folio = a.folio AND f.estatus = 1
-              JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
-              CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
-                                            ORDER BY s.id LIMIT 1), 0) AS id) b
-             WHERE a.fecha BETWEEN $1 AND $2 AND a.estatus = 1) o
+      FROM ($q$ || interno.fparteoperacionespld() || $q$) o
       JOIN %1$I.cliente k ON k.id = o.clienteid
       LEFT JOIN %1$I.clientepld pl ON pl.cliente = k.id
       LEFT JOIN %1$I.colonia col ON col.coloniaid = k.colonia
@@ -311,10 +322,11 @@ RETURNS TABLE (tipo integer, regla text, deteccion date, suma numeric, usd numer
                clienteid integer, cuenta text, monto numeric, clave text, tipopersona integer, nombre text,
                paterno text, materno text, razonsocial text, rfc text, curp text, fechanacimiento date,
                nacional boolean, domicilio text, colonia text, ciudad text, telefono text, ocupacion integer)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET jit = off SET random_page_cost = 1.1 AS $$
 DECLARE
   v_u numeric := interno.fmontousdpld();
   v_monto numeric := CASE WHEN coalesce(p_monto, 0) <= 0 THEN interno.fmontousdpld() ELSE p_monto END;
+  v_sql text;
 BEGIN
   -- One row per operation and rule it meets, U being the parameters' dollar amount:
   --   R  relevant: above p_monto dollars (U when p_monto is 0 or less);
@@ -324,47 +336,95 @@ BEGIN
   --   PS worrying: a staff member's own operations adding up to more than U in the month.
   -- tipo: 1 relevant, 2 unusual, 3 worrying; deteccion: the day the rule was met; suma: the
   -- month's dollars of the sums.
+  -- The operations are what interno.foperacionespld gives; the rules are applied in one pass
+  -- over the narrow rows (amounts, dates, client, teller) and the client's file is read only
+  -- for the operations that meet one. A month's operations are a small part of the folio
+  -- register, which the report reads warm: its folios are looked up by key (random_page_cost)
+  -- rather than the whole register read for each kind of operation.
   PERFORM interno.fverificatipocambio(p_sucursal, p_desde, p_hasta);
-  RETURN QUERY
-  WITH tc AS MATERIALIZED (
-    SELECT d::date AS fecha,
-           (SELECT t.pesospordolar FROM public.tipocambio t WHERE t.fecha <= d::date ORDER BY t.fecha DESC LIMIT 1) AS tasa
-      FROM generate_series(p_desde, p_hasta, interval '1 day') d
-  ), o AS (
-    SELECT x.*, round(x.monto / tc.tasa, 2) AS usd, date_trunc('month', x.fecha) AS mes
-      FROM interno.foperacionespld(p_sucursal, p_desde, p_hasta) x
-      JOIN tc ON tc.fecha = x.fecha
-  ), m AS (
-    SELECT o.*,
-           max(o.usd) OVER w AS mayor,
-           sum(o.usd) OVER w AS total,
-           sum(o.usd) OVER (w ORDER BY o.fecha, o.operacion, o.id ROWS UNBOUNDED PRECEDING) AS acumulado
-      FROM o
-    WINDOW w AS (PARTITION BY o.sucursal, o.clienteid, o.mes)
-  ), d AS (
-    SELECT m.*, min(m.fecha) FILTER (WHERE m.acumulado > v_u)
-                  OVER (PARTITION BY m.sucursal, m.clienteid, m.mes) AS diasuma,
-           -- Two lookups, each on its index, rather than one OR that reads the whole list.
-           least((SELECT min(l.lista) FROM public.listapld l WHERE l.nombrenormal = m.nombrenormal),
-                 (SELECT min(l.lista) FROM public.listapld l
-                   WHERE m.rfc <> '' AND btrim(l.rfc) <> '' AND upper(btrim(l.rfc)) = m.rfc)) AS enlista
-      FROM m
-  ), r AS (
-    SELECT 1 AS tipo, 'R' AS regla, d.fecha AS deteccion, d.usd AS suma, d.* FROM d WHERE d.usd > v_monto
-    UNION ALL
-    SELECT 2, 'IF', d.diasuma, d.total, d.* FROM d WHERE d.mayor <= v_u AND d.total > v_u
-    UNION ALL
-    SELECT 2, 'IL', d.fecha, d.usd, d.* FROM d WHERE d.enlista IS NOT NULL
-    UNION ALL
-    SELECT 3, 'PR', d.fecha, d.usd, d.* FROM d WHERE d.propia
-    UNION ALL
-    SELECT 3, 'PS', d.diasuma, d.total, d.* FROM d WHERE d.empleado AND NOT d.propia AND d.total > v_u
-  )
-  SELECT r.tipo, r.regla, r.deteccion, r.suma, r.usd, r.enlista, r.sucursal, r.operacion, r.id, r.folio, r.serie,
-         r.fecha, r.tipooperacion, r.clienteid, r.cuenta, r.monto, r.clave, r.tipopersona, r.nombre, r.paterno,
-         r.materno, r.razonsocial, r.rfc, r.curp, r.fechanacimiento, r.nacional, r.domicilio, r.colonia, r.ciudad,
-         r.telefono, r.ocupacion
-    FROM r;
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT * FROM (
+      WITH tc AS MATERIALIZED (
+        SELECT d::date AS fecha,
+               (SELECT t.pesospordolar FROM public.tipocambio t WHERE t.fecha <= d::date
+                 ORDER BY t.fecha DESC LIMIT 1) AS tasa
+          FROM generate_series($1, $2, interval '1 day') d
+      ), lnombre AS (
+        SELECT l.nombrenormal, min(l.lista) AS lista FROM public.listapld l GROUP BY l.nombrenormal
+      ), lrfc AS (
+        SELECT upper(btrim(l.rfc)) AS rfc, min(l.lista) AS lista
+          FROM public.listapld l WHERE btrim(l.rfc) <> '' GROUP BY 1
+      ), personal AS (
+        SELECT u.cliente, u.sucursal, array_agg(rtrim(u.serie)) AS series
+          FROM public.usuario u GROUP BY u.cliente, u.sucursal
+      ), o AS (
+        SELECT x.*, round(x.monto / tc.tasa, 2) AS usd, date_trunc('month', x.fecha) AS mes,
+               least(ln.lista, lr.lista) AS enlista,
+               pe.cliente IS NOT NULL AS empleado, coalesce(rtrim(x.serie) = ANY (pe.series), false) AS propia
+          FROM ($q$ || interno.fparteoperacionespld() || $q$) x
+          JOIN tc ON tc.fecha = x.fecha
+          JOIN %1$I.cliente k ON k.id = x.clienteid
+          LEFT JOIN lnombre ln ON ln.nombrenormal = k.nombrenormal
+          LEFT JOIN lrfc lr ON lr.rfc = upper(btrim(k.rfc)) AND btrim(k.rfc) <> ''
+          LEFT JOIN personal pe ON pe.cliente = x.clienteid AND pe.sucursal = x.sucursal
+      ), g AS (
+        -- The client's months above U: only their operations need the running sum.
+        SELECT o.sucursal, o.clienteid, o.mes, max(o.usd) AS mayor, sum(o.usd) AS total
+          FROM o GROUP BY o.sucursal, o.clienteid, o.mes HAVING sum(o.usd) > $3
+      ), m AS (
+        SELECT o.*, g.mayor, g.total,
+               sum(o.usd) OVER (PARTITION BY o.sucursal, o.clienteid, o.mes ORDER BY o.fecha, o.operacion, o.id
+                                ROWS UNBOUNDED PRECEDING) AS acumulado
+          FROM o JOIN g ON g.sucursal = o.sucursal AND g.clienteid = o.clienteid AND g.mes = o.mes
+      ), s AS (
+        SELECT m.*, min(m.fecha) FILTER (WHERE m.acumulado > $3)
+                      OVER (PARTITION BY m.sucursal, m.clienteid, m.mes) AS diasuma
+          FROM m
+      ), r AS (
+        SELECT 1 AS tipo, 'R' AS regla, o.fecha AS deteccion, o.usd AS suma, o.usd, o.enlista, o.sucursal,
+               o.operacion, o.id, o.folio, o.serie, o.fecha, o.tipooperacion, o.clienteid, o.cuenta, o.monto
+          FROM o WHERE o.usd > $4
+        UNION ALL
+        SELECT 2, 'IF', s.diasuma, s.total, s.usd, s.enlista, s.sucursal, s.operacion, s.id, s.folio, s.serie,
+               s.fecha, s.tipooperacion, s.clienteid, s.cuenta, s.monto
+          FROM s WHERE s.mayor <= $3
+        UNION ALL
+        SELECT 2, 'IL', o.fecha, o.usd, o.usd, o.enlista, o.sucursal, o.operacion, o.id, o.folio, o.serie,
+               o.fecha, o.tipooperacion, o.clienteid, o.cuenta, o.monto
+          FROM o WHERE o.enlista IS NOT NULL
+        UNION ALL
+        SELECT 3, 'PR', o.fecha, o.usd, o.usd, o.enlista, o.sucursal, o.operacion, o.id, o.folio, o.serie,
+               o.fecha, o.tipooperacion, o.clienteid, o.cuenta, o.monto
+          FROM o WHERE o.propia
+        UNION ALL
+        SELECT 3, 'PS', s.diasuma, s.total, s.usd, s.enlista, s.sucursal, s.operacion, s.id, s.folio, s.serie,
+               s.fecha, s.tipooperacion, s.clienteid, s.cuenta, s.monto
+          FROM s WHERE s.empleado AND NOT s.propia
+      )
+      SELECT r.tipo, r.regla, r.deteccion, r.suma, r.usd, r.enlista, r.sucursal, r.operacion, r.id, r.folio, r.serie,
+             r.fecha, r.tipooperacion, r.clienteid, r.cuenta, r.monto, k.*
+        FROM r
+        -- The few operations that meet a rule read their client's file by its key (OFFSET 0 keeps
+        -- the lookup per row instead of a pass over the whole file).
+        CROSS JOIN LATERAL (
+          SELECT btrim(k.clave)::text, k.tipopersona, k.nombre::text, k.paterno::text, k.materno::text,
+                 k.razonsocial::text, upper(btrim(k.rfc))::text, k.curp::text, k.fechanacimiento,
+                 EXISTS (SELECT 1 FROM public.estado e WHERE e.estadoid = k.estadonacimiento),
+                 concat_ws(' ', nullif(btrim(k.calle), ''), nullif(btrim(k.noexterior), ''),
+                           nullif(btrim(k.nointerior), '')),
+                 col.nombrecolonia::text, mun.nombremunicipio::text,
+                 coalesce(nullif(btrim(k.telefonocasa), ''), nullif(btrim(k.telefonotrabajo), ''),
+                          nullif(btrim(k.celular), ''), nullif(btrim(k.telefonorecados), ''), '')::text,
+                 k.ocupacion
+            FROM %1$I.cliente k
+            LEFT JOIN %1$I.colonia col ON col.coloniaid = k.colonia
+            LEFT JOIN %1$I.municipio mun ON mun.municipioid = k.municipio
+           WHERE k.id = r.clienteid
+          OFFSET 0) k) z$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE v_sql USING p_desde, p_hasta, v_u, v_monto;
 END;
 $$;
 
@@ -484,22 +544,37 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.smonitoreooperaciones(p_sucursal integer, p_fechaini text, p_fechafin text)
 RETURNS TABLE (movimientoid bigint, clave text, nombre text, tipooperacion text, monto text)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET jit = off SET random_page_cost = 1.1 AS $$
+DECLARE
+  v_desde date := interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD');
+  v_hasta date := interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD');
+  v_sql text;
 BEGIN
   -- The cash operations of the range of clients at the highest risk level or on a watch list,
-  -- by date and folio.
-  RETURN QUERY
-  SELECT o.id, o.clave, interno.fnombrecliente(o.tipopersona, o.razonsocial, o.nombre, o.paterno, o.materno),
-         CASE o.tipooperacion WHEN '01' THEN 'DEPOSITO' WHEN '02' THEN 'RETIRO' WHEN '03' THEN 'INVERSION'
-                              ELSE 'PAGO DE PRESTAMO' END,
-         to_char(o.monto, 'FM999,999,999,990.00')
-    FROM interno.foperacionespld(p_sucursal, interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD'),
-                                 interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD')) o
-   WHERE o.nivelriesgo = (SELECT max(n.id) FROM public.nivelriesgo n)
-      OR EXISTS (SELECT 1 FROM public.listapld l WHERE l.nombrenormal = o.nombrenormal)
-      OR (o.rfc <> '' AND EXISTS (SELECT 1 FROM public.listapld l
-                                   WHERE btrim(l.rfc) <> '' AND upper(btrim(l.rfc)) = o.rfc))
-   ORDER BY o.fecha, o.folio, o.operacion, o.id;
+  -- by date and folio. The lists are read once each (hashed), not once per operation; the
+  -- folios are looked up by key as in interno.falertaspld.
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT o.fecha, o.folio, o.operacion, o.id, btrim(k.clave)::text AS clave,
+           interno.fnombrecliente(k.tipopersona, k.razonsocial::text, k.nombre::text, k.paterno::text,
+                                  k.materno::text) AS nombre,
+           o.tipooperacion, o.monto
+      FROM ($q$ || interno.fparteoperacionespld() || $q$) o
+      JOIN %1$I.cliente k ON k.id = o.clienteid
+      LEFT JOIN %1$I.clientepld pl ON pl.cliente = k.id
+     WHERE pl.nivelriesgo = (SELECT max(n.id) FROM public.nivelriesgo n)
+        OR k.nombrenormal IN (SELECT l.nombrenormal FROM public.listapld l)
+        OR (upper(btrim(k.rfc)) <> ''
+            AND upper(btrim(k.rfc)) IN (SELECT upper(btrim(l.rfc)) FROM public.listapld l WHERE btrim(l.rfc) <> ''))$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE
+    'SELECT q.id, q.clave, q.nombre,
+            CASE q.tipooperacion WHEN ''01'' THEN ''DEPOSITO'' WHEN ''02'' THEN ''RETIRO''
+                                 WHEN ''03'' THEN ''INVERSION'' ELSE ''PAGO DE PRESTAMO'' END,
+            to_char(q.monto, ''FM999,999,999,990.00'')
+       FROM (' || v_sql || ') q
+      ORDER BY q.fecha, q.folio, q.operacion, q.id' USING v_desde, v_hasta;
 END;
 $$;
 
