@@ -63,7 +63,9 @@ TEST(ReglasPrestamosCajaTest, RecalculationAndRebateOverTheCasesOfTheWindow) {
         EXPECT_EQ(r.error(), c.error) << c.nombre;
         for (size_t i = 0; i < renglones.size(); ++i) {
             EXPECT_NEAR(renglones[i].bonNormal, c.bonNormal[i], 1e-9) << c.nombre << " row " << i;
-            if (static_cast<int>(i) < r.renglones) EXPECT_NEAR(renglones[i].subtotal, c.subtotales[i], 1e-9) << c.nombre;
+            if (static_cast<int>(i) < r.renglones) {
+                EXPECT_NEAR(renglones[i].subtotal, c.subtotales[i], 1e-9) << c.nombre;
+            }
         }
         EXPECT_NEAR(r.total, c.total, 1e-9) << c.nombre;
         EXPECT_NEAR(r.capital, c.capital, 1e-9) << c.nombre;
