@@ -71,9 +71,12 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fcuenta(p_cuenta text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
   -- An account number as typed or blank-padded: surrounding blanks removed, NULL when empty.
-  SELECT nullif(btrim(p_cuenta), '');
+  -- (PL/pgSQL: it runs once per voucher line, and a SQL body would be planned at every call.)
+  RETURN nullif(btrim(p_cuenta), '');
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fcuentaafectable(p_cuenta text) RETURNS char(40)
@@ -487,7 +490,8 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fguardasaldosresumen(p_periodo integer) RETURNS void
-LANGUAGE sql AS $$
+LANGUAGE plpgsql AS $$
+BEGIN
   -- Keeps a closed period's balances per summary account: what its posting accounts below it
   -- kept (and its own, should it have any), added up along the chart.
   INSERT INTO saldoresumen (periodo, cuenta, inicial, cargos, abonos, final)
@@ -503,6 +507,7 @@ LANGUAGE sql AS $$
     JOIN catalogo c ON c.cuenta = a.ancestro
    GROUP BY a.ancestro
   HAVING bool_or(a.ancestro <> a.hoja);
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fejercicioabierto(p_sucursal integer, p_ejercicio integer) RETURNS void
@@ -693,24 +698,30 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fperiodoabiertoejercicio(p_ejercicio integer) RETURNS void
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_esquema text;
+  v_consulta text;
   v_sucursal integer;
   v_periodo integer;
 BEGIN
   -- Refuses closing a fiscal year while a branch that has not closed it has one of its periods open.
-  FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e LOOP
-    EXECUTE format($q$
-      SELECT p.sucursal, p.periodo FROM %1$I.periodo p
+  -- Every branch schema is read by one statement (one plan, not one per schema); the first schema
+  -- in name order that has such a period is the one named.
+  SELECT string_agg(format($q$
+      SELECT %2$s AS orden, p.sucursal, p.periodo, p.clave FROM %1$I.periodo p
        WHERE p.ejercicio = $1 AND p.estatus = 1
-         AND NOT EXISTS (SELECT 1 FROM %1$I.periodo c WHERE c.sucursal = p.sucursal AND c.ejercicio = $1 AND c.periodo = 13)
-       ORDER BY p.sucursal, p.clave LIMIT 1$q$, v_esquema)
-      INTO v_sucursal, v_periodo USING p_ejercicio;
-    IF v_sucursal IS NOT NULL THEN
-      RAISE EXCEPTION 'La sucursal % tiene abierto el periodo %/%: ciérrelo antes de cerrar el ejercicio',
-        coalesce((SELECT r.nombre FROM interno.fsucursalesregistradas() r WHERE r.sucursal = v_sucursal),
-                 v_sucursal::text), v_periodo, p_ejercicio;
-    END IF;
-  END LOOP;
+         AND NOT EXISTS (SELECT 1 FROM %1$I.periodo c WHERE c.sucursal = p.sucursal AND c.ejercicio = $1 AND c.periodo = 13)$q$,
+      e.esquema, e.orden), ' UNION ALL ')
+    INTO v_consulta
+    FROM interno.fesquemassucursal() WITH ORDINALITY AS e(esquema, orden);
+  IF v_consulta IS NULL THEN
+    RETURN;
+  END IF;
+  EXECUTE 'SELECT x.sucursal, x.periodo FROM (' || v_consulta || ') x ORDER BY x.orden, x.sucursal, x.clave LIMIT 1'
+    INTO v_sucursal, v_periodo USING p_ejercicio;
+  IF v_sucursal IS NOT NULL THEN
+    RAISE EXCEPTION 'La sucursal % tiene abierto el periodo %/%: ciérrelo antes de cerrar el ejercicio',
+      coalesce((SELECT r.nombre FROM interno.fsucursalesregistradas() r WHERE r.sucursal = v_sucursal),
+               v_sucursal::text), v_periodo, p_ejercicio;
+  END IF;
 END;
 $$;
 
@@ -778,7 +789,6 @@ DECLARE
   v_cuentas char(40)[];
   v_efectos numeric[];
   v_resumen boolean[];
-  v_tabla text;
 BEGIN
   -- Adds a voucher booked in an earlier period to the opening and closing balances kept by the
   -- branch's periods closed after it, posting and summary accounts alike.
@@ -801,16 +811,16 @@ BEGIN
   END IF;
 
   -- Posting accounts in saldo, summary accounts in saldoresumen.
-  FOREACH v_tabla IN ARRAY ARRAY['saldo', 'saldoresumen'] LOOP
-    EXECUTE format($q$
-      INSERT INTO %1$I AS s (periodo, cuenta, inicial, cargos, abonos, final)
-      SELECT q.id, e.cuenta, e.efecto, 0, 0, e.efecto
-        FROM periodo q CROSS JOIN unnest($1, $2, $3) AS e(cuenta, efecto, resumen)
-       WHERE q.sucursal = $4 AND q.estatus = 0 AND q.clave > $5 AND e.resumen = $6
-      ON CONFLICT (periodo, cuenta) DO UPDATE SET inicial = s.inicial + excluded.inicial, final = s.final + excluded.final
-      $q$, v_tabla)
-      USING v_cuentas, v_efectos, v_resumen, p_sucursal, p_clave, v_tabla = 'saldoresumen';
-  END LOOP;
+  INSERT INTO saldo AS s (periodo, cuenta, inicial, cargos, abonos, final)
+  SELECT q.id, e.cuenta, e.efecto, 0, 0, e.efecto
+    FROM periodo q CROSS JOIN unnest(v_cuentas, v_efectos, v_resumen) AS e(cuenta, efecto, resumen)
+   WHERE q.sucursal = p_sucursal AND q.estatus = 0 AND q.clave > p_clave AND NOT e.resumen
+  ON CONFLICT (periodo, cuenta) DO UPDATE SET inicial = s.inicial + excluded.inicial, final = s.final + excluded.final;
+  INSERT INTO saldoresumen AS s (periodo, cuenta, inicial, cargos, abonos, final)
+  SELECT q.id, e.cuenta, e.efecto, 0, 0, e.efecto
+    FROM periodo q CROSS JOIN unnest(v_cuentas, v_efectos, v_resumen) AS e(cuenta, efecto, resumen)
+   WHERE q.sucursal = p_sucursal AND q.estatus = 0 AND q.clave > p_clave AND e.resumen
+  ON CONFLICT (periodo, cuenta) DO UPDATE SET inicial = s.inicial + excluded.inicial, final = s.final + excluded.final;
   -- A posting account left with nothing in a period is not kept, as the period's own close does.
   DELETE FROM saldo s
    USING periodo q
