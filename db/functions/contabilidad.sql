@@ -837,6 +837,8 @@ DECLARE
   v_esquema text;
   v_ruta text;
   v_sucursal integer;
+  v_consulta text;
+  v_esquemas text[];
   v_hay boolean := false;
   v_n integer := 0;
 BEGIN
@@ -850,11 +852,27 @@ BEGIN
   END IF;
   PERFORM interno.fcuentacierre(p_cuenta);
   PERFORM interno.fperiodoabiertoejercicio(p_ejercicio);
-  FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e ORDER BY e <> v_actual, e LOOP
+  -- One statement over every branch schema finds those with periods in the year and those with a
+  -- branch still to close it; only the latter are entered.
+  SELECT string_agg(format($q$
+      SELECT %1$L::text AS esquema,
+             EXISTS (SELECT 1 FROM %1$I.periodo p WHERE p.ejercicio = $1) AS hay,
+             EXISTS (SELECT 1 FROM %1$I.periodo p WHERE p.ejercicio = $1
+                        AND NOT EXISTS (SELECT 1 FROM %1$I.periodo c
+                                         WHERE c.sucursal = p.sucursal AND c.ejercicio = $1 AND c.periodo = 13)) AS falta$q$,
+      e), ' UNION ALL ')
+    INTO v_consulta
+    FROM interno.fesquemassucursal() e;
+  IF v_consulta IS NOT NULL THEN
+    EXECUTE 'SELECT coalesce(bool_or(x.hay), false), array_agg(x.esquema ORDER BY x.esquema <> $2, x.esquema)
+                                                       FILTER (WHERE x.falta)
+               FROM (' || v_consulta || ') x'
+      INTO v_hay, v_esquemas USING p_ejercicio, v_actual;
+  END IF;
+  FOR v_esquema IN SELECT e FROM unnest(v_esquemas) WITH ORDINALITY AS u(e, orden) ORDER BY u.orden LOOP
     v_ruta := interno.fusaesquema(v_esquema);
     BEGIN
       FOR v_sucursal IN SELECT DISTINCT p.sucursal FROM periodo p WHERE p.ejercicio = p_ejercicio ORDER BY 1 LOOP
-        v_hay := true;
         v_n := v_n + interno.fcierraejerciciosucursal(v_sucursal, p_cuenta, p_serie, p_ejercicio);
       END LOOP;
     EXCEPTION WHEN OTHERS THEN
