@@ -1066,13 +1066,19 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.fasignanumero(p_sucursal integer, p_tipo char(1), p_ejercicio integer,
                                                  p_mes integer) RETURNS integer
-LANGUAGE sql AS $$
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_numero integer;
+BEGIN
   -- Takes the next voucher number of a branch, type, year and month; its counter row stays
   -- locked until the transaction ends, so a concurrent writer waits and a rollback gives it back.
+  -- (PL/pgSQL, as every voucher writer calls it: its plan is kept for the session.)
   INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
   VALUES (p_sucursal, p_tipo, p_ejercicio, p_mes, 1)
   ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
-  RETURNING c.ultimo;
+  RETURNING c.ultimo INTO v_numero;
+  RETURN v_numero;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fnopolizasiguiente(p_sucursal integer, p_tipo text, p_anio integer, p_mes integer)
@@ -1192,10 +1198,12 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fseriedesesion() RETURNS text
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- The series of the connected user; none for a login that is not a system user (the server's
   -- administrator).
-  SELECT rtrim(u.serie) FROM public.usuario u WHERE upper(u.usuarioid) = upper(session_user) LIMIT 1;
+  RETURN (SELECT rtrim(u.serie) FROM public.usuario u WHERE upper(u.usuarioid) = upper(session_user) LIMIT 1);
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fpolizamanual(p_poliza integer) RETURNS void
