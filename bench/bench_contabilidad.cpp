@@ -122,6 +122,30 @@ bench::Fila medirTraspaso(bench::Directo& a, const Rama& r) {
                            [&] { a.run(ref); }, 1, 7, 1.5);
 }
 
+// A month's voucher list as the list dialog asks for it, beside plain SQL over the same vouchers.
+bench::Fila medirListaPolizas(bench::Directo& a, const Rama& r) {
+    const std::string ref = "SELECT z.id, z.sucursal, z.fecha, z.serie, z.tipo, z.numero, z.concepto FROM " + r.esquema +
+                            ".poliza z JOIN " + r.esquema + ".periodo q ON q.id = z.periodo WHERE z.sucursal = " +
+                            std::to_string(r.id) + sqlf(" AND q.ejercicio = %i AND q.periodo = %i", kAnioCerrado, kMesCerrado) +
+                            " ORDER BY z.fecha, z.tipo, z.numero";
+    return bench::comparar(sqlf("lista de pólizas de %i/%i", kMesCerrado, kAnioCerrado),
+                           [&] { llamar(sqlf("select * from spolizas(%i,%i,%i,'','');", r.id, kAnioCerrado, kMesCerrado)); },
+                           [&] { a.run(ref); }, 5, 9, 1.5);
+}
+
+// The voucher with the most lines read as its dialog reads it (header, then lines), beside a bare
+// select of the voucher by its primary key.
+bench::Fila medirPoliza(bench::Directo& a, const Rama& r) {
+    const std::string id = a.valor("SELECT poliza FROM " + r.esquema + ".movipoliza GROUP BY poliza ORDER BY count(*) DESC, poliza LIMIT 1");
+    const std::string lineas = a.valor("SELECT count(*) FROM " + r.esquema + ".movipoliza WHERE poliza = " + id);
+    return bench::comparar("póliza " + id + " con sus " + lineas + " partidas",
+                           [&] {
+                               llamar("select * from spoliza(" + id + ");");
+                               llamar("select * from smovipoliza(" + id + ");");
+                           },
+                           [&] { a.run("SELECT * FROM " + r.esquema + ".poliza WHERE id = " + id); }, 20, 9, 3.0);
+}
+
 }  // namespace
 
 int main() {
@@ -157,6 +181,8 @@ int main() {
         llamar(reapertura(r));
         filas.push_back(medirCierreEjercicio(a, r));
         filas.push_back(medirTraspaso(a, r));
+        filas.push_back(medirListaPolizas(a, r));
+        filas.push_back(medirPoliza(a, r));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_contabilidad: %s\n", e.what());
         return 1;

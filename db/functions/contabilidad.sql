@@ -1299,10 +1299,13 @@ $$;
 CREATE OR REPLACE FUNCTION public.spoliza(p_id bigint)
 RETURNS TABLE (id integer, sucursal integer, serie varchar, periodo integer, fecha date, tipo char(1),
                numero integer, numerointerno integer, tipointerno varchar, concepto varchar)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- One voucher header.
+  RETURN QUERY
   SELECT z.id, z.sucursal, z.serie, z.periodo, z.fecha, z.tipo, z.numero, z.numerointerno, z.tipointerno, z.concepto
     FROM poliza z WHERE z.id = p_id;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fultimousuariomodifico(p_poliza bigint)
@@ -1321,29 +1324,35 @@ $$;
 CREATE OR REPLACE FUNCTION public.smovipoliza(p_poliza bigint)
 RETURNS TABLE (id integer, sucursal integer, periodo integer, poliza integer, cuenta char(40), cargo numeric,
                abono numeric, referencia varchar, concepto varchar, origen bigint)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- The lines of a voucher in the order they were written.
+  RETURN QUERY
   SELECT m.id, m.sucursal, m.periodo, m.poliza, m.cuenta, m.cargo, m.abono, m.referencia, m.concepto, m.origen
     FROM movipoliza m WHERE m.poliza = p_poliza ORDER BY m.id;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.spolizas(p_sucursal integer, p_ejercicio integer, p_periodo integer,
                                            p_serie text, p_tipo text)
 RETURNS TABLE (id integer, sucursal text, fecha date, serie varchar, tipo char(1), numero integer, concepto text)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- The voucher list: a branch (0 all), a year, a month (0 the whole year), a series (empty all)
   -- and a type ("<" or empty all). Cancelled vouchers stay listed, marked in their concept.
-  SELECT z.id, coalesce(r.nombre, z.sucursal::text), z.fecha, z.serie, z.tipo, z.numero,
+  RETURN QUERY
+  SELECT z.id, coalesce(r.nombre::text, z.sucursal::text), z.fecha, z.serie, z.tipo, z.numero,
          CASE WHEN z.estatus = 0 THEN '*** CANCELADA *** ' ELSE '' END || z.concepto
     FROM poliza z
     JOIN periodo q ON q.id = z.periodo
-    LEFT JOIN interno.fsucursalesregistradas() r ON r.sucursal = z.sucursal
+    LEFT JOIN public.sucursal r ON r.id = z.sucursal
    WHERE (p_sucursal = 0 OR z.sucursal = p_sucursal)
      AND q.ejercicio = p_ejercicio
      AND (p_periodo = 0 OR q.periodo = p_periodo)
      AND (coalesce(btrim(p_serie), '') = '' OR z.serie = btrim(p_serie))
      AND (coalesce(btrim(p_tipo), '') IN ('', '<') OR z.tipo = upper(left(btrim(p_tipo), 1)))
    ORDER BY z.fecha, z.tipo, z.numero;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fcuadrada(p_poliza bigint) RETURNS integer
