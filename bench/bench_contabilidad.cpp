@@ -2,8 +2,8 @@
 // closed. Closing its open period (November 2026) and reading one period's balances for every
 // account, each beside a plain "SELECT cuenta, sum(...) ... GROUP BY cuenta" over every line up to
 // that period, in the same run. Each close is undone by reopening the period, which drops what the
-// close kept. The fiscal years 2023 and 2024 are closed first (and stay closed); closing 2025 and a
-// balance transfer are timed in transactions rolled back.
+// close kept. The fiscal years 2023 and 2024 come closed from bench/gen; closing 2025 and a balance
+// transfer are timed in transactions rolled back.
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -122,6 +122,30 @@ bench::Fila medirTraspaso(bench::Directo& a, const Rama& r) {
                            [&] { a.run(ref); }, 1, 7, 1.5);
 }
 
+// A month's voucher list as the list dialog asks for it, beside plain SQL over the same vouchers.
+bench::Fila medirListaPolizas(bench::Directo& a, const Rama& r) {
+    const std::string ref = "SELECT z.id, z.sucursal, z.fecha, z.serie, z.tipo, z.numero, z.concepto FROM " + r.esquema +
+                            ".poliza z JOIN " + r.esquema + ".periodo q ON q.id = z.periodo WHERE z.sucursal = " +
+                            std::to_string(r.id) + sqlf(" AND q.ejercicio = %i AND q.periodo = %i", kAnioCerrado, kMesCerrado) +
+                            " ORDER BY z.fecha, z.tipo, z.numero";
+    return bench::comparar(sqlf("lista de pólizas de %i/%i", kMesCerrado, kAnioCerrado),
+                           [&] { llamar(sqlf("select * from spolizas(%i,%i,%i,'','');", r.id, kAnioCerrado, kMesCerrado)); },
+                           [&] { a.run(ref); }, 5, 9, 1.5);
+}
+
+// The voucher with the most lines read as its dialog reads it (header, then lines), beside a bare
+// select of the voucher by its primary key.
+bench::Fila medirPoliza(bench::Directo& a, const Rama& r) {
+    const std::string id = a.valor("SELECT poliza FROM " + r.esquema + ".movipoliza GROUP BY poliza ORDER BY count(*) DESC, poliza LIMIT 1");
+    const std::string lineas = a.valor("SELECT count(*) FROM " + r.esquema + ".movipoliza WHERE poliza = " + id);
+    return bench::comparar("póliza " + id + " con sus " + lineas + " partidas",
+                           [&] {
+                               llamar("select * from spoliza(" + id + ");");
+                               llamar("select * from smovipoliza(" + id + ");");
+                           },
+                           [&] { a.run("SELECT * FROM " + r.esquema + ".poliza WHERE id = " + id); }, 20, 9, 3.0);
+}
+
 }  // namespace
 
 int main() {
@@ -134,16 +158,13 @@ int main() {
         const std::string estado = a.valor("SELECT estatus FROM " + r.esquema + ".periodo WHERE sucursal = " +
                                            std::to_string(r.id) + sqlf(" AND ejercicio = %i AND periodo = %i", kAnio, kMes));
         if (estado != "1") throw std::runtime_error(sqlf("el periodo %i/%i de GRANDE no está abierto", kMes, kAnio));
+        if (a.valor("SELECT count(*) FROM " + r.esquema + ".periodo WHERE sucursal = " + std::to_string(r.id) +
+                    " AND periodo = 13 AND ejercicio IN (2023, 2024) AND estatus = 0") != "2")
+            throw std::runtime_error("GRANDE no tiene cerrados los ejercicios 2023 y 2024: llénela de nuevo con bench/gen");
 
         conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
                  env("ZAFRE_BENCH_USUARIO", "zafre_prueba"), env("ZAFRE_BENCH_PASSWORD", "prueba"));
         llamar("SET search_path = public, " + r.esquema);
-
-        // The fiscal years before 2025 closed, as the books of an institution in its third year are
-        // (the server skips a year already closed). Done here and not by bench/gen, whose branch
-        // the synthetic-branch tests expect with its months' periods only.
-        llamar("select * from pcierraejercicio('3204', 'GZZ', 2023);");
-        llamar("select * from pcierraejercicio('3204', 'GZZ', 2024);");
 
         bench::Silencio silencio;
         filas.push_back(medirSaldos(a, r, kAnio, kMes, false));
@@ -160,6 +181,8 @@ int main() {
         llamar(reapertura(r));
         filas.push_back(medirCierreEjercicio(a, r));
         filas.push_back(medirTraspaso(a, r));
+        filas.push_back(medirListaPolizas(a, r));
+        filas.push_back(medirPoliza(a, r));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_contabilidad: %s\n", e.what());
         return 1;

@@ -71,9 +71,12 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fcuenta(p_cuenta text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
   -- An account number as typed or blank-padded: surrounding blanks removed, NULL when empty.
-  SELECT nullif(btrim(p_cuenta), '');
+  -- (PL/pgSQL: it runs once per voucher line, and a SQL body would be planned at every call.)
+  RETURN nullif(btrim(p_cuenta), '');
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fcuentaafectable(p_cuenta text) RETURNS char(40)
@@ -487,7 +490,8 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fguardasaldosresumen(p_periodo integer) RETURNS void
-LANGUAGE sql AS $$
+LANGUAGE plpgsql AS $$
+BEGIN
   -- Keeps a closed period's balances per summary account: what its posting accounts below it
   -- kept (and its own, should it have any), added up along the chart.
   INSERT INTO saldoresumen (periodo, cuenta, inicial, cargos, abonos, final)
@@ -503,6 +507,7 @@ LANGUAGE sql AS $$
     JOIN catalogo c ON c.cuenta = a.ancestro
    GROUP BY a.ancestro
   HAVING bool_or(a.ancestro <> a.hoja);
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fejercicioabierto(p_sucursal integer, p_ejercicio integer) RETURNS void
@@ -693,24 +698,30 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fperiodoabiertoejercicio(p_ejercicio integer) RETURNS void
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_esquema text;
+  v_consulta text;
   v_sucursal integer;
   v_periodo integer;
 BEGIN
   -- Refuses closing a fiscal year while a branch that has not closed it has one of its periods open.
-  FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e LOOP
-    EXECUTE format($q$
-      SELECT p.sucursal, p.periodo FROM %1$I.periodo p
+  -- Every branch schema is read by one statement (one plan, not one per schema); the first schema
+  -- in name order that has such a period is the one named.
+  SELECT string_agg(format($q$
+      SELECT %2$s AS orden, p.sucursal, p.periodo, p.clave FROM %1$I.periodo p
        WHERE p.ejercicio = $1 AND p.estatus = 1
-         AND NOT EXISTS (SELECT 1 FROM %1$I.periodo c WHERE c.sucursal = p.sucursal AND c.ejercicio = $1 AND c.periodo = 13)
-       ORDER BY p.sucursal, p.clave LIMIT 1$q$, v_esquema)
-      INTO v_sucursal, v_periodo USING p_ejercicio;
-    IF v_sucursal IS NOT NULL THEN
-      RAISE EXCEPTION 'La sucursal % tiene abierto el periodo %/%: ciérrelo antes de cerrar el ejercicio',
-        coalesce((SELECT r.nombre FROM interno.fsucursalesregistradas() r WHERE r.sucursal = v_sucursal),
-                 v_sucursal::text), v_periodo, p_ejercicio;
-    END IF;
-  END LOOP;
+         AND NOT EXISTS (SELECT 1 FROM %1$I.periodo c WHERE c.sucursal = p.sucursal AND c.ejercicio = $1 AND c.periodo = 13)$q$,
+      e.esquema, e.orden), ' UNION ALL ')
+    INTO v_consulta
+    FROM interno.fesquemassucursal() WITH ORDINALITY AS e(esquema, orden);
+  IF v_consulta IS NULL THEN
+    RETURN;
+  END IF;
+  EXECUTE 'SELECT x.sucursal, x.periodo FROM (' || v_consulta || ') x ORDER BY x.orden, x.sucursal, x.clave LIMIT 1'
+    INTO v_sucursal, v_periodo USING p_ejercicio;
+  IF v_sucursal IS NOT NULL THEN
+    RAISE EXCEPTION 'La sucursal % tiene abierto el periodo %/%: ciérrelo antes de cerrar el ejercicio',
+      coalesce((SELECT r.nombre FROM interno.fsucursalesregistradas() r WHERE r.sucursal = v_sucursal),
+               v_sucursal::text), v_periodo, p_ejercicio;
+  END IF;
 END;
 $$;
 
@@ -778,7 +789,6 @@ DECLARE
   v_cuentas char(40)[];
   v_efectos numeric[];
   v_resumen boolean[];
-  v_tabla text;
 BEGIN
   -- Adds a voucher booked in an earlier period to the opening and closing balances kept by the
   -- branch's periods closed after it, posting and summary accounts alike.
@@ -801,16 +811,16 @@ BEGIN
   END IF;
 
   -- Posting accounts in saldo, summary accounts in saldoresumen.
-  FOREACH v_tabla IN ARRAY ARRAY['saldo', 'saldoresumen'] LOOP
-    EXECUTE format($q$
-      INSERT INTO %1$I AS s (periodo, cuenta, inicial, cargos, abonos, final)
-      SELECT q.id, e.cuenta, e.efecto, 0, 0, e.efecto
-        FROM periodo q CROSS JOIN unnest($1, $2, $3) AS e(cuenta, efecto, resumen)
-       WHERE q.sucursal = $4 AND q.estatus = 0 AND q.clave > $5 AND e.resumen = $6
-      ON CONFLICT (periodo, cuenta) DO UPDATE SET inicial = s.inicial + excluded.inicial, final = s.final + excluded.final
-      $q$, v_tabla)
-      USING v_cuentas, v_efectos, v_resumen, p_sucursal, p_clave, v_tabla = 'saldoresumen';
-  END LOOP;
+  INSERT INTO saldo AS s (periodo, cuenta, inicial, cargos, abonos, final)
+  SELECT q.id, e.cuenta, e.efecto, 0, 0, e.efecto
+    FROM periodo q CROSS JOIN unnest(v_cuentas, v_efectos, v_resumen) AS e(cuenta, efecto, resumen)
+   WHERE q.sucursal = p_sucursal AND q.estatus = 0 AND q.clave > p_clave AND NOT e.resumen
+  ON CONFLICT (periodo, cuenta) DO UPDATE SET inicial = s.inicial + excluded.inicial, final = s.final + excluded.final;
+  INSERT INTO saldoresumen AS s (periodo, cuenta, inicial, cargos, abonos, final)
+  SELECT q.id, e.cuenta, e.efecto, 0, 0, e.efecto
+    FROM periodo q CROSS JOIN unnest(v_cuentas, v_efectos, v_resumen) AS e(cuenta, efecto, resumen)
+   WHERE q.sucursal = p_sucursal AND q.estatus = 0 AND q.clave > p_clave AND e.resumen
+  ON CONFLICT (periodo, cuenta) DO UPDATE SET inicial = s.inicial + excluded.inicial, final = s.final + excluded.final;
   -- A posting account left with nothing in a period is not kept, as the period's own close does.
   DELETE FROM saldo s
    USING periodo q
@@ -827,6 +837,8 @@ DECLARE
   v_esquema text;
   v_ruta text;
   v_sucursal integer;
+  v_consulta text;
+  v_esquemas text[];
   v_hay boolean := false;
   v_n integer := 0;
 BEGIN
@@ -840,11 +852,27 @@ BEGIN
   END IF;
   PERFORM interno.fcuentacierre(p_cuenta);
   PERFORM interno.fperiodoabiertoejercicio(p_ejercicio);
-  FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e ORDER BY e <> v_actual, e LOOP
+  -- One statement over every branch schema finds those with periods in the year and those with a
+  -- branch still to close it; only the latter are entered.
+  SELECT string_agg(format($q$
+      SELECT %1$L::text AS esquema,
+             EXISTS (SELECT 1 FROM %1$I.periodo p WHERE p.ejercicio = $1) AS hay,
+             EXISTS (SELECT 1 FROM %1$I.periodo p WHERE p.ejercicio = $1
+                        AND NOT EXISTS (SELECT 1 FROM %1$I.periodo c
+                                         WHERE c.sucursal = p.sucursal AND c.ejercicio = $1 AND c.periodo = 13)) AS falta$q$,
+      e), ' UNION ALL ')
+    INTO v_consulta
+    FROM interno.fesquemassucursal() e;
+  IF v_consulta IS NOT NULL THEN
+    EXECUTE 'SELECT coalesce(bool_or(x.hay), false), array_agg(x.esquema ORDER BY x.esquema <> $2, x.esquema)
+                                                       FILTER (WHERE x.falta)
+               FROM (' || v_consulta || ') x'
+      INTO v_hay, v_esquemas USING p_ejercicio, v_actual;
+  END IF;
+  FOR v_esquema IN SELECT e FROM unnest(v_esquemas) WITH ORDINALITY AS u(e, orden) ORDER BY u.orden LOOP
     v_ruta := interno.fusaesquema(v_esquema);
     BEGIN
       FOR v_sucursal IN SELECT DISTINCT p.sucursal FROM periodo p WHERE p.ejercicio = p_ejercicio ORDER BY 1 LOOP
-        v_hay := true;
         v_n := v_n + interno.fcierraejerciciosucursal(v_sucursal, p_cuenta, p_serie, p_ejercicio);
       END LOOP;
     EXCEPTION WHEN OTHERS THEN
@@ -1038,13 +1066,19 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.fasignanumero(p_sucursal integer, p_tipo char(1), p_ejercicio integer,
                                                  p_mes integer) RETURNS integer
-LANGUAGE sql AS $$
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_numero integer;
+BEGIN
   -- Takes the next voucher number of a branch, type, year and month; its counter row stays
   -- locked until the transaction ends, so a concurrent writer waits and a rollback gives it back.
+  -- (PL/pgSQL, as every voucher writer calls it: its plan is kept for the session.)
   INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
   VALUES (p_sucursal, p_tipo, p_ejercicio, p_mes, 1)
   ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
-  RETURNING c.ultimo;
+  RETURNING c.ultimo INTO v_numero;
+  RETURN v_numero;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fnopolizasiguiente(p_sucursal integer, p_tipo text, p_anio integer, p_mes integer)
@@ -1164,10 +1198,12 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fseriedesesion() RETURNS text
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- The series of the connected user; none for a login that is not a system user (the server's
   -- administrator).
-  SELECT rtrim(u.serie) FROM public.usuario u WHERE upper(u.usuarioid) = upper(session_user) LIMIT 1;
+  RETURN (SELECT rtrim(u.serie) FROM public.usuario u WHERE upper(u.usuarioid) = upper(session_user) LIMIT 1);
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fpolizamanual(p_poliza integer) RETURNS void
@@ -1263,10 +1299,13 @@ $$;
 CREATE OR REPLACE FUNCTION public.spoliza(p_id bigint)
 RETURNS TABLE (id integer, sucursal integer, serie varchar, periodo integer, fecha date, tipo char(1),
                numero integer, numerointerno integer, tipointerno varchar, concepto varchar)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- One voucher header.
+  RETURN QUERY
   SELECT z.id, z.sucursal, z.serie, z.periodo, z.fecha, z.tipo, z.numero, z.numerointerno, z.tipointerno, z.concepto
     FROM poliza z WHERE z.id = p_id;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fultimousuariomodifico(p_poliza bigint)
@@ -1285,29 +1324,35 @@ $$;
 CREATE OR REPLACE FUNCTION public.smovipoliza(p_poliza bigint)
 RETURNS TABLE (id integer, sucursal integer, periodo integer, poliza integer, cuenta char(40), cargo numeric,
                abono numeric, referencia varchar, concepto varchar, origen bigint)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- The lines of a voucher in the order they were written.
+  RETURN QUERY
   SELECT m.id, m.sucursal, m.periodo, m.poliza, m.cuenta, m.cargo, m.abono, m.referencia, m.concepto, m.origen
     FROM movipoliza m WHERE m.poliza = p_poliza ORDER BY m.id;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.spolizas(p_sucursal integer, p_ejercicio integer, p_periodo integer,
                                            p_serie text, p_tipo text)
 RETURNS TABLE (id integer, sucursal text, fecha date, serie varchar, tipo char(1), numero integer, concepto text)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- The voucher list: a branch (0 all), a year, a month (0 the whole year), a series (empty all)
   -- and a type ("<" or empty all). Cancelled vouchers stay listed, marked in their concept.
-  SELECT z.id, coalesce(r.nombre, z.sucursal::text), z.fecha, z.serie, z.tipo, z.numero,
+  RETURN QUERY
+  SELECT z.id, coalesce(r.nombre::text, z.sucursal::text), z.fecha, z.serie, z.tipo, z.numero,
          CASE WHEN z.estatus = 0 THEN '*** CANCELADA *** ' ELSE '' END || z.concepto
     FROM poliza z
     JOIN periodo q ON q.id = z.periodo
-    LEFT JOIN interno.fsucursalesregistradas() r ON r.sucursal = z.sucursal
+    LEFT JOIN public.sucursal r ON r.id = z.sucursal
    WHERE (p_sucursal = 0 OR z.sucursal = p_sucursal)
      AND q.ejercicio = p_ejercicio
      AND (p_periodo = 0 OR q.periodo = p_periodo)
      AND (coalesce(btrim(p_serie), '') = '' OR z.serie = btrim(p_serie))
      AND (coalesce(btrim(p_tipo), '') IN ('', '<') OR z.tipo = upper(left(btrim(p_tipo), 1)))
    ORDER BY z.fecha, z.tipo, z.numero;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fcuadrada(p_poliza bigint) RETURNS integer

@@ -51,7 +51,11 @@ SELECT is((SELECT count(*) FROM (SELECT poliza FROM movipoliza GROUP BY poliza H
 SELECT is((SELECT count(*) FROM foliocaja f LEFT JOIN poliza z ON z.id = f.poliza
             WHERE z.id IS NULL OR z.fecha <> f.fecha),
           0::bigint, 'every folio points at the cash voucher of its day');
-SELECT is((SELECT count(*) FROM periodo WHERE estatus = 0), 35::bigint, 'the first 35 periods are closed');
+SELECT is(ARRAY(SELECT clave FROM periodo WHERE estatus = 0 ORDER BY clave),
+          ARRAY(SELECT c FROM (SELECT (extract(year FROM m) * 100 + extract(month FROM m))::int AS c
+                                 FROM generate_series(date '2023-12-01', date '2026-10-01', interval '1 month') m
+                               UNION ALL VALUES (202313), (202413)) x ORDER BY c),
+          'the first 35 months are closed, and the fiscal years 2023 and 2024 through their closing periods');
 SELECT is((SELECT count(*) FROM saldo s JOIN periodo p ON p.id = s.periodo AND p.clave = 202610
             WHERE s.final <> (SELECT coalesce(sum(m.cargo - m.abono), 0)
                                 FROM movipoliza m JOIN poliza z ON z.id = m.poliza AND z.estatus = 1
