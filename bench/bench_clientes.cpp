@@ -5,6 +5,7 @@
 // bare key selects; and the update of a file with its checks beside a bare UPDATE of the same row
 // by primary key. The references go through bare libpq on a connection of their own.
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -116,6 +117,28 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
         },
         20, 7, 3.0));
     filas.back().nota = "Cliente::Update con sus revisiones, sin cambio de estatus";
+
+    // The server's part alone: the statement each file's update sends, run by itself (the
+    // record wraps it in its own BEGIN and COMMIT, two more round trips the bare UPDATE lacks).
+    std::vector<std::string> sentencias;
+    gObservadorSentencias = [&sentencias](const std::string& s) {
+        if (s.find("ucliente(") != std::string::npos) sentencias.push_back(s);
+    };
+    for (Cliente& c : leidos) {
+        c.modified = true;
+        c.Update();
+    }
+    gObservadorSentencias = nullptr;
+    if (sentencias.size() != leidos.size()) throw std::runtime_error("no se capturó la sentencia de ucliente");
+    filas.push_back(bench::comparar(
+        "ucliente (la sentencia sola) vs UPDATE por PK",
+        [&] { llamar(sentencias[a++ % sentencias.size()]); },
+        [&] {
+            d.run("UPDATE " + kEsquema + ".cliente SET modificacion = now() WHERE id = " +
+                  std::to_string(leidos[b++ % leidos.size()].id));
+        },
+        20, 7, 3.0));
+    filas.back().nota = "select * from ucliente(...) en su propia transacción, con sus revisiones";
 }
 
 }  // namespace
