@@ -3,9 +3,8 @@
 // dialog's grid filled from it against the bare call; opening an individual loan (its row,
 // guarantors with their keys, collateral: four statements) and a five-member group application
 // (its row, guarantors, collateral and the members with their amounts, ratings and articles: four
-// statements) per statement against a bare primary-key select of prestamo. The generated branch
-// gives each loan an application of its own: the group application is made of the latest loans
-// of five members of one group, numbered together inside a transaction rolled back at the end.
+// statements) per statement against a bare primary-key select of prestamo. The group application
+// is put together inside a transaction rolled back at the end.
 // The dialog needs a display: without one the benchmark runs itself again under xvfb-run.
 #include <wx/grid.h>
 #include <wx/textctrl.h>
@@ -101,15 +100,23 @@ void medir(bench::Directo& db, const std::string& sucursal, const std::string& e
     filas.push_back(apertura(db, "abrir un prestamo individual, por sentencia vs select por llave",
                              {"sprestamo(%s::bigint)", "savales(%s)", "sgarantias(%s)", "savalesgrid(%s)"}, individual));
 
-    db.run("BEGIN");
+    // The generated loans of a group all fall to one of its members, so the application is made of
+    // the latest loan of each of five active members of one group, moved into the group and
+    // numbered together inside the transaction.
     const std::string grupo = db.valor(
-        "SELECT grupo FROM prestamo WHERE grupo <> 1 GROUP BY grupo HAVING count(DISTINCT cliente) >= 5 "
-        "ORDER BY grupo LIMIT 1");
-    if (grupo.empty()) throw std::runtime_error("la sucursal GRANDE no tiene un grupo de cinco integrantes con préstamo");
+        "SELECT i.grupo FROM integrante i WHERE i.activo = 1 AND i.grupo <> 1 "
+        "AND EXISTS (SELECT 1 FROM prestamo p WHERE p.cliente = i.cliente) "
+        "GROUP BY i.grupo HAVING count(DISTINCT i.cliente) >= 5 ORDER BY i.grupo LIMIT 1");
+    if (grupo.empty()) {
+        std::fprintf(stderr, "bench_solicitudes: la sucursal GRANDE no tiene un grupo de cinco integrantes con préstamo\n");
+        return;
+    }
+    db.run("BEGIN");
     const std::string solicitud = db.valor("SELECT max(nosolicitud) + 1 FROM prestamo");
-    db.run("UPDATE prestamo SET nosolicitud = " + solicitud + " WHERE prestamoid IN (SELECT prestamoid FROM "
-           "(SELECT DISTINCT ON (cliente) prestamoid FROM prestamo WHERE grupo = " + grupo +
-           " ORDER BY cliente, prestamoid DESC) u ORDER BY prestamoid DESC LIMIT 5)");
+    db.run("UPDATE prestamo SET grupo = " + grupo + ", nosolicitud = " + solicitud +
+           " WHERE prestamoid IN (SELECT prestamoid FROM (SELECT DISTINCT ON (p.cliente) p.prestamoid FROM prestamo p "
+           "JOIN integrante i ON i.cliente = p.cliente AND i.grupo = " + grupo + " AND i.activo = 1 "
+           "ORDER BY p.cliente, p.prestamoid DESC) u ORDER BY prestamoid DESC LIMIT 5)");
     const std::string grupal = db.valor("SELECT min(prestamoid) FROM prestamo WHERE nosolicitud = " + solicitud);
     filas.push_back(apertura(db, "abrir una solicitud grupal de cinco, por sentencia vs select por llave",
                              {"sprestamo(%s::bigint)", "savales(%s)", "sgarantias(%s)",
