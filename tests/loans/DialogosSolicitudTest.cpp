@@ -89,9 +89,12 @@ TEST_F(DialogosSolicitudTest, DecliningTheQuestionClosesWithoutSavingAnyMember) 
     llenaGrupal(d);
     eligeTexto(d.estatus, estatus(1));
     d.gridIntegrantes->SetCellValue(0, dlgPrestamoGrupal::kColMonto, "1000");
-    const std::string antes = admin("SELECT count(*) FROM centro.prestamo");
+    // This operator's loans only: other tests save loans at the same time.
+    const std::string suyos =
+        "SELECT count(*) FROM centro.prestamo WHERE usuario = " + prueba::lit(gSerieUsuario);
+    const std::string antes = admin(suyos);
     wxTEST_DIALOG(herramienta(&d, dlgPrestamoGrupal::kIdGuardar), prueba::registrar(wxID_NO));
-    EXPECT_EQ(admin("SELECT count(*) FROM centro.prestamo"), antes);
+    EXPECT_EQ(admin(suyos), antes);
 }
 
 TEST_F(DialogosSolicitudTest, WithoutModule505TheAuthorisationIsRefusedAndTheStatusShownIsTheOneKept) {
