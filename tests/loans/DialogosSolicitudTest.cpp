@@ -11,7 +11,12 @@
 #include <memory>
 
 #include "Caches.h"
+#include "dlgAval.h"
+#include "dlgBusqueda.h"
+#include "dlgGarantia.h"
 #include "dlgPrestamo.h"
+#include "SelectorCache.h"
+#include "CamposPrestamo.h"
 #include "dlgPrestamoGrupal.h"
 
 namespace {
@@ -84,9 +89,12 @@ TEST_F(DialogosSolicitudTest, DecliningTheQuestionClosesWithoutSavingAnyMember) 
     llenaGrupal(d);
     eligeTexto(d.estatus, estatus(1));
     d.gridIntegrantes->SetCellValue(0, dlgPrestamoGrupal::kColMonto, "1000");
-    const std::string antes = admin("SELECT count(*) FROM centro.prestamo");
+    // This operator's loans only: other tests save loans at the same time.
+    const std::string suyos =
+        "SELECT count(*) FROM centro.prestamo WHERE usuario = " + prueba::lit(gSerieUsuario);
+    const std::string antes = admin(suyos);
     wxTEST_DIALOG(herramienta(&d, dlgPrestamoGrupal::kIdGuardar), prueba::registrar(wxID_NO));
-    EXPECT_EQ(admin("SELECT count(*) FROM centro.prestamo"), antes);
+    EXPECT_EQ(admin(suyos), antes);
 }
 
 TEST_F(DialogosSolicitudTest, WithoutModule505TheAuthorisationIsRefusedAndTheStatusShownIsTheOneKept) {
@@ -125,6 +133,123 @@ TEST_F(DialogosSolicitudTest, ALoanThatIsGoneOpensAsANewApplicationWithEmptyList
     EXPECT_EQ(d.prestamo.prestamoid, ido);
     EXPECT_TRUE(gMapAvales.empty());
     EXPECT_TRUE(gMapGarantias.empty());
+}
+
+
+// --- The client search and the guarantor and collateral pages of the individual application ----
+
+class PaginasSolicitudTest : public DialogosSolicitudTest {
+protected:
+    PaginasSolicitudTest() {
+        gMapAvales.clear();
+        gMapGarantias.clear();
+    }
+    ~PaginasSolicitudTest() override {
+        gMapAvales.clear();
+        gMapGarantias.clear();
+    }
+    // The names each grid shows, row by row, joined by commas.
+    static std::string filas(wxGrid* grid, int c) {
+        std::string s;
+        for (const std::string& f : prueba::columna(grid, c)) s += (s.empty() ? "" : ",") + f;
+        return s;
+    }
+    static prueba::ExpectDialogo<dlgAval> aval(const wxString& nombre, const wxString& antes = wxString()) {
+        return prueba::ExpectDialogo<dlgAval>([=](dlgAval* a) {
+            EXPECT_EQ(a->nombre->GetValue(), antes) << "the editor opens on the entry of the row chosen";
+            a->nombre->ChangeValue(nombre);
+            a->paterno->ChangeValue("PRUEBA");
+            elige(a->tipoVivienda, 0);
+            wxTEST_DIALOG(herramienta(a, dlgAval::kIdGuardar), prueba::registrar());
+        });
+    }
+    static prueba::ExpectDialogo<dlgGarantia> garantia(const wxString& propietario, const wxString& antes = wxString()) {
+        return prueba::ExpectDialogo<dlgGarantia>([=](dlgGarantia* g) {
+            EXPECT_EQ(g->nombrePropietario->GetValue(), antes) << "the editor opens on the entry of the row chosen";
+            elige(g->tipo, posicionDe(gMapTiposGarantia, 8));
+            g->nombrePropietario->ChangeValue(propietario);
+            wxTEST_DIALOG(herramienta(g, dlgGarantia::kIdGuardar), prueba::registrar());
+        });
+    }
+    std::string lista(const std::string& tabla, const std::string& campo, int prestamo) {
+        return admin("SELECT string_agg(" + campo + ", ',' ORDER BY " + campo + ") FROM centro." + tabla +
+                     " WHERE prestamoid = " + std::to_string(prestamo));
+    }
+};
+
+TEST_F(PaginasSolicitudTest, F3WithAnEmptyKeyTakesTheClientChosenInTheSearchOrNoneWhenItClosesWithoutChoice) {
+    abre("DSB", {501});
+    const std::string nombre = admin("SELECT paterno || ' ' || materno || ' ' || nombre FROM centro.cliente WHERE id = 12");
+    dlgPrestamo d(nullptr, -1);
+    d.clave->ChangeValue("");
+    wxTEST_DIALOG(herramienta(&d, dlgPrestamo::kIdBuscar), prueba::ExpectDialogo<dlgBusqueda>([](dlgBusqueda* b) {
+                      b->clave->ChangeValue("CEN000012");
+                      herramienta(b, dlgBusqueda::kIdActualizar);
+                      prueba::dobleClic(b->grid, 0);
+                  }));
+    EXPECT_EQ(d.clave->GetValue(), "CEN000012");
+    EXPECT_EQ(d.nombre->GetValue().Strip(wxString::both), wxString::FromUTF8(nombre));
+    EXPECT_EQ(d.clienteID, 12);
+
+    d.clave->ChangeValue("");
+    wxTEST_DIALOG(herramienta(&d, dlgPrestamo::kIdBuscar), prueba::ExpectDialogo<dlgBusqueda>());
+    EXPECT_EQ(d.clave->GetValue(), "");
+    EXPECT_EQ(d.clienteID, 0) << "a search left without a choice leaves no client";
+}
+
+TEST_F(PaginasSolicitudTest, GuarantorsAndCollateralAddedEditedAndDeletedInTheirPagesAreSavedWithTheLoan) {
+    abre("DSP", {501});
+    loadTiposVivienda();
+    dlgPrestamo d(nullptr, -1);
+    d.clave->ChangeValue("CEN000012");
+    herramienta(&d, dlgPrestamo::kIdBuscar);
+    ASSERT_EQ(d.clienteID, 12);
+    eligeTexto(d.producto, textoDeClave(gMapProductoa, std::string("IND"), campos_prestamo::textoProducto));
+    eligeTexto(d.estatus, estatus(1));
+    for (wxOwnerDrawnComboBox* s : {d.promotor, d.gestor, d.finalidad, d.condicionPago}) elige(s, 0);
+    d.monto->ChangeValue("5000");
+    d.noAmortizaciones->SetValue("12");
+    d.periodoDias->SetValue("14");
+
+    // Nothing chosen yet: editing or deleting asks for a row.
+    wxTEST_DIALOG(herramienta(&d, dlgPrestamo::kIdEditarAval), prueba::error("Seleccione el registro"));
+    wxTEST_DIALOG(herramienta(&d, dlgPrestamo::kIdEliminarGarantia), prueba::error("Seleccione el registro"));
+
+    for (const char* n : {"UNO", "DOS", "TRES"}) wxTEST_DIALOG(herramienta(&d, dlgPrestamo::kIdNuevoAval), aval(n));
+    for (const char* n : {"CASA", "TERRENO"}) wxTEST_DIALOG(herramienta(&d, dlgPrestamo::kIdNuevaGarantia), garantia(n));
+    EXPECT_EQ(filas(d.gridAvales, 2), "UNO PRUEBA ,DOS PRUEBA ,TRES PRUEBA ");
+    EXPECT_EQ(d.gridGarantias->GetNumberRows(), 2);
+
+    // A row chosen in each grid: each tool works on its own grid's row.
+    prueba::clic(d.gridAvales, 1);
+    prueba::clic(d.gridGarantias, 0);
+    wxTEST_DIALOG(herramienta(&d, dlgPrestamo::kIdEditarAval), aval("DOS BIS", "DOS"));
+    wxTEST_DIALOG(herramienta(&d, dlgPrestamo::kIdEditarGarantia), garantia("CASA SOLA", "CASA"));
+    wxTEST_DIALOG(herramienta(&d, dlgPrestamo::kIdEliminarAval), prueba::ExpectMensaje("Eliminar Partida ?", "Pregunta",
+                                                                                        wxICON_QUESTION, wxID_YES));
+    prueba::clic(d.gridGarantias, 1);
+    wxTEST_DIALOG(herramienta(&d, dlgPrestamo::kIdEliminarGarantia),
+                  prueba::ExpectMensaje("Eliminar Partida ?", "Pregunta", wxICON_QUESTION, wxID_YES));
+    EXPECT_EQ(filas(d.gridAvales, 2), "UNO PRUEBA ,TRES PRUEBA ");
+    EXPECT_EQ(d.gridGarantias->GetNumberRows(), 1);
+
+    wxTEST_DIALOG(herramienta(&d, dlgPrestamo::kIdGuardar), prueba::registrar(), prueba::exito());
+    solicitudes.push_back(d.noSolicitud->GetValue().utf8_string());
+    const int id = d.prestamo.prestamoid;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(lista("aval", "nombre", id), "TRES,UNO");
+    EXPECT_EQ(lista("garantia", "nombrepropietario", id), "CASA SOLA");
+
+    // Read back, the last listed guarantor (not only the first) can go, and the save removes it.
+    dlgPrestamo otra(nullptr, id);
+    EXPECT_EQ(filas(otra.gridAvales, 2), "UNO PRUEBA ,TRES PRUEBA ");
+    EXPECT_EQ(otra.gridGarantias->GetNumberRows(), 1);
+    prueba::clic(otra.gridAvales, 1);
+    wxTEST_DIALOG(herramienta(&otra, dlgPrestamo::kIdEliminarAval),
+                  prueba::ExpectMensaje("Eliminar Partida ?", "Pregunta", wxICON_QUESTION, wxID_YES));
+    wxTEST_DIALOG(herramienta(&otra, dlgPrestamo::kIdGuardar), prueba::registrar(), prueba::exito());
+    EXPECT_EQ(lista("aval", "nombre", id), "UNO");
+    EXPECT_EQ(lista("garantia", "nombrepropietario", id), "CASA SOLA");
 }
 
 }  // namespace
