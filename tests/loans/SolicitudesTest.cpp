@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "../reports/ApoyoReportes.h"
 #include "Archivos.h"
@@ -291,16 +293,23 @@ protected:
         for (const char* f : {"pagareindividual", "pagaregrupal", "contratoindividual", "contratogrupal", "solicitudgrupal"})
             std::filesystem::copy_file(std::string(ZAFRE_APP_DIR) + "/" + f + ".pdf", carpeta.ruta() + "/" + f + ".pdf");
         carpeta.copiarLogo();
-        // The demo's group application being captured and one of its member loans.
-        individual.prestamoID = std::stol(admin("SELECT min(prestamoid) FROM centro.prestamo WHERE grupo = 1 AND estatus = 2"));
-        individual.noSolicitud = std::stol(admin("SELECT nosolicitud FROM centro.prestamo WHERE prestamoid = " +
-                                                 std::to_string(individual.prestamoID)));
+        // A demo individual loan and the demo's first group application, each read in one
+        // statement: loan tests running beside this one disburse and cancel loans and add
+        // applications of their own meanwhile (the forms' fields do not depend on the status).
+        long prestamo = 0, solicitud = 0, grupo = 0;
+        const std::string uno = admin("SELECT p.prestamoid || ' ' || p.nosolicitud FROM centro.prestamo p "
+                                      "WHERE p.grupo = 1 AND p.estatus IN (2, 3) ORDER BY p.prestamoid LIMIT 1");
+        if (std::sscanf(uno.c_str(), "%ld %ld", &prestamo, &solicitud) != 2) throw std::runtime_error("sin préstamo individual");
+        individual.prestamoID = prestamo;
+        individual.noSolicitud = solicitud;
         individual.grupoID = 1;
-        grupal.noSolicitud = std::stol(admin("SELECT max(nosolicitud) FROM centro.prestamo WHERE grupo <> 1"));
-        grupal.prestamoID = std::stol(admin("SELECT min(prestamoid) FROM centro.prestamo WHERE nosolicitud = " +
-                                            std::to_string(grupal.noSolicitud)));
-        grupal.grupoID = std::stoi(admin("SELECT grupo FROM centro.prestamo WHERE prestamoid = " +
-                                         std::to_string(grupal.prestamoID)));
+        const std::string dos = admin("SELECT p.prestamoid || ' ' || p.nosolicitud || ' ' || p.grupo FROM centro.prestamo p "
+                                      "WHERE p.grupo <> 1 ORDER BY p.nosolicitud, p.prestamoid LIMIT 1");
+        if (std::sscanf(dos.c_str(), "%ld %ld %ld", &prestamo, &solicitud, &grupo) != 3)
+            throw std::runtime_error("sin solicitud grupal");
+        grupal.prestamoID = prestamo;
+        grupal.noSolicitud = solicitud;
+        grupal.grupoID = static_cast<int>(grupo);
         grupal.grupal = true;
     }
     prueba::CarpetaTrabajo carpeta;
