@@ -20,7 +20,7 @@ void DialogoReporte::construye(const Descripcion& d) {
     columnas_ = d.columnas;
     apaisado_ = d.apaisado;
     apaisadoL2_ = d.apaisadoL2;
-    avisaErrores_ = d.avisaErrores;
+    conservaFilas_ = d.conservaFilas;
     codificacionCsv_ = d.codificacionCsv;
     archivoPdf_ = d.archivoPdf;
     archivoCsv_ = d.archivoCsv;
@@ -162,14 +162,10 @@ void DialogoReporte::FillGrid() {
         filas = Leer();
         gResultado.clear();
     } catch (const ErrorZafre& e) {
-        if (avisaErrores_) {
-            // The server's reason, and the rows of the last fill stay for the exports.
-            gResultado.clear();
-            muestraError(this, fromLatin1(e.what()));
-            return;
-        }
-        filas.clear();   // no connection or a refused query: nothing to show
-        grid->Mostrar(std::move(filas));
+        // No connection or a refused query: nothing new to show; the last fill's rows stay for
+        // the exports when the report keeps them.
+        gResultado.clear();
+        if (!conservaFilas_) grid->Mostrar(ReportRowArray());
         if (muestraRechazo_) muestraError(this, fromLatin1(e.what()));
         return;
     }

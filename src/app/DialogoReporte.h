@@ -77,7 +77,7 @@ public:
         bool numerarFilas = false;
         bool apaisado = false;                    // the PDF in landscape
         bool apaisadoL2 = false;                  // landscape in the small type of printTableL2
-        bool avisaErrores = false;                // a refused query is shown under "Error" and the rows stay
+        bool conservaFilas = false;               // a refused query leaves the last fill's rows (else it empties the grid)
         Codificacion codificacionCsv = Codificacion::UTF8;
         wxString archivoPdf, archivoCsv;
         std::string trazaActualizar = "Actualizando datos";
@@ -165,7 +165,7 @@ private:
     std::vector<Columna> columnas_;
     bool apaisado_ = false;
     bool apaisadoL2_ = false;
-    bool avisaErrores_ = false;
+    bool conservaFilas_ = false;
     Codificacion codificacionCsv_ = Codificacion::UTF8;
     wxString archivoPdf_, archivoCsv_;
     std::string trazaActualizar_;

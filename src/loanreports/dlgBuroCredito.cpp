@@ -12,7 +12,8 @@ dlgBuroCredito::dlgBuroCredito(wxWindow* parent) : DialogoReporte(parent, L"Repo
     Descripcion d;
     d.ids(kIdActualizar, -1, kIdCsv, kIdAyuda);
     d.seccion = kAyudaBuroCredito;
-    d.avisaErrores = true;
+    d.muestraRechazo = true;
+    d.conservaFilas = true;
     d.archivoCsv = "reporteburo.csv";
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal}, {Selector::Fecha, "Fecha:", kIdFecha}});
     d.rejilla(wxSize(800, 500), ColumnasDeArchivo(ColumnasBuro(), 80));

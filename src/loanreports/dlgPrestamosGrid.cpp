@@ -13,7 +13,8 @@ dlgPrestamosGrid::dlgPrestamosGrid(wxWindow* parent) : DialogoReporte(parent, L"
     Descripcion d;
     d.ids(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda);
     d.seccion = kAyudaReportes;
-    d.avisaErrores = true;
+    d.muestraRechazo = true;
+    d.conservaFilas = true;
     d.archivos("prestamos");
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
                      {Selector::FechaInicial, "     Fecha Inicial:", kIdDesde},

@@ -12,7 +12,8 @@ dlgRAnaliticoCreditos::dlgRAnaliticoCreditos(wxWindow* parent)
     Descripcion d;
     d.ids(kIdActualizar, -1, kIdCsv, kIdAyuda);
     d.seccion = kAyudaReportes;
-    d.avisaErrores = true;
+    d.muestraRechazo = true;
+    d.conservaFilas = true;
     d.codificacionCsv = Codificacion::Latin1;
     d.archivoCsv = "analiticocreditos.csv";
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},

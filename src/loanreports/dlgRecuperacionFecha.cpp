@@ -15,7 +15,8 @@ dlgRecuperacionFecha::dlgRecuperacionFecha(wxWindow* parent) : DialogoReporte(pa
     d.csv = "CSV";
     d.ids(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda);
     d.seccion = kAyudaRecuperacion;
-    d.avisaErrores = true;
+    d.muestraRechazo = true;
+    d.conservaFilas = true;
     d.apaisado = true;
     d.archivos("recuperacionfecha");
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},

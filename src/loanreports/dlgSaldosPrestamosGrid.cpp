@@ -13,7 +13,8 @@ dlgSaldosPrestamosGrid::dlgSaldosPrestamosGrid(wxWindow* parent) : DialogoReport
     Descripcion d;
     d.ids(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda);
     d.seccion = kAyudaReportes;
-    d.avisaErrores = true;
+    d.muestraRechazo = true;
+    d.conservaFilas = true;
     d.apaisadoL2 = true;
     d.archivos("saldosprestamos");
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
