@@ -318,3 +318,15 @@ SELECT interno.fdefinepermiso('sgeneralesprestamog', ARRAY[501]);
 SELECT interno.fdefinepermiso('samortizacion', ARRAY[501]);
 SELECT interno.fdefinepermiso('samortizaciongrupal', ARRAY[501]);
 SELECT interno.fdefinepermiso('sregistroprestamo', ARRAY[501]);
+-- Financial statements: the trial balance and its ledger (which opens the voucher), the balance
+-- sheet as a form, by fiscal year and by branch, the auxiliary movements and the annexes.
+SELECT interno.fdefinepermiso('sbalanza', ARRAY[608]);
+SELECT interno.fdefinepermiso('sauxiliar', ARRAY[608]);
+SELECT interno.fdefinepermiso('spoliza', ARRAY[401, 403, 601, 608]);
+SELECT interno.fdefinepermiso('smovipoliza', ARRAY[401, 403, 601, 608]);
+SELECT interno.fdefinepermiso('fbalance', ARRAY[609]);
+SELECT interno.fdefinepermiso('rbalancexejercicio', ARRAY[614]);
+SELECT interno.fdefinepermiso('rbalance_sdoperiodo', ARRAY[614]);
+SELECT interno.fdefinepermiso('rbalancexsuc', ARRAY[615]);
+SELECT interno.fdefinepermiso('rauxiliarmovant', ARRAY[619]);
+SELECT interno.fdefinepermiso('ranexosdelcatalogo', ARRAY[621]);

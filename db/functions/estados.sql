@@ -1,0 +1,458 @@
+-- Financial statements: the trial balance, the account ledger, the auxiliary movements, the
+-- chart-of-accounts annexes and the balance sheet (as a form, by fiscal year and by branch).
+-- Every figure comes from the kept period balances (fsaldosperiodo) or, by dates, from the last
+-- closed period's balances plus the lines since: no statement adds up the books from the start.
+-- Branch 0 means every branch, each read in its own schema and added up by account.
+
+-- ---------------------------------------------------------------------------------------------
+-- Readers shared by the statements
+-- ---------------------------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION interno.fsucursalesestado(p_sucursal integer)
+RETURNS TABLE (sucursal integer, esquema text)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_esquema text;
+BEGIN
+  -- The branches a statement covers, each with the schema of its books: one, or (0) every branch
+  -- the books of every branch schema know.
+  IF coalesce(p_sucursal, 0) <> 0 THEN
+    RETURN QUERY SELECT p_sucursal, interno.fesquemadesucursal(p_sucursal);
+    RETURN;
+  END IF;
+  FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e LOOP
+    RETURN QUERY SELECT b.sucursal, v_esquema FROM interno.fsucursaleslibros(v_esquema) b ORDER BY b.sucursal;
+  END LOOP;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fperiodoestado(p_sucursal integer, p_esquema text, p_ejercicio integer,
+                                                  p_periodo integer) RETURNS boolean
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_hay boolean;
+BEGIN
+  -- Whether a branch has opened a period (its books are in p_esquema).
+  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.periodo p WHERE p.sucursal = $1 AND p.ejercicio = $2 AND p.periodo = $3)',
+                 p_esquema)
+    INTO v_hay USING p_sucursal, p_ejercicio, p_periodo;
+  RETURN v_hay;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fsaldossucursales(p_sucursal integer, p_ejercicio integer, p_periodo integer)
+RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
+               afectable integer, nivel integer, saldoinicial numeric, cargos numeric, abonos numeric,
+               saldofinal numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_b record;
+  v_ruta text;
+BEGIN
+  -- Each covered branch's balances of a period, one after the other. One branch that has not
+  -- opened the period is refused with fsaldosperiodo's message; all branches skip those that
+  -- have not. Each branch is read with its own schema on the path.
+  FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
+    CONTINUE WHEN p_sucursal = 0 AND NOT interno.fperiodoestado(v_b.sucursal, v_b.esquema, p_ejercicio, p_periodo);
+    v_ruta := interno.fusaesquema(v_b.esquema);
+    RETURN QUERY SELECT * FROM public.fsaldosperiodo(v_b.sucursal, p_ejercicio, p_periodo);
+    PERFORM set_config('search_path', v_ruta, true);
+  END LOOP;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fsaldosestado(p_sucursal integer, p_ejercicio integer, p_periodo integer)
+RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
+               afectable integer, nivel integer, saldoinicial numeric, cargos numeric, abonos numeric,
+               saldofinal numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- A period's balances per account of the chart for one branch or every branch added up by
+  -- account: opening, debits, credits and closing, balances signed by the account's nature.
+  RETURN QUERY
+  SELECT s.cuenta, max(s.cuentapadre)::char(40), max(s.nombre)::varchar, max(s.rubro), max(s.naturaleza),
+         max(s.afectable), max(s.nivel), sum(s.saldoinicial), sum(s.cargos), sum(s.abonos), sum(s.saldofinal)
+    FROM interno.fsaldossucursales(p_sucursal, p_ejercicio, p_periodo) s
+   GROUP BY s.cuenta
+   ORDER BY s.cuenta COLLATE "C";
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fhojasfechas(p_sucursal integer, p_inicio date, p_fin date)
+RETURNS TABLE (cuenta char(40), inicial numeric, cargos numeric, abonos numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_b record;
+BEGIN
+  -- Per posting account and covered branch, the balance (debit less credit) the day before
+  -- p_inicio and the debits and credits dated from p_inicio to p_fin: the balances kept by the
+  -- last closed period that ends before p_inicio, plus the lines in force since.
+  FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
+    RETURN QUERY EXECUTE format($q$
+      WITH base AS (
+        SELECT p.id, p.clave FROM %1$I.periodo p
+         WHERE p.sucursal = $1 AND p.estatus = 0 AND p.fechafin < $2
+         ORDER BY p.clave DESC LIMIT 1
+      )
+      SELECT s.cuenta, s.final, 0::numeric, 0::numeric
+        FROM %1$I.saldo s WHERE s.periodo = (SELECT b.id FROM base b)
+      UNION ALL
+      SELECT m.cuenta,
+             coalesce(sum(m.cargo - m.abono) FILTER (WHERE z.fecha < $2), 0),
+             coalesce(sum(m.cargo) FILTER (WHERE z.fecha >= $2), 0),
+             coalesce(sum(m.abono) FILTER (WHERE z.fecha >= $2), 0)
+        FROM %1$I.periodo q
+        JOIN %1$I.poliza z ON z.periodo = q.id
+        JOIN %1$I.movipoliza m ON m.poliza = z.id
+       WHERE q.sucursal = $1 AND q.clave > coalesce((SELECT b.clave FROM base b), 0)
+         AND z.estatus = 1 AND z.fecha <= $3
+       GROUP BY m.cuenta$q$, v_b.esquema)
+      USING v_b.sucursal, p_inicio, p_fin;
+  END LOOP;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.flineasestado(p_sucursal integer, p_cuentas char(40)[], p_ejercicio integer,
+                                                 p_periodo integer, p_inicio date, p_fin date)
+RETURNS TABLE (cuenta char(40), fecha date, serie text, tipo text, numero integer, concepto text,
+               cargo numeric, abono numeric, poliza integer, linea integer)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_b record;
+BEGIN
+  -- The voucher lines in force of some accounts in the covered branches: those of one period when
+  -- p_periodo is given, else those dated from p_inicio to p_fin. A line without a concept of its
+  -- own shows its voucher's.
+  FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
+    RETURN QUERY EXECUTE format($q$
+      SELECT m.cuenta, z.fecha, z.serie::text, z.tipo::text, z.numero,
+             coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text, m.cargo, m.abono, z.id, m.id
+        FROM %1$I.periodo q
+        JOIN %1$I.poliza z ON z.periodo = q.id
+        JOIN %1$I.movipoliza m ON m.poliza = z.id
+       WHERE q.sucursal = $1 AND z.estatus = 1 AND m.cuenta = ANY ($2)
+         AND CASE WHEN $4 IS NULL THEN z.fecha BETWEEN $5 AND $6 ELSE q.ejercicio = $3 AND q.periodo = $4 END$q$,
+      v_b.esquema)
+      USING v_b.sucursal, p_cuentas, p_ejercicio, p_periodo, p_inicio, p_fin;
+  END LOOP;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcuentaenrango(p_cuenta text, p_inicial text, p_final text) RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- Whether an account falls in a range of account numbers compared character by character; an
+  -- empty bound is open, and the accounts below the last one (its number followed by more) count.
+  RETURN (p_inicial = '' OR p_cuenta COLLATE "C" >= p_inicial COLLATE "C")
+     AND (p_final = '' OR p_cuenta COLLATE "C" <= p_final COLLATE "C" OR left(p_cuenta, length(p_final)) = p_final);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.flineasbalance(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                                  p_miles integer, p_estado text DEFAULT 'BALANCE')
+RETURNS TABLE (orden integer, etiqueta text, campo text, importe numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_hay boolean;
+BEGIN
+  -- Every line of a statement with its amount for a period: a group is its accounts' balance (all
+  -- that is booked below them) signed by the nature of their top ancestor, a total the sum of its
+  -- lines. The amounts are NULL when no covered branch has opened the period; in thousands when
+  -- p_miles is 1.
+  SELECT bool_or(interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo)) INTO v_hay
+    FROM interno.fsucursalesestado(p_sucursal) b;
+  IF NOT coalesce(v_hay, false) THEN
+    RETURN QUERY SELECT l.orden, l.etiqueta::text, l.campo::text, NULL::numeric
+      FROM public.estadolinea l WHERE l.estado = p_estado ORDER BY l.orden;
+    RETURN;
+  END IF;
+  RETURN QUERY
+  WITH RECURSIVE s AS MATERIALIZED (
+    SELECT x.cuenta, x.cuentapadre, x.naturaleza,
+           CASE WHEN x.naturaleza = 0 THEN x.saldofinal ELSE -x.saldofinal END AS saldo
+      FROM interno.fsaldosestado(p_sucursal, p_ejercicio, p_periodo) x
+  ), sube (cuenta, actual) AS (
+    SELECT DISTINCT u.cuenta::char(40), u.cuenta::char(40) FROM public.estadosumando u
+     WHERE u.estado = p_estado AND u.cuenta IS NOT NULL
+    UNION ALL
+    SELECT su.cuenta, s.cuentapadre::char(40) FROM sube su JOIN s ON s.cuenta = su.actual WHERE s.cuentapadre <> '<NINGUNA>'
+  ), grupo AS (
+    -- Each account's balance counted in its top ancestor's group.
+    SELECT su.cuenta, c.saldo * CASE WHEN r.naturaleza = 0 THEN 1 ELSE -1 END AS importe
+      FROM sube su
+      JOIN s r ON r.cuenta = su.actual AND r.cuentapadre = '<NINGUNA>'
+      JOIN s c ON c.cuenta = su.cuenta
+  ), expande (orden, cuenta, linea, signo) AS (
+    SELECT u.orden, u.cuenta, u.linea, u.signo::integer FROM public.estadosumando u WHERE u.estado = p_estado
+    UNION ALL
+    SELECT e.orden, u.cuenta, u.linea, e.signo * u.signo
+      FROM expande e JOIN public.estadosumando u ON u.estado = p_estado AND u.orden = e.linea
+  )
+  SELECT l.orden, l.etiqueta::text, l.campo::text,
+         CASE WHEN p_miles = 1 THEN round(coalesce(t.importe, 0) / 1000, 2) ELSE coalesce(t.importe, 0) END
+    FROM public.estadolinea l
+    LEFT JOIN (SELECT e.orden, sum(e.signo * g.importe) AS importe
+                 FROM expande e JOIN grupo g ON g.cuenta = e.cuenta::char(40)
+                GROUP BY e.orden) t ON t.orden = l.orden
+   WHERE l.estado = p_estado
+   ORDER BY l.orden;
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Trial balance and account ledger
+-- ---------------------------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION public.sbalanza(p_ejercicio integer, p_periodo integer, p_cuentainicial text,
+                                           p_cuentafinal text, p_nivel integer, p_sucursal integer)
+RETURNS TABLE (cuenta text, cuentapadre text, marca text, nombre text, saldoinicial numeric, cargos numeric,
+               abonos numeric, saldofinal numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_inicial text := coalesce(btrim(p_cuentainicial), '');
+  v_final text := coalesce(btrim(p_cuentafinal), '');
+BEGIN
+  -- The trial balance of a period: every account of the range (down to p_nivel, 0 all levels)
+  -- with its opening, debits, credits and closing; root accounts are marked "1", the rows whose
+  -- debits and credits make the totals.
+  RETURN QUERY
+  SELECT btrim(s.cuenta), CASE WHEN s.cuentapadre = '<NINGUNA>' THEN '' ELSE btrim(s.cuentapadre) END,
+         CASE WHEN s.cuentapadre = '<NINGUNA>' THEN '1' ELSE '0' END, s.nombre::text,
+         s.saldoinicial, s.cargos, s.abonos, s.saldofinal
+    FROM interno.fsaldosestado(coalesce(p_sucursal, 0), p_ejercicio, p_periodo) s
+   WHERE interno.fcuentaenrango(btrim(s.cuenta), v_inicial, v_final)
+     AND (coalesce(p_nivel, 0) <= 0 OR s.nivel <= p_nivel)
+   ORDER BY s.cuenta COLLATE "C";
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sbalanza(p_fechainicial text, p_fechafinal text, p_cuentainicial text,
+                                           p_cuentafinal text, p_nivel integer, p_sucursal integer)
+RETURNS TABLE (cuenta text, cuentapadre text, marca text, nombre text, saldoinicial numeric, cargos numeric,
+               abonos numeric, saldofinal numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_inicio date := interno.fleefecha(p_fechainicial, 'fecha inicial');
+  v_fin date := interno.fleefecha(p_fechafinal, 'fecha final');
+  v_inicial text := coalesce(btrim(p_cuentainicial), '');
+  v_final text := coalesce(btrim(p_cuentafinal), '');
+BEGIN
+  -- The trial balance between two dates (day/month/year or year-month-day): the opening is the
+  -- balance the day before the first date, the debits and credits those dated in the range.
+  -- Summary accounts are added up along the chart; balances signed by nature, roots marked "1".
+  RETURN QUERY
+  WITH RECURSIVE hoja AS (
+    SELECT h.cuenta, sum(h.inicial) AS inicial, sum(h.cargos) AS cargos, sum(h.abonos) AS abonos
+      FROM interno.fhojasfechas(coalesce(p_sucursal, 0), v_inicio, v_fin) h GROUP BY h.cuenta
+  ), arriba (hoja, ancestro) AS (
+    SELECT h.cuenta, h.cuenta FROM hoja h
+    UNION ALL
+    SELECT a.hoja, c.cuentapadre::char(40) FROM arriba a JOIN catalogo c ON c.cuenta = a.ancestro
+     WHERE c.cuentapadre IS NOT NULL
+  ), total AS (
+    SELECT a.ancestro AS cuenta, sum(h.inicial) AS inicial, sum(h.cargos) AS cargos, sum(h.abonos) AS abonos
+      FROM arriba a JOIN hoja h ON h.cuenta = a.hoja GROUP BY a.ancestro
+  )
+  SELECT btrim(c.cuenta), coalesce(btrim(c.cuentapadre), ''), CASE WHEN c.cuentapadre IS NULL THEN '1' ELSE '0' END,
+         c.nombre::text,
+         round(x.signo * coalesce(t.inicial, 0), 2), round(coalesce(t.cargos, 0), 2), round(coalesce(t.abonos, 0), 2),
+         round(x.signo * (coalesce(t.inicial, 0) + coalesce(t.cargos, 0) - coalesce(t.abonos, 0)), 2)
+    FROM catalogo c
+   CROSS JOIN LATERAL (SELECT CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo) x
+    LEFT JOIN total t ON t.cuenta = c.cuenta
+   WHERE interno.fcuentaenrango(btrim(c.cuenta), v_inicial, v_final)
+     AND (coalesce(p_nivel, 0) <= 0 OR c.nivel <= p_nivel)
+   ORDER BY c.cuenta COLLATE "C";
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sauxiliar(p_ejercicio integer, p_periodo integer, p_cuenta text, p_sucursal integer)
+RETURNS TABLE (fecha date, serie text, tipo text, numero integer, concepto text, saldoinicial numeric,
+               cargo numeric, abono numeric, saldofinal numeric, poliza integer)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_cuenta char(40) := interno.fcuenta(p_cuenta);
+  v_naturaleza integer;
+  v_inicial numeric;
+  v_cuentas char(40)[];
+BEGIN
+  -- The ledger of an account (with the accounts below it) in a period: its lines in force by
+  -- date and voucher, each with the balance before and after it, from the opening the period
+  -- keeps; signed by the account's nature. An account without lines gives no row.
+  IF v_cuenta IS NULL THEN
+    RETURN;
+  END IF;
+  SELECT s.naturaleza, s.saldoinicial INTO v_naturaleza, v_inicial
+    FROM interno.fsaldosestado(coalesce(p_sucursal, 0), p_ejercicio, p_periodo) s WHERE s.cuenta = v_cuenta;
+  IF NOT FOUND THEN
+    RETURN;
+  END IF;
+  WITH RECURSIVE abajo (cuenta) AS (
+    SELECT c.cuenta FROM catalogo c WHERE c.cuenta = v_cuenta
+    UNION ALL
+    SELECT c.cuenta FROM catalogo c JOIN abajo a ON c.cuentapadre = a.cuenta
+  )
+  SELECT array_agg(a.cuenta) INTO v_cuentas FROM abajo a;
+  RETURN QUERY
+  SELECT x.fecha, x.serie, x.tipo, x.numero, x.concepto, x.saldo - x.efecto, x.cargo, x.abono, x.saldo, x.poliza
+    FROM (SELECT l.*, e.efecto,
+                 v_inicial + sum(e.efecto) OVER (ORDER BY l.fecha, l.tipo, l.numero, l.poliza, l.linea
+                                                 ROWS UNBOUNDED PRECEDING) AS saldo
+            FROM interno.flineasestado(coalesce(p_sucursal, 0), v_cuentas, p_ejercicio, p_periodo, NULL, NULL) l
+           CROSS JOIN LATERAL (SELECT CASE WHEN v_naturaleza = 0 THEN 1 ELSE -1 END * (l.cargo - l.abono) AS efecto) e) x
+   ORDER BY x.fecha, x.tipo, x.numero, x.poliza, x.linea;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rauxiliarmovant(p_sucursal integer, p_cuentainicial text, p_cuentafinal text,
+                                                  p_fechainicial text, p_fechafinal text, p_filtro integer)
+RETURNS TABLE (cuenta text, fecha date, serie text, tipo text, numero integer, concepto text, saldoinicial numeric,
+               cargo numeric, abono numeric, saldofinal numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_inicio date := interno.fleefecha(p_fechainicial, 'fecha inicial');
+  v_fin date := interno.fleefecha(p_fechafinal, 'fecha final');
+  v_inicial text := coalesce(btrim(p_cuentainicial), '');
+  v_final text := coalesce(btrim(p_cuentafinal), '');
+  v_cuentas char(40)[];
+BEGIN
+  -- The movements of the posting accounts of a range between two dates, each with the balance
+  -- before and after it, and after each account a "TOTALES ..." row with its opening, debits,
+  -- credits and closing. Filter 1 keeps the accounts with movements, 2 those with movements and
+  -- a closing balance other than zero; any other value keeps all. Signed by each account's nature.
+  IF v_inicio > v_fin THEN
+    RETURN;
+  END IF;
+  SELECT array_agg(c.cuenta) INTO v_cuentas FROM catalogo c
+   WHERE c.afectable = 1 AND interno.fcuentaenrango(btrim(c.cuenta), v_inicial, v_final);
+  RETURN QUERY
+  WITH saldo AS (
+    SELECT h.cuenta, sum(h.inicial) AS inicial, sum(h.cargos) AS cargos, sum(h.abonos) AS abonos
+      FROM interno.fhojasfechas(coalesce(p_sucursal, 0), v_inicio, v_fin) h
+     WHERE h.cuenta = ANY (v_cuentas) GROUP BY h.cuenta
+  ), cuenta AS (
+    SELECT c.cuenta, CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo,
+           coalesce(s.inicial, 0) AS inicial, coalesce(s.cargos, 0) AS cargos, coalesce(s.abonos, 0) AS abonos,
+           coalesce(s.cargos, 0) <> 0 OR coalesce(s.abonos, 0) <> 0 AS movimientos
+      FROM catalogo c LEFT JOIN saldo s ON s.cuenta = c.cuenta
+     WHERE c.cuenta = ANY (v_cuentas)
+  ), elegida AS (
+    SELECT k.* FROM cuenta k
+     WHERE CASE p_filtro WHEN 1 THEN k.movimientos
+                         WHEN 2 THEN k.movimientos AND k.inicial + k.cargos - k.abonos <> 0
+                         ELSE true END
+  ), linea AS (
+    SELECT l.*, k.signo * k.inicial
+                + k.signo * sum(l.cargo - l.abono) OVER (PARTITION BY l.cuenta
+                                                         ORDER BY l.fecha, l.tipo, l.numero, l.poliza, l.linea
+                                                         ROWS UNBOUNDED PRECEDING) AS saldo,
+           k.signo * (l.cargo - l.abono) AS efecto
+      FROM interno.flineasestado(coalesce(p_sucursal, 0), v_cuentas, NULL, NULL, v_inicio, v_fin) l
+      JOIN elegida k ON k.cuenta = l.cuenta
+  )
+  SELECT btrim(r.cuenta), r.fecha, r.serie, r.tipo, r.numero, r.concepto, r.saldoinicial, r.cargo, r.abono, r.saldofinal
+    FROM (SELECT l.cuenta, 0 AS orden, l.fecha, l.serie, l.tipo, l.numero, l.concepto, l.saldo - l.efecto AS saldoinicial,
+                 l.cargo, l.abono, l.saldo AS saldofinal, l.poliza, l.linea
+            FROM linea l
+          UNION ALL
+          SELECT k.cuenta, 1, NULL::date, '', '', NULL::integer, 'TOTALES ... ' || btrim(k.cuenta), k.signo * k.inicial,
+                 k.cargos, k.abonos, k.signo * (k.inicial + k.cargos - k.abonos), NULL::integer, NULL::integer
+            FROM elegida k) r
+   ORDER BY r.cuenta COLLATE "C", r.orden, r.fecha, r.tipo, r.numero, r.poliza, r.linea;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ranexosdelcatalogo(p_sucursal integer, p_cuentainicial text, p_cuentafinal text,
+                                                     p_ejercicio integer, p_periodo integer)
+RETURNS TABLE (cuenta text, nombre text, tipo text, mensual numeric, acumulado numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_inicial text := coalesce(btrim(p_cuentainicial), '');
+  v_final text := coalesce(btrim(p_cuentafinal), '');
+BEGIN
+  -- The accounts of a range (an empty bound is open) with their type ("A" posting, "C" summary),
+  -- the period's movement (debits less credits) and the balance at its end, signed by nature.
+  RETURN QUERY
+  SELECT btrim(s.cuenta), s.nombre::text, CASE WHEN s.afectable = 1 THEN 'A' ELSE 'C' END,
+         CASE WHEN s.naturaleza = 0 THEN 1 ELSE -1 END * (s.cargos - s.abonos), s.saldofinal
+    FROM interno.fsaldosestado(coalesce(p_sucursal, 0), p_ejercicio, p_periodo) s
+   WHERE interno.fcuentaenrango(btrim(s.cuenta), v_inicial, v_final)
+   ORDER BY s.cuenta COLLATE "C";
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Balance sheet
+-- ---------------------------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION public.fbalance(p_ejercicio integer, p_periodo integer, p_sucursal integer, p_miles integer)
+RETURNS TABLE (fdf text)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_nombre text;
+  v_razon text;
+  v_campos text[];
+  v_valores text[];
+BEGIN
+  -- The balance-sheet form's whole FDF text: the legal name, the branch (or "CONSOLIDADO"), the
+  -- period, and each statement line's amount as 1,234.50 (in thousands when p_miles is 1).
+  IF NOT EXISTS (SELECT 1 FROM interno.fsucursalesestado(coalesce(p_sucursal, 0)) b
+                  WHERE interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo)) THEN
+    RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
+  END IF;
+  SELECT r.nombre INTO v_nombre FROM interno.fsucursalesregistradas() r WHERE r.sucursal = p_sucursal;
+  SELECT s.razonsocial INTO v_razon FROM public.sucursal s
+   WHERE s.id = CASE WHEN coalesce(p_sucursal, 0) = 0
+                     THEN (SELECT r.sucursal FROM interno.fsucursalesregistradas() r
+                            WHERE r.esquema = interno.fesquemaactual() ORDER BY r.sucursal LIMIT 1)
+                     ELSE p_sucursal END;
+  SELECT array_agg(l.campo ORDER BY l.orden), array_agg(to_char(l.importe, 'FM999,999,999,990.00') ORDER BY l.orden)
+    INTO v_campos, v_valores
+    FROM interno.flineasbalance(coalesce(p_sucursal, 0), p_ejercicio, p_periodo, p_miles) l;
+  RETURN QUERY SELECT interno.ffdf(
+    ARRAY['razonsocial', 'sucursal', 'periodo', 'miles'] || v_campos,
+    ARRAY[coalesce(v_razon, ''),
+          CASE WHEN coalesce(p_sucursal, 0) = 0 THEN 'CONSOLIDADO' ELSE coalesce(v_nombre, p_sucursal::text) END,
+          CASE WHEN p_periodo = 13 THEN 'CIERRE ' || p_ejercicio
+               ELSE coalesce(interno.fnombremes(p_periodo), p_periodo::text) || ' ' || p_ejercicio END,
+          CASE WHEN p_miles = 1 THEN '(MILES DE PESOS)' ELSE '(PESOS)' END] || v_valores);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rbalancexejercicio(p_sucursal integer, p_ejercicio integer, p_miles integer)
+RETURNS TABLE (etiqueta text, importe numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- The balance sheet's lines with their amounts for period 1 of a fiscal year (NULL when the
+  -- branch has not opened it); rbalance_sdoperiodo gives the other periods in the same order.
+  RETURN QUERY SELECT l.etiqueta, l.importe
+    FROM interno.flineasbalance(coalesce(p_sucursal, 0), p_ejercicio, 1, p_miles) l ORDER BY l.orden;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rbalance_sdoperiodo(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                                      p_miles integer)
+RETURNS TABLE (importe numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- One period's amount of each balance-sheet line, in the lines' order (NULL when the branch
+  -- has not opened the period; 13 is the year-end close's).
+  RETURN QUERY SELECT l.importe
+    FROM interno.flineasbalance(coalesce(p_sucursal, 0), p_ejercicio, p_periodo, p_miles) l ORDER BY l.orden;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rbalancexsuc(p_ejercicio integer, p_periodo integer, p_miles integer)
+RETURNS TABLE (etiqueta text, importe numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_sucursal integer;
+BEGIN
+  -- The balance sheet of each active branch, one block of equal lines after another, branches in
+  -- the order of the branch list.
+  FOR v_sucursal IN SELECT s.id FROM public.ssucursal(NULL::integer) s WHERE s.estatus = 1 LOOP
+    RETURN QUERY SELECT l.etiqueta, l.importe
+      FROM interno.flineasbalance(v_sucursal, p_ejercicio, p_periodo, p_miles) l ORDER BY l.orden;
+  END LOOP;
+END;
+$$;
