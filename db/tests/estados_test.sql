@@ -2,7 +2,7 @@
 -- fiscal year 2090): a cancelled voucher, a period reopened and closed again, the year closed.
 -- Every figure is checked against the one recomputed from the lines in force.
 BEGIN;
-SELECT plan(26);
+SELECT plan(27);
 
 CREATE FUNCTION tap.partidas(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
   SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
@@ -171,7 +171,7 @@ SELECT results_eq($$SELECT importe FROM rbalance_sdoperiodo(9301, 2091, 5, 0)$$,
 SELECT is((SELECT count(*)::int FROM rbalancexsuc(2090, 2, 0)),
           (SELECT count(*)::int FROM estadolinea WHERE estado = 'BALANCE') * (SELECT count(*)::int FROM ssucursal(NULL::integer) WHERE estatus = 1),
           'balance by branch: one equal block per active branch');
-SELECT like((SELECT fdf FROM fbalance(2090, 2, 0, 1)), '%FDF-1.2%/T (sucursal) /V (CONSOLIDADO)%/T (totalactivo) /V (%)%%%EOF',
+SELECT alike((SELECT fdf FROM fbalance(2090, 2, 0, 1)), '%FDF-1.2%/T (sucursal) /V (CONSOLIDADO)%/T (totalactivo) /V (%)%%%EOF',
             'fbalance: the whole FDF with the consolidated heading');
 
 SELECT * FROM finish();
