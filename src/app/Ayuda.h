@@ -49,6 +49,9 @@ enum SeccionAyuda {
     kAyudaCatalogoCuentas = 601,     // chart of accounts list and editor (with the account search)
     kAyudaPolizas = 602,             // voucher list, editor, copy and printout
     kAyudaPeriodos = 22,             // accounting periods and the fiscal-year close
+    // Financial statements.
+    kAyudaBalanceEjercicio = 60907,  // the balance sheet by fiscal year
+    kAyudaBalanceSucursal = 60908,   // the balance sheet by branch
 };
 
 extern wxHtmlHelpController* gAyuda;

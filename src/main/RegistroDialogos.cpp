@@ -30,6 +30,12 @@
 #include "dlgParteSocialGrid.h"
 #include "dlgPeriodo.h"
 #include "dlgPolizas.h"
+#include "dlgBalanceGeneralGrid.h"
+#include "dlgBalanceGralxEjercicioGrid.h"
+#include "dlgBalanceGralxSucursalGrid.h"
+#include "dlgBalanzaGrid.h"
+#include "dlgRAnexosdelCatalogo.h"
+#include "dlgReporteAuxiliarMov.h"
 #include "dlgProcesaInv.h"
 #include "dlgProductopGrid.h"
 #include "dlgRActUsuario.h"
@@ -110,6 +116,13 @@ struct RegistroDialogos {
         RegistrarDialogo(40, AbrirModal<dlgPeriodo>);
         RegistrarDialogo(41, AbrirModal<dlgEjercicio>);
         RegistrarDialogo(42, AbrirModal<dlgTraspasaSaldos>);
+        // Financial statements.
+        RegistrarDialogo(44, AbrirModal<dlgBalanzaGrid>);
+        RegistrarDialogo(45, AbrirModal<dlgBalanceGeneralGrid>);
+        RegistrarDialogo(50, AbrirModal<dlgBalanceGralxEjercicioGrid>);
+        RegistrarDialogo(51, AbrirModal<dlgBalanceGralxSucursalGrid>);
+        RegistrarDialogo(55, AbrirModal<dlgReporteAuxiliarMov>);
+        RegistrarDialogo(57, AbrirModal<dlgRAnexosdelCatalogo>);
     }
 } registro;
 

@@ -1,0 +1,11 @@
+// Result rows that come in equal blocks, one block per column (a statement of every branch side
+// by side): block k fills column k + 1, the first block also gives the labels of column 0.
+#pragma once
+
+#include "Reportes.h"
+
+// Spreads `filas` (label, amount, …) over `bloques` columns: the block size is the number of rows
+// divided by `bloques`, rounded down; row i lands in grid row i mod size of column 1 + i div size.
+// Rows beyond the last column are dropped. No column, or fewer rows than columns, gives no row.
+// Each grid row has 1 + `bloques` texts.
+ReportRowArray RepartirBloques(const ReportRowArray& filas, int bloques);

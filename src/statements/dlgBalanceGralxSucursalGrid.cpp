@@ -1,0 +1,55 @@
+#include "dlgBalanceGralxSucursalGrid.h"
+
+#include <wx/checkbox.h>
+
+#include "Ayuda.h"
+#include "BloquesColumnas.h"
+#include "CuentasEstado.h"
+
+namespace {
+const char* const kSucursalesActivas = "select * from ssucursal(NULL) where estatus=1;";
+}
+
+dlgBalanceGralxSucursalGrid::dlgBalanceGralxSucursalGrid(wxWindow* parent)
+    : DialogoReporte(parent, "Reporte de balance general por sucursal") {
+    Descripcion d;
+    d.ids(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda);
+    d.seccion = kAyudaBalanceSucursal;
+    d.apaisadoL2 = true;
+    d.archivos("balance_sucursal");
+    d.selectores(6, {{Selector::Ejercicio, "Ejercicio:", kIdEjercicio},
+                     {Selector::Periodo, "  Período:", kIdPeriodo},
+                     {Selector::Casilla, "  En Miles:", kIdMiles}});
+    std::vector<Columna> lista{{" ", 300, Formato::Texto, " ", 40}};
+    try {
+        const Resultado& r = ejecutar(kSucursalesActivas);
+        for (int i = 0; i < r.rows(); ++i) {
+            const wxString nombre = fromLatin1(r.value(i, 5));
+            lista.push_back({nombre, 100, Formato::Dinero, nombre, 12, 1});
+        }
+        gResultado.clear();
+    } catch (const ErrorZafre& e) {
+        gResultado.clear();
+        Trazar(e.what());
+    }
+    columnas = static_cast<int>(lista.size());
+    Trazar("Columnas", columnas);
+    d.rejilla(wxSize(750, 500), lista);
+    construye(d);
+    grid->SetFocus();
+}
+
+ReportRowArray dlgBalanceGralxSucursalGrid::Leer() {
+    const Resultado& r = ejecutar(sqlf("select * from rbalancexsuc(%i,%i,%i);", ejercicioElegido(), periodoElegido(),
+                                       casillas[kIdMiles]->GetValue() ? 1 : 0));
+    ReportRowArray bloques;
+    bloques.reserve(static_cast<size_t>(r.rows()));
+    for (int i = 0; i < r.rows(); ++i) bloques.push_back({TextoReporte(r.value(i, 0)), importeBalance(r, i, 1)});
+    ReportRowArray filas = RepartirBloques(bloques, columnas - 1);
+    if (!filas.empty()) filas.push_back(ReportRow(static_cast<size_t>(columnas)));
+    return filas;
+}
+
+wxString dlgBalanceGralxSucursalGrid::TituloPdf() const {
+    return wxString::Format("BALANCE GENERAL POR SUCURSAL. EJERCICIO %i PERIODO %i", ejercicioElegido(), periodoElegido());
+}
