@@ -69,6 +69,10 @@ LANGUAGE plpgsql AS $$
 BEGIN
   -- A period's balances per account of the chart for one branch or every branch added up by
   -- account: opening, debits, credits and closing, balances signed by the account's nature.
+  IF coalesce(p_sucursal, 0) <> 0 THEN
+    RETURN QUERY SELECT * FROM public.fsaldosperiodo(p_sucursal, p_ejercicio, p_periodo);
+    RETURN;
+  END IF;
   RETURN QUERY
   SELECT s.cuenta, max(s.cuentapadre)::char(40), max(s.nombre)::varchar, max(s.rubro), max(s.naturaleza),
          max(s.afectable), max(s.nivel), sum(s.saldoinicial), sum(s.cargos), sum(s.abonos), sum(s.saldofinal)
@@ -139,13 +143,12 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fcuentaenrango(p_cuenta text, p_inicial text, p_final text) RETURNS boolean
-LANGUAGE plpgsql IMMUTABLE AS $$
-BEGIN
+LANGUAGE sql IMMUTABLE AS $$
   -- Whether an account falls in a range of account numbers compared character by character; an
   -- empty bound is open, and the accounts below the last one (its number followed by more) count.
-  RETURN (p_inicial = '' OR p_cuenta COLLATE "C" >= p_inicial COLLATE "C")
+  -- SQL, so that it is inlined into the statements that filter thousands of accounts with it.
+  SELECT (p_inicial = '' OR p_cuenta COLLATE "C" >= p_inicial COLLATE "C")
      AND (p_final = '' OR p_cuenta COLLATE "C" <= p_final COLLATE "C" OR left(p_cuenta, length(p_final)) = p_final);
-END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.flineasbalance(p_sucursal integer, p_ejercicio integer, p_periodo integer,
