@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 
 #include <cstdio>
+#include <functional>
 #include <utility>
 
 #include "Archivos.h"
@@ -43,11 +44,19 @@ public:
         wxGridCellAttr* attr = wxGridTableBase::GetAttr(row, col, kind);
         if (kind != wxGridCellAttr::Any) return attr;   // what was set stays as it was set
         const TextoReporte* t = dinero_[static_cast<size_t>(col)] ? celda(row, col) : nullptr;
-        if (!t || t->empty() || t->utf8()[0] != '-') return attr;
-        wxGridCellAttr* rojo = attr ? attr->Clone() : new wxGridCellAttr;
+        const bool negativo = t && !t->empty() && t->utf8()[0] == '-';
+        const bool resaltada = resaltada_ && resaltada_(row);
+        if (!negativo && !resaltada) return attr;
+        wxGridCellAttr* propio = attr ? attr->Clone() : new wxGridCellAttr;
         if (attr) attr->DecRef();
-        rojo->SetTextColour(*wxRED);
-        return rojo;
+        if (negativo) propio->SetTextColour(*wxRED);
+        if (resaltada) propio->SetBackgroundColour(fondo_);
+        return propio;
+    }
+
+    void Resaltar(std::function<bool(int)> fila, const wxColour& fondo) {
+        resaltada_ = std::move(fila);
+        fondo_ = fondo;
     }
 
     // Puts `filas` in place of the rows held and tells the grid how many went and came.
@@ -79,6 +88,8 @@ private:
     std::vector<int> textos_;     // per column: its text in a row, -1 for an empty column
     std::vector<bool> dinero_;
     ReportRowArray filas_;
+    std::function<bool(int)> resaltada_;   // the rows drawn on `fondo_`
+    wxColour fondo_;
 };
 
 RejillaReporte::RejillaReporte(wxWindow* padre, wxWindowID id, const wxSize& tamano,
@@ -112,6 +123,10 @@ void RejillaReporte::Mostrar(ReportRowArray filas) {
 }
 
 const ReportRowArray& RejillaReporte::Filas() const { return tabla_->Filas(); }
+
+void RejillaReporte::Resaltar(std::function<bool(int)> fila, const wxColour& fondo) {
+    tabla_->Resaltar(std::move(fila), fondo);
+}
 
 ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& formatos) {
     std::vector<int> columnas(formatos.size());

@@ -6,6 +6,7 @@
 
 #include <wx/grid.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ public:
     void Mostrar(ReportRowArray filas);
     // The rows shown: what the exports write.
     const ReportRowArray& Filas() const;
+    // Draws every cell of the rows `fila` accepts on `fondo` (asked as the grid draws them, so it
+    // follows each fill).
+    void Resaltar(std::function<bool(int)> fila, const wxColour& fondo);
 
 private:
     TablaReporte* tabla_;   // owned by the grid

@@ -8,6 +8,7 @@
 #include "copiar.xpm"
 #include "ImpresionPoliza.h"
 #include "Poliza.h"
+#include "CargaPoliza.h"
 #include "SelectorReporte.h"
 #include "dlgCopiarPoliza.h"
 #include "dlgPoliza.h"
@@ -87,19 +88,7 @@ void dlgPolizas::AbrirEditor(int clave) {
         gMapMoviPoliza.clear();
     } else {
         poliza.id = clave;
-        try {
-            poliza.Select();
-        } catch (const ErrorZafre& e) {
-            gMapMoviPoliza.clear();
-            muestraFallo(this, e);
-            return;
-        }
-        if (poliza.isNew) {
-            // Not found: the lines of the voucher opened before must not pass for this one's.
-            gMapMoviPoliza.clear();
-            muestraError(this, wxString::FromUTF8("No se encontró la póliza"));
-            return;
-        }
+        if (!cargaPoliza(this, poliza)) return;
     }
     dlgPoliza editor(this, poliza);
     editor.ShowModal();

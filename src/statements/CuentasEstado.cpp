@@ -5,7 +5,17 @@
 #include "CamposContables.h"
 #include "Catalogo.h"
 #include "DialogoReporte.h"
+#include "Imagenes.h"
 #include "Valores.h"
+
+void barraDeCuentas(DialogoReporte::Descripcion& d, int idBuscarInicial, int idBuscarFinal) {
+    d.actualizar = "Actualizar";
+    d.pdf = "PDF";
+    d.csv = "CSV";
+    d.f2 = false;
+    d.extras = {{idBuscarInicial, wxString(), "Buscar cuenta inicial", buscar_xpm},
+                {idBuscarFinal, wxString(), "Buscar cuenta final", buscar_xpm}};
+}
 
 wxArrayString listaDeCuentas() {
     wxArrayString cuentas;

@@ -9,7 +9,11 @@
 #include "Sesion.h"
 #include "TextoReporte.h"
 
-class DialogoReporte;
+#include "DialogoReporte.h"
+
+// The toolbar of a report over a range of accounts: "Actualizar", "PDF" and "CSV" without keys,
+// then the two "Buscar" tools of the first and last account lists.
+void barraDeCuentas(DialogoReporte::Descripcion& d, int idBuscarInicial, int idBuscarFinal);
 
 // Every cached account in key order as "<number> <first 40 characters of the name>".
 wxArrayString listaDeCuentas();

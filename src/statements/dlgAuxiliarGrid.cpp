@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
+#include "CargaPoliza.h"
 #include "Forma.h"
 #include "Imagenes.h"
 #include "Poliza.h"
@@ -74,19 +75,7 @@ void dlgAuxiliarGrid::AbrePoliza(int fila) {
     Poliza poliza;
     poliza.Clear();
     poliza.id = static_cast<int>(enteroDe(texto));
-    if (poliza.id < 1) return;
-    try {
-        poliza.Select();
-    } catch (const ErrorZafre& e) {
-        gMapMoviPoliza.clear();
-        muestraFallo(this, e);
-        return;
-    }
-    if (poliza.isNew) {
-        gMapMoviPoliza.clear();
-        muestraError(this, wxString::FromUTF8("No se encontró la póliza"));
-        return;
-    }
+    if (poliza.id < 1 || !cargaPoliza(this, poliza)) return;
     dlgPoliza editor(this, poliza);
     editor.ShowModal();
 }

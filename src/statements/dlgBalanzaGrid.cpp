@@ -33,6 +33,8 @@ dlgBalanzaGrid::dlgBalanzaGrid(wxWindow* parent) : DialogoReporte(parent, L"Bala
     desde->Disable();
     hasta->Disable();
     Bind(wxEVT_CHECKBOX, &dlgBalanzaGrid::OnPorFechas, this, kIdPorFechas);
+    grid->Resaltar([this](int fila) { return fila >= 0 && static_cast<size_t>(fila) < marcadas.size() && marcadas[static_cast<size_t>(fila)]; },
+                   wxColour(255, 255, 200));
     grid->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& e) { AbreAuxiliar(e.GetRow()); });
     FillGrid();
 }
@@ -41,6 +43,7 @@ bool dlgBalanzaGrid::porFechas() const { return casillas.at(kIdPorFechas)->GetVa
 
 ReportRowArray dlgBalanzaGrid::Leer() {
     totalDebe = totalHaber = 0;
+    marcadas.clear();
     sucursalID = SucursalPorNombre(sucursal->GetValue());
     // The dates go as day/month/year texts, which the server reads day first whatever its style.
     const std::string sql =
@@ -54,7 +57,9 @@ ReportRowArray dlgBalanzaGrid::Leer() {
         filas = FilasDeResultado(r, {Formato::Texto, Formato::Texto, Formato::Dinero, Formato::Dinero, Formato::Dinero,
                                      Formato::Dinero},
                                  {0, 3, 4, 5, 6, 7});
+        marcadas.assign(static_cast<size_t>(r.rows()), false);
         for (int i = 0; i < r.rows(); ++i) {
+            marcadas[static_cast<size_t>(i)] = enteroDe(r.value(i, 2)) == 1;
             if (r.value(i, 2) != "1") continue;
             totalDebe += parseMoney(r.value(i, 5));
             totalHaber += parseMoney(r.value(i, 6));

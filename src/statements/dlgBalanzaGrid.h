@@ -3,6 +3,8 @@
 // double click opens the account's ledger.
 #pragma once
 
+#include <vector>
+
 #include "DialogoReporte.h"
 
 class dlgBalanzaGrid : public DialogoReporte {
@@ -19,6 +21,7 @@ public:
 
     int sucursalID = 0;   // the branch of the last fill (0: all)
     double totalDebe = 0, totalHaber = 0;
+    std::vector<bool> marcadas;   // per row of the last fill: the rows added into the totals
 
 protected:
     ReportRowArray Leer() override;

@@ -4,20 +4,14 @@
 
 #include "CamposContables.h"
 #include "CuentasEstado.h"
-#include "Imagenes.h"
 #include "Registro.h"
 #include "SelectorReporte.h"
 
 dlgRAnexosdelCatalogo::dlgRAnexosdelCatalogo(wxWindow* parent) : DialogoReporte(parent, "Anexos del Catalogo") {
     Descripcion d;
-    d.actualizar = "Actualizar";
-    d.pdf = "PDF";
-    d.csv = "CSV";
-    d.f2 = false;
+    barraDeCuentas(d, kIdBuscarInicial, kIdBuscarFinal);
     d.ids(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda);
     d.archivos("anexosdelcatalogo");
-    d.extras = {{kIdBuscarInicial, wxString(), "Buscar cuenta inicial", buscar_xpm},
-                {kIdBuscarFinal, wxString(), "Buscar cuenta final", buscar_xpm}};
     const wxArrayString cuentas = listaDeCuentas();
     d.selectores(4, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
                      {Selector::Vacio, " "},

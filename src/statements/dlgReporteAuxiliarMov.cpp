@@ -4,22 +4,16 @@
 
 #include "CamposContables.h"
 #include "CuentasEstado.h"
-#include "Imagenes.h"
 #include "Registro.h"
 #include "SelectorReporte.h"
 
 dlgReporteAuxiliarMov::dlgReporteAuxiliarMov(wxWindow* parent) : DialogoReporte(parent, "Auxiliar de Movimientos") {
     Descripcion d;
-    d.actualizar = "Actualizar";
-    d.pdf = "PDF";
-    d.csv = "CSV";
-    d.f2 = false;
+    barraDeCuentas(d, kIdBuscarInicial, kIdBuscarFinal);
     d.ids(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda);
     d.archivoPdf = "auxiliarmov.pdf";
     d.archivoCsv = "auxiliarmovimientos.csv";
     d.codificacionCsv = Codificacion::Latin1;
-    d.extras = {{kIdBuscarInicial, wxString(), "Buscar cuenta inicial", buscar_xpm},
-                {kIdBuscarFinal, wxString(), "Buscar cuenta final", buscar_xpm}};
     const wxArrayString cuentas = listaDeCuentas();
     wxArrayString filtros;
     for (const char* f : {"<TODAS>", "CON MOVIMIENTOS", "CON MOVIMIENTOS Y SALDO NO CERO"}) filtros.Add(f);

@@ -86,6 +86,11 @@ TEST_F(EstadosTest, TheTrialBalanceAddsTheMarkedRowsAndShowsNegativesInRed) {
     EXPECT_EQ(dlg.grid->GetCellValue(n, 3), dlg.grid->GetCellValue(n, 4)) << "debits equal credits over the roots";
     EXPECT_EQ(dlg.grid->GetCellValue(n, 3).utf8_string(),
               formatMoney(std::stod(enCentro("SELECT sum(cargos) FROM sbalanza(2026, 1, '0', '99999', 0, 1) WHERE marca = '1'"))));
+    for (int r = 0; r <= n; ++r) {
+        const bool raiz = r < n && dlg.marcadas[static_cast<size_t>(r)];
+        EXPECT_EQ(dlg.grid->GetCellBackgroundColour(r, 1) == wxColour(255, 255, 200), raiz)
+            << "row " << r << ": only the rows added into the totals are highlighted";
+    }
     bool negativo = false;
     for (int r = 0; r < n && !negativo; ++r)
         for (int c = 2; c <= 5; ++c)
