@@ -450,12 +450,22 @@ RETURNS TABLE (etiqueta text, importe numeric)
 LANGUAGE plpgsql AS $$
 DECLARE
   v_sucursal integer;
+  v_libros boolean;
 BEGIN
   -- The balance sheet of each active branch, one block of equal lines after another, branches in
-  -- the order of the branch list.
-  FOR v_sucursal IN SELECT s.id FROM public.ssucursal(NULL::integer) s WHERE s.estatus = 1 LOOP
-    RETURN QUERY SELECT l.etiqueta, l.importe
-      FROM interno.flineasbalance(v_sucursal, p_ejercicio, p_periodo, p_miles) l ORDER BY l.orden;
+  -- the order of the branch list. A branch whose books are not in this database (its schema is
+  -- missing) shows its lines without amounts, as a period it has not opened.
+  FOR v_sucursal, v_libros IN
+    SELECT s.id, lower(btrim(s.esquema)) IN (SELECT e FROM interno.fesquemassucursal() e)
+      FROM public.ssucursal(NULL::integer) s WHERE s.estatus = 1
+  LOOP
+    IF v_libros THEN
+      RETURN QUERY SELECT l.etiqueta, l.importe
+        FROM interno.flineasbalance(v_sucursal, p_ejercicio, p_periodo, p_miles) l ORDER BY l.orden;
+    ELSE
+      RETURN QUERY SELECT l.etiqueta::text, NULL::numeric FROM public.estadolinea l
+       WHERE l.estado = 'BALANCE' ORDER BY l.orden;
+    END IF;
   END LOOP;
 END;
 $$;

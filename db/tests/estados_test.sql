@@ -2,7 +2,7 @@
 -- fiscal year 2090): a cancelled voucher, a period reopened and closed again, the year closed.
 -- Every figure is checked against the one recomputed from the lines in force.
 BEGIN;
-SELECT plan(27);
+SELECT plan(28);
 
 CREATE FUNCTION tap.partidas(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
   SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
@@ -168,9 +168,15 @@ SELECT is((SELECT tap.linea(importes, etiquetas, 'ESTIMACIÓN PREVENTIVA PARA RI
           -150::numeric, 'balance sheet: a complementary account lowers its group');
 SELECT results_eq($$SELECT importe FROM rbalance_sdoperiodo(9301, 2091, 5, 0)$$,
                   $$SELECT NULL::numeric FROM estadolinea WHERE estado = 'BALANCE'$$, 'balance sheet: a period not opened is NULL');
+-- A branch registered without its books in this database (no schema) still gets its block, empty.
+INSERT INTO public.sucursal (estado, municipio, colonia, nombre, esquema, homoclave)
+SELECT estado, municipio, colonia, 'SIN LIBROS', 'sin_libros_estados', 'ZE9' FROM public.sucursal ORDER BY id LIMIT 1;
 SELECT is((SELECT count(*)::int FROM rbalancexsuc(2090, 2, 0)),
           (SELECT count(*)::int FROM estadolinea WHERE estado = 'BALANCE') * (SELECT count(*)::int FROM ssucursal(NULL::integer) WHERE estatus = 1),
           'balance by branch: one equal block per active branch');
+SELECT is((SELECT count(importe)::int FROM (SELECT importe, row_number() OVER () AS n FROM rbalancexsuc(2090, 2, 0)) x
+            WHERE n > (SELECT count(*) FROM estadolinea WHERE estado = 'BALANCE') * (SELECT count(*) FROM ssucursal(NULL::integer) WHERE estatus = 1 AND id < (SELECT max(id) FROM public.sucursal))),
+          0, 'balance by branch: a branch without its books gives its lines without amounts');
 SELECT alike((SELECT fdf FROM fbalance(2090, 2, 0, 1)), '%FDF-1.2%/T (sucursal) /V (CONSOLIDADO)%/T (totalactivo) /V (%)%%%EOF',
             'fbalance: the whole FDF with the consolidated heading');
 
