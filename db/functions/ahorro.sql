@@ -584,7 +584,10 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fpagaresofom(p_contratoid bigint)
-RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE
+-- The rows of the note are found by key in catalogues kept in memory: costed so, none of them is
+-- scanned whole (nor hashed) for its one row.
+SET random_page_cost = 1.1 AS $$
 DECLARE
   v_c record;
   v_importe numeric;
@@ -621,7 +624,7 @@ BEGIN
     RAISE EXCEPTION 'El contrato % no existe', p_contratoid;
   END IF;
   v_importe := CASE WHEN v_c.clasificacion = 2 THEN v_c.monto ELSE v_c.saldo END;
-  RETURN QUERY SELECT interno.ffdf(
+  fdf := interno.ffdf(
     ARRAY['cliente', 'clave', 'domicilio', 'sucursal', 'contrato', 'producto', 'fecha', 'vencimiento', 'plazo',
           'tasa', 'accion', 'beneficiarios', 'importe', 'importeletra'],
     ARRAY[v_c.cliente, btrim(v_c.clavecliente), v_c.domicilio, v_c.sucursal, v_c.nocontrato::text,
@@ -632,6 +635,7 @@ BEGIN
                  'REINVERSION DE CAPITAL+INTERES'])[v_c.accionvencimiento + 1],
           coalesce(v_c.beneficiarios, 'SIN BENEFICIARIOS'), '$' || to_char(v_importe, 'FM999,999,999,990.00'),
           interno.fimporteletra(v_importe)]);
+  RETURN NEXT;
 END;
 $$;
 
