@@ -800,7 +800,10 @@ DECLARE
   v_c record;
 BEGIN
   -- The FDF text of a client's application (solicitud.pdf): the whole file, at the client's branch.
-  SELECT c.*, ec.descripcion AS desestadocivil, p.descripcion AS despersona, t.descripcion AS destipo,
+  -- Only the columns the form shows besides what interno.fforma reads.
+  SELECT c.id, c.nosolicitud, c.fechasolicitud, c.sexo, c.ife, c.correo, c.puesto, c.entrecalles, c.referencia,
+         c.ingresomensual, c.ingresoextra, c.gastomensual, c.dependientes, c.nombreconyuge, c.paternoconyuge,
+         c.maternoconyuge, c.observaciones, ec.descripcion AS desestadocivil, p.descripcion AS despersona, t.descripcion AS destipo,
          s.descripcion AS desestatus, o.nombreocupacion AS desocupacion, em.nombreempresa AS desempresa
     INTO v_c
     FROM cliente c
