@@ -958,6 +958,7 @@ DECLARE
   v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
   v_estatus integer;
+  v_esquemas text[];
 BEGIN
   -- The investments (classification 2) dated in the range; the status filter is the position of
   -- the status in id order (0 or less: every status). By date, key and contract.
@@ -967,8 +968,11 @@ BEGIN
       RETURN;
     END IF;
   END IF;
+  -- The branches read first: as the argument of unnest in the query, the planner would run the
+  -- lookup once more to guess how many they are.
+  v_esquemas := interno.fesquemasreporte(p_sucursal);
   RETURN QUERY
-    SELECT r.* FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
+    SELECT r.* FROM unnest(v_esquemas) AS e(esquema)
      CROSS JOIN LATERAL interno.rinversionesrama(e.esquema, v_desde, v_hasta, coalesce(p_clave1, ''),
                                                  coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
                                                  v_estatus, upper(interno.fseriefiltro(p_promotor))) r
