@@ -584,10 +584,7 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fpagaresofom(p_contratoid bigint)
-RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE
--- The rows of the note are found by key in catalogues kept in memory: costed so, none of them is
--- scanned whole (nor hashed) for its one row.
-SET random_page_cost = 1.1 AS $$
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_c record;
   v_importe numeric;

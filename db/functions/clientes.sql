@@ -740,11 +740,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.fforma(p_cliente integer, p_sucursal integer, p_campos text[] DEFAULT '{}',
                                           p_valores text[] DEFAULT '{}') RETURNS text
-LANGUAGE plpgsql STABLE
--- The catalogues a form reads are small and kept in memory: costed so, their rows are found by key
--- instead of scanning the whole catalogue (and hashing it) for the one row of each call. The
--- forms that join catalogues of their own are costed the same way.
-SET random_page_cost = 1.1 AS $$
+LANGUAGE plpgsql STABLE AS $$
 DECLARE
   k record;
   s record;
@@ -794,7 +790,7 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fsolicitud(p_clave text, p_copias integer)
-RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET random_page_cost = 1.1 AS $$
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_id integer;
   v_c record;
@@ -839,7 +835,7 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.rgarantialiquida(p_cliente integer, p_sucursal integer, p_copias integer)
-RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET random_page_cost = 1.1 AS $$
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_contratos text;
   v_total numeric;
@@ -862,7 +858,7 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fsolicitudprestamoindividual(p_cliente integer, p_sucursal integer)
-RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET random_page_cost = 1.1 AS $$
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_p record;
 BEGIN
@@ -900,7 +896,7 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fchecklistgrupal(p_cliente integer, p_sucursal integer)
-RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET random_page_cost = 1.1 AS $$
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_grupo integer;
   v_nombre text;
@@ -941,7 +937,7 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fverificaciondomicilio(p_cliente integer, p_sucursal integer)
-RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET random_page_cost = 1.1 AS $$
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_c record;
 BEGIN
@@ -961,7 +957,7 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fvisitaocular(p_cliente integer, p_sucursal integer)
-RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET random_page_cost = 1.1 AS $$
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_c record;
 BEGIN
