@@ -10,11 +10,15 @@ std::string env(const char* nombre, const char* defecto) {
     return v && *v ? v : defecto;
 }
 
-Directo::Directo(bool latin1) {
-    const std::string cadena = "host=" + env("ZAFRE_PGSOCK", "/var/lib/zafre/demo/sock") + " port=" +
-                               env("ZAFRE_PGPORT", "5439") + " dbname=" + env("ZAFRE_PGDB", "zafre") +
-                               " user=postgres" + (latin1 ? " client_encoding=LATIN1" : "");
-    c_ = PQconnectdb(cadena.c_str());
+Directo::Directo(bool latin1) : Directo("postgres", "", latin1) {}
+
+Directo::Directo(const std::string& usuario, const std::string& password, bool latin1) {
+    const std::string sock = env("ZAFRE_PGSOCK", "/var/lib/zafre/demo/sock"), puerto = env("ZAFRE_PGPORT", "5439"),
+                      bd = env("ZAFRE_PGDB", "zafre");
+    const char* claves[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
+    const char* valores[] = {sock.c_str(), puerto.c_str(), bd.c_str(), usuario.c_str(),
+                             password.empty() ? nullptr : password.c_str(), latin1 ? "LATIN1" : nullptr, nullptr};
+    c_ = PQconnectdbParams(claves, valores, 0);
     if (PQstatus(c_) != CONNECTION_OK) {
         const std::string error = PQerrorMessage(c_);
         PQfinish(c_);

@@ -17,6 +17,9 @@ class Directo {
 public:
     // As the superuser `postgres`; `latin1` gives the results in the client's encoding.
     explicit Directo(bool latin1 = false);
+    // As a login of the system (a user's role, its password), over the same socket: what the
+    // program's own calls cost without the program's reading layer around them.
+    Directo(const std::string& usuario, const std::string& password, bool latin1);
     ~Directo();
     Directo(const Directo&) = delete;
     Directo& operator=(const Directo&) = delete;

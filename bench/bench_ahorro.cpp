@@ -3,7 +3,8 @@
 // connection of their own: the opening lookup (fclientexclave and scontratoxcliente for the client
 // with the most contracts) beside two bare primary-key selects; the product list's fill beside
 // sproductop; a contract saved with three beneficiaries beside the same rows inserted by plain
-// INSERTs in one transaction; and the promissory note's FDF beside a bare primary-key select.
+// INSERTs in one transaction; and the promissory note's FDF beside a bare primary-key select, both
+// bare over libpq.
 // The product list needs a display: without one the benchmark runs itself again under xvfb-run.
 #include <wx/grid.h>
 
@@ -125,7 +126,11 @@ int medir(Directo& d, std::vector<bench::Fila>& filas) {
         }
         quitarAgregados(d);
 
-        filas.push_back(bench::comparar("pagaré (FDF) vs PK", [&] { llamar("SELECT * FROM fpagaresofom(" + nota + ");"); },
+        // The note and its primary-key select on the same path: each bare over libpq, the note by
+        // the login the program uses (only the data's owner may read the table itself).
+        Directo g(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"), true);
+        g.run("SET search_path = public, " + e);
+        filas.push_back(bench::comparar("pagaré (FDF) vs PK", [&] { g.run("SELECT * FROM fpagaresofom(" + nota + ");"); },
                                         [&] { d.run("SELECT * FROM " + e + ".contrato WHERE contratoid = " + nota); },
                                         20, 7, 3.0));
         filas.back().nota = "fpagaresofom con domicilio, beneficiarios e importe con letra";

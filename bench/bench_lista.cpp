@@ -2,7 +2,10 @@
 // list of a month and of a year (scliente) beside a plain SELECT of the same rows, the list's load
 // into the cache (loadClientes) beside the function alone, the report over a year of every branch
 // (rabrclientes) beside plain SQL with the same joins, and each form function beside a bare
-// primary-key select. The references go through bare libpq on a connection of their own.
+// primary-key select. The references go through bare libpq on a connection of their own. The forms
+// and their primary-key select travel the same path: each called bare over libpq, the form by the
+// branch administrator's login (only the data's owner may read the table itself); one more row
+// weighs the program's reading layer: the same form, same login, through leerSinError and bare.
 #include <cstdio>
 #include <tuple>
 #include <stdexcept>
@@ -80,18 +83,25 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
     if (ids.empty()) throw std::runtime_error("no hay expedientes que medir: ¿se generó la sucursal?");
     size_t a = 0, b = 0;
     auto pk = [&] { d.run("SELECT * FROM " + kEsquema + ".cliente WHERE id = " + ids[b++ % ids.size()]); };
+    Directo g(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"), true);
+    g.run("SET search_path = public, " + kEsquema);
     filas.push_back(bench::comparar("fsolicitud vs PK",
-                                    [&] { llamar("SELECT * FROM fsolicitud('" + claves[a++ % claves.size()] + "',1);"); },
+                                    [&] { g.run("SELECT * FROM fsolicitud('" + claves[a++ % claves.size()] + "',1);"); },
                                     pk, 30, 5, 3.0));
     for (const char* f : {"fsolicitudprestamoindividual", "fchecklistindividual", "fchecklistgrupal", "fautorizacionburo",
                           "fverificaciondomicilio", "fvisitaocular"}) {
         filas.push_back(bench::comparar(std::string(f) + " vs PK",
-                                        [&] { llamar(std::string("SELECT * FROM ") + f + "(" + ids[a++ % ids.size()] + "," + sucursal + ");"); },
+                                        [&] { g.run(std::string("SELECT * FROM ") + f + "(" + ids[a++ % ids.size()] + "," + sucursal + ");"); },
                                         pk, 30, 5, 3.0));
     }
     filas.push_back(bench::comparar("rgarantialiquida vs PK",
-                                    [&] { llamar("SELECT * FROM rgarantialiquida(" + ids[a++ % ids.size()] + "," + sucursal + ",1);"); },
+                                    [&] { g.run("SELECT * FROM rgarantialiquida(" + ids[a++ % ids.size()] + "," + sucursal + ",1);"); },
                                     pk, 30, 5, 3.0));
+    filas.push_back(bench::comparar("fvisitaocular: capa de lectura vs libpq",
+                                    [&] { llamar("SELECT * FROM fvisitaocular(" + ids[a++ % ids.size()] + "," + sucursal + ");"); },
+                                    [&] { g.run("SELECT * FROM fvisitaocular(" + ids[b++ % ids.size()] + "," + sucursal + ");"); },
+                                    30, 5, 0));
+    filas.back().nota = "leerSinError y libpq directo, el mismo inicio de sesión";
 }
 
 }  // namespace

@@ -621,7 +621,7 @@ BEGIN
     RAISE EXCEPTION 'El contrato % no existe', p_contratoid;
   END IF;
   v_importe := CASE WHEN v_c.clasificacion = 2 THEN v_c.monto ELSE v_c.saldo END;
-  RETURN QUERY SELECT interno.ffdf(
+  fdf := interno.ffdf(
     ARRAY['cliente', 'clave', 'domicilio', 'sucursal', 'contrato', 'producto', 'fecha', 'vencimiento', 'plazo',
           'tasa', 'accion', 'beneficiarios', 'importe', 'importeletra'],
     ARRAY[v_c.cliente, btrim(v_c.clavecliente), v_c.domicilio, v_c.sucursal, v_c.nocontrato::text,
@@ -632,6 +632,7 @@ BEGIN
                  'REINVERSION DE CAPITAL+INTERES'])[v_c.accionvencimiento + 1],
           coalesce(v_c.beneficiarios, 'SIN BENEFICIARIOS'), '$' || to_char(v_importe, 'FM999,999,999,990.00'),
           interno.fimporteletra(v_importe)]);
+  RETURN NEXT;
 END;
 $$;
 
@@ -954,6 +955,7 @@ DECLARE
   v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
   v_estatus integer;
+  v_esquemas text[];
 BEGIN
   -- The investments (classification 2) dated in the range; the status filter is the position of
   -- the status in id order (0 or less: every status). By date, key and contract.
@@ -963,8 +965,11 @@ BEGIN
       RETURN;
     END IF;
   END IF;
+  -- The branches read first: as the argument of unnest in the query, the planner would run the
+  -- lookup once more to guess how many they are.
+  v_esquemas := interno.fesquemasreporte(p_sucursal);
   RETURN QUERY
-    SELECT r.* FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
+    SELECT r.* FROM unnest(v_esquemas) AS e(esquema)
      CROSS JOIN LATERAL interno.rinversionesrama(e.esquema, v_desde, v_hasta, coalesce(p_clave1, ''),
                                                  coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
                                                  v_estatus, upper(interno.fseriefiltro(p_promotor))) r

@@ -742,43 +742,50 @@ CREATE OR REPLACE FUNCTION interno.fforma(p_cliente integer, p_sucursal integer,
                                           p_valores text[] DEFAULT '{}') RETURNS text
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_valores text[];
+  k record;
+  s record;
 BEGIN
   -- The FDF text of a client form: what every form shows (the client with its address by names,
   -- the branch's name and address (branch 0: the client's own) and today's date), then the
-  -- form's own fields. One query: every form of the client files goes through here.
-  SELECT ARRAY[k.nombrecompleto, btrim(k.clave),
-               interno.fdomicilio(k.calle, k.noexterior, k.nointerior, k.nombrecolonia, k.nombremunicipio,
-                                  k.nombreestado, k.cpostal),
-               concat_ws(' ', nullif(btrim(k.calle), ''), nullif(btrim(k.noexterior), ''),
-                         'INT. ' || nullif(btrim(k.nointerior), '')),
-               k.nombrecolonia, k.nombremunicipio, k.nombreestado, nullif(k.cpostal, 0)::text,
-               btrim(k.telefonocasa), btrim(k.celular), btrim(k.rfc), btrim(k.curp),
-               to_char(k.fechanacimiento, 'DD/MM/YYYY'), s.nombre,
-               interno.fdomicilio(s.calle, s.noexterior, s.nointerior, so.nombrecolonia, sm.nombremunicipio,
-                                  se.nombreestado, coalesce(nullif(s.cp, 0), so.codigopostal)),
-               to_char(current_date, 'DD/MM/YYYY')]
-    INTO v_valores
-    FROM (SELECT c.*, o.nombrecolonia, m.nombremunicipio, e.nombreestado,
-                 coalesce(nullif(c.cp, 0), o.codigopostal) AS cpostal,
-                 CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)
-                      ELSE concat_ws(' ', nullif(btrim(c.nombre), ''), nullif(btrim(c.paterno), ''),
-                                     nullif(btrim(c.materno), '')) END AS nombrecompleto
-            FROM cliente c
-            LEFT JOIN colonia o ON o.coloniaid = c.colonia
-            LEFT JOIN municipio m ON m.municipioid = c.municipio
-            LEFT JOIN public.estado e ON e.estadoid = c.estado
-           WHERE c.id = p_cliente) k
-    LEFT JOIN public.sucursal s ON s.id = CASE WHEN coalesce(p_sucursal, 0) = 0 THEN k.sucursal ELSE p_sucursal END
-    LEFT JOIN colonia so ON so.coloniaid = s.colonia
-    LEFT JOIN municipio sm ON sm.municipioid = s.municipio
-    LEFT JOIN public.estado se ON se.estadoid = s.estado;
+  -- form's own fields. Every form of the client files goes through here: two reads by key of
+  -- plain columns (the client, the branch), the texts made from them by one expression.
+  SELECT c.sucursal, c.tipopersona, c.razonsocial, c.nombre, c.paterno, c.materno, c.clave, c.calle, c.noexterior,
+         c.nointerior, c.cp, c.telefonocasa, c.celular, c.rfc, c.curp, c.fechanacimiento,
+         o.nombrecolonia, o.codigopostal, m.nombremunicipio, e.nombreestado
+    INTO k
+    FROM cliente c
+    LEFT JOIN colonia o ON o.coloniaid = c.colonia
+    LEFT JOIN municipio m ON m.municipioid = c.municipio
+    LEFT JOIN public.estado e ON e.estadoid = c.estado
+   WHERE c.id = p_cliente;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'No existe el cliente %', coalesce(p_cliente::text, '(sin número)');
   END IF;
-  RETURN interno.ffdf(ARRAY['nombre', 'clave', 'domicilio', 'calle', 'colonia', 'municipio', 'estado', 'cp', 'telefono',
-                            'celular', 'rfc', 'curp', 'fechanacimiento', 'sucursal', 'domiciliosucursal', 'fecha']
-                      || p_campos, v_valores || p_valores);
+  SELECT x.nombre, x.calle, x.noexterior, x.nointerior, x.cp, o.nombrecolonia, o.codigopostal, m.nombremunicipio,
+         e.nombreestado
+    INTO s
+    FROM public.sucursal x
+    LEFT JOIN colonia o ON o.coloniaid = x.colonia
+    LEFT JOIN municipio m ON m.municipioid = x.municipio
+    LEFT JOIN public.estado e ON e.estadoid = x.estado
+   WHERE x.id = CASE WHEN coalesce(p_sucursal, 0) = 0 THEN k.sucursal ELSE p_sucursal END;
+  RETURN interno.ffdf(
+    ARRAY['nombre', 'clave', 'domicilio', 'calle', 'colonia', 'municipio', 'estado', 'cp', 'telefono', 'celular', 'rfc',
+          'curp', 'fechanacimiento', 'sucursal', 'domiciliosucursal', 'fecha'] || p_campos,
+    ARRAY[CASE WHEN k.tipopersona = 2 THEN btrim(k.razonsocial)
+               ELSE concat_ws(' ', nullif(btrim(k.nombre), ''), nullif(btrim(k.paterno), ''),
+                              nullif(btrim(k.materno), '')) END,
+          btrim(k.clave),
+          interno.fdomicilio(k.calle, k.noexterior, k.nointerior, k.nombrecolonia, k.nombremunicipio, k.nombreestado,
+                             coalesce(nullif(k.cp, 0), k.codigopostal)),
+          concat_ws(' ', nullif(btrim(k.calle), ''), nullif(btrim(k.noexterior), ''),
+                    'INT. ' || nullif(btrim(k.nointerior), '')),
+          k.nombrecolonia, k.nombremunicipio, k.nombreestado, nullif(coalesce(nullif(k.cp, 0), k.codigopostal), 0)::text,
+          btrim(k.telefonocasa), btrim(k.celular), btrim(k.rfc), btrim(k.curp), to_char(k.fechanacimiento, 'DD/MM/YYYY'),
+          s.nombre,
+          interno.fdomicilio(s.calle, s.noexterior, s.nointerior, s.nombrecolonia, s.nombremunicipio, s.nombreestado,
+                             coalesce(nullif(s.cp, 0), s.codigopostal)),
+          to_char(current_date, 'DD/MM/YYYY')] || p_valores);
 END;
 $$;
 
@@ -789,7 +796,10 @@ DECLARE
   v_c record;
 BEGIN
   -- The FDF text of a client's application (solicitud.pdf): the whole file, at the client's branch.
-  SELECT c.*, ec.descripcion AS desestadocivil, p.descripcion AS despersona, t.descripcion AS destipo,
+  -- Only the columns the form shows besides what interno.fforma reads.
+  SELECT c.id, c.nosolicitud, c.fechasolicitud, c.sexo, c.ife, c.correo, c.puesto, c.entrecalles, c.referencia,
+         c.ingresomensual, c.ingresoextra, c.gastomensual, c.dependientes, c.nombreconyuge, c.paternoconyuge,
+         c.maternoconyuge, c.observaciones, ec.descripcion AS desestadocivil, p.descripcion AS despersona, t.descripcion AS destipo,
          s.descripcion AS desestatus, o.nombreocupacion AS desocupacion, em.nombreempresa AS desempresa
     INTO v_c
     FROM cliente c
@@ -804,7 +814,7 @@ BEGIN
     RAISE EXCEPTION 'No existe el cliente con clave %', btrim(coalesce(p_clave, ''));
   END IF;
   v_id := v_c.id;
-  RETURN QUERY SELECT interno.fforma(
+  fdf := interno.fforma(
     v_id, 0,
     ARRAY['nosolicitud', 'fechasolicitud', 'persona', 'tipo', 'estatus', 'sexo', 'estadocivil',
           'ife', 'correo', 'ocupacion', 'empresa', 'puesto', 'entrecalles', 'referencia',
@@ -820,6 +830,7 @@ BEGIN
           concat_ws(' ', nullif(btrim(v_c.nombreconyuge), ''), nullif(btrim(v_c.paternoconyuge), ''),
                                      nullif(btrim(v_c.maternoconyuge), '')),
           btrim(v_c.observaciones)]);
+  RETURN NEXT;
 END;
 $$;
 
@@ -837,11 +848,12 @@ BEGIN
     INTO v_contratos, v_total
     FROM contrato k JOIN public.productop p ON p.clave = k.producto
    WHERE k.clienteid = p_cliente AND p.clasificacion = 4;
-  RETURN QUERY SELECT interno.fforma(
+  fdf := interno.fforma(
     p_cliente, p_sucursal,
     ARRAY['contratos', 'total', 'totalletra'],
     ARRAY[coalesce(v_contratos, 'SIN CONTRATOS DE AHORRO DE RECIPROCIDAD'),
           '$' || to_char(v_total, 'FM999,999,990.00'), interno.fimporteletra(v_total)]);
+  RETURN NEXT;
 END;
 $$;
 
@@ -861,7 +873,7 @@ BEGIN
    WHERE p.cliente = p_cliente AND p.estatus = 1
    ORDER BY p.fecha DESC, p.prestamoid DESC
    LIMIT 1;
-  RETURN QUERY SELECT interno.fforma(
+  fdf := interno.fforma(
     p_cliente, p_sucursal,
     ARRAY['nosolicitudprestamo', 'fechaprestamo', 'monto', 'montoletra', 'pagos', 'periodo',
           'tasa', 'producto', 'finalidad'],
@@ -870,6 +882,7 @@ BEGIN
           CASE WHEN v_p.monto IS NULL THEN NULL ELSE interno.fimporteletra(v_p.monto) END,
           v_p.noamortizaciones::text, v_p.periododias::text || ' DÍAS',
           to_char(v_p.tasanormal, 'FM990.00') || ' %', v_p.producto, v_p.finalidad]);
+  RETURN NEXT;
 END;
 $$;
 
@@ -877,7 +890,8 @@ CREATE OR REPLACE FUNCTION public.fchecklistindividual(p_cliente integer, p_sucu
 RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The FDF text of the individual loan's checklist (checklistindividual.pdf).
-  RETURN QUERY SELECT interno.fforma(p_cliente, p_sucursal);
+  fdf := interno.fforma(p_cliente, p_sucursal);
+  RETURN NEXT;
 END;
 $$;
 
@@ -905,10 +919,11 @@ BEGIN
    WHERE i.cliente = p_cliente AND i.activo = 1
    ORDER BY i.id DESC
    LIMIT 1;
-  RETURN QUERY SELECT interno.fforma(
+  fdf := interno.fforma(
     p_cliente, p_sucursal,
     ARRAY['grupo', 'nombregrupo', 'horapago', 'integrantes'],
     ARRAY[v_grupo::text, v_nombre, v_hora, coalesce(v_integrantes, 'SIN GRUPO ACTIVO')]);
+  RETURN NEXT;
 END;
 $$;
 
@@ -916,7 +931,8 @@ CREATE OR REPLACE FUNCTION public.fautorizacionburo(p_cliente integer, p_sucursa
 RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The FDF text of the credit-bureau authorisation (buro.pdf).
-  RETURN QUERY SELECT interno.fforma(p_cliente, p_sucursal);
+  fdf := interno.fforma(p_cliente, p_sucursal);
+  RETURN NEXT;
 END;
 $$;
 
@@ -931,11 +947,12 @@ BEGIN
     INTO v_c
     FROM cliente c LEFT JOIN public.tipovivienda v ON v.id = c.tipovivienda
    WHERE c.id = p_cliente;
-  RETURN QUERY SELECT interno.fforma(
+  fdf := interno.fforma(
     p_cliente, p_sucursal,
     ARRAY['entrecalles', 'referencia', 'tiempovivienda', 'tipovivienda', 'horariodomicilio'],
     ARRAY[btrim(v_c.entrecalles), btrim(v_c.referencia), btrim(v_c.tiempovivienda),
           v_c.vivienda::text, btrim(v_c.horariodomicilio)]);
+  RETURN NEXT;
 END;
 $$;
 
@@ -952,11 +969,12 @@ BEGIN
     LEFT JOIN public.ocupacion o ON o.ocupacionid = c.ocupacion
     LEFT JOIN empresa em ON em.empresaid = c.empresa
    WHERE c.id = p_cliente;
-  RETURN QUERY SELECT interno.fforma(
+  fdf := interno.fforma(
     p_cliente, p_sucursal,
     ARRAY['ocupacion', 'empresa', 'puesto', 'horariotrabajo', 'negociopropio'],
     ARRAY[v_c.ocupacion::text, v_c.empresa::text, btrim(v_c.puesto), btrim(v_c.horariotrabajo),
           v_c.negocio]);
+  RETURN NEXT;
 END;
 $$;
 

@@ -76,8 +76,9 @@ DECLARE
 BEGIN
   -- A text as a PDF UTF-16BE hex string (<FEFF…>), letters beyond 16 bits as surrogate pairs.
   -- Spanish text (Latin-1 letters, 00xx in UTF-16) is turned at once, anything else letter by letter.
+  -- The hex digits are put in capitals by the C rules: the database's own collation would ask ICU.
   IF p_texto ~ '^[\x01-\xff]*$' THEN
-    RETURN '<FEFF' || upper(regexp_replace(encode(convert_to(p_texto, 'LATIN1'), 'hex'), '(..)', '00\1', 'g')) || '>';
+    RETURN '<FEFF' || upper(regexp_replace(encode(convert_to(p_texto, 'LATIN1'), 'hex'), '(..)', '00\1', 'g') COLLATE "C") || '>';
   END IF;
   FOR i IN 1 .. length(p_texto) LOOP
     v_c := ascii(substr(p_texto, i, 1));
@@ -92,8 +93,11 @@ CREATE OR REPLACE FUNCTION interno.fcadenafdf(p_texto text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
   -- A PDF string of a form's name or value, in ASCII only: a literal string with \, ( and )
   -- escaped, or, when the text holds letters beyond ASCII, a UTF-16BE hex string (<FEFF…>).
-  -- One immutable expression, so that the form's code takes it in instead of calling it per field.
-  SELECT CASE WHEN coalesce(p_texto, '') ~ '^[\x01-\x7f]*$'
+  -- One immutable expression, so that the form's code takes it in instead of calling it per field
+  -- (and so only immutable calls inside it). ASCII is told by the text's length in bytes, which in
+  -- the system's UTF-8 database exceeds its length in letters exactly when a letter is beyond
+  -- ASCII: no pattern match for each field of each form.
+  SELECT CASE WHEN octet_length(coalesce(p_texto, '')) = length(coalesce(p_texto, ''))
               THEN '(' || replace(replace(replace(replace(replace(coalesce(p_texto, ''), '\', '\\'), '(', '\('), ')', '\)'),
                                           E'\r', '\r'), E'\n', '\n') || ')'
               ELSE interno.fcadenafdfhex(p_texto) END;
