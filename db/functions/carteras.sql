@@ -9,6 +9,63 @@
 ------------------------------------------------------------------------------------------------
 -- Position at a date.
 
+CREATE OR REPLACE FUNCTION interno.fconsultaposicion() RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  -- The query of the instalments of the loans of a branch schema (%1$I) disbursed by a date ($1),
+  -- with what had been paid of each at that date and the default interest each had accrued by
+  -- then: the payments' principal, interest, IVA and default interest go to the oldest
+  -- instalments first. Default interest is the cash desk's rule with the date for today: what was
+  -- kept at a settlement made by then, plus the interest on the principal still unpaid from the
+  -- due date (or that settlement) to the date. One pass: the payments summed once per loan, the
+  -- schedule sorted once, and each row carries its loan's figures (amount, status, branch,
+  -- product rules, last payment) so that the loan's position needs no second read. OFFSET 0
+  -- keeps each step a step of its own: the amounts paid of an instalment are worked out once per
+  -- row instead of again in every expression that uses them.
+  SELECT $q$
+    WITH p AS (
+      SELECT p.prestamoid, p.monto, p.estatus, p.sucursalid, p.tasamoratoria, pr.diastraspaso, pr.aplicaiva,
+             -- Days of the year of the product's default-interest formula: 360 or 365, else 360.
+             coalesce(fm.valor1::integer, 360) AS basedias
+        FROM %1$I.prestamo p JOIN public.productoa pr ON pr.clave = p.producto
+        LEFT JOIN public.formula fm ON fm.formulaid = pr.formulamoratorio AND fm.valor1 IN (360, 365)
+       WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= $1
+    ), pg AS (
+      SELECT b.prestamoid, sum(b.capital) AS c, sum(b.interesnormal) AS i, sum(b.iva) AS v,
+             sum(b.interesmoratorio) AS m, max(b.fecha) AS u
+        FROM %1$I.abono b
+       WHERE b.estatus = 1 AND b.fecha <= $1
+         AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
+       GROUP BY b.prestamoid
+    ), a AS (
+      -- The schedule alone is sorted; the loan's figures join it afterwards.
+      SELECT a.prestamoid, a.noamortizacion, a.fecha, a.capital, a.interesnormal, a.iva, a.interesmoratorio,
+             a.fechamoratorio,
+             sum(a.capital) OVER w - a.capital AS cantes, sum(a.interesnormal) OVER w - a.interesnormal AS iantes,
+             sum(a.iva) OVER w - a.iva AS vantes, coalesce(lag(a.fecha) OVER w, a.fecha) AS fechaanterior,
+             -- The loan's running instalment is the first one not yet due (the first whose count
+             -- of those is 1), else the last.
+             a.fecha >= $1 AND count(*) FILTER (WHERE a.fecha >= $1) OVER w = 1 AS primerapendiente,
+             lead(a.noamortizacion) OVER w IS NULL AS ultima
+        FROM %1$I.amortizacion a
+       WHERE a.prestamoid IN (SELECT p.prestamoid FROM p)
+      WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)
+    ), b AS (
+      SELECT a.*, p.tasamoratoria, p.basedias, p.monto, p.estatus, p.sucursalid, p.diastraspaso, p.aplicaiva,
+             pg.u AS ultimopago, coalesce(pg.m, 0) AS pm,
+             least(a.capital, greatest(0, coalesce(pg.c, 0) - a.cantes)) AS xc,
+             least(a.interesnormal, greatest(0, coalesce(pg.i, 0) - a.iantes)) AS xi,
+             least(a.iva, greatest(0, coalesce(pg.v, 0) - a.vantes)) AS xv
+        FROM a JOIN p ON p.prestamoid = a.prestamoid LEFT JOIN pg ON pg.prestamoid = a.prestamoid
+      OFFSET 0
+    )
+    SELECT b.*,
+           CASE WHEN b.fechamoratorio <= $1 THEN b.interesmoratorio ELSE 0 END
+           + interno.fmoratorio(b.capital - b.xc, b.tasamoratoria,
+                                CASE WHEN b.fechamoratorio <= $1 THEN greatest(b.fecha, b.fechamoratorio)
+                                     ELSE b.fecha END, $1, b.basedias) AS mor
+      FROM b OFFSET 0$q$::text;
+$f$;
+
 CREATE OR REPLACE FUNCTION interno.fposicionamortizaciones(p_esquema text, p_fecha date)
 RETURNS TABLE (prestamoid integer, noamortizacion integer, fecha date, capital numeric, interesnormal numeric,
                iva numeric, pagocapital numeric, pagointeres numeric, pagoiva numeric, moratorio numeric,
@@ -16,48 +73,13 @@ RETURNS TABLE (prestamoid integer, noamortizacion integer, fecha date, capital n
 LANGUAGE plpgsql STABLE SET jit = off AS $$
 BEGIN
   -- The instalments of the loans of a branch schema disbursed by a date, with what had been paid
-  -- of each at that date and the default interest each had accrued by then: the payments' principal,
-  -- interest, IVA and default interest go to the oldest instalments first. Default interest is the
-  -- cash desk's rule with the date for today: what was kept at a settlement made by then, plus the
-  -- interest on the principal still unpaid from the due date (or that settlement) to the date.
+  -- of each at that date and the default interest each had accrued by then
+  -- (interno.fconsultaposicion); the default interest paid goes to the oldest instalments first.
   RETURN QUERY EXECUTE format($q$
-    WITH p AS (
-      SELECT p.prestamoid, p.tasamoratoria, interno.fbasedias(pr.formulamoratorio) AS basedias
-        FROM %1$I.prestamo p JOIN public.productoa pr ON pr.clave = p.producto
-       WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= $1
-    ), pg AS (
-      SELECT b.prestamoid, sum(b.capital) AS c, sum(b.interesnormal) AS i, sum(b.iva) AS v,
-             sum(b.interesmoratorio) AS m
-        FROM %1$I.abono b
-       WHERE b.estatus = 1 AND b.fecha <= $1
-         AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
-       GROUP BY b.prestamoid
-    ), a AS (
-      SELECT a.prestamoid, a.noamortizacion, a.fecha, a.capital, a.interesnormal, a.iva, a.interesmoratorio,
-             a.fechamoratorio, p.tasamoratoria, p.basedias,
-             coalesce(pg.c, 0) AS pc, coalesce(pg.i, 0) AS pi, coalesce(pg.v, 0) AS pv, coalesce(pg.m, 0) AS pm,
-             sum(a.capital) OVER w - a.capital AS cantes, sum(a.interesnormal) OVER w - a.interesnormal AS iantes,
-             sum(a.iva) OVER w - a.iva AS vantes, lag(a.fecha) OVER w AS fechaanterior
-        FROM %1$I.amortizacion a JOIN p ON p.prestamoid = a.prestamoid LEFT JOIN pg ON pg.prestamoid = a.prestamoid
-      WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)
-    ), b AS (
-      SELECT a.*, least(a.capital, greatest(0, a.pc - a.cantes)) AS xc,
-             least(a.interesnormal, greatest(0, a.pi - a.iantes)) AS xi,
-             least(a.iva, greatest(0, a.pv - a.vantes)) AS xv
-        FROM a
-    ), m AS (
-      SELECT b.*,
-             CASE WHEN b.fechamoratorio <= $1 THEN b.interesmoratorio ELSE 0 END
-             + interno.fmoratorio(b.capital - b.xc, b.tasamoratoria,
-                                  CASE WHEN b.fechamoratorio <= $1 THEN greatest(b.fecha, b.fechamoratorio)
-                                       ELSE b.fecha END, $1, b.basedias) AS mor
-        FROM b
-    )
-    SELECT m.prestamoid, m.noamortizacion, m.fecha, m.capital, m.interesnormal, m.iva, m.xc, m.xi, m.xv, m.mor,
-           least(m.mor, greatest(0, m.pm - (sum(m.mor) OVER w - m.mor))),
-           coalesce(m.fechaanterior, m.fecha)
-      FROM m
-    WINDOW w AS (PARTITION BY m.prestamoid ORDER BY m.noamortizacion)$q$, p_esquema)
+    SELECT x.prestamoid, x.noamortizacion, x.fecha, x.capital, x.interesnormal, x.iva, x.xc, x.xi, x.xv, x.mor,
+           least(x.mor, greatest(0, x.pm - (sum(x.mor) OVER w - x.mor))), x.fechaanterior
+      FROM ($q$ || interno.fconsultaposicion() || $q$) x
+    WINDOW w AS (PARTITION BY x.prestamoid ORDER BY x.noamortizacion)$q$, p_esquema)
   USING p_fecha;
 END;
 $$;
@@ -76,44 +98,44 @@ BEGIN
   -- running instalment's share of its days), the running instalment's amounts (the first one not
   -- yet due, else the last) and whether the loan was in the overdue portfolio: status "VENCIDO" or
   -- more days past due than its product allows before the transfer.
+  -- The instalments' rows (interno.fconsultaposicion) come sorted by loan and are summed as they
+  -- come. The default interest paid, applied oldest instalment first, covers the accrued default
+  -- interest up to what was paid (both are never negative), so the unpaid rest is the accrued sum
+  -- less the paid sum, capped at zero. The branch's IVA rate is read once per branch.
   RETURN QUERY EXECUTE format($q$
     WITH x AS (
-      SELECT x.*, x.fecha < $1 AND (x.pagocapital < x.capital OR x.pagointeres < x.interesnormal) AS atrasada,
-             row_number() OVER (PARTITION BY x.prestamoid
-                                ORDER BY (x.fecha >= $1) DESC, CASE WHEN x.fecha >= $1 THEN x.noamortizacion
-                                                                     ELSE -x.noamortizacion END) AS orden
-        FROM interno.fposicionamortizaciones(%1$L, $1) x
+      SELECT x.*, x.fecha < $1 AND (x.xc < x.capital OR x.xi < x.interesnormal) AS atrasada
+        FROM ($q$ || interno.fconsultaposicion() || $q$) x OFFSET 0
     ), s AS (
-      SELECT x.prestamoid, sum(x.pagocapital) AS pc,
-             sum(x.capital - x.pagocapital) FILTER (WHERE x.atrasada) AS cv,
-             sum(x.interesnormal - x.pagointeres) FILTER (WHERE x.atrasada) AS iv,
-             sum(x.iva - x.pagoiva) FILTER (WHERE x.atrasada) AS vv,
-             sum(x.moratorio - x.pagomoratorio) AS mor,
-             sum(CASE WHEN x.fecha < $1 THEN x.interesnormal - x.pagointeres
+      SELECT x.prestamoid, min(x.monto) AS monto, min(x.estatus) AS estatus, min(x.sucursalid) AS sucursalid,
+             min(x.diastraspaso) AS diastraspaso, bool_or(x.aplicaiva) AS aplicaiva, max(x.ultimopago) AS u,
+             sum(x.xc) AS pc,
+             sum(x.capital - x.xc) FILTER (WHERE x.atrasada) AS cv,
+             sum(x.interesnormal - x.xi) FILTER (WHERE x.atrasada) AS iv,
+             sum(x.iva - x.xv) FILTER (WHERE x.atrasada) AS vv,
+             sum(x.mor) - least(sum(x.mor), min(x.pm)) AS mor,
+             sum(CASE WHEN x.fecha < $1 THEN x.interesnormal - x.xi
                       WHEN x.fechaanterior < $1 AND x.fecha > x.fechaanterior
                       THEN greatest(0, round(x.interesnormal * ($1 - x.fechaanterior) / (x.fecha - x.fechaanterior), 2)
-                                       - x.pagointeres)
+                                       - x.xi)
                       ELSE 0 END) AS dev,
              count(*) FILTER (WHERE x.atrasada)::integer AS nv,
-             max(x.noamortizacion) FILTER (WHERE x.pagocapital >= x.capital AND x.pagointeres >= x.interesnormal) AS ult,
+             max(x.noamortizacion) FILTER (WHERE x.xc >= x.capital AND x.xi >= x.interesnormal) AS ult,
              min(x.fecha) FILTER (WHERE x.atrasada) AS primera,
-             max(x.capital) FILTER (WHERE x.orden = 1) AS ca, max(x.interesnormal) FILTER (WHERE x.orden = 1) AS ia,
-             max(x.iva) FILTER (WHERE x.orden = 1) AS va
+             coalesce(max(x.capital) FILTER (WHERE x.primerapendiente), max(x.capital) FILTER (WHERE x.ultima)) AS ca,
+             coalesce(max(x.interesnormal) FILTER (WHERE x.primerapendiente),
+                      max(x.interesnormal) FILTER (WHERE x.ultima)) AS ia,
+             coalesce(max(x.iva) FILTER (WHERE x.primerapendiente), max(x.iva) FILTER (WHERE x.ultima)) AS va
         FROM x GROUP BY x.prestamoid
-    ), u AS (
-      SELECT b.prestamoid, max(b.fecha) AS f
-        FROM %1$I.abono b
-       WHERE b.estatus = 1 AND b.fecha <= $1
-         AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
-       GROUP BY b.prestamoid
+    ), t AS (
+      SELECT d.sucursalid, interno.ftasaivasucursal(d.sucursalid) AS tasa
+        FROM (SELECT DISTINCT s.sucursalid FROM s WHERE s.aplicaiva) d
     )
-    SELECT p.prestamoid, s.pc, p.monto - s.pc, coalesce(s.cv, 0), coalesce(s.iv, 0), coalesce(s.vv, 0), s.mor,
-           CASE WHEN pr.aplicaiva THEN round(s.mor * interno.ftasaivasucursal(p.sucursalid) / 100, 2) ELSE 0 END,
-           s.dev, s.nv, coalesce(s.ult, 0), coalesce($1 - s.primera, 0), s.primera, s.ca, s.ia, s.va, u.f,
-           p.estatus = 4 OR coalesce($1 - s.primera, 0) > pr.diastraspaso
-      FROM s JOIN %1$I.prestamo p ON p.prestamoid = s.prestamoid
-      JOIN public.productoa pr ON pr.clave = p.producto
-      LEFT JOIN u ON u.prestamoid = p.prestamoid$q$, p_esquema)
+    SELECT s.prestamoid, s.pc, s.monto - s.pc, coalesce(s.cv, 0), coalesce(s.iv, 0), coalesce(s.vv, 0), s.mor,
+           CASE WHEN s.aplicaiva THEN round(s.mor * t.tasa / 100, 2) ELSE 0 END,
+           s.dev, s.nv, coalesce(s.ult, 0), coalesce($1 - s.primera, 0), s.primera, s.ca, s.ia, s.va, s.u,
+           s.estatus = 4 OR coalesce($1 - s.primera, 0) > s.diastraspaso
+      FROM s LEFT JOIN t ON t.sucursalid = s.sucursalid$q$, p_esquema)
   USING p_fecha;
 END;
 $$;
