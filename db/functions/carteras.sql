@@ -11,16 +11,20 @@
 
 CREATE OR REPLACE FUNCTION interno.fconsultaposicion() RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
-  -- The query of the instalments of the loans of a branch schema (%1$I) disbursed by a date ($1),
-  -- with what had been paid of each at that date and the default interest each had accrued by
-  -- then: the payments' principal, interest, IVA and default interest go to the oldest
-  -- instalments first. Default interest is the cash desk's rule with the date for today: what was
-  -- kept at a settlement made by then, plus the interest on the principal still unpaid from the
-  -- due date (or that settlement) to the date. One pass: the payments summed once per loan, the
-  -- schedule sorted once, and each row carries its loan's figures (amount, status, branch,
-  -- product rules, last payment) so that the loan's position needs no second read. OFFSET 0
-  -- keeps each step a step of its own: the amounts paid of an instalment are worked out once per
-  -- row instead of again in every expression that uses them.
+  -- The common steps (a WITH list, for the caller to go on with its own steps and SELECT) of the
+  -- position of the loans of a branch schema (%1$I) disbursed by a date ($1):
+  --   p   the loans, with what their product says of default interest and the overdue transfer;
+  --   pg  per loan, the payments in force dated up to the date (a payment of a cancelled folio
+  --       never counts): principal, interest, IVA and default interest paid, and the last date;
+  --   m   the loans' instalments with what had been paid of each at the date (the payments go to
+  --       the oldest instalments first) and the default interest each had accrued by then, by
+  --       the cash desk's rule with the date for today: what was kept at a settlement made by
+  --       then, plus the interest on the principal still unpaid from the due date (or that
+  --       settlement) to the date.
+  -- One pass: the payments are summed once per loan and the schedule alone is sorted once; the
+  -- loan's figures join it afterwards. OFFSET 0 keeps each step a step of its own: the amounts
+  -- paid of an instalment are worked out once per row instead of again in every expression that
+  -- uses them.
   SELECT $q$
     WITH p AS (
       SELECT p.prestamoid, p.monto, p.estatus, p.sucursalid, p.tasamoratoria, pr.diastraspaso, pr.aplicaiva,
@@ -37,7 +41,6 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
          AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
        GROUP BY b.prestamoid
     ), a AS (
-      -- The schedule alone is sorted; the loan's figures join it afterwards.
       SELECT a.prestamoid, a.noamortizacion, a.fecha, a.capital, a.interesnormal, a.iva, a.interesmoratorio,
              a.fechamoratorio,
              sum(a.capital) OVER w - a.capital AS cantes, sum(a.interesnormal) OVER w - a.interesnormal AS iantes,
@@ -50,20 +53,20 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
        WHERE a.prestamoid IN (SELECT p.prestamoid FROM p)
       WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)
     ), b AS (
-      SELECT a.*, p.tasamoratoria, p.basedias, p.monto, p.estatus, p.sucursalid, p.diastraspaso, p.aplicaiva,
-             pg.u AS ultimopago, coalesce(pg.m, 0) AS pm,
+      SELECT a.*, p.tasamoratoria, p.basedias, coalesce(pg.m, 0) AS pm,
              least(a.capital, greatest(0, coalesce(pg.c, 0) - a.cantes)) AS xc,
              least(a.interesnormal, greatest(0, coalesce(pg.i, 0) - a.iantes)) AS xi,
              least(a.iva, greatest(0, coalesce(pg.v, 0) - a.vantes)) AS xv
         FROM a JOIN p ON p.prestamoid = a.prestamoid LEFT JOIN pg ON pg.prestamoid = a.prestamoid
       OFFSET 0
-    )
-    SELECT b.*,
-           CASE WHEN b.fechamoratorio <= $1 THEN b.interesmoratorio ELSE 0 END
-           + interno.fmoratorio(b.capital - b.xc, b.tasamoratoria,
-                                CASE WHEN b.fechamoratorio <= $1 THEN greatest(b.fecha, b.fechamoratorio)
-                                     ELSE b.fecha END, $1, b.basedias) AS mor
-      FROM b OFFSET 0$q$::text;
+    ), m AS (
+      SELECT b.*,
+             CASE WHEN b.fechamoratorio <= $1 THEN b.interesmoratorio ELSE 0 END
+             + interno.fmoratorio(b.capital - b.xc, b.tasamoratoria,
+                                  CASE WHEN b.fechamoratorio <= $1 THEN greatest(b.fecha, b.fechamoratorio)
+                                       ELSE b.fecha END, $1, b.basedias) AS mor
+        FROM b OFFSET 0
+    )$q$::text;
 $f$;
 
 CREATE OR REPLACE FUNCTION interno.fposicionamortizaciones(p_esquema text, p_fecha date)
@@ -75,11 +78,11 @@ BEGIN
   -- The instalments of the loans of a branch schema disbursed by a date, with what had been paid
   -- of each at that date and the default interest each had accrued by then
   -- (interno.fconsultaposicion); the default interest paid goes to the oldest instalments first.
-  RETURN QUERY EXECUTE format($q$
-    SELECT x.prestamoid, x.noamortizacion, x.fecha, x.capital, x.interesnormal, x.iva, x.xc, x.xi, x.xv, x.mor,
-           least(x.mor, greatest(0, x.pm - (sum(x.mor) OVER w - x.mor))), x.fechaanterior
-      FROM ($q$ || interno.fconsultaposicion() || $q$) x
-    WINDOW w AS (PARTITION BY x.prestamoid ORDER BY x.noamortizacion)$q$, p_esquema)
+  RETURN QUERY EXECUTE format(interno.fconsultaposicion() || $q$
+    SELECT m.prestamoid, m.noamortizacion, m.fecha, m.capital, m.interesnormal, m.iva, m.xc, m.xi, m.xv, m.mor,
+           least(m.mor, greatest(0, m.pm - (sum(m.mor) OVER w - m.mor))), m.fechaanterior
+      FROM m
+    WINDOW w AS (PARTITION BY m.prestamoid ORDER BY m.noamortizacion)$q$, p_esquema)
   USING p_fecha;
 END;
 $$;
@@ -98,22 +101,19 @@ BEGIN
   -- running instalment's share of its days), the running instalment's amounts (the first one not
   -- yet due, else the last) and whether the loan was in the overdue portfolio: status "VENCIDO" or
   -- more days past due than its product allows before the transfer.
-  -- The instalments' rows (interno.fconsultaposicion) come sorted by loan and are summed as they
-  -- come. The default interest paid, applied oldest instalment first, covers the accrued default
-  -- interest up to what was paid (both are never negative), so the unpaid rest is the accrued sum
-  -- less the paid sum, capped at zero. The branch's IVA rate is read once per branch.
-  RETURN QUERY EXECUTE format($q$
-    WITH x AS (
-      SELECT x.*, x.fecha < $1 AND (x.xc < x.capital OR x.xi < x.interesnormal) AS atrasada
-        FROM ($q$ || interno.fconsultaposicion() || $q$) x OFFSET 0
+  -- The instalments' rows (interno.fconsultaposicion) are summed per loan and the loan's own
+  -- figures joined to the sums. The default interest paid, applied oldest instalment first,
+  -- covers the accrued default interest up to what was paid (neither is ever negative), so the
+  -- unpaid rest is the accrued sum less the paid sum, down to zero. The branch's IVA rate is read
+  -- once per branch.
+  RETURN QUERY EXECUTE format(interno.fconsultaposicion() || $q$, x AS (
+      SELECT m.*, m.fecha < $1 AND (m.xc < m.capital OR m.xi < m.interesnormal) AS atrasada FROM m OFFSET 0
     ), s AS (
-      SELECT x.prestamoid, min(x.monto) AS monto, min(x.estatus) AS estatus, min(x.sucursalid) AS sucursalid,
-             min(x.diastraspaso) AS diastraspaso, bool_or(x.aplicaiva) AS aplicaiva, max(x.ultimopago) AS u,
-             sum(x.xc) AS pc,
+      SELECT x.prestamoid, sum(x.xc) AS pc,
              sum(x.capital - x.xc) FILTER (WHERE x.atrasada) AS cv,
              sum(x.interesnormal - x.xi) FILTER (WHERE x.atrasada) AS iv,
              sum(x.iva - x.xv) FILTER (WHERE x.atrasada) AS vv,
-             sum(x.mor) - least(sum(x.mor), min(x.pm)) AS mor,
+             sum(x.mor) AS mor,
              sum(CASE WHEN x.fecha < $1 THEN x.interesnormal - x.xi
                       WHEN x.fechaanterior < $1 AND x.fecha > x.fechaanterior
                       THEN greatest(0, round(x.interesnormal * ($1 - x.fechaanterior) / (x.fecha - x.fechaanterior), 2)
@@ -129,13 +129,18 @@ BEGIN
         FROM x GROUP BY x.prestamoid
     ), t AS (
       SELECT d.sucursalid, interno.ftasaivasucursal(d.sucursalid) AS tasa
-        FROM (SELECT DISTINCT s.sucursalid FROM s WHERE s.aplicaiva) d
+        FROM (SELECT DISTINCT p.sucursalid FROM p WHERE p.aplicaiva) d
+    ), y AS (
+      SELECT s.*, s.mor - least(s.mor, coalesce(pg.m, 0)) AS pendiente, pg.u, p.monto, p.estatus, p.diastraspaso,
+             p.aplicaiva, t.tasa
+        FROM s JOIN p ON p.prestamoid = s.prestamoid LEFT JOIN pg ON pg.prestamoid = s.prestamoid
+        LEFT JOIN t ON t.sucursalid = p.sucursalid
     )
-    SELECT s.prestamoid, s.pc, s.monto - s.pc, coalesce(s.cv, 0), coalesce(s.iv, 0), coalesce(s.vv, 0), s.mor,
-           CASE WHEN s.aplicaiva THEN round(s.mor * t.tasa / 100, 2) ELSE 0 END,
-           s.dev, s.nv, coalesce(s.ult, 0), coalesce($1 - s.primera, 0), s.primera, s.ca, s.ia, s.va, s.u,
-           s.estatus = 4 OR coalesce($1 - s.primera, 0) > s.diastraspaso
-      FROM s LEFT JOIN t ON t.sucursalid = s.sucursalid$q$, p_esquema)
+    SELECT y.prestamoid, y.pc, y.monto - y.pc, coalesce(y.cv, 0), coalesce(y.iv, 0), coalesce(y.vv, 0), y.pendiente,
+           CASE WHEN y.aplicaiva THEN round(y.pendiente * y.tasa / 100, 2) ELSE 0 END,
+           y.dev, y.nv, coalesce(y.ult, 0), coalesce($1 - y.primera, 0), y.primera, y.ca, y.ia, y.va, y.u,
+           y.estatus = 4 OR coalesce($1 - y.primera, 0) > y.diastraspaso
+      FROM y$q$, p_esquema)
   USING p_fecha;
 END;
 $$;
@@ -368,8 +373,10 @@ $$;
 -- Loan analytic file of an accounting period.
 
 CREATE OR REPLACE FUNCTION interno.fmontotexto(p_importe numeric) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql STABLE AS $$
   -- An amount as the report files carry it: two decimals, decimal point, no thousands separator.
+  -- Stable as to_char is, so that a report's query takes the expression in instead of calling it
+  -- once per field and row.
   SELECT to_char(coalesce(p_importe, 0), 'FM999999999990.00');
 $$;
 
@@ -438,13 +445,13 @@ BEGIN
       LEFT JOIN (SELECT btrim(z.cuenta) AS cuenta, abs(sum(z.final)) AS final
                    FROM %1$I.saldo z JOIN %1$I.periodo o ON o.id = z.periodo
                   WHERE o.ejercicio = $2 AND o.periodo = $3 GROUP BY 1) rs ON rs.cuenta = pr.ctaactivoreserva
-      LEFT JOIN LATERAL (
-        SELECT sum(g.valorcomercial) FILTER (WHERE g.tipo IN (2, 4, 5, 6)) AS liquida,
+      LEFT JOIN (
+        SELECT g.prestamoid, sum(g.valorcomercial) FILTER (WHERE g.tipo IN (2, 4, 5, 6)) AS liquida,
                sum(g.valorcomercial) FILTER (WHERE g.tipo = 8) AS hipotecaria,
                sum(g.valorcomercial) FILTER (WHERE g.tipo = 7) AS otras,
                max(g.fechaavaluo) FILTER (WHERE g.tipo IN (7, 8)) AS valuacion,
                min(g.gradoprelacion) FILTER (WHERE g.tipo = 8) AS prelacion
-          FROM %1$I.garantia g WHERE g.prestamoid = p.prestamoid AND g.estatus = 0) gl ON true
+          FROM %1$I.garantia g WHERE g.estatus = 0 GROUP BY g.prestamoid) gl ON gl.prestamoid = p.prestamoid
       LEFT JOIN LATERAL (
         SELECT (array_agg(b.fecha ORDER BY b.fecha DESC, b.abonoid DESC) FILTER (WHERE b.capital > 0))[1] AS fechacapital,
                (array_agg(b.capital ORDER BY b.fecha DESC, b.abonoid DESC) FILTER (WHERE b.capital > 0))[1] AS capital,
