@@ -591,9 +591,15 @@ BEGIN
       LEFT JOIN %1$I.municipio me ON me.municipioid = em.municipioid
       LEFT JOIN public.estado ee ON ee.estadoid = em.estadoid
       LEFT JOIN (
-        -- The history in one pass for the 12 month-ends: the payments in force summed up to each
-        -- month-end, applied to the instalments oldest first as the position at a date does, give
-        -- each loan's balance, last payment and days past due at each of them.
+        -- The history in one pass for the 12 month-ends: each loan's payments in force summed by
+        -- month, then up to each month-end, give its principal and interest paid by then and its
+        -- last payment. The schedule is read once, as arrays over the instalments in order: the
+        -- principal (interest) due up to each one, and the earliest due date from each one on
+        -- among those with principal (interest). Paid oldest first, the instalments still owing
+        -- principal at a month-end are those with principal from the first whose running
+        -- principal exceeds what was paid (one binary search with width_bucket), and likewise for
+        -- interest; the days past due count from the earliest of them due before the month-end.
+        -- The balance is the amount less what was paid, up to the whole schedule's principal.
         WITH f AS (
           SELECT (date_trunc('month', $1 + 1) - make_interval(months => n) - interval '1 day')::date AS fin
             FROM generate_series(0, 11) n
@@ -601,28 +607,40 @@ BEGIN
           SELECT p.prestamoid, p.monto, coalesce(p.fechadispersion, p.fechaentrega) AS disp
             FROM %1$I.prestamo p
            WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= $1
-        ), pg AS (
-          SELECT f.fin, b.prestamoid, sum(b.capital) AS c, sum(b.interesnormal) AS i, max(b.fecha) AS u
-            FROM %1$I.abono b JOIN f ON b.fecha <= f.fin
+        ), pm AS (
+          SELECT b.prestamoid, (date_trunc('month', b.fecha) + interval '1 month - 1 day')::date AS mes,
+                 sum(b.capital) AS c, sum(b.interesnormal) AS i, max(b.fecha) AS u
+            FROM %1$I.abono b
            WHERE b.estatus = 1 AND b.fecha <= $1
              AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)
-           GROUP BY f.fin, b.prestamoid
-        ), a AS (
-          SELECT a.prestamoid, a.fecha, a.capital, a.interesnormal,
-                 sum(a.capital) OVER w - a.capital AS cantes, sum(a.interesnormal) OVER w - a.interesnormal AS iantes
-            FROM %1$I.amortizacion a JOIN pp ON pp.prestamoid = a.prestamoid
-          WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)
+           GROUP BY 1, 2
+        ), pg AS (
+          SELECT f.fin, pm.prestamoid, sum(pm.c) AS c, sum(pm.i) AS i, max(pm.u) AS u
+            FROM pm JOIN f ON pm.mes <= f.fin
+           GROUP BY f.fin, pm.prestamoid
+        ), ta AS (
+          SELECT a.prestamoid, sum(a.capital) AS total, array_agg(a.cc ORDER BY a.noamortizacion) AS capital,
+                 array_agg(a.ci ORDER BY a.noamortizacion) AS interes,
+                 array_agg(a.dc ORDER BY a.noamortizacion) AS desdec, array_agg(a.di ORDER BY a.noamortizacion) AS desdei
+            FROM (SELECT a.prestamoid, a.noamortizacion, a.capital, sum(a.capital) OVER w AS cc,
+                         sum(a.interesnormal) OVER w AS ci,
+                         min(a.fecha) FILTER (WHERE a.capital > 0) OVER v AS dc,
+                         min(a.fecha) FILTER (WHERE a.interesnormal > 0) OVER v AS di
+                    FROM %1$I.amortizacion a JOIN pp ON pp.prestamoid = a.prestamoid
+                  WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion),
+                         v AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion DESC)) a
+           GROUP BY a.prestamoid
         ), z AS (
-          SELECT f.fin, pp.prestamoid, pp.monto, pg.u, a.fecha, a.capital, a.interesnormal,
-                 least(a.capital, greatest(0, coalesce(pg.c, 0) - a.cantes)) AS xc,
-                 least(a.interesnormal, greatest(0, coalesce(pg.i, 0) - a.iantes)) AS xi
-            FROM f JOIN pp ON pp.disp <= f.fin JOIN a ON a.prestamoid = pp.prestamoid
+          SELECT f.fin, pp.prestamoid, pp.monto, ta.total, pg.u,
+                 ta.desdec[width_bucket(coalesce(pg.c, 0), ta.capital) + 1] AS dc,
+                 ta.desdei[width_bucket(coalesce(pg.i, 0), ta.interes) + 1] AS di, coalesce(pg.c, 0) AS c
+            FROM f JOIN pp ON pp.disp <= f.fin JOIN ta ON ta.prestamoid = pp.prestamoid
             LEFT JOIN pg ON pg.fin = f.fin AND pg.prestamoid = pp.prestamoid
         ), y AS (
-          SELECT z.fin, z.prestamoid, z.monto - sum(z.xc) AS saldo, max(z.u) AS u,
-                 coalesce(z.fin - min(z.fecha) FILTER (WHERE z.fecha < z.fin AND (z.xc < z.capital
-                                                                                  OR z.xi < z.interesnormal)), 0) AS dias
-            FROM z GROUP BY z.fin, z.prestamoid, z.monto
+          SELECT z.fin, z.prestamoid, z.monto - least(z.total, z.c) AS saldo, z.u,
+                 coalesce(z.fin - least(CASE WHEN z.dc < z.fin THEN z.dc END,
+                                        CASE WHEN z.di < z.fin THEN z.di END), 0) AS dias
+            FROM z
         )
         SELECT y.prestamoid,
                string_agg((SELECT b.clavepago FROM public.bandamora b WHERE b.diasdesde <= y.dias
