@@ -591,7 +591,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.rriesgocomun(p_sucursal integer, p_fechaini text, p_fechafin text)
 RETURNS TABLE (clave text, nombre text, monto text)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_hasta date := interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD');
   v_sql text;
