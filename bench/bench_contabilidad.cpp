@@ -7,6 +7,7 @@
 // voucher's "poliza.pdf" as the list dialog fills and prints them, beside the functions they read.
 #include <libpq-fe.h>
 
+#include <wx/grid.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
 
