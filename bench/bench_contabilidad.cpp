@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 
 #include <wx/grid.h>
+#include <wx/log.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
 
@@ -165,6 +166,9 @@ void medirDialogos(bench::Directo& a, const Rama& r, std::vector<bench::Fila>& f
     const std::string mes = a.valor("SELECT q.periodo FROM " + r.esquema + ".poliza z JOIN " + r.esquema +
                                     ".periodo q ON q.id = z.periodo WHERE z.id = " + id);
     bench::preparaDialogos("bench_contabilidad", r.id, "GRANDE");
+    // The printout removes the previous "poliza.pdf" first; where there is none the toolkit logs
+    // it, and its log would wait in a message box when the benchmark ends.
+    wxLogNull sinRegistro;
 
     dlgPolizas dlg(nullptr);
     dlg.sucursal->SetValue("GRANDE");
