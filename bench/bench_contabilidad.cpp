@@ -156,15 +156,16 @@ bench::Fila medirPoliza(bench::Directo& a, const Rama& r) {
                            [&] { a.run("SELECT * FROM " + r.esquema + ".poliza WHERE id = " + id); }, 20, 9, 3.0);
 }
 
-// The voucher list of the biggest voucher's month as its dialog fills it, and that voucher's
+// The voucher list of the closed month as its dialog fills it, and that month's biggest voucher's
 // "poliza.pdf" printed from the list's row (in a folder of their own, never opened), each beside the
 // functions it reads.
 void medirDialogos(bench::Directo& a, const Rama& r, std::vector<bench::Fila>& filas) {
-    const std::string id = a.valor("SELECT poliza FROM " + r.esquema + ".movipoliza GROUP BY poliza ORDER BY count(*) DESC, poliza LIMIT 1");
-    const std::string anio = a.valor("SELECT q.ejercicio FROM " + r.esquema + ".poliza z JOIN " + r.esquema +
-                                     ".periodo q ON q.id = z.periodo WHERE z.id = " + id);
-    const std::string mes = a.valor("SELECT q.periodo FROM " + r.esquema + ".poliza z JOIN " + r.esquema +
-                                    ".periodo q ON q.id = z.periodo WHERE z.id = " + id);
+    const std::string anio = std::to_string(kAnioCerrado), mes = std::to_string(kMesCerrado);
+    const std::string id = a.valor("SELECT m.poliza FROM " + r.esquema + ".movipoliza m JOIN " + r.esquema +
+                                   ".periodo q ON q.id = m.periodo WHERE q.sucursal = " + std::to_string(r.id) +
+                                   " AND q.ejercicio = " + anio + " AND q.periodo = " + mes +
+                                   " GROUP BY m.poliza ORDER BY count(*) DESC, m.poliza LIMIT 1");
+    if (id.empty()) throw std::runtime_error("el mes " + mes + "/" + anio + " no tiene pólizas");
     bench::preparaDialogos("bench_contabilidad", r.id, "GRANDE");
     // The printout removes the previous "poliza.pdf" first; where there is none the toolkit logs
     // it, and its log would wait in a message box when the benchmark ends.
@@ -174,7 +175,8 @@ void medirDialogos(bench::Directo& a, const Rama& r, std::vector<bench::Fila>& f
     dlg.sucursal->SetValue("GRANDE");
     dlg.ejercicio->SetValue(anio);
     dlg.periodo->SetValue(mes);
-    const std::string lista = sqlf("select * from spolizas(%i,%s,%s,'','');", r.id, anio.c_str(), mes.c_str());
+    dlg.tipo->SetSelection(dlg.tipo->FindString("<TODAS>"));
+    const std::string lista = sqlf("select * from spolizas(%i,%s,%s,'','<');", r.id, anio.c_str(), mes.c_str());
     filas.push_back(bench::comparar("llenado de la lista de pólizas de " + mes + "/" + anio + " vs spolizas",
                                     [&] { dlg.LlenaGrid(); }, [&] { llamar(lista); }, 1, 7, 2.0));
     filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " pólizas";
