@@ -5,8 +5,6 @@
 // Then the balances' grid and PDF as the dialog fills and writes them beside the bare call, and
 // the bureau file as the dialog writes it beside one buffered write of the same bytes.
 // Reads only: GRANDE is left as found.
-#include <unistd.h>
-
 #include <wx/datectrl.h>
 #include <wx/odcombo.h>
 
@@ -18,8 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Archivos.h"
-#include "Caches.h"
+#include "Dialogos.h"
 #include "Directo.h"
 #include "Medicion.h"
 #include "Pantalla.h"
@@ -110,16 +107,7 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     filas.back().nota = std::to_string(a.run(recuperacion)) + " abonos";
 
     // The dialogs, in a folder of their own (the files are written, never opened).
-    char plantilla[] = "/tmp/bench_carteras.XXXXXX";
-    const char* carpeta = mkdtemp(plantilla);
-    if (carpeta == nullptr || chdir(carpeta) != 0) throw std::runtime_error("no se pudo crear la carpeta de los archivos");
-    setAbridorArchivos([](const wxString&) { return true; });
-    gSucursalID = sucursal;
-    gNombreSucursal = "GRANDE";
-    Sucursal grande;
-    grande.id = sucursal;
-    grande.nombre = "GRANDE";
-    gMapSucursales = {{sucursal, grande}};
+    bench::preparaDialogos("bench_carteras", sucursal, "GRANDE");
     wxDateTime corte;
     corte.ParseISODate(dia);
     wxCommandEvent herramienta;

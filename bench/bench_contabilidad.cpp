@@ -3,8 +3,14 @@
 // account, each beside a plain "SELECT cuenta, sum(...) ... GROUP BY cuenta" over every line up to
 // that period, in the same run. Each close is undone by reopening the period, which drops what the
 // close kept. The fiscal years 2023 and 2024 come closed from bench/gen; closing 2025 and a balance
-// transfer are timed in transactions rolled back.
+// transfer are timed in transactions rolled back. Then the voucher list's grid and the biggest
+// voucher's "poliza.pdf" as the list dialog fills and prints them, beside the functions they read.
 #include <libpq-fe.h>
+
+#include <wx/grid.h>
+#include <wx/log.h>
+#include <wx/odcombo.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,10 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "Dialogos.h"
 #include "Directo.h"
+#include "ImpresionPoliza.h"
 #include "Medicion.h"
+#include "Pantalla.h"
 #include "Sesion.h"
 #include "Valores.h"
+#include "dlgPolizas.h"
 
 namespace {
 
@@ -146,9 +156,48 @@ bench::Fila medirPoliza(bench::Directo& a, const Rama& r) {
                            [&] { a.run("SELECT * FROM " + r.esquema + ".poliza WHERE id = " + id); }, 20, 9, 3.0);
 }
 
+// The voucher list of the closed month as its dialog fills it, and that month's biggest voucher's
+// "poliza.pdf" printed from the list's row (in a folder of their own, never opened), each beside the
+// functions it reads.
+void medirDialogos(bench::Directo& a, const Rama& r, std::vector<bench::Fila>& filas) {
+    const std::string anio = std::to_string(kAnioCerrado), mes = std::to_string(kMesCerrado);
+    const std::string id = a.valor("SELECT m.poliza FROM " + r.esquema + ".movipoliza m JOIN " + r.esquema +
+                                   ".periodo q ON q.id = m.periodo WHERE q.sucursal = " + std::to_string(r.id) +
+                                   " AND q.ejercicio = " + anio + " AND q.periodo = " + mes +
+                                   " GROUP BY m.poliza ORDER BY count(*) DESC, m.poliza LIMIT 1");
+    if (id.empty()) throw std::runtime_error("el mes " + mes + "/" + anio + " no tiene pólizas");
+    bench::preparaDialogos("bench_contabilidad", r.id, "GRANDE");
+    // The printout removes the previous "poliza.pdf" first; where there is none the toolkit logs
+    // it, and its log would wait in a message box when the benchmark ends.
+    wxLogNull sinRegistro;
+
+    dlgPolizas dlg(nullptr);
+    dlg.sucursal->SetValue("GRANDE");
+    dlg.ejercicio->SetValue(anio);
+    dlg.periodo->SetValue(mes);
+    dlg.tipo->SetSelection(dlg.tipo->FindString("<TODAS>"));
+    const std::string lista = sqlf("select * from spolizas(%i,%s,%s,'','<');", r.id, anio.c_str(), mes.c_str());
+    filas.push_back(bench::comparar("llenado de la lista de pólizas de " + mes + "/" + anio + " vs spolizas",
+                                    [&] { dlg.LlenaGrid(); }, [&] { llamar(lista); }, 1, 7, 2.0));
+    filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " pólizas";
+    int fila = -1;
+    for (int i = 0; i < dlg.grid->GetNumberRows() && fila < 0; ++i)
+        if (dlg.grid->GetCellValue(i, 0) == wxString(id)) fila = i;
+    if (fila < 0) throw std::runtime_error("la póliza " + id + " no está en la lista de su mes");
+    filas.push_back(bench::comparar("poliza.pdf de la póliza " + id + " vs spoliza y smovipoliza",
+                                    [&] { imprimePoliza(&dlg, dlg.grid, fila, VariantePoliza::Lista); },
+                                    [&] {
+                                        llamar("select * from spoliza(" + id + ");");
+                                        llamar("select * from smovipoliza(" + id + ");");
+                                    }, 1, 7, 2.0));
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::Pantalla pantalla(argc, argv, "bench_contabilidad");
+    if (!pantalla.ok()) return 1;
+
     std::vector<bench::Fila> filas;
     try {
         bench::Directo a;
@@ -183,6 +232,7 @@ int main() {
         filas.push_back(medirTraspaso(a, r));
         filas.push_back(medirListaPolizas(a, r));
         filas.push_back(medirPoliza(a, r));
+        medirDialogos(a, r, filas);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_contabilidad: %s\n", e.what());
         return 1;

@@ -2,7 +2,11 @@
 // report function over the window's last month (November 2026) beside plain SQL over the same
 // rows, the month's cash operations joined to their clients and summed per client; the common-risk
 // report beside plain SQL summing the outstanding principal per borrower and guarantor; and the
-// unusual-operations layout file beside the function that gives its rows.
+// unusual-operations layout file beside the function that gives its rows; then the unusual
+// operations' dialog: its PDF and CSV of the month beside the bare call.
+#include <wx/datectrl.h>
+#include <wx/odcombo.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +15,11 @@
 #include <vector>
 
 #include "Archivos.h"
+#include "Dialogos.h"
 #include "Directo.h"
 #include "Medicion.h"
+#include "Pantalla.h"
+#include "ReporteOperaciones.h"
 #include "Sesion.h"
 #include "Valores.h"
 
@@ -45,9 +52,35 @@ std::string saldoPorAcreditadoYAval(const std::string& e) {
            "SELECT v.clienteid, s.saldo FROM " + e + ".aval v JOIN s ON s.prestamoid = v.prestamoid) x GROUP BY x.cliente";
 }
 
+// The unusual operations' dialog over the month for GRANDE: its PDF and CSV (written in a folder of
+// their own, never opened) beside the call that gives their rows.
+void medirDialogo(int sucursal, const std::string& ropi, std::vector<bench::Fila>& filas) {
+    bench::preparaDialogos("bench_pld", sucursal, "GRANDE");
+    wxDateTime desde, hasta;
+    desde.ParseISODate("2026-11-01");
+    hasta.ParseISODate("2026-11-30");
+    wxCommandEvent herramienta;
+    dlgROPI dlg(nullptr);
+    dlg.sucursal->SetValue("GRANDE");
+    dlg.desde->SetValue(desde);
+    dlg.hasta->SetValue(hasta);
+    dlg.FillGrid();
+    if (dlg.grid->GetNumberRows() == 0) throw std::runtime_error("el diálogo de operaciones inusuales quedó vacío");
+    const std::string renglones = std::to_string(dlg.grid->GetNumberRows()) + " renglones";
+    filas.push_back(bench::comparar("PDF de ropi de un mes vs ropi", [&] { dlg.OnPDF(herramienta); },
+                                    [&] { llamar(ropi); }, 1, 5, 2.0));
+    filas.back().nota = renglones;
+    filas.push_back(bench::comparar("CSV de ropi de un mes vs ropi", [&] { dlg.OnCSV(herramienta); },
+                                    [&] { llamar(ropi); }, 1, 7, 2.0));
+    filas.back().nota = renglones;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::Pantalla pantalla(argc, argv, "bench_pld");
+    if (!pantalla.ok()) return 1;
+
     std::vector<bench::Fila> filas;
     try {
         bench::Directo a;
@@ -83,6 +116,7 @@ int main() {
         gResultado.clear();
         filas.push_back(bench::comparar(sqlf("ropi.003, %zu renglones", reporte.size()),
                                         [&] { escribirLayout("ropi.003", reporte, 41); }, [&] { llamar(ropi); }, 1, 7, 2.0));
+        medirDialogo(id, ropi, filas);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_pld: %s\n", e.what());
         return 1;

@@ -9,6 +9,66 @@
 ------------------------------------------------------------------------------------------------
 -- Position at a date.
 
+CREATE OR REPLACE FUNCTION interno.fconsultaposicion() RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  -- The common steps (a WITH list, for the caller to go on with its own steps and SELECT) of the
+  -- position of the loans of a branch schema (%1$I) disbursed by a date ($1):
+  --   p   the loans, with what their product says of default interest and the overdue transfer;
+  --   pg  per loan, the payments in force dated up to the date (a payment of a cancelled folio
+  --       never counts): principal, interest, IVA and default interest paid, and the last date;
+  --   m   the loans' instalments with what had been paid of each at the date (the payments go to
+  --       the oldest instalments first) and the default interest each had accrued by then, by
+  --       the cash desk's rule with the date for today: what was kept at a settlement made by
+  --       then, plus the interest on the principal still unpaid from the due date (or that
+  --       settlement) to the date.
+  -- One pass: the payments are summed once per loan and the schedule alone is sorted once; the
+  -- loan's figures join it afterwards. OFFSET 0 keeps each step a step of its own: the amounts
+  -- paid of an instalment are worked out once per row instead of again in every expression that
+  -- uses them.
+  SELECT $q$
+    WITH p AS (
+      SELECT p.prestamoid, p.monto, p.estatus, p.sucursalid, p.tasamoratoria, pr.diastraspaso, pr.aplicaiva,
+             -- Days of the year of the product's default-interest formula: 360 or 365, else 360.
+             coalesce(fm.valor1::integer, 360) AS basedias
+        FROM %1$I.prestamo p JOIN public.productoa pr ON pr.clave = p.producto
+        LEFT JOIN public.formula fm ON fm.formulaid = pr.formulamoratorio AND fm.valor1 IN (360, 365)
+       WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= $1
+    ), pg AS (
+      SELECT b.prestamoid, sum(b.capital) AS c, sum(b.interesnormal) AS i, sum(b.iva) AS v,
+             sum(b.interesmoratorio) AS m, max(b.fecha) AS u
+        FROM %1$I.abono b
+       WHERE b.estatus = 1 AND b.fecha <= $1
+         AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
+       GROUP BY b.prestamoid
+    ), a AS (
+      SELECT a.prestamoid, a.noamortizacion, a.fecha, a.capital, a.interesnormal, a.iva, a.interesmoratorio,
+             a.fechamoratorio,
+             sum(a.capital) OVER w - a.capital AS cantes, sum(a.interesnormal) OVER w - a.interesnormal AS iantes,
+             sum(a.iva) OVER w - a.iva AS vantes, coalesce(lag(a.fecha) OVER w, a.fecha) AS fechaanterior,
+             -- The loan's running instalment is the first one not yet due (the first whose count
+             -- of those is 1), else the last.
+             a.fecha >= $1 AND count(*) FILTER (WHERE a.fecha >= $1) OVER w = 1 AS primerapendiente,
+             lead(a.noamortizacion) OVER w IS NULL AS ultima
+        FROM %1$I.amortizacion a
+       WHERE a.prestamoid IN (SELECT p.prestamoid FROM p)
+      WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)
+    ), b AS (
+      SELECT a.*, p.tasamoratoria, p.basedias, coalesce(pg.m, 0) AS pm,
+             least(a.capital, greatest(0, coalesce(pg.c, 0) - a.cantes)) AS xc,
+             least(a.interesnormal, greatest(0, coalesce(pg.i, 0) - a.iantes)) AS xi,
+             least(a.iva, greatest(0, coalesce(pg.v, 0) - a.vantes)) AS xv
+        FROM a JOIN p ON p.prestamoid = a.prestamoid LEFT JOIN pg ON pg.prestamoid = a.prestamoid
+      OFFSET 0
+    ), m AS (
+      SELECT b.*,
+             CASE WHEN b.fechamoratorio <= $1 THEN b.interesmoratorio ELSE 0 END
+             + interno.fmoratorio(b.capital - b.xc, b.tasamoratoria,
+                                  CASE WHEN b.fechamoratorio <= $1 THEN greatest(b.fecha, b.fechamoratorio)
+                                       ELSE b.fecha END, $1, b.basedias) AS mor
+        FROM b OFFSET 0
+    )$q$::text;
+$f$;
+
 CREATE OR REPLACE FUNCTION interno.fposicionamortizaciones(p_esquema text, p_fecha date)
 RETURNS TABLE (prestamoid integer, noamortizacion integer, fecha date, capital numeric, interesnormal numeric,
                iva numeric, pagocapital numeric, pagointeres numeric, pagoiva numeric, moratorio numeric,
@@ -16,46 +76,11 @@ RETURNS TABLE (prestamoid integer, noamortizacion integer, fecha date, capital n
 LANGUAGE plpgsql STABLE SET jit = off AS $$
 BEGIN
   -- The instalments of the loans of a branch schema disbursed by a date, with what had been paid
-  -- of each at that date and the default interest each had accrued by then: the payments' principal,
-  -- interest, IVA and default interest go to the oldest instalments first. Default interest is the
-  -- cash desk's rule with the date for today: what was kept at a settlement made by then, plus the
-  -- interest on the principal still unpaid from the due date (or that settlement) to the date.
-  RETURN QUERY EXECUTE format($q$
-    WITH p AS (
-      SELECT p.prestamoid, p.tasamoratoria, interno.fbasedias(pr.formulamoratorio) AS basedias
-        FROM %1$I.prestamo p JOIN public.productoa pr ON pr.clave = p.producto
-       WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= $1
-    ), pg AS (
-      SELECT b.prestamoid, sum(b.capital) AS c, sum(b.interesnormal) AS i, sum(b.iva) AS v,
-             sum(b.interesmoratorio) AS m
-        FROM %1$I.abono b
-       WHERE b.estatus = 1 AND b.fecha <= $1
-         AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
-       GROUP BY b.prestamoid
-    ), a AS (
-      SELECT a.prestamoid, a.noamortizacion, a.fecha, a.capital, a.interesnormal, a.iva, a.interesmoratorio,
-             a.fechamoratorio, p.tasamoratoria, p.basedias,
-             coalesce(pg.c, 0) AS pc, coalesce(pg.i, 0) AS pi, coalesce(pg.v, 0) AS pv, coalesce(pg.m, 0) AS pm,
-             sum(a.capital) OVER w - a.capital AS cantes, sum(a.interesnormal) OVER w - a.interesnormal AS iantes,
-             sum(a.iva) OVER w - a.iva AS vantes, lag(a.fecha) OVER w AS fechaanterior
-        FROM %1$I.amortizacion a JOIN p ON p.prestamoid = a.prestamoid LEFT JOIN pg ON pg.prestamoid = a.prestamoid
-      WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)
-    ), b AS (
-      SELECT a.*, least(a.capital, greatest(0, a.pc - a.cantes)) AS xc,
-             least(a.interesnormal, greatest(0, a.pi - a.iantes)) AS xi,
-             least(a.iva, greatest(0, a.pv - a.vantes)) AS xv
-        FROM a
-    ), m AS (
-      SELECT b.*,
-             CASE WHEN b.fechamoratorio <= $1 THEN b.interesmoratorio ELSE 0 END
-             + interno.fmoratorio(b.capital - b.xc, b.tasamoratoria,
-                                  CASE WHEN b.fechamoratorio <= $1 THEN greatest(b.fecha, b.fechamoratorio)
-                                       ELSE b.fecha END, $1, b.basedias) AS mor
-        FROM b
-    )
+  -- of each at that date and the default interest each had accrued by then
+  -- (interno.fconsultaposicion); the default interest paid goes to the oldest instalments first.
+  RETURN QUERY EXECUTE format(interno.fconsultaposicion() || $q$
     SELECT m.prestamoid, m.noamortizacion, m.fecha, m.capital, m.interesnormal, m.iva, m.xc, m.xi, m.xv, m.mor,
-           least(m.mor, greatest(0, m.pm - (sum(m.mor) OVER w - m.mor))),
-           coalesce(m.fechaanterior, m.fecha)
+           least(m.mor, greatest(0, m.pm - (sum(m.mor) OVER w - m.mor))), m.fechaanterior
       FROM m
     WINDOW w AS (PARTITION BY m.prestamoid ORDER BY m.noamortizacion)$q$, p_esquema)
   USING p_fecha;
@@ -76,44 +101,46 @@ BEGIN
   -- running instalment's share of its days), the running instalment's amounts (the first one not
   -- yet due, else the last) and whether the loan was in the overdue portfolio: status "VENCIDO" or
   -- more days past due than its product allows before the transfer.
-  RETURN QUERY EXECUTE format($q$
-    WITH x AS (
-      SELECT x.*, x.fecha < $1 AND (x.pagocapital < x.capital OR x.pagointeres < x.interesnormal) AS atrasada,
-             row_number() OVER (PARTITION BY x.prestamoid
-                                ORDER BY (x.fecha >= $1) DESC, CASE WHEN x.fecha >= $1 THEN x.noamortizacion
-                                                                     ELSE -x.noamortizacion END) AS orden
-        FROM interno.fposicionamortizaciones(%1$L, $1) x
+  -- The instalments' rows (interno.fconsultaposicion) are summed per loan and the loan's own
+  -- figures joined to the sums. The default interest paid, applied oldest instalment first,
+  -- covers the accrued default interest up to what was paid (neither is ever negative), so the
+  -- unpaid rest is the accrued sum less the paid sum, down to zero. The branch's IVA rate is read
+  -- once per branch.
+  RETURN QUERY EXECUTE format(interno.fconsultaposicion() || $q$, x AS (
+      SELECT m.*, m.fecha < $1 AND (m.xc < m.capital OR m.xi < m.interesnormal) AS atrasada FROM m OFFSET 0
     ), s AS (
-      SELECT x.prestamoid, sum(x.pagocapital) AS pc,
-             sum(x.capital - x.pagocapital) FILTER (WHERE x.atrasada) AS cv,
-             sum(x.interesnormal - x.pagointeres) FILTER (WHERE x.atrasada) AS iv,
-             sum(x.iva - x.pagoiva) FILTER (WHERE x.atrasada) AS vv,
-             sum(x.moratorio - x.pagomoratorio) AS mor,
-             sum(CASE WHEN x.fecha < $1 THEN x.interesnormal - x.pagointeres
+      SELECT x.prestamoid, sum(x.xc) AS pc,
+             sum(x.capital - x.xc) FILTER (WHERE x.atrasada) AS cv,
+             sum(x.interesnormal - x.xi) FILTER (WHERE x.atrasada) AS iv,
+             sum(x.iva - x.xv) FILTER (WHERE x.atrasada) AS vv,
+             sum(x.mor) AS mor,
+             sum(CASE WHEN x.fecha < $1 THEN x.interesnormal - x.xi
                       WHEN x.fechaanterior < $1 AND x.fecha > x.fechaanterior
                       THEN greatest(0, round(x.interesnormal * ($1 - x.fechaanterior) / (x.fecha - x.fechaanterior), 2)
-                                       - x.pagointeres)
+                                       - x.xi)
                       ELSE 0 END) AS dev,
              count(*) FILTER (WHERE x.atrasada)::integer AS nv,
-             max(x.noamortizacion) FILTER (WHERE x.pagocapital >= x.capital AND x.pagointeres >= x.interesnormal) AS ult,
+             max(x.noamortizacion) FILTER (WHERE x.xc >= x.capital AND x.xi >= x.interesnormal) AS ult,
              min(x.fecha) FILTER (WHERE x.atrasada) AS primera,
-             max(x.capital) FILTER (WHERE x.orden = 1) AS ca, max(x.interesnormal) FILTER (WHERE x.orden = 1) AS ia,
-             max(x.iva) FILTER (WHERE x.orden = 1) AS va
+             coalesce(max(x.capital) FILTER (WHERE x.primerapendiente), max(x.capital) FILTER (WHERE x.ultima)) AS ca,
+             coalesce(max(x.interesnormal) FILTER (WHERE x.primerapendiente),
+                      max(x.interesnormal) FILTER (WHERE x.ultima)) AS ia,
+             coalesce(max(x.iva) FILTER (WHERE x.primerapendiente), max(x.iva) FILTER (WHERE x.ultima)) AS va
         FROM x GROUP BY x.prestamoid
-    ), u AS (
-      SELECT b.prestamoid, max(b.fecha) AS f
-        FROM %1$I.abono b
-       WHERE b.estatus = 1 AND b.fecha <= $1
-         AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
-       GROUP BY b.prestamoid
+    ), t AS (
+      SELECT d.sucursalid, interno.ftasaivasucursal(d.sucursalid) AS tasa
+        FROM (SELECT DISTINCT p.sucursalid FROM p WHERE p.aplicaiva) d
+    ), y AS (
+      SELECT s.*, s.mor - least(s.mor, coalesce(pg.m, 0)) AS pendiente, pg.u, p.monto, p.estatus, p.diastraspaso,
+             p.aplicaiva, t.tasa
+        FROM s JOIN p ON p.prestamoid = s.prestamoid LEFT JOIN pg ON pg.prestamoid = s.prestamoid
+        LEFT JOIN t ON t.sucursalid = p.sucursalid
     )
-    SELECT p.prestamoid, s.pc, p.monto - s.pc, coalesce(s.cv, 0), coalesce(s.iv, 0), coalesce(s.vv, 0), s.mor,
-           CASE WHEN pr.aplicaiva THEN round(s.mor * interno.ftasaivasucursal(p.sucursalid) / 100, 2) ELSE 0 END,
-           s.dev, s.nv, coalesce(s.ult, 0), coalesce($1 - s.primera, 0), s.primera, s.ca, s.ia, s.va, u.f,
-           p.estatus = 4 OR coalesce($1 - s.primera, 0) > pr.diastraspaso
-      FROM s JOIN %1$I.prestamo p ON p.prestamoid = s.prestamoid
-      JOIN public.productoa pr ON pr.clave = p.producto
-      LEFT JOIN u ON u.prestamoid = p.prestamoid$q$, p_esquema)
+    SELECT y.prestamoid, y.pc, y.monto - y.pc, coalesce(y.cv, 0), coalesce(y.iv, 0), coalesce(y.vv, 0), y.pendiente,
+           CASE WHEN y.aplicaiva THEN round(y.pendiente * y.tasa / 100, 2) ELSE 0 END,
+           y.dev, y.nv, coalesce(y.ult, 0), coalesce($1 - y.primera, 0), y.primera, y.ca, y.ia, y.va, y.u,
+           y.estatus = 4 OR coalesce($1 - y.primera, 0) > y.diastraspaso
+      FROM y$q$, p_esquema)
   USING p_fecha;
 END;
 $$;
@@ -346,8 +373,10 @@ $$;
 -- Loan analytic file of an accounting period.
 
 CREATE OR REPLACE FUNCTION interno.fmontotexto(p_importe numeric) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql STABLE AS $$
   -- An amount as the report files carry it: two decimals, decimal point, no thousands separator.
+  -- Stable as to_char is, so that a report's query takes the expression in instead of calling it
+  -- once per field and row.
   SELECT to_char(coalesce(p_importe, 0), 'FM999999999990.00');
 $$;
 
@@ -416,13 +445,13 @@ BEGIN
       LEFT JOIN (SELECT btrim(z.cuenta) AS cuenta, abs(sum(z.final)) AS final
                    FROM %1$I.saldo z JOIN %1$I.periodo o ON o.id = z.periodo
                   WHERE o.ejercicio = $2 AND o.periodo = $3 GROUP BY 1) rs ON rs.cuenta = pr.ctaactivoreserva
-      LEFT JOIN LATERAL (
-        SELECT sum(g.valorcomercial) FILTER (WHERE g.tipo IN (2, 4, 5, 6)) AS liquida,
+      LEFT JOIN (
+        SELECT g.prestamoid, sum(g.valorcomercial) FILTER (WHERE g.tipo IN (2, 4, 5, 6)) AS liquida,
                sum(g.valorcomercial) FILTER (WHERE g.tipo = 8) AS hipotecaria,
                sum(g.valorcomercial) FILTER (WHERE g.tipo = 7) AS otras,
                max(g.fechaavaluo) FILTER (WHERE g.tipo IN (7, 8)) AS valuacion,
                min(g.gradoprelacion) FILTER (WHERE g.tipo = 8) AS prelacion
-          FROM %1$I.garantia g WHERE g.prestamoid = p.prestamoid AND g.estatus = 0) gl ON true
+          FROM %1$I.garantia g WHERE g.estatus = 0 GROUP BY g.prestamoid) gl ON gl.prestamoid = p.prestamoid
       LEFT JOIN LATERAL (
         SELECT (array_agg(b.fecha ORDER BY b.fecha DESC, b.abonoid DESC) FILTER (WHERE b.capital > 0))[1] AS fechacapital,
                (array_agg(b.capital ORDER BY b.fecha DESC, b.abonoid DESC) FILTER (WHERE b.capital > 0))[1] AS capital,
@@ -562,9 +591,15 @@ BEGIN
       LEFT JOIN %1$I.municipio me ON me.municipioid = em.municipioid
       LEFT JOIN public.estado ee ON ee.estadoid = em.estadoid
       LEFT JOIN (
-        -- The history in one pass for the 12 month-ends: the payments in force summed up to each
-        -- month-end, applied to the instalments oldest first as the position at a date does, give
-        -- each loan's balance, last payment and days past due at each of them.
+        -- The history in one pass for the 12 month-ends: each loan's payments in force summed by
+        -- month, then up to each month-end, give its principal and interest paid by then and its
+        -- last payment. The schedule is read once, as arrays over the instalments in order: the
+        -- principal (interest) due up to each one, and the earliest due date from each one on
+        -- among those with principal (interest). Paid oldest first, the instalments still owing
+        -- principal at a month-end are those with principal from the first whose running
+        -- principal exceeds what was paid (one binary search with width_bucket), and likewise for
+        -- interest; the days past due count from the earliest of them due before the month-end.
+        -- The balance is the amount less what was paid, up to the whole schedule's principal.
         WITH f AS (
           SELECT (date_trunc('month', $1 + 1) - make_interval(months => n) - interval '1 day')::date AS fin
             FROM generate_series(0, 11) n
@@ -572,28 +607,40 @@ BEGIN
           SELECT p.prestamoid, p.monto, coalesce(p.fechadispersion, p.fechaentrega) AS disp
             FROM %1$I.prestamo p
            WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= $1
-        ), pg AS (
-          SELECT f.fin, b.prestamoid, sum(b.capital) AS c, sum(b.interesnormal) AS i, max(b.fecha) AS u
-            FROM %1$I.abono b JOIN f ON b.fecha <= f.fin
+        ), pm AS (
+          SELECT b.prestamoid, (date_trunc('month', b.fecha) + interval '1 month - 1 day')::date AS mes,
+                 sum(b.capital) AS c, sum(b.interesnormal) AS i, max(b.fecha) AS u
+            FROM %1$I.abono b
            WHERE b.estatus = 1 AND b.fecha <= $1
              AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)
-           GROUP BY f.fin, b.prestamoid
-        ), a AS (
-          SELECT a.prestamoid, a.fecha, a.capital, a.interesnormal,
-                 sum(a.capital) OVER w - a.capital AS cantes, sum(a.interesnormal) OVER w - a.interesnormal AS iantes
-            FROM %1$I.amortizacion a JOIN pp ON pp.prestamoid = a.prestamoid
-          WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)
+           GROUP BY 1, 2
+        ), pg AS (
+          SELECT f.fin, pm.prestamoid, sum(pm.c) AS c, sum(pm.i) AS i, max(pm.u) AS u
+            FROM pm JOIN f ON pm.mes <= f.fin
+           GROUP BY f.fin, pm.prestamoid
+        ), ta AS (
+          SELECT a.prestamoid, sum(a.capital) AS total, array_agg(a.cc ORDER BY a.noamortizacion) AS capital,
+                 array_agg(a.ci ORDER BY a.noamortizacion) AS interes,
+                 array_agg(a.dc ORDER BY a.noamortizacion) AS desdec, array_agg(a.di ORDER BY a.noamortizacion) AS desdei
+            FROM (SELECT a.prestamoid, a.noamortizacion, a.capital, sum(a.capital) OVER w AS cc,
+                         sum(a.interesnormal) OVER w AS ci,
+                         min(a.fecha) FILTER (WHERE a.capital > 0) OVER v AS dc,
+                         min(a.fecha) FILTER (WHERE a.interesnormal > 0) OVER v AS di
+                    FROM %1$I.amortizacion a JOIN pp ON pp.prestamoid = a.prestamoid
+                  WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion),
+                         v AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion DESC)) a
+           GROUP BY a.prestamoid
         ), z AS (
-          SELECT f.fin, pp.prestamoid, pp.monto, pg.u, a.fecha, a.capital, a.interesnormal,
-                 least(a.capital, greatest(0, coalesce(pg.c, 0) - a.cantes)) AS xc,
-                 least(a.interesnormal, greatest(0, coalesce(pg.i, 0) - a.iantes)) AS xi
-            FROM f JOIN pp ON pp.disp <= f.fin JOIN a ON a.prestamoid = pp.prestamoid
+          SELECT f.fin, pp.prestamoid, pp.monto, ta.total, pg.u,
+                 ta.desdec[width_bucket(coalesce(pg.c, 0), ta.capital) + 1] AS dc,
+                 ta.desdei[width_bucket(coalesce(pg.i, 0), ta.interes) + 1] AS di, coalesce(pg.c, 0) AS c
+            FROM f JOIN pp ON pp.disp <= f.fin JOIN ta ON ta.prestamoid = pp.prestamoid
             LEFT JOIN pg ON pg.fin = f.fin AND pg.prestamoid = pp.prestamoid
         ), y AS (
-          SELECT z.fin, z.prestamoid, z.monto - sum(z.xc) AS saldo, max(z.u) AS u,
-                 coalesce(z.fin - min(z.fecha) FILTER (WHERE z.fecha < z.fin AND (z.xc < z.capital
-                                                                                  OR z.xi < z.interesnormal)), 0) AS dias
-            FROM z GROUP BY z.fin, z.prestamoid, z.monto
+          SELECT z.fin, z.prestamoid, z.monto - least(z.total, z.c) AS saldo, z.u,
+                 coalesce(z.fin - least(CASE WHEN z.dc < z.fin THEN z.dc END,
+                                        CASE WHEN z.di < z.fin THEN z.di END), 0) AS dias
+            FROM z
         )
         SELECT y.prestamoid,
                string_agg((SELECT b.clavepago FROM public.bandamora b WHERE b.diasdesde <= y.dias

@@ -223,26 +223,36 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
   -- and investments (movimiento.efectivo) and of loan payments (abono.total) registered by folios
   -- in force between $1 and $2, one narrow row each: sucursal, operacion (M movement, A payment),
   -- id, folio, serie, fecha, tipooperacion (01 deposit, 02 withdrawal, 03 investment, 08 loan
-  -- payment), clienteid, cuenta and monto. Every prevention reader builds on it.
+  -- payment), clienteid, referencia (the movement's contract, the payment's loan) and monto.
+  -- Every prevention reader builds on it; the account number of the few operations a reader
+  -- shows is looked up at the end (interno.fcuentaoperacionpld), not joined to every operation.
   SELECT $q$
 SELECT b.id AS sucursal, 'M'::text AS operacion, m.movimientoid AS id, m.folio, m.serie::text AS serie,
        m.fecha, CASE m.tipo WHEN 'DE' THEN '01' WHEN 'RE' THEN '02' ELSE '03' END AS tipooperacion,
-       m.clienteid, c.nocontrato::text AS cuenta, m.efectivo AS monto
+       m.clienteid, m.contratoid AS referencia, m.efectivo AS monto
   FROM %1$I.movimiento m
   JOIN %1$I.foliocaja f ON f.folio = m.folio AND f.estatus = 1
-  JOIN %1$I.contrato c ON c.contratoid = m.contratoid
   CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
                                 ORDER BY s.id LIMIT 1), 0) AS id) b
  WHERE m.fecha BETWEEN $1 AND $2 AND m.tipo IN ('DE', 'RE', 'IN') AND m.estatus = 1 AND m.efectivo > 0
 UNION ALL
-SELECT b.id, 'A', a.abonoid, a.folio, a.serie::text, a.fecha, '08', a.clienteid,
-       coalesce(nullif(btrim(p.clave), ''), p.prestamoid::text), a.total
+SELECT b.id, 'A', a.abonoid, a.folio, a.serie::text, a.fecha, '08', a.clienteid, a.prestamoid, a.total
   FROM %1$I.abono a
   JOIN %1$I.foliocaja f ON f.folio = a.folio AND f.estatus = 1
-  JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
   CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
                                 ORDER BY s.id LIMIT 1), 0) AS id) b
  WHERE a.fecha BETWEEN $1 AND $2 AND a.estatus = 1$q$::text;
+$f$;
+
+CREATE OR REPLACE FUNCTION interno.fcuentaoperacionpld(p_fila text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  -- The expression (over branch schema %1$I) of the account number of an operation row p_fila of
+  -- interno.fparteoperacionespld: the contract number of a movement, the key of a loan (its id
+  -- when it has none) of a payment. Both are foreign keys, so every operation has its account.
+  SELECT format($q$CASE %1$s.operacion
+      WHEN 'M' THEN (SELECT c.nocontrato::text FROM %%1$I.contrato c WHERE c.contratoid = %1$s.referencia)
+      ELSE (SELECT coalesce(nullif(btrim(p.clave), ''), p.prestamoid::text) FROM %%1$I.prestamo p
+             WHERE p.prestamoid = %1$s.referencia) END$q$, p_fila);
 $f$;
 
 CREATE OR REPLACE FUNCTION interno.foperacionespld(p_sucursal integer, p_desde date, p_hasta date)
@@ -259,7 +269,8 @@ BEGIN
   -- (abono.total) registered by folios in force in the range, with the client each belongs to.
   -- tipooperacion: 01 deposit, 02 withdrawal, 03 investment, 08 loan payment.
   v_sql := interno.freportesucursales(p_sucursal, $q$
-    SELECT o.sucursal, o.operacion, o.id, o.folio, o.serie, o.fecha, o.tipooperacion, o.clienteid, o.cuenta, o.monto,
+    SELECT o.sucursal, o.operacion, o.id, o.folio, o.serie, o.fecha, o.tipooperacion, o.clienteid,
+           $q$ || interno.fcuentaoperacionpld('o') || $q$, o.monto,
            btrim(k.clave)::text, k.tipopersona, k.nombre::text, k.paterno::text, k.materno::text, k.razonsocial::text,
            k.nombrenormal, upper(btrim(k.rfc))::text, k.curp::text, k.fechanacimiento,
            EXISTS (SELECT 1 FROM public.estado e WHERE e.estadoid = k.estadonacimiento),
@@ -382,27 +393,27 @@ BEGIN
           FROM m
       ), r AS (
         SELECT 1 AS tipo, 'R' AS regla, o.fecha AS deteccion, o.usd AS suma, o.usd, o.enlista, o.sucursal,
-               o.operacion, o.id, o.folio, o.serie, o.fecha, o.tipooperacion, o.clienteid, o.cuenta, o.monto
+               o.operacion, o.id, o.folio, o.serie, o.fecha, o.tipooperacion, o.clienteid, o.referencia, o.monto
           FROM o WHERE o.usd > $4
         UNION ALL
         SELECT 2, 'IF', s.diasuma, s.total, s.usd, s.enlista, s.sucursal, s.operacion, s.id, s.folio, s.serie,
-               s.fecha, s.tipooperacion, s.clienteid, s.cuenta, s.monto
+               s.fecha, s.tipooperacion, s.clienteid, s.referencia, s.monto
           FROM s WHERE s.mayor <= $3
         UNION ALL
         SELECT 2, 'IL', o.fecha, o.usd, o.usd, o.enlista, o.sucursal, o.operacion, o.id, o.folio, o.serie,
-               o.fecha, o.tipooperacion, o.clienteid, o.cuenta, o.monto
+               o.fecha, o.tipooperacion, o.clienteid, o.referencia, o.monto
           FROM o WHERE o.enlista IS NOT NULL
         UNION ALL
         SELECT 3, 'PR', o.fecha, o.usd, o.usd, o.enlista, o.sucursal, o.operacion, o.id, o.folio, o.serie,
-               o.fecha, o.tipooperacion, o.clienteid, o.cuenta, o.monto
+               o.fecha, o.tipooperacion, o.clienteid, o.referencia, o.monto
           FROM o WHERE o.propia
         UNION ALL
         SELECT 3, 'PS', s.diasuma, s.total, s.usd, s.enlista, s.sucursal, s.operacion, s.id, s.folio, s.serie,
-               s.fecha, s.tipooperacion, s.clienteid, s.cuenta, s.monto
+               s.fecha, s.tipooperacion, s.clienteid, s.referencia, s.monto
           FROM s WHERE s.empleado AND NOT s.propia
       )
       SELECT r.tipo, r.regla, r.deteccion, r.suma, r.usd, r.enlista, r.sucursal, r.operacion, r.id, r.folio, r.serie,
-             r.fecha, r.tipooperacion, r.clienteid, r.cuenta, r.monto, k.*
+             r.fecha, r.tipooperacion, r.clienteid, $q$ || interno.fcuentaoperacionpld('r') || $q$, r.monto, k.*
         FROM r
         -- The few operations that meet a rule read their client's file by its key (OFFSET 0 keeps
         -- the lookup per row instead of a pass over the whole file).
@@ -580,7 +591,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.rriesgocomun(p_sucursal integer, p_fechaini text, p_fechafin text)
 RETURNS TABLE (clave text, nombre text, monto text)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_hasta date := interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD');
   v_sql text;

@@ -11,7 +11,7 @@
 -- B and D are members of one group application. The product charges default interest at 36% a
 -- year over 360 days (0.1% a day), no IVA, and moves a loan to the overdue portfolio past 25 days.
 BEGIN;
-SELECT plan(44);
+SELECT plan(45);
 
 SELECT has_function('public', 'rsaldoprestamos', ARRAY['integer', 'text', 'text', 'text', 'integer', 'text', 'text', 'integer']);
 SELECT has_function('public', 'rprestamos', ARRAY['integer', 'text', 'text', 'text', 'text', 'text', 'integer', 'text', 'integer']);
@@ -128,6 +128,16 @@ SELECT is_empty($$
          CASE WHEN p.estatus IN (3, 4) THEN s.interesmoratorio ELSE 0 END
     FROM prestamo p CROSS JOIN LATERAL samortizaciones(p.prestamoid) s WHERE p.producto = 'TCAR'$$,
   'today the position is what the stored instalments show, default interest included');
+SELECT is_empty($$
+  SELECT d.dia, x.prestamoid, x.pagocapital, x.moratorio
+    FROM f CROSS JOIN (VALUES (35), (50), (75), (120)) d(dia)
+   CROSS JOIN LATERAL interno.fposicionprestamos('centro', f.base + d.dia) x
+  EXCEPT
+  SELECT d.dia, a.prestamoid, sum(a.pagocapital), sum(a.moratorio - a.pagomoratorio)
+    FROM f CROSS JOIN (VALUES (35), (50), (75), (120)) d(dia)
+   CROSS JOIN LATERAL interno.fposicionamortizaciones('centro', f.base + d.dia) a
+   GROUP BY d.dia, a.prestamoid$$,
+  'a loan''s principal paid and unpaid default interest are those of its instalments, whatever the date');
 
 -- Loan balances.
 CREATE TEMP TABLE s AS SELECT * FROM rsaldoprestamos(0, '', '', current_date::text, -1, 'TCAR', '', 0);

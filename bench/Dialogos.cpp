@@ -1,0 +1,29 @@
+#include "Dialogos.h"
+
+#include <unistd.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "Archivos.h"
+#include "Caches.h"
+#include "Sesion.h"
+
+namespace bench {
+
+void preparaDialogos(const char* programa, int sucursal, const std::string& nombre) {
+    std::string plantilla = std::string("/tmp/") + programa + ".XXXXXX";
+    std::vector<char> ruta(plantilla.begin(), plantilla.end());
+    ruta.push_back('\0');
+    const char* carpeta = mkdtemp(ruta.data());
+    if (carpeta == nullptr || chdir(carpeta) != 0) throw std::runtime_error("no se pudo crear la carpeta de los archivos");
+    setAbridorArchivos([](const wxString&) { return true; });
+    gSucursalID = sucursal;
+    gNombreSucursal = nombre;
+    Sucursal rama;
+    rama.id = sucursal;
+    rama.nombre = nombre;
+    gMapSucursales = {{sucursal, rama}};
+}
+
+}  // namespace bench

@@ -1,0 +1,14 @@
+// For the benchmarks that have report dialogs write their files.
+#pragma once
+
+#include <string>
+
+namespace bench {
+
+// Makes a new folder under /tmp (named after `programa`) the working directory, so that the
+// dialogs' files are written there and never opened, and makes the branch `sucursal`, named
+// `nombre`, the session's branch and the only one the branch selectors offer. Throws when the
+// folder cannot be made.
+void preparaDialogos(const char* programa, int sucursal, const std::string& nombre);
+
+}  // namespace bench
