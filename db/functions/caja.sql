@@ -860,19 +860,30 @@ $$;
 ------------------------------------------------------------------------------------------------
 -- Receipts.
 
+-- The line builders are PL/pgSQL: a receipt calls them a few dozen times with arguments that are
+-- expressions, which keeps a SQL body from being inlined, and a SQL function that is not inlined
+-- is parsed and planned again in every transaction at every place that calls it.
+
 CREATE OR REPLACE FUNCTION interno.frenglon(p_izquierda text, p_derecha text DEFAULT '', p_ancho integer DEFAULT 40)
-RETURNS text LANGUAGE sql IMMUTABLE AS $$
+RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
   -- One line of a receipt: a text on the left, another right-aligned, cut to the width.
-  SELECT CASE WHEN coalesce(p_derecha, '') = '' THEN left(coalesce(p_izquierda, ''), p_ancho)
-              ELSE rpad(left(coalesce(p_izquierda, ''), greatest(p_ancho - length(p_derecha) - 1, 0)),
-                        greatest(p_ancho - length(p_derecha), 0)) || right(p_derecha, p_ancho) END;
+  IF coalesce(p_derecha, '') = '' THEN
+    RETURN left(coalesce(p_izquierda, ''), p_ancho);
+  END IF;
+  RETURN rpad(left(coalesce(p_izquierda, ''), greatest(p_ancho - length(p_derecha) - 1, 0)),
+              greatest(p_ancho - length(p_derecha), 0)) || right(p_derecha, p_ancho);
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fcentrado(p_texto text, p_ancho integer DEFAULT 40)
-RETURNS text LANGUAGE sql IMMUTABLE AS $$
+RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_texto text := left(btrim(coalesce(p_texto, '')), p_ancho);
+BEGIN
   -- A receipt line with the text in its middle.
-  SELECT repeat(' ', greatest((p_ancho - length(left(btrim(coalesce(p_texto, '')), p_ancho))) / 2, 0))
-         || left(btrim(coalesce(p_texto, '')), p_ancho);
+  RETURN repeat(' ', greatest((p_ancho - length(v_texto)) / 2, 0)) || v_texto;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fparrafo(p_texto text, p_ancho integer DEFAULT 40) RETURNS text[]
@@ -943,9 +954,11 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.ftotalrecibo(p_etiqueta text, p_total numeric) RETURNS text[]
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
   -- The total of a receipt between two rules.
-  SELECT ARRAY[repeat('-', 40), interno.frenglon(p_etiqueta, interno.fimporte(p_total)), repeat('-', 40)];
+  RETURN ARRAY[repeat('-', 40), interno.frenglon(p_etiqueta, interno.fimporte(p_total)), repeat('-', 40)];
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.rfoliot(p_folio bigint, p_serie text)
