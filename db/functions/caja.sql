@@ -1225,7 +1225,9 @@ BEGIN
   -- The guarantee asked at each payment is the loan's reciprocity not yet held in the member's
   -- "RP" account, spread over the instalments still owed, to the cent (0 when the member has
   -- no "RP" account, or its account already holds the reciprocity).
-  v_tasaiva := interno.ftasaivasucursal(interno.fsucursalcaja());
+  -- The branch's IVA rate (16 when it has none), read here: the general reader finds its table's
+  -- columns by name with a dynamic statement that is planned again at every call.
+  v_tasaiva := coalesce((SELECT s.tasaiva FROM public.sucursal s WHERE s.id = interno.fsucursalcaja()), 16);
   RETURN QUERY
     SELECT m.prestamoid, m.integrante, c.clave, btrim(c.nombre || ' ' || c.paterno || ' ' || c.materno),
            a.noamortizacion, a.rc, a.ri, a.rm, a.riva, a.rc + a.ri + a.rm + a.riva, a.rc + a.ri + a.rm + a.riva,
@@ -1318,7 +1320,9 @@ BEGIN
   -- What each of the client's loans in force owes at a date: all its principal still unpaid, the
   -- interest of the instalments due by then, the default interest accrued to then on the unpaid
   -- principal of overdue instalments, and the IVA of both interests when its product charges it.
-  v_tasaiva := interno.ftasaivasucursal(interno.fsucursalcaja());
+  -- The branch's IVA rate (16 when it has none), read here: the general reader finds its table's
+  -- columns by name with a dynamic statement that is planned again at every call.
+  v_tasaiva := coalesce((SELECT s.tasaiva FROM public.sucursal s WHERE s.id = interno.fsucursalcaja()), 16);
   RETURN QUERY
     SELECT p.prestamoid, p.clave, coalesce(p.fechadispersion, p.fechaentrega), p.fechavencimiento, p.producto,
            pa.descripcion, s.capital, s.interes, s.moratorio,
