@@ -523,12 +523,15 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fpagadoprestamo(p_prestamo integer) RETURNS numeric(14,2)[]
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- What a loan's schedule has paid so far: principal, interest and default interest, each net
-  -- of its rebates.
-  SELECT ARRAY[coalesce(sum(a.pagocapital), 0), coalesce(sum(a.pagointeres - a.bonificacionnormal), 0),
-               coalesce(sum(a.pagomoratorio - a.bonificacionmoratoria), 0)]::numeric(14,2)[]
-    FROM amortizacion a WHERE a.prestamoid = p_prestamo;
+  -- of its rebates. In PL/pgSQL: the payment and both checks at its commit call it, and a query
+  -- in a SQL function would be planned again in every transaction.
+  RETURN (SELECT ARRAY[coalesce(sum(a.pagocapital), 0), coalesce(sum(a.pagointeres - a.bonificacionnormal), 0),
+                       coalesce(sum(a.pagomoratorio - a.bonificacionmoratoria), 0)]::numeric(14,2)[]
+            FROM amortizacion a WHERE a.prestamoid = p_prestamo);
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.faplicaabono(p_prestamo integer, p_capital numeric, p_interes numeric,
