@@ -147,7 +147,8 @@ void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fil
     }
 
     // Each inquiry dialog F8 and F9 open, built with its grid filled, beside the call it sends,
-    // on the same session and for the same busiest cases.
+    // on the same session and for the same busiest cases. The dialogs fill their grids as they are
+    // built: the figure is the window's making and its fill together.
     struct Llenado {
         std::string nombre;
         std::function<void()> dialogo;
@@ -157,22 +158,22 @@ void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fil
     const long duenoId = std::atol(a.valor("SELECT clienteid FROM contrato WHERE contratoid = " + contrato).c_str());
     const std::string producto = a.valor("SELECT rtrim(producto) FROM contrato WHERE contratoid = " + contrato);
     std::vector<Llenado> llenados = {
-        {"llenado de la consulta de haberes vs sconsultasaldo", [&] { dlgConsultaH d(nullptr, titular); },
+        {"consulta de haberes abierta con su rejilla vs sconsultasaldo", [&] { dlgConsultaH d(nullptr, titular); },
          sqlf("select * from sconsultasaldo(%li,'%s');", titular, hoyConsulta().c_str())},
-        {"llenado del analítico de haberes vs sconsultasaldod",
+        {"analítico de haberes abierto con su rejilla vs sconsultasaldod",
          [&] { dlgConsultaHD d(nullptr, duenoId, producto, contratoId); },
          sqlf("select * from sconsultasaldod(%li,'%s', %li);", duenoId, producto.c_str(), contratoId)}};
     if (!deudor.empty()) {
         const long d = std::atol(deudor.c_str());
-        llenados.push_back({"llenado de la consulta de saldos de préstamos vs sconsultasaldoprestamos",
+        llenados.push_back({"consulta de saldos de préstamos abierta con su rejilla vs sconsultasaldoprestamos",
                             [d] { dlgConsultaPR x(nullptr, d); },
                             sqlf("select * from sconsultasaldoprestamos(%li,'%s');", d, hoyConsulta().c_str())});
     }
     if (!prestamo.empty()) {
         const long p = std::atol(prestamo.c_str());
-        llenados.push_back({"llenado del analítico de préstamo vs sconsultasaldoprestamosd",
+        llenados.push_back({"analítico de préstamo abierto con su rejilla vs sconsultasaldoprestamosd",
                             [p] { dlgConsultaPRD x(nullptr, p); }, sqlf("select * from sconsultasaldoprestamosd(%li);", p)});
-        llenados.push_back({"llenado del analítico de abonos grupales vs sconsultasaldoprestamosdgrupales",
+        llenados.push_back({"analítico de abonos grupales abierto con su rejilla vs sconsultasaldoprestamosdgrupales",
                             [p] { dlgConsultaPRDGrupal x(nullptr, p); },
                             sqlf("select * from sconsultasaldoprestamosdgrupales(%li);", p)});
     }
