@@ -1251,9 +1251,7 @@ BEGIN
               CASE WHEN pa.aplicaiva
                    THEN round(((s.interesnormal - s.pagointeres) + greatest(d.moratorio - s.pagomoratorio, 0))
                               * v_tasaiva / 100, 2)
-                   ELSE 0 END::numeric AS riva,
-              (SELECT count(*) FROM amortizacion z WHERE z.prestamoid = m.prestamoid
-                  AND (z.pagocapital < z.capital OR z.pagointeres < z.interesnormal))::integer AS pendientes
+                   ELSE 0 END::numeric AS riva
          FROM amortizacion s
         -- The default interest due today, as the loan's schedule shows it (the member loans are
         -- all in force): read here with the instalments rather than through the schedule's
@@ -1269,9 +1267,13 @@ BEGIN
       LEFT JOIN LATERAL (SELECT k.contratoid, k.saldo FROM contrato k
                           WHERE k.clienteid = m.cliente AND k.producto = 'RP' AND k.estatus = 1
                           ORDER BY k.contratoid LIMIT 1) rp ON true
+     -- The instalments still owed are counted only for a member whose guarantee is short.
      CROSS JOIN LATERAL (
        SELECT CASE WHEN rp.contratoid IS NULL OR m.reciprocidad <= rp.saldo THEN 0
-                   ELSE round((m.reciprocidad - rp.saldo) / greatest(a.pendientes, 1), 2) END::numeric AS garantia) g
+                   ELSE round((m.reciprocidad - rp.saldo)
+                              / greatest((SELECT count(*) FROM amortizacion z WHERE z.prestamoid = m.prestamoid
+                                             AND (z.pagocapital < z.capital OR z.pagointeres < z.interesnormal)), 1),
+                              2) END::numeric AS garantia) g
      WHERE x.cliente = p_clienteid AND x.clave = btrim(coalesce(p_clave, '')) AND x.clave <> ''
      ORDER BY m.integrante, m.prestamoid;
 END;
