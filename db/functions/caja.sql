@@ -731,17 +731,36 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.frutasucursal(p_esquema name) RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_camino name[] := current_schemas(false);
+  v_ruta text;
+BEGIN
+  -- Puts a commit check on the branch whose table fired it. The session's search path is kept
+  -- when it already leads there (the usual case: changing it would make every plan the checks
+  -- share with the session's calls be made again); otherwise, as when the commit comes after the
+  -- session left the branch's path (the loaders reset it), the path is the branch and public.
+  -- Returns the path to put back, null when it was not touched.
+  IF p_esquema IS NOT DISTINCT FROM (CASE WHEN v_camino[1] = 'public' THEN v_camino[2] ELSE v_camino[1] END) THEN
+    RETURN NULL;
+  END IF;
+  v_ruta := current_setting('search_path');
+  PERFORM set_config('search_path', format('%I, public', p_esquema), true);
+  RETURN v_ruta;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.fverificapagoamortizacion() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_ruta text := current_setting('search_path');
+  v_ruta text := interno.frutasucursal(TG_TABLE_SCHEMA);
   v_a record;
   v_ahora numeric[];
 BEGIN
   -- When a transaction that changed what a loan's instalments have paid commits: the change must
   -- be exactly what the transaction's payments of the loan split (principal, interest and
   -- default interest, net of rebates). Read in the branch whose table fired it.
-  PERFORM set_config('search_path', format('%I, public', TG_TABLE_SCHEMA), true);
   SELECT count(*) AS abonos, sum(b.capital) AS capital, sum(b.interesnormal) AS interes,
          sum(b.interesmoratorio) AS moratorio,
          (SELECT p.pagado FROM abono p WHERE p.prestamoid = NEW.prestamoid AND p.transaccion = NEW.transaccion
@@ -762,7 +781,9 @@ BEGIN
       v_ahora[3] - v_a.antes[3];
   END IF;
   DELETE FROM pagoamortizacion p WHERE p.transaccion = NEW.transaccion AND p.prestamoid = NEW.prestamoid;
-  PERFORM set_config('search_path', v_ruta, true);
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
   RETURN NULL;
 END;
 $$;
@@ -770,7 +791,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.fcierrafoliocaja() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_camino name[] := current_schemas(false);
   v_ruta text;
   v_f record;
   v_neto numeric;
@@ -785,11 +805,7 @@ BEGIN
   -- the cent, one line per account (the savings movements keep each deposit and withdrawal).
   -- The folio register marks it used.
   -- Any failure refuses the transaction whole.
-  IF TG_TABLE_SCHEMA IS DISTINCT FROM (CASE WHEN v_camino[1] = 'public' THEN v_camino[2] ELSE v_camino[1] END) THEN
-    -- The commit may come after the session left the branch's path (the loaders reset it).
-    v_ruta := current_setting('search_path');
-    PERFORM set_config('search_path', format('%I, public', TG_TABLE_SCHEMA), true);
-  END IF;
+  v_ruta := interno.frutasucursal(TG_TABLE_SCHEMA);
   SELECT * INTO v_f FROM foliocaja f WHERE f.folio = NEW.folio;
   -- The voucher's lines of the products, one per account with what the folio moved in it; what
   -- they credit less what they debit is what the folio brings into the cash (a disbursement
@@ -1438,13 +1454,12 @@ $$;
 CREATE OR REPLACE FUNCTION public.fverificabonificacion() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_ruta text := current_setting('search_path');
+  v_ruta text := interno.frutasucursal(TG_TABLE_SCHEMA);
   v_b record;
 BEGIN
   -- When a payment that changed an instalment commits: the loan's rebates stay within what its
   -- spent authorisations grant (normal and default interest apart), and no instalment is rebated
   -- more interest than it settles. Read in the branch whose table fired it.
-  PERFORM set_config('search_path', format('%I, public', TG_TABLE_SCHEMA), true);
   SELECT p.prestamoid, coalesce(nullif(p.clave, ''), p.prestamoid::text) AS clave,
          (SELECT coalesce(sum(a.bonificacionnormal), 0) FROM amortizacion a WHERE a.prestamoid = p.prestamoid) AS normal,
          (SELECT coalesce(sum(a.bonificacionmoratoria), 0) FROM amortizacion a WHERE a.prestamoid = p.prestamoid)
@@ -1468,7 +1483,9 @@ BEGIN
   ELSIF v_b.excede IS NOT NULL THEN
     RAISE EXCEPTION 'La amortización % del préstamo % bonifica más interés del que liquida', v_b.excede, v_b.clave;
   END IF;
-  PERFORM set_config('search_path', v_ruta, true);
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
   RETURN NULL;
 END;
 $$;
