@@ -57,29 +57,29 @@ comprueba "an installation with the old names upgrades in place" db load
 comprueba "its records carry the new names, and nothing was applied again" igual "$(registro)" "$antes"
 
 # A migration numbered after the last one is applied; one numbered below it is refused.
-echo "CREATE TABLE public.prueba_orden_a (x integer);" > "$copia/db/migrations/public/0901_prueba_a.sql"
+echo "CREATE TABLE public.prueba_orden_a (x integer);" > "$copia/db/migrations/public/9001_prueba_a.sql"
 comprueba "a migration numbered after the last one is applied" db load
 antes=$(registro)
-echo "CREATE TABLE public.prueba_orden_b (x integer);" > "$copia/db/migrations/public/0900_prueba_b.sql"
-echo "CREATE TABLE prueba_orden_c (x integer);" > "$copia/db/migrations/sucursal/0899_prueba_c.sql"
-echo "CREATE TABLE public.prueba_orden_d (x integer);" > "$copia/db/migrations/public/0902_prueba_d.sql"
+echo "CREATE TABLE public.prueba_orden_b (x integer);" > "$copia/db/migrations/public/9000_prueba_b.sql"
+echo "CREATE TABLE prueba_orden_c (x integer);" > "$copia/db/migrations/sucursal/8999_prueba_c.sql"
+echo "CREATE TABLE public.prueba_orden_d (x integer);" > "$copia/db/migrations/public/9002_prueba_d.sql"
 salida=$(db load 2>&1)
 codigo=$?
 comprueba "a migration numbered below the last one applied is refused" [ "$codigo" -ne 0 ]
-comprueba "the message names the public file" grep -q "La migración $copia/db/migrations/public/0900_prueba_b.sql tiene un número que no es mayor que el de la última aplicada (public/0901_prueba_a)" <<<"$salida"
-comprueba "and the branch file" grep -q "db/migrations/sucursal/0899_prueba_c.sql" <<<"$salida"
+comprueba "the message names the public file" grep -q "La migración $copia/db/migrations/public/9000_prueba_b.sql tiene un número que no es mayor que el de la última aplicada (public/9001_prueba_a)" <<<"$salida"
+comprueba "and the branch file" grep -q "db/migrations/sucursal/8999_prueba_c.sql" <<<"$salida"
 comprueba "nothing was applied, not even the migration numbered after it" \
   igual "$(registro) $(consulta "SELECT count(*) FROM pg_class WHERE relname LIKE 'prueba_orden_%'")" "$antes 1"
-rm "$copia"/db/migrations/*/0899_* "$copia"/db/migrations/*/0900_* "$copia"/db/migrations/*/0902_*
+rm "$copia"/db/migrations/*/8999_* "$copia"/db/migrations/*/9000_* "$copia"/db/migrations/*/9002_*
 
 # Two migrations with one number, and a file whose name has no number.
-echo "SELECT 1;" > "$copia/db/migrations/public/0903_prueba_e.sql"
-echo "SELECT 1;" > "$copia/db/migrations/sucursal/0903_prueba_f.sql"
+echo "SELECT 1;" > "$copia/db/migrations/public/9003_prueba_e.sql"
+echo "SELECT 1;" > "$copia/db/migrations/sucursal/9003_prueba_f.sql"
 salida=$(db load 2>&1)
 codigo=$?
 comprueba "two migrations with one number are refused" \
-  grep -q "Las migraciones .*0903_prueba_e.sql y .*0903_prueba_f.sql tienen el mismo número" <<<"$salida"
-rm "$copia"/db/migrations/*/0903_*
+  grep -q "Las migraciones .*9003_prueba_e.sql y .*9003_prueba_f.sql tienen el mismo número" <<<"$salida"
+rm "$copia"/db/migrations/*/9003_*
 echo "SELECT 1;" > "$copia/db/migrations/public/prueba_g.sql"
 salida=$(db load 2>&1)
 comprueba "a migration without a number is refused" grep -q "La migración .*prueba_g.sql no tiene un nombre válido" <<<"$salida"
