@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "Caches.h"
+#include "Cajeros.h"
 #include "Concurrencia.h"
 #include "Directo.h"
 #include "Medicion.h"
@@ -57,10 +58,7 @@ const char* const kPasswordCajero = "zafre-cajero";
 struct Rama {
     int id = 0;
     std::string esquema;
-    struct Cajero {
-        std::string login, serie;
-    };
-    std::vector<Cajero> cajeros;   // users of the branch's tellers' department
+    std::vector<bench::Cajero> cajeros;   // users of the branch's tellers' department
     struct Contrato {
         long id, cliente;
         std::string producto;
@@ -73,33 +71,7 @@ Rama preparar(Enlace& admin) {
     r.esquema = env("ZAFRE_SUCURSAL", "grande");
     r.id = std::atoi(admin.run("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").c_str());
     if (r.id == 0) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
-    // The first tellers of the branch: users of the department of the cash desk's modules that
-    // hold them, each made a login role (its password set) and given its modules' roles. A branch
-    // generated small has fewer: the missing ones are added to it (the generator replaces them).
-    const std::string sucursal = std::to_string(r.id);
-    const std::string cajeros = "SELECT u.serie FROM public.usuario u WHERE u.sucursal = " + sucursal +
-                                " AND u.departamento = (SELECT departamento FROM public.modulo WHERE id = 312)"
-                                " AND (SELECT count(*) FROM public.permisomodulo p WHERE p.serie = u.serie"
-                                " AND p.modulo IN (301, 312) AND p.permitido = 1) = 2";
-    for (int k = std::atoi(admin.run("SELECT count(*) FROM (" + cajeros + ") c").c_str()); k < kCajeros; ++k)
-        admin.run("INSERT INTO public.usuario (serie, sucursal, cliente, departamento, cuenta, usuarioid, nombre, folio) "
-                  "SELECT public.fseriesiguiente(), " + sucursal + ", 0, departamento, '1101-01', 'bench_cajero_" +
-                  std::to_string(k) + "', 'CAJERO " + std::to_string(k) + " DEL BANCO DE PRUEBAS', 0 "
-                  "FROM public.modulo WHERE id = 312;"
-                  "INSERT INTO public.permisomodulo (serie, modulo, permitido) SELECT u.serie, m, 1 "
-                  "FROM public.usuario u, unnest(ARRAY[301, 312]) m WHERE u.usuarioid = 'bench_cajero_" +
-                  std::to_string(k) + "' ON CONFLICT (serie, modulo) DO UPDATE SET permitido = 1");
-    for (int k = 0; k < kCajeros; ++k) {
-        const std::string fila = admin.run("SELECT usuarioid || ' ' || rtrim(serie) FROM public.usuario WHERE serie IN (" +
-                                           cajeros + ") ORDER BY serie OFFSET " + std::to_string(k) + " LIMIT 1");
-        const auto blanco = fila.find(' ');
-        if (blanco == std::string::npos) throw std::runtime_error("GRANDE no tiene 8 cajeros: llénela con bench/gen");
-        Rama::Cajero c{fila.substr(0, blanco), fila.substr(blanco + 1)};
-        admin.run("SELECT uusuarioenpostgres('" + c.login + "', interno.fsecretoscram('" + kPasswordCajero +
-                  "'), current_database(), '" + r.esquema + "'); SELECT interno.fsincronizamodulos('" + c.login + "')");
-        r.cajeros.push_back(c);
-    }
-    admin.run("SET search_path = public, " + r.esquema);
+    r.cajeros = bench::cajeros(admin, r.id, r.esquema, kCajeros, kPasswordCajero);
     // Spread over the branch, one every 10,000 contracts (closer on a branch generated smaller).
     const long paso = std::min(10000L, std::atol(admin.run("SELECT max(contratoid) FROM contrato").c_str()) / kCajeros);
     for (int k = 0; k < kCajeros; ++k) {
@@ -115,43 +87,6 @@ Rama preparar(Enlace& admin) {
         r.contratos.push_back(c);
     }
     return r;
-}
-
-// What the run will change, kept on the administrator's session: the folio counter, the tellers'
-// contracts and the numbering of the month's vouchers.
-void guardar(Enlace& admin, const Rama& r) {
-    std::string ids;
-    for (const auto& c : r.contratos) ids += (ids.empty() ? "" : ", ") + std::to_string(c.id);
-    admin.run("CREATE TEMP TABLE antes_folio AS SELECT ultimatransaccion FROM public.sucursal WHERE id = " +
-              std::to_string(r.id) + ";"
-              "CREATE TEMP TABLE antes_contrato AS SELECT contratoid, saldo, fechaultimomovimiento FROM contrato "
-              "WHERE contratoid IN (" + ids + ");"
-              "CREATE TEMP TABLE antes_consecutivo AS SELECT * FROM consecutivopoliza WHERE sucursal = " +
-              std::to_string(r.id) + " AND ejercicio = extract(year FROM current_date) "
-              "AND mes = extract(month FROM current_date)");
-}
-
-// Everything the run wrote, its folios' vouchers included, and what it changed put back.
-void restaurar(Enlace& admin, const Rama& r) {
-    const std::string s = std::to_string(r.id);
-    admin.run("SET session_replication_role = replica;"
-              "CREATE TEMP TABLE f AS SELECT folio, poliza FROM foliocaja WHERE folio > (SELECT ultimatransaccion "
-              "FROM antes_folio);"
-              "DELETE FROM movipoliza WHERE poliza IN (SELECT poliza FROM f);"
-              "DELETE FROM poliza WHERE id IN (SELECT poliza FROM f);"
-              "DELETE FROM tabulacion WHERE transaccion IN (SELECT folio FROM f);"
-              "DELETE FROM movimiento WHERE folio IN (SELECT folio FROM f);"
-              "DELETE FROM foliocaja WHERE folio IN (SELECT folio FROM f);"
-              "UPDATE contrato c SET saldo = a.saldo, fechaultimomovimiento = a.fechaultimomovimiento "
-              "  FROM antes_contrato a WHERE a.contratoid = c.contratoid;"
-              "DELETE FROM consecutivopoliza WHERE sucursal = " + s + " AND ejercicio = extract(year FROM current_date) "
-              "   AND mes = extract(month FROM current_date);"
-              "INSERT INTO consecutivopoliza SELECT * FROM antes_consecutivo;"
-              "DELETE FROM public.foliotransaccion WHERE sucursal = " + s + " AND folio > (SELECT ultimatransaccion "
-              "FROM antes_folio);"
-              "UPDATE public.sucursal SET ultimatransaccion = (SELECT ultimatransaccion FROM antes_folio) WHERE id = " + s +
-              ";"
-              "DROP TABLE f, antes_folio, antes_contrato, antes_consecutivo; RESET session_replication_role");
 }
 
 // One teller registering for kSegundos; the number of folios registered.
@@ -319,7 +254,9 @@ int main(int argc, char** argv) {
         const Rama r = preparar(admin);
         std::vector<bench::Fila> filas;
         const bool sinBarridos = apertura(r, filas);
-        guardar(admin, r);
+        std::string ids;
+        for (const auto& c : r.contratos) ids += (ids.empty() ? "" : ", ") + std::to_string(c.id);
+        bench::guardarCaja(admin, r.id, ids, "");
         double nuestro = 0, referencia = 0;
         std::string error;
         int inconsistentes = 0;
@@ -334,10 +271,10 @@ int main(int argc, char** argv) {
                 "SELECT count(*) FROM contrato c JOIN antes_contrato a USING (contratoid) WHERE c.saldo <> "
                 "(SELECT sum(m.deposito - m.retiro) FROM movimiento m WHERE m.contratoid = c.contratoid)"));
         } catch (...) {
-            restaurar(admin, r);
+            bench::restaurarCaja(admin, r.id);
             throw;
         }
-        restaurar(admin, r);
+        bench::restaurarCaja(admin, r.id);
         if (!error.empty()) throw std::runtime_error("un cajero falló: " + error);
         if (inconsistentes != 0) throw std::runtime_error("hay saldos que no son la suma de sus movimientos");
 

@@ -1,16 +1,41 @@
 // The cash desk's balance inquiries and the group payment over the generated branch GRANDE: each
 // function called as the program calls it (as GRANDE's administrator, through the session layer)
-// for the busiest case the branch has, beside plain SQL reading the same rows, in the same run.
-// GRANDE is left as found.
+// for the busiest case the branch has, beside plain SQL reading the same rows, in the same run;
+// and each inquiry dialog built with its grid filled beside the call it sends (the dialogs need a
+// display: without one the benchmark runs itself again under xvfb-run).
+// Then loan payments at the window: 8 tellers at once for 30 seconds, each on a connection of its
+// own logged in as one of the branch's tellers, registering one payment after another on a loan
+// of its own (a folio in its own transaction, the invoice number, then one line of the cash
+// count, the payment and its instalment in one transaction, with the statement texts the
+// cash-transaction record sends; the commit checks the schedule and writes the voucher), each
+// followed by both of its receipts, printed beside pgbench's built-in transaction, 8 clients, the
+// two taking turns twice. Last, cancelling a payment's folio (by GRANDE's administrator, who holds
+// the cancellation) beside registering it, one after the other on one more loan. Each payment
+// pays 0.10 of an instalment's principal, counted in one ten-cent coin. GRANDE is left as found:
+// the folios, payments, counts and vouchers removed, the loans and their schedules, the invoice
+// numbers, the vouchers' numbering and the branch's folio counter put back.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Cajeros.h"
+#include "Concurrencia.h"
 #include "Directo.h"
 #include "Medicion.h"
+#include "Pantalla.h"
 #include "Sesion.h"
+#include "dlgConsultaH.h"
+#include "dlgConsultaHD.h"
+#include "dlgConsultaPR.h"
+#include "dlgConsultaPRD.h"
+#include "dlgConsultaPRDGrupal.h"
 
 namespace {
 
@@ -120,12 +145,225 @@ void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fil
         a.run("DELETE FROM amortizacion WHERE prestamoid IN (" + copias + ")");
         a.run("DELETE FROM prestamo WHERE prestamoid IN (" + copias + ")");
     }
+
+    // Each inquiry dialog F8 and F9 open, built with its grid filled, beside the call it sends,
+    // on the same session and for the same busiest cases. The dialogs fill their grids as they are
+    // built: the figure is the window's making and its fill together.
+    struct Llenado {
+        std::string nombre;
+        std::function<void()> dialogo;
+        std::string llamada;
+    };
+    const long titular = std::atol(cliente.c_str()), contratoId = std::atol(contrato.c_str());
+    const long duenoId = std::atol(a.valor("SELECT clienteid FROM contrato WHERE contratoid = " + contrato).c_str());
+    const std::string producto = a.valor("SELECT rtrim(producto) FROM contrato WHERE contratoid = " + contrato);
+    std::vector<Llenado> llenados = {
+        {"consulta de haberes abierta con su rejilla vs sconsultasaldo", [&] { dlgConsultaH d(nullptr, titular); },
+         sqlf("select * from sconsultasaldo(%li,'%s');", titular, hoyConsulta().c_str())},
+        {"analítico de haberes abierto con su rejilla vs sconsultasaldod",
+         [&] { dlgConsultaHD d(nullptr, duenoId, producto, contratoId); },
+         sqlf("select * from sconsultasaldod(%li,'%s', %li);", duenoId, producto.c_str(), contratoId)}};
+    if (!deudor.empty()) {
+        const long d = std::atol(deudor.c_str());
+        llenados.push_back({"consulta de saldos de préstamos abierta con su rejilla vs sconsultasaldoprestamos",
+                            [d] { dlgConsultaPR x(nullptr, d); },
+                            sqlf("select * from sconsultasaldoprestamos(%li,'%s');", d, hoyConsulta().c_str())});
+    }
+    if (!prestamo.empty()) {
+        const long p = std::atol(prestamo.c_str());
+        llenados.push_back({"analítico de préstamo abierto con su rejilla vs sconsultasaldoprestamosd",
+                            [p] { dlgConsultaPRD x(nullptr, p); }, sqlf("select * from sconsultasaldoprestamosd(%li);", p)});
+        llenados.push_back({"analítico de abonos grupales abierto con su rejilla vs sconsultasaldoprestamosdgrupales",
+                            [p] { dlgConsultaPRDGrupal x(nullptr, p); },
+                            sqlf("select * from sconsultasaldoprestamosdgrupales(%li);", p)});
+    }
+    for (const auto& l : llenados)
+        filas.push_back(bench::comparar(l.nombre, l.dialogo, [&] { llamar(l.llamada); }, 5, 5, 2.0));
     desconectar();
+}
+
+const int kCajeros = 8;
+const char* const kPasswordCajero = "zafre-cajero";
+const long kPago = 10;   // cents of principal each payment pays
+
+// A loan a teller pays into, as the payment dialog loads it: the client and the instalments that
+// still owe principal, each with what it has paid (principal in cents, the other amounts as text).
+struct Credito {
+    long prestamo = 0, cliente = 0;
+    struct Cuota {
+        long id, capital, pagado;
+        std::string resto;   // interest, default interest, both IVAs and both rebates paid so far
+    };
+    std::vector<Cuota> cuotas;
+    std::size_t actual = 0;
+
+    // The instalment the next payment goes to.
+    Cuota& siguiente() {
+        while (actual < cuotas.size() && cuotas[actual].capital - cuotas[actual].pagado < kPago) ++actual;
+        if (actual == cuotas.size())
+            throw std::runtime_error("el préstamo " + std::to_string(prestamo) + " ya no tiene capital por pagar");
+        return cuotas[actual];
+    }
+};
+
+// `n` loans in force of different clients, each owing at least 2,000.00 of principal.
+std::vector<Credito> creditos(bench::Enlace& admin, int n) {
+    std::vector<Credito> v;
+    std::istringstream ids(admin.run(
+        "SELECT string_agg(prestamoid::text, ' ' ORDER BY prestamoid) FROM (SELECT DISTINCT ON (p.cliente) p.prestamoid "
+        "FROM prestamo p WHERE p.estatus IN (3, 4) AND (SELECT sum(a.capital - a.pagocapital) FROM amortizacion a "
+        "WHERE a.prestamoid = p.prestamoid) >= 2000 ORDER BY p.cliente, p.prestamoid) x"));
+    long id;
+    while (static_cast<int>(v.size()) < n && ids >> id) {
+        Credito c;
+        c.prestamo = id;
+        c.cliente = std::atol(admin.run("SELECT cliente FROM prestamo WHERE prestamoid = " + std::to_string(id)).c_str());
+        std::istringstream cuotas(admin.run(
+            "SELECT string_agg(a.amortizacionid || ';' || (a.capital * 100)::bigint || ';' || (a.pagocapital * 100)::bigint || "
+            "';' || concat_ws(', ', a.pagointeres, a.pagomoratorio, a.pagoiva, a.pagoivamoratorio, a.bonificacionnormal, "
+            "a.bonificacionmoratoria), '|' ORDER BY a.noamortizacion) FROM amortizacion a WHERE a.prestamoid = " +
+            std::to_string(id) + " AND a.capital - a.pagocapital >= 0.10"));
+        std::string cuota;
+        while (std::getline(cuotas, cuota, '|')) {
+            Credito::Cuota q{};
+            char resto[256] = "";
+            if (std::sscanf(cuota.c_str(), "%ld;%ld;%ld;%255[^\n]", &q.id, &q.capital, &q.pagado, resto) != 4) continue;
+            q.resto = resto;
+            c.cuotas.push_back(q);
+        }
+        v.push_back(c);
+    }
+    if (static_cast<int>(v.size()) < n) throw std::runtime_error("GRANDE no tiene préstamos vigentes para los cajeros");
+    return v;
+}
+
+// One payment registered as the cash-transaction record sends it: the folio (committed at once),
+// the invoice number, then the count, the payment and its instalment in one transaction. Returns
+// the folio.
+long registrarPago(bench::Enlace& c, int sucursal, const std::string& serie, const std::string& hoy, Credito& k) {
+    c.run("BEGIN;");
+    const long folio = std::atol(c.run(sqlf("SELECT * FROM utransaccionid(%i);", sucursal)).c_str());
+    c.run("COMMIT;");
+    const long factura = std::atol(c.run(sqlf("SELECT * FROM ffacturasiguiente('%s');", serie.c_str())).c_str());
+    Credito::Cuota& q = k.siguiente();
+    const double pago = kPago / 100.0;
+    c.run("BEGIN;");
+    c.run(sqlf("select itabulacion(%i, %i, %f, %f, %f,  '%s', '%s', '%s',%li);", sucursal, 14, 1.0, pago, pago, "", "", "",
+               folio));
+    c.run(sqlf("select * from fabonoprestamo(%li, %li, %li, %li, %li, '%s', '%s', %f, %f, %f, %f, %f, %f, %li);", folio,
+               k.cliente, 0L, 0L, k.prestamo, serie.c_str(), hoy.c_str(), pago, 0.0, 0.0, 0.0, pago, pago, factura));
+    c.run(sqlf("select uamortizacion(%li, %.2f, %s);", q.id, (q.pagado + kPago) / 100.0, q.resto.c_str()));
+    c.run("COMMIT;");
+    q.pagado += kPago;
+    return folio;
+}
+
+// Payments per second of kCajeros tellers, each on its own loan, over `segundos`, each with both
+// receipts read and made into the raw job's bytes.
+double pagos(const std::vector<bench::Cajero>& cajeros, std::vector<Credito>& k, int sucursal, const std::string& esquema,
+             const std::string& hoy, int segundos, std::string& error) {
+    return bench::porSegundo(kCajeros, segundos, [&](int i, std::atomic<bool>& alto) {
+        bench::Enlace c(cajeros[i].login, bench::env("ZAFRE_PGDB", "zafre"), kPasswordCajero);
+        c.run("SET search_path = public, " + esquema);
+        long n = 0;
+        while (!alto) {
+            const long folio = registrarPago(c, sucursal, cajeros[i].serie, hoy, k[i]);
+            std::string recibo = c.run(sqlf("select * from rfichaprestamot(%li,'%s');", folio, cajeros[i].serie.c_str()));
+            if (recibo.empty()) throw std::runtime_error("rfichaprestamot no dio el recibo del folio " + std::to_string(folio));
+            recibo.push_back('\0');
+            std::string garantias = c.run(sqlf("select * from rfoliogarantiagrupot(%li,'%s');", folio, cajeros[i].serie.c_str()));
+            garantias.push_back('\0');
+            ++n;
+        }
+        return n;
+    }, error);
+}
+
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The payment rows: 8 tellers beside pgbench, and a payment's folio cancelled beside registered.
+void medirPagos(const std::string& esquema, std::vector<bench::Fila>& filas) {
+    using bench::env;
+    bench::Enlace admin("postgres", env("ZAFRE_PGDB", "zafre"));
+    const int sucursal = std::atoi(admin.run("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").c_str());
+    const auto cajeros = bench::cajeros(admin, sucursal, esquema, kCajeros, kPasswordCajero);
+    std::vector<Credito> k = creditos(admin, kCajeros + 1);
+    const std::string hoy = admin.run("SELECT to_char(current_date, 'YYYY-MM-DD')");
+    std::string ids;
+    for (const auto& c : k) ids += (ids.empty() ? "" : ", ") + std::to_string(c.prestamo);
+    bench::guardarCaja(admin, sucursal, "", ids);
+    const int segundos = bench::segundosTurno();
+    double nuestro = 0, referencia = 0;
+    std::vector<double> registro, cancelacion;
+    std::string error, descuadrados;
+    try {
+        bench::basePgbench(true);
+        for (int turno = 0; turno < 2 && error.empty(); ++turno) {
+            nuestro += pagos(cajeros, k, sucursal, esquema, hoy, segundos, error) / 2;
+            referencia += bench::pgbench(kCajeros, segundos) / 2;
+        }
+        bench::basePgbench(false);
+        if (error.empty()) {
+            // The cancellation: a payment registered by the first teller, then its folio cancelled
+            // by the administrator of the branch, as the cancellation dialog sends it.
+            bench::Enlace cajero(cajeros[0].login, env("ZAFRE_PGDB", "zafre"), kPasswordCajero);
+            cajero.run("SET search_path = public, " + esquema);
+            bench::Enlace supervisor(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_PGDB", "zafre"),
+                                     env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+            supervisor.run("SET search_path = public, " + esquema);
+            const std::string serie = admin.run("SELECT rtrim(serie) FROM public.usuario WHERE upper(usuarioid) = upper('" +
+                                                env("ZAFRE_BENCH_LOGIN", "GRANDE") + "')");
+            Credito& c = k.back();
+            for (int i = 0; i < 31; ++i) {
+                const auto t0 = std::chrono::steady_clock::now();
+                const long folio = registrarPago(cajero, sucursal, cajeros[0].serie, hoy, c);
+                const auto t1 = std::chrono::steady_clock::now();
+                supervisor.run("BEGIN;");
+                supervisor.run(sqlf("select * from fcanceladispercion( '%s', '%s', %li, '%s', '%s');", hoy.c_str(),
+                                    cajeros[0].serie.c_str(), folio, "CANCELACION DE PRUEBA", serie.c_str()));
+                supervisor.run("COMMIT;");
+                const auto t2 = std::chrono::steady_clock::now();
+                c.cuotas[c.actual].pagado -= kPago;   // the cancellation gave the instalment back
+                if (i == 0) continue;   // warm-up of both sessions' plans
+                registro.push_back(std::chrono::duration<double>(t1 - t0).count());
+                cancelacion.push_back(std::chrono::duration<double>(t2 - t1).count());
+            }
+        }
+        // Each loan's schedule paid exactly what its payments in force say, and not a cent more.
+        descuadrados = admin.run(
+            "SELECT coalesce(string_agg(p.prestamoid::text, ', '), '') FROM antes_prestamo p WHERE "
+            "(SELECT sum(a.pagocapital) FROM amortizacion a WHERE a.prestamoid = p.prestamoid) - "
+            "(SELECT sum(a.pagocapital) FROM antes_amortizacion a WHERE a.prestamoid = p.prestamoid) <> "
+            "(SELECT coalesce(sum(b.capital), 0) FROM abono b WHERE b.prestamoid = p.prestamoid AND b.estatus = 1 "
+            "AND b.folio > (SELECT ultimatransaccion FROM antes_folio))");
+    } catch (...) {
+        bench::basePgbench(false);
+        bench::restaurarCaja(admin, sucursal);
+        throw;
+    }
+    bench::restaurarCaja(admin, sucursal);
+    if (!error.empty()) throw std::runtime_error("un cajero falló: " + error);
+    if (!descuadrados.empty()) throw std::runtime_error("préstamos cuyo calendario no cuadra con sus abonos: " + descuadrados);
+
+    bench::Fila fila{"abono en caja, 8 cajeros (folio, factura, abono, amortización, tab., 2 recibos)", 1.0 / nuestro,
+                     1.0 / referencia, 2.5, ""};
+    char nota[160];
+    std::snprintf(nota, sizeof nota, "%.0f abonos/s contra %.0f transacciones/s de pgbench", nuestro,
+                  referencia);
+    fila.nota = nota;
+    filas.push_back(fila);
+    filas.push_back(bench::Fila{"cancelación del folio de un abono vs su registro", mediana(cancelacion), mediana(registro),
+                                2.0, std::to_string(cancelacion.size()) + " folios registrados y cancelados"});
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::Pantalla pantalla(argc, argv, "bench_caja_prestamos");
+    if (!pantalla.ok()) return 1;
     std::vector<bench::Fila> filas;
     int rc = 0;
     try {
@@ -133,6 +371,7 @@ int main() {
         if (a.valor("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").empty())
             throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
         medir(a, env("ZAFRE_SUCURSAL", "grande"), filas);
+        medirPagos(env("ZAFRE_SUCURSAL", "grande"), filas);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_caja_prestamos: %s\n", e.what());
         rc = 1;

@@ -523,12 +523,15 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fpagadoprestamo(p_prestamo integer) RETURNS numeric(14,2)[]
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- What a loan's schedule has paid so far: principal, interest and default interest, each net
-  -- of its rebates.
-  SELECT ARRAY[coalesce(sum(a.pagocapital), 0), coalesce(sum(a.pagointeres - a.bonificacionnormal), 0),
-               coalesce(sum(a.pagomoratorio - a.bonificacionmoratoria), 0)]::numeric(14,2)[]
-    FROM amortizacion a WHERE a.prestamoid = p_prestamo;
+  -- of its rebates. In PL/pgSQL: the payment and both checks at its commit call it, and a query
+  -- in a SQL function would be planned again in every transaction.
+  RETURN (SELECT ARRAY[coalesce(sum(a.pagocapital), 0), coalesce(sum(a.pagointeres - a.bonificacionnormal), 0),
+                       coalesce(sum(a.pagomoratorio - a.bonificacionmoratoria), 0)]::numeric(14,2)[]
+            FROM amortizacion a WHERE a.prestamoid = p_prestamo);
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.faplicaabono(p_prestamo integer, p_capital numeric, p_interes numeric,
@@ -728,17 +731,36 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.frutasucursal(p_esquema name) RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_camino name[] := current_schemas(false);
+  v_ruta text;
+BEGIN
+  -- Puts a commit check on the branch whose table fired it. The session's search path is kept
+  -- when it already leads there (the usual case: changing it would make every plan the checks
+  -- share with the session's calls be made again); otherwise, as when the commit comes after the
+  -- session left the branch's path (the loaders reset it), the path is the branch and public.
+  -- Returns the path to put back, null when it was not touched.
+  IF p_esquema IS NOT DISTINCT FROM (CASE WHEN v_camino[1] = 'public' THEN v_camino[2] ELSE v_camino[1] END) THEN
+    RETURN NULL;
+  END IF;
+  v_ruta := current_setting('search_path');
+  PERFORM set_config('search_path', format('%I, public', p_esquema), true);
+  RETURN v_ruta;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.fverificapagoamortizacion() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_ruta text := current_setting('search_path');
+  v_ruta text := interno.frutasucursal(TG_TABLE_SCHEMA);
   v_a record;
   v_ahora numeric[];
 BEGIN
   -- When a transaction that changed what a loan's instalments have paid commits: the change must
   -- be exactly what the transaction's payments of the loan split (principal, interest and
   -- default interest, net of rebates). Read in the branch whose table fired it.
-  PERFORM set_config('search_path', format('%I, public', TG_TABLE_SCHEMA), true);
   SELECT count(*) AS abonos, sum(b.capital) AS capital, sum(b.interesnormal) AS interes,
          sum(b.interesmoratorio) AS moratorio,
          (SELECT p.pagado FROM abono p WHERE p.prestamoid = NEW.prestamoid AND p.transaccion = NEW.transaccion
@@ -759,7 +781,9 @@ BEGIN
       v_ahora[3] - v_a.antes[3];
   END IF;
   DELETE FROM pagoamortizacion p WHERE p.transaccion = NEW.transaccion AND p.prestamoid = NEW.prestamoid;
-  PERFORM set_config('search_path', v_ruta, true);
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
   RETURN NULL;
 END;
 $$;
@@ -767,7 +791,6 @@ $$;
 CREATE OR REPLACE FUNCTION public.fcierrafoliocaja() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_camino name[] := current_schemas(false);
   v_ruta text;
   v_f record;
   v_neto numeric;
@@ -782,11 +805,7 @@ BEGIN
   -- the cent, one line per account (the savings movements keep each deposit and withdrawal).
   -- The folio register marks it used.
   -- Any failure refuses the transaction whole.
-  IF TG_TABLE_SCHEMA IS DISTINCT FROM (CASE WHEN v_camino[1] = 'public' THEN v_camino[2] ELSE v_camino[1] END) THEN
-    -- The commit may come after the session left the branch's path (the loaders reset it).
-    v_ruta := current_setting('search_path');
-    PERFORM set_config('search_path', format('%I, public', TG_TABLE_SCHEMA), true);
-  END IF;
+  v_ruta := interno.frutasucursal(TG_TABLE_SCHEMA);
   SELECT * INTO v_f FROM foliocaja f WHERE f.folio = NEW.folio;
   -- The voucher's lines of the products, one per account with what the folio moved in it; what
   -- they credit less what they debit is what the folio brings into the cash (a disbursement
@@ -860,19 +879,30 @@ $$;
 ------------------------------------------------------------------------------------------------
 -- Receipts.
 
+-- The line builders are PL/pgSQL: a receipt calls them a few dozen times with arguments that are
+-- expressions, which keeps a SQL body from being inlined, and a SQL function that is not inlined
+-- is parsed and planned again in every transaction at every place that calls it.
+
 CREATE OR REPLACE FUNCTION interno.frenglon(p_izquierda text, p_derecha text DEFAULT '', p_ancho integer DEFAULT 40)
-RETURNS text LANGUAGE sql IMMUTABLE AS $$
+RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
   -- One line of a receipt: a text on the left, another right-aligned, cut to the width.
-  SELECT CASE WHEN coalesce(p_derecha, '') = '' THEN left(coalesce(p_izquierda, ''), p_ancho)
-              ELSE rpad(left(coalesce(p_izquierda, ''), greatest(p_ancho - length(p_derecha) - 1, 0)),
-                        greatest(p_ancho - length(p_derecha), 0)) || right(p_derecha, p_ancho) END;
+  IF coalesce(p_derecha, '') = '' THEN
+    RETURN left(coalesce(p_izquierda, ''), p_ancho);
+  END IF;
+  RETURN rpad(left(coalesce(p_izquierda, ''), greatest(p_ancho - length(p_derecha) - 1, 0)),
+              greatest(p_ancho - length(p_derecha), 0)) || right(p_derecha, p_ancho);
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fcentrado(p_texto text, p_ancho integer DEFAULT 40)
-RETURNS text LANGUAGE sql IMMUTABLE AS $$
+RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_texto text := left(btrim(coalesce(p_texto, '')), p_ancho);
+BEGIN
   -- A receipt line with the text in its middle.
-  SELECT repeat(' ', greatest((p_ancho - length(left(btrim(coalesce(p_texto, '')), p_ancho))) / 2, 0))
-         || left(btrim(coalesce(p_texto, '')), p_ancho);
+  RETURN repeat(' ', greatest((p_ancho - length(v_texto)) / 2, 0)) || v_texto;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fparrafo(p_texto text, p_ancho integer DEFAULT 40) RETURNS text[]
@@ -943,9 +973,11 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.ftotalrecibo(p_etiqueta text, p_total numeric) RETURNS text[]
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
   -- The total of a receipt between two rules.
-  SELECT ARRAY[repeat('-', 40), interno.frenglon(p_etiqueta, interno.fimporte(p_total)), repeat('-', 40)];
+  RETURN ARRAY[repeat('-', 40), interno.frenglon(p_etiqueta, interno.fimporte(p_total)), repeat('-', 40)];
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.rfoliot(p_folio bigint, p_serie text)
@@ -1212,7 +1244,9 @@ BEGIN
   -- The guarantee asked at each payment is the loan's reciprocity not yet held in the member's
   -- "RP" account, spread over the instalments still owed, to the cent (0 when the member has
   -- no "RP" account, or its account already holds the reciprocity).
-  v_tasaiva := interno.ftasaivasucursal(interno.fsucursalcaja());
+  -- The branch's IVA rate (16 when it has none), read here: the general reader finds its table's
+  -- columns by name with a dynamic statement that is planned again at every call.
+  v_tasaiva := coalesce((SELECT s.tasaiva FROM public.sucursal s WHERE s.id = interno.fsucursalcaja()), 16);
   RETURN QUERY
     SELECT m.prestamoid, m.integrante, c.clave, btrim(c.nombre || ' ' || c.paterno || ' ' || c.materno),
            a.noamortizacion, a.rc, a.ri, a.rm, a.riva, a.rc + a.ri + a.rm + a.riva, a.rc + a.ri + a.rm + a.riva,
@@ -1233,9 +1267,7 @@ BEGIN
               CASE WHEN pa.aplicaiva
                    THEN round(((s.interesnormal - s.pagointeres) + greatest(d.moratorio - s.pagomoratorio, 0))
                               * v_tasaiva / 100, 2)
-                   ELSE 0 END::numeric AS riva,
-              (SELECT count(*) FROM amortizacion z WHERE z.prestamoid = m.prestamoid
-                  AND (z.pagocapital < z.capital OR z.pagointeres < z.interesnormal))::integer AS pendientes
+                   ELSE 0 END::numeric AS riva
          FROM amortizacion s
         -- The default interest due today, as the loan's schedule shows it (the member loans are
         -- all in force): read here with the instalments rather than through the schedule's
@@ -1251,9 +1283,13 @@ BEGIN
       LEFT JOIN LATERAL (SELECT k.contratoid, k.saldo FROM contrato k
                           WHERE k.clienteid = m.cliente AND k.producto = 'RP' AND k.estatus = 1
                           ORDER BY k.contratoid LIMIT 1) rp ON true
+     -- The instalments still owed are counted only for a member whose guarantee is short.
      CROSS JOIN LATERAL (
        SELECT CASE WHEN rp.contratoid IS NULL OR m.reciprocidad <= rp.saldo THEN 0
-                   ELSE round((m.reciprocidad - rp.saldo) / greatest(a.pendientes, 1), 2) END::numeric AS garantia) g
+                   ELSE round((m.reciprocidad - rp.saldo)
+                              / greatest((SELECT count(*) FROM amortizacion z WHERE z.prestamoid = m.prestamoid
+                                             AND (z.pagocapital < z.capital OR z.pagointeres < z.interesnormal)), 1),
+                              2) END::numeric AS garantia) g
      WHERE x.cliente = p_clienteid AND x.clave = btrim(coalesce(p_clave, '')) AND x.clave <> ''
      ORDER BY m.integrante, m.prestamoid;
 END;
@@ -1305,7 +1341,9 @@ BEGIN
   -- What each of the client's loans in force owes at a date: all its principal still unpaid, the
   -- interest of the instalments due by then, the default interest accrued to then on the unpaid
   -- principal of overdue instalments, and the IVA of both interests when its product charges it.
-  v_tasaiva := interno.ftasaivasucursal(interno.fsucursalcaja());
+  -- The branch's IVA rate (16 when it has none), read here: the general reader finds its table's
+  -- columns by name with a dynamic statement that is planned again at every call.
+  v_tasaiva := coalesce((SELECT s.tasaiva FROM public.sucursal s WHERE s.id = interno.fsucursalcaja()), 16);
   RETURN QUERY
     SELECT p.prestamoid, p.clave, coalesce(p.fechadispersion, p.fechaentrega), p.fechavencimiento, p.producto,
            pa.descripcion, s.capital, s.interes, s.moratorio,
@@ -1416,13 +1454,12 @@ $$;
 CREATE OR REPLACE FUNCTION public.fverificabonificacion() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_ruta text := current_setting('search_path');
+  v_ruta text := interno.frutasucursal(TG_TABLE_SCHEMA);
   v_b record;
 BEGIN
   -- When a payment that changed an instalment commits: the loan's rebates stay within what its
   -- spent authorisations grant (normal and default interest apart), and no instalment is rebated
   -- more interest than it settles. Read in the branch whose table fired it.
-  PERFORM set_config('search_path', format('%I, public', TG_TABLE_SCHEMA), true);
   SELECT p.prestamoid, coalesce(nullif(p.clave, ''), p.prestamoid::text) AS clave,
          (SELECT coalesce(sum(a.bonificacionnormal), 0) FROM amortizacion a WHERE a.prestamoid = p.prestamoid) AS normal,
          (SELECT coalesce(sum(a.bonificacionmoratoria), 0) FROM amortizacion a WHERE a.prestamoid = p.prestamoid)
@@ -1446,7 +1483,9 @@ BEGIN
   ELSIF v_b.excede IS NOT NULL THEN
     RAISE EXCEPTION 'La amortización % del préstamo % bonifica más interés del que liquida', v_b.excede, v_b.clave;
   END IF;
-  PERFORM set_config('search_path', v_ruta, true);
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
   RETURN NULL;
 END;
 $$;
