@@ -49,6 +49,12 @@ enum SeccionAyuda {
     kAyudaCatalogoCuentas = 601,     // chart of accounts list and editor (with the account search)
     kAyudaPolizas = 602,             // voucher list, editor, copy and printout
     kAyudaPeriodos = 22,             // accounting periods and the fiscal-year close
+    // The cash count and the cash-desk reports (the authorisations report opens kAyudaReportes).
+    kAyudaTabulacion = 331,
+    kAyudaEstadistico = 332,
+    kAyudaFolios = 333,
+    kAyudaCorteCaja = 334,
+    kAyudaAnaliticoMovs = 335,
 };
 
 extern wxHtmlHelpController* gAyuda;

@@ -106,6 +106,11 @@ void DialogoReporte::construye(const Descripcion& d) {
             }
             case Selector::Vacio: break;
             case Selector::Casilla: control = casillas[c.id] = new wxCheckBox(caja, c.id, wxString()); break;
+            case Selector::Serie:
+                control = serie = new wxTextCtrl(caja, c.id, fromLatin1(gSerieUsuario));
+                anchoParaCeros(serie, 4);
+                limitaLargo(serie, 3);
+                break;
             case Selector::Descripciones: {
                 wxArrayString entradas;
                 entradas.Add(kTodos);
@@ -123,7 +128,10 @@ void DialogoReporte::construye(const Descripcion& d) {
     }
 
     std::vector<ColumnaRejilla> rejilla;
-    for (const Columna& c : d.columnas) rejilla.push_back({c.titulo, c.ancho, c.formato, c.conDatos});
+    for (const Columna& c : d.columnas) {
+        rejilla.push_back({c.titulo, c.ancho, c.formato, c.conDatos});
+        rejilla.back().negativoRojo = d.negativosRojos;
+    }
     auto* filaGrid = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(filaGrid, 1, wxEXPAND, 0);
     grid = new RejillaReporte(this, wxID_ANY, d.tamanoGrid, std::move(rejilla), d.numerarFilas);
