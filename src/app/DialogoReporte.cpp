@@ -230,13 +230,17 @@ void DialogoReporte::BuscaCliente(wxTextCtrl* campo) {
         }
         return;
     }
+    ClienteDeLaBusqueda(this);
+    campo->ChangeValue(gClaveCliente);
+}
+
+long ClienteDeLaBusqueda(wxWindow* padre) {
     Trazar("Presentar dialogo y seleccionar ");
     {
-        dlgBusqueda busqueda(this);
+        dlgBusqueda busqueda(padre);
         busqueda.ShowModal();
     }
-    campo->ChangeValue(gClaveCliente);
-    if (gClaveCliente.empty()) return;
+    if (gClaveCliente.empty()) return 0;
     try {
         Cliente elegido;
         elegido.Clear();
@@ -245,7 +249,9 @@ void DialogoReporte::BuscaCliente(wxTextCtrl* campo) {
         gMapClientes[elegido.id] = elegido;
         gNumClientes = 1;
         Trazar("", elegido.id);
+        return elegido.id;
     } catch (const ErrorZafre& e) {
-        muestraError(this, fromLatin1(e.what()));
+        muestraError(padre, fromLatin1(e.what()));
     }
+    return 0;
 }

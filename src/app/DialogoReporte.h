@@ -20,6 +20,12 @@ class wxCheckBox;
 class wxDatePickerCtrl;
 class wxOwnerDrawnComboBox;
 
+// The client search a key field opens (dlgBusqueda): a client chosen there becomes the whole
+// client cache (gClaveCliente and gNombreCompletoCliente hold its key and name) and its id is
+// returned; a search closed without a choice returns 0 and leaves the cache alone. A client that
+// cannot be loaded is shown under "Error".
+long ClienteDeLaBusqueda(wxWindow* padre);
+
 class DialogoReporte : public wxDialog {
 public:
     struct Columna {

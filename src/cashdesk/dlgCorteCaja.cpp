@@ -3,19 +3,11 @@
 #include "Ayuda.h"
 #include "SelectorReporte.h"
 
-namespace {
-DialogoBloques::Descripcion corte() {
-    DialogoBloques::Descripcion d;
-    d.concepto = true;
-    d.seccion = kAyudaCorteCaja;
-    d.archivo = "cortecaja";
-    d.resumen = "rcortecajaresumen";
-    d.tabulacion = "rcortecajatabulacion";
-    d.detalle = "rcortecajadetalle";
-    return d;
+dlgCorteCaja::dlgCorteCaja(wxWindow* parent)
+    : DialogoBloques(parent, "Corte de Caja",
+                     {false, true, kAyudaCorteCaja, "cortecaja", "rcortecajaresumen", "rcortecajatabulacion",
+                      "rcortecajadetalle"}) {
+    LlenaGrid();
 }
-}  // namespace
-
-dlgCorteCaja::dlgCorteCaja(wxWindow* parent) : DialogoBloques(parent, "Corte de Caja", corte()) { LlenaGrid(); }
 
 wxString dlgCorteCaja::TituloPdf() const { return "CORTE DE CAJA AL " + FechaTitulo(desde); }

@@ -8,13 +8,13 @@
 #include <wx/textctrl.h>
 
 #include "Archivos.h"
-#include "Caches.h"
-#include "Cliente.h"
+#include "DialogoReporte.h"
 #include "Forma.h"
 #include "Imagenes.h"
 #include "Registro.h"
 #include "SelectorReporte.h"
 #include "dlgBusqueda.h"
+#include <cstdlib>
 
 dlgEstadoCuenta::dlgEstadoCuenta(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Estado de Cuenta", wxDefaultPosition, wxDefaultSize,
@@ -75,27 +75,10 @@ void dlgEstadoCuenta::BuscaCliente(wxCommandEvent&) {
     Trazar("Busca cliente");
     Trazar(toLatin1(clave->GetValue()));
     if (clave->GetValue().empty()) {
-        Trazar("Presentar dialogo y seleccionar ");
-        {
-            dlgBusqueda busqueda(this);
-            busqueda.ShowModal();
-        }
+        const long id = ClienteDeLaBusqueda(this);
         clave->ChangeValue(gClaveCliente);
         nombre->ChangeValue(gNombreCompletoCliente);
-        // A search closed without a choice leaves the client cache as it was.
-        if (gClaveCliente.empty()) return;
-        try {
-            Cliente elegido;
-            elegido.Clear();
-            elegido.SelectByClave(toLatin1(gClaveCliente));
-            gMapClientes.clear();
-            gMapClientes[elegido.id] = elegido;
-            gNumClientes = 1;
-            clienteID = elegido.id;
-            Trazar("", clienteID);
-        } catch (const ErrorZafre& e) {
-            muestraError(this, fromLatin1(e.what()));
-        }
+        if (id != 0) clienteID = id;
         return;
     }
     Trazar("Buscar cliente en base a la captura ");
