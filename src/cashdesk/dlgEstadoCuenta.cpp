@@ -98,11 +98,12 @@ void dlgEstadoCuenta::BuscaCliente(wxCommandEvent&) {
 }
 
 void dlgEstadoCuenta::OnPDF(wxCommandEvent&) {
-    wxRemoveFile("estadocuenta.fdf");
-    wxRemoveFile("estadocuentaf.pdf");
+    for (const char* archivo : {"estadocuenta.fdf", "estadocuentaf.pdf"})
+        if (wxFileExists(archivo)) wxRemoveFile(archivo);
     sucursalID = SucursalElegida(sucursal->GetValue(), EmpateSucursal::MenorId);
     try {
-        leerSinError(sqlf("SELECT * FROM redo_cta(%i,'%s',%i,%i);", sucursalID, q(toLatin1(clave->GetValue())).c_str(),
+        // The server's refusal (a key nobody has, a period that is not a month) is its reason.
+        ejecutar(sqlf("SELECT * FROM redo_cta(%i,'%s',%i,%i);", sucursalID, q(toLatin1(clave->GetValue())).c_str(),
                           static_cast<int>(enteroDe(ejercicio->GetValue())),
                           static_cast<int>(enteroDe(periodo->GetValue()))));
         const wxString fdf = gResultado.rows() > 0 ? fromLatin1(gResultado.value(0, 0)) : wxString();

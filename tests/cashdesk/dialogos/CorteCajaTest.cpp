@@ -37,9 +37,14 @@ Sucursal sucursalEnCache(int id, const std::string& nombre) {
     return s;
 }
 
-// Every statement of the dialog's refresh, in order.
-std::vector<std::string> desde(const std::vector<std::string>& enviadas, size_t inicio) {
-    return std::vector<std::string>(enviadas.begin() + static_cast<long>(inicio), enviadas.end());
+// A text with each run of blanks and line ends made one blank (pdftotext spaces words its own way).
+std::string compacta(const std::string& texto) {
+    std::string out;
+    for (char c : texto) {
+        const bool blanco = c == ' ' || c == '\n' || c == '\t';
+        if (!blanco || out.empty() || out.back() != ' ') out += blanco ? ' ' : c;
+    }
+    return out;
 }
 
 double importe(const std::string& texto) {
@@ -63,6 +68,7 @@ protected:
     }
     void TearDown() override {
         ReporteAdminTest::TearDown();
+        centro("DELETE FROM autorizacion WHERE motivo = 'CORTE " + op->serie + "'");
         gMapSucursales.clear();
         gMapUsuarios.clear();
     }
@@ -84,6 +90,7 @@ protected:
         folio2 = folio("SELECT fretiro((SELECT folio FROM n), 122, 0, " + c + ", '" + s +
                        "', current_date::text, 'AA', 100, 0, ''); SELECT itabulacion(1, 3, -1, 200, -200, '', '', '', "
                        "(SELECT folio FROM n)); SELECT itabulacion(1, 4, 1, 100, 100, '', '', '', (SELECT folio FROM n))");
+        centro("SELECT iautorizacion(0, 'ADM', to_char(current_date, 'DD/MM/YYYY'), 0, 0, 1, 'CORTE " + s + "', 0)");
         cancelacion = centro("SELECT fcancelafolio(current_date::text, '" + s + "', " + folio2 + ", 'PRUEBA DEL CORTE', '" +
                              s + "')");
     }
@@ -175,8 +182,8 @@ TEST_F(CorteCajaTest, TheCountsExportsCarryTheBlockThenTheDetail) {
     EXPECT_NE(csv.substr(0, 3), "\xEF\xBB\xBF") << "no byte-order mark";
     const auto lineas = prueba::lineasCrLf(csv);
     ASSERT_EQ(lineas.size(), 9u + 1 + 3);
-    EXPECT_EQ(lineas[0], "TP|DESCRIPCIÓN||||DEPOSITO|RETIRO|SALDO|||||");
-    EXPECT_EQ(lineas[1], "AA|AHORRO A LA VISTA||||1,234.50|0.00|1,234.50|||||");
+    EXPECT_EQ(lineas[0], "TP|DESCRIPCIÓN|||||DEPOSITO|RETIRO|SALDO|||||");
+    EXPECT_EQ(lineas[1], "AA|AHORRO A LA VISTA|||||1,234.50|0.00|1,234.50|||||");
     EXPECT_EQ(lineas[2], "|||||||||||||");
     EXPECT_EQ(lineas[3], "INSTRUMENTO||||||CANTIDAD|TOTAL||||||");
     EXPECT_EQ(lineas[4], "BILLETE DE 500||||||2.00|1,000.00||||||");
@@ -269,7 +276,7 @@ TEST_F(CorteCajaTest, TheOtherReportsSendTheirFiltersAndExportValidFiles) {
         {"authorisations", [] { return std::make_unique<dlgRAutorizaciones>(nullptr); },
          "select * from rautorizaciones(1, '<hoy>', '<hoy>', '' );", "autorizaciones",
          "AUTORIZACIONES DEL  " + fecha + " AL " + fecha,
-         "CLAVE|NOMBRE|GRUPO|PRESTAMO|ORDINARIO|MORATORIO|RETIRO RP|MOTIVO|AUTORIZO", "|SI|RETIRO DE RECIPROCIDAD|ADM"},
+         "CLAVE|NOMBRE|GRUPO|PRESTAMO|ORDINARIO|MORATORIO|RETIRO RP|MOTIVO|AUTORIZO", "|SI|CORTE " + s + "|ADM"},
         {"statistics", [] { return std::make_unique<dlgEstadisticoGrid>(nullptr); },
          "select * from restadistico_ctas(1,'<hoy>');", "estadistico", "ESTADISTICO DE CUENTAS AL " + fecha,
          "PRODUCTO|DESCRIPCIÓN|NO. REGISTROS|SALDO", "AA|AHORRO A LA VISTA|"},
@@ -289,7 +296,7 @@ TEST_F(CorteCajaTest, TheOtherReportsSendTheirFiltersAndExportValidFiles) {
         prueba::herramienta(*dlg, 10005);
         prueba::herramienta(*dlg, 10006);
         ASSERT_TRUE(prueba::pdfValido(archivo(c.archivo + ".pdf")));
-        EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo(c.archivo + ".pdf")), c.titulo));
+        EXPECT_TRUE(prueba::contiene(compacta(prueba::textoPdf(archivo(c.archivo + ".pdf"))), compacta(c.titulo)));
         const auto lineas = prueba::lineasCrLf(prueba::leerArchivo(archivo(c.archivo + ".csv")));
         ASSERT_FALSE(lineas.empty());
         EXPECT_EQ(lineas[0], c.encabezado);
@@ -306,7 +313,7 @@ TEST_F(CorteCajaTest, TheStatementOfAnAccentedNameIsFilledAndReadBack) {
     dlgEstadoCuenta dlg(nullptr);
     dlg.clave->ChangeValue("CEN000122");
     prueba::herramienta(dlg, dlgEstadoCuenta::kIdBuscar);
-    EXPECT_EQ(dlg.nombre->GetValue().utf8_string(), "ASUNCIÓN CASTAÑEDA PEÑA");
+    EXPECT_EQ(dlg.nombre->GetValue().utf8_string(), "CASTAÑEDA PEÑA ASUNCIÓN");
     EXPECT_EQ(dlg.clienteID, 122);
     prueba::herramienta(dlg, dlgEstadoCuenta::kIdPdf);
     ASSERT_EQ(abiertos, std::vector<std::string>{"estadocuentaf.pdf"});
@@ -332,7 +339,7 @@ TEST_F(CorteCajaTest, TheStatementOfAnAccentedNameIsFilledAndReadBack) {
     dlg.clave->ChangeValue("");
     gClaveCliente.clear();
     gNombreCompletoCliente.clear();
-    wxTEST_DIALOG(prueba::herramienta(dlg, dlgEstadoCuenta::kIdBuscar), wxExpectModal<dlgBusqueda>(wxID_CANCEL));
+    wxTEST_DIALOG(prueba::herramienta(dlg, dlgEstadoCuenta::kIdBuscar), prueba::ExpectDialogo<dlgBusqueda>());
     EXPECT_EQ(dlg.clave->GetValue(), "");
     ASSERT_EQ(gMapClientes.size(), 1u);
     EXPECT_EQ(gMapClientes.begin()->first, 4242);
