@@ -41,10 +41,11 @@ std::string movimientos(const std::string& desde, const std::string& hasta, cons
                         const std::string& grupo) {
     const std::string filtro = "f.fecha BETWEEN '" + desde + "' AND '" + hasta + "' AND f.poliza IS NOT NULL" +
                                (serie.empty() ? "" : " AND f.serie = '" + serie + "'");
-    return "WITH fol AS (SELECT f.folio, coalesce(f.foliocancelado, f.folio) o, f.fecha FROM foliocaja f WHERE " + filtro +
-           "), x AS (SELECT l.fecha, l.folio, CASE WHEN m.tipo IN ('DE', 'RE') THEN m.producto::text ELSE m.tipo::text END "
-           "clase, m.deposito, m.retiro, 0 iva FROM fol l JOIN movimiento m ON m.folio = l.o UNION ALL SELECT l.fecha, l.folio, "
-           "'AB', a.total, 0, a.iva FROM fol l JOIN abono a ON a.folio = l.o) " + grupo;
+    return "WITH fol AS (SELECT f.folio, coalesce(f.foliocancelado, f.folio) o, f.fecha, f.poliza FROM foliocaja f WHERE " +
+           filtro + "), x AS (SELECT l.fecha, l.folio, l.poliza, m.clienteid cliente, CASE WHEN m.tipo IN ('DE', 'RE') THEN "
+           "m.producto::text ELSE m.tipo::text END clase, m.deposito, m.retiro, 0 iva FROM fol l JOIN movimiento m ON "
+           "m.folio = l.o UNION ALL SELECT l.fecha, l.folio, l.poliza, a.clienteid, 'AB', a.total, 0, a.iva FROM fol l JOIN "
+           "abono a ON a.folio = l.o) " + grupo;
 }
 
 int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vector<bench::Fila>& filas) {
@@ -60,7 +61,9 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     const std::string anio = a.valor("SELECT (date '" + dia + "' - 365)::text");
     const std::string pasado = a.valor("SELECT (date '" + dia + "' - 180)::text");
 
-    const std::string detalleSql = movimientos(dia, dia, serie, "SELECT * FROM x ORDER BY fecha, folio");
+    const std::string detalleSql = movimientos(dia, dia, serie, "SELECT x.*, k.clave, z.tipo || z.numero FROM x LEFT JOIN "
+                                                                "cliente k ON k.id = x.cliente LEFT JOIN poliza z ON "
+                                                                "z.id = x.poliza ORDER BY x.fecha, x.folio");
     filas.push_back(bench::comparar("rcortecajadetalle del día más ocupado vs SQL de sus movimientos",
                                     [&] { llamar("select * from rcortecajadetalle(" + suc + ", '" + dia + "', '" + serie + "' );"); },
                                     [&] { a.run(detalleSql); }, 1, 3, 1.5));

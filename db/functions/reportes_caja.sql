@@ -120,17 +120,53 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.rresumenrama(p_esquema text, p_desde date, p_hasta date, p_serie text)
+RETURNS TABLE (clase text, deposito numeric, retiro numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta text := interno.frutarama(p_esquema);
+BEGIN
+  -- One branch's totals by kind of movement over the same rows as interno.rmovscajarama, grouped
+  -- at once (no client, voucher or concept to read for a summary).
+  RETURN QUERY
+    WITH fol AS (
+      SELECT coalesce(f.foliocancelado, f.folio) AS origen,
+             CASE WHEN f.foliocancelado IS NULL THEN 1 ELSE -1 END AS signo
+        FROM foliocaja f
+       WHERE f.fecha BETWEEN p_desde AND p_hasta AND f.poliza IS NOT NULL AND (p_serie = '' OR f.serie = p_serie)
+    )
+    SELECT x.clase, sum(x.deposito), sum(x.retiro)
+      FROM (SELECT CASE WHEN m.tipo IN ('DE', 'RE') THEN m.producto::text ELSE m.tipo::text END AS clase,
+                   l.signo * m.deposito AS deposito, l.signo * m.retiro AS retiro
+              FROM fol l JOIN movimiento m ON m.folio = l.origen
+            UNION ALL
+            SELECT 'AB', l.signo * a.total, 0.00 FROM fol l JOIN abono a ON a.folio = l.origen) x
+     GROUP BY x.clase;
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.rresumencaja(p_sucursal integer, p_desde text, p_hasta text, p_serie text)
 RETURNS TABLE (tp text, descripcion text, deposito numeric, retiro numeric, saldo numeric)
 LANGUAGE plpgsql AS $$
+DECLARE
+  v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
+  v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
 BEGIN
   -- Totals by kind of movement: the savings products (by code), then investments,
   -- disbursements and loan payments.
   RETURN QUERY
-    SELECT m.clase, min(m.descripcion), sum(m.deposito), sum(m.retiro), sum(m.deposito) - sum(m.retiro)
-      FROM interno.rmovscaja(p_sucursal, p_desde, p_hasta, p_serie) m
-     GROUP BY m.clase
-     ORDER BY CASE m.clase WHEN 'IN' THEN 1 WHEN 'DI' THEN 2 WHEN 'AB' THEN 3 ELSE 0 END, m.clase;
+    SELECT r.clase,
+           CASE r.clase WHEN 'IN' THEN 'INVERSIONES' WHEN 'DI' THEN 'DISPERSION DE CREDITOS'
+                        WHEN 'AB' THEN 'ABONOS A PRESTAMOS' ELSE coalesce(min(p.descripcion)::text, r.clase) END,
+           sum(r.deposito), sum(r.retiro), sum(r.deposito) - sum(r.retiro)
+      FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
+     CROSS JOIN LATERAL interno.rresumenrama(e.esquema, v_desde, v_hasta, upper(interno.fseriefiltro(p_serie))) r
+      LEFT JOIN public.productop p ON p.clave = r.clase
+     GROUP BY r.clase
+     ORDER BY CASE r.clase WHEN 'IN' THEN 1 WHEN 'DI' THEN 2 WHEN 'AB' THEN 3 ELSE 0 END, r.clase;
 END;
 $$;
 
@@ -328,25 +364,40 @@ LANGUAGE plpgsql AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
-  -- One branch's registered folios of the range with the net of their count.
+  -- One branch's registered folios of the range with the net of their count: the folios first,
+  -- then what they moved and counted, each read once for them all.
   RETURN QUERY
-    SELECT f.folio, rtrim(f.serie)::text, f.fecha,
-           CASE WHEN coalesce(f.poliza, 0) = 0 THEN '' ELSE coalesce(z.tipo || z.numero, '') END,
+    WITH fol AS (
+      SELECT f.folio, f.serie, f.fecha, f.poliza, f.clienteid, f.estatus, f.conceptocancela, f.foliocancelado
+        FROM foliocaja f
+       WHERE f.fecha BETWEEN p_desde AND p_hasta AND f.poliza IS NOT NULL AND (p_serie = '' OR f.serie = p_serie)
+         AND (p_estatus NOT IN (1, 2) OR f.estatus = CASE p_estatus WHEN 1 THEN 1 ELSE 0 END)
+    ), que AS (
+      SELECT c.folio, string_agg(DISTINCT c.que, ' Y ' ORDER BY c.que) AS que
+        FROM (SELECT m.folio, CASE m.tipo WHEN 'DE' THEN 'DEPOSITO' WHEN 'RE' THEN 'RETIRO'
+                                          WHEN 'IN' THEN 'INVERSION' ELSE 'DISPERSION' END AS que
+                FROM fol l JOIN movimiento m ON m.folio = l.folio
+               WHERE l.estatus = 1 AND l.foliocancelado IS NULL
+              UNION ALL
+              SELECT a.folio, 'ABONO' FROM fol l JOIN abono a ON a.folio = l.folio
+               WHERE l.estatus = 1 AND l.foliocancelado IS NULL) c
+       GROUP BY c.folio
+    ), neto AS (
+      SELECT t.transaccion AS folio, sum(t.importe) AS monto FROM fol l JOIN tabulacion t ON t.transaccion = l.folio
+       GROUP BY t.transaccion
+    )
+    SELECT l.folio, rtrim(l.serie)::text, l.fecha,
+           CASE WHEN coalesce(l.poliza, 0) = 0 THEN '' ELSE coalesce(z.tipo || z.numero, '') END,
            coalesce(btrim(k.clave), '')::text,
-           CASE WHEN f.estatus = 0 THEN f.conceptocancela::text
-                WHEN f.foliocancelado IS NOT NULL THEN 'CANCELACION DEL FOLIO ' || f.foliocancelado
-                ELSE coalesce((SELECT string_agg(DISTINCT c.que, ' Y ' ORDER BY c.que)
-                                 FROM (SELECT CASE m.tipo WHEN 'DE' THEN 'DEPOSITO' WHEN 'RE' THEN 'RETIRO'
-                                                          WHEN 'IN' THEN 'INVERSION' ELSE 'DISPERSION' END AS que
-                                         FROM movimiento m WHERE m.folio = f.folio
-                                       UNION ALL
-                                       SELECT 'ABONO' FROM abono a WHERE a.folio = f.folio) c), '') END,
-           coalesce((SELECT sum(t.importe) FROM tabulacion t WHERE t.transaccion = f.folio), 0)
-      FROM foliocaja f
-      LEFT JOIN poliza z ON z.id = f.poliza
-      LEFT JOIN cliente k ON k.id = f.clienteid
-     WHERE f.fecha BETWEEN p_desde AND p_hasta AND f.poliza IS NOT NULL AND (p_serie = '' OR f.serie = p_serie)
-       AND (p_estatus NOT IN (1, 2) OR f.estatus = CASE p_estatus WHEN 1 THEN 1 ELSE 0 END);
+           CASE WHEN l.estatus = 0 THEN l.conceptocancela::text
+                WHEN l.foliocancelado IS NOT NULL THEN 'CANCELACION DEL FOLIO ' || l.foliocancelado
+                ELSE coalesce(q.que, '') END,
+           coalesce(n.monto, 0)
+      FROM fol l
+      LEFT JOIN que q ON q.folio = l.folio
+      LEFT JOIN neto n ON n.folio = l.folio
+      LEFT JOIN poliza z ON z.id = l.poliza
+      LEFT JOIN cliente k ON k.id = l.clienteid;
   IF v_ruta IS NOT NULL THEN
     PERFORM set_config('search_path', v_ruta, true);
   END IF;
