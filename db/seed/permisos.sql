@@ -330,3 +330,18 @@ SELECT interno.fdefinepermiso('rbalance_sdoperiodo', ARRAY[614]);
 SELECT interno.fdefinepermiso('rbalancexsuc', ARRAY[615]);
 SELECT interno.fdefinepermiso('rauxiliarmovant', ARRAY[619]);
 SELECT interno.fdefinepermiso('ranexosdelcatalogo', ARRAY[621]);
+
+-- The cash count and the cash-desk reports: the count (302), tabulation (303), statistics (304),
+-- folios (305), account statement (308), analytic (313) and authorisations (317).
+SELECT interno.fdefinepermiso('fremesaanterior', ARRAY[302]);
+SELECT interno.fdefinepermiso('rcortecajaresumen', ARRAY[302]);
+SELECT interno.fdefinepermiso('rcortecajatabulacion', ARRAY[302]);
+SELECT interno.fdefinepermiso('rcortecajadetalle', ARRAY[302]);
+SELECT interno.fdefinepermiso('rtabulacion', ARRAY[303]);
+SELECT interno.fdefinepermiso('restadistico_ctas', ARRAY[304]);
+SELECT interno.fdefinepermiso('rfolios', ARRAY[305]);
+SELECT interno.fdefinepermiso('redo_cta', ARRAY[308]);
+SELECT interno.fdefinepermiso('ranaliticomovsresumen', ARRAY[313]);
+SELECT interno.fdefinepermiso('ranaliticomovstabulacion', ARRAY[313]);
+SELECT interno.fdefinepermiso('ranaliticomovsdetalle', ARRAY[313]);
+SELECT interno.fdefinepermiso('rautorizaciones', ARRAY[317]);

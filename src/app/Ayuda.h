@@ -52,6 +52,12 @@ enum SeccionAyuda {
     // Financial statements.
     kAyudaBalanceEjercicio = 60907,  // the balance sheet by fiscal year
     kAyudaBalanceSucursal = 60908,   // the balance sheet by branch
+    // The cash count and the cash-desk reports (the authorisations report opens kAyudaReportes).
+    kAyudaTabulacion = 331,
+    kAyudaEstadistico = 332,
+    kAyudaFolios = 333,
+    kAyudaCorteCaja = 334,
+    kAyudaAnaliticoMovs = 335,
 };
 
 extern wxHtmlHelpController* gAyuda;

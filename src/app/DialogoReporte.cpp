@@ -106,6 +106,11 @@ void DialogoReporte::construye(const Descripcion& d) {
             }
             case Selector::Vacio: break;
             case Selector::Casilla: control = casillas[c.id] = new wxCheckBox(caja, c.id, wxString()); break;
+            case Selector::Serie:
+                control = serie = new wxTextCtrl(caja, c.id, fromLatin1(gSerieUsuario));
+                anchoParaCeros(serie, 4);
+                limitaLargo(serie, 3);
+                break;
             case Selector::Descripciones: {
                 wxArrayString entradas;
                 entradas.Add(kTodos);
@@ -123,7 +128,10 @@ void DialogoReporte::construye(const Descripcion& d) {
     }
 
     std::vector<ColumnaRejilla> rejilla;
-    for (const Columna& c : d.columnas) rejilla.push_back({c.titulo, c.ancho, c.formato, c.conDatos});
+    for (const Columna& c : d.columnas) {
+        rejilla.push_back({c.titulo, c.ancho, c.formato, c.conDatos});
+        rejilla.back().negativoRojo = d.negativosRojos;
+    }
     auto* filaGrid = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(filaGrid, 1, wxEXPAND, 0);
     grid = new RejillaReporte(this, wxID_ANY, d.tamanoGrid, std::move(rejilla), d.numerarFilas);
@@ -222,13 +230,17 @@ void DialogoReporte::BuscaCliente(wxTextCtrl* campo) {
         }
         return;
     }
+    ClienteDeLaBusqueda(this);
+    campo->ChangeValue(gClaveCliente);
+}
+
+long ClienteDeLaBusqueda(wxWindow* padre) {
     Trazar("Presentar dialogo y seleccionar ");
     {
-        dlgBusqueda busqueda(this);
+        dlgBusqueda busqueda(padre);
         busqueda.ShowModal();
     }
-    campo->ChangeValue(gClaveCliente);
-    if (gClaveCliente.empty()) return;
+    if (gClaveCliente.empty()) return 0;
     try {
         Cliente elegido;
         elegido.Clear();
@@ -237,7 +249,9 @@ void DialogoReporte::BuscaCliente(wxTextCtrl* campo) {
         gMapClientes[elegido.id] = elegido;
         gNumClientes = 1;
         Trazar("", elegido.id);
+        return elegido.id;
     } catch (const ErrorZafre& e) {
-        muestraError(this, fromLatin1(e.what()));
+        muestraError(padre, fromLatin1(e.what()));
     }
+    return 0;
 }

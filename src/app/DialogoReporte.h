@@ -20,6 +20,12 @@ class wxCheckBox;
 class wxDatePickerCtrl;
 class wxOwnerDrawnComboBox;
 
+// The client search a key field opens (dlgBusqueda): a client chosen there becomes the whole
+// client cache (gClaveCliente and gNombreCompletoCliente hold its key and name) and its id is
+// returned; a search closed without a choice returns 0 and leaves the cache alone. A client that
+// cannot be loaded is shown under "Error".
+long ClienteDeLaBusqueda(wxWindow* padre);
+
 class DialogoReporte : public wxDialog {
 public:
     struct Columna {
@@ -48,6 +54,7 @@ public:
         Vacio,          // a label alone
         Descripciones,  // "<TODOS>" then `opciones` (a catalogue's descriptions); sends its position
         Casilla,        // a check box without label, not ticked (`casillas[id]`)
+        Serie,          // a teller series of at most 3 characters, the user's own at first (`serie`)
     };
 
     struct Campo {
@@ -83,6 +90,7 @@ public:
         std::string trazaActualizar = "Actualizando datos";
         bool sucursalMayusculas = false;          // the branch selector shows the login branch upper-cased
         bool muestraRechazo = false;              // a refused query shows its text under "Error"
+        bool negativosRojos = true;               // false: negative amounts keep the grid's text colour
         int columnasPorBanda = 0;                 // > 0: the landscape PDF prints its columns in bands of this many
         std::vector<Herramienta> extras;          // tools after " CSV", a separator before each; the report binds them
 
@@ -120,6 +128,7 @@ public:
     wxDatePickerCtrl* hasta = nullptr;
     wxTextCtrl* ejercicio = nullptr;
     wxTextCtrl* periodo = nullptr;
+    wxTextCtrl* serie = nullptr;
     std::map<int, wxOwnerDrawnComboBox*> listas;
     std::vector<wxTextCtrl*> claves;
     std::vector<wxTextCtrl*> importes;

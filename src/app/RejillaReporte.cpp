@@ -232,12 +232,14 @@ void ExportarPdfEnBandas(const wxString& archivo, const wxString& titulo, const 
 
 void ExportarPdfConBloque(const wxString& archivo, const wxString& titulo, const ReportRowArray& bloque,
                           const ReportWidths& anchosBloque, const ReportTitles& titulos, const ReportWidths& anchos,
-                          const ReportAligns& alineaciones, const ReportRowArray& filas, bool subtotales) {
+                          const ReportAligns& alineaciones, const ReportRowArray& filas, bool subtotales,
+                          const ReportAligns& alineacionesBloque) {
     try {
         borrar(archivo);
         pdfReporte reporte(titulo);
         reporte.AliasNbPages("{nb}");
-        printRows(reporte, bloque, anchosBloque, ReportAligns(anchosBloque.size(), 0),
+        printRows(reporte, bloque, anchosBloque,
+                  alineacionesBloque.empty() ? ReportAligns(anchosBloque.size(), 0) : alineacionesBloque,
                   static_cast<int>(anchosBloque.size()));
         if (subtotales)
             printTableSubtotals(reporte, titulos, filas, anchos, alineaciones, static_cast<int>(titulos.size()));
@@ -249,6 +251,41 @@ void ExportarPdfConBloque(const wxString& archivo, const wxString& titulo, const
         return;
     }
     abreOAvisa(archivo);
+}
+
+void ExportarCsvConBloque(const wxString& archivo, const ReportRowArray& bloque, const wxString& encabezado,
+                          const ReportRowArray& filas, int columnas) {
+    // One file of rows of their own widths: the block as it is, the heading as a one-text row, and
+    // each row cut or padded to `columnas`.
+    ReportRowArray todo(bloque);
+    todo.reserve(bloque.size() + 1 + filas.size());
+    todo.push_back({TextoReporte(encabezado)});
+    for (const ReportRow& fila : filas) {
+        ReportRow r(fila.begin(), fila.begin() + std::min(fila.size(), static_cast<size_t>(columnas)));
+        r.resize(static_cast<size_t>(columnas));
+        todo.push_back(std::move(r));
+    }
+    ExportarCsv(archivo, wxString(), todo, -1);
+}
+
+ReportRowArray FilasBloqueCaja(const ReportRowArray& resumen, const ReportRowArray& tabulacion) {
+    const auto fila = [](std::initializer_list<std::pair<size_t, TextoReporte>> textos) {
+        ReportRow r(14);
+        for (const auto& [posicion, texto] : textos) r[posicion] = texto;
+        return r;
+    };
+    const auto texto = [](const ReportRow& r, size_t c) { return c < r.size() ? r[c] : TextoReporte(); };
+    ReportRowArray bloque;
+    bloque.reserve(resumen.size() + tabulacion.size() + 4);
+    bloque.push_back(fila({{0, TextoReporte("TP")}, {1, TextoReporte(wxString::FromUTF8("DESCRIPCIÓN"))},
+                           {6, TextoReporte("DEPOSITO")}, {7, TextoReporte("RETIRO")}, {8, TextoReporte("SALDO")}}));
+    for (const ReportRow& r : resumen)
+        bloque.push_back(fila({{0, texto(r, 0)}, {1, texto(r, 1)}, {6, texto(r, 2)}, {7, texto(r, 3)}, {8, texto(r, 4)}}));
+    bloque.push_back(ReportRow(14));
+    bloque.push_back(fila({{0, TextoReporte("INSTRUMENTO")}, {6, TextoReporte("CANTIDAD")}, {7, TextoReporte("TOTAL")}}));
+    for (const ReportRow& r : tabulacion) bloque.push_back(fila({{0, texto(r, 0)}, {6, texto(r, 1)}, {7, texto(r, 2)}}));
+    bloque.push_back(ReportRow(14));
+    return bloque;
 }
 
 void ExportarCsv(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas,

@@ -95,10 +95,22 @@ void ExportarPdfEnBandas(const wxString& archivo, const wxString& titulo, const 
 // lines, drawn with printRows in the widths `anchosBloque`, left-aligned) opens the first page,
 // and the table follows it at once on the same page.
 // With `subtotales` the table is drawn with printTableSubtotals (a row whose second text is
-// "SUB-TOTAL" comes out as a subtotal).
+// "SUB-TOTAL" comes out as a subtotal). `alineacionesBloque` aligns the block's columns (all left
+// when empty); the table's rows carry on the block's row count, so its page breaks count both.
 void ExportarPdfConBloque(const wxString& archivo, const wxString& titulo, const ReportRowArray& bloque,
                           const ReportWidths& anchosBloque, const ReportTitles& titulos, const ReportWidths& anchos,
-                          const ReportAligns& alineaciones, const ReportRowArray& filas, bool subtotales = false);
+                          const ReportAligns& alineaciones, const ReportRowArray& filas, bool subtotales = false,
+                          const ReportAligns& alineacionesBloque = {});
+// The CSV of a report whose block rows come first: the block's lines (each row's texts joined by
+// "|"), then the heading line, then `columnas` texts of each row; UTF-8 without a byte-order mark,
+// CR LF; opened once written.
+void ExportarCsvConBloque(const wxString& archivo, const ReportRowArray& bloque, const wxString& encabezado,
+                          const ReportRowArray& filas, int columnas);
+
+// The block rows of a cash count or a movements analytic, in the 14 columns of its detail: the
+// summary's heading and rows (type, description and three amounts as the grid shows them), an
+// empty row, the tabulation's heading and rows (instrument, quantity, total), an empty row.
+ReportRowArray FilasBloqueCaja(const ReportRowArray& resumen, const ReportRowArray& tabulacion);
 // The CSV: deletes `archivo`, writes the header line and one line per row (`columnas` texts
 // joined by "|", no quoting, UTF-8 without a byte-order mark, CR LF) and opens it.
 void ExportarCsv(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas,

@@ -50,6 +50,10 @@ int SucursalPorNombre(const wxString& texto) {
     return 0;
 }
 
+int SucursalElegida(const wxString& texto, EmpateSucursal empate) {
+    return empate == EmpateSucursal::MenorId ? SucursalPorNombre(texto) : SucursalElegida(texto);
+}
+
 int SucursalElegidaSinMayusculas(const wxString& texto) {
     const wxString buscado = texto.Upper();
     for (const auto& [clave, sucursal] : gMapSucursales)

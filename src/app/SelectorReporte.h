@@ -30,6 +30,10 @@ wxOwnerDrawnComboBox* CrearSelectorSucursal(wxWindow* padre, int id, int ancho =
 int SucursalElegida(const wxString& texto);
 // The same where two cached branches share the name: the first in id order (the lowest id) wins.
 int SucursalPorNombre(const wxString& texto);
+// Which of two cached branches of one name a report sends: the higher id (SucursalElegida above)
+// or the lower one (the cash count and the cash-desk reports).
+enum class EmpateSucursal { MayorId, MenorId };
+int SucursalElegida(const wxString& texto, EmpateSucursal empate);
 
 // The id of the first cached branch in id order whose name is the text without regard to case (the
 // prevention reports show the login branch upper-cased); 0 for "<CONSOLIDADO>" and for a name no

@@ -14,6 +14,13 @@
 #include "dlgApertura.h"
 #include "dlgAutorizacion.h"
 #include "dlgCaja.h"
+#include "dlgCorteCaja.h"
+#include "dlgEstadisticoGrid.h"
+#include "dlgEstadoCuenta.h"
+#include "dlgFoliosGrid.h"
+#include "dlgRAnaliticoMovs.h"
+#include "dlgRAutorizaciones.h"
+#include "dlgTabulacionGrid.h"
 #include "dlgCambioPassword.h"
 #include "dlgCatalogoGrid.h"
 #include "dlgClienteGrid.h"
@@ -96,6 +103,14 @@ struct RegistroDialogos {
         RegistrarDialogo(33, AbrirModal<dlgPrestamoGrid>);
         // Cash desk: the teller's window; the authorisation dialog always makes a new one.
         RegistrarDialogo(17, AbrirModal<dlgCaja>);
+        // The cash count and the cash-desk reports.
+        RegistrarDialogo(18, AbrirModal<dlgCorteCaja>);
+        RegistrarDialogo(20, AbrirModal<dlgTabulacionGrid>);
+        RegistrarDialogo(21, AbrirModal<dlgEstadisticoGrid>);
+        RegistrarDialogo(22, AbrirModal<dlgFoliosGrid>);
+        RegistrarDialogo(25, AbrirModal<dlgEstadoCuenta>);
+        RegistrarDialogo(26, AbrirModal<dlgRAnaliticoMovs>);
+        RegistrarDialogo(27, AbrirModal<dlgRAutorizaciones>);
         RegistrarDialogo(19, [](wxWindow* padre) {
             dlgAutorizacion dlg(padre, -1);
             dlg.ShowModal();

@@ -1,0 +1,179 @@
+// The cash count and the cash-desk reports over the generated branch GRANDE, each called as the
+// program calls it (as GRANDE's administrator, through the session layer) beside plain SQL
+// grouping the same rows in the same run: the busiest day's count, the analytic over a month and
+// over a year, folios and authorisations over a year, the statistics at a past date. Then the
+// count's grids, PDF and CSV as the dialog fills and writes them beside its functions, and the
+// statement beside a bare pdftk fill of the same FDF. Reads only: GRANDE is left as found.
+#include <unistd.h>
+
+#include <wx/datectrl.h>
+#include <wx/odcombo.h>
+#include <wx/textctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Archivos.h"
+#include "Caches.h"
+#include "Directo.h"
+#include "Medicion.h"
+#include "Pantalla.h"
+#include "Sesion.h"
+#include "dlgCorteCaja.h"
+#include "dlgEstadoCuenta.h"
+
+namespace {
+
+using bench::env;
+
+void llamar(const std::string& sql) {
+    ejecutar(sql);
+    gResultado.clear();
+}
+
+// The rows of the folios of a range as plain SQL: each movement and payment under its folio
+// (a cancelling folio's under the folio it cancels), grouped as `grupo` says.
+std::string movimientos(const std::string& desde, const std::string& hasta, const std::string& serie,
+                        const std::string& grupo) {
+    const std::string filtro = "f.fecha BETWEEN '" + desde + "' AND '" + hasta + "' AND f.poliza IS NOT NULL" +
+                               (serie.empty() ? "" : " AND f.serie = '" + serie + "'");
+    return "WITH fol AS (SELECT f.folio, coalesce(f.foliocancelado, f.folio) o, f.fecha, f.poliza FROM foliocaja f WHERE " +
+           filtro + "), x AS (SELECT l.fecha, l.folio, l.poliza, m.clienteid cliente, CASE WHEN m.tipo IN ('DE', 'RE') THEN "
+           "m.producto::text ELSE m.tipo::text END clase, m.deposito, m.retiro, 0 iva FROM fol l JOIN movimiento m ON "
+           "m.folio = l.o UNION ALL SELECT l.fecha, l.folio, l.poliza, a.clienteid, 'AB', a.total, 0, a.iva FROM fol l JOIN "
+           "abono a ON a.folio = l.o) " + grupo;
+}
+
+int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vector<bench::Fila>& filas) {
+    conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
+             env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+    llamar("SET search_path = public, " + esquema);
+    a.run("SET search_path = public, " + esquema);
+    bench::Silencio silencio;
+    const std::string suc = std::to_string(sucursal);
+    const std::string dia = a.valor("SELECT fecha::text FROM foliocaja GROUP BY fecha, serie ORDER BY count(*) DESC LIMIT 1");
+    const std::string serie = a.valor("SELECT serie FROM foliocaja GROUP BY fecha, serie ORDER BY count(*) DESC LIMIT 1");
+    const std::string mes = a.valor("SELECT (date '" + dia + "' - 30)::text");
+    const std::string anio = a.valor("SELECT (date '" + dia + "' - 365)::text");
+    const std::string pasado = a.valor("SELECT (date '" + dia + "' - 180)::text");
+
+    const std::string detalleSql = movimientos(dia, dia, serie, "SELECT x.*, k.clave, z.tipo || z.numero FROM x LEFT JOIN "
+                                                                "cliente k ON k.id = x.cliente LEFT JOIN poliza z ON "
+                                                                "z.id = x.poliza ORDER BY x.fecha, x.folio");
+    filas.push_back(bench::comparar("rcortecajadetalle del día más ocupado vs SQL de sus movimientos",
+                                    [&] { llamar("select * from rcortecajadetalle(" + suc + ", '" + dia + "', '" + serie + "' );"); },
+                                    [&] { a.run(detalleSql); }, 1, 3, 1.5));
+    filas.back().nota = std::to_string(a.run(detalleSql)) + " movimientos, serie " + serie;
+    filas.push_back(bench::comparar("rcortecajaresumen del día más ocupado vs SQL agrupado",
+                                    [&] { llamar("select * from rcortecajaresumen(" + suc + ", '" + dia + "', '" + serie + "' );"); },
+                                    [&] { a.run(movimientos(dia, dia, serie, "SELECT clase, sum(deposito), sum(retiro) FROM x GROUP BY clase")); },
+                                    1, 3, 1.5));
+    for (const auto& [nombre, desde] : {std::pair<std::string, std::string>{"un mes", mes}, {"un año", anio}}) {
+        const std::string grupo = movimientos(desde, dia, "", "SELECT clase, sum(deposito), sum(retiro) FROM x GROUP BY clase");
+        filas.push_back(bench::comparar("ranaliticomovsresumen de " + nombre + " vs SQL agrupado",
+                                        [&] { llamar("select * from ranaliticomovsresumen(" + suc + ", '" + desde + "', '" + dia +
+                                                     "', '' );"); },
+                                        [&] { a.run(grupo); }, 1, 3, 1.5));
+    }
+    const std::string folios = "SELECT f.folio, f.fecha, (SELECT sum(t.importe) FROM tabulacion t WHERE t.transaccion = f.folio) "
+                               "FROM foliocaja f WHERE f.fecha BETWEEN '" + anio + "' AND '" + dia + "' ORDER BY f.fecha, f.folio";
+    filas.push_back(bench::comparar("rfolios de un año vs SQL",
+                                    [&] { llamar("select * from rfolios(" + suc + ",'" + anio + "', '" + dia + "','', 0);"); },
+                                    [&] { a.run(folios); }, 1, 3, 1.5));
+    filas.back().nota = std::to_string(a.run(folios)) + " folios";
+    const std::string autorizaciones = "SELECT k.clave, p.clave, a.interesnormal, a.motivo FROM autorizacion a JOIN prestamo p "
+                                       "ON p.prestamoid = a.prestamoid JOIN cliente k ON k.id = p.cliente WHERE a.fecha "
+                                       "BETWEEN '" + anio + "' AND '" + dia + "' ORDER BY a.fecha, a.autorizacionid";
+    filas.push_back(bench::comparar("rautorizaciones de un año vs SQL",
+                                    [&] { llamar("select * from rautorizaciones(" + suc + ", '" + anio + "', '" + dia + "', '' );"); },
+                                    [&] { a.run(autorizaciones); }, 1, 3, 1.5));
+    filas.back().nota = std::to_string(a.run(autorizaciones)) + " autorizaciones";
+    const std::string estadistico = "SELECT c.producto, count(*), sum(s.saldo) FROM contrato c CROSS JOIN LATERAL (SELECT m.saldo "
+                                    "FROM movimiento m WHERE m.contratoid = c.contratoid AND m.fecha <= '" + pasado + "' ORDER BY "
+                                    "m.movimientoid DESC LIMIT 1) s WHERE c.fecha <= '" + pasado + "' GROUP BY c.producto";
+    filas.push_back(bench::comparar("restadistico_ctas a una fecha pasada vs SQL",
+                                    [&] { llamar("select * from restadistico_ctas(" + suc + ",'" + pasado + "');"); },
+                                    [&] { a.run(estadistico); }, 1, 3, 1.5));
+
+    // The count as the dialog fills and exports it, in a folder of its own (files never opened).
+    char plantilla[] = "/tmp/bench_reportes_caja.XXXXXX";
+    const char* carpeta = mkdtemp(plantilla);
+    if (carpeta == nullptr || chdir(carpeta) != 0) throw std::runtime_error("no se pudo crear la carpeta de los archivos");
+    setAbridorArchivos([](const wxString&) { return true; });
+    gSucursalID = sucursal;
+    gNombreSucursal = "GRANDE";
+    gSerieUsuario = serie;
+    Sucursal grande;
+    grande.id = sucursal;
+    grande.nombre = "GRANDE";
+    gMapSucursales = {{sucursal, grande}};
+    wxDateTime corte;
+    corte.ParseISODate(dia);
+    wxCommandEvent herramienta;
+    const auto funciones = [&] {
+        for (const char* f : {"fremesaanterior", "rcortecajaresumen", "rcortecajatabulacion", "rcortecajadetalle"})
+            llamar(std::string("select * from ") + f + "(" + suc + ", '" + dia + "', '" + serie + "' );");
+    };
+    {
+        dlgCorteCaja dlg(nullptr);
+        dlg.desde->SetValue(corte);
+        filas.push_back(bench::comparar("llenado del corte de caja vs sus cuatro funciones", [&] { dlg.LlenaGrid(); },
+                                        funciones, 1, 3, 2.0));
+        filas.back().nota = std::to_string(dlg.detalle->GetNumberRows()) + " filas de detalle";
+        filas.push_back(bench::comparar("PDF del corte de caja vs sus cuatro funciones", [&] { dlg.OnPDF(herramienta); },
+                                        funciones, 1, 3, 2.0));
+        filas.push_back(bench::comparar("CSV del corte de caja vs sus cuatro funciones", [&] { dlg.OnCSV(herramienta); },
+                                        funciones, 1, 3, 2.0));
+    }
+
+    // The statement beside a bare pdftk fill of the same FDF (the template beside the program).
+    const std::string formas = env("ZAFRE_BENCH_FORMAS", ZAFRE_FORMAS_DIR);
+    if (!formas.empty() && std::system(("cp " + formas + "/estadocuenta.pdf .").c_str()) == 0) {
+        const std::string clave = a.valor("SELECT btrim(k.clave) FROM cliente k JOIN contrato c ON c.clienteid = k.id "
+                                          "GROUP BY k.clave ORDER BY count(*) DESC, k.clave LIMIT 1");
+        dlgEstadoCuenta dlg(nullptr);
+        dlg.sucursal->SetValue("GRANDE");
+        dlg.clave->ChangeValue(clave);
+        dlg.ejercicio->ChangeValue(dia.substr(0, 4));
+        dlg.periodo->ChangeValue(std::to_string(std::atoi(dia.substr(5, 2).c_str())));
+        dlg.OnPDF(herramienta);
+        std::ifstream leido("estadocuenta.fdf", std::ios::binary);
+        const std::string fdf((std::istreambuf_iterator<char>(leido)), std::istreambuf_iterator<char>());
+        filas.push_back(bench::comparar("estado de cuenta vs pdftk sobre el mismo FDF", [&] { dlg.OnPDF(herramienta); },
+                                        [&] {
+                                            std::ofstream f("copia.fdf", std::ios::binary | std::ios::trunc);
+                                            f.write(fdf.data(), static_cast<std::streamsize>(fdf.size()));
+                                            f.close();
+                                            if (std::system("pdftk estadocuenta.pdf fill_form copia.fdf output copia.pdf "
+                                                            "dont_ask") != 0)
+                                                throw std::runtime_error("pdftk falló");
+                                        }, 1, 3, 1.2));
+    }
+    desconectar();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::Pantalla pantalla(argc, argv, "bench_reportes_caja");
+    if (!pantalla.ok()) return 1;
+
+    std::vector<bench::Fila> filas;
+    int rc = 0;
+    try {
+        bench::Directo a(true);
+        const int sucursal = std::atoi(a.valor("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").c_str());
+        if (sucursal == 0) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
+        rc = medir(a, sucursal, env("ZAFRE_SUCURSAL", "grande"), filas);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_reportes_caja: %s\n", e.what());
+        rc = 1;
+    }
+    if (rc == 0) bench::informe(filas, env("ZAFRE_BENCH_RESULTADOS", "bench/results"));
+    return rc;
+}

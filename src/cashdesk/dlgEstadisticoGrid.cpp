@@ -1,0 +1,35 @@
+#include "dlgEstadisticoGrid.h"
+
+#include <wx/datectrl.h>
+#include <wx/odcombo.h>
+
+#include "Ayuda.h"
+#include "Registro.h"
+#include "SelectorReporte.h"
+
+dlgEstadisticoGrid::dlgEstadisticoGrid(wxWindow* parent) : DialogoReporte(parent, "Estadistico de cuentas") {
+    Descripcion d;
+    d.ids(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda);
+    d.seccion = kAyudaEstadistico;
+    d.archivos("estadistico");
+    d.negativosRojos = false;
+    d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
+                     {Selector::Vacio, ""},
+                     {Selector::Fecha, "Fecha:", kIdFecha}});
+    const auto T = Formato::Texto, D = Formato::Dinero;
+    d.rejilla(wxSize(550, 450), {{"Producto", 100, T, "PRODUCTO", 30, 1},
+                                 {L"Descripción", 200, T, L"DESCRIPCIÓN", 70},
+                                 {"No. Registros", 110, T, "NO. DE REGISTROS", 50, 1, true, true, "NO. REGISTROS"},
+                                 {"Saldo", 125, D, "SALDO", 50, 2}});
+    construye(d);
+    grid->SetFocus();
+}
+
+ReportRowArray dlgEstadisticoGrid::Leer() {
+    sucursalID = SucursalElegida(sucursal->GetValue(), EmpateSucursal::MenorId);
+    leerSinError(sqlf("select * from restadistico_ctas(%i,'%s');", sucursalID, FechaServidor(desde).c_str()));
+    const auto T = Formato::Texto, D = Formato::Dinero;
+    return FilasDeResultado(gResultado, {T, T, T, D});
+}
+
+wxString dlgEstadisticoGrid::TituloPdf() const { return "ESTADISTICO DE CUENTAS AL " + FechaTitulo(desde); }
