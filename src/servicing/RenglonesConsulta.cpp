@@ -7,11 +7,7 @@ std::string columna(const TextosFila& c, size_t i) { return i < c.size() ? c[i] 
 double importe(const TextosFila& c, size_t i) { return parseMoney(columna(c, i)); }
 }  // namespace
 
-std::string fechaConsulta(const std::string& texto) {
-    Fecha f(0, 0, 0);
-    f.FromText(texto);
-    return blankZeroDate(f.texto());
-}
+std::string fechaConsulta(const std::string& texto) { return blankZeroDate(Fecha::Parse(texto).texto()); }
 
 std::string dineroConsulta(const std::string& texto) { return formatMoney(parseMoney(texto)); }
 

@@ -59,30 +59,13 @@ wxTextCtrl* campoImporte(wxWindow* padre, wxSizer* fila, const wxString& etiquet
     return t;
 }
 
-wxGrid* rejilla(wxWindow* padre, int id, const wxSize& tamano, std::initializer_list<std::pair<const char*, int>> columnas) {
-    auto* g = new wxGrid(padre, id, wxDefaultPosition, tamano);
-    g->CreateGrid(0, static_cast<int>(columnas.size()));
-    g->SetRowLabelSize(0);
-    g->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
-    g->SetColMinimalAcceptableWidth(0);
-    int c = 0;
-    for (const auto& col : columnas) {
-        g->SetColLabelValue(c, wxString::FromUTF8(col.first));
-        g->SetColSize(c++, col.second);
-    }
-    return g;
+// The rows of a result (none when it failed) in the grid's columns.
+ReportRowArray filasDe(const Resultado& r, const std::vector<Formato>& formatos, const std::vector<int>& columnas) {
+    return r.fallo() ? ReportRowArray() : FilasDeResultado(r, formatos, columnas);
 }
 
-void vaciaRejilla(wxGrid* g) {
-    if (g->GetNumberRows() > 0) g->DeleteRows(0, g->GetNumberRows());
-}
-
-// A money cell: right-aligned and vertically centred, red when below 0 and `rojo`.
-void celdaDinero(wxGrid* g, int f, int c, const std::string& texto, bool rojo) {
-    const double v = parseMoney(texto);
-    g->SetCellValue(f, c, fromLatin1(formatMoney(v)));
-    g->SetCellAlignment(f, c, wxALIGN_RIGHT, wxALIGN_CENTRE);
-    if (rojo && v < 0) g->SetCellTextColour(f, c, *wxRED);
+ColumnaRejilla dinero(const char* titulo, int ancho, bool rojo = true) {
+    return {titulo, ancho, Formato::Dinero, true, wxNullColour, wxNullColour, rojo};
 }
 
 // A report of the inquiry: a heading block, then a framed table; saved and opened. A file that
@@ -158,21 +141,22 @@ dlgConsultaSaldos::dlgConsultaSaldos(wxWindow* parent)
                0, wxEXPAND);
 
     auto* listas = new wxBoxSizer(wxHORIZONTAL);
-    gridPrestamos = rejilla(this, kIdPrestamos, wxSize(750, 150),
-                            {{"ID", 0}, {"Promotor", 150}, {"Referencia", 100}, {"Fecha", 100}, {"TP", 50},
-                             {"Saldo", 100}, {"Estatus", 220}});
-    gridAhorros = rejilla(this, kIdAhorros, wxSize(450, 150), {{"ID", 0}, {"TP", 50}, {"Descripcion", 250}, {"Saldo", 120}});
-    gridPrestamos->EnableEditing(false);
-    gridAhorros->EnableEditing(false);
+    gridPrestamos = new RejillaReporte(this, kIdPrestamos, wxSize(750, 150),
+                                       {{"ID", 0}, {"Promotor", 150}, {"Referencia", 100}, {"Fecha", 100, Formato::Fecha},
+                                        {"TP", 50}, dinero("Saldo", 100), {"Estatus", 220}});
+    gridAhorros = new RejillaReporte(this, kIdAhorros, wxSize(450, 150),
+                                     {{"ID", 0}, {"TP", 50}, {"Descripcion", 250}, dinero("Saldo", 120, false)});
     listas->Add(gridPrestamos, 1, wxEXPAND | wxALL, 2);
     listas->Add(gridAhorros, 0, wxEXPAND | wxALL, 2);
     sizer->Add(listas, 0, wxEXPAND);
 
     auto* marcoTabla = new wxStaticBoxSizer(wxVERTICAL, this);
-    gridTabla = rejilla(marcoTabla->GetStaticBox(), kIdTabla, wxSize(1230, 350),
-                        {{"No.", 50}, {"Fecha", 100}, {"Capital", 100}, {"Interes", 100}, {"Moratorio", 100},
-                         {"IVA", 100}, {"Capital P.", 100}, {"Interes P.", 100}, {"Moratorio P", 100}, {"IVA P.", 100},
-                         {"Estatus", 100}, {"Días", 50}, {"Fecha Pago", 100}});
+    gridTabla = new RejillaReporte(marcoTabla->GetStaticBox(), kIdTabla, wxSize(1230, 350),
+                                   {{"No.", 50}, {"Fecha", 100, Formato::Fecha}, dinero("Capital", 100),
+                                    dinero("Interes", 100), dinero("Moratorio", 100), dinero("IVA", 100),
+                                    dinero("Capital P.", 100), dinero("Interes P.", 100), dinero("Moratorio P", 100),
+                                    dinero("IVA P.", 100), {"Estatus", 100}, {wxString::FromUTF8("Días"), 50},
+                                    {"Fecha Pago", 100, Formato::Fecha}});
     marcoTabla->Add(gridTabla, 1, wxEXPAND);
     sizer->Add(marcoTabla, 1, wxEXPAND | wxALL, 2);
 
@@ -221,8 +205,8 @@ void dlgConsultaSaldos::LimpiaPendientes() {
 }
 
 void dlgConsultaSaldos::Limpia() {
-    vaciaRejilla(gridPrestamos);
-    vaciaRejilla(gridTabla);
+    gridPrestamos->Mostrar({});
+    gridTabla->Mostrar({});
     LimpiaPendientes();
     renglonesPagos.clear();
     renglonesSaldos.clear();
@@ -234,7 +218,7 @@ void dlgConsultaSaldos::OnBuscarCliente(wxCommandEvent&) {
     txtGrupo->ChangeValue("");
     txtNombreGrupo->ChangeValue("");
     Limpia();
-    vaciaRejilla(gridAhorros);
+    gridAhorros->Mostrar({});
     clienteID = 0;
     Trazar("Busca cliente");
     const std::string clave = textoMayusculas(txtClave);
@@ -289,37 +273,20 @@ void dlgConsultaSaldos::MuestraAviso() {
 }
 
 void dlgConsultaSaldos::LlenaPrestamos(const std::string& sql) {
-    vaciaRejilla(gridTabla);
+    gridTabla->Mostrar({});
     Resultado& r = leerSinError(sql);
-    vaciaRejilla(gridPrestamos);
-    const int n = r.fallo() ? 0 : r.rows();
-    if (n > 0) gridPrestamos->AppendRows(n);
-    for (int f = 0; f < n; ++f) {
-        gridPrestamos->SetCellValue(f, 0, fromLatin1(r.value(f, 0)));
-        gridPrestamos->SetCellValue(f, 1, fromLatin1(r.value(f, 2)));
-        gridPrestamos->SetCellValue(f, 2, fromLatin1(r.value(f, 3)));
-        gridPrestamos->SetCellValue(f, 3, fromLatin1(fechaConsulta(r.value(f, 4))));
-        gridPrestamos->SetCellValue(f, 4, fromLatin1(r.value(f, 5)));
-        celdaDinero(gridPrestamos, f, 5, r.value(f, 7), true);
-        gridPrestamos->SetCellValue(f, 6, fromLatin1(r.value(f, 6)));
-    }
+    gridPrestamos->Mostrar(filasDe(r, {Formato::Texto, Formato::Texto, Formato::Texto, Formato::Fecha, Formato::Texto,
+                                       Formato::Dinero, Formato::Texto},
+                                   {0, 2, 3, 4, 5, 7, 6}));
     r.clear();
-    gridPrestamos->EnableEditing(false);
 }
 
 void dlgConsultaSaldos::LlenaGrid() {
     Trazar("Llena Grid");
     LlenaPrestamos(sqlf("select * from fconsultaprestamos('%s');", esc(textoMayusculas(txtClave)).c_str()));
     Resultado& r = leerSinError(sqlf("select * from sconsultasaldod(%li, '%s');", clienteID, Fecha::Today().texto().c_str()));
-    vaciaRejilla(gridAhorros);
-    const int n = r.fallo() ? 0 : r.rows();
-    if (n > 0) gridAhorros->AppendRows(n);
-    for (int f = 0; f < n; ++f) {
-        for (int c = 0; c < 3; ++c) gridAhorros->SetCellValue(f, c, fromLatin1(r.value(f, c)));
-        celdaDinero(gridAhorros, f, 3, r.value(f, 3), false);
-    }
+    gridAhorros->Mostrar(filasDe(r, {Formato::Texto, Formato::Texto, Formato::Texto, Formato::Dinero}, {0, 1, 2, 3}));
     r.clear();
-    gridAhorros->EnableEditing(false);
 }
 
 void dlgConsultaSaldos::OnBuscarGrupo(wxCommandEvent&) {
@@ -327,7 +294,7 @@ void dlgConsultaSaldos::OnBuscarGrupo(wxCommandEvent&) {
     txtClave->ChangeValue("");
     txtNombre->ChangeValue("");
     Limpia();
-    vaciaRejilla(gridAhorros);
+    gridAhorros->Mostrar({});
     grupoID = 0;
     Trazar("Busca grupo");
     const std::string texto = textoMayusculas(txtGrupo);
@@ -390,23 +357,17 @@ void dlgConsultaSaldos::EligePrestamo(int fila) {
     }
     renglonesPagos.clear();
     renglonesSaldos.clear();
-    vaciaRejilla(gridTabla);
     const int n = r->fallo() ? 0 : r->rows();
-    if (n > 0) gridTabla->AppendRows(n);
     for (int f = 0; f < n; ++f) {
         const TextosFila c = filaDe(*r, f);
-        gridTabla->SetCellValue(f, 0, fromLatin1(c[0]));
-        gridTabla->SetCellValue(f, 1, fromLatin1(fechaConsulta(c[1])));
-        for (int k = 2; k <= 9; ++k) celdaDinero(gridTabla, f, k, c[static_cast<size_t>(k)], true);
-        gridTabla->SetCellValue(f, 10, fromLatin1(c[10]));
-        gridTabla->SetCellValue(f, 11, fromLatin1(c[13]));
-        gridTabla->SetCellValue(f, 12, fromLatin1(fechaConsulta(c[11])));
-        for (int k = 0; k < 13; ++k) gridTabla->SetReadOnly(f, k);
         renglonesPagos.push_back(RenglonPagado(c, f == n - 1));
         renglonesSaldos.push_back(RenglonPendiente(c));
     }
+    const Formato d = Formato::Dinero;
+    gridTabla->Mostrar(filasDe(*r, {Formato::Texto, Formato::Fecha, d, d, d, d, d, d, d, d, Formato::Texto,
+                                    Formato::Texto, Formato::Fecha},
+                               {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 11}));
     r->clear();
-    gridTabla->ForceRefresh();
     dpFechaCalculo->SetValue(wxDateTime::Today());
     CalculaPendientes(Fecha::Today().textoBD());
 }
@@ -475,39 +436,34 @@ ReportRowArray dlgConsultaSaldos::LeeBloque(const char* funcion, bool grupal, in
 
 // Each report tool: a loan chosen first, then the mode its report needs.
 
-void dlgConsultaSaldos::OnControlPagosIndPDF(wxCommandEvent&) {
+void dlgConsultaSaldos::ReporteIndividualPdf(const wxString& titulo, const wxString& archivo,
+                                             const ReportRowArray& filas) {
     if (PrestamoElegido() == 0 || !ModoCorrecto(false)) return;
     Trazar("Desplegando pagos");
     renglonesEncabezado = LeeBloque("sgeneralesprestamoindividual", false, 0, 0);
-    pdfReporte reporte("CONTROL DE PAGOS INDIVIDUAL");
-    guardaPdf("controlpagoi.pdf", reporte,
-              [&] { printRows(reporte, renglonesEncabezado, {20, 30, 40, 28, 20}, {0, 0, 0, 0, 0}, 5); },
-              [&] { printBoxedTable10(reporte, kTitulosIndividual, renglonesPagos, kAnchosIndividual, kAlineacionIndividual); });
+    pdfReporte reporte(titulo);
+    guardaPdf(archivo, reporte, [&] { printRows(reporte, renglonesEncabezado, {20, 30, 40, 28, 20}, {0, 0, 0, 0, 0}, 5); },
+              [&] { printBoxedTable10(reporte, kTitulosIndividual, filas, kAnchosIndividual, kAlineacionIndividual); });
 }
 
-void dlgConsultaSaldos::OnControlPagosIndCSV(wxCommandEvent&) {
+void dlgConsultaSaldos::ReporteIndividualCsv(const wxString& archivo, const ReportRowArray& filas) {
     if (PrestamoElegido() == 0 || !ModoCorrecto(false)) return;
     renglonesEncabezado = LeeBloque("sgeneralesprestamoindividual", false, 10, 3);
     renglonesEncabezado.push_back(ReportRow(10));
-    guardaCsv("controlpagoi.csv", renglonesEncabezado, kEncabezadoIndividual, renglonesPagos, 10);
+    guardaCsv(archivo, renglonesEncabezado, kEncabezadoIndividual, filas, 10);
 }
+
+void dlgConsultaSaldos::OnControlPagosIndPDF(wxCommandEvent&) {
+    ReporteIndividualPdf("CONTROL DE PAGOS INDIVIDUAL", "controlpagoi.pdf", renglonesPagos);
+}
+
+void dlgConsultaSaldos::OnControlPagosIndCSV(wxCommandEvent&) { ReporteIndividualCsv("controlpagoi.csv", renglonesPagos); }
 
 void dlgConsultaSaldos::OnEdoCtaIndPDF(wxCommandEvent&) {
-    if (PrestamoElegido() == 0 || !ModoCorrecto(false)) return;
-    Trazar("Desplegando pagos");
-    renglonesEncabezado = LeeBloque("sgeneralesprestamoindividual", false, 0, 0);
-    pdfReporte reporte("SALDO DE CREDITO");
-    guardaPdf("edoctai.pdf", reporte,
-              [&] { printRows(reporte, renglonesEncabezado, {20, 30, 40, 28, 20}, {0, 0, 0, 0, 0}, 5); },
-              [&] { printBoxedTable10(reporte, kTitulosIndividual, renglonesSaldos, kAnchosIndividual, kAlineacionIndividual); });
+    ReporteIndividualPdf("SALDO DE CREDITO", "edoctai.pdf", renglonesSaldos);
 }
 
-void dlgConsultaSaldos::OnEdoCtaIndCSV(wxCommandEvent&) {
-    if (PrestamoElegido() == 0 || !ModoCorrecto(false)) return;
-    renglonesEncabezado = LeeBloque("sgeneralesprestamoindividual", false, 10, 3);
-    renglonesEncabezado.push_back(ReportRow(10));
-    guardaCsv("edoctai.csv", renglonesEncabezado, kEncabezadoIndividual, renglonesSaldos, 10);
-}
+void dlgConsultaSaldos::OnEdoCtaIndCSV(wxCommandEvent&) { ReporteIndividualCsv("edoctai.csv", renglonesSaldos); }
 
 namespace {
 ReportRowArray leeControl(const char* funcion, long prestamo, bool ahorro) {

@@ -4,6 +4,7 @@
 // controls, the consignment control and the account statement of the chosen loan.
 #pragma once
 
+#include <wx/dateevt.h>
 #include <wx/datectrl.h>
 #include <wx/dialog.h>
 #include <wx/grid.h>
@@ -11,7 +12,7 @@
 
 #include <string>
 
-#include "Reportes.h"
+#include "RejillaReporte.h"
 
 class dlgConsultaSaldos : public wxDialog {
 public:
@@ -59,9 +60,9 @@ public:
     wxTextCtrl* txtNombre = nullptr;
     wxTextCtrl* txtGrupo = nullptr;
     wxTextCtrl* txtNombreGrupo = nullptr;
-    wxGrid* gridPrestamos = nullptr;
-    wxGrid* gridAhorros = nullptr;
-    wxGrid* gridTabla = nullptr;
+    RejillaReporte* gridPrestamos = nullptr;
+    RejillaReporte* gridAhorros = nullptr;
+    RejillaReporte* gridTabla = nullptr;
     wxTextCtrl* txtCapitalPend = nullptr;
     wxTextCtrl* txtInteresPend = nullptr;
     wxTextCtrl* txtMoratorioPend = nullptr;
@@ -82,6 +83,9 @@ private:
     void LlenaGrid();
     void LlenaGridGrupal();
     void LlenaPrestamos(const std::string& sql);
+    // The individual payment control or account statement of the chosen loan over its rows.
+    void ReporteIndividualPdf(const wxString& titulo, const wxString& archivo, const ReportRowArray& filas);
+    void ReporteIndividualCsv(const wxString& archivo, const ReportRowArray& filas);
     void MuestraAviso();
     // A new search: grids, table, pending fields, report rows and the chosen loan forgotten.
     void Limpia();

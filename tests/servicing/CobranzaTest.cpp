@@ -186,7 +186,7 @@ TEST_F(CobranzaTest, AReassignmentRefusedStaysOpenAndOneAcceptedCloses) {
     prueba::eligeTexto(dlg.cmbPromotorOrigen, entrada);
     prueba::eligeTexto(dlg.cmbPromotorDestino, entrada);
     wxTEST_DIALOG(prueba::tecla(dlg, dlgAsignaCartera::kIdGuardar), prueba::registrar(),
-                  prueba::error("El promotor de origen y el de destino son el mismo"));
+                  prueba::ExpectError("El promotor de origen y el de destino son el mismo"));
     EXPECT_EQ(gNivelTransaccion, 0);
     EXPECT_TRUE(prueba::contiene(ultima("pcambiapromotorcartera"),
                                  "select * from pcambiapromotorcartera('" + op->serie + "','" + op->serie + "');"));

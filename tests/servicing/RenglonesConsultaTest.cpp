@@ -45,7 +45,9 @@ TEST(RenglonesConsultaTest, ServerTextsAreShownAsTheInquiryShowsThem) {
                  {"1234567.891", "", "1,234,567.89"},
                  {"-1234.5", "", "-1,234.50"}};
     for (const auto& c : casos) {
-        if (!c.fecha.empty()) EXPECT_EQ(fechaConsulta(c.entrada), c.fecha) << c.entrada;
+        if (!c.fecha.empty()) {
+            EXPECT_EQ(fechaConsulta(c.entrada), c.fecha) << c.entrada;
+        }
         EXPECT_EQ(dineroConsulta(c.entrada), c.dinero) << c.entrada;
     }
 }
@@ -76,7 +78,9 @@ TEST(RenglonesConsultaTest, HeadingBlocksPlaceEachPairWhereItsFileWantsIt) {
         EXPECT_EQ(b[0][c.derecha + 1].utf8(), "v7") << c.caso;
         EXPECT_EQ(b[6][c.derecha].utf8(), "") << c.caso << ": TASA MORA alone on the last line";
     }
-    EXPECT_EQ(textos(BloquePdf(EtiquetasIndividual(), {}))[1], "") << "no heading row: empty values";
+    EXPECT_EQ(textos(BloquePdf(EtiquetasIndividual(), {})[1]),
+              (std::vector<std::string>{"NOMBRE:", "", "", "MONTO CREDITO:", ""}))
+        << "no heading row: empty values";
 }
 
 TEST(RenglonesConsultaTest, GroupControlRowsCutTheNameAndBlankTheLeadingRows) {
