@@ -52,7 +52,7 @@ void dlgAsignaCartera::OnGuardar(wxCommandEvent&) {
         return;
     }
     avisaRegistroExitoso(this);
-    EndModal(wxID_OK);
+    Close();
 }
 
 void dlgAsignaCartera::OnAyuda(wxCommandEvent&) { MostrarAyuda(kAyudaPrestamos); }

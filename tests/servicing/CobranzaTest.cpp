@@ -197,7 +197,7 @@ TEST_F(CobranzaTest, AReassignmentRefusedStaysOpenAndOneAcceptedCloses) {
     // The test's user has no loans: a reassignment that moves nothing is still accepted.
     prueba::eligeTexto(dlg.cmbPromotorDestino, fromLatin1(gMapUsuarios["ADM"].serie) + " " + fromLatin1(gMapUsuarios["ADM"].nombre));
     wxTEST_DIALOG(prueba::tecla(dlg, dlgAsignaCartera::kIdGuardar), prueba::registrar(), prueba::exito());
-    EXPECT_EQ(ultima("pcambiapromotorcartera"), "query select * from pcambiapromotorcartera('" + op->serie + "','ADM');");
+    EXPECT_EQ(ultima("pcambiapromotorcartera"), "select * from pcambiapromotorcartera('" + op->serie + "','ADM');");
     EXPECT_EQ(gNivelTransaccion, 0);
 }
 

@@ -38,18 +38,12 @@ TEST(RenglonesConsultaTest, PaidAndOwedRowsFollowTheReportColumns) {
 }
 
 TEST(RenglonesConsultaTest, ServerTextsAreShownAsTheInquiryShowsThem) {
-    const struct {
-        std::string entrada, fecha, dinero;
-    } casos[] = {{"2024-03-05", "05/03/2024", "0.00"},
-                 {"", " ", "0.00"},
-                 {"1234567.891", "", "1,234,567.89"},
-                 {"-1234.5", "", "-1,234.50"}};
-    for (const auto& c : casos) {
-        if (!c.fecha.empty()) {
-            EXPECT_EQ(fechaConsulta(c.entrada), c.fecha) << c.entrada;
-        }
-        EXPECT_EQ(dineroConsulta(c.entrada), c.dinero) << c.entrada;
-    }
+    const std::pair<std::string, std::string> fechas[] = {{"2024-03-05", "05/03/2024"}, {"05/03/2024", "05/03/2024"},
+                                                           {"", " "}};
+    for (const auto& f : fechas) EXPECT_EQ(fechaConsulta(f.first), f.second) << f.first;
+    const std::pair<std::string, std::string> importes[] = {{"", "0.00"}, {"1234567.891", "1,234,567.89"},
+                                                            {"-1234.5", "-1,234.50"}};
+    for (const auto& i : importes) EXPECT_EQ(dineroConsulta(i.first), i.second) << i.first;
 }
 
 TEST(RenglonesConsultaTest, HeadingBlocksPlaceEachPairWhereItsFileWantsIt) {
