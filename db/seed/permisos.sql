@@ -345,3 +345,19 @@ SELECT interno.fdefinepermiso('ranaliticomovsresumen', ARRAY[313]);
 SELECT interno.fdefinepermiso('ranaliticomovstabulacion', ARRAY[313]);
 SELECT interno.fdefinepermiso('ranaliticomovsdetalle', ARRAY[313]);
 SELECT interno.fdefinepermiso('rautorizaciones', ARRAY[317]);
+-- Loan servicing and collections: the balance inquiry (800) with its controls, the collection
+-- alert (807) and the portfolio reassignment (506). sconsultasaldod carries 800 on its line above.
+SELECT interno.fdefinepermiso('fgrupoxclave', ARRAY[800]);
+SELECT interno.fdefinepermiso('fconsultaprestamos', ARRAY[800]);
+SELECT interno.fdefinepermiso('fconsultaprestamosgrupales', ARRAY[800]);
+SELECT interno.fdefinepermiso('fgrupoprestamo', ARRAY[800]);
+SELECT interno.fdefinepermiso('fconsultaamortizacion', ARRAY[800]);
+SELECT interno.fdefinepermiso('fconsultaamortizaciongrupal', ARRAY[800]);
+SELECT interno.fdefinepermiso('scalculoabonod', ARRAY[800]);
+SELECT interno.fdefinepermiso('scalculoabonodgrupal', ARRAY[800]);
+SELECT interno.fdefinepermiso('sgeneralesprestamoindividual', ARRAY[800]);
+SELECT interno.fdefinepermiso('sgeneralesprestamogrupalcontrol', ARRAY[800]);
+SELECT interno.fdefinepermiso('scontrolpagosgrupal', ARRAY[800]);
+SELECT interno.fdefinepermiso('scontrolahorro', ARRAY[800]);
+SELECT interno.fdefinepermiso('ralerta', ARRAY[807]);
+SELECT interno.fdefinepermiso('pcambiapromotorcartera', ARRAY[506], 'reasignar la cartera de un promotor');

@@ -15,6 +15,7 @@
 #include "Caches.h"
 #include "Imagenes.h"
 #include "MyLoginDialog.h"
+#include "Registro.h"
 #include "Sesion.h"
 #include "Valores.h"
 #include "Zafre.h"
@@ -255,13 +256,29 @@ void TopFrame::RefreshStatus() {
         conexionEscrita_ = true;
     }
 
-    // Collection alert (it comes with the collections area; nothing is polled until then). In
-    // seconds 00 and 01 of every minute whose last digit is 0 (local.tm_min % 10 == 0 and
-    // local.tm_sec < 2), while gAlertaMostrada is false: when Permitido(807), trace and run
-    // "select count(*) from ralerta('%s','%s');" with gSerieUsuario and blankZeroDate of
-    // Fecha::Today().texto(), trace "Cantidad de atrasos " and the count (a failed count is 0),
-    // and when it is above 0 set gAlertaMostrada and show dlgAlerta(this, series) modally; the
-    // alert clears gAlertaMostrada when it closes.
+    if (gConectado && TocaAlerta(local.tm_min, local.tm_sec, gAlertaMostrada, gNivelTransaccion,
+                                 [] { return Permitido(807); }))
+        ConsultaAlerta();
+}
+
+AbreAlerta gAbrirAlerta = nullptr;
+
+bool TocaAlerta(int minuto, int segundo, bool alertaMostrada, int nivelTransaccion, bool (*permitido)()) {
+    if (minuto % 10 != 0 || segundo >= 2 || alertaMostrada || nivelTransaccion > 0) return false;
+    return permitido();
+}
+
+void TopFrame::ConsultaAlerta() {
+    const std::string sql = sqlf("select count(*) from ralerta('%s','%s');", esc(gSerieUsuario).c_str(),
+                                 blankZeroDate(Fecha::Today().texto()).c_str());
+    Resultado& r = leerSinError(sql);
+    const long cantidad = r.fallo() || r.rows() == 0 ? 0 : static_cast<long>(r.longValue(0, 0));
+    r.clear();
+    std::printf("Cantidad de atrasos %li\n", cantidad);
+    std::fflush(stdout);
+    if (cantidad <= 0 || !gAbrirAlerta) return;
+    gAlertaMostrada = true;
+    gAbrirAlerta(this, gSerieUsuario);
 }
 
 bool TopFrame::Permitido(int modulo) {

@@ -5,6 +5,8 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <string>
+
 #include "Comandos.h"
 
 // The session steps of start-up, in one place; "Conectar" runs the login step again.
@@ -17,6 +19,17 @@ struct PasosSesion {
     void (*referencias)();
 };
 extern PasosSesion gPasosSesion;
+
+// The collection alert, built and shown modally over the main window for a user series; it lives
+// in the collections area above this library, and the executable registers it. Null: no alert.
+using AbreAlerta = void (*)(wxWindow* padre, const std::string& serie);
+extern AbreAlerta gAbrirAlerta;
+
+// Whether the clock's tick at this local time asks the server for pending collections: seconds 0
+// and 1 of the minutes 00, 10, … 50, while no alert is on screen and no transaction is open (a
+// query of its own would run inside the user's unfinished work), and only then whether the user
+// holds module 807 (`permitido` is not asked otherwise).
+bool TocaAlerta(int minuto, int segundo, bool alertaMostrada, int nivelTransaccion, bool (*permitido)());
 
 // The login dialog (MyLoginDialog), modal over the main window.
 bool IniciarSesion(wxWindow* padre);
@@ -59,6 +72,10 @@ public:
     void OnSalir(wxCommandEvent& event);
     void OnAyuda(wxCommandEvent& event);
     void OnAcerca(wxCommandEvent& event);
+
+    // The tick's collection alert: the count of ralerta for the user and today; above 0, the
+    // alert opens. A failed count opens nothing.
+    void ConsultaAlerta();
 
 private:
     void CrearMenu();

@@ -2,7 +2,11 @@
 // executable only: the areas' libraries sit above the application's library.
 #include "Comandos.h"
 
+#include "TopFrame.h"
+#include "dlgAlerta.h"
 #include "dlgAltasBajasGrid.h"
+#include "dlgAsignaCartera.h"
+#include "dlgConsultaSaldos.h"
 #include "dlgAnalisisAlertas.h"
 #include "dlgClientePLDGrid.h"
 #include "dlgMonitoreoOperaciones.h"
@@ -138,6 +142,10 @@ struct RegistroDialogos {
         RegistrarDialogo(51, AbrirModal<dlgBalanceGralxSucursalGrid>);
         RegistrarDialogo(55, AbrirModal<dlgReporteAuxiliarMov>);
         RegistrarDialogo(57, AbrirModal<dlgRAnexosdelCatalogo>);
+        // Loan servicing and collections; the main window's clock opens the collection alert.
+        RegistrarDialogo(65, AbrirModal<dlgConsultaSaldos>);
+        RegistrarDialogo(34, AbrirModal<dlgAsignaCartera>);
+        gAbrirAlerta = AbrirAlerta;
     }
 } registro;
 
