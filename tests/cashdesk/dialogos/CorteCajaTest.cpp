@@ -64,11 +64,21 @@ protected:
                           {7001, sucursalEnCache(7001, "REPETIDA")},
                           {7002, sucursalEnCache(7002, "REPETIDA")}};
         loadUsuarios();
+        // A teller series of the test's own that no folio of today carries: series are handed out
+        // again once a test's user is gone, and its folios stay.
+        cajero = centro("SELECT pg_advisory_xact_lock(74211); INSERT INTO public.usuario (serie, sucursal, departamento, "
+                        "cuenta, usuarioid, nombre) SELECT x.s, 1, 3, '1101', 'CORTE_' || x.s, 'CAJERO DEL CORTE' "
+                        "FROM (SELECT 'Q' || chr(65 + a) || chr(65 + b) AS s FROM generate_series(0, 25) a, "
+                        "generate_series(0, 25) b) x WHERE NOT EXISTS (SELECT 1 FROM public.usuario u WHERE u.serie = x.s) "
+                        "AND NOT EXISTS (SELECT 1 FROM foliocaja f WHERE f.serie = x.s) ORDER BY x.s LIMIT 1 RETURNING serie");
+        ASSERT_EQ(cajero.size(), 3u);
+        gSerieUsuario = cajero;
         enviadas.clear();
     }
     void TearDown() override {
         ReporteAdminTest::TearDown();
-        centro("DELETE FROM autorizacion WHERE motivo = 'CORTE " + op->serie + "'");
+        centro("DELETE FROM autorizacion WHERE motivo = 'CORTE " + cajero + "'");
+        centro("DELETE FROM public.usuario WHERE serie = '" + cajero + "'");
         gMapSucursales.clear();
         gMapUsuarios.clear();
     }
@@ -81,7 +91,7 @@ protected:
     // The day of the fixture: 1,234.50 deposited (two notes of 500 and 234.50 by transfer), 100.00
     // withdrawn against a note of 200 with a note of 100 of change, and that withdrawal cancelled.
     void dia() {
-        const std::string s = op->serie, c = cuenta.id;
+        const std::string s = cajero, c = cuenta.id;
         const std::string deposito =
             "SELECT fdeposito((SELECT folio FROM n), 122, 0, " + c + ", '" + s + "', current_date::text, 'AA', 1234.50, 0, "
             "'DEPOSITO DEL CORTE'); SELECT itabulacion(1, 2, 2, 500, 1000, '', '', '', (SELECT folio FROM n)); "
@@ -97,14 +107,14 @@ protected:
     std::string hoy() const { return wxDateTime::Today().Format("%Y-%m-%d").utf8_string(); }
 
     caja_prueba::Cuenta cuenta{122};
-    std::string folio1, folio2, cancelacion;
+    std::string cajero, folio1, folio2, cancelacion;
 };
 
 TEST_F(CorteCajaTest, TheCountFillsItselfAndItsInstrumentsSummaryAndDetailAgree) {
     dia();
     prueba::CapturaSalida salida;
     dlgCorteCaja dlg(nullptr);
-    const std::string s = op->serie;
+    const std::string s = cajero;
     EXPECT_EQ(dlg.GetTitle(), "Corte de Caja");
     EXPECT_EQ(dlg.serie->GetValue(), s) << "the user's series";
     EXPECT_EQ(enviadas, (std::vector<std::string>{
@@ -264,7 +274,7 @@ TEST_F(CorteCajaTest, TheOtherReportsSendTheirFiltersAndExportValidFiles) {
         std::string encabezado;   // the CSV's first line
         std::string enCsv;        // a text of the fixture in the CSV
     };
-    const std::string s = op->serie;
+    const std::string s = cajero;
     const std::string fecha = wxDateTime::Today().Format("%d/%m/%Y").utf8_string();
     const std::vector<Caso> casos = {
         {"tabulation", [] { return std::make_unique<dlgTabulacionGrid>(nullptr); },
