@@ -318,3 +318,9 @@ SELECT interno.fdefinepermiso('sgeneralesprestamog', ARRAY[501]);
 SELECT interno.fdefinepermiso('samortizacion', ARRAY[501]);
 SELECT interno.fdefinepermiso('samortizaciongrupal', ARRAY[501]);
 SELECT interno.fdefinepermiso('sregistroprestamo', ARRAY[501]);
+
+-- Treasury: the cheque, the treasury movement report, and the bank movement editor's reading of
+-- the client's contracts when it opens.
+SELECT interno.fdefinepermiso('rformatocheque', ARRAY[401]);
+SELECT interno.fdefinepermiso('rmovstesoreria', ARRAY[403]);
+SELECT interno.fdefinepermiso('scontratoxcliente', ARRAY[204, 301, 312, 401, 501]);
