@@ -49,6 +49,10 @@ enum SeccionAyuda {
     kAyudaCatalogoCuentas = 601,     // chart of accounts list and editor (with the account search)
     kAyudaPolizas = 602,             // voucher list, editor, copy and printout
     kAyudaPeriodos = 22,             // accounting periods and the fiscal-year close
+    // Treasury (the bank movement editor opens the vouchers' section, kAyudaPolizas).
+    kAyudaChequeras = 41,            // checkbook list and editor
+    kAyudaMovimientosBanco = 42,     // bank movement list and the reconciliation
+    kAyudaReporteTesoreria = 263,    // the treasury movement report, a page of the reports' section
 };
 
 extern wxHtmlHelpController* gAyuda;

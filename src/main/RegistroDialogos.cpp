@@ -45,6 +45,10 @@
 #include "dlgSucursalGrid.h"
 #include "dlgTraspasaSaldos.h"
 #include "dlgUsuarioGrid.h"
+#include "dlgChequerasGrid.h"
+#include "dlgConciliacion.h"
+#include "dlgGMoviBanco.h"
+#include "dlgRMovsTesoreria.h"
 
 namespace {
 
@@ -110,6 +114,11 @@ struct RegistroDialogos {
         RegistrarDialogo(40, AbrirModal<dlgPeriodo>);
         RegistrarDialogo(41, AbrirModal<dlgEjercicio>);
         RegistrarDialogo(42, AbrirModal<dlgTraspasaSaldos>);
+        // Treasury.
+        RegistrarDialogo(28, AbrirModal<dlgChequerasGrid>);
+        RegistrarDialogo(29, AbrirModal<dlgGMoviBanco>);
+        RegistrarDialogo(30, AbrirModal<dlgConciliacion>);
+        RegistrarDialogo(31, AbrirModal<dlgRMovsTesoreria>);
     }
 } registro;
 
