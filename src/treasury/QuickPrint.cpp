@@ -4,12 +4,16 @@
 #include <iostream>
 
 #include <wx/dc.h>
+#include <wx/paper.h>
 #include <wx/printdlg.h>
 
 #include "Forma.h"
 
 QuickPrint::QuickPrint(const wxString& titulo, float escala, const std::string& consulta)
-    : wxPrintout(titulo), scale(escala), query(consulta.substr(0, 255)) {}
+    : wxPrintout(titulo), scale(escala), query(consulta.substr(0, 255)) {
+    pageSetup.GetPrintData().SetPaperId(paperId);
+    pageSetup.GetPrintData().SetOrientation(orientation);
+}
 
 void QuickPrint::Consultar() {
     Trazar(query);
@@ -49,9 +53,11 @@ bool QuickPrint::OnBeginDocument(int startPage, int endPage) {
 }
 
 void QuickPrint::OnBeginPrinting() {
-    const wxSize papel = pageSetup.GetPaperSize();
-    const float largo = static_cast<float>(std::max(papel.x, papel.y));
-    const float corto = static_cast<float>(std::min(papel.x, papel.y));
+    // The paper's size in tenths of a millimetre, from the paper chosen.
+    wxSize papel = wxThePrintPaperDatabase ? wxThePrintPaperDatabase->GetSize(pageSetup.GetPrintData().GetPaperId()) : wxSize();
+    if (papel.x <= 0 || papel.y <= 0) papel = pageSetup.GetPaperSize() * 10;
+    const float largo = static_cast<float>(std::max(papel.x, papel.y)) / 10;
+    const float corto = static_cast<float>(std::min(papel.x, papel.y)) / 10;
     const float izq = static_cast<float>(marginLeft), der = static_cast<float>(marginRight);
     const float arr = static_cast<float>(marginTop), aba = static_cast<float>(marginBottom);
     if (orientation == wxPORTRAIT) {
@@ -78,7 +84,10 @@ bool QuickPrint::OnPrintPage(int page) {
     Trazar("printable area : (0, 0) to (" + std::to_string(logicalWidth) + ", " + std::to_string(logicalHeight) + ")");
     dc->Clear();
     wxFont letra(7, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
-    letra.SetFaceName("Courier 10 Pitch");
+    // A face the text layer cannot use leaves the font invalid: any monospaced face keeps the
+    // server's columns in place.
+    if (!letra.SetFaceName("Courier 10 Pitch"))
+        letra = wxFont(7, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
     dc->SetFont(letra);
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc->SetTextForeground(*wxBLACK);

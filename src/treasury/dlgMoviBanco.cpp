@@ -6,6 +6,7 @@
 #include "Caches.h"
 #include "CamposContables.h"
 #include "Chequera.h"
+#include "Imagenes.h"
 #include "SelectorCache.h"
 #include "SelectorReporte.h"
 

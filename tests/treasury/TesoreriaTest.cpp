@@ -4,6 +4,7 @@
 // without a row and its cancel, the checkbook editor and its cache, the reconciliation's round
 // trip, the report's exports and the cheque printout's page and lines.
 #include "PruebaAdmin.h"
+#include "ReportesAdminPrueba.h"
 
 #include <unistd.h>
 
@@ -281,7 +282,7 @@ TEST(QuickPrintTest, TheLogicalPageSpansTheAreaInsideTheMarginsOfLetter) {
         wxPrintOrientation orientacion;
         int ancho, alto;
     };
-    for (const Caso& c : {Caso{wxPORTRAIT, 585, 792}, Caso{wxLANDSCAPE, 777, 600}}) {
+    for (const Caso& c : {Caso{wxPORTRAIT, 587, 792}, Caso{wxLANDSCAPE, 777, 602}}) {
         QuickPrint p("Impresion", 30.0f, "select 1;");
         p.orientation = c.orientacion;
         p.pageSetup.SetPaperId(wxPAPER_LETTER);
