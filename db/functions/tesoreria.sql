@@ -388,3 +388,111 @@ LANGUAGE sql STABLE AS $$
   SELECT z.id, z.sucursal, z.serie, z.periodo, z.fecha, z.tipo, z.numero, z.numerointerno, z.tipointerno, z.concepto
     FROM movibanco b JOIN poliza z ON z.id = b.poliza WHERE b.id = p_movimiento;
 $$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Cheque and treasury report
+-- ---------------------------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION interno.fimportechequeletra(p_importe numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- The amount in words as the cheque writes it, between parentheses; the cheque accents
+  -- "VEINTIÚN" before the noun.
+  SELECT '(' || regexp_replace(interno.fimporteletra(p_importe), '\mVEINTIUN\M', 'VEINTIÚN', 'g') || ')';
+$$;
+
+CREATE OR REPLACE FUNCTION public.rformatocheque(p_movimiento bigint)
+RETURNS TABLE (linea text)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_m record;
+BEGIN
+  -- A cheque movement's cheque, one text line per row laid out with blanks for a Letter page: the
+  -- town and date, beneficiary and amount, the amount in words, then the stub with the voucher.
+  SELECT b.fecha, b.beneficiario, b.poliza, ch.cuenta, z.tipo, z.numero, z.concepto,
+         coalesce(nullif(btrim(mu.nombremunicipio), ''), s.nombre) AS lugar,
+         (SELECT coalesce(sum(m.abono), 0) FROM movipoliza m WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) AS importe
+    INTO v_m
+    FROM movibanco b
+    JOIN chequera ch ON ch.id = b.chequera
+    JOIN poliza z ON z.id = b.poliza
+    LEFT JOIN public.sucursal s ON s.id = b.sucursal
+    LEFT JOIN municipio mu ON mu.municipioid = s.municipio
+   WHERE b.id = p_movimiento AND b.tipo = 'CH' AND b.estatus = 1;
+  IF NOT FOUND THEN
+    RETURN;
+  END IF;
+  RETURN QUERY
+    SELECT t.linea FROM (
+      SELECT 1 AS orden, 0::bigint AS sub, '' AS linea
+      UNION ALL SELECT 2, 0, repeat(' ', 45) || concat_ws(', ', upper(nullif(btrim(v_m.lugar), '')),
+                              extract(day FROM v_m.fecha)::integer || ' DE '
+                              || interno.fnombremes(extract(month FROM v_m.fecha)::integer) || ' DE '
+                              || extract(year FROM v_m.fecha)::integer)
+      UNION ALL SELECT 3, 0, ''
+      UNION ALL SELECT 4, 0, '     ' || rpad(upper(btrim(v_m.beneficiario)), 60) || '  $' || interno.fimporte(v_m.importe)
+      UNION ALL SELECT 5, 0, ''
+      UNION ALL SELECT 6, 0, '     ' || interno.fimportechequeletra(v_m.importe)
+      UNION ALL SELECT 7, g, '' FROM generate_series(1, 12) g
+      UNION ALL SELECT 8, 0, '     POLIZA: ' || CASE v_m.tipo WHEN 'E' THEN 'EGRESO' WHEN 'I' THEN 'INGRESO'
+                                                            WHEN 'D' THEN 'DIARIO' ELSE 'ORDEN' END
+                              || ' ' || v_m.tipo || '-' || lpad(v_m.numero::text, 6, '0')
+      UNION ALL SELECT 9, 0, '     CONCEPTO: ' || btrim(v_m.concepto)
+      UNION ALL SELECT 10, 0, ''
+      UNION ALL SELECT 11, 0, '     ' || rpad('CUENTA', 20) || rpad('NOMBRE', 40) || lpad('DEBE', 16) || lpad('HABER', 16)
+      UNION ALL SELECT 12, m.id, '     ' || rpad(btrim(m.cuenta), 20) || rpad(left(coalesce(c.nombre, ''), 38), 40)
+                                || lpad(interno.fimporte(m.cargo), 16) || lpad(interno.fimporte(m.abono), 16)
+                  FROM movipoliza m LEFT JOIN catalogo c ON c.cuenta = m.cuenta
+                 WHERE m.poliza = v_m.poliza
+      UNION ALL SELECT 13, 0, '     ' || repeat(' ', 60)
+                               || lpad(interno.fimporte(sum(m.cargo)), 16) || lpad(interno.fimporte(sum(m.abono)), 16)
+                  FROM movipoliza m WHERE m.poliza = v_m.poliza
+    ) t
+    ORDER BY t.orden, t.sub;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rmovstesoreria(p_ejercicio integer, p_periodo integer, p_cuenta text,
+                                                 p_sucursal integer)
+RETURNS TABLE (fecha date, movimiento text, tipomovimiento text, saldoinicial numeric, depositos numeric,
+               retiros numeric, saldofinal numeric)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_desde date;
+BEGIN
+  -- The month's movements in force of the checkbooks booked on a ledger account (branch 0 all),
+  -- in date order, each with the running balance before and after it. The balance starts at the
+  -- checkbooks' opening balance plus every movement in force before the month.
+  IF p_ejercicio NOT BETWEEN 1900 AND 9999 OR p_periodo NOT BETWEEN 1 AND 12
+     OR nullif(btrim(p_cuenta), '') IS NULL THEN
+    RETURN;
+  END IF;
+  v_desde := make_date(p_ejercicio, p_periodo, 1);
+  RETURN QUERY
+    WITH ch AS (
+      SELECT c.id, c.cuenta, c.saldoinicial FROM chequera c
+       WHERE c.cuenta = btrim(p_cuenta)::char(40) AND (p_sucursal = 0 OR c.sucursal = p_sucursal)
+    ), inicial AS (
+      SELECT coalesce((SELECT sum(c.saldoinicial) FROM ch c), 0)
+             + coalesce((SELECT sum(m.cargo - m.abono)
+                           FROM ch c JOIN movibanco a ON a.chequera = c.id
+                           JOIN movipoliza m ON m.poliza = a.poliza AND m.cuenta = c.cuenta
+                          WHERE a.estatus = 1 AND a.fecha < v_desde), 0) AS saldo
+    ), mes AS (
+      SELECT a.id, a.fecha, a.nodocumento, a.beneficiario, a.tipo,
+             coalesce(sum(m.cargo), 0) AS cargo, coalesce(sum(m.abono), 0) AS abono
+        FROM ch c JOIN movibanco a ON a.chequera = c.id
+        LEFT JOIN movipoliza m ON m.poliza = a.poliza AND m.cuenta = c.cuenta
+       WHERE a.estatus = 1 AND a.fecha >= v_desde AND a.fecha < (v_desde + interval '1 month')::date
+       GROUP BY a.id
+    ), corrido AS (
+      SELECT x.*, i.saldo + sum(x.cargo - x.abono) OVER (ORDER BY x.fecha, x.id) AS despues
+        FROM mes x CROSS JOIN inicial i
+    )
+    SELECT r.fecha, btrim(r.nodocumento || ' ' || r.beneficiario),
+           CASE r.tipo WHEN 'CH' THEN 'CHEQUE' WHEN 'DE' THEN 'DEPOSITO' WHEN 'CO' THEN 'COMISION'
+                       ELSE 'TRANSFERENCIA' END,
+           r.despues - r.cargo + r.abono, r.cargo, r.abono, r.despues
+      FROM corrido r
+     ORDER BY r.fecha, r.id;
+END;
+$$;

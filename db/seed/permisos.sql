@@ -361,3 +361,9 @@ SELECT interno.fdefinepermiso('scontrolpagosgrupal', ARRAY[800]);
 SELECT interno.fdefinepermiso('scontrolahorro', ARRAY[800]);
 SELECT interno.fdefinepermiso('ralerta', ARRAY[807]);
 SELECT interno.fdefinepermiso('pcambiapromotorcartera', ARRAY[506], 'reasignar la cartera de un promotor');
+
+-- Treasury: the cheque, the treasury movement report, and the bank movement editor's reading of
+-- the client's contracts when it opens.
+SELECT interno.fdefinepermiso('rformatocheque', ARRAY[401]);
+SELECT interno.fdefinepermiso('rmovstesoreria', ARRAY[403]);
+SELECT interno.fdefinepermiso('scontratoxcliente', ARRAY[204, 301, 312, 401, 501]);

@@ -2,7 +2,7 @@
 -- stands on its voucher's bank line, cancelling a movement cancels its voucher, reconciliation
 -- marks a movement once. Branch 9002 of the demo schema, year 2050.
 BEGIN;
-SELECT plan(31);
+SELECT plan(66);
 
 CREATE FUNCTION tap.partidas(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
   SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
@@ -105,6 +105,96 @@ SELECT throws_ok($$SELECT uconciliado((SELECT id FROM ch1), 1)$$, 'P0001',
                  format('El movimiento %s está cancelado: no puede conciliarse', (SELECT id FROM ch1)), 'a cancelled movement is not reconciled');
 SELECT throws_ok($$SELECT pcancelapoliza((SELECT poliza FROM smovibanco((SELECT id FROM co1))), 'TST')$$, 'P0001', NULL,
                  'a bank movement''s voucher is cancelled through its movement');
+
+-- The cheque writes its amount in words.
+SELECT is(interno.fimportechequeletra(v), w, format('%s in words on a cheque', v))
+  FROM (VALUES (0.50, '(CERO PESOS 50/100 M.N.)'),
+               (1, '(UN PESO 00/100 M.N.)'),
+               (21, '(VEINTIÚN PESOS 00/100 M.N.)'),
+               (100, '(CIEN PESOS 00/100 M.N.)'),
+               (101, '(CIENTO UN PESOS 00/100 M.N.)'),
+               (115, '(CIENTO QUINCE PESOS 00/100 M.N.)'),
+               (1000, '(MIL PESOS 00/100 M.N.)'),
+               (1500.50, '(MIL QUINIENTOS PESOS 50/100 M.N.)'),
+               (21000, '(VEINTIÚN MIL PESOS 00/100 M.N.)'),
+               (100000, '(CIEN MIL PESOS 00/100 M.N.)'),
+               (1000000, '(UN MILLÓN DE PESOS 00/100 M.N.)'),
+               (2345678.90, '(DOS MILLONES TRESCIENTOS CUARENTA Y CINCO MIL SEISCIENTOS SETENTA Y OCHO PESOS 90/100 M.N.)')
+       ) AS c(v, w);
+
+-- The cheque of a cheque movement in force: date, beneficiary, amount in figures and words, the
+-- voucher and its lines; nothing for anything else.
+CREATE TEMP TABLE ch2 AS SELECT tap.movimiento('CH', 1500.50, 'CH-000042', '2050-03-15') AS id;
+CREATE TEMP TABLE cheque AS SELECT row_number() OVER () AS n, linea FROM rformatocheque((SELECT id FROM ch2));
+SELECT ok(EXISTS (SELECT 1 FROM cheque WHERE linea ~ '15 DE MARZO DE 2050$'), 'the cheque carries its date in words');
+SELECT ok(EXISTS (SELECT 1 FROM cheque WHERE linea ~ '^ +BENEFICIARIO +\$1,500\.50$'), 'its beneficiary and amount');
+SELECT ok(EXISTS (SELECT 1 FROM cheque WHERE btrim(linea) = '(MIL QUINIENTOS PESOS 50/100 M.N.)'), 'the amount in words');
+SELECT ok(EXISTS (SELECT 1 FROM cheque c JOIN smovibanco((SELECT id FROM ch2)) b ON true JOIN poliza z ON z.id = b.poliza
+                   WHERE c.linea ~ ('POLIZA: EGRESO E-' || lpad(z.numero::text, 6, '0')))
+          AND (SELECT count(*) FROM cheque WHERE linea ~ '^ +(1102-01|5301) ') = 2,
+          'and its voucher with both lines on the stub');
+SELECT is((SELECT count(*)::integer FROM rformatocheque(x)), 0, 'no cheque for ' || d)
+  FROM (VALUES (-1::bigint, 'an unknown movement'), ((SELECT id FROM de1), 'a deposit'),
+               ((SELECT id FROM ch1), 'a cancelled cheque')) AS c(x, d);
+
+-- The treasury report: the running balance chains row to row and month to month, and the last
+-- month closes at the checkbook's current balance.
+CREATE TEMP TABLE de2 AS SELECT tap.movimiento('DE', 200, 'FICHA 10', '2050-03-20') AS id;
+CREATE TEMP TABLE ch3 AS SELECT tap.movimiento('CH', 100, 'CH-000043', '2050-04-05') AS id;
+SELECT results_eq($$SELECT fecha, movimiento, tipomovimiento, saldoinicial, depositos, retiros, saldofinal
+                      FROM rmovstesoreria(2050, 3, '1102-01', 9002)$$,
+                  $$VALUES ('2050-03-10'::date, 'FICHA 9 BENEFICIARIO', 'DEPOSITO', 1000.00, 1500.50, 0.00, 2500.50),
+                           ('2050-03-15', 'CH-000042 BENEFICIARIO', 'CHEQUE', 2500.50, 0.00, 1500.50, 1000.00),
+                           ('2050-03-20', 'FICHA 10 BENEFICIARIO', 'DEPOSITO', 1000.00, 200.00, 0.00, 1200.00)$$,
+                  'a month''s movements in force with their running balance');
+CREATE TEMP TABLE rep AS
+  SELECT p, row_number() OVER (ORDER BY p, r.fecha) AS n, r.* FROM generate_series(3, 4) p, rmovstesoreria(2050, p, '1102-01', 9002) r;
+SELECT is((SELECT count(*)::integer FROM (SELECT saldoinicial, lag(saldofinal) OVER (ORDER BY n) AS antes FROM rep) x
+            WHERE antes IS NOT NULL AND saldoinicial <> antes), 0, 'each row starts where the one before ended, across months');
+SELECT is((SELECT saldofinal FROM rep ORDER BY n DESC LIMIT 1),
+          (SELECT saldoactual FROM schequera(NULL) WHERE nocuenta = 'TAP-9002'), 'the last month closes at the current balance');
+SELECT is((SELECT count(*)::integer FROM rmovstesoreria(2050, 3, '1102-99', 0)), 0, 'an account without checkbooks gives no rows');
+SELECT is((SELECT count(*)::integer FROM rmovstesoreria(2050, 3, '1102-01', 9999)), 0, 'nor does another branch');
+
+-- What holds over every checkbook: its current balance is the opening balance plus its movements'
+-- bank lines in force, which is also the change of its ledger account through their vouchers; the
+-- reconciled balance likewise over the reconciled ones.
+CREATE FUNCTION tap.cuadra() RETURNS boolean LANGUAGE sql AS $$
+  SELECT bool_and(s.saldoactual = s.saldoinicial + coalesce(l.neto, 0)
+                  AND s.saldoconciliado = s.saldoinicial + coalesce(l.conciliado, 0))
+    FROM schequera(NULL) s
+    LEFT JOIN LATERAL (
+      SELECT sum(m.cargo - m.abono) AS neto, sum(m.cargo - m.abono) FILTER (WHERE b.conciliado = 1) AS conciliado
+        FROM movibanco b JOIN poliza z ON z.id = b.poliza AND z.estatus = 1
+        JOIN movipoliza m ON m.poliza = z.id AND m.cuenta = s.cuenta
+       WHERE b.chequera = s.id AND b.estatus = 1) l ON true;
+$$;
+CREATE FUNCTION tap.libro() RETURNS numeric LANGUAGE sql AS $$
+  SELECT coalesce(sum(m.cargo - m.abono), 0) FROM movipoliza m JOIN poliza z ON z.id = m.poliza AND z.estatus = 1
+   WHERE m.cuenta = '1102-01' AND z.sucursal = 9002;
+$$;
+SELECT ok(tap.cuadra(), 'every checkbook''s balances agree with its vouchers');
+
+-- Cancelling a movement takes it out of the report, the checkbook and the ledger at once.
+CREATE TEMP TABLE antes AS SELECT (SELECT saldoactual FROM schequera(NULL) WHERE nocuenta = 'TAP-9002') AS saldo, tap.libro() AS libro;
+SELECT lives_ok($$SELECT pcancelamovibanco((SELECT id FROM ch3))$$, 'a cheque is cancelled');
+SELECT is((SELECT count(*)::integer FROM rmovstesoreria(2050, 4, '1102-01', 9002) WHERE movimiento ~ '^CH-000043'), 0,
+          'it leaves the report');
+SELECT is((SELECT saldoactual FROM schequera(NULL) WHERE nocuenta = 'TAP-9002'), (SELECT saldo + 100 FROM antes),
+          'the checkbook gets its amount back');
+SELECT is(tap.libro(), (SELECT libro + 100 FROM antes), 'and so does the bank''s ledger account');
+SELECT ok(tap.cuadra(), 'the balances still agree with the vouchers');
+
+-- Reconciling and unreconciling come back to where they started.
+CREATE TEMP TABLE conc AS SELECT saldoconciliado FROM schequera(NULL) WHERE nocuenta = 'TAP-9002';
+SELECT is(uconciliado((SELECT id FROM de2), 1), 1, 'a deposit is reconciled');
+SELECT is((SELECT saldoconciliado FROM schequera(NULL) WHERE nocuenta = 'TAP-9002'), (SELECT saldoconciliado + 200 FROM conc),
+          'the reconciled balance takes it');
+SELECT is(uconciliado((SELECT id FROM de2), 0), 1, 'and unreconciled');
+SELECT results_eq($$SELECT b.conciliado, m.fechaconciliado IS NULL, (SELECT saldoconciliado FROM schequera(NULL) WHERE nocuenta = 'TAP-9002')
+                      FROM smovibanco((SELECT id FROM de2)) b JOIN movibanco m ON m.id = b.id$$,
+                  $$SELECT 0, true, saldoconciliado FROM conc$$, 'which leaves the movement and the balance as they were');
+SELECT ok(tap.cuadra(), 'the balances agree with the vouchers after the round trip');
 
 SELECT * FROM finish();
 ROLLBACK;

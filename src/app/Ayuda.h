@@ -58,6 +58,10 @@ enum SeccionAyuda {
     kAyudaFolios = 333,
     kAyudaCorteCaja = 334,
     kAyudaAnaliticoMovs = 335,
+    // Treasury (the bank movement editor opens the vouchers' section, kAyudaPolizas).
+    kAyudaChequeras = 41,            // checkbook list and editor
+    kAyudaMovimientosBanco = 42,     // bank movement list and the reconciliation
+    kAyudaReporteTesoreria = 263,    // the treasury movement report, a page of the reports' section
 };
 
 extern wxHtmlHelpController* gAyuda;

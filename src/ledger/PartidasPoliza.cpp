@@ -173,9 +173,12 @@ void PartidasPoliza::OnEliminar(wxCommandEvent&) {
     }
     Trazar("Borrar   ", filaActual);
     if (grid->GetCellValue(filaActual, 1).empty()) return;
-    if (!preguntaSi(dialogo_, "Eliminar Partida ?")) return;
     const int clave = claveDeFila(filaActual);
-    if (clave < 0) return;
+    if (clave >= 0 && clave == claveFija) {
+        muestraError(dialogo_, wxString::FromUTF8("La partida de la cuenta de banco no puede eliminarse"));
+        return;
+    }
+    if (!preguntaSi(dialogo_, "Eliminar Partida ?")) return;
     gMapMoviPoliza[clave].deleted = true;
     poliza_.modified = true;
     Llenar();

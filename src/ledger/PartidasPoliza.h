@@ -42,6 +42,8 @@ public:
     wxTextCtrl* totalAbonos = nullptr;
     int filaActual = 0;
     int columnaActual = 0;
+    // The key of a line " Eliminar" refuses (the bank line of a bank movement's voucher); -1 none.
+    int claveFija = -1;
 
 private:
     // Whether the current row shows a line (its column 0 holds a row number).

@@ -62,6 +62,10 @@
 #include "dlgSucursalGrid.h"
 #include "dlgTraspasaSaldos.h"
 #include "dlgUsuarioGrid.h"
+#include "dlgChequerasGrid.h"
+#include "dlgConciliacion.h"
+#include "dlgGMoviBanco.h"
+#include "dlgRMovsTesoreria.h"
 
 namespace {
 
@@ -146,6 +150,11 @@ struct RegistroDialogos {
         RegistrarDialogo(65, AbrirModal<dlgConsultaSaldos>);
         RegistrarDialogo(34, AbrirModal<dlgAsignaCartera>);
         gAbrirAlerta = AbrirAlerta;
+        // Treasury.
+        RegistrarDialogo(28, AbrirModal<dlgChequerasGrid>);
+        RegistrarDialogo(29, AbrirModal<dlgGMoviBanco>);
+        RegistrarDialogo(30, AbrirModal<dlgConciliacion>);
+        RegistrarDialogo(31, AbrirModal<dlgRMovsTesoreria>);
     }
 } registro;
 

@@ -1,0 +1,322 @@
+// The treasury's dialogs under Xvfb against the real server: a cheque saved whole with its voucher
+// and a refused one that leaves nothing, the bank line that follows the type chosen after the
+// amount and refuses deletion, an existing movement on its own checkbook, the list's tools
+// without a row and its cancel, the checkbook editor and its cache, the reconciliation's round
+// trip, the report's exports and the cheque printout's page and lines.
+#include "PruebaAdmin.h"
+#include "ReportesAdminPrueba.h"
+
+#include <unistd.h>
+
+#include <wx/dcsvg.h>
+#include <wx/grid.h>
+
+#include "../reports/ApoyoReportes.h"
+#include "Caches.h"
+#include "PartidasPoliza.h"
+#include "QuickPrint.h"
+#include "RejillaReporte.h"
+#include "SelectorCache.h"
+#include "dlgChequera.h"
+#include "dlgChequerasGrid.h"
+#include "dlgConciliacion.h"
+#include "dlgGMoviBanco.h"
+#include "dlgMoviBanco.h"
+#include "dlgRMovsTesoreria.h"
+
+namespace {
+
+using prueba::ExpectMensaje;
+using prueba::herramienta;
+
+ExpectMensaje mensaje(const wxString& texto) { return ExpectMensaje(texto, "Mensaje", wxICON_NONE); }
+
+MoviPoliza linea(const std::string& cuenta, double cargo, double abono) {
+    MoviPoliza m;
+    m.sucursal = gSucursalID;
+    m.SetCuenta(cuenta);
+    m.SetCargo(cargo);
+    m.SetAbono(abono);
+    m.isNew = true;
+    return m;
+}
+
+class TesoreriaTest : public ::testing::Test {
+protected:
+    TesoreriaTest() {
+        consulta("DELETE FROM chequera WHERE nocuenta = " + prueba::lit(noCuenta));
+        chequera = std::stoi(consulta("SELECT ichequera(" + std::to_string(gSucursalID) + ", '1102-01', " +
+                                      prueba::lit(noCuenta) + ", 'BANCO DE PRUEBA', date_trunc('month', current_date)::date, 1000, 0, 40, 0)"));
+        loadChequeras();
+    }
+    ~TesoreriaTest() override {
+        gMapMoviPoliza.clear();
+        const std::string suyas = "(SELECT poliza FROM movibanco WHERE chequera = " + std::to_string(chequera) + ")";
+        const std::string marca = "'TESORERIA " + std::to_string(getpid()) + "%'";
+        consulta("CREATE TEMP TABLE borrar AS SELECT id FROM poliza WHERE id IN " + suyas + " OR concepto LIKE " + marca +
+                 "; DELETE FROM movibanco WHERE chequera = " + std::to_string(chequera) +
+                 "; DELETE FROM movipoliza WHERE poliza IN (SELECT id FROM borrar); DELETE FROM poliza WHERE id IN (SELECT id FROM borrar);"
+                 " DELETE FROM chequera WHERE id = " + std::to_string(chequera));
+    }
+    std::string consulta(const std::string& sql) { return prueba::admin("SET search_path = public, centro; " + sql); }
+    std::string concepto(const std::string& que) { return "TESORERIA " + std::to_string(getpid()) + " " + que; }
+    // A movement of today written on the server the way the editor writes it.
+    long movimiento(const std::string& tipo, double importe, const std::string& que) {
+        const bool deposito = tipo == "DE";
+        const std::string cantidad = std::to_string(importe);
+        const std::string poliza = consulta(
+            "SELECT fregistrapoliza(" + std::to_string(gSucursalID) + ", current_date, '" + (deposito ? "I" : "E") + "', " +
+            prueba::lit(concepto(que)) + ", " + prueba::lit(sesion.operador.serie) + ", ARRAY[ROW('1102-01', " +
+            (deposito ? cantidad + ", 0" : "0, " + cantidad) + ", '', ''), ROW('5402', " + (deposito ? "0, " + cantidad : cantidad + ", 0") +
+            ", '', '')]::tpartidapoliza[])");
+        const std::string banco = "(SELECT min(id) FROM movipoliza WHERE poliza = " + poliza + " AND cuenta = '1102-01')";
+        const std::string documento = tipo == "CH" ? "'CH-' || lpad(fchequesiguiente(" + std::to_string(chequera) + ")::text, 6, '0')" : "'FICHA'";
+        return std::stol(consulta("SELECT imovibanco(0, 0, 0, " + prueba::lit(sesion.operador.serie) + ", 0, current_date, 0, " + poliza +
+                                  ", " + std::to_string(chequera) + ", " + (deposito ? banco : "0") + ", " + (deposito ? "0" : banco) +
+                                  ", '', " + documento + ", 'BENEFICIARIO', '" + tipo + "')"));
+    }
+    std::string cuentaMovimientos() {
+        return consulta("SELECT count(*) FROM movibanco WHERE chequera = " + std::to_string(chequera));
+    }
+
+    prueba::SesionAdmin sesion{"TS", {400, 401, 402, 403, 601}};
+    const std::string noCuenta = "TS-" + std::to_string(getpid());
+    int chequera = 0;
+};
+
+TEST_F(TesoreriaTest, AChequeIsSavedWholeAndARefusedOneLeavesNothing) {
+    struct Caso {
+        const char* nombre;
+        double contrapartida;
+        const char* error;   // nullptr: saved
+    };
+    const Caso casos[] = {{"DESCUADRADO", 1400.50, "No puede registrarse una poliza descuadrada, Verifique !!!"},
+                          {"CUADRADO", 1500.50, nullptr}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string antes = cuentaMovimientos();
+        dlgMoviBanco dlg(nullptr, wxString(noCuenta), 0);
+        EXPECT_EQ(dlg.chequeraID, chequera);
+        prueba::eligeTexto(dlg.mov, "CH Cheque");
+        EXPECT_EQ(dlg.noDocumento->GetValue(), "CH-000041");
+        dlg.concepto->ChangeValue(wxString(concepto(c.nombre)));
+        dlg.beneficiario->ChangeValue("PROVEEDOR");
+        dlg.cantidad->SetValue("1,500.50");
+        EXPECT_DOUBLE_EQ(gMapMoviPoliza[0].abono, 1500.50);
+        EXPECT_EQ(dlg.poliza.tipo, "E");
+        gMapMoviPoliza[1] = linea("5402", c.contrapartida, 0);
+        dlg.partidas->Llenar();
+        if (c.error) {
+            wxTEST_DIALOG(herramienta(&dlg, dlgMoviBanco::kIdGuardar), prueba::registrar(), prueba::error(c.error));
+            EXPECT_EQ(cuentaMovimientos(), antes);
+            EXPECT_EQ(consulta("SELECT count(*) FROM poliza WHERE concepto = " + prueba::lit(concepto(c.nombre))), "0");
+        } else {
+            wxTEST_DIALOG(herramienta(&dlg, dlgMoviBanco::kIdGuardar), prueba::registrar(), mensaje("Registro Exitoso"));
+            EXPECT_EQ(consulta("SELECT b.tipo || ' ' || b.nodocumento || ' ' || b.beneficiario || ' ' || (b.movabono = m.id) || ' ' ||"
+                               " (SELECT count(*) FROM movipoliza WHERE poliza = z.id) || ' ' || z.tipo"
+                               " FROM movibanco b JOIN poliza z ON z.id = b.poliza JOIN movipoliza m ON m.poliza = z.id AND m.cuenta = '1102-01'"
+                               " WHERE b.chequera = " + std::to_string(chequera)),
+                      "CH CH-000041 PROVEEDOR true 2 E");
+        }
+        EXPECT_EQ(gNivelTransaccion, 0);
+    }
+}
+
+TEST_F(TesoreriaTest, TheBankLineFollowsATypeChosenAfterTheAmountAndIsNeverDeleted) {
+    dlgMoviBanco dlg(nullptr, wxString(noCuenta), 0);
+    prueba::eligeTexto(dlg.mov, "CH Cheque");
+    dlg.cantidad->SetValue("200");
+    EXPECT_DOUBLE_EQ(gMapMoviPoliza[0].abono, 200);
+    prueba::eligeTexto(dlg.mov, "DE Deposito");
+    EXPECT_DOUBLE_EQ(gMapMoviPoliza[0].cargo, 200);
+    EXPECT_DOUBLE_EQ(gMapMoviPoliza[0].abono, 0);
+    EXPECT_EQ(dlg.poliza.tipo, "I");
+    EXPECT_EQ(dlg.partidas->totalCargos->GetValue(), "200.00");
+
+    prueba::clic(dlg.partidas->grid, 0);
+    wxTEST_DIALOG(herramienta(&dlg, PartidasPoliza::kIdEliminar),
+                  prueba::error(wxString::FromUTF8("La partida de la cuenta de banco no puede eliminarse")));
+    EXPECT_FALSE(gMapMoviPoliza[0].deleted);
+}
+
+TEST_F(TesoreriaTest, AnAccountThatNamesNoCheckbookIsRefused) {
+    dlgMoviBanco dlg(nullptr, "NO EXISTE", 0);
+    EXPECT_EQ(dlg.chequeraID, 0);
+    const std::string antes = consulta("SELECT count(*) FROM movibanco");
+    wxTEST_DIALOG(herramienta(&dlg, dlgMoviBanco::kIdGuardar), prueba::error("Seleccione la cuenta de banco"));
+    EXPECT_EQ(consulta("SELECT count(*) FROM movibanco"), antes);
+}
+
+TEST_F(TesoreriaTest, AnExistingMovementKeepsItsOwnCheckbook) {
+    const long id = movimiento("DE", 300, "EXISTENTE");
+    const std::string otra = trimRightCopy(gMapChequeras.begin()->second.noCuenta);
+    dlgMoviBanco dlg(nullptr, wxString(otra), id);
+    EXPECT_EQ(dlg.chequeraID, chequera);
+    EXPECT_EQ(dlg.cuenta->GetValue(), wxString(noCuenta));
+    EXPECT_EQ(dlg.cantidad->GetValue(), "300.00");
+    EXPECT_EQ(dlg.mov->GetValue(), "DE Deposito");
+    dlg.beneficiario->ChangeValue("OTRO");
+    wxTEST_DIALOG(herramienta(&dlg, dlgMoviBanco::kIdGuardar), prueba::registrar(), mensaje("Registro Exitoso"));
+    EXPECT_EQ(consulta("SELECT chequera || ' ' || beneficiario FROM movibanco WHERE id = " + std::to_string(id)),
+              std::to_string(chequera) + " OTRO");
+}
+
+TEST_F(TesoreriaTest, TheListsRowToolsNeedARowWithAMovementAndTheCancelTakesItOut) {
+    const long id = movimiento("CH", 250, "LISTA");
+    const wxString nombre = wxString(gNombreSucursal);
+    gNombreSucursal = std::string(wxString(nombre).Lower().utf8_string());
+    dlgGMoviBanco lista(nullptr);
+    gNombreSucursal = std::string(nombre.utf8_string());
+    EXPECT_EQ(lista.sucursalID, gSucursalID) << "the upper-cased preset names the login branch";
+    prueba::eligeTexto(lista.cuenta, wxString(noCuenta));
+    herramienta(&lista, dlgGMoviBanco::kIdActualizar);
+    ASSERT_EQ(lista.grid->GetNumberRows(), 1);
+
+    for (int fila : {-1, 5}) {
+        lista.fila = fila;
+        for (int tool : {int(dlgGMoviBanco::kIdEditar), int(dlgGMoviBanco::kIdCancelar), int(dlgGMoviBanco::kIdPoliza),
+                         int(dlgGMoviBanco::kIdCheque)}) {
+            SCOPED_TRACE(std::to_string(fila) + " " + std::to_string(tool));
+            wxTEST_DIALOG(herramienta(&lista, tool), prueba::error("Seleccione el registro a Editar"));
+        }
+    }
+
+    prueba::clic(lista.grid, 0);
+    wxTEST_DIALOG(herramienta(&lista, dlgGMoviBanco::kIdCancelar),
+                  ExpectMensaje("Cancelar la Movimiento ?", "Pregunta", wxICON_QUESTION, wxID_YES), mensaje("Registro Exitoso"));
+    EXPECT_EQ(consulta("SELECT b.estatus || ' ' || z.estatus FROM movibanco b JOIN poliza z ON z.id = b.poliza WHERE b.id = " +
+                       std::to_string(id)),
+              "0 0");
+    EXPECT_EQ(lista.grid->GetNumberRows(), 0);
+}
+
+TEST_F(TesoreriaTest, TheCheckbookEditorRefusesWhatIsMissingAndKeepsTheCacheAsTheServerHoldsIt) {
+    const std::string nueva = "TN-" + std::to_string(getpid());
+    consulta("DELETE FROM chequera WHERE nocuenta = " + prueba::lit(nueva));
+    dlgChequera dlg(nullptr, -1);
+    struct Paso {
+        const char* campo;
+        const char* valor;
+        const char* error;
+    };
+    for (const Paso& p : {Paso{"", "", "No ha especificado la cuenta"}, Paso{"cuenta", "1102-01", "No ha especificado la NoCuenta"},
+                          Paso{"nocuenta", nullptr, "No ha especificado el nombre del banco"}}) {
+        if (std::string(p.campo) == "cuenta") ponTexto(dlg.cuenta, p.valor);
+        if (std::string(p.campo) == "nocuenta") dlg.noCuenta->ChangeValue(wxString(nueva).Lower());
+        wxTEST_DIALOG(herramienta(&dlg, dlgChequera::kIdGuardar), prueba::error(p.error));
+    }
+    dlg.banco->ChangeValue("banco nuevo");
+    dlg.saldoInicial->ChangeValue("2,500.00");
+    dlg.saldoActual->ChangeValue("99");
+    const int antes = gNumChequeras;
+    wxTEST_DIALOG(herramienta(&dlg, dlgChequera::kIdGuardar), prueba::registrar(), prueba::exito());
+    const int id = std::stoi(consulta("SELECT id FROM chequera WHERE nocuenta = " + prueba::lit(nueva)));
+    EXPECT_EQ(gNumChequeras, antes + 1);
+    ASSERT_EQ(gMapChequeras.count(id), 1u);
+    EXPECT_EQ(gMapChequeras[id].banco, "BANCO NUEVO");
+    EXPECT_DOUBLE_EQ(gMapChequeras[id].saldoActual, 2500.00) << "the current balance is the server's";
+    consulta("DELETE FROM chequera WHERE id = " + std::to_string(id));
+}
+
+TEST_F(TesoreriaTest, TheReconciliationMarksAndUnmarksAndPrintsTheLastFill) {
+    prueba::CarpetaTrabajo carpeta;
+    carpeta.copiarLogo();
+    setAbridorArchivos([](const wxString&) { return true; });
+    const long primero = movimiento("DE", 700, "CONCILIA 1");
+    const long segundo = movimiento("CH", 120, "CONCILIA 2");
+    consulta("SELECT uconciliado(" + std::to_string(segundo) + ", 1)");
+    dlgConciliacion dlg(nullptr);
+    prueba::eligeTexto(dlg.cuenta, wxString(noCuenta));
+    herramienta(&dlg, dlgConciliacion::kIdActualizar);
+    ASSERT_EQ(dlg.grid->GetNumberRows(), 2);
+    EXPECT_EQ(dlg.totalInicial->GetValue(), "1,000.00");
+    EXPECT_EQ(dlg.totalRetiros->GetValue(), "120.00");
+    for (int c = 3; c < dlgConciliacion::kColMarca; ++c) EXPECT_TRUE(dlg.grid->IsReadOnly(0, c)) << c;
+    EXPECT_FALSE(dlg.grid->IsReadOnly(0, dlgConciliacion::kColMarca));
+
+    herramienta(&dlg, dlgConciliacion::kIdPdf);
+    ASSERT_TRUE(prueba::pdfValido("conciliacion.pdf"));
+    const std::string texto = prueba::textoPdf("conciliacion.pdf");
+    for (const char* esperado : {"Sumas", "700.00", "120.00", "BENEFICIARIO"}) EXPECT_NE(texto.find(esperado), std::string::npos) << esperado;
+
+    const int filaPrimero = prueba::filaCon(dlg.grid, 0, std::to_string(primero));
+    const int filaSegundo = prueba::filaCon(dlg.grid, 0, std::to_string(segundo));
+    dlg.grid->SetCellValue(filaPrimero, dlgConciliacion::kColMarca, "1");
+    dlg.grid->SetCellValue(filaSegundo, dlgConciliacion::kColMarca, "");
+    prueba::clic(dlg.grid, 0);
+    EXPECT_EQ(dlg.totalFinal->GetValue(), "1,700.00");
+    wxTEST_DIALOG(herramienta(&dlg, dlgConciliacion::kIdRegistrar), prueba::registrar(), prueba::exito());
+    EXPECT_EQ(consulta("SELECT string_agg(conciliado::text, ' ' ORDER BY id) FROM movibanco WHERE id IN (" +
+                       std::to_string(primero) + ", " + std::to_string(segundo) + ")"),
+              "1 0");
+    setAbridorArchivos(nullptr);
+}
+
+TEST_F(TesoreriaTest, TheReportChainsTheBalanceAndExportsWhatItShows) {
+    prueba::CarpetaTrabajo carpeta;
+    carpeta.copiarLogo();
+    setAbridorArchivos([](const wxString&) { return true; });
+    movimiento("DE", 500, "REPORTE 1");
+    movimiento("CH", 200, "REPORTE 2");
+    dlgRMovsTesoreria dlg(nullptr);
+    prueba::eligeTexto(dlg.listas[dlgRMovsTesoreria::kIdCuenta], wxString(noCuenta));
+    // The test's checkbook shares its ledger account with the demo's: its branch's only one this month.
+    herramienta(&dlg, dlgRMovsTesoreria::kIdActualizar);
+    EXPECT_EQ(dlg.cuentaContable, "1102-01");
+    herramienta(&dlg, dlgRMovsTesoreria::kIdPdf);
+    herramienta(&dlg, dlgRMovsTesoreria::kIdCsv);
+    ASSERT_TRUE(prueba::pdfValido("movstesoreria.pdf"));
+    EXPECT_NE(prueba::textoPdf("movstesoreria.pdf").find("SALDO FINAL"), std::string::npos);
+    const auto lineas = prueba::lineasCrLf(prueba::leerArchivo("movstesoreria.csv"));
+    ASSERT_GE(lineas.size(), 1u);
+    EXPECT_EQ(lineas[0], "FECHA|MOVIMIENTO|TIPO MOVIMIENTO|SALDO INICIAL|DEPOSITOS|RETIROS|SALDO FINAL");
+    ASSERT_EQ(lineas.size(), static_cast<size_t>(dlg.grid->GetNumberRows()) + 1);
+    // Each row starts where the one before ended.
+    for (int r = 1; r < dlg.grid->GetNumberRows(); ++r)
+        EXPECT_EQ(dlg.grid->GetCellValue(r, 3), dlg.grid->GetCellValue(r - 1, 6)) << r;
+    setAbridorArchivos(nullptr);
+}
+
+TEST(QuickPrintTest, TheLogicalPageSpansTheAreaInsideTheMarginsOfLetter) {
+    struct Caso {
+        wxPrintOrientation orientacion;
+        int ancho, alto;
+    };
+    for (const Caso& c : {Caso{wxPORTRAIT, 587, 792}, Caso{wxLANDSCAPE, 777, 602}}) {
+        QuickPrint p("Impresion", 30.0f, "select 1;");
+        p.orientation = c.orientacion;
+        p.pageSetup.SetPaperId(wxPAPER_LETTER);
+        p.OnBeginPrinting();
+        EXPECT_EQ(p.logicalWidth, c.ancho) << c.orientacion;
+        EXPECT_EQ(p.logicalHeight, c.alto) << c.orientacion;
+    }
+}
+
+TEST(QuickPrintTest, ItsLinesAreDrawnInOrderOnePage) {
+    prueba::CarpetaTrabajo carpeta;
+    QuickPrint p("Impresion", 30.0f, "select 1;");
+    p.lineas = {"PRIMERA", "", "TERCERA"};
+    p.pageSetup.SetPaperId(wxPAPER_LETTER);
+    p.OnBeginPrinting();
+    {
+        wxSVGFileDC dc("cheque.svg", 816, 1056, 96);
+        p.SetDC(&dc);
+        p.SetPageSizePixels(816, 1056);
+        p.SetPageSizeMM(216, 279);
+        p.SetPPIPrinter(96, 96);
+        p.SetPPIScreen(96, 96);
+        p.SetPaperRectPixels(wxRect(0, 0, 816, 1056));
+        EXPECT_TRUE(p.HasPage(1));
+        EXPECT_FALSE(p.HasPage(2));
+        EXPECT_TRUE(p.OnPrintPage(1));
+        p.SetDC(nullptr);
+    }
+    const std::string svg = prueba::leerArchivo("cheque.svg");
+    const size_t primera = svg.find("PRIMERA"), tercera = svg.find("TERCERA");
+    ASSERT_NE(primera, std::string::npos);
+    ASSERT_NE(tercera, std::string::npos);
+    EXPECT_LT(primera, tercera);
+    EXPECT_FALSE(p.OnPrintPage(1)) << "without a drawing surface nothing is printed";
+}
+
+}  // namespace
