@@ -194,8 +194,8 @@ SELECT interno.fdefinepermiso('dmovipoliza', ARRAY[401, 601]);
 SELECT interno.fdefinepermiso('fnopolizasiguiente', ARRAY[401, 601]);
 SELECT interno.fdefinepermiso('fcuadrada', ARRAY[401, 601]);
 SELECT interno.fdefinepermiso('fperiodoid', ARRAY[401, 601]);
-SELECT interno.fdefinepermiso('spoliza', ARRAY[401, 403, 601]);
-SELECT interno.fdefinepermiso('smovipoliza', ARRAY[401, 403, 601]);
+SELECT interno.fdefinepermiso('spoliza', ARRAY[401, 403, 601, 608]);
+SELECT interno.fdefinepermiso('smovipoliza', ARRAY[401, 403, 601, 608]);
 SELECT interno.fdefinepermiso('spolizas', ARRAY[601]);
 SELECT interno.fdefinepermiso('pcancelapoliza', ARRAY[601]);
 SELECT interno.fdefinepermiso('pcopiapoliza', ARRAY[601]);
@@ -226,7 +226,7 @@ SELECT interno.fdefinepermiso('sclientepld', ARRAY[1101]);
 
 -- Savings: account opening.
 SELECT interno.fdefinepermiso('fcontratosiguiente', ARRAY[204]);
-SELECT interno.fdefinepermiso('scontratoxcliente', ARRAY[204, 301, 312, 501]);
+SELECT interno.fdefinepermiso('scontratoxcliente', ARRAY[204, 301, 312, 401, 501]);
 SELECT interno.fdefinepermiso('fpagaresofom', ARRAY[204]);
 
 -- Loan products and the product simulator.
@@ -322,8 +322,6 @@ SELECT interno.fdefinepermiso('sregistroprestamo', ARRAY[501]);
 -- sheet as a form, by fiscal year and by branch, the auxiliary movements and the annexes.
 SELECT interno.fdefinepermiso('sbalanza', ARRAY[608]);
 SELECT interno.fdefinepermiso('sauxiliar', ARRAY[608]);
-SELECT interno.fdefinepermiso('spoliza', ARRAY[401, 403, 601, 608]);
-SELECT interno.fdefinepermiso('smovipoliza', ARRAY[401, 403, 601, 608]);
 SELECT interno.fdefinepermiso('fbalance', ARRAY[609]);
 SELECT interno.fdefinepermiso('rbalancexejercicio', ARRAY[614]);
 SELECT interno.fdefinepermiso('rbalance_sdoperiodo', ARRAY[614]);
@@ -362,8 +360,7 @@ SELECT interno.fdefinepermiso('scontrolahorro', ARRAY[800]);
 SELECT interno.fdefinepermiso('ralerta', ARRAY[807]);
 SELECT interno.fdefinepermiso('pcambiapromotorcartera', ARRAY[506], 'reasignar la cartera de un promotor');
 
--- Treasury: the cheque, the treasury movement report, and the bank movement editor's reading of
--- the client's contracts when it opens.
+-- Treasury: the cheque and the treasury movement report (the bank movement editor's reading of
+-- the client's contracts is on scontratoxcliente's line).
 SELECT interno.fdefinepermiso('rformatocheque', ARRAY[401]);
 SELECT interno.fdefinepermiso('rmovstesoreria', ARRAY[403]);
-SELECT interno.fdefinepermiso('scontratoxcliente', ARRAY[204, 301, 312, 401, 501]);
