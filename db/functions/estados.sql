@@ -134,11 +134,54 @@ BEGIN
         FROM %1$I.periodo q
         JOIN %1$I.poliza z ON z.periodo = q.id
         JOIN %1$I.movipoliza m ON m.poliza = z.id
-       WHERE q.sucursal = $1 AND z.estatus = 1 AND m.cuenta = ANY ($2)
+        JOIN (SELECT DISTINCT u.cuenta FROM unnest($2) u(cuenta)) c ON c.cuenta = m.cuenta
+       WHERE q.sucursal = $1 AND z.estatus = 1
          AND CASE WHEN $4 IS NULL THEN z.fecha BETWEEN $5 AND $6 ELSE q.ejercicio = $3 AND q.periodo = $4 END$q$,
       v_b.esquema)
       USING v_b.sucursal, p_cuentas, p_ejercicio, p_periodo, p_inicio, p_fin;
   END LOOP;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.faperturacuentas(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                                    p_cuentas char(40)[]) RETURNS numeric
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_b record;
+  v_parte numeric;
+  v_total numeric;
+BEGIN
+  -- The balance (debit less credit) some posting accounts open a period with in the covered
+  -- branches: what the last closed period before it kept, plus the lines in force since. One
+  -- branch that has not opened the period is refused; all branches skip those; NULL when none has.
+  FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
+    IF NOT interno.fperiodoestado(v_b.sucursal, v_b.esquema, p_ejercicio, p_periodo) THEN
+      IF p_sucursal <> 0 THEN
+        RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
+      END IF;
+      CONTINUE;
+    END IF;
+    EXECUTE format($q$
+      WITH actual AS (
+        SELECT p.clave FROM %1$I.periodo p WHERE p.sucursal = $1 AND p.ejercicio = $2 AND p.periodo = $3
+      ), base AS (
+        SELECT p.id, p.clave FROM %1$I.periodo p
+         WHERE p.sucursal = $1 AND p.estatus = 0 AND p.clave < (SELECT a.clave FROM actual a)
+         ORDER BY p.clave DESC LIMIT 1
+      )
+      SELECT coalesce((SELECT sum(s.final) FROM %1$I.saldo s
+                        WHERE s.periodo = (SELECT b.id FROM base b) AND s.cuenta = ANY ($4)), 0)
+           + coalesce((SELECT sum(m.cargo - m.abono)
+                         FROM %1$I.periodo q
+                         JOIN %1$I.poliza z ON z.periodo = q.id
+                         JOIN %1$I.movipoliza m ON m.poliza = z.id
+                        WHERE q.sucursal = $1 AND z.estatus = 1 AND m.cuenta = ANY ($4)
+                          AND q.clave > coalesce((SELECT b.clave FROM base b), 0)
+                          AND q.clave < (SELECT a.clave FROM actual a)), 0)$q$, v_b.esquema)
+      INTO v_parte USING v_b.sucursal, p_ejercicio, p_periodo, p_cuentas;
+    v_total := coalesce(v_total, 0) + v_parte;
+  END LOOP;
+  RETURN v_total;
 END;
 $$;
 
@@ -285,8 +328,7 @@ BEGIN
   IF v_cuenta IS NULL THEN
     RETURN;
   END IF;
-  SELECT s.naturaleza, s.saldoinicial INTO v_naturaleza, v_inicial
-    FROM interno.fsaldosestado(coalesce(p_sucursal, 0), p_ejercicio, p_periodo) s WHERE s.cuenta = v_cuenta;
+  SELECT c.naturaleza INTO v_naturaleza FROM catalogo c WHERE c.cuenta = v_cuenta;
   IF NOT FOUND THEN
     RETURN;
   END IF;
@@ -296,6 +338,11 @@ BEGIN
     SELECT c.cuenta FROM catalogo c JOIN abajo a ON c.cuentapadre = a.cuenta
   )
   SELECT array_agg(a.cuenta) INTO v_cuentas FROM abajo a;
+  v_inicial := CASE WHEN v_naturaleza = 0 THEN 1 ELSE -1 END
+               * interno.faperturacuentas(coalesce(p_sucursal, 0), p_ejercicio, p_periodo, v_cuentas);
+  IF v_inicial IS NULL THEN
+    RETURN;
+  END IF;
   RETURN QUERY
   SELECT x.fecha, x.serie, x.tipo, x.numero, x.concepto, x.saldo - x.efecto, x.cargo, x.abono, x.saldo, x.poliza
     FROM (SELECT l.*, e.efecto,
@@ -332,13 +379,14 @@ BEGIN
   WITH saldo AS (
     SELECT h.cuenta, sum(h.inicial) AS inicial, sum(h.cargos) AS cargos, sum(h.abonos) AS abonos
       FROM interno.fhojasfechas(coalesce(p_sucursal, 0), v_inicio, v_fin) h
-     WHERE h.cuenta = ANY (v_cuentas) GROUP BY h.cuenta
+      JOIN unnest(v_cuentas) u(cuenta) ON u.cuenta = h.cuenta
+     GROUP BY h.cuenta
   ), cuenta AS (
     SELECT c.cuenta, CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo,
            coalesce(s.inicial, 0) AS inicial, coalesce(s.cargos, 0) AS cargos, coalesce(s.abonos, 0) AS abonos,
            coalesce(s.cargos, 0) <> 0 OR coalesce(s.abonos, 0) <> 0 AS movimientos
-      FROM catalogo c LEFT JOIN saldo s ON s.cuenta = c.cuenta
-     WHERE c.cuenta = ANY (v_cuentas)
+      FROM catalogo c JOIN unnest(v_cuentas) u(cuenta) ON u.cuenta = c.cuenta
+      LEFT JOIN saldo s ON s.cuenta = c.cuenta
   ), elegida AS (
     SELECT k.* FROM cuenta k
      WHERE CASE p_filtro WHEN 1 THEN k.movimientos
