@@ -67,24 +67,38 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION public.fconsultaprestamos(p_clave text)
-RETURNS TABLE (prestamoid integer, clienteid integer, promotor text, referencia varchar, fecha date,
+CREATE OR REPLACE FUNCTION interno.fprestamosconsulta(p_cliente integer, p_grupo bigint)
+RETURNS TABLE (prestamoid integer, nosolicitud integer, promotor text, referencia varchar, fecha date,
                producto varchar, estatus varchar, saldo numeric)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- The disbursed loans of the client of a key (compared in capitals, without surrounding blanks),
-  -- newest first, with the principal each still owes.
+  -- The disbursed loans of a client, one row each, or the disbursed applications of a group, one
+  -- row each under its lowest member loan id and its members summed; newest first, with the
+  -- principal still owed.
   RETURN QUERY
-    SELECT p.prestamoid, p.cliente, concat_ws(' ', p.promotor, u.nombre), p.clave,
-           coalesce(p.fechadispersion, p.fechaentrega), p.producto, e.descripcion,
-           coalesce((SELECT sum(a.capital - a.pagocapital) FROM amortizacion a WHERE a.prestamoid = p.prestamoid),
+    SELECT min(p.prestamoid), min(p.nosolicitud), min(concat_ws(' ', p.promotor, u.nombre)),
+           (array_agg(p.clave ORDER BY p.prestamoid))[1], min(coalesce(p.fechadispersion, p.fechaentrega)),
+           min(p.producto)::varchar, (array_agg(e.descripcion ORDER BY p.estatus))[1],
+           coalesce(sum((SELECT sum(a.capital - a.pagocapital) FROM amortizacion a WHERE a.prestamoid = p.prestamoid)),
                     0)::numeric(14,2)
-      FROM cliente c
-      JOIN prestamo p ON p.cliente = c.id AND p.estatus IN (3, 4, 6)
+      FROM prestamo p
       JOIN estatusprestamo e ON e.estatusprestamoid = p.estatus
       LEFT JOIN usuario u ON u.serie = p.promotor
-     WHERE c.clave = upper(btrim(coalesce(p_clave, ''))) AND btrim(c.clave) <> ''
-     ORDER BY coalesce(p.fechadispersion, p.fechaentrega) DESC, p.prestamoid DESC;
+     WHERE p.estatus IN (3, 4, 6) AND (p.cliente = p_cliente OR (p_grupo > 1 AND p.grupo = p_grupo))
+     GROUP BY CASE WHEN p_cliente IS NULL THEN p.nosolicitud ELSE p.prestamoid END
+     ORDER BY 5 DESC, 1 DESC;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fconsultaprestamos(p_clave text)
+RETURNS TABLE (prestamoid integer, nosolicitud integer, promotor text, referencia varchar, fecha date,
+               producto varchar, estatus varchar, saldo numeric)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The disbursed loans of the client of a key (compared in capitals, without surrounding blanks).
+  RETURN QUERY
+    SELECT x.* FROM cliente c CROSS JOIN LATERAL interno.fprestamosconsulta(c.id, NULL) x
+     WHERE c.clave = upper(btrim(coalesce(p_clave, ''))) AND btrim(c.clave) <> '';
 END;
 $$;
 
@@ -93,21 +107,8 @@ RETURNS TABLE (prestamoid integer, nosolicitud integer, promotor text, referenci
                producto varchar, estatus varchar, saldo numeric)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- The disbursed applications of a group, newest first: one row per application under its lowest
-  -- member loan id, with the principal its members still owe.
-  RETURN QUERY
-    SELECT min(p.prestamoid), p.nosolicitud, min(concat_ws(' ', p.promotor, u.nombre)),
-           (array_agg(p.clave ORDER BY p.prestamoid))[1],
-           min(coalesce(p.fechadispersion, p.fechaentrega)), min(p.producto)::varchar,
-           (array_agg(e.descripcion ORDER BY p.estatus))[1],
-           coalesce(sum((SELECT sum(a.capital - a.pagocapital) FROM amortizacion a WHERE a.prestamoid = p.prestamoid)),
-                    0)::numeric(14,2)
-      FROM prestamo p
-      JOIN estatusprestamo e ON e.estatusprestamoid = p.estatus
-      LEFT JOIN usuario u ON u.serie = p.promotor
-     WHERE p.grupo = p_grupo AND p.grupo > 1 AND p.estatus IN (3, 4, 6)
-     GROUP BY p.nosolicitud
-     ORDER BY 5 DESC, 1 DESC;
+  -- The disbursed applications of a group, one row each.
+  RETURN QUERY SELECT * FROM interno.fprestamosconsulta(NULL, p_grupo);
 END;
 $$;
 
