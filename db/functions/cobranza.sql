@@ -34,20 +34,30 @@ BEGIN
   -- What some loans owe at a date, summed: of the instalments due by then, their unpaid principal
   -- and interest; the default interest of the overdue ones; IVA on the unpaid IVA of those
   -- instalments plus the branch's rate on the default interest when the product charges IVA.
+  -- Today it is the cash desk's schedule of each loan; another date rebuilds the branch's position
+  -- at that date; the branch of the query that does not apply is never run.
   RETURN QUERY
     WITH x AS (
-      SELECT x.*, pr.aplicaiva
+      SELECT x.prestamoid, x.fecha, x.capital, x.pagocapital, x.interesnormal, x.pagointeres, x.iva, x.pagoiva,
+             x.moratorio, x.pagomoratorio
         FROM interno.fposicionamortizaciones(interno.fesquemaactual(), p_fecha) x
-        JOIN prestamo p ON p.prestamoid = x.prestamoid
-        JOIN productoa pr ON pr.clave = p.producto
-       WHERE x.prestamoid = ANY (p_prestamos) AND x.fecha <= p_fecha AND p.estatus IN (3, 4)
+       WHERE p_fecha <> current_date AND x.prestamoid = ANY (p_prestamos)
+      UNION ALL
+      SELECT s.prestamoid, s.fecha, s.capital, s.pagocapital, s.interesnormal, s.pagointeres, s.iva, s.pagoiva,
+             s.interesmoratorio, s.pagomoratorio
+        FROM unnest(p_prestamos) i CROSS JOIN LATERAL samortizaciones(i) s
+       WHERE p_fecha = current_date
+    ), y AS (
+      SELECT x.*, pr.aplicaiva
+        FROM x JOIN prestamo p ON p.prestamoid = x.prestamoid JOIN productoa pr ON pr.clave = p.producto
+       WHERE x.fecha <= p_fecha AND p.estatus IN (3, 4)
     ), s AS (
-      SELECT coalesce(sum(x.capital - x.pagocapital), 0) AS c, coalesce(sum(x.interesnormal - x.pagointeres), 0) AS i,
-             coalesce(sum(greatest(x.moratorio - x.pagomoratorio, 0)), 0) AS m,
-             coalesce(sum(x.iva - x.pagoiva), 0)
-             + coalesce(sum(CASE WHEN x.aplicaiva THEN greatest(x.moratorio - x.pagomoratorio, 0) ELSE 0 END), 0)
+      SELECT coalesce(sum(y.capital - y.pagocapital), 0) AS c, coalesce(sum(y.interesnormal - y.pagointeres), 0) AS i,
+             coalesce(sum(greatest(y.moratorio - y.pagomoratorio, 0)), 0) AS m,
+             coalesce(sum(y.iva - y.pagoiva), 0)
+             + coalesce(sum(CASE WHEN y.aplicaiva THEN greatest(y.moratorio - y.pagomoratorio, 0) ELSE 0 END), 0)
                * v_tasaiva / 100 AS v
-        FROM x
+        FROM y
     )
     SELECT s.c::numeric(14,2), s.i::numeric(14,2), s.m::numeric(14,2), round(s.v, 2)::numeric(14,2),
            (s.c + s.i + s.m + round(s.v, 2))::numeric(14,2)
@@ -67,24 +77,38 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION public.fconsultaprestamos(p_clave text)
-RETURNS TABLE (prestamoid integer, clienteid integer, promotor text, referencia varchar, fecha date,
+CREATE OR REPLACE FUNCTION interno.fprestamosconsulta(p_cliente integer, p_grupo bigint)
+RETURNS TABLE (prestamoid integer, nosolicitud integer, promotor text, referencia varchar, fecha date,
                producto varchar, estatus varchar, saldo numeric)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- The disbursed loans of the client of a key (compared in capitals, without surrounding blanks),
-  -- newest first, with the principal each still owes.
+  -- The disbursed loans of a client, one row each, or the disbursed applications of a group, one
+  -- row each under its lowest member loan id and its members summed; newest first, with the
+  -- principal still owed.
   RETURN QUERY
-    SELECT p.prestamoid, p.cliente, concat_ws(' ', p.promotor, u.nombre), p.clave,
-           coalesce(p.fechadispersion, p.fechaentrega), p.producto, e.descripcion,
-           coalesce((SELECT sum(a.capital - a.pagocapital) FROM amortizacion a WHERE a.prestamoid = p.prestamoid),
+    SELECT min(p.prestamoid), min(p.nosolicitud), min(concat_ws(' ', p.promotor, u.nombre)),
+           (array_agg(p.clave ORDER BY p.prestamoid))[1], min(coalesce(p.fechadispersion, p.fechaentrega)),
+           min(p.producto)::varchar, (array_agg(e.descripcion ORDER BY p.estatus))[1],
+           coalesce(sum((SELECT sum(a.capital - a.pagocapital) FROM amortizacion a WHERE a.prestamoid = p.prestamoid)),
                     0)::numeric(14,2)
-      FROM cliente c
-      JOIN prestamo p ON p.cliente = c.id AND p.estatus IN (3, 4, 6)
+      FROM prestamo p
       JOIN estatusprestamo e ON e.estatusprestamoid = p.estatus
       LEFT JOIN usuario u ON u.serie = p.promotor
-     WHERE c.clave = upper(btrim(coalesce(p_clave, ''))) AND btrim(c.clave) <> ''
-     ORDER BY coalesce(p.fechadispersion, p.fechaentrega) DESC, p.prestamoid DESC;
+     WHERE p.estatus IN (3, 4, 6) AND (p.cliente = p_cliente OR (p_grupo > 1 AND p.grupo = p_grupo))
+     GROUP BY CASE WHEN p_cliente IS NULL THEN p.nosolicitud ELSE p.prestamoid END
+     ORDER BY 5 DESC, 1 DESC;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fconsultaprestamos(p_clave text)
+RETURNS TABLE (prestamoid integer, nosolicitud integer, promotor text, referencia varchar, fecha date,
+               producto varchar, estatus varchar, saldo numeric)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The disbursed loans of the client of a key (compared in capitals, without surrounding blanks).
+  RETURN QUERY
+    SELECT x.* FROM cliente c CROSS JOIN LATERAL interno.fprestamosconsulta(c.id, NULL) x
+     WHERE c.clave = upper(btrim(coalesce(p_clave, ''))) AND btrim(c.clave) <> '';
 END;
 $$;
 
@@ -93,21 +117,8 @@ RETURNS TABLE (prestamoid integer, nosolicitud integer, promotor text, referenci
                producto varchar, estatus varchar, saldo numeric)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- The disbursed applications of a group, newest first: one row per application under its lowest
-  -- member loan id, with the principal its members still owe.
-  RETURN QUERY
-    SELECT min(p.prestamoid), p.nosolicitud, min(concat_ws(' ', p.promotor, u.nombre)),
-           (array_agg(p.clave ORDER BY p.prestamoid))[1],
-           min(coalesce(p.fechadispersion, p.fechaentrega)), min(p.producto)::varchar,
-           (array_agg(e.descripcion ORDER BY p.estatus))[1],
-           coalesce(sum((SELECT sum(a.capital - a.pagocapital) FROM amortizacion a WHERE a.prestamoid = p.prestamoid)),
-                    0)::numeric(14,2)
-      FROM prestamo p
-      JOIN estatusprestamo e ON e.estatusprestamoid = p.estatus
-      LEFT JOIN usuario u ON u.serie = p.promotor
-     WHERE p.grupo = p_grupo AND p.grupo > 1 AND p.estatus IN (3, 4, 6)
-     GROUP BY p.nosolicitud
-     ORDER BY 5 DESC, 1 DESC;
+  -- The disbursed applications of a group, one row each.
+  RETURN QUERY SELECT * FROM interno.fprestamosconsulta(NULL, p_grupo);
 END;
 $$;
 
@@ -147,39 +158,31 @@ RETURNS TABLE (noamortizacion integer, fecha date, capital numeric, interes nume
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_hoy date := current_date;
+  v_tasaiva numeric := interno.ftasaivasucursal(interno.fsucursalcaja());
 BEGIN
-  -- The schedule of some loans summed by instalment number, as the cash desk sees it today: what is
-  -- due and what was paid of each part (default interest accrued to today, IVA with that of the
+  -- The schedule of some loans summed by instalment number, as the cash desk reads it today: what
+  -- is due and what was paid of each part (default interest accrued to today, IVA with that of the
   -- default interest), "PAGADA" when nothing is owed, "VENCIDA" when due before today and owing,
   -- otherwise "PENDIENTE"; the last payment and the days late (to that payment once paid, else to
   -- today).
   RETURN QUERY
-    WITH x AS (
-      SELECT x.*, pr.aplicaiva, p.sucursalid
-        FROM interno.fposicionamortizaciones(interno.fesquemaactual(), v_hoy) x
-        JOIN prestamo p ON p.prestamoid = x.prestamoid
+    WITH t AS (
+      SELECT s.noamortizacion, min(s.fecha) AS fecha, sum(s.capital) AS c, sum(s.interesnormal) AS i,
+             sum(s.interesmoratorio) AS m,
+             sum(s.iva + CASE WHEN pr.aplicaiva THEN round(s.interesmoratorio * v_tasaiva / 100, 2) ELSE 0 END) AS v,
+             sum(s.pagocapital) AS pc, sum(s.pagointeres) AS pi, sum(s.pagomoratorio) AS pm,
+             sum(s.pagoiva + s.pagoivamoratorio) AS pv, max(nullif(s.fechapago, date '1900-01-01')) AS fp,
+             sum(s.saldo) AS sal, bool_and(s.pagada = 1) AS pagada
+        FROM unnest(p_prestamos) i CROSS JOIN LATERAL samortizaciones(i) s
+        JOIN prestamo p ON p.prestamoid = s.prestamoid
         JOIN productoa pr ON pr.clave = p.producto
-       WHERE x.prestamoid = ANY (p_prestamos)
-    ), t AS (
-      SELECT x.noamortizacion, min(x.fecha) AS fecha, sum(x.capital) AS c, sum(x.interesnormal) AS i,
-             sum(x.moratorio) AS m,
-             sum(x.iva + CASE WHEN x.aplicaiva THEN round(x.moratorio * interno.ftasaivasucursal(x.sucursalid) / 100, 2)
-                              ELSE 0 END) AS v,
-             sum(x.pagocapital) AS pc, sum(x.pagointeres) AS pi, sum(x.pagomoratorio) AS pm,
-             sum(x.pagoiva) AS pv
-        FROM x GROUP BY x.noamortizacion
-    ), f AS (
-      SELECT t.*, s.fp, s.sal, s.pvm, t.pc >= t.c AND t.pi >= t.i AND t.pm >= t.m AS pagada
-        FROM t
-       CROSS JOIN LATERAL (SELECT max(a.fechapago) AS fp, sum(a.saldo) AS sal, sum(a.pagoivamoratorio) AS pvm
-                             FROM amortizacion a
-                            WHERE a.prestamoid = ANY (p_prestamos) AND a.noamortizacion = t.noamortizacion) s
+       GROUP BY s.noamortizacion
     )
-    SELECT f.noamortizacion, f.fecha, f.c, f.i, f.m, f.v, f.pc, f.pi, f.pm, f.pv + f.pvm,
-           CASE WHEN f.pagada THEN 'PAGADA' WHEN f.fecha < v_hoy THEN 'VENCIDA' ELSE 'PENDIENTE' END,
-           f.fp, f.sal,
-           greatest(0, CASE WHEN f.pagada THEN coalesce(f.fp, f.fecha) ELSE v_hoy END - f.fecha)
-      FROM f ORDER BY f.noamortizacion;
+    SELECT t.noamortizacion, t.fecha, t.c, t.i, t.m::numeric(14,2), t.v, t.pc, t.pi, t.pm, t.pv,
+           CASE WHEN t.pagada THEN 'PAGADA' WHEN t.fecha < v_hoy THEN 'VENCIDA' ELSE 'PENDIENTE' END,
+           t.fp, t.sal,
+           greatest(0, CASE WHEN t.pagada THEN coalesce(t.fp, t.fecha) ELSE v_hoy END - t.fecha)
+      FROM t ORDER BY t.noamortizacion;
 END;
 $$;
 

@@ -213,27 +213,36 @@ void dlgConsultaSaldos::Limpia() {
     renglonSeleccionado = -1;
 }
 
-void dlgConsultaSaldos::OnBuscarCliente(wxCommandEvent&) {
-    consultaGrupal = false;
-    txtGrupo->ChangeValue("");
-    txtNombreGrupo->ChangeValue("");
+void dlgConsultaSaldos::EmpiezaBusqueda(bool grupal) {
+    consultaGrupal = grupal;
+    (grupal ? txtClave : txtGrupo)->ChangeValue("");
+    (grupal ? txtNombre : txtNombreGrupo)->ChangeValue("");
     Limpia();
     gridAhorros->Mostrar({});
-    clienteID = 0;
+    (grupal ? grupoID : clienteID) = 0;
+}
+
+bool dlgConsultaSaldos::Encuentra(const std::string& sql, wxTextCtrl* nombre, long& id) {
+    Resultado& r = leerSinError(sql);
+    const bool hay = !r.fallo() && r.rows() > 0;
+    if (hay) {
+        id = r.intValue(0, 0);
+        nombre->ChangeValue(fromLatin1(r.value(0, 1)));
+    } else {
+        nombre->ChangeValue("NO ENCONTRADO");
+    }
+    r.clear();
+    return hay;
+}
+
+void dlgConsultaSaldos::OnBuscarCliente(wxCommandEvent&) {
+    EmpiezaBusqueda(false);
     Trazar("Busca cliente");
     const std::string clave = textoMayusculas(txtClave);
     Trazar(clave);
     if (!clave.empty()) {
         Trazar("Buscar cliente en base a la captura ");
-        Resultado& r = leerSinError(sqlf("SELECT * from fclientexclave('%s');", esc(clave).c_str()));
-        if (r.fallo() || r.rows() == 0) {
-            r.clear();
-            txtNombre->ChangeValue("NO ENCONTRADO");
-            return;
-        }
-        clienteID = r.intValue(0, 0);
-        txtNombre->ChangeValue(fromLatin1(r.value(0, 1)));
-        r.clear();
+        if (!Encuentra(sqlf("SELECT * from fclientexclave('%s');", esc(clave).c_str()), txtNombre, clienteID)) return;
         LlenaGrid();
         Trazar("Actualizando datos");
         MuestraAviso();
@@ -290,12 +299,7 @@ void dlgConsultaSaldos::LlenaGrid() {
 }
 
 void dlgConsultaSaldos::OnBuscarGrupo(wxCommandEvent&) {
-    consultaGrupal = true;
-    txtClave->ChangeValue("");
-    txtNombre->ChangeValue("");
-    Limpia();
-    gridAhorros->Mostrar({});
-    grupoID = 0;
+    EmpiezaBusqueda(true);
     Trazar("Busca grupo");
     const std::string texto = textoMayusculas(txtGrupo);
     Trazar(texto);
@@ -303,15 +307,7 @@ void dlgConsultaSaldos::OnBuscarGrupo(wxCommandEvent&) {
         Trazar("Buscar grupo en base a la captura ");
         const long grupo = enteroDe(txtGrupo->GetValue());
         Trazar("Grupoid", grupo);
-        Resultado& r = leerSinError(sqlf("SELECT * from fgrupoxclave(%li);", grupo));
-        if (r.fallo() || r.rows() == 0) {
-            r.clear();
-            txtNombreGrupo->ChangeValue("NO ENCONTRADO");
-            return;
-        }
-        grupoID = r.intValue(0, 0);
-        txtNombreGrupo->ChangeValue(fromLatin1(r.value(0, 1)));
-        r.clear();
+        if (!Encuentra(sqlf("SELECT * from fgrupoxclave(%li);", grupo), txtNombreGrupo, grupoID)) return;
         LlenaGridGrupal();
         Trazar("Actualizando datos");
         return;

@@ -89,6 +89,10 @@ private:
     void MuestraAviso();
     // A new search: grids, table, pending fields, report rows and the chosen loan forgotten.
     void Limpia();
+    // The start of a search in one mode: the other mode's key and name emptied, then Limpia.
+    void EmpiezaBusqueda(bool grupal);
+    // A key looked up: its id and name shown, true; "NO ENCONTRADO" and false when nothing matches.
+    bool Encuentra(const std::string& sql, wxTextCtrl* nombre, long& id);
     void LimpiaPendientes();
     void CalculaPendientes(const std::string& fecha);
     // The chosen loan's id, or 0 after telling the user "Seleccione el registro".
