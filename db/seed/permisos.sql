@@ -318,3 +318,9 @@ SELECT interno.fdefinepermiso('sgeneralesprestamog', ARRAY[501]);
 SELECT interno.fdefinepermiso('samortizacion', ARRAY[501]);
 SELECT interno.fdefinepermiso('samortizaciongrupal', ARRAY[501]);
 SELECT interno.fdefinepermiso('sregistroprestamo', ARRAY[501]);
+-- Collection management: the collection items and their cards, the expected collection and the
+-- overdue portfolio.
+SELECT interno.fdefinepermiso('rgestion', ARRAY[801]);
+SELECT interno.fdefinepermiso('fcedulacobranza', ARRAY[801]);
+SELECT interno.fdefinepermiso('rcobranzaesperada', ARRAY[805]);
+SELECT interno.fdefinepermiso('rcarteravencida', ARRAY[806]);
