@@ -123,7 +123,13 @@ void DialogoReporte::construye(const Descripcion& d) {
     }
 
     std::vector<ColumnaRejilla> rejilla;
-    for (const Columna& c : d.columnas) rejilla.push_back({c.titulo, c.ancho, c.formato, c.conDatos});
+    for (const Columna& c : d.columnas) {
+        ColumnaRejilla r{c.titulo, c.ancho, c.formato, c.conDatos};
+        r.negativoRojo = c.negativoRojo;
+        r.derecha = c.derecha;
+        r.vacioRojo = c.vacioRojo;
+        rejilla.push_back(r);
+    }
     auto* filaGrid = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(filaGrid, 1, wxEXPAND, 0);
     grid = new RejillaReporte(this, wxID_ANY, d.tamanoGrid, std::move(rejilla), d.numerarFilas);
