@@ -8,6 +8,17 @@
 ------------------------------------------------------------------------------------------------
 -- Collection items and cards.
 
+CREATE OR REPLACE FUNCTION interno.fperiodocobranza(p_desde date, p_hasta date) RETURNS void
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- A period of the collection reports must not end before it starts.
+  IF p_desde > p_hasta THEN
+    RAISE EXCEPTION 'La fecha inicial (%) es posterior a la final (%)', to_char(p_desde, 'DD/MM/YYYY'),
+      to_char(p_hasta, 'DD/MM/YYYY');
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.rgestion(p_sucursal integer, p_desde text, p_hasta text, p_clave1 text,
                                            p_clave2 text, p_producto text, p_estatus text, p_promotor text)
 RETURNS TABLE (id bigint, promotor text, grupo text, clave text, nombre text, fecha date, hora text,
@@ -23,10 +34,7 @@ BEGIN
   -- promoter, group, key and due date. The id is the instalment's, the hour the group's payment
   -- hour; the last column holds what was paid once the instalment is fully paid, else '0'.
   -- p_estatus PAGADO keeps only the fully paid ones, NO PAGADO only the others.
-  IF v_desde > v_hasta THEN
-    RAISE EXCEPTION 'La fecha inicial (%) es posterior a la final (%)', to_char(v_desde, 'DD/MM/YYYY'),
-      to_char(v_hasta, 'DD/MM/YYYY');
-  END IF;
+  PERFORM interno.fperiodocobranza(v_desde, v_hasta);
   IF v_estatus NOT IN ('', '<TODOS>', 'PAGADO', 'NO PAGADO') THEN
     RAISE EXCEPTION 'El estatus "%" no es PAGADO, NO PAGADO ni <TODOS>', p_estatus;
   END IF;
@@ -122,10 +130,7 @@ BEGIN
   -- IVA, what has been paid of that total and what is still missing (total - paid). With
   -- p_agrupar 1 the members of a group application due the same day are summed into one row under
   -- the group's name.
-  IF v_desde > v_hasta THEN
-    RAISE EXCEPTION 'La fecha inicial (%) es posterior a la final (%)', to_char(v_desde, 'DD/MM/YYYY'),
-      to_char(v_hasta, 'DD/MM/YYYY');
-  END IF;
+  PERFORM interno.fperiodocobranza(v_desde, v_hasta);
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT a.fecha, btrim(k.clave)::text AS clave,
            interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
