@@ -71,21 +71,28 @@ CREATE OR REPLACE FUNCTION public.fcedulacobranza(p_amortizacion integer, p_sucu
 RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_esquema text;
-  v_c record;
+  v_fdf text;
 BEGIN
   -- The FDF text of one collection card (cedulacobranza.pdf): the instalment of a collection item
   -- with its loan, client, group and what is still owed of it. The branch is the one the items
   -- were read from (0: the first branch of the report that has the instalment).
   FOREACH v_esquema IN ARRAY interno.fesquemasreporte(p_sucursal) LOOP
     EXECUTE format($q$
-      SELECT s.nombre AS sucursal, p.promotor, coalesce(u.nombre, '') AS nombrepromotor, coalesce(g.nombre, '') AS grupo,
-             coalesce(g.horapago, '') AS hora, btrim(k.clave) AS clave,
-             interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
-             concat_ws(' ', nullif(btrim(k.calle), ''), nullif(btrim(k.noexterior), ''),
-                       'INT. ' || nullif(btrim(k.nointerior), '')) AS calle,
-             btrim(k.telefonocasa) AS telefono, p.clave AS prestamo, p.noamortizaciones, a.noamortizacion, a.fecha,
-             a.capital, a.interesnormal, a.iva, a.capital + a.interesnormal + a.iva AS total,
-             a.capital + a.interesnormal + a.iva - a.pagocapital - a.pagointeres - a.pagoiva AS pendiente
+      SELECT interno.ffdf(
+        ARRAY['sucursal', 'promotor', 'grupo', 'hora', 'clave', 'nombre', 'calle', 'telefono', 'prestamo',
+              'amortizacion', 'fechavencimiento', 'capital', 'interes', 'iva', 'total', 'pendiente', 'fecha'],
+        ARRAY[s.nombre, btrim(p.promotor || ' ' || coalesce(u.nombre, '')), coalesce(g.nombre, ''),
+              coalesce(g.horapago, ''), btrim(k.clave),
+              interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
+              concat_ws(' ', nullif(btrim(k.calle), ''), nullif(btrim(k.noexterior), ''),
+                        'INT. ' || nullif(btrim(k.nointerior), '')),
+              btrim(k.telefonocasa), p.clave, a.noamortizacion || ' DE ' || p.noamortizaciones,
+              to_char(a.fecha, 'DD/MM/YYYY'), to_char(a.capital, 'FM999,999,990.00'),
+              to_char(a.interesnormal, 'FM999,999,990.00'), to_char(a.iva, 'FM999,999,990.00'),
+              to_char(a.capital + a.interesnormal + a.iva, 'FM999,999,990.00'),
+              to_char(a.capital + a.interesnormal + a.iva - a.pagocapital - a.pagointeres - a.pagoiva,
+                      'FM999,999,990.00'),
+              to_char(current_date, 'DD/MM/YYYY')])
         FROM %1$I.amortizacion a
         JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
         JOIN %1$I.cliente k ON k.id = p.cliente
@@ -93,17 +100,9 @@ BEGIN
         LEFT JOIN public.sucursal s ON s.id = p.sucursalid
         LEFT JOIN public.usuario u ON u.serie = p.promotor
        WHERE a.amortizacionid = $1$q$, v_esquema)
-      INTO v_c USING p_amortizacion;
-    IF v_c.clave IS NOT NULL THEN
-      RETURN QUERY SELECT interno.ffdf(
-        ARRAY['sucursal', 'promotor', 'grupo', 'hora', 'clave', 'nombre', 'calle', 'telefono', 'prestamo',
-              'amortizacion', 'fechavencimiento', 'capital', 'interes', 'iva', 'total', 'pendiente', 'fecha'],
-        ARRAY[v_c.sucursal, btrim(v_c.promotor || ' ' || v_c.nombrepromotor), v_c.grupo, v_c.hora, v_c.clave,
-              v_c.nombre, v_c.calle, v_c.telefono, v_c.prestamo,
-              v_c.noamortizacion || ' DE ' || v_c.noamortizaciones, to_char(v_c.fecha, 'DD/MM/YYYY'),
-              to_char(v_c.capital, 'FM999,999,990.00'), to_char(v_c.interesnormal, 'FM999,999,990.00'),
-              to_char(v_c.iva, 'FM999,999,990.00'), to_char(v_c.total, 'FM999,999,990.00'),
-              to_char(v_c.pendiente, 'FM999,999,990.00'), to_char(current_date, 'DD/MM/YYYY')]);
+      INTO v_fdf USING p_amortizacion;
+    IF v_fdf IS NOT NULL THEN
+      RETURN QUERY SELECT v_fdf;
       RETURN;
     END IF;
   END LOOP;
