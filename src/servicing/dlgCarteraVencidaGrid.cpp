@@ -4,6 +4,7 @@
 #include <wx/odcombo.h>
 
 #include "Ayuda.h"
+#include "Registro.h"
 #include "ColumnasCartera.h"
 #include "SelectorReporte.h"
 

@@ -8,6 +8,8 @@
 
 #include "Archivos.h"
 #include "Ayuda.h"
+#include "Imagenes.h"
+#include "Registro.h"
 #include "ColumnasCartera.h"
 #include "SelectorReporte.h"
 #include "Valores.h"
@@ -47,7 +49,7 @@ dlgGestionGrid::dlgGestionGrid(wxWindow* parent) : DialogoReporte(parent, L"Gest
     d.sucursalMayusculas = true;
     d.apaisado = true;
     d.archivos("gestioncobranza");
-    d.extras = {{kIdCedula, " CEDULA", "CEDULA", pdf_xpm}};
+    d.extras = {{kIdCedula, " CEDULA", "CEDULA", wxBitmap(pdf_xpm)}};
     wxArrayString estatus;
     for (const char* e : {"<TODOS>", "PAGADO", "NO PAGADO"}) estatus.Add(e);
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
@@ -75,7 +77,7 @@ dlgGestionGrid::dlgGestionGrid(wxWindow* parent) : DialogoReporte(parent, L"Gest
                                   {"IVA", 90, D, "IVA", 15, 2},
                                   {"Total", 90, D, "TOTAL", 15, 2},
                                   estado,
-                                  {"ID", 0}});
+                                  {"ID", 0, T, wxString()}});
     construye(d);
     grid->SetColMinimalAcceptableWidth(0);
     grid->SetColSize(11, 0);

@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "Ayuda.h"
+#include "Registro.h"
 #include "Caches.h"
 #include "Imagenes.h"
 #include "dlgBusqueda.h"
@@ -19,9 +20,9 @@ std::string fechaMostrada(const std::string& valor) { return blankZeroDate(Fecha
 
 dlgTablonGrid::dlgTablonGrid(wxWindow* parent) : DialogoLista(parent, L"Tablón de Avisos") {
     Descripcion d;
-    d.herramientas = {{kIdBuscar, "F3-Buscar", "Buscar", buscar_xpm},
-                      {kIdNuevo, "F4-Nuevo", "Nuevo", nuevo_xpm, Accion::Nuevo},
-                      {kIdEditar, "F5-Editar", "Editar", editar_xpm, Accion::Editar}};
+    d.herramientas = {{kIdBuscar, "F3-Buscar", "Buscar", wxBitmap(buscar_xpm)},
+                      {kIdNuevo, "F4-Nuevo", "Nuevo", imagenNuevo(), Accion::Nuevo},
+                      {kIdEditar, "F5-Editar", "Editar", imagenEditar(), Accion::Editar}};
     d.tamanoGrid = wxSize(740, 300);
     d.columnas = {{"ID", 0}, {"Serie", 100}, {"Fecha", 120}, {L"Descripción", 270}, {"Vencimiento", 120},
                   {"Estatus", 100}};

@@ -147,6 +147,7 @@ TEST_F(ReportesCobranzaTest, CollectionItemsAreListedExportedAndCarded) {
         << "the title keeps the period of the fill";
 
     // Without the card form nothing is opened and the reason is shown.
+    abiertos.clear();
     wxTEST_DIALOG(prueba::herramienta(dlg, dlgGestionGrid::kIdCedula),
                   prueba::ExpectError(L"No se encontró la plantilla del formulario cedulacobranza.pdf"));
     EXPECT_TRUE(abiertos.empty());

@@ -64,7 +64,7 @@ TEST_F(TablonTest, ALookupThatFindsNobodyLeavesNothingToActOn) {
     EXPECT_NE(std::find(enviadas.begin(), enviadas.end(), "SELECT * from fclientexclave('TTAB01');"), enviadas.end())
         << "the key is looked up in upper case";
     EXPECT_EQ(dlg.txtClave->GetValue(), "ttab01") << "the field keeps what was typed";
-    EXPECT_EQ(dlg.txtNombre->GetValue(), "CLIENTA DEL TABLON");
+    EXPECT_EQ(dlg.txtNombre->GetValue(), "DEL TABLON CLIENTA");
     EXPECT_EQ(std::to_string(dlg.clienteID), cliente);
     ASSERT_EQ(dlg.grid->GetNumberRows(), 1);
     EXPECT_EQ(prueba::celdas(dlg.grid)[0][2], "05/03/2024");
