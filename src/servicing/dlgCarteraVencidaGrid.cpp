@@ -3,8 +3,8 @@
 #include <wx/datectrl.h>
 #include <wx/odcombo.h>
 
-#include "Ayuda.h"
 #include "Registro.h"
+#include "ReportesCobranza.h"
 #include "ColumnasCartera.h"
 #include "SelectorReporte.h"
 
@@ -13,14 +13,8 @@ wxString titulo(const wxDatePickerCtrl* fecha) { return "CARTERA VENCIDA DE PRES
 }  // namespace
 
 dlgCarteraVencidaGrid::dlgCarteraVencidaGrid(wxWindow* parent) : DialogoReporte(parent, "Cartera Vencida") {
-    Descripcion d;
-    d.ids(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda);
-    d.seccion = kAyudaReportes;
-    d.muestraRechazo = true;
-    d.conservaFilas = true;
-    d.sucursalMayusculas = true;
+    Descripcion d = DescripcionCobranza(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda, "carteravencida");
     d.apaisadoL2 = true;
-    d.archivos("carteravencida");
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
                      {Selector::Fecha, "Fecha Final:", kIdFecha},
                      {Selector::Vacio, " "},

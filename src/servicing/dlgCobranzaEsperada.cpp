@@ -4,8 +4,8 @@
 #include <wx/datectrl.h>
 #include <wx/odcombo.h>
 
-#include "Ayuda.h"
 #include "Registro.h"
+#include "ReportesCobranza.h"
 #include "ColumnasCartera.h"
 #include "SelectorReporte.h"
 
@@ -16,14 +16,8 @@ wxString titulo(const wxDatePickerCtrl* desde, const wxDatePickerCtrl* hasta) {
 }  // namespace
 
 dlgCobranzaEsperada::dlgCobranzaEsperada(wxWindow* parent) : DialogoReporte(parent, "Cobranza Esperada") {
-    Descripcion d;
-    d.ids(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda);
-    d.seccion = kAyudaReportes;
-    d.muestraRechazo = true;
-    d.conservaFilas = true;
-    d.sucursalMayusculas = true;
+    Descripcion d = DescripcionCobranza(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda, "cobranzaesperada");
     d.apaisado = true;
-    d.archivos("cobranzaesperada");
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
                      {Selector::FechaInicial, "     Fecha Inicial:", kIdDesde},
                      {Selector::FechaFinal, "     Fecha Final:", kIdHasta},

@@ -2,14 +2,15 @@
 
 #include <wx/datectrl.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/odcombo.h>
 
 #include <cstdlib>
 
 #include "Archivos.h"
-#include "Ayuda.h"
 #include "Imagenes.h"
 #include "Registro.h"
+#include "ReportesCobranza.h"
 #include "ColumnasCartera.h"
 #include "SelectorReporte.h"
 #include "Valores.h"
@@ -41,14 +42,8 @@ wxString dlgGestionGrid::Estatus(const std::string& valor) {
 }
 
 dlgGestionGrid::dlgGestionGrid(wxWindow* parent) : DialogoReporte(parent, L"Gestión de Cobranza") {
-    Descripcion d;
-    d.ids(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda);
-    d.seccion = kAyudaReportes;
-    d.muestraRechazo = true;
-    d.conservaFilas = true;
-    d.sucursalMayusculas = true;
+    Descripcion d = DescripcionCobranza(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda, "gestioncobranza");
     d.apaisado = true;
-    d.archivos("gestioncobranza");
     d.extras = {{kIdCedula, " CEDULA", "CEDULA", wxBitmap(pdf_xpm)}};
     wxArrayString estatus;
     for (const char* e : {"<TODOS>", "PAGADO", "NO PAGADO"}) estatus.Add(e);
