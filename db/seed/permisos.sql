@@ -364,3 +364,9 @@ SELECT interno.fdefinepermiso('pcambiapromotorcartera', ARRAY[506], 'reasignar l
 -- the client's contracts is on scontratoxcliente's line).
 SELECT interno.fdefinepermiso('rformatocheque', ARRAY[401]);
 SELECT interno.fdefinepermiso('rmovstesoreria', ARRAY[403]);
+-- Collection management: the collection items and their cards, the expected collection and the
+-- overdue portfolio.
+SELECT interno.fdefinepermiso('rgestion', ARRAY[801]);
+SELECT interno.fdefinepermiso('fcedulacobranza', ARRAY[801]);
+SELECT interno.fdefinepermiso('rcobranzaesperada', ARRAY[805]);
+SELECT interno.fdefinepermiso('rcarteravencida', ARRAY[806]);

@@ -31,6 +31,9 @@ enum SeccionAyuda {
     kAyudaCaja = 32,                 // the cash desk window
     kAyudaAutorizaciones = 41,       // authorisations (granted, and asked for at the cash desk)
     kAyudaReportes = 263,            // the reports (the users' activity report opens it)
+    // Collections.
+    kAyudaTablon = 25,               // the notice board
+    kAyudaAvisoTablon = 41,          // the notice editor
     // Loans.
     kAyudaProductosPrestamo = 51,    // loan product list and editor
     kAyudaPrestamos = 52,            // the loan list, the loan applications, their forms and tables

@@ -129,8 +129,11 @@ void DialogoReporte::construye(const Descripcion& d) {
 
     std::vector<ColumnaRejilla> rejilla;
     for (const Columna& c : d.columnas) {
-        rejilla.push_back({c.titulo, c.ancho, c.formato, c.conDatos});
-        rejilla.back().negativoRojo = d.negativosRojos;
+        ColumnaRejilla r{c.titulo, c.ancho, c.formato, c.conDatos};
+        r.negativoRojo = d.negativosRojos && c.negativoRojo;  // the report's switch, then the column's
+        r.derecha = c.derecha;
+        r.vacioRojo = c.vacioRojo;
+        rejilla.push_back(r);
     }
     auto* filaGrid = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(filaGrid, 1, wxEXPAND, 0);

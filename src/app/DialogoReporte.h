@@ -38,6 +38,9 @@ public:
         bool conDatos = true;               // false: an empty column the row texts skip
         bool enPdf = true;                  // false: a column of the CSV only (they go last)
         wxString tituloCsv{};               // the CSV heading when it is not the PDF title
+        bool negativoRojo = true;           // false: a negative amount keeps the grid's colour
+        bool derecha = false;               // right-aligned in the grid also when it is not money
+        wxString vacioRojo{};               // a cell holding this text shows empty, white on red
     };
 
     enum class Selector {

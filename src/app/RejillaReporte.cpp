@@ -19,10 +19,12 @@
 class TablaReporte : public TablaTitulada {
 public:
     explicit TablaReporte(const std::vector<ColumnaRejilla>& columnas)
-        : TablaTitulada(columnas.size()), textos_(columnas.size(), -1), dinero_(columnas.size(), false) {
+        : TablaTitulada(columnas.size()), textos_(columnas.size(), -1), dinero_(columnas.size(), false),
+          vacioRojo_(columnas.size()) {
         int texto = 0;
         for (size_t c = 0; c < columnas.size(); ++c) {
             SetColLabelValue(static_cast<int>(c), columnas[c].titulo);
+            vacioRojo_[c] = columnas[c].vacioRojo.utf8_string();
             if (columnas[c].conDatos) textos_[c] = texto++;
             dinero_[c] = columnas[c].formato == Formato::Dinero && columnas[c].negativoRojo && !columnas[c].texto.IsOk();
         }
@@ -31,7 +33,7 @@ public:
     int GetNumberRows() override { return static_cast<int>(filas_.size()); }
     wxString GetValue(int row, int col) override {
         const TextoReporte* t = celda(row, col);
-        return t ? t->wx() : wxString();
+        return t && !esVacioRojo(t, col) ? t->wx() : wxString();
     }
     void SetValue(int, int, const wxString&) override {}   // nothing is editable
     bool IsEmptyCell(int row, int col) override {
@@ -43,6 +45,13 @@ public:
     wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind kind) override {
         wxGridCellAttr* attr = wxGridTableBase::GetAttr(row, col, kind);
         if (kind != wxGridCellAttr::Any) return attr;   // what was set stays as it was set
+        if (esVacioRojo(celda(row, col), col)) {
+            wxGridCellAttr* marca = attr ? attr->Clone() : new wxGridCellAttr;
+            if (attr) attr->DecRef();
+            marca->SetBackgroundColour(wxColour(255, 0, 0));
+            marca->SetTextColour(wxColour(255, 255, 255));
+            return marca;
+        }
         const TextoReporte* t = dinero_[static_cast<size_t>(col)] ? celda(row, col) : nullptr;
         const bool negativo = t && !t->empty() && t->utf8()[0] == '-';
         const bool resaltada = resaltada_ && resaltada_(row);
@@ -85,8 +94,14 @@ private:
         return texto >= 0 && static_cast<size_t>(texto) < fila.size() ? &fila[static_cast<size_t>(texto)] : nullptr;
     }
 
+    bool esVacioRojo(const TextoReporte* t, int col) const {
+        const std::string& marca = vacioRojo_[static_cast<size_t>(col)];
+        return t && !marca.empty() && t->utf8() == marca;
+    }
+
     std::vector<int> textos_;     // per column: its text in a row, -1 for an empty column
     std::vector<bool> dinero_;
+    std::vector<std::string> vacioRojo_;
     ReportRowArray filas_;
     std::function<bool(int)> resaltada_;   // the rows drawn on `fondo_`
     wxColour fondo_;

@@ -30,6 +30,9 @@ struct ColumnaRejilla {
     wxColour texto = wxNullColour, fondo = wxNullColour;
     bool negativoRojo = true;
     bool derecha = false;
+    // A cell whose text is this one shows empty, in white on a red background (a mark kept for
+    // the exports that the grid shows only by its colour); empty: no such mark.
+    wxString vacioRojo{};
 };
 
 class TablaReporte;

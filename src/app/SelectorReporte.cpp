@@ -95,6 +95,20 @@ wxString FechaTitulo(const wxDatePickerCtrl* fecha) {
     return wxString::Format("%02d/%02d/%04d", d.GetDay(), d.GetMonth() + 1, d.GetYear());
 }
 
+Fecha FechaElegida(const wxDatePickerCtrl* fecha) {
+    const wxDateTime d = fecha->GetValue();
+    if (!d.IsValid()) return Fecha(1900, 1, 1);
+    return Fecha(d.GetYear(), static_cast<int>(d.GetMonth()) + 1, d.GetDay());
+}
+
+void MuestraFecha(wxDatePickerCtrl* selector, const Fecha& fecha) {
+    wxDateTime d(1, wxDateTime::Jan, 1900);
+    if (fecha.IsValid() && fecha.anio() >= 1900)
+        d.Set(static_cast<wxDateTime::wxDateTime_t>(fecha.dia()), static_cast<wxDateTime::Month>(fecha.mes() - 1),
+              fecha.anio());
+    selector->SetValue(d);
+}
+
 wxTextCtrl* CrearTextoNumero(wxWindow* padre, int id, int ceros, int maximo, int valor) {
     auto* campo = new wxTextCtrl(padre, id, wxString::Format("%i", valor));
     anchoParaCeros(campo, ceros);

@@ -55,6 +55,11 @@ wxDatePickerCtrl* CrearSelectorFecha(wxWindow* padre, int id);
 // The picker's date for the server ("%04d-%02d-%02d") and for titles ("%02d/%02d/%04d").
 std::string FechaServidor(const wxDatePickerCtrl* fecha);
 wxString FechaTitulo(const wxDatePickerCtrl* fecha);
+// The picker's date as a date of the records (1 January 1900 when it has none), and a record's
+// date shown in the picker (1 January 1900 for a date before it or an invalid one).
+class Fecha;
+Fecha FechaElegida(const wxDatePickerCtrl* fecha);
+void MuestraFecha(wxDatePickerCtrl* selector, const Fecha& fecha);
 
 // A text field wide enough for `ceros` characters "0" taking at most `maximo` digits, preset to
 // `valor` written with "%i" (the year and period of the reports).

@@ -53,6 +53,10 @@
 #include "dlgRInversiones.h"
 #include "dlgRSaldosInversiones.h"
 #include "dlgBuroCredito.h"
+#include "dlgCarteraVencidaGrid.h"
+#include "dlgCobranzaEsperada.h"
+#include "dlgGestionGrid.h"
+#include "dlgTablonGrid.h"
 #include "dlgPrestamosGrid.h"
 #include "dlgRAnaliticoCreditos.h"
 #include "dlgRecuperacionFecha.h"
@@ -109,6 +113,11 @@ struct RegistroDialogos {
         RegistrarDialogo(61, AbrirModal<dlgRAnaliticoCreditos>);
         RegistrarDialogo(69, AbrirModal<dlgRecuperacionFecha>);
         RegistrarDialogo(33, AbrirModal<dlgPrestamoGrid>);
+        // Collections.
+        RegistrarDialogo(66, AbrirModal<dlgGestionGrid>);
+        RegistrarDialogo(67, AbrirModal<dlgTablonGrid>);
+        RegistrarDialogo(70, AbrirModal<dlgCobranzaEsperada>);
+        RegistrarDialogo(71, AbrirModal<dlgCarteraVencidaGrid>);
         // Cash desk: the teller's window; the authorisation dialog always makes a new one.
         RegistrarDialogo(17, AbrirModal<dlgCaja>);
         // The cash count and the cash-desk reports.

@@ -1,0 +1,130 @@
+// The collection reports over the generated branch GRANDE, each called as the program calls it
+// (as GRANDE's administrator, through the session layer) beside plain SQL grouping the same rows
+// to the same figures in the same run: the overdue portfolio at the last generated day, the
+// expected collection and the collection items over a year. Then the grids and PDFs of the
+// expected collection and the overdue portfolio as the dialogs fill and write them beside the
+// bare call. Reads only: GRANDE is left as found.
+#include <unistd.h>
+
+#include <wx/datectrl.h>
+#include <wx/odcombo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Archivos.h"
+#include "Caches.h"
+#include "Directo.h"
+#include "Medicion.h"
+#include "Pantalla.h"
+#include "Sesion.h"
+#include "dlgCarteraVencidaGrid.h"
+#include "dlgCobranzaEsperada.h"
+
+namespace {
+
+using bench::env;
+
+void llamar(const std::string& sql) {
+    ejecutar(sql);
+    gResultado.clear();
+}
+
+int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vector<bench::Fila>& filas) {
+    conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
+             env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+    llamar("SET search_path = public, " + esquema);
+    a.run("SET search_path = public, " + esquema);
+    bench::Silencio silencio;
+    const std::string suc = std::to_string(sucursal);
+    const std::string dia = a.valor("SELECT max(fecha)::text FROM abono");
+    const std::string haceUnAnio = a.valor("SELECT (max(fecha) - 365)::text FROM abono");
+
+    // The overdue loans at the day: the same position the function reads, grouped by plain SQL.
+    const std::string vencida = "SELECT k.clave, p.promotor, x.saldo, x.capitalvencido, x.interesvencido, x.diasatraso "
+                                "FROM interno.fposicionprestamos('" + esquema + "', '" + dia + "') x JOIN prestamo p ON "
+                                "p.prestamoid = x.prestamoid JOIN cliente k ON k.id = p.cliente WHERE x.saldo > 0 AND "
+                                "x.amortizacionesvencidas > 0 ORDER BY p.promotor, k.clave";
+    filas.push_back(bench::comparar("rcarteravencida al último día vs SQL sobre la misma posición",
+                                    [&] { llamar("select * from rcarteravencida(" + suc + ", '" + dia + "', '', '', -1, '', '');"); },
+                                    [&] { a.run(vencida); }, 1, 3, 1.5));
+    filas.back().nota = std::to_string(a.run(vencida)) + " préstamos vencidos";
+
+    const std::string esperada = "SELECT a.fecha, k.clave, p.monto, a.capital, a.interesnormal, a.capital + a.interesnormal "
+                                 "+ a.iva, a.pagocapital + a.pagointeres + a.pagoiva FROM amortizacion a JOIN prestamo p ON "
+                                 "p.prestamoid = a.prestamoid AND p.estatus IN (3, 4, 6) JOIN cliente k ON k.id = p.cliente "
+                                 "WHERE a.fecha BETWEEN '" + haceUnAnio + "' AND '" + dia + "' ORDER BY p.promotor, k.clave, a.fecha";
+    filas.push_back(bench::comparar("rcobranzaesperada de un año vs SQL",
+                                    [&] { llamar("select * from rcobranzaesperada(" + suc + ", '', '', '" + haceUnAnio + "', '" +
+                                                 dia + "', -1,  '', '',0);"); },
+                                    [&] { a.run(esperada); }, 1, 3, 1.5));
+    filas.back().nota = std::to_string(a.run(esperada)) + " amortizaciones";
+    filas.push_back(bench::comparar("rgestion de un año vs SQL",
+                                    [&] { llamar("select * from rgestion(" + suc + ", '" + haceUnAnio + "', '" + dia +
+                                                 "', '', '', '', '', '' );"); },
+                                    [&] { a.run(esperada); }, 1, 3, 1.5));
+
+    // The dialogs, in a folder of their own (the files are written, never opened).
+    char plantilla[] = "/tmp/bench_gestion.XXXXXX";
+    const char* carpeta = mkdtemp(plantilla);
+    if (carpeta == nullptr || chdir(carpeta) != 0) throw std::runtime_error("no se pudo crear la carpeta de los archivos");
+    setAbridorArchivos([](const wxString&) { return true; });
+    gSucursalID = sucursal;
+    gNombreSucursal = "GRANDE";
+    Sucursal grande;
+    grande.id = sucursal;
+    grande.nombre = "GRANDE";
+    gMapSucursales = {{sucursal, grande}};
+    wxDateTime corte, inicio;
+    corte.ParseISODate(dia);
+    inicio.ParseISODate(haceUnAnio);
+    wxCommandEvent herramienta;
+    {
+        dlgCobranzaEsperada dlg(nullptr);
+        dlg.desde->SetValue(inicio);
+        dlg.hasta->SetValue(corte);
+        const std::string funcion = "select * from rcobranzaesperada(" + suc + ", '', '', '" + haceUnAnio + "', '" + dia +
+                                    "', -1,  '', '',0);";
+        filas.push_back(bench::comparar("llenado de cobranza esperada vs rcobranzaesperada", [&] { dlg.FillGrid(); },
+                                        [&] { llamar(funcion); }, 1, 3, 2.0));
+        filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
+        filas.push_back(bench::comparar("PDF de cobranza esperada vs rcobranzaesperada", [&] { dlg.OnPDF(herramienta); },
+                                        [&] { llamar(funcion); }, 1, 3, 2.0));
+    }
+    {
+        dlgCarteraVencidaGrid dlg(nullptr);
+        dlg.desde->SetValue(corte);
+        const std::string funcion = "select * from rcarteravencida(" + suc + ", '" + dia + "', '', '', -1, '', '');";
+        filas.push_back(bench::comparar("llenado de cartera vencida vs rcarteravencida", [&] { dlg.FillGrid(); },
+                                        [&] { llamar(funcion); }, 1, 3, 2.0));
+        filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
+        filas.push_back(bench::comparar("PDF de cartera vencida vs rcarteravencida", [&] { dlg.OnPDF(herramienta); },
+                                        [&] { llamar(funcion); }, 1, 3, 2.0));
+    }
+    desconectar();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::Pantalla pantalla(argc, argv, "bench_gestion");
+    if (!pantalla.ok()) return 1;
+
+    std::vector<bench::Fila> filas;
+    int rc = 0;
+    try {
+        bench::Directo a(true);
+        const int sucursal = std::atoi(a.valor("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").c_str());
+        if (sucursal == 0) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
+        rc = medir(a, sucursal, env("ZAFRE_SUCURSAL", "grande"), filas);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_gestion: %s\n", e.what());
+        rc = 1;
+    }
+    if (rc == 0) bench::informe(filas, env("ZAFRE_BENCH_RESULTADOS", "bench/results"));
+    return rc;
+}

@@ -1,0 +1,224 @@
+-- Collection work of a branch: the collection items of a period with their cards, the expected
+-- collection of a period and the overdue portfolio at a date.
+--
+-- An instalment's payments are those the cash desk keeps on it (its paid principal, interest and
+-- IVA), which is the loan position at today (interno.fposicionamortizaciones); the overdue
+-- portfolio is read from the position at its date (interno.fposicionprestamos).
+
+------------------------------------------------------------------------------------------------
+-- Collection items and cards.
+
+CREATE OR REPLACE FUNCTION interno.fperiodocobranza(p_desde date, p_hasta date) RETURNS void
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- A period of the collection reports must not end before it starts.
+  IF p_desde > p_hasta THEN
+    RAISE EXCEPTION 'La fecha inicial (%) es posterior a la final (%)', to_char(p_desde, 'DD/MM/YYYY'),
+      to_char(p_hasta, 'DD/MM/YYYY');
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rgestion(p_sucursal integer, p_desde text, p_hasta text, p_clave1 text,
+                                           p_clave2 text, p_producto text, p_estatus text, p_promotor text)
+RETURNS TABLE (id bigint, promotor text, grupo text, clave text, nombre text, fecha date, hora text,
+               capital numeric, interes numeric, iva numeric, total numeric, estatus text)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+DECLARE
+  v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
+  v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
+  v_estatus text := upper(btrim(coalesce(p_estatus, '')));
+  v_sql text;
+BEGIN
+  -- The collection items of a period: one row per instalment due in it of a disbursed loan, by
+  -- promoter, group, key and due date. The id is the instalment's, the hour the group's payment
+  -- hour; the last column holds what was paid once the instalment is fully paid, else '0'.
+  -- p_estatus PAGADO keeps only the fully paid ones, NO PAGADO only the others.
+  PERFORM interno.fperiodocobranza(v_desde, v_hasta);
+  IF v_estatus NOT IN ('', '<TODOS>', 'PAGADO', 'NO PAGADO') THEN
+    RAISE EXCEPTION 'El estatus "%" no es PAGADO, NO PAGADO ni <TODOS>', p_estatus;
+  END IF;
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT a.amortizacionid AS id, p.promotor::text AS promotor, coalesce(g.nombre, '')::text AS grupo,
+           btrim(k.clave)::text AS clave,
+           interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
+           a.fecha, coalesce(g.horapago, '')::text AS hora, a.capital, a.interesnormal AS interes, a.iva,
+           a.capital + a.interesnormal + a.iva AS total,
+           a.pagocapital >= a.capital AND a.pagointeres >= a.interesnormal AND a.pagoiva >= a.iva AS pagada,
+           a.pagocapital + a.pagointeres + a.pagoiva AS pagado
+      FROM %1$I.amortizacion a
+      JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
+      JOIN %1$I.cliente k ON k.id = p.cliente
+      LEFT JOIN %1$I.grupo g ON g.id = p.grupo AND p.grupo > 1
+     WHERE a.fecha BETWEEN $1 AND $2 AND p.estatus IN (3, 4, 6)
+       AND ($3 = '' OR k.clave >= $3) AND ($4 = '' OR k.clave <= $4)
+       AND ($5 = '' OR p.producto = $5) AND ($6 = '' OR p.promotor = $6)$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE $q$
+    SELECT r.id, r.promotor, r.grupo, r.clave, r.nombre, r.fecha, r.hora, r.capital, r.interes, r.iva, r.total,
+           CASE WHEN r.pagada THEN r.pagado::text ELSE '0' END
+      FROM ($q$ || v_sql || $q$) r
+     WHERE $7 IN ('', '<TODOS>') OR ($7 = 'PAGADO') = r.pagada
+     ORDER BY r.promotor, r.grupo, r.clave, r.fecha, r.id$q$
+    USING v_desde, v_hasta, coalesce(p_clave1, ''), coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
+          upper(interno.fseriefiltro(p_promotor)), v_estatus;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fcedulacobranza(p_amortizacion integer, p_sucursal integer)
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_esquema text;
+  v_fdf text;
+BEGIN
+  -- The FDF text of one collection card (cedulacobranza.pdf): the instalment of a collection item
+  -- with its loan, client, group and what is still owed of it. The branch is the one the items
+  -- were read from (0: the first branch of the report that has the instalment).
+  FOREACH v_esquema IN ARRAY interno.fesquemasreporte(p_sucursal) LOOP
+    EXECUTE format($q$
+      SELECT interno.ffdf(
+        ARRAY['sucursal', 'promotor', 'grupo', 'hora', 'clave', 'nombre', 'calle', 'telefono', 'prestamo',
+              'amortizacion', 'fechavencimiento', 'capital', 'interes', 'iva', 'total', 'pendiente', 'fecha'],
+        ARRAY[s.nombre, btrim(p.promotor || ' ' || coalesce(u.nombre, '')), coalesce(g.nombre, ''),
+              coalesce(g.horapago, ''), btrim(k.clave),
+              interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
+              concat_ws(' ', nullif(btrim(k.calle), ''), nullif(btrim(k.noexterior), ''),
+                        'INT. ' || nullif(btrim(k.nointerior), '')),
+              btrim(k.telefonocasa), p.clave, a.noamortizacion || ' DE ' || p.noamortizaciones,
+              to_char(a.fecha, 'DD/MM/YYYY'), to_char(a.capital, 'FM999,999,990.00'),
+              to_char(a.interesnormal, 'FM999,999,990.00'), to_char(a.iva, 'FM999,999,990.00'),
+              to_char(a.capital + a.interesnormal + a.iva, 'FM999,999,990.00'),
+              to_char(a.capital + a.interesnormal + a.iva - a.pagocapital - a.pagointeres - a.pagoiva,
+                      'FM999,999,990.00'),
+              to_char(current_date, 'DD/MM/YYYY')])
+        FROM %1$I.amortizacion a
+        JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
+        JOIN %1$I.cliente k ON k.id = p.cliente
+        LEFT JOIN %1$I.grupo g ON g.id = p.grupo AND p.grupo > 1
+        LEFT JOIN public.sucursal s ON s.id = p.sucursalid
+        LEFT JOIN public.usuario u ON u.serie = p.promotor
+       WHERE a.amortizacionid = $1$q$, v_esquema)
+      INTO v_fdf USING p_amortizacion;
+    IF v_fdf IS NOT NULL THEN
+      RETURN QUERY SELECT v_fdf;
+      RETURN;
+    END IF;
+  END LOOP;
+  RAISE EXCEPTION 'No existe la amortización % de la cédula de cobranza', coalesce(p_amortizacion::text, '(sin número)');
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Expected collection of a period.
+
+CREATE OR REPLACE FUNCTION public.rcobranzaesperada(p_sucursal integer, p_clave1 text, p_clave2 text, p_desde text,
+                                                    p_hasta text, p_clasificacion integer, p_producto text,
+                                                    p_promotor text, p_agrupar integer)
+RETURNS TABLE (fecha date, clave text, nombre text, grupo text, monto numeric, capital numeric, interes numeric,
+               pagototal numeric, pagado numeric, promotor text, diferencia numeric)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+DECLARE
+  v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
+  v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
+  v_sql text;
+BEGIN
+  -- What the portfolio was due to bring in during a period: a row per instalment due in it of a
+  -- disbursed loan, with the loan's amount, the instalment's principal and interest, its total with
+  -- IVA, what has been paid of that total and what is still missing (total - paid). With
+  -- p_agrupar 1 the members of a group application due the same day are summed into one row under
+  -- the group's name.
+  PERFORM interno.fperiodocobranza(v_desde, v_hasta);
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT a.fecha, btrim(k.clave)::text AS clave,
+           interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
+           coalesce(g.nombre, '')::text AS grupo, p.monto, a.capital, a.interesnormal AS interes,
+           a.capital + a.interesnormal + a.iva AS pagototal, a.pagocapital + a.pagointeres + a.pagoiva AS pagado,
+           p.promotor::text AS promotor, a.amortizacionid,
+           CASE WHEN p.grupo > 1 THEN %1$L || ':' || p.grupo || ':' || p.nosolicitud
+                ELSE %1$L || ':' || p.prestamoid END AS llave
+      FROM %1$I.amortizacion a
+      JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
+      JOIN %1$I.cliente k ON k.id = p.cliente
+      LEFT JOIN %1$I.grupo g ON g.id = p.grupo AND p.grupo > 1
+     WHERE a.fecha BETWEEN $1 AND $2 AND p.estatus IN (3, 4, 6)
+       AND ($3 = '' OR k.clave >= $3) AND ($4 = '' OR k.clave <= $4)
+       AND ($5::integer IS NULL OR p.clasificacion = $5) AND ($6 = '' OR p.producto = $6)
+       AND ($7 = '' OR p.promotor = $7)$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE $q$
+    WITH r AS (SELECT * FROM ($q$ || v_sql || $q$) r0),
+    f AS (
+      SELECT r.fecha, CASE WHEN count(*) > 1 THEN '' ELSE min(r.clave) END AS clave,
+             CASE WHEN count(*) > 1 THEN min(r.grupo) ELSE min(r.nombre) END AS nombre, min(r.grupo) AS grupo,
+             sum(r.monto) AS monto, sum(r.capital) AS capital, sum(r.interes) AS interes,
+             sum(r.pagototal) AS pagototal, sum(r.pagado) AS pagado, min(r.promotor) AS promotor
+        FROM r
+       GROUP BY r.fecha, CASE WHEN $8 = 1 THEN r.llave ELSE r.amortizacionid::text || ':' || r.llave END
+    )
+    SELECT f.fecha, f.clave, f.nombre, f.grupo, f.monto, f.capital, f.interes, f.pagototal, f.pagado, f.promotor,
+           f.pagototal - f.pagado
+      FROM f ORDER BY f.promotor, f.grupo, f.clave, f.fecha$q$
+    USING v_desde, v_hasta, coalesce(p_clave1, ''), coalesce(p_clave2, ''),
+          interno.fposicionfiltro('clasificacioncredito', p_clasificacion), upper(interno.fseriefiltro(p_producto)),
+          upper(interno.fseriefiltro(p_promotor)), coalesce(p_agrupar, 0);
+END;
+$$;
+
+------------------------------------------------------------------------------------------------
+-- Overdue portfolio at a date.
+
+CREATE OR REPLACE FUNCTION public.rcarteravencida(p_sucursal integer, p_fecha text, p_clave1 text, p_clave2 text,
+                                                  p_clasificacion integer, p_producto text, p_promotor text)
+RETURNS TABLE (prestamoid integer, clienteid integer, promotor text, grupo text, prestamo text, clave text,
+               nombre text, entrega date, vencimiento date, monto numeric, saldo numeric,
+               importeamortizacion numeric, atraso integer, amortizacionesvencidas integer,
+               capitalvencido numeric, interesvencido numeric, ivavencido numeric, totalpago numeric,
+               garantia numeric, capitalriesgo numeric)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+DECLARE
+  v_fecha date := interno.fleefecha(p_fecha, 'fecha del reporte', 'AAAA-MM-DD');
+  v_sql text;
+BEGIN
+  -- The loans open at a date with an instalment overdue then, from the loan position at that date:
+  -- days past due, overdue instalments with their principal, interest and IVA, the payment that
+  -- settles them (those plus the default interest and its IVA), the cash collateral (the balances
+  -- at the date of the savings pledged as liquid guarantee, up to the loan's balance) and the
+  -- principal at risk (balance - collateral).
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT p.prestamoid, p.cliente AS clienteid, p.promotor::text AS promotor, coalesce(g.nombre, '')::text AS grupo,
+           p.clave::text AS prestamo, btrim(k.clave)::text AS clave,
+           interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
+           p.fechaentrega, p.fechavencimiento, p.monto, x.saldo,
+           x.capitalamortizacion + x.interesamortizacion + x.ivaamortizacion AS importe, x.diasatraso,
+           x.amortizacionesvencidas, x.capitalvencido, x.interesvencido, x.ivavencido,
+           x.capitalvencido + x.interesvencido + x.ivavencido + x.moratorio + x.ivamoratorio AS totalpago,
+           least(x.saldo, coalesce((SELECT sum(m.deposito - m.retiro)
+                                      FROM %1$I.garantia z JOIN %1$I.movimiento m ON m.contratoid = z.contrato
+                                     WHERE z.prestamoid = p.prestamoid AND z.tipo IN (2, 4, 5, 6) AND z.estatus = 0
+                                       AND m.estatus = 1 AND m.fecha <= $1), 0)) AS garantia
+      FROM interno.fposicionprestamos(%1$L, $1) x
+      JOIN %1$I.prestamo p ON p.prestamoid = x.prestamoid
+      JOIN %1$I.cliente k ON k.id = p.cliente
+      LEFT JOIN %1$I.grupo g ON g.id = p.grupo AND p.grupo > 1
+     WHERE x.saldo > 0 AND x.amortizacionesvencidas > 0
+       AND ($2 = '' OR k.clave >= $2) AND ($3 = '' OR k.clave <= $3)
+       AND ($4::integer IS NULL OR p.clasificacion = $4) AND ($5 = '' OR p.producto = $5)
+       AND ($6 = '' OR p.promotor = $6)$q$);
+  IF v_sql = '' THEN
+    RETURN;
+  END IF;
+  RETURN QUERY EXECUTE $q$
+    SELECT r.prestamoid, r.clienteid, r.promotor, r.grupo, r.prestamo, r.clave, r.nombre, r.fechaentrega,
+           r.fechavencimiento, r.monto, r.saldo, r.importe, r.diasatraso, r.amortizacionesvencidas, r.capitalvencido,
+           r.interesvencido, r.ivavencido, r.totalpago, greatest(r.garantia, 0), r.saldo - greatest(r.garantia, 0)
+      FROM ($q$ || v_sql || $q$) r
+     ORDER BY r.promotor, r.grupo, r.clave, r.prestamo$q$
+    USING v_fecha, coalesce(p_clave1, ''), coalesce(p_clave2, ''),
+          interno.fposicionfiltro('clasificacioncredito', p_clasificacion), upper(interno.fseriefiltro(p_producto)),
+          upper(interno.fseriefiltro(p_promotor));
+END;
+$$;
