@@ -40,7 +40,8 @@ void imprimePoliza(wxWindow* padre, wxGrid* grid, int fila, VariantePoliza varia
     const long clave = enteroDe(fromLatin1(toLatin1(grid->GetCellValue(fila, 0))));
 
     Poliza poliza;
-    wxRemoveFile(kArchivo);
+    // The earlier printout goes first; asking to remove a file that is not there logs an error box.
+    if (wxFileExists(kArchivo)) wxRemoveFile(kArchivo);
     try {
         if (lista) {
             poliza.id = static_cast<int>(clave);

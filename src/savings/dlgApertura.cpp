@@ -213,8 +213,8 @@ void dlgApertura::OnContrato(wxCommandEvent&) {
         muestraError(this, "Seleccione el registro");
         return;
     }
-    wxRemoveFile("pagaresofom.fdf");
-    wxRemoveFile("pagaresofomf.pdf");
+    for (const char* viejo : {"pagaresofom.fdf", "pagaresofomf.pdf"})
+        if (wxFileExists(viejo)) wxRemoveFile(viejo);  // a missing one would log an error box
     try {
         leerSinError(sqlf("SELECT * FROM fpagaresofom(%li);", contratoID));
         const wxString fdf = gResultado.rows() > 0 ? fromLatin1(gResultado.value(0, 0)) : wxString();

@@ -14,27 +14,17 @@
 #include <vector>
 
 #include "Ayuda.h"
+#include "ErroresRegistrados.h"
 #include "TopFrame.h"
 
 namespace {
-
-// Collects what the toolkit reports as warnings or errors while the book loads.
-class ErroresDelToolkit : public wxLog {
-public:
-    std::vector<wxString> mensajes;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel nivel, const wxString& texto) override {
-        if (nivel <= wxLOG_Warning) mensajes.push_back(texto);
-    }
-};
 
 class AyudaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         anterior = wxGetCwd();
         ASSERT_TRUE(wxSetWorkingDirectory(ZAFRE_APP_DIR)) << "el programa corre donde está ayuda.zip";
-        errores = new ErroresDelToolkit;
+        errores = new ErroresRegistrados;
         logAnterior = wxLog::SetActiveTarget(errores);
     }
     void TearDown() override {
@@ -44,7 +34,7 @@ protected:
         wxSetWorkingDirectory(anterior);
     }
     wxString anterior;
-    ErroresDelToolkit* errores = nullptr;
+    ErroresRegistrados* errores = nullptr;
     wxLog* logAnterior = nullptr;
 };
 

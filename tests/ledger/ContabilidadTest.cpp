@@ -11,6 +11,7 @@
 
 #include "../reports/ApoyoReportes.h"
 #include "Archivos.h"
+#include "ErroresRegistrados.h"
 #include "PartidasPoliza.h"
 #include "dlgCatalogo.h"
 #include "dlgCopiarPoliza.h"
@@ -247,7 +248,13 @@ TEST_F(ContabilidadTest, ThePrintoutHasItsHeadingTotalsAndSignaturesAnd74LinesPu
     dlgPolizas lista(nullptr);
 
     prueba::clic(lista.grid, prueba::filaCon(lista.grid, 0, std::to_string(corta)));
+    // The first printout in a folder without an earlier one logs nothing (no stray error box).
+    auto* errores = new ErroresRegistrados;
+    wxLog* logAnterior = wxLog::SetActiveTarget(errores);
     herramienta(&lista, dlgPolizas::kIdPdf);
+    const std::vector<wxString> registrados = errores->mensajes;
+    delete wxLog::SetActiveTarget(logAnterior);
+    EXPECT_TRUE(registrados.empty()) << registrados.front();
     ASSERT_TRUE(prueba::pdfValido("poliza.pdf"));
     const std::string texto = prueba::textoPdf("poliza.pdf");
     for (const std::string& esperado :
