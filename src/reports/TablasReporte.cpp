@@ -6,6 +6,9 @@
 namespace {
 
 // What tells the members of the family apart.
+constexpr int kFilasVertical = 80;
+constexpr int kFilasHorizontal = 60;
+
 struct Forma {
     const char* estilo;       // font selected first (nullptr: the font in force)
     double tamano;
@@ -14,10 +17,8 @@ struct Forma {
     int filasBajoCierre;      // the closing rule goes above the last 1 or 2 rows
     bool indicePropio;        // own row index, 60 rows a page, rowCount untouched
     bool subtotales;
+    int filasPorPagina = kFilasVertical;  // on the shared row count; a landscape page holds fewer
 };
-
-constexpr int kFilasVertical = 80;
-constexpr int kFilasHorizontal = 60;
 constexpr double kAltoTitulo = 5;
 constexpr double kAltoFila = 3;
 constexpr double kAltoCierre = 2;
@@ -60,7 +61,7 @@ void tabla(pdfReporte& r, const ReportTitles& titulos, const ReportRowArray& fil
     if (!f.indicePropio && r.rowCount != 0) filaTitulos(r, titulos, anchos, f.bordeTitulo);
     const size_t n = filas.size();
     if (n == 0) return;
-    const int porPagina = f.indicePropio ? kFilasHorizontal : kFilasVertical;
+    const int porPagina = f.indicePropio ? kFilasHorizontal : f.filasPorPagina;
     for (size_t i = 0; i < n; ++i) {
         const uint32_t posicion = f.indicePropio ? static_cast<uint32_t>(i) : r.rowCount;
         if (posicion % porPagina == 0) {
@@ -127,7 +128,7 @@ void printTableSubtotals(pdfReporte& reporte, const ReportTitles& titulos, const
 void printBoxedTable(pdfReporteL2& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
                      const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas) {
     tabla(reporte, titulos, filas, anchos, alineaciones, columnas,
-          {"N", 6, DocumentoPdf::Marco, DocumentoPdf::Marco, 2, false, false});
+          {"N", 6, DocumentoPdf::Marco, DocumentoPdf::Marco, 2, false, false, kFilasHorizontal});
 }
 
 void printTableL(pdfReporteL& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
