@@ -90,8 +90,8 @@ DECLARE
 BEGIN
   -- The disbursed loans of a client, one row each, or the disbursed applications of a group, one
   -- row each under its lowest member loan id and its members summed; newest first, with the
-  -- principal still owed. The client's loans and the group's are looked up first, each by its own
-  -- index, so that the kept plan never reads the whole branch.
+  -- principal still owed. The client's loans and the group's are looked up first, each by an arm
+  -- of its own that runs only when asked, so that a client's inquiry never reads the branch.
   SELECT coalesce(array_agg(l.prestamoid), '{}') INTO v_ids
     FROM (SELECT p.prestamoid FROM prestamo p WHERE p.cliente = p_cliente
           UNION
