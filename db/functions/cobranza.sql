@@ -5,6 +5,10 @@
 -- member loan id and sums its members. What a loan owes at a date comes from the shared position
 -- (interno.fposicionamortizaciones): its payments in force dated up to the date, applied oldest
 -- instalment first, with the default interest the cash desk charges.
+--
+-- The readers of the inquiry keep one plan for the session whatever their arguments
+-- (plan_cache_mode): they read the few loans of one client or group, and planning their
+-- statements again on every call cost more than reading the rows.
 
 ------------------------------------------------------------------------------------------------
 -- Plumbing.
@@ -27,7 +31,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.fadeudoprestamos(p_prestamos integer[], p_fecha date)
 RETURNS TABLE (capital numeric, interes numeric, moratorio numeric, iva numeric, total numeric)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_tasaiva numeric := interno.ftasaivasucursal(interno.fsucursalcaja());
 BEGIN
@@ -50,7 +54,7 @@ BEGIN
     ), y AS (
       SELECT x.*, pr.aplicaiva
         FROM x JOIN prestamo p ON p.prestamoid = x.prestamoid JOIN productoa pr ON pr.clave = p.producto
-       WHERE x.fecha <= p_fecha AND p.estatus IN (3, 4)
+       WHERE x.fecha <= p_fecha AND p.estatus IN (3, 4) AND p.prestamoid = ANY (p_prestamos)
     ), s AS (
       SELECT coalesce(sum(y.capital - y.pagocapital), 0) AS c, coalesce(sum(y.interesnormal - y.pagointeres), 0) AS i,
              coalesce(sum(greatest(y.moratorio - y.pagomoratorio, 0)), 0) AS m,
@@ -80,11 +84,18 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fprestamosconsulta(p_cliente integer, p_grupo bigint)
 RETURNS TABLE (prestamoid integer, nosolicitud integer, promotor text, referencia varchar, fecha date,
                producto varchar, estatus varchar, saldo numeric)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET plan_cache_mode = force_generic_plan AS $$
+DECLARE
+  v_ids integer[];
 BEGIN
   -- The disbursed loans of a client, one row each, or the disbursed applications of a group, one
   -- row each under its lowest member loan id and its members summed; newest first, with the
-  -- principal still owed.
+  -- principal still owed. The client's loans and the group's are looked up first, each by an arm
+  -- of its own that runs only when asked, so that a client's inquiry never reads the branch.
+  SELECT coalesce(array_agg(l.prestamoid), '{}') INTO v_ids
+    FROM (SELECT p.prestamoid FROM prestamo p WHERE p.cliente = p_cliente
+          UNION
+          SELECT p.prestamoid FROM prestamo p WHERE p.grupo = p_grupo AND p.grupo > 1 AND p_grupo > 1) l;
   RETURN QUERY
     SELECT min(p.prestamoid), min(p.nosolicitud), min(concat_ws(' ', p.promotor, u.nombre)),
            (array_agg(p.clave ORDER BY p.prestamoid))[1], min(coalesce(p.fechadispersion, p.fechaentrega)),
@@ -94,7 +105,7 @@ BEGIN
       FROM prestamo p
       JOIN estatusprestamo e ON e.estatusprestamoid = p.estatus
       LEFT JOIN usuario u ON u.serie = p.promotor
-     WHERE p.estatus IN (3, 4, 6) AND (p.cliente = p_cliente OR (p_grupo > 1 AND p.grupo = p_grupo))
+     WHERE p.estatus IN (3, 4, 6) AND p.prestamoid = ANY (v_ids)
      GROUP BY CASE WHEN p_cliente IS NULL THEN p.nosolicitud ELSE p.prestamoid END
      ORDER BY 5 DESC, 1 DESC;
 END;
@@ -124,7 +135,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.sconsultasaldod(p_clienteid bigint, p_fecha text)
 RETURNS TABLE (contratoid integer, producto varchar, descripcion varchar, saldo numeric)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_fecha date := interno.fleefecha(p_fecha, 'fecha de la consulta');
 BEGIN
@@ -155,7 +166,7 @@ CREATE OR REPLACE FUNCTION interno.ftablaprestamos(p_prestamos integer[])
 RETURNS TABLE (noamortizacion integer, fecha date, capital numeric, interes numeric, moratorio numeric, iva numeric,
                pagocapital numeric, pagointeres numeric, pagomoratorio numeric, pagoiva numeric, estatus text,
                fechapago date, saldo numeric, dias integer)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_hoy date := current_date;
   v_tasaiva numeric := interno.ftasaivasucursal(interno.fsucursalcaja());

@@ -8,7 +8,7 @@
 --     and another due D+12; M1 paid its first instalment in advance;
 --   Y (TCOB04) one instalment of 300 due 5 March 2024, unpaid.
 BEGIN;
-SELECT plan(45);
+SELECT plan(46);
 
 SELECT has_function('public', f, a)
   FROM (VALUES ('fgrupoxclave', ARRAY['bigint']), ('fconsultaprestamos', ARRAY['text']),
@@ -76,6 +76,13 @@ SELECT results_eq($$SELECT referencia::text, saldo FROM fconsultaprestamos(' tco
 SELECT results_eq($$SELECT prestamoid, nosolicitud, saldo FROM fconsultaprestamosgrupales((SELECT id FROM grupo WHERE nombre = 'GRUPO TCOB'))$$,
                   $$SELECT min(prestamoid), 99101, 1500.00 FROM l WHERE grupo$$,
                   'a group application goes by its lowest member loan and sums what its members owe');
+SELECT results_eq($$SELECT c.clave::text, x.prestamoid, x.referencia::text, x.saldo
+                      FROM (VALUES ('TCOB02'), ('TCOB03'), ('TCOB04')) c(clave)
+                     CROSS JOIN LATERAL fconsultaprestamos(c.clave) x ORDER BY 1$$,
+                  $$SELECT l.clave, l.prestamoid, 'P' || l.clave, v.saldo
+                      FROM (VALUES ('M1', 500.00), ('M2', 1000.00), ('Y', 300.00)) v(letra, saldo)
+                      JOIN l ON l.letra = v.letra ORDER BY 1$$,
+                  'a group member''s own inquiry lists only its member loan, with what that loan owes');
 SELECT results_eq($$SELECT nombre::text FROM fgrupoprestamo((SELECT prestamoid FROM l WHERE letra = 'M2'))$$,
                   $$VALUES ('GRUPO TCOB')$$, 'a member loan names its group');
 SELECT is_empty($$SELECT * FROM fgrupoprestamo((SELECT prestamoid FROM l WHERE letra = 'X'))$$,
