@@ -6,6 +6,20 @@
 -- who cancelled, with the rows of the folio it cancels taken back (negative amounts under their
 -- own kind), so a day already counted never changes. Branch 0 reads every branch's schema.
 
+-- The detail's rows no longer carry each movement's kind and description (only the summary
+-- needs them, and it reads its own): the rows' function changes its columns and its old wrapper
+-- goes.
+DROP FUNCTION IF EXISTS interno.rmovscaja(integer, text, text, text);
+DO $$
+BEGIN
+  IF EXISTS (SELECT 1 FROM pg_proc p
+              WHERE p.oid = to_regprocedure('interno.rmovscajarama(text, date, date, text)')
+                AND 'clase' = ANY (p.proargnames)) THEN
+    DROP FUNCTION interno.rmovscajarama(text, date, date, text);
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.rmovscajarama(p_esquema text, p_desde date, p_hasta date, p_serie text)
 RETURNS TABLE (fecha date, folio bigint, orden bigint, tp text, clave text, serie text, factura integer,
                poliza text, deposito numeric, retiro numeric, interes numeric, moratorio numeric, iva numeric,
