@@ -6,20 +6,31 @@
 -- who cancelled, with the rows of the folio it cancels taken back (negative amounts under their
 -- own kind), so a day already counted never changes. Branch 0 reads every branch's schema.
 
+-- The detail's rows no longer carry each movement's kind and description (only the summary
+-- needs them, and it reads its own): the rows' function changes its columns and its old wrapper
+-- goes.
+DROP FUNCTION IF EXISTS interno.rmovscaja(integer, text, text, text);
+DO $$
+BEGIN
+  IF EXISTS (SELECT 1 FROM pg_proc p
+              WHERE p.oid = to_regprocedure('interno.rmovscajarama(text, date, date, text)')
+                AND 'clase' = ANY (p.proargnames)) THEN
+    DROP FUNCTION interno.rmovscajarama(text, date, date, text);
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.rmovscajarama(p_esquema text, p_desde date, p_hasta date, p_serie text)
-RETURNS TABLE (fecha date, folio bigint, orden bigint, tp text, clase text, descripcion text, efectivo boolean,
-               clave text, serie text, factura integer, poliza text, deposito numeric, retiro numeric,
-               interes numeric, moratorio numeric, iva numeric, isr numeric, ide numeric, total numeric,
+RETURNS TABLE (fecha date, folio bigint, orden bigint, tp text, clave text, serie text, factura integer,
+               poliza text, deposito numeric, retiro numeric, interes numeric, moratorio numeric, iva numeric,
                concepto text)
 LANGUAGE plpgsql AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
   -- One row per movement and loan payment of the registered folios of one branch dated in the
-  -- range (one series, or every series for ''). The kind (clase) is the savings product for
-  -- deposits and withdrawals, IN for investments, DI for disbursements (no cash moves: the money
-  -- goes to a contract) and AB for loan payments; a cancelling folio shows the cancelled rows
-  -- with their signs turned.
+  -- range (one series, or every series for ''): what the count's and the analytic's detail show.
+  -- A cancelling folio shows the cancelled rows with their signs turned.
   RETURN QUERY
     WITH fol AS (
       SELECT f.fecha, f.folio, rtrim(f.serie)::text AS serie, f.factura,
@@ -34,52 +45,24 @@ BEGIN
         LEFT JOIN poliza z ON z.id = f.poliza
        WHERE f.fecha BETWEEN p_desde AND p_hasta AND f.poliza IS NOT NULL AND (p_serie = '' OR f.serie = p_serie)
     )
-    SELECT x.fecha, x.folio, x.orden, x.tp, x.clase, x.descripcion, x.efectivo, x.clave, x.serie, x.factura,
-           x.poliza, x.deposito, x.retiro, x.interes, x.moratorio, x.iva, 0.00::numeric, 0.00::numeric,
-           x.deposito - x.retiro, x.concepto
-      FROM (
-        SELECT l.fecha, l.folio, m.movimientoid AS orden, m.tipo::text AS tp,
-               CASE WHEN m.tipo IN ('DE', 'RE') THEN m.producto::text ELSE m.tipo::text END AS clase,
-               CASE m.tipo WHEN 'IN' THEN 'INVERSIONES' WHEN 'DI' THEN 'DISPERSION DE CREDITOS'
-                           ELSE coalesce(p.descripcion::text, m.producto::text) END AS descripcion,
-               m.tipo <> 'DI' AS efectivo, btrim(k.clave)::text AS clave, l.serie, l.factura, l.poliza,
-               l.signo * m.deposito AS deposito, l.signo * m.retiro AS retiro, 0.00::numeric AS interes,
-               0.00::numeric AS moratorio, 0.00::numeric AS iva, coalesce(l.cancela, m.concepto::text) AS concepto
-          FROM fol l
-          JOIN movimiento m ON m.folio = l.origen
-          LEFT JOIN public.productop p ON p.clave = m.producto
-          LEFT JOIN cliente k ON k.id = m.clienteid
-        UNION ALL
-        SELECT l.fecha, l.folio, a.abonoid, 'AB', 'AB', 'ABONOS A PRESTAMOS', true, btrim(k.clave)::text, l.serie,
-               CASE WHEN l.signo = 1 THEN a.factura ELSE l.factura END, l.poliza, l.signo * a.total, 0.00,
-               l.signo * a.interesnormal, l.signo * a.interesmoratorio, l.signo * a.iva,
-               coalesce(l.cancela, 'ABONO AL PRESTAMO ' || coalesce(nullif(btrim(r.clave), ''), r.prestamoid::text))
-          FROM fol l
-          JOIN abono a ON a.folio = l.origen
-          JOIN prestamo r ON r.prestamoid = a.prestamoid
-          LEFT JOIN cliente k ON k.id = a.clienteid
-      ) x;
+    SELECT l.fecha, l.folio, m.movimientoid, m.tipo::text, btrim(k.clave)::text, l.serie, l.factura, l.poliza,
+           l.signo * m.deposito, l.signo * m.retiro, 0.00::numeric, 0.00::numeric, 0.00::numeric,
+           coalesce(l.cancela, m.concepto::text)
+      FROM fol l
+      JOIN movimiento m ON m.folio = l.origen
+      LEFT JOIN cliente k ON k.id = m.clienteid
+    UNION ALL
+    SELECT l.fecha, l.folio, a.abonoid, 'AB', btrim(k.clave)::text, l.serie,
+           CASE WHEN l.signo = 1 THEN a.factura ELSE l.factura END, l.poliza, l.signo * a.total, 0.00,
+           l.signo * a.interesnormal, l.signo * a.interesmoratorio, l.signo * a.iva,
+           coalesce(l.cancela, 'ABONO AL PRESTAMO ' || coalesce(nullif(btrim(r.clave), ''), r.prestamoid::text))
+      FROM fol l
+      JOIN abono a ON a.folio = l.origen
+      JOIN prestamo r ON r.prestamoid = a.prestamoid
+      LEFT JOIN cliente k ON k.id = a.clienteid;
   IF v_ruta IS NOT NULL THEN
     PERFORM set_config('search_path', v_ruta, true);
   END IF;
-END;
-$$;
-
-CREATE OR REPLACE FUNCTION interno.rmovscaja(p_sucursal integer, p_desde text, p_hasta text, p_serie text)
-RETURNS TABLE (fecha date, folio bigint, orden bigint, tp text, clase text, descripcion text, efectivo boolean,
-               clave text, serie text, factura integer, poliza text, deposito numeric, retiro numeric,
-               interes numeric, moratorio numeric, iva numeric, isr numeric, ide numeric, total numeric,
-               concepto text)
-LANGUAGE plpgsql AS $$
-DECLARE
-  v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
-  v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
-BEGIN
-  -- The cash-desk rows of a branch (0: every branch) between two dates, both included, for one
-  -- series ('' or '<TODOS>': every series): what the count and the analytic are made of.
-  RETURN QUERY
-    SELECT r.* FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
-     CROSS JOIN LATERAL interno.rmovscajarama(e.esquema, v_desde, v_hasta, upper(interno.fseriefiltro(p_serie))) r;
 END;
 $$;
 
@@ -188,12 +171,18 @@ RETURNS TABLE (tp text, clave text, serie text, folio text, factura text, poliza
                retiro numeric, interes numeric, moratorio numeric, iva numeric, isr numeric, ide numeric,
                total numeric, concepto text)
 LANGUAGE plpgsql AS $$
+DECLARE
+  v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
+  v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
 BEGIN
-  -- One row per movement, by date, folio and the order it was written in.
+  -- The cash-desk rows of a branch (0: every branch) between two dates, both included, for one
+  -- series ('' or '<TODOS>': every series): one per movement, by date, folio and the order it
+  -- was written in.
   RETURN QUERY
     SELECT m.tp, m.clave, m.serie, m.folio::text, m.factura::text, m.poliza, m.deposito, m.retiro, m.interes,
-           m.moratorio, m.iva, m.isr, m.ide, m.total, m.concepto
-      FROM interno.rmovscaja(p_sucursal, p_desde, p_hasta, p_serie) m
+           m.moratorio, m.iva, 0.00::numeric, 0.00::numeric, m.deposito - m.retiro, m.concepto
+      FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
+     CROSS JOIN LATERAL interno.rmovscajarama(e.esquema, v_desde, v_hasta, upper(interno.fseriefiltro(p_serie))) m
      ORDER BY m.fecha, m.folio, m.tp = 'AB', m.orden;
 END;
 $$;
