@@ -145,14 +145,18 @@ BEGIN
     v_ruta := interno.fusaesquema(v_b.esquema);
     IF p_periodo IS NULL THEN
       RETURN QUERY
-      SELECT m.cuenta, z.fecha, z.serie::text, z.tipo::text, z.numero,
-             coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text, m.cargo, m.abono, z.id, m.id
-        FROM poliza z
-        JOIN periodo q ON q.id = z.periodo
-        -- Each voucher's own lines (OFFSET 0: looked up by voucher, not by scanning all lines).
-        CROSS JOIN LATERAL (SELECT * FROM movipoliza l WHERE l.poliza = z.id OFFSET 0) m
-        JOIN (SELECT DISTINCT u.cuenta FROM unnest(p_cuentas) u(cuenta)) c ON c.cuenta = m.cuenta
-       WHERE q.sucursal = v_b.sucursal AND z.estatus = 1 AND z.fecha BETWEEN p_inicio AND p_fin;
+      SELECT x.cuenta, x.fecha, x.serie, x.tipo, x.numero, x.concepto, x.cargo, x.abono, x.poliza, x.linea
+        FROM (SELECT m.cuenta, z.fecha, z.serie::text AS serie, z.tipo::text AS tipo, z.numero,
+                     coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text AS concepto, m.cargo, m.abono,
+                     z.id AS poliza, m.id AS linea
+                FROM poliza z
+                JOIN periodo q ON q.id = z.periodo
+                -- Each voucher's own lines (OFFSET 0: looked up by voucher, not by scanning all
+                -- the lines; the accounts are matched once the lines are read).
+                CROSS JOIN LATERAL (SELECT * FROM movipoliza l WHERE l.poliza = z.id OFFSET 0) m
+               WHERE q.sucursal = v_b.sucursal AND z.estatus = 1 AND z.fecha BETWEEN p_inicio AND p_fin
+              OFFSET 0) x
+        JOIN (SELECT DISTINCT u.cuenta FROM unnest(p_cuentas) u(cuenta)) c ON c.cuenta = x.cuenta;
     ELSE
       RETURN QUERY
       SELECT m.cuenta, z.fecha, z.serie::text, z.tipo::text, z.numero,
@@ -373,11 +377,11 @@ BEGIN
   RETURN QUERY
   SELECT x.fecha, x.serie, x.tipo, x.numero, x.concepto, x.saldo - x.efecto, x.cargo, x.abono, x.saldo, x.poliza
     FROM (SELECT l.*, e.efecto,
-                 v_inicial + sum(e.efecto) OVER (ORDER BY l.fecha, l.tipo, l.numero, l.poliza, l.linea
+                 v_inicial + sum(e.efecto) OVER (ORDER BY l.fecha, l.tipo COLLATE "C", l.numero, l.poliza, l.linea
                                                  ROWS UNBOUNDED PRECEDING) AS saldo
             FROM interno.flineasestado(coalesce(p_sucursal, 0), v_cuentas, p_ejercicio, p_periodo, NULL, NULL) l
            CROSS JOIN LATERAL (SELECT CASE WHEN v_naturaleza = 0 THEN 1 ELSE -1 END * (l.cargo - l.abono) AS efecto) e) x
-   ORDER BY x.fecha, x.tipo, x.numero, x.poliza, x.linea;
+   ORDER BY x.fecha, x.tipo COLLATE "C", x.numero, x.poliza, x.linea;
 END;
 $$;
 
@@ -421,8 +425,8 @@ BEGIN
                          ELSE true END
   ), linea AS (
     SELECT l.*, k.signo * k.inicial
-                + k.signo * sum(l.cargo - l.abono) OVER (PARTITION BY l.cuenta
-                                                         ORDER BY l.fecha, l.tipo, l.numero, l.poliza, l.linea
+                + k.signo * sum(l.cargo - l.abono) OVER (PARTITION BY l.cuenta COLLATE "C"
+                                                         ORDER BY l.fecha, l.tipo COLLATE "C", l.numero, l.poliza, l.linea
                                                          ROWS UNBOUNDED PRECEDING) AS saldo,
            k.signo * (l.cargo - l.abono) AS efecto
       FROM interno.flineasestado(coalesce(p_sucursal, 0), v_cuentas, NULL, NULL, v_inicio, v_fin) l
@@ -436,7 +440,7 @@ BEGIN
           SELECT k.cuenta, 1, NULL::date, '', '', NULL::integer, 'TOTALES ... ' || btrim(k.cuenta), k.signo * k.inicial,
                  k.cargos, k.abonos, k.signo * (k.inicial + k.cargos - k.abonos), NULL::integer, NULL::integer
             FROM elegida k) r
-   ORDER BY r.cuenta COLLATE "C", r.orden, r.fecha, r.tipo, r.numero, r.poliza, r.linea;
+   ORDER BY r.cuenta COLLATE "C", r.orden, r.fecha, r.tipo COLLATE "C", r.numero, r.poliza, r.linea;
 END;
 $$;
 
