@@ -475,11 +475,17 @@ DECLARE
   v_razon text;
   v_campos text[];
   v_valores text[];
+  v_sinimportes boolean;
 BEGIN
   -- The balance-sheet form's whole FDF text: the legal name, the branch (or "CONSOLIDADO"), the
   -- period, and each statement line's amount as 1,234.50 (in thousands when p_miles is 1).
-  IF NOT EXISTS (SELECT 1 FROM interno.fsucursalesestado(coalesce(p_sucursal, 0)) b
-                  WHERE interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo)) THEN
+  -- The lines come without amounts exactly when no covered branch has opened the period.
+  SELECT array_agg(l.campo ORDER BY l.orden), array_agg(to_char(l.importe, 'FM999,999,999,990.00') ORDER BY l.orden),
+         bool_and(l.importe IS NULL)
+    INTO v_campos, v_valores, v_sinimportes
+    FROM interno.flineasbalance(coalesce(p_sucursal, 0), p_ejercicio, p_periodo, p_miles) l;
+  IF coalesce(v_sinimportes, NOT EXISTS (SELECT 1 FROM interno.fsucursalesestado(coalesce(p_sucursal, 0)) b
+                                          WHERE interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo))) THEN
     RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
   END IF;
   SELECT r.nombre INTO v_nombre FROM interno.fsucursalesregistradas() r WHERE r.sucursal = p_sucursal;
@@ -488,9 +494,6 @@ BEGIN
                      THEN (SELECT r.sucursal FROM interno.fsucursalesregistradas() r
                             WHERE r.esquema = interno.fesquemaactual() ORDER BY r.sucursal LIMIT 1)
                      ELSE p_sucursal END;
-  SELECT array_agg(l.campo ORDER BY l.orden), array_agg(to_char(l.importe, 'FM999,999,999,990.00') ORDER BY l.orden)
-    INTO v_campos, v_valores
-    FROM interno.flineasbalance(coalesce(p_sucursal, 0), p_ejercicio, p_periodo, p_miles) l;
   RETURN QUERY SELECT interno.ffdf(
     ARRAY['razonsocial', 'sucursal', 'periodo', 'miles'] || v_campos,
     ARRAY[coalesce(v_razon, ''),
