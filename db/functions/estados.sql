@@ -178,6 +178,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
   v_b record;
   v_ruta text;
+  v_abierto boolean;
   v_parte numeric;
   v_total numeric;
 BEGIN
@@ -185,12 +186,6 @@ BEGIN
   -- branches: what the last closed period before it kept, plus the lines in force since. One
   -- branch that has not opened the period is refused; all branches skip those; NULL when none has.
   FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
-    IF NOT interno.fperiodoestado(v_b.sucursal, v_b.esquema, p_ejercicio, p_periodo) THEN
-      IF p_sucursal <> 0 THEN
-        RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
-      END IF;
-      CONTINUE;
-    END IF;
     v_ruta := interno.fusaesquema(v_b.esquema);
     WITH actual AS (
       SELECT p.clave FROM periodo p WHERE p.sucursal = v_b.sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo
@@ -199,7 +194,8 @@ BEGIN
        WHERE p.sucursal = v_b.sucursal AND p.estatus = 0 AND p.clave < (SELECT a.clave FROM actual a)
        ORDER BY p.clave DESC LIMIT 1
     )
-    SELECT coalesce((SELECT sum(s.final) FROM saldo s
+    SELECT EXISTS (SELECT 1 FROM actual),
+           coalesce((SELECT sum(s.final) FROM saldo s
                       WHERE s.periodo = (SELECT b.id FROM base b) AND s.cuenta = ANY (p_cuentas)), 0)
          + coalesce((SELECT sum(m.cargo - m.abono)
                        FROM periodo q
@@ -208,8 +204,14 @@ BEGIN
                       WHERE q.sucursal = v_b.sucursal AND z.estatus = 1 AND m.cuenta = ANY (p_cuentas)
                         AND q.clave > coalesce((SELECT b.clave FROM base b), 0)
                         AND q.clave < (SELECT a.clave FROM actual a)), 0)
-      INTO v_parte;
+      INTO v_abierto, v_parte;
     PERFORM set_config('search_path', v_ruta, true);
+    IF NOT v_abierto THEN
+      IF p_sucursal <> 0 THEN
+        RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
+      END IF;
+      CONTINUE;
+    END IF;
     v_total := coalesce(v_total, 0) + v_parte;
   END LOOP;
   RETURN v_total;
