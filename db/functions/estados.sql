@@ -15,9 +15,15 @@ DECLARE
   v_esquema text;
 BEGIN
   -- The branches a statement covers, each with the schema of its books: one, or (0) every branch
-  -- the books of every branch schema know.
+  -- the books of every branch schema know. One branch is read straight from the branch table
+  -- (every statement asks, and a plan kept for the session costs nothing); a branch that table
+  -- does not place in a schema of the database gets fesquemadesucursal's answer or refusal.
   IF coalesce(p_sucursal, 0) <> 0 THEN
-    RETURN QUERY SELECT p_sucursal, interno.fesquemadesucursal(p_sucursal);
+    SELECT lower(btrim(s.esquema::text)) INTO v_esquema FROM public.sucursal s WHERE s.id = p_sucursal;
+    IF v_esquema IS NULL OR v_esquema NOT IN (SELECT interno.fesquemassucursal()) THEN
+      v_esquema := interno.fesquemadesucursal(p_sucursal);
+    END IF;
+    RETURN QUERY SELECT p_sucursal, v_esquema;
     RETURN;
   END IF;
   FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e LOOP
@@ -30,12 +36,15 @@ CREATE OR REPLACE FUNCTION interno.fperiodoestado(p_sucursal integer, p_esquema 
                                                   p_periodo integer) RETURNS boolean
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
+  v_ruta text;
   v_hay boolean;
 BEGIN
-  -- Whether a branch has opened a period (its books are in p_esquema).
-  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.periodo p WHERE p.sucursal = $1 AND p.ejercicio = $2 AND p.periodo = $3)',
-                 p_esquema)
-    INTO v_hay USING p_sucursal, p_ejercicio, p_periodo;
+  -- Whether a branch has opened a period (its books are in p_esquema). Read with that schema on
+  -- the path: the plan is kept while the path stays the session's.
+  v_ruta := interno.fusaesquema(p_esquema);
+  v_hay := EXISTS (SELECT 1 FROM periodo p WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio
+                                              AND p.periodo = p_periodo);
+  PERFORM set_config('search_path', v_ruta, true);
   RETURN v_hay;
 END;
 $$;
@@ -87,31 +96,34 @@ RETURNS TABLE (cuenta char(40), inicial numeric, cargos numeric, abonos numeric)
 LANGUAGE plpgsql AS $$
 DECLARE
   v_b record;
+  v_ruta text;
 BEGIN
   -- Per posting account and covered branch, the balance (debit less credit) the day before
   -- p_inicio and the debits and credits dated from p_inicio to p_fin: the balances kept by the
   -- last closed period that ends before p_inicio, plus the lines in force since.
   FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
-    RETURN QUERY EXECUTE format($q$
+    v_ruta := interno.fusaesquema(v_b.esquema);
+    RETURN QUERY
       WITH base AS (
-        SELECT p.id, p.clave FROM %1$I.periodo p
-         WHERE p.sucursal = $1 AND p.estatus = 0 AND p.fechafin < $2
+        SELECT p.id, p.clave FROM periodo p
+         WHERE p.sucursal = v_b.sucursal AND p.estatus = 0 AND p.fechafin < p_inicio
          ORDER BY p.clave DESC LIMIT 1
       )
       SELECT s.cuenta, s.final, 0::numeric, 0::numeric
-        FROM %1$I.saldo s WHERE s.periodo = (SELECT b.id FROM base b)
+        FROM saldo s WHERE s.periodo = (SELECT b.id FROM base b)
       UNION ALL
       SELECT m.cuenta,
-             coalesce(sum(m.cargo - m.abono) FILTER (WHERE z.fecha < $2), 0),
-             coalesce(sum(m.cargo) FILTER (WHERE z.fecha >= $2), 0),
-             coalesce(sum(m.abono) FILTER (WHERE z.fecha >= $2), 0)
-        FROM %1$I.periodo q
-        JOIN %1$I.poliza z ON z.periodo = q.id
-        JOIN %1$I.movipoliza m ON m.poliza = z.id
-       WHERE q.sucursal = $1 AND q.clave > coalesce((SELECT b.clave FROM base b), 0)
-         AND z.estatus = 1 AND z.fecha <= $3
-       GROUP BY m.cuenta$q$, v_b.esquema)
-      USING v_b.sucursal, p_inicio, p_fin;
+             coalesce(sum(m.cargo - m.abono) FILTER (WHERE z.fecha < p_inicio), 0),
+             coalesce(sum(m.cargo) FILTER (WHERE z.fecha >= p_inicio), 0),
+             coalesce(sum(m.abono) FILTER (WHERE z.fecha >= p_inicio), 0)
+        FROM periodo q
+        JOIN poliza z ON z.periodo = q.id
+        -- Each voucher's own lines (OFFSET 0: looked up by voucher, not by scanning all lines).
+        CROSS JOIN LATERAL (SELECT * FROM movipoliza l WHERE l.poliza = z.id OFFSET 0) m
+       WHERE q.sucursal = v_b.sucursal AND q.clave > coalesce((SELECT b.clave FROM base b), 0)
+         AND z.estatus = 1 AND z.fecha <= p_fin
+       GROUP BY m.cuenta;
+    PERFORM set_config('search_path', v_ruta, true);
   END LOOP;
 END;
 $$;
@@ -123,22 +135,39 @@ RETURNS TABLE (cuenta char(40), fecha date, serie text, tipo text, numero intege
 LANGUAGE plpgsql AS $$
 DECLARE
   v_b record;
+  v_ruta text;
 BEGIN
   -- The voucher lines in force of some accounts in the covered branches: those of one period when
   -- p_periodo is given, else those dated from p_inicio to p_fin. A line without a concept of its
-  -- own shows its voucher's.
+  -- own shows its voucher's. Each branch is read with its own schema on the path; one reading
+  -- per case, so that each keeps the plan that suits it.
   FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
-    RETURN QUERY EXECUTE format($q$
+    v_ruta := interno.fusaesquema(v_b.esquema);
+    IF p_periodo IS NULL THEN
+      RETURN QUERY
+      SELECT x.cuenta, x.fecha, x.serie, x.tipo, x.numero, x.concepto, x.cargo, x.abono, x.poliza, x.linea
+        FROM (SELECT m.cuenta, z.fecha, z.serie::text AS serie, z.tipo::text AS tipo, z.numero,
+                     coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text AS concepto, m.cargo, m.abono,
+                     z.id AS poliza, m.id AS linea
+                FROM poliza z
+                JOIN periodo q ON q.id = z.periodo
+                -- Each voucher's own lines (OFFSET 0: looked up by voucher, not by scanning all
+                -- the lines; the accounts are matched once the lines are read).
+                CROSS JOIN LATERAL (SELECT * FROM movipoliza l WHERE l.poliza = z.id OFFSET 0) m
+               WHERE q.sucursal = v_b.sucursal AND z.estatus = 1 AND z.fecha BETWEEN p_inicio AND p_fin
+              OFFSET 0) x
+        JOIN (SELECT DISTINCT u.cuenta FROM unnest(p_cuentas) u(cuenta)) c ON c.cuenta = x.cuenta;
+    ELSE
+      RETURN QUERY
       SELECT m.cuenta, z.fecha, z.serie::text, z.tipo::text, z.numero,
              coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text, m.cargo, m.abono, z.id, m.id
-        FROM %1$I.periodo q
-        JOIN %1$I.poliza z ON z.periodo = q.id
-        JOIN %1$I.movipoliza m ON m.poliza = z.id
-        JOIN (SELECT DISTINCT u.cuenta FROM unnest($2) u(cuenta)) c ON c.cuenta = m.cuenta
-       WHERE q.sucursal = $1 AND z.estatus = 1
-         AND CASE WHEN $4 IS NULL THEN z.fecha BETWEEN $5 AND $6 ELSE q.ejercicio = $3 AND q.periodo = $4 END$q$,
-      v_b.esquema)
-      USING v_b.sucursal, p_cuentas, p_ejercicio, p_periodo, p_inicio, p_fin;
+        FROM periodo q
+        JOIN movipoliza m ON m.periodo = q.id
+        JOIN poliza z ON z.id = m.poliza AND z.periodo = q.id
+        JOIN (SELECT DISTINCT u.cuenta FROM unnest(p_cuentas) u(cuenta)) c ON c.cuenta = m.cuenta
+       WHERE q.sucursal = v_b.sucursal AND z.estatus = 1 AND q.ejercicio = p_ejercicio AND q.periodo = p_periodo;
+    END IF;
+    PERFORM set_config('search_path', v_ruta, true);
   END LOOP;
 END;
 $$;
@@ -148,6 +177,8 @@ CREATE OR REPLACE FUNCTION interno.faperturacuentas(p_sucursal integer, p_ejerci
 LANGUAGE plpgsql AS $$
 DECLARE
   v_b record;
+  v_ruta text;
+  v_abierto boolean;
   v_parte numeric;
   v_total numeric;
 BEGIN
@@ -155,30 +186,32 @@ BEGIN
   -- branches: what the last closed period before it kept, plus the lines in force since. One
   -- branch that has not opened the period is refused; all branches skip those; NULL when none has.
   FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
-    IF NOT interno.fperiodoestado(v_b.sucursal, v_b.esquema, p_ejercicio, p_periodo) THEN
+    v_ruta := interno.fusaesquema(v_b.esquema);
+    WITH actual AS (
+      SELECT p.clave FROM periodo p WHERE p.sucursal = v_b.sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo
+    ), base AS (
+      SELECT p.id, p.clave FROM periodo p
+       WHERE p.sucursal = v_b.sucursal AND p.estatus = 0 AND p.clave < (SELECT a.clave FROM actual a)
+       ORDER BY p.clave DESC LIMIT 1
+    )
+    SELECT EXISTS (SELECT 1 FROM actual),
+           coalesce((SELECT sum(s.final) FROM saldo s
+                      WHERE s.periodo = (SELECT b.id FROM base b) AND s.cuenta = ANY (p_cuentas)), 0)
+         + coalesce((SELECT sum(m.cargo - m.abono)
+                       FROM periodo q
+                       JOIN movipoliza m ON m.periodo = q.id
+                       JOIN poliza z ON z.id = m.poliza AND z.periodo = q.id
+                      WHERE q.sucursal = v_b.sucursal AND z.estatus = 1 AND m.cuenta = ANY (p_cuentas)
+                        AND q.clave > coalesce((SELECT b.clave FROM base b), 0)
+                        AND q.clave < (SELECT a.clave FROM actual a)), 0)
+      INTO v_abierto, v_parte;
+    PERFORM set_config('search_path', v_ruta, true);
+    IF NOT v_abierto THEN
       IF p_sucursal <> 0 THEN
         RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
       END IF;
       CONTINUE;
     END IF;
-    EXECUTE format($q$
-      WITH actual AS (
-        SELECT p.clave FROM %1$I.periodo p WHERE p.sucursal = $1 AND p.ejercicio = $2 AND p.periodo = $3
-      ), base AS (
-        SELECT p.id, p.clave FROM %1$I.periodo p
-         WHERE p.sucursal = $1 AND p.estatus = 0 AND p.clave < (SELECT a.clave FROM actual a)
-         ORDER BY p.clave DESC LIMIT 1
-      )
-      SELECT coalesce((SELECT sum(s.final) FROM %1$I.saldo s
-                        WHERE s.periodo = (SELECT b.id FROM base b) AND s.cuenta = ANY ($4)), 0)
-           + coalesce((SELECT sum(m.cargo - m.abono)
-                         FROM %1$I.periodo q
-                         JOIN %1$I.poliza z ON z.periodo = q.id
-                         JOIN %1$I.movipoliza m ON m.poliza = z.id
-                        WHERE q.sucursal = $1 AND z.estatus = 1 AND m.cuenta = ANY ($4)
-                          AND q.clave > coalesce((SELECT b.clave FROM base b), 0)
-                          AND q.clave < (SELECT a.clave FROM actual a)), 0)$q$, v_b.esquema)
-      INTO v_parte USING v_b.sucursal, p_ejercicio, p_periodo, p_cuentas;
     v_total := coalesce(v_total, 0) + v_parte;
   END LOOP;
   RETURN v_total;
@@ -346,11 +379,11 @@ BEGIN
   RETURN QUERY
   SELECT x.fecha, x.serie, x.tipo, x.numero, x.concepto, x.saldo - x.efecto, x.cargo, x.abono, x.saldo, x.poliza
     FROM (SELECT l.*, e.efecto,
-                 v_inicial + sum(e.efecto) OVER (ORDER BY l.fecha, l.tipo, l.numero, l.poliza, l.linea
+                 v_inicial + sum(e.efecto) OVER (ORDER BY l.fecha, l.tipo COLLATE "C", l.numero, l.poliza, l.linea
                                                  ROWS UNBOUNDED PRECEDING) AS saldo
             FROM interno.flineasestado(coalesce(p_sucursal, 0), v_cuentas, p_ejercicio, p_periodo, NULL, NULL) l
            CROSS JOIN LATERAL (SELECT CASE WHEN v_naturaleza = 0 THEN 1 ELSE -1 END * (l.cargo - l.abono) AS efecto) e) x
-   ORDER BY x.fecha, x.tipo, x.numero, x.poliza, x.linea;
+   ORDER BY x.fecha, x.tipo COLLATE "C", x.numero, x.poliza, x.linea;
 END;
 $$;
 
@@ -394,8 +427,8 @@ BEGIN
                          ELSE true END
   ), linea AS (
     SELECT l.*, k.signo * k.inicial
-                + k.signo * sum(l.cargo - l.abono) OVER (PARTITION BY l.cuenta
-                                                         ORDER BY l.fecha, l.tipo, l.numero, l.poliza, l.linea
+                + k.signo * sum(l.cargo - l.abono) OVER (PARTITION BY l.cuenta COLLATE "C"
+                                                         ORDER BY l.fecha, l.tipo COLLATE "C", l.numero, l.poliza, l.linea
                                                          ROWS UNBOUNDED PRECEDING) AS saldo,
            k.signo * (l.cargo - l.abono) AS efecto
       FROM interno.flineasestado(coalesce(p_sucursal, 0), v_cuentas, NULL, NULL, v_inicio, v_fin) l
@@ -409,7 +442,7 @@ BEGIN
           SELECT k.cuenta, 1, NULL::date, '', '', NULL::integer, 'TOTALES ... ' || btrim(k.cuenta), k.signo * k.inicial,
                  k.cargos, k.abonos, k.signo * (k.inicial + k.cargos - k.abonos), NULL::integer, NULL::integer
             FROM elegida k) r
-   ORDER BY r.cuenta COLLATE "C", r.orden, r.fecha, r.tipo, r.numero, r.poliza, r.linea;
+   ORDER BY r.cuenta COLLATE "C", r.orden, r.fecha, r.tipo COLLATE "C", r.numero, r.poliza, r.linea;
 END;
 $$;
 
@@ -444,11 +477,17 @@ DECLARE
   v_razon text;
   v_campos text[];
   v_valores text[];
+  v_sinimportes boolean;
 BEGIN
   -- The balance-sheet form's whole FDF text: the legal name, the branch (or "CONSOLIDADO"), the
   -- period, and each statement line's amount as 1,234.50 (in thousands when p_miles is 1).
-  IF NOT EXISTS (SELECT 1 FROM interno.fsucursalesestado(coalesce(p_sucursal, 0)) b
-                  WHERE interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo)) THEN
+  -- The lines come without amounts exactly when no covered branch has opened the period.
+  SELECT array_agg(l.campo ORDER BY l.orden), array_agg(to_char(l.importe, 'FM999,999,999,990.00') ORDER BY l.orden),
+         bool_and(l.importe IS NULL)
+    INTO v_campos, v_valores, v_sinimportes
+    FROM interno.flineasbalance(coalesce(p_sucursal, 0), p_ejercicio, p_periodo, p_miles) l;
+  IF coalesce(v_sinimportes, NOT EXISTS (SELECT 1 FROM interno.fsucursalesestado(coalesce(p_sucursal, 0)) b
+                                          WHERE interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo))) THEN
     RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
   END IF;
   SELECT r.nombre INTO v_nombre FROM interno.fsucursalesregistradas() r WHERE r.sucursal = p_sucursal;
@@ -457,9 +496,6 @@ BEGIN
                      THEN (SELECT r.sucursal FROM interno.fsucursalesregistradas() r
                             WHERE r.esquema = interno.fesquemaactual() ORDER BY r.sucursal LIMIT 1)
                      ELSE p_sucursal END;
-  SELECT array_agg(l.campo ORDER BY l.orden), array_agg(to_char(l.importe, 'FM999,999,999,990.00') ORDER BY l.orden)
-    INTO v_campos, v_valores
-    FROM interno.flineasbalance(coalesce(p_sucursal, 0), p_ejercicio, p_periodo, p_miles) l;
   RETURN QUERY SELECT interno.ffdf(
     ARRAY['razonsocial', 'sucursal', 'periodo', 'miles'] || v_campos,
     ARRAY[coalesce(v_razon, ''),

@@ -2,7 +2,7 @@
 -- fiscal year 2090): a cancelled voucher, a period reopened and closed again, the year closed.
 -- Every figure is checked against the one recomputed from the lines in force.
 BEGIN;
-SELECT plan(28);
+SELECT plan(32);
 
 CREATE FUNCTION tap.partidas(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
   SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
@@ -129,6 +129,10 @@ SELECT is((SELECT count(*)::int FROM (SELECT saldofinal, lead(saldoinicial) OVER
           'ledger: each row starts where the previous one ended');
 SELECT is((SELECT count(*)::int FROM sauxiliar(2090, 3, '1101-01', 9301)), 1, 'ledger: the cancelled voucher is not listed');
 SELECT is((SELECT count(*)::int FROM sauxiliar(2090, 3, '1102-01', 9301)), 0, 'ledger: an account without lines gives none');
+SELECT throws_ok($$SELECT * FROM sauxiliar(2091, 5, '1101-01', 9301)$$, 'P0001', 'El periodo 5/2091 no ha sido abierto',
+                 'ledger: a period the branch has not opened is refused');
+SELECT is((SELECT count(*)::int FROM sauxiliar(2091, 5, '1101-01', 0)), 0,
+          'ledger: a period no branch has opened gives no row for all branches');
 
 -- Auxiliary movements.
 SELECT is((SELECT string_agg(cuenta || ':' || concepto, ',' ORDER BY cuenta) FROM rauxiliarmovant(9301, '1101', '1102', '2090-01-01', '2090-03-31', 1)
@@ -179,6 +183,10 @@ SELECT is((SELECT count(importe)::int FROM (SELECT importe, row_number() OVER ()
           0, 'balance by branch: a branch without its books gives its lines without amounts');
 SELECT alike((SELECT fdf FROM fbalance(2090, 2, 0, 1)), '%FDF-1.2%/T (sucursal) /V (CONSOLIDADO)%/T (totalactivo) /V (%)%%%EOF',
             'fbalance: the whole FDF with the consolidated heading');
+-- The form of a period that no covered branch has opened is refused, for one branch or all.
+SELECT throws_ok(format('SELECT * FROM fbalance(2091, 5, %s, 0)', b), 'P0001', 'El periodo 5/2091 no ha sido abierto',
+                 format('fbalance: a period not opened is refused (branch %s)', b))
+  FROM unnest(ARRAY[9301, 0]) b;
 
 SELECT * FROM finish();
 ROLLBACK;
