@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 namespace bench {
@@ -39,6 +40,24 @@ Pantalla::~Pantalla() {
     if (!ok_) return;
     wxTheApp->OnExit();
     wxEntryCleanup();
+}
+
+int principalGrande(int argc, char** argv, const char* programa, const MedirGrande& medir) {
+    Pantalla pantalla(argc, argv, programa);
+    if (!pantalla.ok()) return 1;
+    std::vector<Fila> filas;
+    int rc = 0;
+    try {
+        Directo a(true);
+        const int sucursal = std::atoi(a.valor("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").c_str());
+        if (sucursal == 0) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
+        rc = medir(a, sucursal, env("ZAFRE_SUCURSAL", "grande"), filas);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", programa, e.what());
+        rc = 1;
+    }
+    if (rc == 0) informe(filas, env("ZAFRE_BENCH_RESULTADOS", "bench/results"));
+    return rc;
 }
 
 }  // namespace bench

@@ -159,21 +159,4 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bench::Pantalla pantalla(argc, argv, "bench_reportes_caja");
-    if (!pantalla.ok()) return 1;
-
-    std::vector<bench::Fila> filas;
-    int rc = 0;
-    try {
-        bench::Directo a(true);
-        const int sucursal = std::atoi(a.valor("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").c_str());
-        if (sucursal == 0) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
-        rc = medir(a, sucursal, env("ZAFRE_SUCURSAL", "grande"), filas);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_reportes_caja: %s\n", e.what());
-        rc = 1;
-    }
-    if (rc == 0) bench::informe(filas, env("ZAFRE_BENCH_RESULTADOS", "bench/results"));
-    return rc;
-}
+int main(int argc, char** argv) { return bench::principalGrande(argc, argv, "bench_reportes_caja", medir); }
