@@ -28,13 +28,25 @@ protected:
     prueba::SesionAdmin sesion{"LPR", {501}};
     // The demo's group application being captured, applied for today.
     const std::string solicitud = admin("SELECT max(nosolicitud) FROM centro.prestamo WHERE grupo <> 1");
-    const int delMes = std::stoi(admin("SELECT count(*) FROM centro.prestamo WHERE fecha >= date_trunc('month', "
-                                       "current_date) AND fecha < date_trunc('month', current_date) + interval '1 month'"));
+    static int delMes() {
+        return std::stoi(admin("SELECT count(*) FROM centro.prestamo WHERE fecha >= date_trunc('month', "
+                               "current_date) AND fecha < date_trunc('month', current_date) + interval '1 month'"));
+    }
+    // Other tests write and delete loans of the demo branch at the same time: refreshes until the
+    // month's count is the same before and after the fill, and returns it.
+    static int llenadoEstable(dlgPrestamoGrid& d) {
+        for (int intento = 0;; ++intento) {
+            const int antes = delMes();
+            herramienta(&d, dlgPrestamoGrid::kIdActualizar);
+            const int despues = delMes();
+            if (antes == despues || intento == 4) return despues;
+        }
+    }
 };
 
 TEST_F(ListaPrestamosTest, TheMonthsLoansAreListedAndEachGroupMemberIsAGroupRow) {
     dlgPrestamoGrid d(nullptr);
-    EXPECT_EQ(d.grid->GetNumberRows(), delMes);
+    EXPECT_EQ(d.grid->GetNumberRows(), llenadoEstable(d));
     int grupales = 0;
     for (int r = 0; r < d.grid->GetNumberRows(); ++r)
         if (d.grid->GetCellValue(r, 1) == solicitud) {
@@ -46,8 +58,7 @@ TEST_F(ListaPrestamosTest, TheMonthsLoansAreListedAndEachGroupMemberIsAGroupRow)
     // The consolidated list of a one-branch installation is the same; a month that does not
     // exist empties the grid.
     d.sucursal->SetValue(kConsolidado);
-    herramienta(&d, dlgPrestamoGrid::kIdActualizar);
-    EXPECT_EQ(d.grid->GetNumberRows(), delMes);
+    EXPECT_EQ(d.grid->GetNumberRows(), llenadoEstable(d));
     d.periodo->ChangeValue("13");
     herramienta(&d, dlgPrestamoGrid::kIdActualizar);
     EXPECT_EQ(d.grid->GetNumberRows(), 0);
