@@ -553,3 +553,177 @@ BEGIN
   END LOOP;
 END;
 $$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Chart-of-accounts report, journal report and general ledger
+-- ---------------------------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION public.rcatalogo(p_cuentainicial text, p_cuentafinal text)
+RETURNS TABLE (cuenta text, cuentapadre text, nombre varchar, rubro integer, naturaleza integer,
+               afectable integer, nivel integer, estatus integer, fecha date)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  -- A bound is the account a selector's text names (what comes before its first blank).
+  v_inicial text := split_part(btrim(coalesce(p_cuentainicial, '')), ' ', 1);
+  v_final text := split_part(btrim(coalesce(p_cuentafinal, '')), ' ', 1);
+BEGIN
+  -- The accounts of a range with scatalogo's columns, in the order of their characters; an
+  -- empty bound is open, and the accounts below the last one count. Numbers come without the
+  -- blanks that pad them.
+  RETURN QUERY
+    SELECT btrim(c.cuenta), coalesce(btrim(c.cuentapadre), '<NINGUNA>'), c.nombre, c.rubro::integer,
+           c.naturaleza::integer, c.afectable::integer, c.nivel::integer, c.estatus::integer, c.fecha
+      FROM catalogo c
+     WHERE interno.fcuentaenrango(btrim(c.cuenta), v_inicial, v_final)
+     ORDER BY c.cuenta COLLATE "C";
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.flineasdiario(p_sucursal integer, p_inicio date, p_fin date, p_tipo char(1),
+                                                 p_serie text)
+RETURNS TABLE (numero integer, serie text, tipo text, fecha date, cuenta text, nombre text, debe numeric,
+               haber numeric, concepto text, poliza integer, linea integer)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_b record;
+  v_ruta text;
+BEGIN
+  -- The journal's lines in each covered branch: the lines of the vouchers in force dated from
+  -- p_inicio to p_fin, of one type (NULL every type) and one series ('' every series). Each
+  -- branch is read with its own schema on the path.
+  FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
+    v_ruta := interno.fusaesquema(v_b.esquema);
+    RETURN QUERY
+    SELECT z.numero, z.serie::text, z.tipo::text, z.fecha, btrim(m.cuenta), c.nombre::text, m.cargo, m.abono,
+           coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text, z.id, m.id
+      FROM poliza z
+      JOIN periodo q ON q.id = z.periodo
+      JOIN movipoliza m ON m.poliza = z.id
+      JOIN catalogo c ON c.cuenta = m.cuenta
+     WHERE q.sucursal = v_b.sucursal AND z.estatus = 1 AND z.fecha BETWEEN p_inicio AND p_fin
+       AND (p_tipo IS NULL OR z.tipo = p_tipo) AND (p_serie = '' OR z.serie = p_serie);
+    PERFORM set_config('search_path', v_ruta, true);
+  END LOOP;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rdiario(p_sucursal integer, p_fechainicial text, p_fechafinal text, p_tipo text,
+                                          p_serie text)
+RETURNS TABLE (numero integer, serie text, tipo text, fecha date, cuenta text, nombre text, debe numeric,
+               haber numeric, concepto text)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_inicio date := interno.fleefecha(p_fechainicial, 'fecha inicial');
+  v_fin date := interno.fleefecha(p_fechafinal, 'fecha final');
+  v_tipo char(1);
+BEGIN
+  -- The journal between two dates, one branch or (0) all: the lines of the vouchers in force by
+  -- date, type, number and line. Type "<" takes every type; an empty series every series. A line
+  -- without a concept of its own shows its voucher's. A start after the end gives nothing.
+  IF left(btrim(coalesce(p_tipo, '')), 1) <> '<' THEN
+    v_tipo := interno.ftipopoliza(p_tipo);
+  END IF;
+  IF v_inicio > v_fin THEN
+    RETURN;
+  END IF;
+  RETURN QUERY
+  SELECT l.numero, l.serie, l.tipo, l.fecha, l.cuenta, l.nombre, l.debe, l.haber, l.concepto
+    FROM interno.flineasdiario(coalesce(p_sucursal, 0), v_inicio, v_fin, v_tipo, upper(btrim(coalesce(p_serie, '')))) l
+   ORDER BY l.fecha, l.tipo COLLATE "C", l.numero, l.poliza, l.linea;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fmayorsucursales(p_sucursal integer, p_ejercicio integer, p_periodoinicial integer,
+                                                    p_periodofinal integer)
+RETURNS TABLE (cuenta char(40), cargos numeric, abonos numeric, saldo numeric, cargosacumulados numeric,
+               abonosacumulados numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_b record;
+  v_ruta text;
+  v_cerrados integer[];
+  v_abiertos integer[];
+  v_hay boolean := false;
+BEGIN
+  -- Per account of the chart and covered branch: the debits and credits of a range of periods of
+  -- a fiscal year, the balance at the end of the last one (signed by nature) and the debits and
+  -- credits from period 1 to the last one. A closed period gives what its close kept; only the
+  -- open periods read their lines. One branch that has not opened the last period is refused
+  -- (fsaldosperiodo's message); all branches skip those, and are refused when none has.
+  FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
+    CONTINUE WHEN p_sucursal = 0 AND NOT interno.fperiodoestado(v_b.sucursal, v_b.esquema, p_ejercicio, p_periodofinal);
+    v_hay := true;
+    v_ruta := interno.fusaesquema(v_b.esquema);
+    SELECT array_agg(p.id) FILTER (WHERE p.estatus = 0), array_agg(p.id) FILTER (WHERE p.estatus <> 0)
+      INTO v_cerrados, v_abiertos
+      FROM periodo p WHERE p.sucursal = v_b.sucursal AND p.ejercicio = p_ejercicio AND p.periodo <= p_periodofinal;
+    RETURN QUERY
+    WITH RECURSIVE guardado AS (
+      -- What the closes kept: the summary accounts' totals, else the posting account's own.
+      SELECT k.cuenta, q.periodo >= p_periodoinicial AS enrango, k.cargos, k.abonos
+        FROM (SELECT r.periodo, r.cuenta, r.cargos, r.abonos FROM saldoresumen r WHERE r.periodo = ANY (v_cerrados)
+              UNION ALL
+              SELECT s.periodo, s.cuenta, s.cargos, s.abonos FROM saldo s
+               WHERE s.periodo = ANY (v_cerrados)
+                 AND NOT EXISTS (SELECT 1 FROM saldoresumen r WHERE r.periodo = s.periodo AND r.cuenta = s.cuenta)) k
+        JOIN periodo q ON q.id = k.periodo
+    ), hoja AS (
+      -- The open periods' lines in force (none read when every period is closed).
+      SELECT m.cuenta::char(40) AS cuenta, q.periodo >= p_periodoinicial AS enrango, sum(m.cargo) AS cargos,
+             sum(m.abono) AS abonos
+        FROM periodo q
+        JOIN movipoliza m ON m.periodo = q.id
+       WHERE v_abiertos IS NOT NULL AND q.id = ANY (v_abiertos)
+         AND m.poliza NOT IN (SELECT z.id FROM poliza z WHERE z.periodo = ANY (v_abiertos) AND z.estatus = 0)
+       GROUP BY m.cuenta, q.periodo >= p_periodoinicial
+    ), arriba (hoja, ancestro) AS (
+      SELECT DISTINCT h.cuenta, h.cuenta FROM hoja h
+      UNION ALL
+      SELECT a.hoja, c.cuentapadre::char(40) FROM arriba a JOIN catalogo c ON c.cuenta = a.ancestro
+       WHERE c.cuentapadre IS NOT NULL
+    ), movimiento AS (
+      SELECT x.cuenta, sum(x.cargos) FILTER (WHERE x.enrango) AS cargos, sum(x.abonos) FILTER (WHERE x.enrango) AS abonos,
+             sum(x.cargos) AS cargosacumulados, sum(x.abonos) AS abonosacumulados
+        FROM (SELECT g.cuenta, g.enrango, g.cargos, g.abonos FROM guardado g
+              UNION ALL
+              SELECT a.ancestro, h.enrango, h.cargos, h.abonos FROM arriba a JOIN hoja h ON h.cuenta = a.hoja) x
+       GROUP BY x.cuenta
+    )
+    SELECT f.cuenta, coalesce(m.cargos, 0), coalesce(m.abonos, 0), f.saldofinal, coalesce(m.cargosacumulados, 0),
+           coalesce(m.abonosacumulados, 0)
+      FROM public.fsaldosperiodo(v_b.sucursal, p_ejercicio, p_periodofinal) f
+      LEFT JOIN movimiento m ON m.cuenta = f.cuenta;
+    PERFORM set_config('search_path', v_ruta, true);
+  END LOOP;
+  IF NOT v_hay THEN
+    RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodofinal, p_ejercicio;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rlibrodemayor(p_sucursal integer, p_cuentainicial text, p_cuentafinal text,
+                                                p_ejercicio integer, p_periodoinicial integer, p_periodofinal integer)
+RETURNS TABLE (cuenta text, cargos numeric, abonos numeric, saldo numeric, cargosacumulados numeric,
+               abonosacumulados numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_inicial text := split_part(btrim(coalesce(p_cuentainicial, '')), ' ', 1);
+  v_final text := split_part(btrim(coalesce(p_cuentafinal, '')), ' ', 1);
+BEGIN
+  -- The general ledger: per account of a range (an empty bound is open), one branch or (0) all,
+  -- the debits and credits of a range of periods of a fiscal year, the balance at the end of the
+  -- last one signed by the account's nature, and the debits and credits from period 1 to it.
+  IF coalesce(p_periodoinicial, 0) NOT BETWEEN 1 AND 13 OR coalesce(p_periodofinal, 0) NOT BETWEEN 1 AND 13 THEN
+    RAISE EXCEPTION 'Los periodos deben estar entre 1 y 13 (13 es el cierre del ejercicio)';
+  ELSIF p_periodoinicial > p_periodofinal THEN
+    RAISE EXCEPTION 'El periodo inicial (%) es posterior al periodo final (%)', p_periodoinicial, p_periodofinal;
+  END IF;
+  RETURN QUERY
+  SELECT btrim(m.cuenta), round(sum(m.cargos), 2), round(sum(m.abonos), 2), round(sum(m.saldo), 2),
+         round(sum(m.cargosacumulados), 2), round(sum(m.abonosacumulados), 2)
+    FROM interno.fmayorsucursales(coalesce(p_sucursal, 0), p_ejercicio, p_periodoinicial, p_periodofinal) m
+   WHERE interno.fcuentaenrango(btrim(m.cuenta), v_inicial, v_final)
+   GROUP BY m.cuenta
+   ORDER BY m.cuenta COLLATE "C";
+END;
+$$;

@@ -370,3 +370,8 @@ SELECT interno.fdefinepermiso('rgestion', ARRAY[801]);
 SELECT interno.fdefinepermiso('fcedulacobranza', ARRAY[801]);
 SELECT interno.fdefinepermiso('rcobranzaesperada', ARRAY[805]);
 SELECT interno.fdefinepermiso('rcarteravencida', ARRAY[806]);
+-- Financial statements: the chart-of-accounts report (618), the journal report (620) and the
+-- general ledger (622).
+SELECT interno.fdefinepermiso('rcatalogo', ARRAY[618]);
+SELECT interno.fdefinepermiso('rdiario', ARRAY[620]);
+SELECT interno.fdefinepermiso('rlibrodemayor', ARRAY[622]);

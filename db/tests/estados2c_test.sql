@@ -1,0 +1,151 @@
+-- The chart-of-accounts report, the journal and the general ledger over small books of two
+-- branches (9331 and 9332, in the demo schema, fiscal year 2088): January and February closed,
+-- March open with a cancelled voucher. Each figure is checked against the trial balance and
+-- against the lines in force.
+BEGIN;
+SELECT plan(32);
+
+CREATE FUNCTION tap.partidas2c(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
+  SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
+    FROM generate_series(1, array_length(p, 1), 3) i;
+$$;
+
+CREATE FUNCTION tap.libros2c(p_b integer, p_factor numeric) RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  v_cancelada integer;
+BEGIN
+  PERFORM pabreperiodo(p_b, 2088, 1, 'TST');
+  PERFORM fregistrapoliza(p_b, '2088-01-05', 'I', 'APORTACIÓN', 'TST',
+                          tap.partidas2c('1101-01', (10000 * p_factor)::text, '0', '3101', '0', (10000 * p_factor)::text));
+  PERFORM fregistrapoliza(p_b, '2088-01-10', 'E', 'PRÉSTAMO', 'TS2',
+                          tap.partidas2c('1301', '4000', '0', '1101-01', '0', '4000'));
+  PERFORM fregistrapoliza(p_b, '2088-01-20', 'D', 'ESTIMACIÓN', 'TST',
+                          tap.partidas2c('5201', '150', '0', '1501', '0', '150'));
+  PERFORM pcierraperiodo(p_b, 2088, 1, 'TST');
+  PERFORM pabreperiodo(p_b, 2088, 2, 'TST');
+  PERFORM fregistrapoliza(p_b, '2088-02-03', 'I', 'INTERESES', 'TST',
+                          tap.partidas2c('1101-01', '320', '0', '4101', '0', '320', '1101-01', '30', '0', '4202', '0', '30'));
+  PERFORM fregistrapoliza(p_b, '2088-02-04', 'D', 'GARANTÍA', 'TS2',
+                          tap.partidas2c('6101', '900', '0', '7101', '0', '900'));
+  PERFORM pcierraperiodo(p_b, 2088, 2, 'TST');
+  PERFORM pabreperiodo(p_b, 2088, 3, 'TST');
+  PERFORM fregistrapoliza(p_b, '2088-03-02', 'I', 'AHORRO', 'TST',
+                          tap.partidas2c('1101-01', (2500 * p_factor)::text, '0', '2101-01', '0', (2500 * p_factor)::text));
+  v_cancelada := fregistrapoliza(p_b, '2088-03-05', 'E', 'CANCELADA', 'TST',
+                                 tap.partidas2c('5401', '999', '0', '1101-01', '0', '999'));
+  UPDATE poliza SET estatus = 0 WHERE id = v_cancelada;
+END;
+$$;
+
+SELECT tap.libros2c(9331, 1) \g /dev/null
+SELECT tap.libros2c(9332, 2) \g /dev/null
+
+-- The lines in force of the fixture's branches (0: both).
+CREATE FUNCTION tap.vigentes2c(p_b integer) RETURNS TABLE (z integer, linea integer, tipo text, serie text, fecha date,
+                                                           cuenta char(40), cargo numeric, abono numeric)
+LANGUAGE sql AS $$
+  SELECT z.id, m.id, z.tipo::text, z.serie::text, z.fecha, m.cuenta, m.cargo, m.abono
+    FROM movipoliza m JOIN poliza z ON z.id = m.poliza JOIN periodo q ON q.id = m.periodo
+   WHERE z.estatus = 1 AND q.sucursal IN (9331, 9332) AND (p_b = 0 OR q.sucursal = p_b);
+$$;
+
+SELECT has_function('public', f, a, f || ' takes the arguments the dialogs send')
+  FROM (VALUES ('rcatalogo', ARRAY['text', 'text']),
+               ('rdiario', ARRAY['integer', 'text', 'text', 'text', 'text']),
+               ('rlibrodemayor', ARRAY['integer', 'text', 'text', 'integer', 'integer', 'integer'])) v(f, a);
+
+-- Chart-of-accounts report.
+SELECT results_eq($$SELECT cuenta, afectable FROM rcatalogo('1101', '1102')$$,
+                  $$SELECT btrim(cuenta), afectable::integer FROM catalogo
+                     WHERE btrim(cuenta) COLLATE "C" >= '1101' AND (btrim(cuenta) COLLATE "C" <= '1102' OR cuenta LIKE '1102%')
+                     ORDER BY cuenta COLLATE "C"$$,
+                  'rcatalogo: the range, with the accounts below the last one, in the order of their characters');
+SELECT results_eq($$SELECT cuenta FROM rcatalogo(rpad('1101', 40) || ' CAJA Y BANCOS', '1102-01 BANCOS')$$,
+                  $$SELECT cuenta FROM rcatalogo('1101', '1102-01')$$,
+                  'rcatalogo: a selector''s text bounds the range by the account it names');
+SELECT is((SELECT count(*)::int FROM rcatalogo('', '')), (SELECT count(*)::int FROM catalogo),
+          'rcatalogo: empty bounds give the whole chart');
+SELECT is((SELECT count(*)::int FROM rcatalogo('2000', '1000')), 0, 'rcatalogo: a reversed range gives nothing');
+SELECT is((SELECT string_agg(cuentapadre || ':' || nivel, ',') FROM rcatalogo('1000', '1000')), '<NINGUNA>:1',
+          'rcatalogo: a root account has no parent, as scatalogo says');
+
+-- Journal.
+SELECT is((SELECT count(*)::int FROM (SELECT numero, tipo, serie, fecha FROM rdiario(b, '2088-01-01', '2088-03-31', '<', '')
+                                       GROUP BY numero, tipo, serie, fecha HAVING sum(debe) <> sum(haber)) x), 0,
+          format('rdiario: every voucher balances (branch %s)', b))
+  FROM unnest(ARRAY[9331, 9332]) b;
+SELECT results_eq($$SELECT tipo, fecha, cuenta, debe, haber FROM rdiario(9332, '2088-01-01', '2088-03-31', '<', '')$$,
+                  $$SELECT v.tipo, v.fecha, btrim(v.cuenta), v.cargo, v.abono FROM tap.vigentes2c(9332) v
+                     ORDER BY v.fecha, v.tipo, (SELECT numero FROM poliza WHERE id = v.z), v.z, v.linea$$,
+                  'rdiario: the lines in force by date, type, number and line (the cancelled voucher is left out)');
+SELECT is((SELECT count(*)::int FROM rdiario(0, '2088-01-01', '2088-03-31', '<', '')),
+          (SELECT count(*)::int FROM tap.vigentes2c(0)), 'rdiario: branch 0 lists both branches');
+SELECT is((SELECT string_agg(DISTINCT tipo || serie, ',' ORDER BY tipo || serie) FROM rdiario(9331, '2088-01-01', '2088-03-31', t, s)), e,
+          format('rdiario: type %L and series %L', t, s))
+  FROM (VALUES ('D', '', 'DTS2,DTST'), ('Diario', 'tst', 'DTST'), ('<', 'TS2', 'DTS2,ETS2'), ('I', 'XYZ', NULL)) v(t, s, e);
+SELECT is((SELECT min(fecha) || '|' || max(fecha) FROM rdiario(9331, '05/01/2088', '2088-02-03', '<', '')),
+          '2088-01-05|2088-02-03', 'rdiario: both bounds count, day-first dates read as such');
+SELECT is((SELECT count(*)::int FROM rdiario(9331, '2088-03-31', '2088-01-01', '<', '')), 0,
+          'rdiario: a start after the end gives nothing');
+SELECT throws_ok($$SELECT * FROM rdiario(9331, '2088-01-01', '2088-03-31', 'X', '')$$, 'P0001',
+                 'El tipo de póliza "X" no es válido: use D (diario), I (ingresos), E (egresos) u O (orden)',
+                 'rdiario: an unknown type is refused');
+SELECT throws_ok($$SELECT * FROM rdiario(9331, '2088-02-30', '2088-03-31', 'D', '')$$, 'P0001',
+                 'La fecha inicial (2088-02-30) no es una fecha válida', 'rdiario: an impossible date is refused');
+
+-- General ledger against the trial balance, one period and a range, each branch and both.
+CREATE TEMP TABLE balanza2c AS
+  SELECT b, p, s.* FROM unnest(ARRAY[9331, 9332, 0]) b, generate_series(1, 3) p, sbalanza(2088, p, '', '', 0, b) s;
+CREATE TEMP TABLE mayor2c AS
+  SELECT k.b, k.ini, k.fin, l.* FROM (VALUES (9331, 1, 1), (9331, 2, 2), (9331, 3, 3), (9332, 1, 3), (9332, 2, 3),
+                                             (0, 2, 2), (0, 1, 3)) k(b, ini, fin),
+                                     rlibrodemayor(k.b, '', '', 2088, k.ini, k.fin) l;
+SELECT is((SELECT count(*)::int FROM mayor2c l
+            WHERE ROW(l.cargos, l.abonos) IS DISTINCT FROM
+                  (SELECT ROW(sum(s.cargos), sum(s.abonos)) FROM balanza2c s
+                    WHERE s.b = l.b AND s.p BETWEEN l.ini AND l.fin AND s.cuenta = l.cuenta)
+               OR l.saldo IS DISTINCT FROM (SELECT s.saldofinal FROM balanza2c s WHERE s.b = l.b AND s.p = l.fin AND s.cuenta = l.cuenta)),
+          0, 'rlibrodemayor: debits and credits are the trial balance''s over the periods, the balance its closing');
+SELECT is((SELECT count(*)::int FROM mayor2c), 7 * (SELECT count(*)::int FROM catalogo),
+          'rlibrodemayor: every account of the chart, once per case');
+SELECT is((SELECT count(*)::int FROM mayor2c l
+            WHERE ROW(l.cargosacumulados, l.abonosacumulados) IS DISTINCT FROM
+                  (SELECT ROW(sum(s.cargos), sum(s.abonos)) FROM balanza2c s
+                    WHERE s.b = l.b AND s.p BETWEEN 1 AND l.fin AND s.cuenta = l.cuenta)), 0,
+          'rlibrodemayor: the accumulated figures are the sum of the periods from January');
+SELECT is((SELECT count(*)::int FROM rlibrodemayor(0, '', '', 2088, 1, 3) l
+            JOIN catalogo c ON btrim(c.cuenta) = l.cuenta AND c.afectable = 1
+           WHERE ROW(l.cargosacumulados, l.abonosacumulados, l.saldo) IS DISTINCT FROM
+                 (SELECT ROW(coalesce(sum(v.cargo), 0), coalesce(sum(v.abono), 0),
+                             CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * coalesce(sum(v.cargo - v.abono), 0))
+                    FROM tap.vigentes2c(0) v WHERE v.cuenta = c.cuenta)), 0,
+          'rlibrodemayor: every posting account''s figures are its lines in force (cancelled voucher left out)');
+SELECT is((SELECT cargos || '|' || abonos || '|' || saldo FROM rlibrodemayor(9331, '1100', '1101 CAJA', 2088, 2, 3)
+            WHERE cuenta = '1101-01'), '2850.00|0.00|8850.00',
+          'rlibrodemayor: one account of a range named by a selector''s text');
+SELECT is((SELECT count(*)::int FROM rlibrodemayor(9331, '1101-01', '1101-01', 2088, 1, 3)), 1,
+          'rlibrodemayor: the range keeps only its accounts');
+
+-- Closed periods read no line.
+SELECT pg_stat_clear_snapshot() \g /dev/null
+CREATE TEMP TABLE lecturas2c AS
+  SELECT coalesce(seq_scan, 0) + coalesce(idx_scan, 0) AS n FROM pg_stat_xact_user_tables
+   WHERE schemaname = 'centro' AND relname = 'movipoliza';
+SELECT count(*) FROM rlibrodemayor(9331, '', '', 2088, 1, 2) \g /dev/null
+SELECT count(*) FROM rlibrodemayor(0, '', '', 2088, 2, 2) \g /dev/null
+SELECT count(*) FROM rcatalogo('', '') \g /dev/null
+SELECT is((SELECT coalesce(seq_scan, 0) + coalesce(idx_scan, 0) FROM pg_stat_xact_user_tables
+            WHERE schemaname = 'centro' AND relname = 'movipoliza'), (SELECT n FROM lecturas2c),
+          'rlibrodemayor: closed periods read no voucher line');
+
+-- Refusals.
+SELECT throws_ok(format('SELECT * FROM rlibrodemayor(%s, '''', '''', %s, %s, %s)', b, e, i, f), 'P0001', m,
+                 format('rlibrodemayor: %s', m))
+  FROM (VALUES (9331, 2088, 1, 5, 'El periodo 5/2088 no ha sido abierto'),
+               (0, 2087, 1, 1, 'El periodo 1/2087 no ha sido abierto'),
+               (9331, 2088, 3, 2, 'El periodo inicial (3) es posterior al periodo final (2)'),
+               (9331, 2088, 0, 2, 'Los periodos deben estar entre 1 y 13 (13 es el cierre del ejercicio)'),
+               (9331, 2088, 1, 14, 'Los periodos deben estar entre 1 y 13 (13 es el cierre del ejercicio)')) v(b, e, i, f, m);
+
+SELECT * FROM finish();
+ROLLBACK;
