@@ -55,6 +55,7 @@ enum SeccionAyuda {
     // Financial statements.
     kAyudaBalanceEjercicio = 60907,  // the balance sheet by fiscal year
     kAyudaBalanceSucursal = 60908,   // the balance sheet by branch
+    kAyudaReporteDiario = 61003,     // the journal report
     // The cash count and the cash-desk reports (the authorisations report opens kAyudaReportes).
     kAyudaTabulacion = 331,
     kAyudaEstadistico = 332,

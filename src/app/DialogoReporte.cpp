@@ -74,6 +74,9 @@ void DialogoReporte::construye(const Descripcion& d) {
             case Selector::Periodo:
                 control = periodo = CrearTextoNumero(caja, c.id, 6, 5, wxDateTime::Today().GetMonth() + 1);
                 break;
+            case Selector::PeriodoFinal:
+                control = periodoFinal = CrearTextoNumero(caja, c.id, 6, 5, wxDateTime::Today().GetMonth() + 1);
+                break;
             case Selector::Fecha: control = desde = CrearSelectorFecha(caja, c.id); break;
             case Selector::Lista: {
                 auto* lista = CrearLista(caja, c.id, c.ancho, c.opciones);
@@ -215,6 +218,10 @@ void DialogoReporte::OnCSV(wxCommandEvent&) {
 int DialogoReporte::ejercicioElegido() const { return ejercicio ? static_cast<int>(enteroDe(ejercicio->GetValue())) : 0; }
 
 int DialogoReporte::periodoElegido() const { return periodo ? static_cast<int>(enteroDe(periodo->GetValue())) : 0; }
+
+int DialogoReporte::periodoFinalElegido() const {
+    return periodoFinal ? static_cast<int>(enteroDe(periodoFinal->GetValue())) : 0;
+}
 
 int DialogoReporte::posicionElegida(int id) const {
     const auto it = listas.find(id);

@@ -58,6 +58,7 @@ public:
         Descripciones,  // "<TODOS>" then `opciones` (a catalogue's descriptions); sends its position
         Casilla,        // a check box without label, not ticked (`casillas[id]`)
         Serie,          // a teller series of at most 3 characters, the user's own at first (`serie`)
+        PeriodoFinal,   // the last period of a range, as Periodo (`periodoFinal`)
     };
 
     struct Campo {
@@ -132,6 +133,7 @@ public:
     wxTextCtrl* ejercicio = nullptr;
     wxTextCtrl* periodo = nullptr;
     wxTextCtrl* serie = nullptr;
+    wxTextCtrl* periodoFinal = nullptr;
     std::map<int, wxOwnerDrawnComboBox*> listas;
     std::vector<wxTextCtrl*> claves;
     std::vector<wxTextCtrl*> importes;
@@ -163,6 +165,7 @@ protected:
     // Integer values of the year and period texts (0 for a text that is not a number).
     int ejercicioElegido() const;
     int periodoElegido() const;
+    int periodoFinalElegido() const;
     // What a Descripciones selector sends: the chosen entry's position, 0 for "<TODOS>", -1 while
     // nothing is chosen.
     static int posicionElegida(const wxOwnerDrawnComboBox* selector);

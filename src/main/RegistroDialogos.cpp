@@ -47,6 +47,9 @@
 #include "dlgBalanzaGrid.h"
 #include "dlgRAnexosdelCatalogo.h"
 #include "dlgReporteAuxiliarMov.h"
+#include "dlgReporteCatalogo.h"
+#include "dlgReporteDiario.h"
+#include "dlgRLibrodeMayor.h"
 #include "dlgProcesaInv.h"
 #include "dlgProductopGrid.h"
 #include "dlgRActUsuario.h"
@@ -155,6 +158,9 @@ struct RegistroDialogos {
         RegistrarDialogo(51, AbrirModal<dlgBalanceGralxSucursalGrid>);
         RegistrarDialogo(55, AbrirModal<dlgReporteAuxiliarMov>);
         RegistrarDialogo(57, AbrirModal<dlgRAnexosdelCatalogo>);
+        RegistrarDialogo(54, AbrirModal<dlgReporteCatalogo>);
+        RegistrarDialogo(56, AbrirModal<dlgReporteDiario>);
+        RegistrarDialogo(58, AbrirModal<dlgRLibrodeMayor>);
         // Loan servicing and collections; the main window's clock opens the collection alert.
         RegistrarDialogo(65, AbrirModal<dlgConsultaSaldos>);
         RegistrarDialogo(34, AbrirModal<dlgAsignaCartera>);
