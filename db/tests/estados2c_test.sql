@@ -5,34 +5,32 @@
 BEGIN;
 SELECT plan(32);
 
-CREATE FUNCTION tap.partidas2c(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
-  SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
-    FROM generate_series(1, array_length(p, 1), 3) i;
+-- A voucher of lines written "account:debit:credit".
+CREATE FUNCTION tap.poliza2c(p_b integer, p_fecha date, p_tipo text, p_serie text, VARIADIC p_lineas text[])
+RETURNS integer LANGUAGE sql AS $$
+  SELECT fregistrapoliza(p_b, p_fecha, p_tipo, 'PRUEBA ' || p_tipo, p_serie,
+                         (SELECT array_agg(ROW(split_part(l, ':', 1), split_part(l, ':', 2)::numeric,
+                                               split_part(l, ':', 3)::numeric, '', '')::tpartidapoliza ORDER BY n)
+                            FROM unnest(p_lineas) WITH ORDINALITY u(l, n)));
 $$;
 
-CREATE FUNCTION tap.libros2c(p_b integer, p_factor numeric) RETURNS void LANGUAGE plpgsql AS $$
+CREATE FUNCTION tap.libros2c(p_b integer, p_f integer) RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   v_cancelada integer;
 BEGIN
   PERFORM pabreperiodo(p_b, 2088, 1, 'TST');
-  PERFORM fregistrapoliza(p_b, '2088-01-05', 'I', 'APORTACIÓN', 'TST',
-                          tap.partidas2c('1101-01', (10000 * p_factor)::text, '0', '3101', '0', (10000 * p_factor)::text));
-  PERFORM fregistrapoliza(p_b, '2088-01-10', 'E', 'PRÉSTAMO', 'TS2',
-                          tap.partidas2c('1301', '4000', '0', '1101-01', '0', '4000'));
-  PERFORM fregistrapoliza(p_b, '2088-01-20', 'D', 'ESTIMACIÓN', 'TST',
-                          tap.partidas2c('5201', '150', '0', '1501', '0', '150'));
+  PERFORM tap.poliza2c(p_b, '2088-01-05', 'I', 'TST', '1101-01:' || 10000 * p_f || ':0', '3101:0:' || 10000 * p_f);
+  PERFORM tap.poliza2c(p_b, '2088-01-10', 'E', 'TS2', '1301:4000:0', '1101-01:0:4000');
+  PERFORM tap.poliza2c(p_b, '2088-01-20', 'D', 'TST', '5201:150:0', '1501:0:150');
   PERFORM pcierraperiodo(p_b, 2088, 1, 'TST');
   PERFORM pabreperiodo(p_b, 2088, 2, 'TST');
-  PERFORM fregistrapoliza(p_b, '2088-02-03', 'I', 'INTERESES', 'TST',
-                          tap.partidas2c('1101-01', '320', '0', '4101', '0', '320', '1101-01', '30', '0', '4202', '0', '30'));
-  PERFORM fregistrapoliza(p_b, '2088-02-04', 'D', 'GARANTÍA', 'TS2',
-                          tap.partidas2c('6101', '900', '0', '7101', '0', '900'));
+  PERFORM tap.poliza2c(p_b, '2088-02-03', 'I', 'TST', '1101-01:320:0', '4101:0:320', '1101-01:30:0', '4202:0:30');
+  PERFORM tap.poliza2c(p_b, '2088-02-04', 'D', 'TS2', '6101:900:0', '7101:0:900');
   PERFORM pcierraperiodo(p_b, 2088, 2, 'TST');
   PERFORM pabreperiodo(p_b, 2088, 3, 'TST');
-  PERFORM fregistrapoliza(p_b, '2088-03-02', 'I', 'AHORRO', 'TST',
-                          tap.partidas2c('1101-01', (2500 * p_factor)::text, '0', '2101-01', '0', (2500 * p_factor)::text));
-  v_cancelada := fregistrapoliza(p_b, '2088-03-05', 'E', 'CANCELADA', 'TST',
-                                 tap.partidas2c('5401', '999', '0', '1101-01', '0', '999'));
+  PERFORM tap.poliza2c(p_b, '2088-03-02', 'I', 'TST', '1101-01:' || 2500 * p_f || ':0', '2101-01:0:' || 2500 * p_f);
+  -- A cancelled voucher counts for nothing.
+  v_cancelada := tap.poliza2c(p_b, '2088-03-05', 'E', 'TST', '5401:999:0', '1101-01:0:999');
   UPDATE poliza SET estatus = 0 WHERE id = v_cancelada;
 END;
 $$;
