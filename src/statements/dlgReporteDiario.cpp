@@ -1,5 +1,6 @@
 #include "dlgReporteDiario.h"
 
+#include <wx/dateevt.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
 

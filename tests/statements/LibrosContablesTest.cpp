@@ -1,6 +1,7 @@
 // The chart-of-accounts report, the journal and the general ledger against the demo branch: what
 // each fill sends, the rows against the server's, the exports (PDF through qpdf and pdftotext,
 // CSV read back) and a refused call shown under "Error".
+#include <wx/datectrl.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
 
@@ -104,7 +105,7 @@ TEST_F(LibrosContablesTest, TheJournalSendsItsSelectionAndEveryVoucherBalances) 
     std::map<std::string, double> saldo;
     for (int r = 0; r < n; ++r) {
         const wxString fecha = dlg.grid->GetCellValue(r, 3);
-        ASSERT_TRUE(fecha.Matches("??/01/2026")) << fecha.utf8_string();
+        ASSERT_TRUE(fecha.EndsWith("/01/2026") && fecha.length() == 10) << fecha.utf8_string();
         const double debe = parseMoney(toLatin1(dlg.grid->GetCellValue(r, 6)));
         const double haber = parseMoney(toLatin1(dlg.grid->GetCellValue(r, 7)));
         const std::string poliza = (dlg.grid->GetCellValue(r, 0) + "|" + dlg.grid->GetCellValue(r, 2) + "|" + fecha).utf8_string();
