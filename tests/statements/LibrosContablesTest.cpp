@@ -132,11 +132,12 @@ TEST_F(LibrosContablesTest, TheJournalOpensItsHelpSection) {
 
 TEST_F(LibrosContablesTest, TheLedgerAgreesWithTheTrialBalanceAndShowsARefusal) {
     dlgRLibrodeMayor dlg(nullptr);
+    // A fresh dialog: the login branch, the current year and month twice, no account bounds.
     const wxDateTime hoy = wxDateTime::Today();
-    dlg.FillGrid();
-    EXPECT_EQ(enviadas, std::vector<std::string>{wxString::Format("select * from rlibrodemayor(1,'','',%i,%i,%i);", hoy.GetYear(),
-                                                                  hoy.GetMonth() + 1, hoy.GetMonth() + 1)
-                                                     .utf8_string()});
+    EXPECT_EQ(dlg.sucursalID, 1);
+    EXPECT_EQ(dlg.ejercicio->GetValue(), wxString::Format("%i", hoy.GetYear()));
+    EXPECT_EQ(dlg.periodo->GetValue(), wxString::Format("%i", hoy.GetMonth() + 1));
+    EXPECT_EQ(dlg.periodoFinal->GetValue(), dlg.periodo->GetValue());
 
     dlg.ejercicio->ChangeValue("2026");
     dlg.periodo->ChangeValue("1");
