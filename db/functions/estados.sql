@@ -579,34 +579,6 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.flineasdiario(p_sucursal integer, p_inicio date, p_fin date, p_tipo char(1),
-                                                 p_serie text)
-RETURNS TABLE (numero integer, serie text, tipo text, fecha date, cuenta text, nombre text, debe numeric,
-               haber numeric, concepto text, poliza integer, linea integer)
-LANGUAGE plpgsql AS $$
-DECLARE
-  v_b record;
-  v_ruta text;
-BEGIN
-  -- The journal's lines in each covered branch: the lines of the vouchers in force dated from
-  -- p_inicio to p_fin, of one type (NULL every type) and one series ('' every series). Each
-  -- branch is read with its own schema on the path.
-  FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
-    v_ruta := interno.fusaesquema(v_b.esquema);
-    RETURN QUERY
-    SELECT z.numero, z.serie::text, z.tipo::text, z.fecha, btrim(m.cuenta), c.nombre::text, m.cargo, m.abono,
-           coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text, z.id, m.id
-      FROM poliza z
-      JOIN periodo q ON q.id = z.periodo
-      JOIN movipoliza m ON m.poliza = z.id
-      JOIN catalogo c ON c.cuenta = m.cuenta
-     WHERE q.sucursal = v_b.sucursal AND z.estatus = 1 AND z.fecha BETWEEN p_inicio AND p_fin
-       AND (p_tipo IS NULL OR z.tipo = p_tipo) AND (p_serie = '' OR z.serie = p_serie);
-    PERFORM set_config('search_path', v_ruta, true);
-  END LOOP;
-END;
-$$;
-
 CREATE OR REPLACE FUNCTION public.rdiario(p_sucursal integer, p_fechainicial text, p_fechafinal text, p_tipo text,
                                           p_serie text)
 RETURNS TABLE (numero integer, serie text, tipo text, fecha date, cuenta text, nombre text, debe numeric,
@@ -616,19 +588,25 @@ DECLARE
   v_inicio date := interno.fleefecha(p_fechainicial, 'fecha inicial');
   v_fin date := interno.fleefecha(p_fechafinal, 'fecha final');
   v_tipo char(1);
+  v_serie text := upper(btrim(coalesce(p_serie, '')));
+  v_cuentas char(40)[];
 BEGIN
   -- The journal between two dates, one branch or (0) all: the lines of the vouchers in force by
-  -- date, type, number and line. Type "<" takes every type; an empty series every series. A line
-  -- without a concept of its own shows its voucher's. A start after the end gives nothing.
+  -- date, type, number and line, with each account's name. Type "<" takes every type; an empty
+  -- series every series. A line without a concept of its own shows its voucher's. A start after
+  -- the end gives nothing.
   IF left(btrim(coalesce(p_tipo, '')), 1) <> '<' THEN
     v_tipo := interno.ftipopoliza(p_tipo);
   END IF;
   IF v_inicio > v_fin THEN
     RETURN;
   END IF;
+  SELECT array_agg(c.cuenta) INTO v_cuentas FROM catalogo c;
   RETURN QUERY
-  SELECT l.numero, l.serie, l.tipo, l.fecha, l.cuenta, l.nombre, l.debe, l.haber, l.concepto
-    FROM interno.flineasdiario(coalesce(p_sucursal, 0), v_inicio, v_fin, v_tipo, upper(btrim(coalesce(p_serie, '')))) l
+  SELECT l.numero, l.serie, l.tipo, l.fecha, btrim(l.cuenta), c.nombre::text, l.cargo, l.abono, l.concepto
+    FROM interno.flineasestado(coalesce(p_sucursal, 0), v_cuentas, NULL, NULL, v_inicio, v_fin) l
+    LEFT JOIN catalogo c ON c.cuenta = l.cuenta
+   WHERE (v_tipo IS NULL OR l.tipo = v_tipo) AND (v_serie = '' OR l.serie = v_serie)
    ORDER BY l.fecha, l.tipo COLLATE "C", l.numero, l.poliza, l.linea;
 END;
 $$;
