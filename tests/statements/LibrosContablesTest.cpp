@@ -174,4 +174,16 @@ TEST_F(LibrosContablesTest, TheLedgerAgreesWithTheTrialBalanceAndShowsARefusal) 
     EXPECT_EQ(dlg.grid->GetNumberRows(), 0);
 }
 
+// A user without the journal's module: the server refuses the call, and the dialog says so.
+class SinModuloDiarioTest : public prueba::ReporteAdminTest {
+protected:
+    SinModuloDiarioTest() : ReporteAdminTest({618}) {}
+};
+
+TEST_F(SinModuloDiarioTest, AJournalTheServerRefusesIsShownUnderError) {
+    dlgReporteDiario dlg(nullptr);
+    wxTEST_DIALOG(dlg.FillGrid(), prueba::ExpectError(wxString::FromUTF8("No tiene acceso a la opción !!!")));
+    EXPECT_EQ(dlg.grid->GetNumberRows(), 0);
+}
+
 }  // namespace
