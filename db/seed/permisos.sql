@@ -370,3 +370,11 @@ SELECT interno.fdefinepermiso('rgestion', ARRAY[801]);
 SELECT interno.fdefinepermiso('fcedulacobranza', ARRAY[801]);
 SELECT interno.fdefinepermiso('rcobranzaesperada', ARRAY[805]);
 SELECT interno.fdefinepermiso('rcarteravencida', ARRAY[806]);
+
+-- Financial statements, second part: the income statement, sources and uses and ratios forms,
+-- and the account balances (whose double click opens the ledger).
+SELECT interno.fdefinepermiso('fedoresultados', ARRAY[610]);
+SELECT interno.fdefinepermiso('rorigen_aplicacion', ARRAY[611]);
+SELECT interno.fdefinepermiso('rrazones', ARRAY[613]);
+SELECT interno.fdefinepermiso('ssaldoctas', ARRAY[623]);
+SELECT interno.fdefinepermiso('sauxiliar', ARRAY[608, 623]);
