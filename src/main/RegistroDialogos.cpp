@@ -47,6 +47,10 @@
 #include "dlgBalanzaGrid.h"
 #include "dlgRAnexosdelCatalogo.h"
 #include "dlgReporteAuxiliarMov.h"
+#include "dlgEdoResultadosGrid.h"
+#include "dlgOrigenAplicacion.h"
+#include "dlgRazonesFinancieras.h"
+#include "dlgSaldoCtasGrid.h"
 #include "dlgProcesaInv.h"
 #include "dlgProductopGrid.h"
 #include "dlgRActUsuario.h"
@@ -155,6 +159,10 @@ struct RegistroDialogos {
         RegistrarDialogo(51, AbrirModal<dlgBalanceGralxSucursalGrid>);
         RegistrarDialogo(55, AbrirModal<dlgReporteAuxiliarMov>);
         RegistrarDialogo(57, AbrirModal<dlgRAnexosdelCatalogo>);
+        RegistrarDialogo(46, AbrirModal<dlgEdoResultadosGrid>);
+        RegistrarDialogo(47, AbrirModal<dlgOrigenAplicacion>);
+        RegistrarDialogo(49, AbrirModal<dlgRazonesFinancieras>);
+        RegistrarDialogo(59, AbrirModal<dlgSaldoCtasGrid>);
         // Loan servicing and collections; the main window's clock opens the collection alert.
         RegistrarDialogo(65, AbrirModal<dlgConsultaSaldos>);
         RegistrarDialogo(34, AbrirModal<dlgAsignaCartera>);
