@@ -27,6 +27,8 @@ dlgSaldoCtasGrid::dlgSaldoCtasGrid(wxWindow* parent) : DialogoReporte(parent, "R
                                  {"Saldo Final", 165, Formato::Dinero, "Saldo Final", 24, 1}});
     construye(d);
     Bind(wxEVT_TOOL, &dlgSaldoCtasGrid::GeneraPDF, this, kIdPdf);
+    // The sum of the balances is never red: only the accounts are.
+    grid->SinRojo([this](int fila) { return static_cast<size_t>(fila) + 1 == grid->Filas().size(); });
     grid->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& e) { AbreAuxiliar(e.GetRow(), e.GetCol()); });
 }
 
