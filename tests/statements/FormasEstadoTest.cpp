@@ -178,7 +178,8 @@ TEST_F(FormasEstadoTest, TheAccountBalancesAddEveryBalanceAndExportTheTotalsRow)
     EXPECT_EQ(dlg.grid->GetCellValue(n, 2).utf8_string(),
               formatMoney(std::stod(enCentro("SELECT sum(saldofinal) FROM ssaldoctas(2026, 1, '0', '99999', 0, 1)"))));
     for (int r = 0; r < n; ++r) {
-        if (dlg.grid->GetCellValue(r, 2).StartsWith("-")) EXPECT_EQ(dlg.grid->GetCellTextColour(r, 2), *wxRED) << r;
+        if (!dlg.grid->GetCellValue(r, 2).StartsWith("-")) continue;
+        EXPECT_EQ(dlg.grid->GetCellTextColour(r, 2), *wxRED) << r;
     }
 
     // The PDF first sends its test line: no queue has a name with a blank, so it is only traced.
