@@ -705,3 +705,256 @@ BEGIN
    ORDER BY m.cuenta COLLATE "C";
 END;
 $$;
+
+
+-- ---------------------------------------------------------------------------------------------
+-- Income statement, sources and uses of funds, financial ratios (forms) and account balances
+-- ---------------------------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION interno.flineasmovimiento(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                                     p_miles integer, p_estado text)
+RETURNS TABLE (orden integer, etiqueta text, campo text, inicial numeric, movimiento numeric, final numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_hay boolean;
+BEGIN
+  -- Every line of a statement with its opening, the period's movement and its closing: a group
+  -- adds its accounts (all that is booked below them) signed by the nature of their top ancestor
+  -- and by the line's sign, a total adds its lines. NULL amounts when no covered branch has
+  -- opened the period; in thousands when p_miles is 1.
+  SELECT bool_or(interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo)) INTO v_hay
+    FROM interno.fsucursalesestado(p_sucursal) b;
+  IF NOT coalesce(v_hay, false) THEN
+    RETURN QUERY SELECT l.orden, l.etiqueta::text, l.campo::text, NULL::numeric, NULL::numeric, NULL::numeric
+      FROM public.estadolinea l WHERE l.estado = p_estado ORDER BY l.orden;
+    RETURN;
+  END IF;
+  RETURN QUERY
+  WITH RECURSIVE s AS MATERIALIZED (
+    -- Debit less credit: the opening, the period's movement and the closing.
+    SELECT x.cuenta, x.cuentapadre, x.naturaleza,
+           CASE WHEN x.naturaleza = 0 THEN 1 ELSE -1 END * x.saldoinicial AS ini,
+           x.cargos - x.abonos AS mov,
+           CASE WHEN x.naturaleza = 0 THEN 1 ELSE -1 END * x.saldofinal AS fin
+      FROM interno.fsaldosestado(p_sucursal, p_ejercicio, p_periodo) x
+  ), sube (cuenta, actual) AS (
+    SELECT DISTINCT u.cuenta::char(40), u.cuenta::char(40) FROM public.estadosumando u
+     WHERE u.estado = p_estado AND u.cuenta IS NOT NULL
+    UNION ALL
+    SELECT su.cuenta, s.cuentapadre::char(40) FROM sube su JOIN s ON s.cuenta = su.actual WHERE s.cuentapadre <> '<NINGUNA>'
+  ), grupo AS (
+    SELECT su.cuenta, CASE WHEN r.naturaleza = 0 THEN 1 ELSE -1 END AS signo, c.ini, c.mov, c.fin
+      FROM sube su
+      JOIN s r ON r.cuenta = su.actual AND r.cuentapadre = '<NINGUNA>'
+      JOIN s c ON c.cuenta = su.cuenta
+  ), expande (orden, cuenta, linea, signo) AS (
+    SELECT u.orden, u.cuenta, u.linea, u.signo::integer FROM public.estadosumando u WHERE u.estado = p_estado
+    UNION ALL
+    SELECT e.orden, u.cuenta, u.linea, e.signo * u.signo
+      FROM expande e JOIN public.estadosumando u ON u.estado = p_estado AND u.orden = e.linea
+  ), total AS (
+    SELECT e.orden, sum(e.signo * g.signo * g.ini) AS ini, sum(e.signo * g.signo * g.mov) AS mov,
+           sum(e.signo * g.signo * g.fin) AS fin
+      FROM expande e JOIN grupo g ON g.cuenta = e.cuenta::char(40)
+     GROUP BY e.orden
+  )
+  SELECT l.orden, l.etiqueta::text, l.campo::text,
+         interno.fenmiles(coalesce(t.ini, 0), p_miles), interno.fenmiles(coalesce(t.mov, 0), p_miles),
+         interno.fenmiles(coalesce(t.fin, 0), p_miles)
+    FROM public.estadolinea l
+    LEFT JOIN total t ON t.orden = l.orden
+   WHERE l.estado = p_estado
+   ORDER BY l.orden;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fenmiles(p_importe numeric, p_miles integer) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$
+  -- An amount of a statement in thousands (two decimals) when p_miles is 1, else as it is.
+  SELECT CASE WHEN p_miles = 1 THEN round(p_importe / 1000, 2) ELSE p_importe END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fimporteforma(p_importe numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- An amount as a statement form shows it: 1,234.50, -80.00.
+  SELECT to_char(p_importe, 'FM999,999,999,990.00');
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fencabezadoforma(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                                    p_miles integer) RETURNS text[]
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_nombre text;
+  v_razon text;
+BEGIN
+  -- The heading values of a statement form, for its fields razonsocial, sucursal, periodo and
+  -- miles: the legal name, the branch (or "CONSOLIDADO"), the month and year, the unit.
+  SELECT r.nombre INTO v_nombre FROM interno.fsucursalesregistradas() r WHERE r.sucursal = p_sucursal;
+  SELECT s.razonsocial INTO v_razon FROM public.sucursal s
+   WHERE s.id = CASE WHEN coalesce(p_sucursal, 0) = 0
+                     THEN (SELECT r.sucursal FROM interno.fsucursalesregistradas() r
+                            WHERE r.esquema = interno.fesquemaactual() ORDER BY r.sucursal LIMIT 1)
+                     ELSE p_sucursal END;
+  RETURN ARRAY[coalesce(v_razon, ''),
+               CASE WHEN coalesce(p_sucursal, 0) = 0 THEN 'CONSOLIDADO' ELSE coalesce(v_nombre, p_sucursal::text) END,
+               CASE WHEN p_periodo = 13 THEN 'CIERRE ' || p_ejercicio
+                    ELSE coalesce(interno.fnombremes(p_periodo), p_periodo::text) || ' ' || p_ejercicio END,
+               CASE WHEN p_miles = 1 THEN '(MILES DE PESOS)' ELSE '(PESOS)' END];
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fexigeperiodoforma(p_sucursal integer, p_ejercicio integer, p_periodo integer)
+RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Refuses a statement form of a period that no covered branch has opened.
+  IF NOT EXISTS (SELECT 1 FROM interno.fsucursalesestado(coalesce(p_sucursal, 0)) b
+                  WHERE interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo)) THEN
+    RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fedoresultados(p_ejercicio integer, p_periodo integer, p_sucursal integer,
+                                                 p_miles integer)
+RETURNS TABLE (fdf text)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_campos text[];
+  v_valores text[];
+BEGIN
+  -- The income statement form's whole FDF text: the heading, and per line the period's movement
+  -- (<field>_mes) and the year to date (<field>_acumulado), whose result line is the balance
+  -- sheet's; in thousands when p_miles is 1.
+  PERFORM interno.fexigeperiodoforma(p_sucursal, p_ejercicio, p_periodo);
+  SELECT array_agg(c ORDER BY l.orden, k), array_agg(v ORDER BY l.orden, k) INTO v_campos, v_valores
+    FROM interno.flineasmovimiento(coalesce(p_sucursal, 0), p_ejercicio, p_periodo, p_miles, 'RESULTADOS') l
+   CROSS JOIN LATERAL (VALUES (1, l.campo || '_mes', interno.fimporteforma(l.movimiento)),
+                              (2, l.campo || '_acumulado', interno.fimporteforma(l.final))) x(k, c, v);
+  RETURN QUERY SELECT interno.ffdf(ARRAY['razonsocial', 'sucursal', 'periodo', 'miles'] || v_campos,
+                                   interno.fencabezadoforma(p_sucursal, p_ejercicio, p_periodo, p_miles) || v_valores);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.forigenaplicacion(p_sucursal integer, p_ejercicio integer, p_periodo integer)
+RETURNS TABLE (orden integer, campo text, cambio numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_b record;
+  v_ruta text;
+  v_cierre boolean;
+  v_primero integer;
+BEGIN
+  -- Per line of the sources and uses, its change (debit less credit) from the previous year's
+  -- closing to the period's, added over the covered branches: the base is the previous year's
+  -- close (period 13) when the branch has one, else the opening of the first period the branch
+  -- opened in the year. One branch that has not opened the period is refused; all branches skip it.
+  FOR v_b IN SELECT * FROM interno.fsucursalesestado(coalesce(p_sucursal, 0)) LOOP
+    CONTINUE WHEN coalesce(p_sucursal, 0) = 0
+              AND NOT interno.fperiodoestado(v_b.sucursal, v_b.esquema, p_ejercicio, p_periodo);
+    v_ruta := interno.fusaesquema(v_b.esquema);
+    v_cierre := EXISTS (SELECT 1 FROM periodo p WHERE p.sucursal = v_b.sucursal AND p.ejercicio = p_ejercicio - 1
+                                                   AND p.periodo = 13);
+    SELECT min(p.periodo) INTO v_primero FROM periodo p WHERE p.sucursal = v_b.sucursal AND p.ejercicio = p_ejercicio;
+    PERFORM set_config('search_path', v_ruta, true);
+    RETURN QUERY
+    SELECT f.orden, f.campo, f.final - coalesce(b.base, 0)
+      FROM interno.flineasmovimiento(v_b.sucursal, p_ejercicio, p_periodo, 0, 'ORIGEN') f
+      LEFT JOIN (SELECT x.orden, x.final AS base
+                   FROM interno.flineasmovimiento(v_b.sucursal, p_ejercicio - 1, 13, 0, 'ORIGEN') x WHERE v_cierre
+                 UNION ALL
+                 SELECT x.orden, x.inicial
+                   FROM interno.flineasmovimiento(v_b.sucursal, p_ejercicio, coalesce(v_primero, p_periodo), 0, 'ORIGEN') x
+                  WHERE NOT v_cierre) b ON b.orden = f.orden;
+  END LOOP;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rorigen_aplicacion(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                                     p_miles integer)
+RETURNS TABLE (fdf text)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_campos text[];
+  v_valores text[];
+BEGIN
+  -- The sources and uses form's whole FDF text: per balance-sheet group its source
+  -- (<field>_origen: an asset that fell, a liability or equity that grew) and its use
+  -- (<field>_aplicacion), and the two totals, which are equal; in thousands when p_miles is 1.
+  PERFORM interno.fexigeperiodoforma(p_sucursal, p_ejercicio, p_periodo);
+  WITH linea AS (
+    SELECT o.orden, o.campo, sum(o.cambio) AS cambio
+      FROM interno.forigenaplicacion(p_sucursal, p_ejercicio, p_periodo) o GROUP BY o.orden, o.campo
+  ), importe AS (
+    SELECT l.orden, l.campo, interno.fenmiles(greatest(-l.cambio, 0), p_miles) AS origen,
+           interno.fenmiles(greatest(l.cambio, 0), p_miles) AS aplicacion
+      FROM linea l
+  )
+  SELECT array_agg(c ORDER BY i.orden, k) || ARRAY['totalorigen', 'totalaplicacion'],
+         array_agg(v ORDER BY i.orden, k)
+         || ARRAY[interno.fimporteforma(sum(i.origen) FILTER (WHERE k = 1)),
+                  interno.fimporteforma(sum(i.aplicacion) FILTER (WHERE k = 1))]
+    INTO v_campos, v_valores
+    FROM importe i
+   CROSS JOIN LATERAL (VALUES (1, i.campo || '_origen', interno.fimporteforma(i.origen)),
+                              (2, i.campo || '_aplicacion', interno.fimporteforma(i.aplicacion))) x(k, c, v);
+  RETURN QUERY SELECT interno.ffdf(ARRAY['razonsocial', 'sucursal', 'periodo', 'miles'] || v_campos,
+                                   interno.fencabezadoforma(p_sucursal, p_ejercicio, p_periodo, p_miles) || v_valores);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.frazon(p_numerador numeric, p_denominador numeric, p_factor numeric DEFAULT 1)
+RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  -- A ratio as a percentage with two decimals ("12.50%"), "N/D" when the denominator is zero.
+  SELECT CASE WHEN coalesce(p_denominador, 0) = 0 THEN 'N/D'
+              ELSE to_char(round(100 * p_numerador * p_factor / p_denominador, 2), 'FM999,999,990.00') || '%' END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rrazones(p_sucursal integer, p_ejercicio integer, p_periodo integer, p_miles integer)
+RETURNS TABLE (fdf text)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_campos text[];
+  v_valores text[];
+  v_i numeric[];
+  v_anual numeric := 12.0 / least(greatest(coalesce(p_periodo, 1), 1), 12);
+BEGIN
+  -- The financial ratios form's whole FDF text: the amounts divided (in thousands when p_miles
+  -- is 1) and the ratios from the period's closing: liquidity (cash and banks / deposits),
+  -- capital / assets, past-due / total portfolio, reserve / past-due portfolio, and the return on
+  -- assets and on equity annualised from the months run; "N/D" where the denominator is zero.
+  PERFORM interno.fexigeperiodoforma(p_sucursal, p_ejercicio, p_periodo);
+  SELECT array_agg(l.campo ORDER BY l.orden), array_agg(interno.fimporteforma(interno.fenmiles(l.final, p_miles)) ORDER BY l.orden),
+         array_agg(l.final ORDER BY l.orden)
+    INTO v_campos, v_valores, v_i
+    FROM interno.flineasmovimiento(coalesce(p_sucursal, 0), p_ejercicio, p_periodo, 0, 'RAZONES') l;
+  -- v_i: 1 cash and banks, 2 deposits, 3 assets, 4 equity, 5 past due, 6 portfolio, 7 reserve, 8 result.
+  RETURN QUERY SELECT interno.ffdf(
+    ARRAY['razonsocial', 'sucursal', 'periodo', 'miles'] || v_campos
+      || ARRAY['liquidez', 'capitalizacion', 'morosidad', 'cobertura', 'rentabilidadactivo', 'rentabilidadcapital'],
+    interno.fencabezadoforma(p_sucursal, p_ejercicio, p_periodo, p_miles) || v_valores
+      || ARRAY[interno.frazon(v_i[1], v_i[2]), interno.frazon(v_i[4], v_i[3]), interno.frazon(v_i[5], v_i[6]),
+               interno.frazon(v_i[7], v_i[5]), interno.frazon(v_i[8], v_i[3], v_anual),
+               interno.frazon(v_i[8], v_i[4], v_anual)]);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ssaldoctas(p_ejercicio integer, p_periodo integer, p_cuentainicial text,
+                                             p_cuentafinal text, p_nivel integer, p_sucursal integer)
+RETURNS TABLE (cuenta text, nombre text, saldofinal numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_inicial text := coalesce(btrim(p_cuentainicial), '');
+  v_final text := coalesce(btrim(p_cuentafinal), '');
+BEGIN
+  -- Every account of a range (down to p_nivel, 0 all levels) with its balance at the close of a
+  -- period, signed by its nature, for one branch or every branch added up.
+  RETURN QUERY
+  SELECT btrim(s.cuenta), s.nombre::text, s.saldofinal
+    FROM interno.fsaldosestado(coalesce(p_sucursal, 0), p_ejercicio, p_periodo) s
+   WHERE interno.fcuentaenrango(btrim(s.cuenta), v_inicial, v_final)
+     AND (coalesce(p_nivel, 0) <= 0 OR s.nivel <= p_nivel)
+   ORDER BY s.cuenta COLLATE "C";
+END;
+$$;

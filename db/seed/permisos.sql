@@ -375,3 +375,11 @@ SELECT interno.fdefinepermiso('rcarteravencida', ARRAY[806]);
 SELECT interno.fdefinepermiso('rcatalogo', ARRAY[618]);
 SELECT interno.fdefinepermiso('rdiario', ARRAY[620]);
 SELECT interno.fdefinepermiso('rlibrodemayor', ARRAY[622]);
+
+-- Financial statements, second part: the income statement, sources and uses and ratios forms,
+-- and the account balances (whose double click opens the ledger).
+SELECT interno.fdefinepermiso('fedoresultados', ARRAY[610]);
+SELECT interno.fdefinepermiso('rorigen_aplicacion', ARRAY[611]);
+SELECT interno.fdefinepermiso('rrazones', ARRAY[613]);
+SELECT interno.fdefinepermiso('ssaldoctas', ARRAY[623]);
+SELECT interno.fdefinepermiso('sauxiliar', ARRAY[608, 623]);

@@ -53,7 +53,7 @@ public:
             return marca;
         }
         const TextoReporte* t = dinero_[static_cast<size_t>(col)] ? celda(row, col) : nullptr;
-        const bool negativo = t && !t->empty() && t->utf8()[0] == '-';
+        const bool negativo = t && !t->empty() && t->utf8()[0] == '-' && !(sinRojo_ && sinRojo_(row));
         const bool resaltada = resaltada_ && resaltada_(row);
         if (!negativo && !resaltada) return attr;
         wxGridCellAttr* propio = attr ? attr->Clone() : new wxGridCellAttr;
@@ -62,6 +62,8 @@ public:
         if (resaltada) propio->SetBackgroundColour(fondo_);
         return propio;
     }
+
+    void SinRojo(std::function<bool(int)> fila) { sinRojo_ = std::move(fila); }
 
     void Resaltar(std::function<bool(int)> fila, const wxColour& fondo) {
         resaltada_ = std::move(fila);
@@ -104,6 +106,7 @@ private:
     std::vector<std::string> vacioRojo_;
     ReportRowArray filas_;
     std::function<bool(int)> resaltada_;   // the rows drawn on `fondo_`
+    std::function<bool(int)> sinRojo_;     // the rows whose negative amounts keep the grid's colour
     wxColour fondo_;
 };
 
@@ -138,6 +141,8 @@ void RejillaReporte::Mostrar(ReportRowArray filas) {
 }
 
 const ReportRowArray& RejillaReporte::Filas() const { return tabla_->Filas(); }
+
+void RejillaReporte::SinRojo(std::function<bool(int)> fila) { tabla_->SinRojo(std::move(fila)); }
 
 void RejillaReporte::Resaltar(std::function<bool(int)> fila, const wxColour& fondo) {
     tabla_->Resaltar(std::move(fila), fondo);

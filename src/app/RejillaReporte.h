@@ -71,6 +71,8 @@ public:
     // Draws every cell of the rows `fila` accepts on `fondo` (asked as the grid draws them, so it
     // follows each fill).
     void Resaltar(std::function<bool(int)> fila, const wxColour& fondo);
+    // Leaves the negative amounts of the rows `fila` accepts in the grid's colour (a totals row).
+    void SinRojo(std::function<bool(int)> fila);
 
 private:
     TablaReporte* tabla_;   // owned by the grid

@@ -50,6 +50,10 @@
 #include "dlgReporteCatalogo.h"
 #include "dlgReporteDiario.h"
 #include "dlgRLibrodeMayor.h"
+#include "dlgEdoResultadosGrid.h"
+#include "dlgOrigenAplicacion.h"
+#include "dlgRazonesFinancieras.h"
+#include "dlgSaldoCtasGrid.h"
 #include "dlgProcesaInv.h"
 #include "dlgProductopGrid.h"
 #include "dlgRActUsuario.h"
@@ -161,6 +165,10 @@ struct RegistroDialogos {
         RegistrarDialogo(54, AbrirModal<dlgReporteCatalogo>);
         RegistrarDialogo(56, AbrirModal<dlgReporteDiario>);
         RegistrarDialogo(58, AbrirModal<dlgRLibrodeMayor>);
+        RegistrarDialogo(46, AbrirModal<dlgEdoResultadosGrid>);
+        RegistrarDialogo(47, AbrirModal<dlgOrigenAplicacion>);
+        RegistrarDialogo(49, AbrirModal<dlgRazonesFinancieras>);
+        RegistrarDialogo(59, AbrirModal<dlgSaldoCtasGrid>);
         // Loan servicing and collections; the main window's clock opens the collection alert.
         RegistrarDialogo(65, AbrirModal<dlgConsultaSaldos>);
         RegistrarDialogo(34, AbrirModal<dlgAsignaCartera>);

@@ -35,35 +35,42 @@ wxString choosePrinter(wxWindow* padre) {
     return nombre;
 }
 
-int printRawReceipt(wxString texto, wxString impresora) {
+int printRawDocument(const std::string& datos, const wxString& impresora, const char* documento,
+                     const TrazasImpresion& trazas) {
     const std::string nombre(impresora.utf8_str());
     // "Opening" the printer: the queue must exist on the server. An empty name reaches none
     // (CUPS would take it for the default printer).
     cups_dest_t* destino = nombre.empty() ? nullptr : cupsGetNamedDest(CUPS_HTTP_DEFAULT, nombre.c_str(), nullptr);
     const bool abierta = destino != nullptr;
     cupsFreeDests(destino ? 1 : 0, destino);
-    traza(abierta ? "ok" : "no se pudo abrir impresora");
+    traza(abierta ? trazas.abierta : trazas.noAbierta);
 
-    int trabajo = abierta ? cupsCreateJob(CUPS_HTTP_DEFAULT, nombre.c_str(), "Recibo", 0, nullptr) : 0;
-    traza(trabajo > 0 ? "StartDocPrinter  OK" : "error ");
+    int trabajo = abierta ? cupsCreateJob(CUPS_HTTP_DEFAULT, nombre.c_str(), documento, 0, nullptr) : 0;
+    traza(trabajo > 0 ? trazas.documento : "error ");
 
-    bool documento = trabajo > 0 && cupsStartDocument(CUPS_HTTP_DEFAULT, nombre.c_str(), trabajo, "Recibo",
-                                                      CUPS_FORMAT_RAW, 1) == HTTP_STATUS_CONTINUE;
-    traza(documento ? "ok StartPagePrinter " : "error");
+    bool iniciado = trabajo > 0 && cupsStartDocument(CUPS_HTTP_DEFAULT, nombre.c_str(), trabajo, documento,
+                                                     CUPS_FORMAT_RAW, 1) == HTTP_STATUS_CONTINUE;
+    traza(iniciado ? trazas.pagina : "error");
 
-    // The text in the printer's code page, sized from its bytes, and the terminating zero.
-    std::string datos = aWindows1252(texto);
-    datos.push_back('\0');
-    bool escrito = documento && cupsWriteRequestData(CUPS_HTTP_DEFAULT, datos.data(), datos.size()) == HTTP_STATUS_CONTINUE;
-    traza(escrito ? "se mando a la impresora correctamente" : "error");
+    bool escrito = iniciado && cupsWriteRequestData(CUPS_HTTP_DEFAULT, datos.data(), datos.size()) == HTTP_STATUS_CONTINUE;
+    traza(escrito ? trazas.escrito : "error");
 
-    bool terminado = documento && cupsFinishDocument(CUPS_HTTP_DEFAULT, nombre.c_str()) == IPP_STATUS_OK;
+    bool terminado = iniciado && cupsFinishDocument(CUPS_HTTP_DEFAULT, nombre.c_str()) == IPP_STATUS_OK;
     if (trabajo > 0 && !(escrito && terminado)) {
         // A job that did not take its data must not stay held in the queue.
         cupsCancelJob2(CUPS_HTTP_DEFAULT, nombre.c_str(), trabajo, 0);
         return 0;
     }
     return trabajo > 0 ? trabajo : 0;
+}
+
+int printRawReceipt(wxString texto, wxString impresora) {
+    // The text in the printer's code page, sized from its bytes, and the terminating zero.
+    std::string datos = aWindows1252(texto);
+    datos.push_back('\0');
+    return printRawDocument(datos, impresora, "Recibo",
+                            {"ok", "no se pudo abrir impresora", "StartDocPrinter  OK", "ok StartPagePrinter ",
+                             "se mando a la impresora correctamente"});
 }
 
 bool imprimirRecibo(wxWindow* padre, const wxString& texto) {
