@@ -1443,6 +1443,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
   v_tipo char(1) := interno.ftipopoliza(p_tipo);
   v_p record;
+  v_c record;
   v_cuenta text;
   v_cargos numeric;
   v_abonos numeric;
@@ -1473,8 +1474,26 @@ BEGIN
   ELSIF v_cargos <> v_abonos THEN
     RAISE EXCEPTION 'No puede registrarse una poliza descuadrada: cargos %, abonos %', v_cargos, v_abonos;
   END IF;
-  PERFORM interno.fcuentaafectable(l.cuenta) FROM unnest(p_partidas) l
-    WHERE round(coalesce(l.cargo, 0), 2) <> 0 OR round(coalesce(l.abono, 0), 2) <> 0;
+  -- Every line posts to an account that exists, is a posting account and is active (as
+  -- interno.fcuentaafectable says it), read for all the lines in one query: the first line that
+  -- fails is refused.
+  SELECT x.cuenta, c.cuenta IS NOT NULL AS existe, c.afectable, c.estatus INTO v_c
+    FROM unnest(p_partidas) WITH ORDINALITY AS l(cuenta, cargo, abono, referencia, concepto, orden)
+   CROSS JOIN LATERAL (SELECT nullif(btrim(l.cuenta), '') AS cuenta) x
+    LEFT JOIN catalogo c ON c.cuenta = x.cuenta::char(40)
+   WHERE (round(coalesce(l.cargo, 0), 2) <> 0 OR round(coalesce(l.abono, 0), 2) <> 0)
+     AND (c.cuenta IS NULL OR c.afectable <> 1 OR c.estatus <> 1)
+   ORDER BY l.orden LIMIT 1;
+  IF FOUND THEN
+    IF v_c.cuenta IS NULL THEN
+      RAISE EXCEPTION 'No ha especificado la cuenta';
+    ELSIF NOT v_c.existe THEN
+      RAISE EXCEPTION 'La cuenta % no existe en el catálogo de cuentas', v_c.cuenta;
+    ELSIF v_c.afectable <> 1 THEN
+      RAISE EXCEPTION E'La cuenta % no es afectable.\nDebe seleccionar una cuenta afectable.', v_c.cuenta;
+    END IF;
+    RAISE EXCEPTION 'La cuenta % está inactiva: no admite movimientos', v_c.cuenta;
+  END IF;
 
   -- The lines go in first and the voucher, with the number it takes, last: the counter's row
   -- stays locked from then until the transaction ends, and every teller's commit waits for it.
