@@ -2,9 +2,12 @@
 -- withdrawal that needs approval, under a key the server makes; a teller spends it once.
 
 CREATE OR REPLACE FUNCTION interno.fsuperusuario() RETURNS boolean
-LANGUAGE sql STABLE AS $$
-  -- Whether the session is the server's administrator (loaders, demo, maintenance).
-  SELECT coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user), false);
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Whether the session is the server's administrator (loaders, demo, maintenance). In PL/pgSQL:
+  -- every teller's count line and instalment asks, and a SQL body would be planned at each call.
+  RETURN coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user), false);
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fseriepropia(p_serie text, p_modulo integer, p_accion text) RETURNS text

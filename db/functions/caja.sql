@@ -726,6 +726,18 @@ BEGIN
         v_a.capital, v_ahora[1] - v_antes[1], v_a.interes, v_ahora[2] - v_antes[2], v_a.moratorio,
         v_ahora[3] - v_antes[3];
     END IF;
+    -- When this folio's payments are all the payments the transaction made on the loan, the
+    -- check its instalments get at commit (public.fverificapagoamortizacion) is the one just
+    -- made: its note is taken off here, so that it is not made again after the voucher's number
+    -- is taken, while every teller's commit waits for it.
+    DELETE FROM pagoamortizacion p
+     WHERE p.transaccion = pg_current_xact_id() AND p.prestamoid = v_a.prestamoid
+       AND NOT EXISTS (SELECT 1 FROM abono b
+                        WHERE b.prestamoid = v_a.prestamoid AND b.transaccion = pg_current_xact_id()
+                          AND (b.folio <> p_folio OR b.auxiliar <> 0))
+       AND NOT EXISTS (SELECT 1 FROM abono b
+                        WHERE b.folio = p_folio AND b.prestamoid = v_a.prestamoid AND b.auxiliar = 0
+                          AND b.transaccion IS DISTINCT FROM pg_current_xact_id());
     PERFORM interno.faplicaiva(v_a.prestamoid, v_a.iva);
   END LOOP;
 END;
@@ -760,7 +772,15 @@ DECLARE
 BEGIN
   -- When a transaction that changed what a loan's instalments have paid commits: the change must
   -- be exactly what the transaction's payments of the loan split (principal, interest and
-  -- default interest, net of rebates). Read in the branch whose table fired it.
+  -- default interest, net of rebates). Read in the branch whose table fired it. A loan whose note
+  -- is gone was checked when its folio closed, over the same payments (interno.fverificaabonos).
+  IF NOT EXISTS (SELECT 1 FROM pagoamortizacion p
+                  WHERE p.transaccion = NEW.transaccion AND p.prestamoid = NEW.prestamoid) THEN
+    IF v_ruta IS NOT NULL THEN
+      PERFORM set_config('search_path', v_ruta, true);
+    END IF;
+    RETURN NULL;
+  END IF;
   SELECT count(*) AS abonos, sum(b.capital) AS capital, sum(b.interesnormal) AS interes,
          sum(b.interesmoratorio) AS moratorio,
          (SELECT p.pagado FROM abono p WHERE p.prestamoid = NEW.prestamoid AND p.transaccion = NEW.transaccion
@@ -866,9 +886,13 @@ BEGIN
   END IF;
   v_partidas := ARRAY[ROW((SELECT p.cuentacaja FROM parametrocaja p), greatest(v_neto, 0), greatest(-v_neto, 0),
                           'FOLIO ' || NEW.folio, 'EFECTIVO EN CAJA')::tpartidapoliza] || v_partidas;
-  v_poliza := fregistrapoliza(v_f.sucursal, v_f.fecha, CASE WHEN v_neto > 0 THEN 'I' WHEN v_neto < 0 THEN 'E' ELSE 'D' END,
-                              format('CAJA %s FOLIO %s', v_f.serie, v_f.folio), v_f.serie, v_partidas, NEW.folio);
+  -- The folio names its voucher before the voucher takes its number: from then on every teller's
+  -- commit waits for this one.
+  v_poliza := nextval(pg_get_serial_sequence('poliza', 'id'));
   UPDATE foliocaja f SET poliza = v_poliza WHERE f.folio = NEW.folio;
+  PERFORM interno.fescribepoliza(v_poliza, v_f.sucursal, v_f.fecha,
+                                 CASE WHEN v_neto > 0 THEN 'I' WHEN v_neto < 0 THEN 'E' ELSE 'D' END,
+                                 format('CAJA %s FOLIO %s', v_f.serie, v_f.folio), v_f.serie, v_partidas, NEW.folio);
   IF v_ruta IS NOT NULL THEN
     PERFORM set_config('search_path', v_ruta, true);
   END IF;
@@ -1460,19 +1484,19 @@ BEGIN
   -- When a payment that changed an instalment commits: the loan's rebates stay within what its
   -- spent authorisations grant (normal and default interest apart), and no instalment is rebated
   -- more interest than it settles. Read in the branch whose table fired it.
-  SELECT p.prestamoid, coalesce(nullif(p.clave, ''), p.prestamoid::text) AS clave,
-         (SELECT coalesce(sum(a.bonificacionnormal), 0) FROM amortizacion a WHERE a.prestamoid = p.prestamoid) AS normal,
-         (SELECT coalesce(sum(a.bonificacionmoratoria), 0) FROM amortizacion a WHERE a.prestamoid = p.prestamoid)
-           AS moratoria,
-         (SELECT coalesce(sum(u.interesnormal), 0) FROM autorizacion u
-           WHERE u.prestamoid = p.prestamoid AND u.estatus = 1) AS autnormal,
-         (SELECT coalesce(sum(u.interesmoratorio), 0) FROM autorizacion u
-           WHERE u.prestamoid = p.prestamoid AND u.estatus = 1) AS autmoratoria,
-         (SELECT min(a.noamortizacion) FROM amortizacion a
-           WHERE a.prestamoid = p.prestamoid
-             AND (a.bonificacionnormal > a.pagointeres OR a.bonificacionmoratoria > a.pagomoratorio)) AS excede
+  -- (The schedule and the authorisations are each read once.)
+  SELECT p.prestamoid, coalesce(nullif(p.clave, ''), p.prestamoid::text) AS clave, a.normal, a.moratoria,
+         u.autnormal, u.autmoratoria, a.excede
     INTO v_b
     FROM abono b JOIN prestamo p ON p.prestamoid = b.prestamoid
+   CROSS JOIN LATERAL (
+     SELECT coalesce(sum(x.bonificacionnormal), 0) AS normal, coalesce(sum(x.bonificacionmoratoria), 0) AS moratoria,
+            min(x.noamortizacion) FILTER (WHERE x.bonificacionnormal > x.pagointeres
+                                             OR x.bonificacionmoratoria > x.pagomoratorio) AS excede
+       FROM amortizacion x WHERE x.prestamoid = p.prestamoid) a
+   CROSS JOIN LATERAL (
+     SELECT coalesce(sum(y.interesnormal), 0) AS autnormal, coalesce(sum(y.interesmoratorio), 0) AS autmoratoria
+       FROM autorizacion y WHERE y.prestamoid = p.prestamoid AND y.estatus = 1) u
    WHERE b.abonoid = NEW.abonoid;
   IF v_b.normal > v_b.autnormal THEN
     RAISE EXCEPTION 'La bonificación de interés normal del préstamo % (%) excede lo autorizado (%)', v_b.clave,

@@ -1436,21 +1436,23 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION public.fregistrapoliza(p_sucursal integer, p_fecha date, p_tipo text, p_concepto text,
-                                                  p_serie text, p_partidas tpartidapoliza[], p_origen bigint DEFAULT 0)
+CREATE OR REPLACE FUNCTION interno.fescribepoliza(p_id integer, p_sucursal integer, p_fecha date, p_tipo text,
+                                                  p_concepto text, p_serie text, p_partidas tpartidapoliza[],
+                                                  p_origen bigint)
 RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
   v_tipo char(1) := interno.ftipopoliza(p_tipo);
   v_p record;
+  v_c record;
   v_cuenta text;
   v_cargos numeric;
   v_abonos numeric;
   v_id integer;
 BEGIN
-  -- Writes a balanced voucher from a set of lines inside the caller's transaction, in the open
-  -- period of its date, numbered in its series; lines of zero are left out. Returns its id. The
-  -- voucher is marked as the server's: the manual writers refuse its lines.
+  -- fregistrapoliza under an id the caller drew from the vouchers' sequence: a caller that
+  -- records the voucher's id elsewhere does so before the number is taken (the number's counter
+  -- stays locked until the transaction ends).
   IF nullif(btrim(p_serie), '') IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la serie';
   ELSIF nullif(rtrim(p_concepto), '') IS NULL THEN
@@ -1473,13 +1475,31 @@ BEGIN
   ELSIF v_cargos <> v_abonos THEN
     RAISE EXCEPTION 'No puede registrarse una poliza descuadrada: cargos %, abonos %', v_cargos, v_abonos;
   END IF;
-  PERFORM interno.fcuentaafectable(l.cuenta) FROM unnest(p_partidas) l
-    WHERE round(coalesce(l.cargo, 0), 2) <> 0 OR round(coalesce(l.abono, 0), 2) <> 0;
+  -- Every line posts to an account that exists, is a posting account and is active (as
+  -- interno.fcuentaafectable says it), read for all the lines in one query: the first line that
+  -- fails is refused.
+  SELECT x.cuenta, c.cuenta IS NOT NULL AS existe, c.afectable, c.estatus INTO v_c
+    FROM unnest(p_partidas) WITH ORDINALITY AS l(cuenta, cargo, abono, referencia, concepto, orden)
+   CROSS JOIN LATERAL (SELECT nullif(btrim(l.cuenta), '') AS cuenta) x
+    LEFT JOIN catalogo c ON c.cuenta = x.cuenta::char(40)
+   WHERE (round(coalesce(l.cargo, 0), 2) <> 0 OR round(coalesce(l.abono, 0), 2) <> 0)
+     AND (c.cuenta IS NULL OR c.afectable <> 1 OR c.estatus <> 1)
+   ORDER BY l.orden LIMIT 1;
+  IF FOUND THEN
+    IF v_c.cuenta IS NULL THEN
+      RAISE EXCEPTION 'No ha especificado la cuenta';
+    ELSIF NOT v_c.existe THEN
+      RAISE EXCEPTION 'La cuenta % no existe en el catálogo de cuentas', v_c.cuenta;
+    ELSIF v_c.afectable <> 1 THEN
+      RAISE EXCEPTION E'La cuenta % no es afectable.\nDebe seleccionar una cuenta afectable.', v_c.cuenta;
+    END IF;
+    RAISE EXCEPTION 'La cuenta % está inactiva: no admite movimientos', v_c.cuenta;
+  END IF;
 
   -- The lines go in first and the voucher, with the number it takes, last: the counter's row
   -- stays locked from then until the transaction ends, and every teller's commit waits for it.
   -- The lines' reference to their voucher is checked when the transaction commits.
-  v_id := nextval(pg_get_serial_sequence('poliza', 'id'));
+  v_id := p_id;
   SET CONSTRAINTS movipoliza_poliza_fkey DEFERRED;
   INSERT INTO movipoliza (sucursal, periodo, poliza, cuenta, cargo, abono, referencia, concepto, origen)
   SELECT p_sucursal, v_p.id, v_id, interno.fcuenta(l.cuenta)::char(40), round(coalesce(l.cargo, 0), 2),
@@ -1494,6 +1514,19 @@ BEGIN
          left(rtrim(p_concepto), 255), true
     FROM (SELECT interno.fasignanumero(p_sucursal, v_tipo, v_p.ejercicio, v_p.periodo) AS numero) n;
   RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fregistrapoliza(p_sucursal integer, p_fecha date, p_tipo text, p_concepto text,
+                                                  p_serie text, p_partidas tpartidapoliza[], p_origen bigint DEFAULT 0)
+RETURNS integer
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Writes a balanced voucher from a set of lines inside the caller's transaction, in the open
+  -- period of its date, numbered in its series; lines of zero are left out. Returns its id. The
+  -- voucher is marked as the server's: the manual writers refuse its lines.
+  RETURN interno.fescribepoliza(nextval(pg_get_serial_sequence('poliza', 'id'))::integer, p_sucursal, p_fecha, p_tipo,
+                                p_concepto, p_serie, p_partidas, p_origen);
 END;
 $$;
 

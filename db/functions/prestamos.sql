@@ -50,21 +50,11 @@ $$;
 CREATE OR REPLACE FUNCTION interno.ftasaivasucursal(p_sucursal integer) RETURNS numeric
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_tabla regclass := to_regclass('public.sucursal');
-  v_id text;
-  v_iva text;
   v_tasa numeric;
 BEGIN
-  -- The branch's IVA rate in percent; 16 when the branch table does not give one.
-  IF v_tabla IS NULL THEN
-    RETURN 16;
-  END IF;
-  v_id := interno.fcolumna(v_tabla, ARRAY['sucursalid', 'id']);
-  v_iva := interno.fcolumna(v_tabla, ARRAY['tasaiva', 'iva']);
-  IF v_id IS NULL OR v_iva IS NULL THEN
-    RETURN 16;
-  END IF;
-  EXECUTE format('SELECT %I::numeric FROM public.sucursal WHERE %I = $1', v_iva, v_id) INTO v_tasa USING p_sucursal;
+  -- The branch's IVA rate in percent; 16 when the branch table does not give one. Read with a
+  -- plan kept for the session: the payments and the schedule readers ask for it on every call.
+  SELECT s.tasaiva::numeric INTO v_tasa FROM public.sucursal s WHERE s.id = p_sucursal;
   RETURN coalesce(v_tasa, 16);
 END;
 $$;
@@ -980,12 +970,15 @@ BEGIN
       FROM amortizacion a
       JOIN prestamo p ON p.prestamoid = a.prestamoid
       JOIN productoa pr ON pr.clave = p.producto
+      -- The days of the year of the default-interest formula, as interno.fbasedias reads them
+      -- (joined once instead of a lookup per instalment).
+      LEFT JOIN public.formula fm ON fm.formulaid = pr.formulamoratorio AND fm.valor1 IN (360, 365)
      CROSS JOIN LATERAL (
        SELECT a.interesmoratorio
               + CASE WHEN p.estatus IN (3, 4)
                      THEN interno.fmoratorio(a.capital - a.pagocapital, p.tasamoratoria,
                                              greatest(a.fecha, coalesce(a.fechamoratorio, a.fecha)), current_date,
-                                             interno.fbasedias(pr.formulamoratorio))
+                                             coalesce(fm.valor1::integer, 360))
                      ELSE 0 END AS moratorio) m
      WHERE a.prestamoid = p_prestamoid
      ORDER BY a.noamortizacion;

@@ -278,13 +278,17 @@ BEGIN
   -- the folio register with the teller who drew it. The row lock makes a second teller wait
   -- until this folio is committed, so no two transactions share one. A folio whose cart is then
   -- refused or abandoned is not given again: it stays in the register as not used.
-  UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1
-   WHERE id = p_sucursal
-  RETURNING ultimatransaccion INTO v_folio;
+  -- One statement takes the number and records it: the lock is held for as little as can be.
+  WITH s AS (
+    UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1
+     WHERE id = p_sucursal
+    RETURNING ultimatransaccion
+  )
+  INSERT INTO public.foliotransaccion (sucursal, folio, serie) SELECT p_sucursal, s.ultimatransaccion, v_serie FROM s
+  RETURNING folio INTO v_folio;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La sucursal % no existe: no se puede asignar el folio', p_sucursal;
   END IF;
-  INSERT INTO public.foliotransaccion (sucursal, folio, serie) VALUES (p_sucursal, v_folio, v_serie);
   RETURN v_folio;
 END;
 $$;

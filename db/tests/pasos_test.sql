@@ -4,7 +4,7 @@
 -- (CAJERO, series CJ1; ADMIN, series ADM); what it answered is kept in a setting and checked once
 -- the session is back to the administrator. The commit's checks of the cash desk are fired with SET CONSTRAINTS.
 BEGIN;
-SELECT plan(10);
+SELECT plan(11);
 SET LOCAL search_path = public, centro, tap;
 
 -- A loan in force of the demo branch and its first two instalments still owed.
@@ -40,6 +40,34 @@ BEGIN
   PERFORM set_config('prueba.sola', 'sin error', true);
 EXCEPTION WHEN OTHERS THEN
   PERFORM set_config('prueba.sola', SQLERRM, true);
+END $$;
+
+-- 1b. A payment of the first instalment through the cash desk, its folio closed (which checks
+--     the instalments it paid), then the second instalment marked paid whole with no payment for
+--     it: the commit still checks it. Undone, whatever it answered.
+DO $$
+DECLARE
+  v record;
+  w record;
+  v_folio bigint;
+  v_total numeric;
+BEGIN
+  SELECT * INTO v FROM l ORDER BY noamortizacion LIMIT 1;
+  SELECT * INTO w FROM l ORDER BY noamortizacion DESC LIMIT 1;
+  v_total := v.capital + v.interesnormal + v.interesmoratorio + v.iva;
+  v_folio := public.utransaccionid(1);
+  PERFORM public.fabonoprestamo(v_folio, v.cliente, 0, 0, v.prestamoid, 'CJ1', current_date::text, v.capital,
+                                v.interesnormal, v.interesmoratorio, v.iva, v_total, v_total, 0);
+  PERFORM public.uamortizacion(v.amortizacionid, v.capital, v.interesnormal, v.interesmoratorio, v.pagoiva,
+                               v.pagoivamoratorio, 0, 0);
+  PERFORM public.itabulacion(1, 15, 1, v_total, v_total, '', '', '', v_folio);
+  SET CONSTRAINTS foliocaja_cierre IMMEDIATE;
+  SET CONSTRAINTS foliocaja_cierre DEFERRED;
+  PERFORM public.uamortizacion(w.amortizacionid, w.capital, 0, 0, w.pagoiva, w.pagoivamoratorio, 0, 0);
+  SET CONSTRAINTS pagoamortizacion_cierre IMMEDIATE;
+  RAISE EXCEPTION 'sin error';
+EXCEPTION WHEN OTHERS THEN
+  PERFORM set_config('prueba.despues', SQLERRM, true);
 END $$;
 
 -- 2. Payments through the cash desk, as the teller's registration sends them, and the
@@ -80,6 +108,8 @@ SELECT is(current_setting('prueba.sola'),
                  (SELECT coalesce(nullif(p.clave, ''), p.prestamoid::text) FROM prestamo p
                    WHERE p.prestamoid = (SELECT prestamoid FROM l LIMIT 1))),
           'an instalment is not marked paid without a payment of its loan in the same transaction');
+SELECT matches(current_setting('prueba.despues'), 'no corresponde a las amortizaciones pagadas',
+               'an instalment changed after its payment''s folio closed is still checked at commit');
 SELECT is(current_setting('prueba.caja'), 'sin error', 'a payment through the cash desk is registered');
 SELECT is(pg_temp.pagado(1), (SELECT capital FROM l ORDER BY noamortizacion LIMIT 1),
           'and marks its instalment paid');

@@ -52,6 +52,7 @@ void DetalleMovimientos::llena(const std::string& sql, const std::vector<Formato
 void DetalleMovimientos::OnPdf(wxCommandEvent&) {
     Trazar("Generar Archivo PDF");
     const Exportacion& e = exportacion_;
+    if (e.conBloque && bloque.empty() && leeBloque) leeBloque();
     if (e.conBloque)
         ExportarPdfConBloque(e.archivo + ".pdf", e.titulo, bloque, {30, 50}, e.titulos, e.anchos, e.alineaciones,
                              rejilla->Filas(), true);
@@ -75,20 +76,22 @@ dlgConsultaHD::dlgConsultaHD(wxWindow* parent, long cliente, const std::string& 
                          {"detallemovimientos", "ANALITICO DE MOVIMIENTOS DE HABERES",
                           {"FECHA", "SERIE", "FOLIO", "DEPOSITO", "RETIRO", "SALDO"}, {30, 30, 30, 30, 40, 40},
                           {0, 0, 0, 2, 2, 2}, true}) {
-    Cliente c;
-    c.Clear();
-    c.id = static_cast<int>(cliente);
-    Productop p;
-    p.Clear();
-    p.SetClave(producto);
-    try {
-        c.Select();
-        p.Select();
-    } catch (const ErrorZafre&) {
-        // Not found: its header texts stay empty.
-        gResultado.clear();
-    }
-    bloqueCliente(c, "PRODUCTO:", fromLatin1(p.descripcion));
+    leeBloque = [this, cliente, producto] {
+        Cliente c;
+        c.Clear();
+        c.id = static_cast<int>(cliente);
+        Productop p;
+        p.Clear();
+        p.SetClave(producto);
+        try {
+            c.Select();
+            p.Select();
+        } catch (const ErrorZafre&) {
+            // Not found: its header texts stay empty.
+            gResultado.clear();
+        }
+        bloqueCliente(c, "PRODUCTO:", fromLatin1(p.descripcion));
+    };
     llena(sqlf("select * from sconsultasaldod(%li,'%s', %li);", cliente, q(producto).c_str(), contrato),
           {Formato::Fecha, Formato::Texto, Formato::Texto, Formato::Dinero, Formato::Dinero, Formato::Dinero});
 }

@@ -5,6 +5,7 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,15 @@ public:
     void OnCsv(wxCommandEvent& event);
 
     RejillaReporte* rejilla = nullptr;
-    ReportRowArray bloque;   // the header block: label and value rows
+    ReportRowArray bloque;   // the header block: label and value rows, read when the PDF is made
 
 protected:
     DetalleMovimientos(wxWindow* parent, const wxString& titulo, const wxSize& tamano,
                        std::vector<ColumnaRejilla> columnas, bool filasCompletas, Exportacion exportacion);
     // The seven rows of the header block: the client's key and name, then a label and its text.
     void bloqueCliente(const Cliente& cliente, const wxString& etiqueta, const wxString& texto);
+    // How the header block is read: only the PDF shows it, so the window opens without its reads.
+    std::function<void()> leeBloque;
     // Runs a reader (traced) and shows its rows.
     void llena(const std::string& sql, const std::vector<Formato>& formatos);
 

@@ -14,21 +14,23 @@ dlgConsultaPRD::dlgConsultaPRD(wxWindow* parent, long prestamo)
                          {"detalleprestamos", "ANALITICO DE MOVIMIENTOS DE PRESTAMOS",
                           {"FECHA", "SERIE", "FOLIO", "CAPITAL", "INTERES", "MORATORIO", "IVA", "SALDO"},
                           {25, 25, 25, 25, 25, 25, 20, 25}, {0, 0, 0, 2, 2, 2, 2, 2}, true}) {
-    Prestamo p;
-    p.prestamoid = static_cast<int>(prestamo);
-    Cliente c;
-    c.Clear();
-    if (prestamo >= 1) {
-        try {
-            p.Select();
-            c.id = p.cliente;
-            c.Select();
-        } catch (const ErrorZafre&) {
-            // A loan or client not found leaves its header texts empty.
-            gResultado.clear();
+    leeBloque = [this, prestamo] {
+        Prestamo p;
+        p.prestamoid = static_cast<int>(prestamo);
+        Cliente c;
+        c.Clear();
+        if (prestamo >= 1) {
+            try {
+                p.Select();
+                c.id = p.cliente;
+                c.Select();
+            } catch (const ErrorZafre&) {
+                // A loan or client not found leaves its header texts empty.
+                gResultado.clear();
+            }
         }
-    }
-    bloqueCliente(c, "PRESTAMO:", fromLatin1(p.clave));
+        bloqueCliente(c, "PRESTAMO:", fromLatin1(p.clave));
+    };
     llena(sqlf("select * from sconsultasaldoprestamosd(%li);", prestamo),
           {Formato::Fecha, Formato::Texto, Formato::Texto, Formato::Dinero, Formato::Dinero, Formato::Dinero,
            Formato::Dinero, Formato::Dinero});
