@@ -348,7 +348,9 @@ $$;
 CREATE OR REPLACE FUNCTION public.sauxiliar(p_ejercicio integer, p_periodo integer, p_cuenta text, p_sucursal integer)
 RETURNS TABLE (fecha date, serie text, tipo text, numero integer, concepto text, saldoinicial numeric,
                cargo numeric, abono numeric, saldofinal numeric, poliza integer)
-LANGUAGE plpgsql AS $$
+-- Generic plans, here and in the readers it calls: the planner judged each call's own plan
+-- cheaper and planned every statement again on every call, which cost several times their run.
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_cuenta char(40) := interno.fcuenta(p_cuenta);
   v_naturaleza integer;

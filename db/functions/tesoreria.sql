@@ -470,7 +470,9 @@ CREATE OR REPLACE FUNCTION public.rmovstesoreria(p_ejercicio integer, p_periodo 
                                                  p_sucursal integer)
 RETURNS TABLE (fecha date, movimiento text, tipomovimiento text, saldoinicial numeric, depositos numeric,
                retiros numeric, saldofinal numeric)
-LANGUAGE plpgsql STABLE AS $$
+-- Generic plans: the planner judged each call's own plan cheaper and planned the report again on
+-- every call, which cost about as much as running it.
+LANGUAGE plpgsql STABLE SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_desde date;
 BEGIN
