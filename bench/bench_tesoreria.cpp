@@ -212,10 +212,7 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
         filas.push_back(bench::comparar("llenado de los movimientos de banco vs smovibanco", [&] { dlg.LlenaGrid(); },
                                         [&] { llamar(lista); }, 1, 7, 2.0));
         filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " movimientos";
-        int fila = -1;
-        for (int i = 0; i < dlg.grid->GetNumberRows() && fila < 0; ++i)
-            if (dlg.grid->GetCellValue(i, 0) == wxString(cheque)) fila = i;
-        if (fila < 0) throw std::runtime_error("el cheque " + cheque + " no está en la lista de su mes");
+        const int fila = bench::filaDeId(dlg.grid, cheque, "el cheque " + cheque + " no está en la lista de su mes");
         filas.push_back(bench::comparar("poliza.pdf del movimiento " + cheque + " vs spolizamovimiento y smovipoliza",
                                         [&] { imprimePoliza(&dlg, dlg.grid, fila, VariantePoliza::Banco); },
                                         [&] {
