@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <wx/grid.h>
+
 #include <stdexcept>
 #include <vector>
 
@@ -24,6 +26,12 @@ void preparaDialogos(const char* programa, int sucursal, const std::string& nomb
     rama.id = sucursal;
     rama.nombre = nombre;
     gMapSucursales = {{sucursal, rama}};
+}
+
+int filaDeId(const wxGrid* grid, const std::string& id, const std::string& error) {
+    for (int i = 0; i < grid->GetNumberRows(); ++i)
+        if (grid->GetCellValue(i, 0) == wxString(id)) return i;
+    throw std::runtime_error(error);
 }
 
 }  // namespace bench

@@ -3,6 +3,8 @@
 
 #include <string>
 
+class wxGrid;
+
 namespace bench {
 
 // Makes a new folder under /tmp (named after `programa`) the working directory, so that the
@@ -10,5 +12,8 @@ namespace bench {
 // `nombre`, the session's branch and the only one the branch selectors offer. Throws when the
 // folder cannot be made.
 void preparaDialogos(const char* programa, int sucursal, const std::string& nombre);
+
+// The row of a dialog's grid whose column 0 reads `id`; throws `error` when no row does.
+int filaDeId(const wxGrid* grid, const std::string& id, const std::string& error);
 
 }  // namespace bench

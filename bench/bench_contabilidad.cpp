@@ -180,10 +180,7 @@ void medirDialogos(bench::Directo& a, const Rama& r, std::vector<bench::Fila>& f
     filas.push_back(bench::comparar("llenado de la lista de pólizas de " + mes + "/" + anio + " vs spolizas",
                                     [&] { dlg.LlenaGrid(); }, [&] { llamar(lista); }, 1, 7, 2.0));
     filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " pólizas";
-    int fila = -1;
-    for (int i = 0; i < dlg.grid->GetNumberRows() && fila < 0; ++i)
-        if (dlg.grid->GetCellValue(i, 0) == wxString(id)) fila = i;
-    if (fila < 0) throw std::runtime_error("la póliza " + id + " no está en la lista de su mes");
+    const int fila = bench::filaDeId(dlg.grid, id, "la póliza " + id + " no está en la lista de su mes");
     filas.push_back(bench::comparar("poliza.pdf de la póliza " + id + " vs spoliza y smovipoliza",
                                     [&] { imprimePoliza(&dlg, dlg.grid, fila, VariantePoliza::Lista); },
                                     [&] {

@@ -3,8 +3,14 @@
 // one period's column of the balance sheet by fiscal year and the annexes, each for a closed and
 // for the open period beside a plain "SELECT cuenta, sum(cargo), sum(abono) ... GROUP BY cuenta"
 // over every line up to that period, in the same run; one account's ledger of a month and the
-// auxiliary movements of a month beside plain SQL over the same lines.
+// auxiliary movements of a month beside plain SQL over the same lines; and the trial balance's,
+// the ledger's and the auxiliary movements' dialogs filled and exported, each beside its function.
 #include <libpq-fe.h>
+
+#include <wx/datectrl.h>
+#include <wx/log.h>
+#include <wx/odcombo.h>
+#include <wx/textctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "Dialogos.h"
 #include "Directo.h"
 #include "Medicion.h"
+#include "Pantalla.h"
+#include "RejillaReporte.h"
 #include "Sesion.h"
+#include "dlgAuxiliarGrid.h"
+#include "dlgBalanzaGrid.h"
+#include "dlgReporteAuxiliarMov.h"
 
 namespace {
 
@@ -58,9 +70,55 @@ bench::Fila medirPeriodo(bench::Directo& a, const Rama& r, const char* que, cons
                            [&] { a.run(ref); }, 1, 7, cerrado ? 0.1 : 1.5);
 }
 
+// The statements' dialogs over the closed month, in a folder of their own (files written, never
+// opened): each fill and export beside the function it reads.
+void medirDialogos(const Rama& r, const std::string& cuenta, std::vector<bench::Fila>& filas) {
+    bench::preparaDialogos("bench_estados", r.id, "GRANDE");
+    wxLogNull sinRegistro;
+    wxCommandEvent herramienta;
+    {
+        dlgBalanzaGrid dlg(nullptr);
+        dlg.sucursal->SetValue("GRANDE");
+        dlg.ejercicio->SetValue(wxString::Format("%i", kAnioCerrado));
+        dlg.periodo->SetValue(wxString::Format("%i", kMesCerrado));
+        const std::string funcion = sqlf("select * from sbalanza(%i,%i,'0','99999',0,%i);", kAnioCerrado, kMesCerrado, r.id);
+        filas.push_back(bench::comparar("llenado de la balanza vs sbalanza", [&] { dlg.FillGrid(); }, [&] { llamar(funcion); },
+                                        1, 7, 2.0));
+        filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " cuentas";
+        filas.push_back(bench::comparar("PDF de la balanza vs sbalanza", [&] { dlg.OnPDF(herramienta); },
+                                        [&] { llamar(funcion); }, 1, 7, 2.0));
+        filas.push_back(bench::comparar("CSV de la balanza vs sbalanza", [&] { dlg.OnCSV(herramienta); },
+                                        [&] { llamar(funcion); }, 1, 7, 2.0));
+    }
+    {
+        dlgAuxiliarGrid dlg(nullptr, wxString(cuenta), kAnioCerrado, kMesCerrado, r.id);
+        const std::string funcion = sqlf("select * from sauxiliar(%i,%i,'%s',%i);", kAnioCerrado, kMesCerrado, cuenta.c_str(), r.id);
+        filas.push_back(bench::comparar("llenado del auxiliar de " + cuenta + " vs sauxiliar", [&] { dlg.LlenaGrid(); },
+                                        [&] { llamar(funcion); }, 1, 7, 2.0));
+        filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
+        filas.push_back(bench::comparar("PDF del auxiliar de " + cuenta + " vs sauxiliar", [&] { dlg.GeneraPDF(herramienta); },
+                                        [&] { llamar(funcion); }, 1, 7, 2.0));
+    }
+    {
+        dlgReporteAuxiliarMov dlg(nullptr);
+        dlg.sucursal->SetValue("GRANDE");
+        dlg.desde->SetValue(wxDateTime(1, static_cast<wxDateTime::Month>(kMesCerrado - 1), kAnioCerrado));
+        dlg.hasta->SetValue(wxDateTime(30, static_cast<wxDateTime::Month>(kMesCerrado - 1), kAnioCerrado));
+        const std::string funcion = sqlf("select * from rauxiliarmovant(%i,'','','%04d-%02d-01','%04d-%02d-30', 0);", r.id,
+                                         kAnioCerrado, kMesCerrado, kAnioCerrado, kMesCerrado);
+        filas.push_back(bench::comparar("llenado del auxiliar de movimientos vs rauxiliarmovant", [&] { dlg.FillGrid(); },
+                                        [&] { llamar(funcion); }, 1, 5, 2.0));
+        filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
+        filas.push_back(bench::comparar("PDF del auxiliar de movimientos vs rauxiliarmovant", [&] { dlg.OnPDF(herramienta); },
+                                        [&] { llamar(funcion); }, 1, 5, 2.0));
+    }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::Pantalla pantalla(argc, argv, "bench_estados");
+    if (!pantalla.ok()) return 1;
     std::vector<bench::Fila> filas;
     try {
         bench::Directo a;
@@ -109,6 +167,7 @@ int main() {
                                          kAnioCerrado, kMesCerrado, kAnioCerrado, kMesCerrado);
             filas.push_back(bench::comparar(sqlf("auxiliar de movimientos %i/%i", kMesCerrado, kAnioCerrado), [&] { llamar(mov); },
                                             [&] { a.run(todas); }, 1, 5, 1.5));
+            medirDialogos(r, cuenta, filas);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_estados: %s\n", e.what());

@@ -348,7 +348,9 @@ $$;
 CREATE OR REPLACE FUNCTION public.sauxiliar(p_ejercicio integer, p_periodo integer, p_cuenta text, p_sucursal integer)
 RETURNS TABLE (fecha date, serie text, tipo text, numero integer, concepto text, saldoinicial numeric,
                cargo numeric, abono numeric, saldofinal numeric, poliza integer)
-LANGUAGE plpgsql AS $$
+-- Generic plans, here and in the readers it calls: the planner judged each call's own plan
+-- cheaper and planned every statement again on every call, which cost several times their run.
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_cuenta char(40) := interno.fcuenta(p_cuenta);
   v_naturaleza integer;
@@ -408,18 +410,25 @@ BEGIN
   END IF;
   SELECT array_agg(c.cuenta) INTO v_cuentas FROM catalogo c
    WHERE c.afectable = 1 AND interno.fcuentaenrango(btrim(c.cuenta), v_inicial, v_final);
+  -- The lines between the dates are read once: they give the debits and credits and the rows;
+  -- the opening is the balance the day before the start.
   RETURN QUERY
-  WITH saldo AS (
-    SELECT h.cuenta, sum(h.inicial) AS inicial, sum(h.cargos) AS cargos, sum(h.abonos) AS abonos
-      FROM interno.fhojasfechas(coalesce(p_sucursal, 0), v_inicio, v_fin) h
+  WITH lineas AS (
+    SELECT * FROM interno.flineasestado(coalesce(p_sucursal, 0), v_cuentas, NULL, NULL, v_inicio, v_fin)
+  ), apertura AS (
+    SELECT h.cuenta, sum(h.inicial) AS inicial
+      FROM interno.fhojasfechas(coalesce(p_sucursal, 0), v_inicio, v_inicio - 1) h
       JOIN unnest(v_cuentas) u(cuenta) ON u.cuenta = h.cuenta
      GROUP BY h.cuenta
+  ), sumas AS (
+    SELECT l.cuenta, sum(l.cargo) AS cargos, sum(l.abono) AS abonos FROM lineas l GROUP BY l.cuenta
   ), cuenta AS (
     SELECT c.cuenta, CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo,
-           coalesce(s.inicial, 0) AS inicial, coalesce(s.cargos, 0) AS cargos, coalesce(s.abonos, 0) AS abonos,
+           coalesce(a.inicial, 0) AS inicial, coalesce(s.cargos, 0) AS cargos, coalesce(s.abonos, 0) AS abonos,
            coalesce(s.cargos, 0) <> 0 OR coalesce(s.abonos, 0) <> 0 AS movimientos
       FROM catalogo c JOIN unnest(v_cuentas) u(cuenta) ON u.cuenta = c.cuenta
-      LEFT JOIN saldo s ON s.cuenta = c.cuenta
+      LEFT JOIN apertura a ON a.cuenta = c.cuenta
+      LEFT JOIN sumas s ON s.cuenta = c.cuenta
   ), elegida AS (
     SELECT k.* FROM cuenta k
      WHERE CASE p_filtro WHEN 1 THEN k.movimientos
@@ -431,7 +440,7 @@ BEGIN
                                                          ORDER BY l.fecha, l.tipo COLLATE "C", l.numero, l.poliza, l.linea
                                                          ROWS UNBOUNDED PRECEDING) AS saldo,
            k.signo * (l.cargo - l.abono) AS efecto
-      FROM interno.flineasestado(coalesce(p_sucursal, 0), v_cuentas, NULL, NULL, v_inicio, v_fin) l
+      FROM lineas l
       JOIN elegida k ON k.cuenta = l.cuenta
   )
   SELECT btrim(r.cuenta), r.fecha, r.serie, r.tipo, r.numero, r.concepto, r.saldoinicial, r.cargo, r.abono, r.saldofinal

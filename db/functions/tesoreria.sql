@@ -352,32 +352,47 @@ CREATE OR REPLACE FUNCTION public.smovibanco(p_sucursal integer, p_ejercicio int
 RETURNS TABLE (id integer, sucursal integer, fecha date, serie varchar, tipo char(2), nodocumento varchar,
                beneficiario varchar, referencia varchar, debe numeric, haber numeric, conciliado integer,
                saldoinicial numeric)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_desde date;
+BEGIN
   -- The movements in force of a year and month (0 the whole year) for a branch (0 all), a series
   -- (empty all) and a bank account number (empty all), in date order, with their debit and credit
-  -- to the bank, the reconciled mark and the checkbook's reconciled balance before the month.
-  WITH filtro AS (
-    SELECT make_date(p_ejercicio, greatest(p_periodo, 1), 1) AS desde
-     WHERE p_ejercicio BETWEEN 1900 AND 9999 AND p_periodo BETWEEN 0 AND 12
-  )
-  SELECT b.id, b.sucursal, b.fecha, b.serie, b.tipo, b.nodocumento, b.beneficiario, b.referencia,
-         coalesce(i.debe, 0), coalesce(i.haber, 0), b.conciliado::integer,
-         ch.saldoinicial + coalesce((
-           SELECT sum(m.cargo - m.abono)
-             FROM movibanco a JOIN movipoliza m ON m.poliza = a.poliza AND m.cuenta = ch.cuenta
-            WHERE a.chequera = ch.id AND a.estatus = 1 AND a.conciliado = 1 AND a.fecha < f.desde), 0)
-    FROM filtro f
-    JOIN periodo q ON q.ejercicio = p_ejercicio AND (p_periodo = 0 OR q.periodo = p_periodo)
-    JOIN movibanco b ON b.periodo = q.id
-    JOIN chequera ch ON ch.id = b.chequera
-    LEFT JOIN LATERAL (
-      SELECT sum(m.cargo) AS debe, sum(m.abono) AS haber
-        FROM movipoliza m WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) i ON true
-   WHERE b.estatus = 1
-     AND (p_sucursal = 0 OR b.sucursal = p_sucursal)
-     AND (coalesce(btrim(p_serie), '') = '' OR b.serie = btrim(p_serie))
-     AND (coalesce(btrim(p_nocuenta), '') = '' OR ch.nocuenta = btrim(p_nocuenta))
-   ORDER BY b.fecha, b.id;
+  -- to the bank, the reconciled mark and the checkbook's reconciled balance before the month
+  -- (worked out once per checkbook). PL/pgSQL, so that the session keeps the plan.
+  IF NOT coalesce(p_ejercicio BETWEEN 1900 AND 9999 AND p_periodo BETWEEN 0 AND 12, false) THEN
+    RETURN;
+  END IF;
+  v_desde := make_date(p_ejercicio, greatest(p_periodo, 1), 1);
+  RETURN QUERY
+    WITH mes AS (
+      SELECT b.id, b.sucursal, b.fecha, b.serie, b.tipo, b.nodocumento, b.beneficiario, b.referencia, b.conciliado,
+             b.poliza, b.chequera, ch.cuenta
+        FROM periodo q
+        JOIN movibanco b ON b.periodo = q.id
+        JOIN chequera ch ON ch.id = b.chequera
+       WHERE q.ejercicio = p_ejercicio AND (p_periodo = 0 OR q.periodo = p_periodo)
+         AND b.estatus = 1
+         AND (p_sucursal = 0 OR b.sucursal = p_sucursal)
+         AND (coalesce(btrim(p_serie), '') = '' OR b.serie = btrim(p_serie))
+         AND (coalesce(btrim(p_nocuenta), '') = '' OR ch.nocuenta = btrim(p_nocuenta))
+    ), previo AS (
+      SELECT ch.id, ch.saldoinicial + coalesce((
+               SELECT sum(m.cargo - m.abono)
+                 FROM movibanco a JOIN movipoliza m ON m.poliza = a.poliza AND m.cuenta = ch.cuenta
+                WHERE a.chequera = ch.id AND a.estatus = 1 AND a.conciliado = 1 AND a.fecha < v_desde), 0) AS saldo
+        FROM chequera ch
+       WHERE ch.id IN (SELECT x.chequera FROM mes x)
+    )
+    SELECT x.id, x.sucursal, x.fecha, x.serie, x.tipo, x.nodocumento, x.beneficiario, x.referencia,
+           coalesce(i.debe, 0), coalesce(i.haber, 0), x.conciliado::integer, p.saldo
+      FROM mes x
+      JOIN previo p ON p.id = x.chequera
+      LEFT JOIN LATERAL (
+        SELECT sum(m.cargo) AS debe, sum(m.abono) AS haber
+          FROM movipoliza m WHERE m.poliza = x.poliza AND m.cuenta = x.cuenta) i ON true
+     ORDER BY x.fecha, x.id;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.spolizamovimiento(p_movimiento bigint)
@@ -455,7 +470,9 @@ CREATE OR REPLACE FUNCTION public.rmovstesoreria(p_ejercicio integer, p_periodo 
                                                  p_sucursal integer)
 RETURNS TABLE (fecha date, movimiento text, tipomovimiento text, saldoinicial numeric, depositos numeric,
                retiros numeric, saldofinal numeric)
-LANGUAGE plpgsql STABLE AS $$
+-- Generic plans: the planner judged each call's own plan cheaper and planned the report again on
+-- every call, which cost about as much as running it.
+LANGUAGE plpgsql STABLE SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_desde date;
 BEGIN

@@ -10,6 +10,7 @@
 #include "Poliza.h"
 #include "Reportes.h"
 #include "TablasReporte.h"
+#include "Registro.h"
 #include "Usuario.h"
 
 namespace {
@@ -89,7 +90,10 @@ void imprimePoliza(wxWindow* padre, wxGrid* grid, int fila, VariantePoliza varia
         autor.serie.resize(std::max<size_t>(autor.serie.size(), 3), ' ');
     }
     try {
-        autor.Select();
+        // Only the author's record: the printout needs its name, not the modules it may use.
+        if (autor.serie.find_first_not_of(' ') != std::string::npos)
+            seleccionarPor(autor, sqlf("SELECT * FROM susuario('%s');", q(autor.serie).c_str()),
+                           [&autor](int f) { autor.FromRow(f); });
     } catch (const ErrorZafre&) {
         // An author the server cannot read prints an empty name.
     }
