@@ -591,7 +591,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.rriesgocomun(p_sucursal integer, p_fechaini text, p_fechafin text)
 RETURNS TABLE (clave text, nombre text, monto text)
-LANGUAGE plpgsql STABLE SET jit = off AS $$
+LANGUAGE plpgsql STABLE SET jit = off SET random_page_cost = 1.1 AS $$
 DECLARE
   v_hasta date := interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD');
   v_sql text;
@@ -599,6 +599,9 @@ BEGIN
   -- Per client who is borrower or guarantor (aval) of more than one loan outstanding at the end
   -- date, the principal those loans still owe then (disbursed amount less the principal paid by
   -- folios in force up to that day); largest first.
+  -- A folio is in force when it is registered and not among the few cancelled ones (status 0 or
+  -- 1): the payments are checked against the folio register's key and its small index of
+  -- cancelled folios, both in folio order, rather than against every folio's row.
   PERFORM interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD');
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT * FROM (
@@ -607,8 +610,9 @@ BEGIN
           FROM %1$I.prestamo p
           LEFT JOIN (SELECT a.prestamoid, sum(a.capital) AS capital
                        FROM %1$I.abono a
-                       JOIN %1$I.foliocaja f ON f.folio = a.folio AND f.estatus = 1
                       WHERE a.estatus = 1 AND a.fecha <= $1
+                        AND EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = a.folio)
+                        AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = a.folio AND f.estatus = 0)
                       GROUP BY a.prestamoid) c ON c.prestamoid = p.prestamoid
          WHERE p.estatus IN (3, 4, 6) AND p.fechaentrega <= $1 AND p.monto - coalesce(c.capital, 0) > 0)
       SELECT btrim(k.clave)::text AS clave,
