@@ -149,15 +149,19 @@ BEGIN
   IF v_sql = '' THEN
     RETURN;
   END IF;
+  -- Ungrouped, every instalment is a row of its own: it is read as it is, not grouped by itself.
   RETURN QUERY EXECUTE $q$
     WITH r AS (SELECT * FROM ($q$ || v_sql || $q$) r0),
-    f AS (
+    f AS ($q$ || CASE WHEN coalesce(p_agrupar, 0) = 1 THEN $q$
       SELECT r.fecha, CASE WHEN count(*) > 1 THEN '' ELSE min(r.clave) END AS clave,
              CASE WHEN count(*) > 1 THEN min(r.grupo) ELSE min(r.nombre) END AS nombre, min(r.grupo) AS grupo,
              sum(r.monto) AS monto, sum(r.capital) AS capital, sum(r.interes) AS interes,
              sum(r.pagototal) AS pagototal, sum(r.pagado) AS pagado, min(r.promotor) AS promotor
         FROM r
-       GROUP BY r.fecha, CASE WHEN $8 = 1 THEN r.llave ELSE r.amortizacionid::text || ':' || r.llave END
+       GROUP BY r.fecha, CASE WHEN $8 = 1 THEN r.llave ELSE r.amortizacionid::text || ':' || r.llave END$q$
+    ELSE $q$
+      SELECT r.fecha, r.clave, r.nombre, r.grupo, r.monto, r.capital, r.interes, r.pagototal, r.pagado, r.promotor
+        FROM r$q$ END || $q$
     )
     SELECT f.fecha, f.clave, f.nombre, f.grupo, f.monto, f.capital, f.interes, f.pagototal, f.pagado, f.promotor,
            f.pagototal - f.pagado

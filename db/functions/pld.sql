@@ -226,22 +226,27 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
   -- payment), clienteid, referencia (the movement's contract, the payment's loan) and monto.
   -- Every prevention reader builds on it; the account number of the few operations a reader
   -- shows is looked up at the end (interno.fcuentaoperacionpld), not joined to every operation.
+  -- A folio is in force when it is registered and not among the few cancelled ones (status 0 or
+  -- 1): each operation's folio is looked up by key and in the small index of cancelled folios,
+  -- instead of reading every row of the folio register.
   SELECT $q$
 SELECT b.id AS sucursal, 'M'::text AS operacion, m.movimientoid AS id, m.folio, m.serie::text AS serie,
        m.fecha, CASE m.tipo WHEN 'DE' THEN '01' WHEN 'RE' THEN '02' ELSE '03' END AS tipooperacion,
        m.clienteid, m.contratoid AS referencia, m.efectivo AS monto
   FROM %1$I.movimiento m
-  JOIN %1$I.foliocaja f ON f.folio = m.folio AND f.estatus = 1
   CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
                                 ORDER BY s.id LIMIT 1), 0) AS id) b
  WHERE m.fecha BETWEEN $1 AND $2 AND m.tipo IN ('DE', 'RE', 'IN') AND m.estatus = 1 AND m.efectivo > 0
+   AND EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = m.folio)
+   AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = m.folio AND f.estatus = 0)
 UNION ALL
 SELECT b.id, 'A', a.abonoid, a.folio, a.serie::text, a.fecha, '08', a.clienteid, a.prestamoid, a.total
   FROM %1$I.abono a
-  JOIN %1$I.foliocaja f ON f.folio = a.folio AND f.estatus = 1
   CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
                                 ORDER BY s.id LIMIT 1), 0) AS id) b
- WHERE a.fecha BETWEEN $1 AND $2 AND a.estatus = 1$q$::text;
+ WHERE a.fecha BETWEEN $1 AND $2 AND a.estatus = 1
+   AND EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = a.folio)
+   AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = a.folio AND f.estatus = 0)$q$::text;
 $f$;
 
 CREATE OR REPLACE FUNCTION interno.fcuentaoperacionpld(p_fila text) RETURNS text
@@ -591,7 +596,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.rriesgocomun(p_sucursal integer, p_fechaini text, p_fechafin text)
 RETURNS TABLE (clave text, nombre text, monto text)
-LANGUAGE plpgsql STABLE SET jit = off AS $$
+LANGUAGE plpgsql STABLE SET jit = off SET random_page_cost = 1.1 AS $$
 DECLARE
   v_hasta date := interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD');
   v_sql text;
@@ -599,6 +604,9 @@ BEGIN
   -- Per client who is borrower or guarantor (aval) of more than one loan outstanding at the end
   -- date, the principal those loans still owe then (disbursed amount less the principal paid by
   -- folios in force up to that day); largest first.
+  -- A folio is in force when it is registered and not among the few cancelled ones (status 0 or
+  -- 1): the payments are checked against the folio register's key and its small index of
+  -- cancelled folios, both in folio order, rather than against every folio's row.
   PERFORM interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD');
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT * FROM (
@@ -607,8 +615,9 @@ BEGIN
           FROM %1$I.prestamo p
           LEFT JOIN (SELECT a.prestamoid, sum(a.capital) AS capital
                        FROM %1$I.abono a
-                       JOIN %1$I.foliocaja f ON f.folio = a.folio AND f.estatus = 1
                       WHERE a.estatus = 1 AND a.fecha <= $1
+                        AND EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = a.folio)
+                        AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = a.folio AND f.estatus = 0)
                       GROUP BY a.prestamoid) c ON c.prestamoid = p.prestamoid
          WHERE p.estatus IN (3, 4, 6) AND p.fechaentrega <= $1 AND p.monto - coalesce(c.capital, 0) > 0)
       SELECT btrim(k.clave)::text AS clave,

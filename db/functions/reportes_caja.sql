@@ -105,12 +105,15 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.rresumenrama(p_esquema text, p_desde date, p_hasta date, p_serie text)
 RETURNS TABLE (clase text, deposito numeric, retiro numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_custom_plan SET random_page_cost = 1.1 SET jit = off AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
   -- One branch's totals by kind of movement over the same rows as interno.rmovscajarama, grouped
   -- at once (no client, voucher or concept to read for a summary).
+  -- Planned for each call's dates: a plan kept for a day's count read a year's folios one by one.
+  -- The folio register is read warm, so its folios are looked up by key (random_page_cost) for
+  -- a day and hashed for a long range.
   RETURN QUERY
     WITH fol AS (
       SELECT coalesce(f.foliocancelado, f.folio) AS origen,
@@ -349,12 +352,15 @@ $$;
 CREATE OR REPLACE FUNCTION interno.rfoliosrama(p_esquema text, p_desde date, p_hasta date, p_serie text,
                                                p_estatus integer)
 RETURNS TABLE (folio bigint, serie text, fecha date, poliza text, clave text, concepto text, monto numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_custom_plan SET random_page_cost = 1.1 SET jit = off AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
   -- One branch's registered folios of the range with the net of their count: the folios first,
-  -- then what they moved and counted, each read once for them all.
+  -- then what they moved and counted, each read once for them all. The concept of a folio in
+  -- force names what it moved, alphabetically and once each ("ABONO Y DEPOSITO"): the kinds are
+  -- gathered as bits per folio and spelled at the end. Planned for each call's dates (a day's
+  -- folios are looked up by key, a year's hashed).
   RETURN QUERY
     WITH fol AS (
       SELECT f.folio, f.serie, f.fecha, f.poliza, f.clienteid, f.estatus, f.conceptocancela, f.foliocancelado
@@ -362,14 +368,13 @@ BEGIN
        WHERE f.fecha BETWEEN p_desde AND p_hasta AND f.poliza IS NOT NULL AND (p_serie = '' OR f.serie = p_serie)
          AND (p_estatus NOT IN (1, 2) OR f.estatus = CASE p_estatus WHEN 1 THEN 1 ELSE 0 END)
     ), que AS (
-      SELECT c.folio, string_agg(DISTINCT c.que, ' Y ' ORDER BY c.que) AS que
-        FROM (SELECT m.folio, CASE m.tipo WHEN 'DE' THEN 'DEPOSITO' WHEN 'RE' THEN 'RETIRO'
-                                          WHEN 'IN' THEN 'INVERSION' ELSE 'DISPERSION' END AS que
+      -- 1 deposit, 2 withdrawal, 4 investment, 8 disbursement, 16 loan payment. Only a folio in
+      -- force that cancels nothing shows them (see the concept below).
+      SELECT c.folio, bit_or(c.clase) AS clases
+        FROM (SELECT m.folio, CASE m.tipo WHEN 'DE' THEN 1 WHEN 'RE' THEN 2 WHEN 'IN' THEN 4 ELSE 8 END AS clase
                 FROM fol l JOIN movimiento m ON m.folio = l.folio
-               WHERE l.estatus = 1 AND l.foliocancelado IS NULL
               UNION ALL
-              SELECT a.folio, 'ABONO' FROM fol l JOIN abono a ON a.folio = l.folio
-               WHERE l.estatus = 1 AND l.foliocancelado IS NULL) c
+              SELECT a.folio, 16 FROM fol l JOIN abono a ON a.folio = l.folio) c
        GROUP BY c.folio
     ), neto AS (
       SELECT t.transaccion AS folio, sum(t.importe) AS monto FROM fol l JOIN tabulacion t ON t.transaccion = l.folio
@@ -380,7 +385,11 @@ BEGIN
            coalesce(btrim(k.clave), '')::text,
            CASE WHEN l.estatus = 0 THEN l.conceptocancela::text
                 WHEN l.foliocancelado IS NOT NULL THEN 'CANCELACION DEL FOLIO ' || l.foliocancelado
-                ELSE coalesce(q.que, '') END,
+                ELSE concat_ws(' Y ', CASE WHEN q.clases & 16 <> 0 THEN 'ABONO' END,
+                               CASE WHEN q.clases & 1 <> 0 THEN 'DEPOSITO' END,
+                               CASE WHEN q.clases & 8 <> 0 THEN 'DISPERSION' END,
+                               CASE WHEN q.clases & 4 <> 0 THEN 'INVERSION' END,
+                               CASE WHEN q.clases & 2 <> 0 THEN 'RETIRO' END) END,
            coalesce(n.monto, 0)
       FROM fol l
       LEFT JOIN que q ON q.folio = l.folio

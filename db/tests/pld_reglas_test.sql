@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(26);
+SELECT plan(28);
 
 -- A small branch month: clients with their contracts and cash operations in 2030 (the demo branch
 -- has none then), rates that change within the range, U = 1,000.00 dollars.
@@ -178,6 +178,14 @@ SELECT results_eq($$SELECT tipooperacion, cuenta, monto FROM ropr(1, '2030-01-01
                   $$SELECT '08', (SELECT coalesce(nullif(btrim(clave), ''), prestamoid::text) FROM prestamo
                                     WHERE prestamoid = current_setting('prueba.p1')::int), '1000.00'$$,
                   'a loan payment: type 08 on the loan''s number, its cancelled twin left out');
+-- A payment whose folio is not in the folio register was never registered at the cash desk.
+INSERT INTO abono (folio, serie, fecha, clienteid, prestamoid, estatusprestamo, capital, interesnormal, interesmoratorio,
+                   iva, total, pagado)
+VALUES (990003, 'CJ1', '2030-01-22', 1, current_setting('prueba.p1')::int, 3, 2000, 0, 0, 0, 2000, '{0,0,0}');
+SELECT results_eq($$SELECT clave, monto FROM rriesgocomun(1, '2030-01-01', '2030-01-31') WHERE clave LIKE 'T-%'$$,
+                  $$VALUES ('T-MES', '7,000.00')$$, 'a payment without a registered folio pays no principal');
+SELECT results_eq($$SELECT count(*)::int FROM ropr(1, '2030-01-01', '2030-01-31', 40) WHERE tipooperacion = '08'$$,
+                  $$VALUES (1)$$, 'nor is it an operation');
 
 -- The watch lists.
 SELECT throws_like($$SELECT ilistapld(1, 'jose', ' Nuñez ', '', '', '', '')$$, '% ya está en la lista OFAC',

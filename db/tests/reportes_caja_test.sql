@@ -5,7 +5,7 @@
 -- analytic of the two days is the sum of their counts; then the filters, the statistics and the
 -- statement.
 BEGIN;
-SELECT plan(41);
+SELECT plan(42);
 
 CREATE FUNCTION tap.al_confirmar_corte() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
@@ -284,6 +284,28 @@ BEGIN
 END;
 $$;
 SELECT is(pg_temp.valor(consulta), pg_temp.valor(esperado), caso) FROM filtro;
+
+-- A folio in force is named by what it moved, each kind once and in alphabetical order: today's
+-- folios of one kind, and one of the other branch a month ago with two deposits, an investment and
+-- a loan payment.
+INSERT INTO tap_corte.foliocaja (folio, sucursal, serie, fecha, clienteid, poliza, estatus)
+VALUES (3, 96, 'CJ2', current_date - 30, 0, 0, 1);
+INSERT INTO tap_corte.movimiento (movimientoid, folio, serie, fecha, tipo, clienteid, contratoid, producto, cuenta, deposito,
+                                  retiro, saldo)
+VALUES (3, 3, 'CJ2', current_date - 30, 'IN', 0, 2, 'ZKA', '2101-01', 0, 10, 0),
+       (4, 3, 'CJ2', current_date - 30, 'DE', 0, 2, 'ZKA', '2101-01', 5, 0, 5),
+       (5, 3, 'CJ2', current_date - 30, 'DE', 0, 2, 'ZKA', '2101-01', 5, 0, 10);
+INSERT INTO tap_corte.abono (abonoid, folio, serie, fecha, clienteid, prestamoid, estatusprestamo, capital, interesnormal,
+                             interesmoratorio, iva, total, pagado)
+VALUES (1, 3, 'CJ2', current_date - 30, 0, 1, 3, 10, 0, 0, 0, 10, '{}');
+SELECT results_eq(
+  format($q$SELECT concepto FROM rfolios(96, (current_date - 30)::text, (current_date - 30)::text, '', 1)
+            UNION ALL
+            SELECT concepto FROM (SELECT concepto FROM rfolios(1, current_date::text, current_date::text, 'CJ1', 1)
+                                   WHERE folio IN (%s) ORDER BY folio) t$q$,
+         (SELECT string_agg(folio::text, ',') FROM f WHERE nombre IN ('T1', 'T2', 'T3', 'T4'))),
+  $$VALUES ('ABONO Y DEPOSITO Y INVERSION'), ('DEPOSITO'), ('RETIRO'), ('DISPERSION'), ('ABONO')$$,
+  'a folio''s concept names each kind it moved once, alphabetically');
 
 -- The statistics at today total the contracts' kept balances; at yesterday, the balances then.
 SELECT results_eq(
