@@ -370,3 +370,8 @@ SELECT interno.fdefinepermiso('rgestion', ARRAY[801]);
 SELECT interno.fdefinepermiso('fcedulacobranza', ARRAY[801]);
 SELECT interno.fdefinepermiso('rcobranzaesperada', ARRAY[805]);
 SELECT interno.fdefinepermiso('rcarteravencida', ARRAY[806]);
+-- Income statement by fiscal year and by branch, entity statement and figures validation.
+SELECT interno.fdefinepermiso('redoresultados_ej', ARRAY[616]);
+SELECT interno.fdefinepermiso('redoresultados_suc', ARRAY[617]);
+SELECT interno.fdefinepermiso('restadoentidad', ARRAY[606]);
+SELECT interno.fdefinepermiso('rvalidacioncifras', ARRAY[636]);
