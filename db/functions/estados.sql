@@ -599,9 +599,12 @@ BEGIN
   -- The movement of one period on every income-statement line, in pesos, for one branch or (0)
   -- all: the debits and credits the period's close kept (an open period: its lines so far), an
   -- account counted as credits less debits when it is of credit nature (income), else debits less
-  -- credits (expenses). No amounts when no covered branch has opened the period.
-  SELECT bool_or(interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo)) INTO v_hay
-    FROM interno.fsucursalesestado(p_sucursal) b;
+  -- credits (expenses). No amounts when no covered branch has opened the period, nor for a NULL
+  -- branch (one whose books are not in this database).
+  IF p_sucursal IS NOT NULL THEN
+    SELECT bool_or(interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo)) INTO v_hay
+      FROM interno.fsucursalesestado(p_sucursal) b;
+  END IF;
   IF coalesce(v_hay, false) THEN
     SELECT array_agg(x.orden), array_agg(x.importe) INTO v_ordenes, v_importes
       FROM (SELECT u.orden,
@@ -640,24 +643,18 @@ $$;
 CREATE OR REPLACE FUNCTION public.redoresultados_suc(p_ejercicio integer, p_periodo integer, p_miles integer)
 RETURNS TABLE (etiqueta text, importe numeric)
 LANGUAGE plpgsql AS $$
-DECLARE
-  v_sucursal integer;
-  v_libros boolean;
 BEGIN
   -- The income statement of a period for each active branch, one block of the same lines after
   -- another, in the order of the branch list. A branch whose books are not in this database, or
   -- that has not opened the period, shows its lines without amounts.
-  FOR v_sucursal, v_libros IN
-    SELECT s.id, lower(btrim(s.esquema)) IN (SELECT e FROM interno.fesquemassucursal() e)
-      FROM public.ssucursal(NULL::integer) s WHERE s.estatus = 1
-  LOOP
-    IF v_libros THEN
-      RETURN QUERY SELECT r.etiqueta, interno.fresultadomiles(r.importe, p_miles)
-        FROM interno.fresultadosperiodo(v_sucursal, p_ejercicio, p_periodo) r ORDER BY r.orden;
-    ELSE
-      RETURN QUERY SELECT t.etiqueta, t.importe FROM interno.fresultadostotales(NULL, NULL) t ORDER BY t.orden;
-    END IF;
-  END LOOP;
+  RETURN QUERY
+  SELECT r.etiqueta, interno.fresultadomiles(r.importe, p_miles)
+    FROM public.ssucursal(NULL::integer) WITH ORDINALITY AS s
+   CROSS JOIN LATERAL interno.fresultadosperiodo(
+           CASE WHEN lower(btrim(s.esquema)) IN (SELECT e FROM interno.fesquemassucursal() e) THEN s.id END,
+           p_ejercicio, p_periodo) r
+   WHERE s.estatus = 1
+   ORDER BY s.ordinality, r.orden;
 END;
 $$;
 

@@ -3,7 +3,7 @@
 -- December 2091, a cancelled voucher, 2090 closed into equity, December 2091 open at first and
 -- then 2091 closed too. Every figure is checked against the one recomputed from the lines in force.
 BEGIN;
-SELECT plan(21);
+SELECT plan(22);
 
 CREATE FUNCTION tap.partidas(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
   SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
@@ -133,6 +133,12 @@ SELECT is((SELECT count(*)::int FROM ejercicio e
             WHERE e.b = 0 AND e.bloque = 7
               AND e.importe IS DISTINCT FROM (SELECT sum(x.importe) FROM porsucursal x WHERE x.orden = e.orden)), 0,
           'by branch: the blocks add up to the statement of all branches');
+-- A branch registered without its books in this database (no schema) still gets its block, the last.
+INSERT INTO public.sucursal (estado, municipio, colonia, nombre, esquema, homoclave)
+SELECT estado, municipio, colonia, 'SIN LIBROS', 'sin_libros_resultados', 'ZS9' FROM public.sucursal ORDER BY id LIMIT 1;
+SELECT is((SELECT count(*)::int || '|' || count(x.importe) FROM tap.bloques('SELECT * FROM redoresultados_suc(2091, 7, 0)') x
+            WHERE x.bloque = (SELECT count(*) FROM ssucursal(NULL::integer) WHERE estatus = 1)),
+          (SELECT count(*)::int || '|0' FROM lineas), 'by branch: a branch without its books has its lines without amounts');
 
 -- Entity statement: the period's debits and credits and those accumulated from January.
 CREATE TEMP TABLE entidad AS
