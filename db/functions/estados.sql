@@ -588,6 +588,39 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fresultadoscuentas(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                                      p_cuentas char(40)[])
+RETURNS TABLE (cuenta char(40), cargos numeric, abonos numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_b record;
+  v_ruta text;
+  v_id integer;
+  v_cerrado boolean;
+BEGIN
+  -- The debits and credits of a period on some accounts (a summary account with all that is booked
+  -- below it), one row per account and covered branch that has opened the period: a closed
+  -- period's are what its close kept for those accounts alone; an open one's, its balances so far.
+  -- Each branch is read with its own schema on the path.
+  FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
+    v_ruta := interno.fusaesquema(v_b.esquema);
+    SELECT p.id, p.estatus = 0 INTO v_id, v_cerrado FROM periodo p
+     WHERE p.sucursal = v_b.sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
+    IF v_cerrado THEN
+      RETURN QUERY
+      SELECT c.cuenta, coalesce(r.cargos, s.cargos, 0)::numeric, coalesce(r.abonos, s.abonos, 0)::numeric
+        FROM unnest(p_cuentas) AS c(cuenta)
+        LEFT JOIN saldoresumen r ON r.periodo = v_id AND r.cuenta = c.cuenta
+        LEFT JOIN saldo s ON s.periodo = v_id AND s.cuenta = c.cuenta;
+    ELSIF v_id IS NOT NULL THEN
+      RETURN QUERY SELECT x.cuenta, x.cargos, x.abonos
+        FROM public.fsaldosperiodo(v_b.sucursal, p_ejercicio, p_periodo) x WHERE x.cuenta = ANY (p_cuentas);
+    END IF;
+    PERFORM set_config('search_path', v_ruta, true);
+  END LOOP;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fresultadosperiodo(p_sucursal integer, p_ejercicio integer, p_periodo integer)
 RETURNS TABLE (orden integer, etiqueta text, importe numeric)
 LANGUAGE plpgsql AS $$
@@ -597,7 +630,8 @@ DECLARE
   v_importes numeric[];
 BEGIN
   -- The movement of one period on every income-statement line, in pesos, for one branch or (0)
-  -- all: the debits and credits the period's close kept (an open period: its lines so far), an
+  -- all: the debits and credits the period's close kept for the statement's accounts (an open
+  -- period: its lines so far), an
   -- account counted as credits less debits when it is of credit nature (income), else debits less
   -- credits (expenses). No amounts when no covered branch has opened the period, nor for a NULL
   -- branch (one whose books are not in this database).
@@ -611,7 +645,12 @@ BEGIN
                    coalesce(sum(u.signo * CASE WHEN s.naturaleza = 0 THEN 1 ELSE -1 END * (s.cargos - s.abonos)), 0)
                      AS importe
               FROM public.estadosumando u
-              LEFT JOIN interno.fsaldosestado(p_sucursal, p_ejercicio, p_periodo) s ON s.cuenta = u.cuenta::char(40)
+              LEFT JOIN (SELECT m.cuenta, max(k.naturaleza) AS naturaleza, sum(m.cargos) AS cargos, sum(m.abonos) AS abonos
+                           FROM interno.fresultadoscuentas(p_sucursal, p_ejercicio, p_periodo,
+                                  ARRAY(SELECT DISTINCT e.cuenta::char(40) FROM public.estadosumando e
+                                         WHERE e.estado = 'RESULTADOS' AND e.cuenta IS NOT NULL)) m
+                           JOIN catalogo k ON k.cuenta = m.cuenta
+                          GROUP BY m.cuenta) s ON s.cuenta = u.cuenta::char(40)
              WHERE u.estado = 'RESULTADOS' AND u.cuenta IS NOT NULL
              GROUP BY u.orden) x;
   END IF;
