@@ -967,3 +967,212 @@ BEGIN
    ORDER BY s.cuenta COLLATE "C";
 END;
 $$;
+
+
+-- ---------------------------------------------------------------------------------------------
+-- Income statement by fiscal year and by branch, entity statement and figures validation
+-- ---------------------------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION interno.fresultadomiles(p_importe numeric, p_miles integer) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$
+  -- An amount of the income statement in pesos, or in thousands to the cent when p_miles is 1.
+  SELECT CASE WHEN p_miles = 1 THEN round(p_importe / 1000, 2) ELSE p_importe END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fresultadostotales(p_ordenes integer[], p_importes numeric[])
+RETURNS TABLE (orden integer, etiqueta text, importe numeric)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Every income-statement line in order with its amount, from the amounts of the lines that add
+  -- accounts (p_importes[i] belongs to line p_ordenes[i]): a total adds the lines it names, each
+  -- with its sign. A line none of whose parts has an amount stays NULL.
+  RETURN QUERY
+  WITH RECURSIVE propio AS (
+    SELECT u.orden, u.importe FROM unnest(p_ordenes, p_importes) AS u(orden, importe)
+  ), parte (orden, linea, signo) AS (
+    SELECT l.orden, l.orden, 1 FROM public.estadolinea l WHERE l.estado = 'RESULTADOS'
+    UNION ALL
+    SELECT p.orden, u.linea, p.signo * u.signo
+      FROM parte p JOIN public.estadosumando u ON u.estado = 'RESULTADOS' AND u.orden = p.linea AND u.linea IS NOT NULL
+  )
+  SELECT l.orden, l.etiqueta::text,
+         (SELECT sum(p.signo * x.importe) FROM parte p JOIN propio x ON x.orden = p.linea WHERE p.orden = l.orden)
+    FROM public.estadolinea l
+   WHERE l.estado = 'RESULTADOS'
+   ORDER BY l.orden;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fresultadoscuentas(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                                      p_cuentas char(40)[])
+RETURNS TABLE (cuenta char(40), cargos numeric, abonos numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_b record;
+  v_ruta text;
+  v_id integer;
+  v_cerrado boolean;
+BEGIN
+  -- The debits and credits of a period on some accounts (a summary account with all that is booked
+  -- below it), one row per account and covered branch that has opened the period: a closed
+  -- period's are what its close kept for those accounts alone; an open one's, its balances so far.
+  -- Each branch is read with its own schema on the path.
+  FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
+    v_ruta := interno.fusaesquema(v_b.esquema);
+    SELECT p.id, p.estatus = 0 INTO v_id, v_cerrado FROM periodo p
+     WHERE p.sucursal = v_b.sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
+    IF v_cerrado THEN
+      RETURN QUERY
+      SELECT c.cuenta, coalesce(r.cargos, s.cargos, 0)::numeric, coalesce(r.abonos, s.abonos, 0)::numeric
+        FROM unnest(p_cuentas) AS c(cuenta)
+        LEFT JOIN saldoresumen r ON r.periodo = v_id AND r.cuenta = c.cuenta
+        LEFT JOIN saldo s ON s.periodo = v_id AND s.cuenta = c.cuenta;
+    ELSIF v_id IS NOT NULL THEN
+      RETURN QUERY SELECT x.cuenta, x.cargos, x.abonos
+        FROM public.fsaldosperiodo(v_b.sucursal, p_ejercicio, p_periodo) x WHERE x.cuenta = ANY (p_cuentas);
+    END IF;
+    PERFORM set_config('search_path', v_ruta, true);
+  END LOOP;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fresultadosperiodo(p_sucursal integer, p_ejercicio integer, p_periodo integer)
+RETURNS TABLE (orden integer, etiqueta text, importe numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_hay boolean;
+  v_ordenes integer[];
+  v_importes numeric[];
+BEGIN
+  -- The movement of one period on every income-statement line, in pesos, for one branch or (0)
+  -- all: the debits and credits the period's close kept for the statement's accounts (an open
+  -- period: its lines so far), an
+  -- account counted as credits less debits when it is of credit nature (income), else debits less
+  -- credits (expenses). No amounts when no covered branch has opened the period, nor for a NULL
+  -- branch (one whose books are not in this database).
+  IF p_sucursal IS NOT NULL THEN
+    SELECT bool_or(interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo)) INTO v_hay
+      FROM interno.fsucursalesestado(p_sucursal) b;
+  END IF;
+  IF coalesce(v_hay, false) THEN
+    SELECT array_agg(x.orden), array_agg(x.importe) INTO v_ordenes, v_importes
+      FROM (SELECT u.orden,
+                   coalesce(sum(u.signo * CASE WHEN s.naturaleza = 0 THEN 1 ELSE -1 END * (s.cargos - s.abonos)), 0)
+                     AS importe
+              FROM public.estadosumando u
+              LEFT JOIN (SELECT m.cuenta, max(k.naturaleza) AS naturaleza, sum(m.cargos) AS cargos, sum(m.abonos) AS abonos
+                           FROM interno.fresultadoscuentas(p_sucursal, p_ejercicio, p_periodo,
+                                  ARRAY(SELECT DISTINCT e.cuenta::char(40) FROM public.estadosumando e
+                                         WHERE e.estado = 'RESULTADOS' AND e.cuenta IS NOT NULL)) m
+                           JOIN catalogo k ON k.cuenta = m.cuenta
+                          GROUP BY m.cuenta) s ON s.cuenta = u.cuenta::char(40)
+             WHERE u.estado = 'RESULTADOS' AND u.cuenta IS NOT NULL
+             GROUP BY u.orden) x;
+  END IF;
+  RETURN QUERY SELECT t.orden, t.etiqueta, t.importe FROM interno.fresultadostotales(v_ordenes, v_importes) t;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.redoresultados_ej(p_sucursal integer, p_ejercicio integer, p_miles integer)
+RETURNS TABLE (etiqueta text, importe numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- The income statement of a fiscal year in thirteen blocks of the same lines: the movement of
+  -- each month, January to December, then "CIERRE", the year's total (the sum of the months, what
+  -- the year-end close carries to equity). A month no covered branch has opened has no amounts.
+  RETURN QUERY
+  WITH mes AS MATERIALIZED (
+    SELECT g.mes, r.orden, r.etiqueta, r.importe
+      FROM generate_series(1, 12) AS g(mes)
+     CROSS JOIN LATERAL interno.fresultadosperiodo(coalesce(p_sucursal, 0), p_ejercicio, g.mes) r
+  )
+  SELECT x.etiqueta, interno.fresultadomiles(x.importe, p_miles)
+    FROM (SELECT m.mes, m.orden, m.etiqueta, m.importe FROM mes m
+          UNION ALL
+          SELECT 13, m.orden, min(m.etiqueta), sum(m.importe) FROM mes m GROUP BY m.orden) x
+   ORDER BY x.mes, x.orden;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.redoresultados_suc(p_ejercicio integer, p_periodo integer, p_miles integer)
+RETURNS TABLE (etiqueta text, importe numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- The income statement of a period for each active branch, one block of the same lines after
+  -- another, in the order of the branch list. A branch whose books are not in this database, or
+  -- that has not opened the period, shows its lines without amounts.
+  RETURN QUERY
+  SELECT r.etiqueta, interno.fresultadomiles(r.importe, p_miles)
+    FROM public.ssucursal(NULL::integer) WITH ORDINALITY AS s
+   CROSS JOIN LATERAL interno.fresultadosperiodo(
+           CASE WHEN lower(btrim(s.esquema)) IN (SELECT e FROM interno.fesquemassucursal() e) THEN s.id END,
+           p_ejercicio, p_periodo) r
+   WHERE s.estatus = 1
+   ORDER BY s.ordinality, r.orden;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.restadoentidad(p_sucursal integer, p_ejercicio integer, p_periodo integer)
+RETURNS TABLE (cuenta text, nombre text, cargos numeric, abonos numeric, cargosacumulados numeric,
+               abonosacumulados numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_periodos integer[];
+BEGIN
+  -- Every account of the chart with the debits and credits of a period and those accumulated from
+  -- the fiscal year's first period, for one branch or (0) all, summary accounts added up; read
+  -- from the kept balances of each period (the open one from its lines). A month before the
+  -- chosen one that a covered branch had not opened adds nothing; the chosen one must be open.
+  SELECT array_agg(g.p ORDER BY g.p) INTO v_periodos
+    FROM generate_series(1, least(greatest(coalesce(p_periodo, 0), 0), 13)) AS g(p)
+   WHERE EXISTS (SELECT 1 FROM interno.fsucursalesestado(coalesce(p_sucursal, 0)) b
+                  WHERE interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, g.p));
+  IF v_periodos IS NULL OR NOT p_periodo = ANY (v_periodos) THEN
+    RAISE EXCEPTION 'El periodo %/% no ha sido abierto', coalesce(p_periodo::text, ''), coalesce(p_ejercicio::text, '');
+  END IF;
+  RETURN QUERY
+  SELECT btrim(s.cuenta), max(s.nombre)::text,
+         coalesce(sum(s.cargos) FILTER (WHERE g.p = p_periodo), 0), coalesce(sum(s.abonos) FILTER (WHERE g.p = p_periodo), 0),
+         sum(s.cargos), sum(s.abonos)
+    FROM unnest(v_periodos) AS g(p)
+   CROSS JOIN LATERAL interno.fsaldosestado(coalesce(p_sucursal, 0), p_ejercicio, g.p) s
+   GROUP BY s.cuenta
+   ORDER BY s.cuenta COLLATE "C";
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.rvalidacioncifras(p_sucursal integer, p_ejercicio integer, p_periodo integer)
+RETURNS TABLE (concepto text, periodo1 numeric, periodo2 numeric, periodo3 numeric, periodo4 numeric,
+               periodo5 numeric, periodo6 numeric, presupuesto numeric, variacion numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_mes integer;
+BEGIN
+  -- Per income-statement line the movement of the six months that end at the chosen one (the
+  -- earlier ones reaching into the previous fiscal year; a month no covered branch opened has no
+  -- figure), the chosen month's budget and the variation: its figure less the budget. A line
+  -- without a budget for the month has neither.
+  IF p_periodo IS NULL OR p_periodo NOT BETWEEN 1 AND 12 THEN
+    RAISE EXCEPTION 'El periodo % no es válido: los periodos son los meses, de 1 a 12', coalesce(p_periodo::text, '');
+  ELSIF p_ejercicio IS NULL OR p_ejercicio NOT BETWEEN 1900 AND 9999 THEN
+    RAISE EXCEPTION 'El ejercicio % no es válido', coalesce(p_ejercicio::text, '');
+  END IF;
+  v_mes := p_ejercicio * 12 + p_periodo - 1;
+  RETURN QUERY
+  WITH cifra AS MATERIALIZED (
+    SELECT g.k, r.orden, r.etiqueta, r.importe
+      FROM generate_series(1, 6) AS g(k)
+     CROSS JOIN LATERAL interno.fresultadosperiodo(coalesce(p_sucursal, 0), (v_mes - 6 + g.k) / 12,
+                                                   (v_mes - 6 + g.k) % 12 + 1) r
+  )
+  SELECT min(c.etiqueta), max(c.importe) FILTER (WHERE c.k = 1), max(c.importe) FILTER (WHERE c.k = 2),
+         max(c.importe) FILTER (WHERE c.k = 3), max(c.importe) FILTER (WHERE c.k = 4),
+         max(c.importe) FILTER (WHERE c.k = 5), max(c.importe) FILTER (WHERE c.k = 6),
+         min(b.importe), max(c.importe) FILTER (WHERE c.k = 6) - min(b.importe)
+    FROM cifra c
+    LEFT JOIN public.presupuesto b ON b.estado = 'RESULTADOS' AND b.linea = c.orden AND b.ejercicio = p_ejercicio
+                                  AND b.mes = p_periodo
+   GROUP BY c.orden
+   ORDER BY c.orden;
+END;
+$$;

@@ -383,3 +383,8 @@ SELECT interno.fdefinepermiso('rorigen_aplicacion', ARRAY[611]);
 SELECT interno.fdefinepermiso('rrazones', ARRAY[613]);
 SELECT interno.fdefinepermiso('ssaldoctas', ARRAY[623]);
 SELECT interno.fdefinepermiso('sauxiliar', ARRAY[608, 623]);
+-- Income statement by fiscal year and by branch, entity statement and figures validation.
+SELECT interno.fdefinepermiso('redoresultados_ej', ARRAY[616]);
+SELECT interno.fdefinepermiso('redoresultados_suc', ARRAY[617]);
+SELECT interno.fdefinepermiso('restadoentidad', ARRAY[606]);
+SELECT interno.fdefinepermiso('rvalidacioncifras', ARRAY[636]);

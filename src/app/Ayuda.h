@@ -56,6 +56,8 @@ enum SeccionAyuda {
     kAyudaBalanceEjercicio = 60907,  // the balance sheet by fiscal year
     kAyudaBalanceSucursal = 60908,   // the balance sheet by branch
     kAyudaReporteDiario = 61003,     // the journal report
+    kAyudaResultadosEjercicio = 60909,  // the income statement by fiscal year
+    kAyudaResultadosSucursal = 60910,   // the income statement by branch
     // The cash count and the cash-desk reports (the authorisations report opens kAyudaReportes).
     kAyudaTabulacion = 331,
     kAyudaEstadistico = 332,

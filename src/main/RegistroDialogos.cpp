@@ -45,6 +45,10 @@
 #include "dlgBalanceGralxEjercicioGrid.h"
 #include "dlgBalanceGralxSucursalGrid.h"
 #include "dlgBalanzaGrid.h"
+#include "dlgEdoResultadosEj.h"
+#include "dlgEdoResultadosSuc.h"
+#include "dlgREstadoEntidad.h"
+#include "dlgRValidacionCifras.h"
 #include "dlgRAnexosdelCatalogo.h"
 #include "dlgReporteAuxiliarMov.h"
 #include "dlgReporteCatalogo.h"
@@ -169,6 +173,10 @@ struct RegistroDialogos {
         RegistrarDialogo(47, AbrirModal<dlgOrigenAplicacion>);
         RegistrarDialogo(49, AbrirModal<dlgRazonesFinancieras>);
         RegistrarDialogo(59, AbrirModal<dlgSaldoCtasGrid>);
+        RegistrarDialogo(43, AbrirModal<dlgREstadoEntidad>);
+        RegistrarDialogo(52, AbrirModal<dlgEdoResultadosEj>);
+        RegistrarDialogo(53, AbrirModal<dlgEdoResultadosSuc>);
+        RegistrarDialogo(60, AbrirModal<dlgRValidacionCifras>);
         // Loan servicing and collections; the main window's clock opens the collection alert.
         RegistrarDialogo(65, AbrirModal<dlgConsultaSaldos>);
         RegistrarDialogo(34, AbrirModal<dlgAsignaCartera>);

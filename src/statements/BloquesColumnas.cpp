@@ -1,5 +1,8 @@
 #include "BloquesColumnas.h"
 
+#include "Forma.h"
+#include "Sesion.h"
+
 ReportRowArray RepartirBloques(const ReportRowArray& filas, int bloques) {
     ReportRowArray rejilla;
     if (bloques <= 0) return rejilla;
@@ -15,4 +18,16 @@ ReportRowArray RepartirBloques(const ReportRowArray& filas, int bloques) {
         if (fila.size() > 1) destino[columna] = fila[1];
     }
     return rejilla;
+}
+
+wxArrayString SucursalesActivas() {
+    wxArrayString nombres;
+    try {
+        const Resultado& r = ejecutar("select * from ssucursal(NULL) where estatus=1;");
+        for (int i = 0; i < r.rows(); ++i) nombres.Add(fromLatin1(r.value(i, 5)));
+    } catch (const ErrorZafre& e) {
+        Trazar(e.what());
+    }
+    gResultado.clear();
+    return nombres;
 }

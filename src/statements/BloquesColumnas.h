@@ -9,3 +9,10 @@
 // Rows beyond the last column are dropped. No column, or fewer rows than columns, gives no row.
 // Each grid row has 1 + `bloques` texts.
 ReportRowArray RepartirBloques(const ReportRowArray& filas, int bloques);
+
+#include <wx/arrstr.h>
+
+// The names of the active branches in the server's order ("select * from ssucursal(NULL) where
+// estatus=1;", traced): the columns of a statement by branch, read once when its dialog is built.
+// A refused query gives none, its text traced.
+wxArrayString SucursalesActivas();

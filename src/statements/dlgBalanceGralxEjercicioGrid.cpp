@@ -22,12 +22,7 @@ dlgBalanceGralxEjercicioGrid::dlgBalanceGralxEjercicioGrid(wxWindow* parent)
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
                      {Selector::Ejercicio, "  Ejercicio:", kIdEjercicio},
                      {Selector::Casilla, "  En Miles:", kIdMiles}});
-    std::vector<Columna> columnas{{" ", 300, Formato::Texto, " ", 40}};
-    for (const char* mes : {"ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO", "JULIO", "AGOSTO", "SEPTIEMBRE",
-                            "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"})
-        columnas.push_back({mes, 100, Formato::Dinero, mes, 12, 1});
-    columnas.push_back({"CIERRE", 150, Formato::Dinero, "CIERRE", 12, 1});
-    d.rejilla(wxSize(1100, 500), columnas);
+    d.rejilla(wxSize(1100, 500), columnasEjercicio(1));
     construye(d);
     grid->SetFocus();
 }

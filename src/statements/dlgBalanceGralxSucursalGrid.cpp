@@ -6,10 +6,6 @@
 #include "BloquesColumnas.h"
 #include "CuentasEstado.h"
 
-namespace {
-const char* const kSucursalesActivas = "select * from ssucursal(NULL) where estatus=1;";
-}
-
 dlgBalanceGralxSucursalGrid::dlgBalanceGralxSucursalGrid(wxWindow* parent)
     : DialogoReporte(parent, "Reporte de balance general por sucursal") {
     Descripcion d;
@@ -21,17 +17,7 @@ dlgBalanceGralxSucursalGrid::dlgBalanceGralxSucursalGrid(wxWindow* parent)
                      {Selector::Periodo, "  Período:", kIdPeriodo},
                      {Selector::Casilla, "  En Miles:", kIdMiles}});
     std::vector<Columna> lista{{" ", 300, Formato::Texto, " ", 40}};
-    try {
-        const Resultado& r = ejecutar(kSucursalesActivas);
-        for (int i = 0; i < r.rows(); ++i) {
-            const wxString nombre = fromLatin1(r.value(i, 5));
-            lista.push_back({nombre, 100, Formato::Dinero, nombre, 12, 1});
-        }
-        gResultado.clear();
-    } catch (const ErrorZafre& e) {
-        gResultado.clear();
-        Trazar(e.what());
-    }
+    for (const wxString& nombre : SucursalesActivas()) lista.push_back({nombre, 100, Formato::Dinero, nombre, 12, 1});
     columnas = static_cast<int>(lista.size());
     Trazar("Columnas", columnas);
     d.rejilla(wxSize(750, 500), lista);
