@@ -26,6 +26,7 @@
 #include "Sesion.h"
 #include "Valores.h"
 #include "dlgParteSocialGrid.h"
+#include "dlgProcesaInv.h"
 #include "dlgRInversiones.h"
 #include "dlgRSaldosInversiones.h"
 #include "dlgSaldosClientesGrid.h"
@@ -181,6 +182,17 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
         rejillaYPdf("saldos de movimientos del mes", dlg,
                     "select * from rsaldomovimientos(" + suc + ", '', '', 0, " + anio + ", " + mes +
                         ", 0.000000, 999999999.990000, '');");
+    }
+    {
+        // "Procesar vencimientos" fills its grid while the window is built: the window with its grid.
+        int filasVencidas = 0;
+        filas.push_back(bench::comparar("llenado de Procesar vencimientos (ventana y rejilla) vs su función",
+                                        [&] {
+                                            dlgProcesaInv dlg(nullptr);
+                                            filasVencidas = dlg.grid->GetNumberRows();
+                                        },
+                                        [&] { llamar("select * from sprocesarvencimientos(0);"); }, 1, 5, 2.0));
+        filas.back().nota = std::to_string(filasVencidas) + " filas";
     }
     fs::current_path(inicial);
     fs::remove_all(carpeta);

@@ -350,10 +350,7 @@ BEGIN
   END IF;
 
   -- Contract numbers are taken one writer at a time.
-  PERFORM pg_advisory_xact_lock(to_regclass('contrato')::oid::bigint);
-  IF coalesce(v_numero, 0) <= 0 OR EXISTS (SELECT 1 FROM contrato WHERE nocontrato = v_numero) THEN
-    SELECT coalesce(max(nocontrato), 0) + 1 INTO v_numero FROM contrato;
-  END IF;
+  v_numero := interno.fnumerocontrato(v_numero);
 
   INSERT INTO contrato (sucursalid, promotor, producto, contratoorigen, clienteid, usuario, folioapertura, nocontrato,
                         fecha, vencimiento, monto, tasa, accionvencimiento, ultimopagointeres, pagosinteres, plazo,
@@ -710,6 +707,27 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fnumerocontrato(p_numero integer) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ultimo integer;
+  v_numero integer;
+BEGIN
+  -- Takes a contract number of the branch: the one asked for when it is positive and free, else
+  -- the one after the highest given. The counter's row stays locked until the transaction ends
+  -- (a concurrent writer waits, a rollback gives the number back): take it as late as possible.
+  SELECT n.ultimo INTO v_ultimo FROM consecutivocontrato n FOR UPDATE;
+  IF coalesce(p_numero, 0) > 0 AND NOT EXISTS (SELECT 1 FROM contrato c WHERE c.nocontrato = p_numero) THEN
+    v_numero := p_numero;
+  ELSE
+    -- Read after the lock: every number a writer before us gave is visible by now.
+    SELECT greatest(coalesce(max(c.nocontrato), 0), coalesce(v_ultimo, 0)) + 1 INTO v_numero FROM contrato c;
+  END IF;
+  UPDATE consecutivocontrato SET ultimo = greatest(ultimo, v_numero);
+  RETURN v_numero;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.fretiroinversion(p_clave text, p_id bigint, p_serie text, p_fecha text, p_producto text,
                                                    p_monto numeric, p_neto numeric, p_isr numeric, p_dias integer,
                                                    p_reinvierte integer)
@@ -723,7 +741,6 @@ DECLARE
   v_d record;
   v_cuentas text[];
   v_total numeric;
-  v_nuevo integer;
   v_resultado smallint;
   v_poliza integer;
   v_id bigint;
@@ -776,22 +793,11 @@ BEGIN
   END IF;
   v_total := v_c.saldo + v_r.neto;
 
-  -- Where capital + net interest go.
+  -- Where capital + net interest go: a reinvestment (the same product, opened below) or the
+  -- client's savings.
   IF p_reinvierte = 1 THEN
     v_resultado := 1;
-    INSERT INTO contrato (sucursalid, promotor, producto, contratoorigen, clienteid, usuario, folioapertura, nocontrato,
-                          fecha, vencimiento, monto, tasa, accionvencimiento, ultimopagointeres, pagosinteres, plazo,
-                          cuentaeje, estatus, saldo, fechaultimomovimiento)
-    SELECT v_c.sucursalid, v_c.promotor, v_c.producto, v_c.contratoid, v_c.clienteid, v_serie, 0,
-           (SELECT coalesce(max(x.nocontrato), 0) + 1 FROM contrato x), v_c.vencimiento,
-           v_c.vencimiento + (v_c.vencimiento - v_c.fecha), v_total, v_c.tasaproducto, v_c.accionvencimiento,
-           v_c.vencimiento, 0, v_c.vencimiento - v_c.fecha, v_c.cuentaeje, 1, 0, v_fecha
-    RETURNING contratoid INTO v_nuevo;
-    INSERT INTO beneficiario (contratoid, nombre, paterno, materno, porcentaje, parentesco)
-    SELECT v_nuevo, b.nombre, b.paterno, b.materno, b.porcentaje, b.parentesco
-      FROM beneficiario b WHERE b.contratoid = v_c.contratoid ORDER BY b.beneficiarioid;
-    SELECT c.contratoid, c.producto, p.ctapasivo INTO v_d
-      FROM contrato c JOIN productop p ON p.clave = c.producto WHERE c.contratoid = v_nuevo;
+    SELECT NULL::integer AS contratoid, v_c.producto AS producto, v_c.ctapasivo AS ctapasivo INTO v_d;
   ELSE
     v_resultado := 2;
     IF btrim(v_c.rendimiento) = '' THEN
@@ -818,18 +824,14 @@ BEGIN
                        format('cuenta de ISR del producto %s', v_c.producto), v_nombre) END,
                      interno.fcuentaliquidacion(v_d.ctapasivo, format('cuenta de pasivo del producto %s', v_d.producto),
                                                 v_nombre)];
-  v_poliza := fregistrapoliza(v_c.sucursalid, v_fecha, 'D', 'LIQUIDACION DE LA INVERSION ' || v_nombre, v_serie,
-    ARRAY[ROW(v_cuentas[1], v_c.saldo, 0, v_nombre, 'CAPITAL')::tpartidapoliza,
-          ROW(v_cuentas[2], v_r.bruto, 0, v_nombre, 'INTERES BRUTO')::tpartidapoliza,
-          ROW(v_cuentas[3], 0, v_r.isr, v_nombre, 'ISR RETENIDO')::tpartidapoliza,
-          ROW(v_cuentas[4], 0, v_total, v_nombre,
-              CASE WHEN v_resultado = 1 THEN 'REINVERSION' ELSE 'ABONO AL AHORRO' END)::tpartidapoliza]);
 
-  INSERT INTO liquidacioninversion (contratoid, serie, fecha, dias, capital, bruto, isr, neto, resultado, destinoid, poliza)
-  VALUES (v_c.contratoid, v_serie, v_fecha, v_c.vencimiento - v_c.ultimopagointeres, v_c.saldo, v_r.bruto, v_r.isr,
-          v_r.neto, v_resultado, v_d.contratoid, v_poliza)
-  RETURNING liquidacionid INTO v_id;
-
+  -- The numbers (voucher and contract) are taken last: each counter's row stays locked until the
+  -- transaction ends and a concurrent settlement waits for it. So the movements go in first, with
+  -- the ids of the settlement and of the reinvestment taken beforehand (their references are
+  -- checked when the transaction commits), and the reinvestment and the settlement's own row
+  -- after the voucher.
+  v_id := nextval(pg_get_serial_sequence('liquidacioninversion', 'liquidacionid'));
+  SET CONSTRAINTS movimiento_liquidacionid_fkey, movimiento_contratoid_fkey DEFERRED;
   UPDATE contrato SET saldo = 0, estatus = 2, ultimopagointeres = vencimiento, pagosinteres = pagosinteres + 1,
                       fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha)
    WHERE contratoid = v_c.contratoid;
@@ -837,13 +839,44 @@ BEGIN
                           liquidacionid)
   VALUES (0, v_serie, v_fecha, 'LI', v_c.clienteid, v_c.contratoid, v_c.producto, v_cuentas[1], v_c.saldo, 0,
           'LIQUIDACION DE LA INVERSION ' || v_nombre, v_id);
-  UPDATE contrato SET saldo = saldo + v_total, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha)
-   WHERE contratoid = v_d.contratoid
-  RETURNING saldo INTO v_saldo;
+  IF p_reinvierte = 1 THEN
+    -- The reinvestment opens with capital + net interest as its balance.
+    v_d.contratoid := nextval(pg_get_serial_sequence('contrato', 'contratoid'));
+    v_saldo := v_total;
+  ELSE
+    UPDATE contrato SET saldo = saldo + v_total, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha)
+     WHERE contratoid = v_d.contratoid
+    RETURNING saldo INTO v_saldo;
+  END IF;
   INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, contratoid, producto, cuenta, deposito, saldo, concepto,
                           liquidacionid)
   VALUES (0, v_serie, v_fecha, 'AL', v_c.clienteid, v_d.contratoid, v_d.producto, v_cuentas[4], v_total, v_saldo,
           CASE WHEN v_resultado = 1 THEN 'REINVERSION DE ' ELSE 'CAPITAL E INTERES NETO DE ' END || v_nombre, v_id);
+
+  v_poliza := fregistrapoliza(v_c.sucursalid, v_fecha, 'D', 'LIQUIDACION DE LA INVERSION ' || v_nombre, v_serie,
+    ARRAY[ROW(v_cuentas[1], v_c.saldo, 0, v_nombre, 'CAPITAL')::tpartidapoliza,
+          ROW(v_cuentas[2], v_r.bruto, 0, v_nombre, 'INTERES BRUTO')::tpartidapoliza,
+          ROW(v_cuentas[3], 0, v_r.isr, v_nombre, 'ISR RETENIDO')::tpartidapoliza,
+          ROW(v_cuentas[4], 0, v_total, v_nombre,
+              CASE WHEN v_resultado = 1 THEN 'REINVERSION' ELSE 'ABONO AL AHORRO' END)::tpartidapoliza]);
+  IF p_reinvierte = 1 THEN
+    INSERT INTO contrato (contratoid, sucursalid, promotor, producto, contratoorigen, clienteid, usuario, folioapertura,
+                          nocontrato, fecha, vencimiento, monto, tasa, accionvencimiento, ultimopagointeres, pagosinteres,
+                          plazo, cuentaeje, estatus, saldo, fechaultimomovimiento)
+    OVERRIDING SYSTEM VALUE
+    VALUES (v_d.contratoid, v_c.sucursalid, v_c.promotor, v_c.producto, v_c.contratoid, v_c.clienteid, v_serie, 0,
+            interno.fnumerocontrato(0), v_c.vencimiento,
+            v_c.vencimiento + (v_c.vencimiento - v_c.fecha), v_total, v_c.tasaproducto, v_c.accionvencimiento,
+            v_c.vencimiento, 0, v_c.vencimiento - v_c.fecha, v_c.cuentaeje, 1, v_total, v_fecha);
+    INSERT INTO beneficiario (contratoid, nombre, paterno, materno, porcentaje, parentesco)
+    SELECT v_d.contratoid, b.nombre, b.paterno, b.materno, b.porcentaje, b.parentesco
+      FROM beneficiario b WHERE b.contratoid = v_c.contratoid ORDER BY b.beneficiarioid;
+  END IF;
+  INSERT INTO liquidacioninversion (liquidacionid, contratoid, serie, fecha, dias, capital, bruto, isr, neto, resultado,
+                                    destinoid, poliza)
+  OVERRIDING SYSTEM VALUE
+  VALUES (v_id, v_c.contratoid, v_serie, v_fecha, v_c.vencimiento - v_c.ultimopagointeres, v_c.saldo, v_r.bruto, v_r.isr,
+          v_r.neto, v_resultado, v_d.contratoid, v_poliza);
   RETURN v_id;
 END;
 $$;

@@ -90,14 +90,18 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.ftablon(p_cliente integer)
 RETURNS TABLE (id integer, serie varchar, fecha date, texto varchar, fechavencimiento date, vigente text)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- A client's notices, newest first, with their status: VIGENTE while in force and not past
-  -- their validity date, VENCIDO once past it, CANCELADO when taken out of force.
-  SELECT t.id, t.serie, t.fecha, t.texto, t.fechavigencia,
-         CASE WHEN t.vigencia = 0 THEN 'CANCELADO'
-              WHEN t.fechavigencia >= current_date THEN 'VIGENTE'
-              ELSE 'VENCIDO' END
-    FROM tablon t
-   WHERE t.cliente = p_cliente
-   ORDER BY t.fecha DESC NULLS LAST, t.id DESC;
+  -- their validity date, VENCIDO once past it, CANCELADO when taken out of force. PL/pgSQL, as
+  -- the cash desk asks for them on every client it opens: the session keeps the plan.
+  RETURN QUERY
+    SELECT t.id, t.serie, t.fecha, t.texto, t.fechavigencia,
+           CASE WHEN t.vigencia = 0 THEN 'CANCELADO'
+                WHEN t.fechavigencia >= current_date THEN 'VIGENTE'
+                ELSE 'VENCIDO' END
+      FROM tablon t
+     WHERE t.cliente = p_cliente
+     ORDER BY t.fecha DESC NULLS LAST, t.id DESC;
+END;
 $$;
