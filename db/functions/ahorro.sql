@@ -582,32 +582,39 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.fpagaresofom(p_contratoid bigint)
 RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_c record;
-  v_importe numeric;
 BEGIN
   -- The FDF text of a contract's promissory note (template pagaresofom.pdf): the client and its
   -- address, the branch, the contract's terms, the beneficiaries and the amount in figures and in
-  -- words: an investment's amount, a savings contract's balance.
-  SELECT c.*, p.descripcion AS nombreproducto, p.clasificacion,
-         CASE WHEN k.tipopersona = 2 THEN btrim(k.razonsocial)
+  -- words: an investment's amount, a savings contract's balance. One query builds the text: each
+  -- statement and each expression of a function is set up again in every transaction.
+  RETURN QUERY
+  SELECT interno.ffdf(
+    ARRAY['cliente', 'clave', 'domicilio', 'sucursal', 'contrato', 'producto', 'fecha', 'vencimiento', 'plazo',
+          'tasa', 'accion', 'beneficiarios', 'importe', 'importeletra'],
+    ARRAY[CASE WHEN k.tipopersona = 2 THEN btrim(k.razonsocial)
               ELSE concat_ws(' ', nullif(btrim(k.nombre), ''), nullif(btrim(k.paterno), ''),
-                             nullif(btrim(k.materno), '')) END AS cliente,
-         k.clave AS clavecliente,
-         concat_ws(', ', nullif(concat_ws(' ', nullif(btrim(k.calle), ''), nullif(btrim(k.noexterior), ''),
+                             nullif(btrim(k.materno), '')) END,
+          btrim(k.clave),
+          concat_ws(', ', nullif(concat_ws(' ', nullif(btrim(k.calle), ''), nullif(btrim(k.noexterior), ''),
                                           'INT. ' || nullif(btrim(k.nointerior), '')), ''),
                    'COL. ' || o.nombrecolonia, m.nombremunicipio, e.nombreestado,
-                   'C.P. ' || nullif(coalesce(nullif(k.cp, 0), o.codigopostal), 0)::text) AS domicilio,
-         s.nombre AS sucursal,
-         -- The beneficiaries in the same query.
-         (SELECT string_agg(concat_ws(' ', nullif(btrim(b.nombre), ''), nullif(btrim(b.paterno), ''),
+                   'C.P. ' || nullif(coalesce(nullif(k.cp, 0), o.codigopostal), 0)::text),
+          s.nombre::text, c.nocontrato::text,
+          c.producto || ' ' || p.descripcion, to_char(c.fecha, 'DD/MM/YYYY'),
+          to_char(c.vencimiento, 'DD/MM/YYYY'), (c.vencimiento - c.fecha)::text || ' DÍAS',
+          to_char(c.tasa, 'FM990.00') || ' %',
+          (ARRAY['NO APLICA', 'RETIRO DE CAPITAL+INTERES', 'RETIRO DE INTERES PARCIAL Y CAPITAL AL VENCIMIENTO',
+                 'REINVERSION DE CAPITAL+INTERES'])[c.accionvencimiento + 1],
+          coalesce((SELECT string_agg(concat_ws(' ', nullif(btrim(b.nombre), ''), nullif(btrim(b.paterno), ''),
                                       nullif(btrim(b.materno), ''))
                             || ' (' || btrim(b.parentesco) || ') ' || to_char(b.porcentaje, 'FM990.00') || ' %',
                             '; ' ORDER BY b.beneficiarioid)
-            FROM beneficiario b WHERE b.contratoid = c.contratoid) AS beneficiarios
-    INTO v_c
+            FROM beneficiario b WHERE b.contratoid = c.contratoid), 'SIN BENEFICIARIOS'),
+          '$' || to_char(i.importe, 'FM999,999,999,990.00'),
+          interno.fimporteletra(i.importe)])
     FROM contrato c
     JOIN productop p ON p.clave = c.producto
+    CROSS JOIN LATERAL (SELECT CASE WHEN p.clasificacion = 2 THEN c.monto ELSE c.saldo END AS importe) i
     JOIN cliente k ON k.id = c.clienteid
     LEFT JOIN colonia o ON o.coloniaid = k.colonia
     LEFT JOIN municipio m ON m.municipioid = k.municipio
@@ -617,19 +624,6 @@ BEGIN
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El contrato % no existe', p_contratoid;
   END IF;
-  v_importe := CASE WHEN v_c.clasificacion = 2 THEN v_c.monto ELSE v_c.saldo END;
-  fdf := interno.ffdf(
-    ARRAY['cliente', 'clave', 'domicilio', 'sucursal', 'contrato', 'producto', 'fecha', 'vencimiento', 'plazo',
-          'tasa', 'accion', 'beneficiarios', 'importe', 'importeletra'],
-    ARRAY[v_c.cliente, btrim(v_c.clavecliente), v_c.domicilio, v_c.sucursal, v_c.nocontrato::text,
-          v_c.producto || ' ' || v_c.nombreproducto, to_char(v_c.fecha, 'DD/MM/YYYY'),
-          to_char(v_c.vencimiento, 'DD/MM/YYYY'), (v_c.vencimiento - v_c.fecha)::text || ' DÍAS',
-          to_char(v_c.tasa, 'FM990.00') || ' %',
-          (ARRAY['NO APLICA', 'RETIRO DE CAPITAL+INTERES', 'RETIRO DE INTERES PARCIAL Y CAPITAL AL VENCIMIENTO',
-                 'REINVERSION DE CAPITAL+INTERES'])[v_c.accionvencimiento + 1],
-          coalesce(v_c.beneficiarios, 'SIN BENEFICIARIOS'), '$' || to_char(v_importe, 'FM999,999,999,990.00'),
-          interno.fimporteletra(v_importe)]);
-  RETURN NEXT;
 END;
 $$;
 

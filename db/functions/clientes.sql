@@ -90,27 +90,19 @@ BEGIN
 END;
 $$;
 
--- The checks that insert and update share.
-CREATE OR REPLACE FUNCTION interno.fvalidacliente(
+-- The checks that insert and update share, as one query: the first refusal in the order the
+-- file is filled (promoter, branch, required catalogues, names, optional catalogues, the reason of
+-- a removal, the spouse, the key), or none. An SQL function read in a query's FROM, so that the
+-- caller's query takes it in and its plan is kept with the caller's for the session.
+CREATE OR REPLACE FUNCTION interno.frechazocliente(
   p_id integer, p_sucursal integer, p_promotor text, p_medioentero integer, p_motivoingreso integer,
   p_tipovivienda integer, p_regimenbienes integer, p_estadocivil integer, p_tipocliente integer,
   p_tipopersona integer, p_estatus integer, p_nivelestudios integer, p_conyuge integer,
-  p_nombre text, p_paterno text, p_clave text, p_motivobaja integer) RETURNS void
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_rechazo text;
-BEGIN
-  -- Refuses a client file that lacks what the system needs or points to what does not exist.
-  IF coalesce(btrim(p_promotor), '') = '' THEN
-    RAISE EXCEPTION 'No ha especificado el Promotor';
-  END IF;
-  IF coalesce(p_sucursal, 0) <= 0 THEN
-    RAISE EXCEPTION 'No ha especificado la Sucursal';
-  END IF;
-  -- Every other check in one static query, whose plan the session keeps: the first refusal in
-  -- the order the file is filled (required catalogues, names, optional catalogues, the reason of
-  -- a removal, the spouse, the key), or none.
+  p_nombre text, p_paterno text, p_clave text, p_motivobaja integer) RETURNS TABLE (rechazo text)
+LANGUAGE sql STABLE AS $$
   SELECT CASE
+           WHEN coalesce(btrim(p_promotor), '') = '' THEN 'No ha especificado el Promotor'
+           WHEN coalesce(p_sucursal, 0) <= 0 THEN 'No ha especificado la Sucursal'
            WHEN coalesce(p_tipopersona, 0) <= 0 THEN 'No ha especificado el Tipo de Persona'
            WHEN NOT EXISTS (SELECT 1 FROM public.persona WHERE id = p_tipopersona)
              THEN format('No existe el Tipo de Persona con el número %s', p_tipopersona)
@@ -147,8 +139,23 @@ BEGIN
            WHEN btrim(p_clave) <> '' AND EXISTS (SELECT 1 FROM cliente
                                                   WHERE clave = p_clave AND btrim(clave) <> '' AND id <> coalesce(p_id, 0))
              THEN format('La clave %s ya pertenece a otro cliente', p_clave)
-         END
-    INTO v_rechazo;
+         END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fvalidacliente(
+  p_id integer, p_sucursal integer, p_promotor text, p_medioentero integer, p_motivoingreso integer,
+  p_tipovivienda integer, p_regimenbienes integer, p_estadocivil integer, p_tipocliente integer,
+  p_tipopersona integer, p_estatus integer, p_nivelestudios integer, p_conyuge integer,
+  p_nombre text, p_paterno text, p_clave text, p_motivobaja integer) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_rechazo text;
+BEGIN
+  -- Refuses a client file that lacks what the system needs or points to what does not exist.
+  SELECT r.rechazo INTO v_rechazo
+    FROM interno.frechazocliente(p_id, p_sucursal, p_promotor, p_medioentero, p_motivoingreso, p_tipovivienda,
+                                 p_regimenbienes, p_estadocivil, p_tipocliente, p_tipopersona, p_estatus,
+                                 p_nivelestudios, p_conyuge, p_nombre, p_paterno, p_clave, p_motivobaja) r;
   IF v_rechazo IS NOT NULL THEN
     RAISE EXCEPTION '%', v_rechazo;
   END IF;
@@ -384,6 +391,7 @@ DECLARE
   v_claveanterior text;
   v_clave text := coalesce(p_clave, '');
   v_motivo integer := CASE WHEN p_estatus = 3 THEN coalesce(p_motivobaja, 0) ELSE 0 END;
+  v_rechazo text;
 BEGIN
   -- Changes a client file. Status changes follow the rules of the file (application to active
   -- or rejected, active to removed, removed back to active) and are kept in the history.
@@ -401,10 +409,16 @@ BEGIN
       interno.fdescripcioncatalogo('estatuscliente', v_anterior),
       interno.fdescripcioncatalogo('estatuscliente', p_estatus);
   END IF;
-  PERFORM interno.fvalidacliente(p_id, p_sucursal, p_promotor, p_medioentero, p_motivoingreso,
-    p_tipovivienda, p_regimenbienes, p_estadocivil, p_tipocliente, p_tipopersona, p_estatus,
-    p_nivelestudios, p_conyuge, p_nombre, p_paterno, v_clave, p_motivobaja);
-  PERFORM interno.fverificadomicilio(p_estado, p_municipio, p_colonia);
+  -- The checks of the file, then those of the address, in one query taken into this function's
+  -- plan (two helper calls cost more than the update itself).
+  SELECT coalesce(v.rechazo, d.rechazo) INTO v_rechazo
+    FROM interno.frechazocliente(p_id, p_sucursal, p_promotor, p_medioentero, p_motivoingreso, p_tipovivienda,
+                                 p_regimenbienes, p_estadocivil, p_tipocliente, p_tipopersona, p_estatus,
+                                 p_nivelestudios, p_conyuge, p_nombre, p_paterno, v_clave, p_motivobaja) v
+    LEFT JOIN interno.frechazodomicilio(p_estado, p_municipio, p_colonia) d ON true;
+  IF v_rechazo IS NOT NULL THEN
+    RAISE EXCEPTION '%', v_rechazo;
+  END IF;
   IF p_estatus = 2 AND btrim(v_clave) = '' THEN
     v_clave := interno.fsiguienteclave(p_sucursal);
   END IF;
@@ -688,29 +702,35 @@ BEGIN
 END;
 $$;
 
+-- What is wrong with an address, or nothing (no row when the branch's catalogue does not hold the
+-- municipality): a colonia lying in another municipality, or a municipality lying in another state
+-- (what a state changed after the municipality was chosen leaves behind). Ids the catalogue does
+-- not hold are not judged here. An SQL function read in a query's FROM, taken into the caller's plan.
+CREATE OR REPLACE FUNCTION interno.frechazodomicilio(p_estado integer, p_municipio integer, p_colonia integer)
+RETURNS TABLE (rechazo text) LANGUAGE sql STABLE AS $$
+  SELECT CASE
+           WHEN c.municipioid <> p_municipio
+             THEN format('La colonia %s no pertenece al municipio %s: elija de nuevo la colonia',
+                         c.nombrecolonia, m.nombremunicipio)
+           WHEN coalesce(p_estado, 0) > 0 AND m.estadoid <> p_estado
+                AND EXISTS (SELECT 1 FROM public.estado e WHERE e.estadoid = p_estado)
+             THEN format('El municipio %s no pertenece al estado %s: elija de nuevo el municipio y la colonia',
+                         m.nombremunicipio, (SELECT e.nombreestado FROM public.estado e WHERE e.estadoid = p_estado))
+         END
+    FROM municipio m LEFT JOIN colonia c ON c.coloniaid = p_colonia AND coalesce(p_colonia, 0) > 0
+   WHERE m.municipioid = p_municipio;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fverificadomicilio(p_estado integer, p_municipio integer, p_colonia integer)
 RETURNS void LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_colonia text;
-  v_municipiocolonia integer;
-  v_municipio text;
-  v_estadomunicipio integer;
+  v_rechazo text;
 BEGIN
   -- Refuses an address whose colonia lies in another municipality, or whose municipality lies in
-  -- another state (what a state changed after the municipality was chosen leaves behind). Ids
-  -- the branch's catalogue does not hold are not judged here.
-  -- The municipality and the colonia in one query.
-  SELECT m.nombremunicipio, m.estadoid, c.nombrecolonia, c.municipioid
-    INTO v_municipio, v_estadomunicipio, v_colonia, v_municipiocolonia
-    FROM municipio m LEFT JOIN colonia c ON c.coloniaid = p_colonia AND coalesce(p_colonia, 0) > 0
-   WHERE m.municipioid = p_municipio;
-  IF v_municipiocolonia <> p_municipio THEN
-    RAISE EXCEPTION 'La colonia % no pertenece al municipio %: elija de nuevo la colonia', v_colonia, v_municipio;
-  END IF;
-  IF v_estadomunicipio IS NOT NULL AND coalesce(p_estado, 0) > 0 AND v_estadomunicipio <> p_estado
-     AND EXISTS (SELECT 1 FROM public.estado e WHERE e.estadoid = p_estado) THEN
-    RAISE EXCEPTION 'El municipio % no pertenece al estado %: elija de nuevo el municipio y la colonia',
-      v_municipio, (SELECT e.nombreestado FROM public.estado e WHERE e.estadoid = p_estado);
+  -- another state.
+  SELECT d.rechazo INTO v_rechazo FROM interno.frechazodomicilio(p_estado, p_municipio, p_colonia) d;
+  IF v_rechazo IS NOT NULL THEN
+    RAISE EXCEPTION '%', v_rechazo;
   END IF;
 END;
 $$;

@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(122);
+SELECT plan(128);
 
 -- A client file of branch 777 (homoclave TST) with what the tests vary.
 INSERT INTO homoclavesucursal (sucursal, homoclave) VALUES (777, 'TST');
@@ -250,6 +250,29 @@ SELECT lives_ok($$SELECT pg_temp.domicilio((SELECT id FROM cliente WHERE promoto
                 'a new municipality with one of its colonias');
 SELECT results_eq($$SELECT estado, municipio, colonia FROM cliente WHERE promotor = 'DOM'$$,
                   $$VALUES (17, 17002, 7)$$, 'only the agreeing address was stored');
+
+-- An update refuses as an insert does, first refusal first: the file's own checks before the
+-- address's, whatever the combination.
+CREATE FUNCTION pg_temp.cambiado(p_promotor text, p_sucursal integer, p_estadocivil integer, p_clave text,
+                                 p_municipio integer, p_colonia integer) RETURNS integer LANGUAGE sql AS $$
+  SELECT ucliente((SELECT id FROM cliente WHERE promotor = 'DOM'), p_sucursal, p_promotor, 'USU', 1, 2, 0, 0, 0, 0,
+                  p_estadocivil, 1, 1, 1, 1, p_colonia, p_municipio, 17, 9, 0, 0, 0, 0, 0, 0, '2030-05-10', p_clave,
+                  'LUZ', 'MORA', '', '', '', '', '', '1985-02-28', 45, 'R', 'C', 'I', '', 'CALLE', '1', '', '', '',
+                  62640, 0, '', 0, 0, 0, 0, '', '', '', '', 0, 0, 0, '', '', '', '', '', '', 0, '', '', '', 0, 0, 0, 0);
+$$;
+SELECT throws_ok(format('SELECT pg_temp.cambiado(%s)', c.argumentos), 'P0001', c.mensaje, 'update refused: ' || c.caso)
+  FROM (VALUES
+    ('no promoter, with a wrong address', $$' ', 777, 0, ' ', 17002, 1$$, 'No ha especificado el Promotor'),
+    ('no branch', $$'DOM', 0, 0, ' ', 17002, 7$$, 'No ha especificado la Sucursal'),
+    ('an unknown marital status before a wrong address', $$'DOM', 777, 99, ' ', 17002, 1$$,
+     'No existe el Estado Civil con el número 99'),
+    ('a key of another client before a wrong address', $$'DOM', 777, 0, 'CEN000041', 17002, 1$$,
+     'La clave CEN000041 ya pertenece a otro cliente'),
+    ('a wrong address alone', $$'DOM', 777, 0, ' ', 17002, 1$$,
+     'La colonia CENTRO no pertenece al municipio ATLATLAHUCAN: elija de nuevo la colonia')
+  ) AS c(caso, argumentos, mensaje);
+SELECT results_eq($$SELECT promotor::text, estado, municipio, colonia FROM cliente WHERE promotor = 'DOM'$$,
+                  $$VALUES ('DOM', 17, 17002, 7)$$, 'a refused update changed nothing');
 
 -- The eight forms: one FDF row each, the client's name and the branch's; an unknown client said so.
 CREATE TEMP TABLE forma (nombre text, llamada text);
