@@ -231,50 +231,11 @@ CREATE OR REPLACE FUNCTION interno.flineasbalance(p_sucursal integer, p_ejercici
                                                   p_miles integer, p_estado text DEFAULT 'BALANCE')
 RETURNS TABLE (orden integer, etiqueta text, campo text, importe numeric)
 LANGUAGE plpgsql AS $$
-DECLARE
-  v_hay boolean;
 BEGIN
-  -- Every line of a statement with its amount for a period: a group is its accounts' balance (all
-  -- that is booked below them) signed by the nature of their top ancestor, a total the sum of its
-  -- lines. The amounts are NULL when no covered branch has opened the period; in thousands when
-  -- p_miles is 1.
-  SELECT bool_or(interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo)) INTO v_hay
-    FROM interno.fsucursalesestado(p_sucursal) b;
-  IF NOT coalesce(v_hay, false) THEN
-    RETURN QUERY SELECT l.orden, l.etiqueta::text, l.campo::text, NULL::numeric
-      FROM public.estadolinea l WHERE l.estado = p_estado ORDER BY l.orden;
-    RETURN;
-  END IF;
-  RETURN QUERY
-  WITH RECURSIVE s AS MATERIALIZED (
-    SELECT x.cuenta, x.cuentapadre, x.naturaleza,
-           CASE WHEN x.naturaleza = 0 THEN x.saldofinal ELSE -x.saldofinal END AS saldo
-      FROM interno.fsaldosestado(p_sucursal, p_ejercicio, p_periodo) x
-  ), sube (cuenta, actual) AS (
-    SELECT DISTINCT u.cuenta::char(40), u.cuenta::char(40) FROM public.estadosumando u
-     WHERE u.estado = p_estado AND u.cuenta IS NOT NULL
-    UNION ALL
-    SELECT su.cuenta, s.cuentapadre::char(40) FROM sube su JOIN s ON s.cuenta = su.actual WHERE s.cuentapadre <> '<NINGUNA>'
-  ), grupo AS (
-    -- Each account's balance counted in its top ancestor's group.
-    SELECT su.cuenta, c.saldo * CASE WHEN r.naturaleza = 0 THEN 1 ELSE -1 END AS importe
-      FROM sube su
-      JOIN s r ON r.cuenta = su.actual AND r.cuentapadre = '<NINGUNA>'
-      JOIN s c ON c.cuenta = su.cuenta
-  ), expande (orden, cuenta, linea, signo) AS (
-    SELECT u.orden, u.cuenta, u.linea, u.signo::integer FROM public.estadosumando u WHERE u.estado = p_estado
-    UNION ALL
-    SELECT e.orden, u.cuenta, u.linea, e.signo * u.signo
-      FROM expande e JOIN public.estadosumando u ON u.estado = p_estado AND u.orden = e.linea
-  )
-  SELECT l.orden, l.etiqueta::text, l.campo::text,
-         CASE WHEN p_miles = 1 THEN round(coalesce(t.importe, 0) / 1000, 2) ELSE coalesce(t.importe, 0) END
-    FROM public.estadolinea l
-    LEFT JOIN (SELECT e.orden, sum(e.signo * g.importe) AS importe
-                 FROM expande e JOIN grupo g ON g.cuenta = e.cuenta::char(40)
-                GROUP BY e.orden) t ON t.orden = l.orden
-   WHERE l.estado = p_estado
-   ORDER BY l.orden;
+  -- Every line of a statement with its closing amount for a period (flineasmovimiento, below, says
+  -- how each line adds up). NULL amounts when no covered branch has opened the period.
+  RETURN QUERY SELECT m.orden, m.etiqueta, m.campo, m.final
+    FROM interno.flineasmovimiento(p_sucursal, p_ejercicio, p_periodo, p_miles, p_estado) m ORDER BY m.orden;
 END;
 $$;
 
@@ -973,12 +934,6 @@ $$;
 -- Income statement by fiscal year and by branch, entity statement and figures validation
 -- ---------------------------------------------------------------------------------------------
 
-CREATE OR REPLACE FUNCTION interno.fresultadomiles(p_importe numeric, p_miles integer) RETURNS numeric
-LANGUAGE sql IMMUTABLE AS $$
-  -- An amount of the income statement in pesos, or in thousands to the cent when p_miles is 1.
-  SELECT CASE WHEN p_miles = 1 THEN round(p_importe / 1000, 2) ELSE p_importe END;
-$$;
-
 CREATE OR REPLACE FUNCTION interno.fresultadostotales(p_ordenes integer[], p_importes numeric[])
 RETURNS TABLE (orden integer, etiqueta text, importe numeric)
 LANGUAGE plpgsql STABLE AS $$
@@ -1086,7 +1041,7 @@ BEGIN
       FROM generate_series(1, 12) AS g(mes)
      CROSS JOIN LATERAL interno.fresultadosperiodo(coalesce(p_sucursal, 0), p_ejercicio, g.mes) r
   )
-  SELECT x.etiqueta, interno.fresultadomiles(x.importe, p_miles)
+  SELECT x.etiqueta, interno.fenmiles(x.importe, p_miles)
     FROM (SELECT m.mes, m.orden, m.etiqueta, m.importe FROM mes m
           UNION ALL
           SELECT 13, m.orden, min(m.etiqueta), sum(m.importe) FROM mes m GROUP BY m.orden) x
@@ -1102,7 +1057,7 @@ BEGIN
   -- another, in the order of the branch list. A branch whose books are not in this database, or
   -- that has not opened the period, shows its lines without amounts.
   RETURN QUERY
-  SELECT r.etiqueta, interno.fresultadomiles(r.importe, p_miles)
+  SELECT r.etiqueta, interno.fenmiles(r.importe, p_miles)
     FROM public.ssucursal(NULL::integer) WITH ORDINALITY AS s
    CROSS JOIN LATERAL interno.fresultadosperiodo(
            CASE WHEN lower(btrim(s.esquema)) IN (SELECT e FROM interno.fesquemassucursal() e) THEN s.id END,
