@@ -181,19 +181,11 @@ ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& 
     return filas;
 }
 
-namespace {
-
-void borrar(const wxString& archivo) {
-    if (wxFileExists(archivo)) wxRemoveFile(archivo);
-}
-
-}  // namespace
-
 void ExportarPdf(const wxString& archivo, const wxString& titulo, const ReportTitles& titulos,
                  const ReportWidths& anchos, const ReportAligns& alineaciones, const ReportRowArray& filas,
                  bool apaisado, bool apaisadoL2) {
     try {
-        borrar(archivo);
+        quitarArchivo(archivo);
         const int columnas = static_cast<int>(titulos.size());
         if (apaisadoL2) {
             pdfReporteL2 reporte(titulo);
@@ -223,7 +215,7 @@ void ExportarPdfEnBandas(const wxString& archivo, const wxString& titulo, const 
                          const ReportWidths& anchos, const ReportAligns& alineaciones, const ReportRowArray& filas,
                          int porBanda) {
     try {
-        borrar(archivo);
+        quitarArchivo(archivo);
         pdfReporteL reporte(titulo);
         reporte.AliasNbPages("{nb}");
         const size_t total = titulos.size();
@@ -255,7 +247,7 @@ void ExportarPdfConBloque(const wxString& archivo, const wxString& titulo, const
                           const ReportAligns& alineaciones, const ReportRowArray& filas, bool subtotales,
                           const ReportAligns& alineacionesBloque) {
     try {
-        borrar(archivo);
+        quitarArchivo(archivo);
         pdfReporte reporte(titulo);
         reporte.AliasNbPages("{nb}");
         printRows(reporte, bloque, anchosBloque,
@@ -311,7 +303,7 @@ ReportRowArray FilasBloqueCaja(const ReportRowArray& resumen, const ReportRowArr
 void ExportarCsv(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas,
                  Codificacion codificacion) {
     try {
-        borrar(archivo);
+        quitarArchivo(archivo);
         escribirCSV(archivo, encabezado, filas, columnas, codificacion);
     } catch (const ErrorZafre& e) {
         muestraError(nullptr, fromLatin1(e.what()));

@@ -99,7 +99,7 @@ void dlgEstadoCuenta::BuscaCliente(wxCommandEvent&) {
 
 void dlgEstadoCuenta::OnPDF(wxCommandEvent&) {
     for (const char* archivo : {"estadocuenta.fdf", "estadocuentaf.pdf"})
-        if (wxFileExists(archivo)) wxRemoveFile(archivo);
+        quitarArchivo(archivo);
     sucursalID = SucursalElegida(sucursal->GetValue(), EmpateSucursal::MenorId);
     try {
         // The server's refusal (a key nobody has, a period that is not a month) is its reason.

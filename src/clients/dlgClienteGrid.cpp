@@ -228,7 +228,7 @@ void dlgClienteGrid::OnFormulario(wxCommandEvent& event) {
     const wxString salida = f->salida;
     // Neither an earlier run's form (perhaps another client's) nor a failed run is ever opened.
     for (const wxString& viejo : {nombre + ".fdf", salida})
-        if (wxFileExists(viejo)) wxRemoveFile(viejo);
+        quitarArchivo(viejo);
     std::string consulta;
     if (f->porClave) {
         consulta = sqlf(f->consulta, q(toLatin1(grid->GetCellValue(fila, 4))).c_str(), 1);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "Archivos.h"
 #include "Catalogo.h"
 #include "Forma.h"
 #include "Poliza.h"
@@ -41,8 +42,7 @@ void imprimePoliza(wxWindow* padre, wxGrid* grid, int fila, VariantePoliza varia
     const long clave = enteroDe(fromLatin1(toLatin1(grid->GetCellValue(fila, 0))));
 
     Poliza poliza;
-    // The earlier printout goes first; asking to remove a file that is not there logs an error box.
-    if (wxFileExists(kArchivo)) wxRemoveFile(kArchivo);
+    quitarArchivo(kArchivo);  // the earlier printout goes first
     try {
         if (lista) {
             poliza.id = static_cast<int>(clave);

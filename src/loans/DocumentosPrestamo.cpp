@@ -18,7 +18,7 @@ void borraArchivos(const wxString& patron) {
 }
 
 void borraArchivo(const wxString& archivo) {
-    if (wxFileExists(archivo) && !wxRemoveFile(archivo))
+    if (!quitarArchivo(archivo))
         throw ErrorZafre("No se pudo reemplazar " + std::string(archivo.mb_str(wxConvISO8859_1)) +
                          ": ciérrelo si está abierto");
 }

@@ -130,7 +130,7 @@ void pdftk(const std::vector<wxString>& argumentos, const wxString& salida, cons
     {
         wxLogNull sinMensajes;  // what goes wrong is told by the exception below
         // A previous output must not pass for this run's.
-        if (wxFileExists(salida)) wxRemoveFile(salida);
+        quitarArchivo(salida);
         rc = wxExecute(comando, salidaTexto, errores, wxEXEC_SYNC | wxEXEC_NOEVENTS);
     }
     if (rc == -1)
@@ -238,6 +238,10 @@ void escribirLayout(const wxString& archivo, const ReportRowArray& filas, int co
         }
     }
     escribirSeparado(archivo, wxString(), filas, ';', columnas, Codificacion::UTF8);
+}
+
+bool quitarArchivo(const wxString& archivo) {
+    return !wxFileExists(archivo) || wxRemoveFile(archivo);
 }
 
 bool abrirArchivo(const wxString& archivo) {

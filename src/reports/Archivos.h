@@ -28,6 +28,10 @@ void escribirCSV(const wxString& archivo, const wxString& encabezado, const Repo
 // is written.
 void escribirLayout(const wxString& archivo, const ReportRowArray& filas, int columnas = -1);
 
+// Removes an earlier run's file when it is there (asking to remove a missing file would log an
+// error box). True when no file of that name is left.
+bool quitarArchivo(const wxString& archivo);
+
 // Opens a generated file with the desktop's default application without waiting for it.
 // Returns false when no application could be started (traced, nothing shown).
 bool abrirArchivo(const wxString& archivo);

@@ -214,7 +214,7 @@ void dlgApertura::OnContrato(wxCommandEvent&) {
         return;
     }
     for (const char* viejo : {"pagaresofom.fdf", "pagaresofomf.pdf"})
-        if (wxFileExists(viejo)) wxRemoveFile(viejo);  // a missing one would log an error box
+        quitarArchivo(viejo);
     try {
         leerSinError(sqlf("SELECT * FROM fpagaresofom(%li);", contratoID));
         const wxString fdf = gResultado.rows() > 0 ? fromLatin1(gResultado.value(0, 0)) : wxString();

@@ -73,7 +73,7 @@ ColumnaRejilla dinero(const char* titulo, int ancho, bool rojo = true) {
 template <class Reporte, class Bloque, class Tabla>
 void guardaPdf(const wxString& archivo, Reporte& reporte, Bloque bloque, Tabla tabla) {
     try {
-        if (wxFileExists(archivo)) wxRemoveFile(archivo);
+        quitarArchivo(archivo);
         reporte.AliasNbPages("{nb}");
         reporte.rowCount = 0;
         bloque();

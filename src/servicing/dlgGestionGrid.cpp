@@ -29,7 +29,7 @@ wxString titulo(const wxDatePickerCtrl* desde, const wxDatePickerCtrl* hasta) {
 
 void borra(const wxString& archivo) {
     Trazar(toLatin1(wxFileName(archivo).GetFullPath()));
-    if (wxFileExists(archivo) && !wxRemoveFile(archivo))
+    if (!quitarArchivo(archivo))
         throw ErrorZafre(l1("No se pudo borrar ") + toLatin1(archivo) +
                          l1(": ciérrelo si está abierto y vuelva a generar las cédulas"));
 }

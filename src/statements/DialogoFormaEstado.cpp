@@ -46,7 +46,7 @@ void DialogoFormaEstado::FillPdfForm(wxCommandEvent&) {
     const wxString fdf = base_ + ".fdf";
     const wxString lleno = base_ + "f.pdf";
     for (const wxString& archivo : {fdf, lleno})
-        if (wxFileExists(archivo)) wxRemoveFile(archivo);
+        quitarArchivo(archivo);
     sucursalID = SucursalPorNombre(sucursal->GetValue());
     try {
         const std::string sql = Consulta(static_cast<int>(enteroDe(ejercicio->GetValue())),

@@ -56,7 +56,7 @@ void dlgBalanceGeneralGrid::OnSucursal(wxCommandEvent&) {
 void dlgBalanceGeneralGrid::FillPdfForm(wxCommandEvent&) {
     // The last run's files go first: a fill that fails leaves nothing stale to open.
     for (const char* archivo : {kFdf, kLleno})
-        if (wxFileExists(archivo)) wxRemoveFile(archivo);
+        quitarArchivo(archivo);
     try {
         const Resultado& r =
             ejecutar(sqlf("SELECT * FROM fbalance(%i,%i,%i,%i);", static_cast<int>(enteroDe(ejercicio->GetValue())),

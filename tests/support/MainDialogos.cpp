@@ -7,6 +7,10 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "Idioma.h"
 #include "PruebaDialogos.h"
 
@@ -62,19 +66,31 @@ void procesarEventos(int veces) {
 }
 
 int main(int argc, char** argv) {
+    const std::vector<char*> original(argv, argv + argc + 1);  // as started, for a fresh start
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();  // discovery needs no display
     // GTK may refuse to start for a moment when several test executables open the display at
-    // once: it is tried again a few times before the executable gives up.
-    bool iniciado = false;
-    for (int intento = 0; intento < 10 && !iniciado; ++intento) {
-        if (intento > 0) usleep(200 * 1000);
+    // once. It is tried again a few times; a toolkit that refused once may not start again in the
+    // same process, so the executable then starts afresh (at most five times, and only while the
+    // display takes connections) before giving up.
+    // Why it refused goes to standard error.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    bool iniciado = false, pantalla = false;
+    for (int intento = 0; intento < 3 && !iniciado; ++intento) {
+        if (intento > 0) usleep(300 * 1000);
         if (!esperarPantalla()) continue;
+        pantalla = true;
         wxApp::SetInstance(new AppPrueba);
-        wxLogNull sinAviso;   // a refused start would otherwise show its message as a box later
         iniciado = wxEntryStart(argc, argv);
     }
     if (!iniciado) {
+        const char* antes = std::getenv("ZAFRE_REINICIOS_TOOLKIT");
+        const int reinicios = antes ? std::atoi(antes) : 0;
+        if (pantalla && reinicios < 5) {
+            setenv("ZAFRE_REINICIOS_TOOLKIT", std::to_string(reinicios + 1).c_str(), 1);
+            usleep(500 * 1000);
+            execv("/proc/self/exe", original.data());
+        }
         std::fprintf(stderr, "No se pudo iniciar el toolkit (¿falta DISPLAY=%s?)\n", getenv("DISPLAY"));
         return 2;
     }
