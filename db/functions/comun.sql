@@ -157,9 +157,15 @@ LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
   v_importe numeric := round(p_importe, 2);
   v_entero bigint;
+  v_millones integer;
+  v_grupo integer;
+  v_letra text;
+  v_texto text;
 BEGIN
   -- An amount in words as a Mexican cheque writes it: "MIL QUINIENTOS PESOS 50/100 M.N.".
-  -- Few statements: a promissory note or a form writes one amount per call.
+  -- The four groups of three digits (thousands of millions, millions, thousands, units) go
+  -- through one call of interno.fcentenasletra in a loop: a promissory note or a form writes one
+  -- amount per call, and each expression of a function is set up again in every transaction.
   IF v_importe IS NULL THEN
     RETURN NULL;
   END IF;
@@ -168,23 +174,27 @@ BEGIN
       p_importe;
   END IF;
   v_entero := trunc(v_importe);
-  RETURN CASE WHEN v_entero = 0 THEN 'CERO PESOS'
-              WHEN v_entero = 1 THEN 'UN PESO'
-              ELSE btrim(regexp_replace(
-                     -- Millions (thousands of millions first), thousands, then the rest.
-                     CASE WHEN v_entero / 1000000 = 1 THEN 'UN MILLÓN'
-                          WHEN v_entero / 1000000 > 1 THEN
-                            CASE WHEN v_entero / 1000000000 = 0 THEN ''
-                                 WHEN v_entero / 1000000000 = 1 THEN ' MIL '
-                                 ELSE interno.fcentenasletra((v_entero / 1000000000)::integer) || ' MIL ' END
-                            || interno.fcentenasletra((v_entero / 1000000 % 1000)::integer) || ' MILLONES'
-                          ELSE '' END
-                     || CASE WHEN v_entero / 1000 % 1000 = 0 THEN ''
-                             WHEN v_entero / 1000 % 1000 = 1 THEN '  MIL'
-                             ELSE ' ' || interno.fcentenasletra((v_entero / 1000 % 1000)::integer) || ' MIL' END
-                     || ' ' || interno.fcentenasletra((v_entero % 1000)::integer), '\s+', ' ', 'g'))
-                   || CASE WHEN v_entero % 1000000 = 0 THEN ' DE PESOS' ELSE ' PESOS' END END
-         || ' ' || lpad(((v_importe - v_entero) * 100)::integer::text, 2, '0') || '/100 M.N.';
+  IF v_entero = 0 THEN
+    v_texto := 'CERO PESOS';
+  ELSIF v_entero = 1 THEN
+    v_texto := 'UN PESO';
+  ELSE
+    v_millones := (v_entero / 1000000)::integer;
+    FOR i IN 1 .. 4 LOOP
+      v_grupo := CASE i WHEN 1 THEN v_millones / 1000 WHEN 2 THEN v_millones % 1000
+                        WHEN 3 THEN (v_entero / 1000 % 1000)::integer ELSE (v_entero % 1000)::integer END;
+      v_letra := CASE WHEN v_grupo = 0 THEN NULL ELSE interno.fcentenasletra(v_grupo) END;
+      v_texto := concat_ws(' ', nullif(v_texto, ''),
+                           CASE WHEN i = 2 THEN CASE WHEN v_millones = 1 THEN 'UN MILLÓN'
+                                                     WHEN v_millones > 1 THEN concat_ws(' ', v_letra, 'MILLONES') END
+                                WHEN i = 4 THEN v_letra
+                                WHEN v_grupo = 0 OR (i = 1 AND v_millones <= 1) THEN NULL
+                                WHEN v_grupo = 1 THEN 'MIL'
+                                ELSE v_letra || ' MIL' END);
+    END LOOP;
+    v_texto := v_texto || CASE WHEN v_entero % 1000000 = 0 THEN ' DE PESOS' ELSE ' PESOS' END;
+  END IF;
+  RETURN v_texto || ' ' || lpad(((v_importe - v_entero) * 100)::integer::text, 2, '0') || '/100 M.N.';
 END;
 $$;
 
