@@ -966,15 +966,18 @@ DECLARE
   v_b record;
   v_ruta text;
   v_id integer;
+  v_clave integer;
+  v_base integer;
   v_cerrado boolean;
 BEGIN
   -- The debits and credits of a period on some accounts (a summary account with all that is booked
   -- below it), one row per account and covered branch that has opened the period: a closed
-  -- period's are what its close kept for those accounts alone; an open one's, its balances so far.
+  -- period's are what its close kept for those accounts alone; an open one's, its lines so far
+  -- (those of vouchers not cancelled), added up from the posting accounts to these accounts only.
   -- Each branch is read with its own schema on the path.
   FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
     v_ruta := interno.fusaesquema(v_b.esquema);
-    SELECT p.id, p.estatus = 0 INTO v_id, v_cerrado FROM periodo p
+    SELECT p.id, p.clave, p.estatus = 0 INTO v_id, v_clave, v_cerrado FROM periodo p
      WHERE p.sucursal = v_b.sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
     IF v_cerrado THEN
       RETURN QUERY
@@ -983,8 +986,30 @@ BEGIN
         LEFT JOIN saldoresumen r ON r.periodo = v_id AND r.cuenta = c.cuenta
         LEFT JOIN saldo s ON s.periodo = v_id AND s.cuenta = c.cuenta;
     ELSIF v_id IS NOT NULL THEN
-      RETURN QUERY SELECT x.cuenta, x.cargos, x.abonos
-        FROM public.fsaldosperiodo(v_b.sucursal, p_ejercicio, p_periodo) x WHERE x.cuenta = ANY (p_cuentas);
+      -- A voucher cancelled in any period since the last close leaves its lines out, as in the
+      -- balances of the period.
+      SELECT coalesce(max(p.clave), 0) INTO v_base FROM periodo p
+       WHERE p.sucursal = v_b.sucursal AND p.estatus = 0 AND p.clave < v_clave;
+      RETURN QUERY
+      WITH RECURSIVE hoja AS (
+        SELECT m.cuenta::char(40) AS cuenta, sum(m.cargo) AS cargos, sum(m.abono) AS abonos
+          FROM movipoliza m
+         WHERE m.periodo = v_id
+           AND m.poliza NOT IN (SELECT z.id FROM periodo q JOIN poliza z ON z.periodo = q.id
+                                 WHERE q.sucursal = v_b.sucursal AND q.clave <= v_clave AND q.clave > v_base
+                                   AND z.estatus = 0)
+         GROUP BY m.cuenta
+      ), arriba (hoja, ancestro) AS (
+        SELECT h.cuenta, h.cuenta FROM hoja h
+        UNION ALL
+        SELECT a.hoja, c.cuentapadre::char(40) FROM arriba a JOIN catalogo c ON c.cuenta = a.ancestro
+         WHERE c.cuentapadre IS NOT NULL
+      )
+      SELECT c.cuenta, round(coalesce(sum(h.cargos), 0), 2), round(coalesce(sum(h.abonos), 0), 2)
+        FROM catalogo c
+        LEFT JOIN (arriba a JOIN hoja h ON h.cuenta = a.hoja) ON a.ancestro = c.cuenta
+       WHERE c.cuenta = ANY (p_cuentas)
+       GROUP BY c.cuenta;
     END IF;
     PERFORM set_config('search_path', v_ruta, true);
   END LOOP;
