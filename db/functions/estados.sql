@@ -1137,8 +1137,8 @@ BEGIN
              round(coalesce(r.abonos, s.abonos, 0), 2) AS abonos
         FROM periodo q
        CROSS JOIN catalogo c
-        LEFT JOIN saldoresumen r ON r.periodo = q.id AND r.cuenta = c.cuenta
-        LEFT JOIN saldo s ON s.periodo = q.id AND s.cuenta = c.cuenta
+        LEFT JOIN saldoresumen r ON r.periodo = q.id AND r.cuenta = c.cuenta AND r.periodo = ANY (v_cerrados)
+        LEFT JOIN saldo s ON s.periodo = q.id AND s.cuenta = c.cuenta AND s.periodo = ANY (v_cerrados)
        WHERE q.id = ANY (v_cerrados)
       UNION ALL
       SELECT f.cuenta, f.nombre, g.p, f.cargos, f.abonos
