@@ -966,15 +966,18 @@ DECLARE
   v_b record;
   v_ruta text;
   v_id integer;
+  v_clave integer;
+  v_base integer;
   v_cerrado boolean;
 BEGIN
   -- The debits and credits of a period on some accounts (a summary account with all that is booked
   -- below it), one row per account and covered branch that has opened the period: a closed
-  -- period's are what its close kept for those accounts alone; an open one's, its balances so far.
+  -- period's are what its close kept for those accounts alone; an open one's, its lines so far
+  -- (those of vouchers not cancelled), added up from the posting accounts to these accounts only.
   -- Each branch is read with its own schema on the path.
   FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
     v_ruta := interno.fusaesquema(v_b.esquema);
-    SELECT p.id, p.estatus = 0 INTO v_id, v_cerrado FROM periodo p
+    SELECT p.id, p.clave, p.estatus = 0 INTO v_id, v_clave, v_cerrado FROM periodo p
      WHERE p.sucursal = v_b.sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
     IF v_cerrado THEN
       RETURN QUERY
@@ -983,8 +986,30 @@ BEGIN
         LEFT JOIN saldoresumen r ON r.periodo = v_id AND r.cuenta = c.cuenta
         LEFT JOIN saldo s ON s.periodo = v_id AND s.cuenta = c.cuenta;
     ELSIF v_id IS NOT NULL THEN
-      RETURN QUERY SELECT x.cuenta, x.cargos, x.abonos
-        FROM public.fsaldosperiodo(v_b.sucursal, p_ejercicio, p_periodo) x WHERE x.cuenta = ANY (p_cuentas);
+      -- A voucher cancelled in any period since the last close leaves its lines out, as in the
+      -- balances of the period.
+      SELECT coalesce(max(p.clave), 0) INTO v_base FROM periodo p
+       WHERE p.sucursal = v_b.sucursal AND p.estatus = 0 AND p.clave < v_clave;
+      RETURN QUERY
+      WITH RECURSIVE hoja AS (
+        SELECT m.cuenta::char(40) AS cuenta, sum(m.cargo) AS cargos, sum(m.abono) AS abonos
+          FROM movipoliza m
+         WHERE m.periodo = v_id
+           AND m.poliza NOT IN (SELECT z.id FROM periodo q JOIN poliza z ON z.periodo = q.id
+                                 WHERE q.sucursal = v_b.sucursal AND q.clave <= v_clave AND q.clave > v_base
+                                   AND z.estatus = 0)
+         GROUP BY m.cuenta
+      ), arriba (hoja, ancestro) AS (
+        SELECT h.cuenta, h.cuenta FROM hoja h
+        UNION ALL
+        SELECT a.hoja, c.cuentapadre::char(40) FROM arriba a JOIN catalogo c ON c.cuenta = a.ancestro
+         WHERE c.cuentapadre IS NOT NULL
+      )
+      SELECT c.cuenta, round(coalesce(sum(h.cargos), 0), 2), round(coalesce(sum(h.abonos), 0), 2)
+        FROM catalogo c
+        LEFT JOIN (arriba a JOIN hoja h ON h.cuenta = a.hoja) ON a.ancestro = c.cuenta
+       WHERE c.cuenta = ANY (p_cuentas)
+       GROUP BY c.cuenta;
     END IF;
     PERFORM set_config('search_path', v_ruta, true);
   END LOOP;
@@ -1073,17 +1098,61 @@ RETURNS TABLE (cuenta text, nombre text, cargos numeric, abonos numeric, cargosa
 LANGUAGE plpgsql AS $$
 DECLARE
   v_periodos integer[];
+  v_b record;
+  v_esquema text;
+  v_ruta text;
+  v_cerrados integer[];
+  v_abiertos integer[];
 BEGIN
   -- Every account of the chart with the debits and credits of a period and those accumulated from
   -- the fiscal year's first period, for one branch or (0) all, summary accounts added up; read
   -- from the kept balances of each period (the open one from its lines). A month before the
   -- chosen one that a covered branch had not opened adds nothing; the chosen one must be open.
-  SELECT array_agg(g.p ORDER BY g.p) INTO v_periodos
-    FROM generate_series(1, least(greatest(coalesce(p_periodo, 0), 0), 13)) AS g(p)
-   WHERE EXISTS (SELECT 1 FROM interno.fsucursalesestado(coalesce(p_sucursal, 0)) b
-                  WHERE interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, g.p));
+  -- The months up to the chosen one that some covered branch opened: one reading per branch, each
+  -- with its own schema on the path.
+  IF least(greatest(coalesce(p_periodo, 0), 0), 13) >= 1 THEN
+    FOR v_b IN SELECT * FROM interno.fsucursalesestado(coalesce(p_sucursal, 0)) LOOP
+      v_esquema := v_b.esquema;
+      v_ruta := interno.fusaesquema(v_b.esquema);
+      SELECT array_agg(x.p ORDER BY x.p) INTO v_periodos
+        FROM (SELECT u.p FROM unnest(v_periodos) AS u(p)
+              UNION
+              SELECT p.periodo FROM periodo p
+               WHERE p.sucursal = v_b.sucursal AND p.ejercicio = p_ejercicio AND p.periodo BETWEEN 1 AND least(p_periodo, 13)) x;
+      PERFORM set_config('search_path', v_ruta, true);
+    END LOOP;
+  END IF;
   IF v_periodos IS NULL OR NOT p_periodo = ANY (v_periodos) THEN
     RAISE EXCEPTION 'El periodo %/% no ha sido abierto', coalesce(p_periodo::text, ''), coalesce(p_ejercicio::text, '');
+  END IF;
+  IF coalesce(p_sucursal, 0) <> 0 THEN
+    -- One branch: the closed periods' kept balances in one reading, the open ones' from their lines.
+    v_ruta := interno.fusaesquema(v_esquema);
+    SELECT array_agg(p.id) FILTER (WHERE p.estatus = 0), array_agg(p.periodo) FILTER (WHERE p.estatus <> 0)
+      INTO v_cerrados, v_abiertos
+      FROM periodo p WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = ANY (v_periodos);
+    RETURN QUERY
+    WITH x AS (
+      SELECT c.cuenta, c.nombre, q.periodo AS p, round(coalesce(r.cargos, s.cargos, 0), 2) AS cargos,
+             round(coalesce(r.abonos, s.abonos, 0), 2) AS abonos
+        FROM periodo q
+       CROSS JOIN catalogo c
+        LEFT JOIN saldoresumen r ON r.periodo = q.id AND r.cuenta = c.cuenta AND r.periodo = ANY (v_cerrados)
+        LEFT JOIN saldo s ON s.periodo = q.id AND s.cuenta = c.cuenta AND s.periodo = ANY (v_cerrados)
+       WHERE q.id = ANY (v_cerrados)
+      UNION ALL
+      SELECT f.cuenta, f.nombre, g.p, f.cargos, f.abonos
+        FROM unnest(v_abiertos) AS g(p)
+       CROSS JOIN LATERAL public.fsaldosperiodo(p_sucursal, p_ejercicio, g.p) f
+    )
+    SELECT btrim(x.cuenta), max(x.nombre)::text,
+           coalesce(sum(x.cargos) FILTER (WHERE x.p = p_periodo), 0), coalesce(sum(x.abonos) FILTER (WHERE x.p = p_periodo), 0),
+           sum(x.cargos), sum(x.abonos)
+      FROM x
+     GROUP BY x.cuenta
+     ORDER BY x.cuenta COLLATE "C";
+    PERFORM set_config('search_path', v_ruta, true);
+    RETURN;
   END IF;
   RETURN QUERY
   SELECT btrim(s.cuenta), max(s.nombre)::text,
