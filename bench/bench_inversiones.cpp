@@ -87,14 +87,17 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                                     [&] { a.run(saldos); }, 1, 5, 1.5));
     filas.back().nota = std::to_string(a.run(saldos)) + " filas (la referencia sin el filtro de saldo)";
 
+    // The year of the latest investment opened: the calendar year may have none yet.
+    const std::string anioInv = a.valor("SELECT extract(year FROM max(c.fecha))::int FROM contrato c JOIN productop p "
+                                        "ON p.clave = c.producto AND p.clasificacion = 2");
     const std::string pagares =
         "SELECT k.clave, " + nombre + ", c.nocontrato, c.producto, c.fecha, c.vencimiento, c.monto, c.tasa, c.promotor, e.descripcion "
         "FROM contrato c JOIN productop p ON p.clave = c.producto AND p.clasificacion = 2 JOIN cliente k ON k.id = c.clienteid "
-        "JOIN estatuscontrato e ON e.estatuscontratoid = c.estatus WHERE c.fecha BETWEEN '" + anio + "-01-01' AND '" + hoy +
+        "JOIN estatuscontrato e ON e.estatuscontratoid = c.estatus WHERE c.fecha BETWEEN '" + anioInv + "-01-01' AND '" + hoy +
         "' ORDER BY 5, 1, 3";
     filas.push_back(bench::comparar("rinversiones del año vs SQL",
                                     [&] {
-                                        llamar("select * from rinversiones(" + suc + ", '" + anio + "-01-01', '" + hoy +
+                                        llamar("select * from rinversiones(" + suc + ", '" + anioInv + "-01-01', '" + hoy +
                                                "', '', '', '', -1, '' );");
                                     },
                                     [&] { a.run(pagares); }, 2, 5, 1.5));
