@@ -108,30 +108,41 @@ TEST_F(EstadosResultadosTest, TheStatementByYearSpreadsItsThirteenBlocksAndExpor
 }
 
 TEST_F(EstadosResultadosTest, TheStatementByBranchHasTheColumnsOfItsOpeningAndExportsThem) {
-    dlgEdoResultadosSuc dlg(nullptr);
-    const int activas = std::stoi(enCentro("SELECT count(*) FROM ssucursal(NULL::integer) WHERE estatus = 1"));
-    ASSERT_EQ(dlg.grid->GetNumberCols(), activas + 1);
-    const std::string primera = enCentro("SELECT nombre FROM ssucursal(NULL::integer) WHERE estatus = 1 LIMIT 1");
-    EXPECT_EQ(dlg.grid->GetColLabelValue(1).utf8_string(), primera);
-    dlg.ejercicio->ChangeValue("2026");
-    dlg.periodo->ChangeValue("1");
-    enviadas.clear();
-    dlg.FillGrid();
-    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from redoresultados_suc(2026,1,0);"});
-    const int lineas = std::stoi(enCentro("SELECT count(*) FROM estadolinea WHERE estado = 'RESULTADOS'"));
-    EXPECT_EQ(dlg.grid->GetNumberRows(), lineas);
+    // Other tests add and remove branches meanwhile, and the server reads the active ones at each
+    // fill: the case is run again until the branches the dialog opened with are those of its fill.
+    const auto activasAhora = [&] {
+        return enCentro("SELECT string_agg(id::text, ',' ORDER BY id) FROM ssucursal(NULL::integer) WHERE estatus = 1");
+    };
+    for (int intento = 0; intento < 5; ++intento) {
+        const std::string antes = activasAhora();
+        const int activas = std::stoi(enCentro("SELECT count(*) FROM ssucursal(NULL::integer) WHERE estatus = 1"));
+        const std::string primera = enCentro("SELECT nombre FROM ssucursal(NULL::integer) WHERE estatus = 1 LIMIT 1");
+        dlgEdoResultadosSuc dlg(nullptr);
+        dlg.ejercicio->ChangeValue("2026");
+        dlg.periodo->ChangeValue("1");
+        enviadas.clear();
+        dlg.FillGrid();
+        if (activasAhora() != antes) continue;
+        ASSERT_EQ(dlg.grid->GetNumberCols(), activas + 1);
+        EXPECT_EQ(dlg.grid->GetColLabelValue(1).utf8_string(), primera);
+        EXPECT_EQ(enviadas, std::vector<std::string>{"select * from redoresultados_suc(2026,1,0);"});
+        const int lineas = std::stoi(enCentro("SELECT count(*) FROM estadolinea WHERE estado = 'RESULTADOS'"));
+        EXPECT_EQ(dlg.grid->GetNumberRows(), lineas);
 
-    // The exports head their columns with the names read at opening: no branch query again.
-    enviadas.clear();
-    prueba::herramienta(dlg, dlgEdoResultadosSuc::kIdPdf);
-    prueba::herramienta(dlg, dlgEdoResultadosSuc::kIdCsv);
-    EXPECT_TRUE(enviadas.empty()) << enviadas.front();
-    ASSERT_TRUE(prueba::pdfValido(archivo("edoresultados_suc.pdf")));
-    EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("edoresultados_suc.pdf")),
-                                 "ESTADO DE RESULTADOS POR SUCURSAL. EJERCICIO 2026 PERIODO 1"));
-    const auto csv = prueba::lineasCrLf(prueba::leerArchivo(archivo("edoresultados_suc.csv")));
-    ASSERT_EQ(csv.size(), static_cast<size_t>(lineas) + 1);
-    EXPECT_TRUE(prueba::contiene(csv[0], " |" + primera + "|") || csv[0] == " |" + primera) << csv[0];
+        // The exports head their columns with the names read at opening: no branch query again.
+        enviadas.clear();
+        prueba::herramienta(dlg, dlgEdoResultadosSuc::kIdPdf);
+        prueba::herramienta(dlg, dlgEdoResultadosSuc::kIdCsv);
+        EXPECT_TRUE(enviadas.empty()) << enviadas.front();
+        ASSERT_TRUE(prueba::pdfValido(archivo("edoresultados_suc.pdf")));
+        EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("edoresultados_suc.pdf")),
+                                     "ESTADO DE RESULTADOS POR SUCURSAL. EJERCICIO 2026 PERIODO 1"));
+        const auto csv = prueba::lineasCrLf(prueba::leerArchivo(archivo("edoresultados_suc.csv")));
+        ASSERT_EQ(csv.size(), static_cast<size_t>(lineas) + 1);
+        EXPECT_TRUE(prueba::contiene(csv[0], " |" + primera + "|") || csv[0] == " |" + primera) << csv[0];
+        return;
+    }
+    FAIL() << "las sucursales activas cambiaron durante cada intento";
 }
 
 TEST_F(EstadosResultadosTest, TheEntityStatementSendsTheBranchChosenByItsLatin1Name) {
