@@ -594,49 +594,69 @@ BEGIN
 END;
 $$;
 
+-- One branch's borrowers and guarantors for rriesgocomun, read by a static query while the path
+-- points at the branch (interno.frutarama), so that the session keeps its plan.
+CREATE OR REPLACE FUNCTION interno.rriesgocomunrama(p_esquema text, p_hasta date)
+RETURNS TABLE (clave text, nombre text, saldo numeric)
+LANGUAGE plpgsql SET jit = off AS $$
+DECLARE
+  v_ruta text := interno.frutarama(p_esquema);
+BEGIN
+  -- Only a client tied to more than one loan delivered by the date can tie to more than one loan
+  -- still owing, so the payments are read (and their folios checked) for those clients' loans
+  -- alone. A folio is in force when it is registered and not among the few cancelled ones
+  -- (status 0 or 1): the cancelled ones are read once, the register is looked up by its key.
+  RETURN QUERY
+    WITH prestamos AS (
+      SELECT p.prestamoid, p.cliente, p.monto
+        FROM prestamo p
+       WHERE p.estatus IN (3, 4, 6) AND p.fechaentrega <= p_hasta),
+    relacion AS (
+      SELECT p.cliente, p.prestamoid FROM prestamos p
+      UNION
+      SELECT v.clienteid, v.prestamoid FROM aval v JOIN prestamos p ON p.prestamoid = v.prestamoid
+       WHERE v.clienteid > 0),
+    candidatos AS (
+      SELECT r.cliente, r.prestamoid FROM relacion r
+       WHERE r.cliente IN (SELECT x.cliente FROM relacion x GROUP BY x.cliente HAVING count(*) > 1)),
+    pagado AS (
+      SELECT a.prestamoid, sum(a.capital) AS capital
+        FROM abono a
+       WHERE a.prestamoid IN (SELECT d.prestamoid FROM candidatos d) AND a.estatus = 1 AND a.fecha <= p_hasta
+         AND a.folio NOT IN (SELECT f.folio FROM foliocaja f WHERE f.estatus = 0)
+         AND EXISTS (SELECT 1 FROM foliocaja f WHERE f.folio = a.folio)
+       GROUP BY a.prestamoid)
+    SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
+           sum(p.monto - coalesce(g.capital, 0))
+      FROM candidatos d
+      JOIN prestamos p ON p.prestamoid = d.prestamoid
+      LEFT JOIN pagado g ON g.prestamoid = d.prestamoid
+      JOIN cliente k ON k.id = d.cliente
+     WHERE p.monto - coalesce(g.capital, 0) > 0
+     GROUP BY k.id, k.clave, k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno
+    HAVING count(*) > 1;
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.rriesgocomun(p_sucursal integer, p_fechaini text, p_fechafin text)
 RETURNS TABLE (clave text, nombre text, monto text)
-LANGUAGE plpgsql STABLE SET jit = off SET random_page_cost = 1.1 AS $$
+LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_hasta date := interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD');
-  v_sql text;
+  v_esquemas text[];
 BEGIN
   -- Per client who is borrower or guarantor (aval) of more than one loan outstanding at the end
   -- date, the principal those loans still owe then (disbursed amount less the principal paid by
   -- folios in force up to that day); largest first.
-  -- A folio is in force when it is registered and not among the few cancelled ones (status 0 or
-  -- 1): the payments are checked against the folio register's key and its small index of
-  -- cancelled folios, both in folio order, rather than against every folio's row.
   PERFORM interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD');
-  v_sql := interno.freportesucursales(p_sucursal, $q$
-    SELECT * FROM (
-      WITH saldos AS (
-        SELECT p.prestamoid, p.cliente, p.monto - coalesce(c.capital, 0) AS saldo
-          FROM %1$I.prestamo p
-          LEFT JOIN (SELECT a.prestamoid, sum(a.capital) AS capital
-                       FROM %1$I.abono a
-                      WHERE a.estatus = 1 AND a.fecha <= $1
-                        AND EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = a.folio)
-                        AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = a.folio AND f.estatus = 0)
-                      GROUP BY a.prestamoid) c ON c.prestamoid = p.prestamoid
-         WHERE p.estatus IN (3, 4, 6) AND p.fechaentrega <= $1 AND p.monto - coalesce(c.capital, 0) > 0)
-      SELECT btrim(k.clave)::text AS clave,
-             interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
-             sum(r.saldo) AS saldo
-        FROM (SELECT x.cliente, x.prestamoid, min(x.saldo) AS saldo
-                FROM (SELECT p.cliente, p.prestamoid, p.saldo FROM saldos p
-                      UNION ALL
-                      SELECT v.clienteid, p.prestamoid, p.saldo
-                        FROM %1$I.aval v JOIN saldos p ON p.prestamoid = v.prestamoid
-                       WHERE v.clienteid > 0) x
-               GROUP BY x.cliente, x.prestamoid) r
-        JOIN %1$I.cliente k ON k.id = r.cliente
-       GROUP BY k.id, k.clave, k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno
-      HAVING count(*) > 1) z$q$);
-  IF v_sql = '' THEN
-    RETURN;
-  END IF;
-  RETURN QUERY EXECUTE 'SELECT q.clave, q.nombre, to_char(q.saldo, ''FM999,999,999,990.00'') FROM (' || v_sql
-                       || ') q ORDER BY q.saldo DESC, q.clave' USING v_hasta;
+  v_esquemas := interno.fesquemasreporte(p_sucursal);
+  RETURN QUERY
+    SELECT r.clave, r.nombre, to_char(r.saldo, 'FM999,999,999,990.00')
+      FROM unnest(v_esquemas) AS e(esquema)
+     CROSS JOIN LATERAL interno.rriesgocomunrama(e.esquema, v_hasta) r
+     ORDER BY r.saldo DESC, r.clave;
 END;
 $$;

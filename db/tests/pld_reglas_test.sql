@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(28);
+SELECT plan(30);
 
 -- A small branch month: clients with their contracts and cash operations in 2030 (the demo branch
 -- has none then), rates that change within the range, U = 1,000.00 dollars.
@@ -186,6 +186,18 @@ SELECT results_eq($$SELECT clave, monto FROM rriesgocomun(1, '2030-01-01', '2030
                   $$VALUES ('T-MES', '7,000.00')$$, 'a payment without a registered folio pays no principal');
 SELECT results_eq($$SELECT count(*)::int FROM ropr(1, '2030-01-01', '2030-01-31', 40) WHERE tipooperacion = '08'$$,
                   $$VALUES (1)$$, 'nor is it an operation');
+-- A client with two loans delivered, one of them paid off by a folio in force: tied to one loan
+-- still owing, so not a common risk once the payment is made.
+SELECT set_config('prueba.p4', pg_temp.prestamo('T-CENTAVO', 800)::text, true) IS NOT NULL AS preparado;
+SELECT set_config('prueba.p5', pg_temp.prestamo('T-CENTAVO', 400)::text, true) IS NOT NULL AS preparado;
+INSERT INTO foliocaja (folio, sucursal, serie, fecha, estatus) VALUES (990004, 1, 'CJ1', '2030-01-23', 1);
+INSERT INTO abono (folio, serie, fecha, clienteid, prestamoid, estatusprestamo, capital, interesnormal, interesmoratorio,
+                   iva, total, pagado)
+VALUES (990004, 'CJ1', '2030-01-23', 1, current_setting('prueba.p4')::int, 3, 800, 0, 0, 0, 800, '{0,0,0}');
+SELECT results_eq($$SELECT clave, monto FROM rriesgocomun(1, '2030-01-01', '2030-01-22') WHERE clave LIKE 'T-%'$$,
+                  $$VALUES ('T-MES', '7,000.00'), ('T-CENTAVO', '1,200.00')$$, 'two loans owing, largest first');
+SELECT results_eq($$SELECT clave, monto FROM rriesgocomun(1, '2030-01-01', '2030-01-31') WHERE clave LIKE 'T-%'$$,
+                  $$VALUES ('T-MES', '7,000.00')$$, 'a loan paid off leaves its borrower with one');
 
 -- The watch lists.
 SELECT throws_like($$SELECT ilistapld(1, 'jose', ' Nuñez ', '', '', '', '')$$, '% ya está en la lista OFAC',
