@@ -955,7 +955,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
-  -- The investments of one branch for rinversiones, with its filters.
+  -- The investments of one branch for rinversiones, with its filters, in the report's order.
   RETURN QUERY
     SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
            c.nocontrato, c.producto::text, c.fecha, c.vencimiento, c.monto, c.tasa, c.promotor::text,
@@ -966,7 +966,8 @@ BEGIN
       JOIN public.estatuscontrato e ON e.estatuscontratoid = c.estatus
      WHERE c.fecha BETWEEN p_desde AND p_hasta AND (p_clave1 = '' OR k.clave >= p_clave1)
        AND (p_clave2 = '' OR k.clave <= p_clave2) AND (p_producto = '' OR c.producto = p_producto)
-       AND (p_estatus IS NULL OR c.estatus = p_estatus) AND (p_promotor = '' OR c.promotor = p_promotor);
+       AND (p_estatus IS NULL OR c.estatus = p_estatus) AND (p_promotor = '' OR c.promotor = p_promotor)
+     ORDER BY 5, 1, 3;
   IF v_ruta IS NOT NULL THEN
     PERFORM set_config('search_path', v_ruta, true);
   END IF;
@@ -981,6 +982,10 @@ LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
+  v_clave1 text := coalesce(p_clave1, '');
+  v_clave2 text := coalesce(p_clave2, '');
+  v_producto text := upper(interno.fseriefiltro(p_producto));
+  v_promotor text := upper(interno.fseriefiltro(p_promotor));
   v_estatus integer;
   v_esquemas text[];
 BEGIN
@@ -995,11 +1000,16 @@ BEGIN
   -- The branches read first: as the argument of unnest in the query, the planner would run the
   -- lookup once more to guess how many they are.
   v_esquemas := interno.fesquemasreporte(p_sucursal);
+  -- A branch gives its rows in order; only several branches' rows are sorted together.
+  IF cardinality(v_esquemas) = 1 THEN
+    RETURN QUERY SELECT * FROM interno.rinversionesrama(v_esquemas[1], v_desde, v_hasta, v_clave1, v_clave2, v_producto,
+                                                        v_estatus, v_promotor);
+    RETURN;
+  END IF;
   RETURN QUERY
     SELECT r.* FROM unnest(v_esquemas) AS e(esquema)
-     CROSS JOIN LATERAL interno.rinversionesrama(e.esquema, v_desde, v_hasta, coalesce(p_clave1, ''),
-                                                 coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
-                                                 v_estatus, upper(interno.fseriefiltro(p_promotor))) r
+     CROSS JOIN LATERAL interno.rinversionesrama(e.esquema, v_desde, v_hasta, v_clave1, v_clave2, v_producto, v_estatus,
+                                                 v_promotor) r
      ORDER BY 5, 1, 3;
 END;
 $$;
