@@ -606,6 +606,8 @@ BEGIN
   -- still owing, so the payments are read (and their folios checked) for those clients' loans
   -- alone. A folio is in force when it is registered and not among the few cancelled ones
   -- (status 0 or 1): the cancelled ones are read once, the register is looked up by its key.
+  -- The date bounds the sum, not the scan: as a condition of the kept plan it made the planner
+  -- read nearly every payment through the date index.
   RETURN QUERY
     WITH prestamos AS (
       SELECT p.prestamoid, p.cliente, p.monto
@@ -620,9 +622,9 @@ BEGIN
       SELECT r.cliente, r.prestamoid FROM relacion r
        WHERE r.cliente IN (SELECT x.cliente FROM relacion x GROUP BY x.cliente HAVING count(*) > 1)),
     pagado AS (
-      SELECT a.prestamoid, sum(a.capital) AS capital
+      SELECT a.prestamoid, sum(a.capital) FILTER (WHERE a.fecha <= p_hasta) AS capital
         FROM abono a
-       WHERE a.prestamoid IN (SELECT d.prestamoid FROM candidatos d) AND a.estatus = 1 AND a.fecha <= p_hasta
+       WHERE a.prestamoid IN (SELECT d.prestamoid FROM candidatos d) AND a.estatus = 1
          AND a.folio NOT IN (SELECT f.folio FROM foliocaja f WHERE f.estatus = 0)
          AND EXISTS (SELECT 1 FROM foliocaja f WHERE f.folio = a.folio)
        GROUP BY a.prestamoid)
