@@ -951,7 +951,9 @@ CREATE OR REPLACE FUNCTION interno.rinversionesrama(p_esquema text, p_desde date
                                                     p_clave2 text, p_producto text, p_estatus integer, p_promotor text)
 RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, vencimiento date, monto numeric,
                tasa numeric, promotor text, estatus text)
-LANGUAGE plpgsql AS $$
+-- The kept plan from the first call: a report is opened a few times per session, and each of the
+-- first five calls planned the query again for its values.
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
@@ -1112,7 +1114,8 @@ RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, 
                montoant numeric, vencimientoant date, incdec numeric)
 -- Without JIT: the per-investment balance makes the planner's estimate large enough to compile
 -- the query, which costs many times its run (a hundred milliseconds for a few hundred rows).
-LANGUAGE plpgsql SET jit = off AS $$
+-- The kept plan from the first call, as in interno.rinversionesrama.
+LANGUAGE plpgsql SET jit = off SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN

@@ -595,10 +595,11 @@ END;
 $$;
 
 -- One branch's borrowers and guarantors for rriesgocomun, read by a static query while the path
--- points at the branch (interno.frutarama), so that the session keeps its plan.
+-- points at the branch (interno.frutarama), so that the session keeps its plan, from the first
+-- call (planning the query costs about as much as running it).
 CREATE OR REPLACE FUNCTION interno.rriesgocomunrama(p_esquema text, p_hasta date)
 RETURNS TABLE (clave text, nombre text, saldo numeric)
-LANGUAGE plpgsql SET jit = off AS $$
+LANGUAGE plpgsql SET jit = off SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
