@@ -1,7 +1,7 @@
 -- Savings products, contracts and beneficiaries: what each writer stores and refuses, and the
 -- columns the record classes read back.
 BEGIN;
-SELECT plan(150);
+SELECT plan(151);
 
 SELECT has_function('public', f, a, f || '(' || array_to_string(a, ', ') || ')') FROM (VALUES
   ('iproductopc', ARRAY['text', 'text', 'text', 'text', 'text', 'text', 'text', 'integer', 'text', 'text', 'integer',
@@ -528,6 +528,12 @@ SELECT is((SELECT count(*)::integer FROM rinversiones(0, (current_date - 90)::te
           (SELECT count(*)::integer FROM contrato k JOIN cliente c ON c.id = k.clienteid
             WHERE k.producto LIKE 'ZV_' AND k.fecha = current_date - 90 AND c.clave >= 'CEN000001'),
           'an empty last key is an open end; status 0 is every status');
+SELECT is_empty($$SELECT s FROM unnest(ARRAY[1, 0]) AS s
+                  WHERE (SELECT array_agg(r.contrato) FROM rinversiones(s, '2000-01-01', '2100-12-31', '', '', '', 0, '') r)
+                        IS DISTINCT FROM
+                        (SELECT array_agg(r.contrato ORDER BY r.inicio, r.clave, r.contrato)
+                           FROM rinversiones(s, '2000-01-01', '2100-12-31', '', '', '', 0, '') r)$$,
+                'rinversiones of one branch or of every one: by date, key and contract');
 
 DO $$
 DECLARE
