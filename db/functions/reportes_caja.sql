@@ -356,44 +356,40 @@ LANGUAGE plpgsql SET plan_cache_mode = force_custom_plan SET random_page_cost = 
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
-  -- One branch's registered folios of the range with the net of their count: the folios first,
-  -- then what they moved and counted, each read once for them all. The concept of a folio in
-  -- force names what it moved, alphabetically and once each ("ABONO Y DEPOSITO"): the kinds are
-  -- gathered as bits per folio and spelled at the end. Planned for each call's dates (a day's
-  -- folios are looked up by key, a year's hashed).
+  -- One branch's registered folios of the range with the net of their count. What the folios
+  -- moved and counted is read in one pass, each row under its folio, and grouped once per folio
+  -- (no separate totals to join back). The concept of a folio in force names what it moved,
+  -- alphabetically and once each ("ABONO Y DEPOSITO"): the kinds are gathered as bits per folio
+  -- and spelled at the end. Planned for each call's dates (a day's folios are looked up by key,
+  -- a year's read in folio order).
   RETURN QUERY
-    WITH fol AS (
-      SELECT f.folio, f.serie, f.fecha, f.poliza, f.clienteid, f.estatus, f.conceptocancela, f.foliocancelado
-        FROM foliocaja f
-       WHERE f.fecha BETWEEN p_desde AND p_hasta AND f.poliza IS NOT NULL AND (p_serie = '' OR f.serie = p_serie)
-         AND (p_estatus NOT IN (1, 2) OR f.estatus = CASE p_estatus WHEN 1 THEN 1 ELSE 0 END)
-    ), que AS (
-      -- 1 deposit, 2 withdrawal, 4 investment, 8 disbursement, 16 loan payment. Only a folio in
-      -- force that cancels nothing shows them (see the concept below).
-      SELECT c.folio, bit_or(c.clase) AS clases
-        FROM (SELECT m.folio, CASE m.tipo WHEN 'DE' THEN 1 WHEN 'RE' THEN 2 WHEN 'IN' THEN 4 ELSE 8 END AS clase
-                FROM fol l JOIN movimiento m ON m.folio = l.folio
-              UNION ALL
-              SELECT a.folio, 16 FROM fol l JOIN abono a ON a.folio = l.folio) c
-       GROUP BY c.folio
-    ), neto AS (
-      SELECT t.transaccion AS folio, sum(t.importe) AS monto FROM fol l JOIN tabulacion t ON t.transaccion = l.folio
-       GROUP BY t.transaccion
-    )
     SELECT l.folio, rtrim(l.serie)::text, l.fecha,
            CASE WHEN coalesce(l.poliza, 0) = 0 THEN '' ELSE coalesce(z.tipo || z.numero, '') END,
            coalesce(btrim(k.clave), '')::text,
            CASE WHEN l.estatus = 0 THEN l.conceptocancela::text
                 WHEN l.foliocancelado IS NOT NULL THEN 'CANCELACION DEL FOLIO ' || l.foliocancelado
-                ELSE concat_ws(' Y ', CASE WHEN q.clases & 16 <> 0 THEN 'ABONO' END,
-                               CASE WHEN q.clases & 1 <> 0 THEN 'DEPOSITO' END,
-                               CASE WHEN q.clases & 8 <> 0 THEN 'DISPERSION' END,
-                               CASE WHEN q.clases & 4 <> 0 THEN 'INVERSION' END,
-                               CASE WHEN q.clases & 2 <> 0 THEN 'RETIRO' END) END,
-           coalesce(n.monto, 0)
-      FROM fol l
-      LEFT JOIN que q ON q.folio = l.folio
-      LEFT JOIN neto n ON n.folio = l.folio
+                ELSE concat_ws(' Y ', CASE WHEN l.clases & 16 <> 0 THEN 'ABONO' END,
+                               CASE WHEN l.clases & 1 <> 0 THEN 'DEPOSITO' END,
+                               CASE WHEN l.clases & 8 <> 0 THEN 'DISPERSION' END,
+                               CASE WHEN l.clases & 4 <> 0 THEN 'INVERSION' END,
+                               CASE WHEN l.clases & 2 <> 0 THEN 'RETIRO' END) END,
+           coalesce(l.monto, 0)
+      FROM (SELECT f.folio, f.serie, f.fecha, f.poliza, f.clienteid, f.estatus, f.conceptocancela, f.foliocancelado,
+                   bit_or(c.clase) AS clases, sum(c.importe) AS monto
+              FROM foliocaja f
+              -- 1 deposit, 2 withdrawal, 4 investment, 8 disbursement, 16 loan payment, 0 a count
+              -- line (its amount is the folio's net). Only a folio in force that cancels nothing
+              -- shows the kinds (see the concept above).
+              LEFT JOIN (SELECT m.folio, CASE m.tipo WHEN 'DE' THEN 1 WHEN 'RE' THEN 2 WHEN 'IN' THEN 4 ELSE 8 END AS clase,
+                                NULL::numeric AS importe
+                           FROM movimiento m
+                         UNION ALL
+                         SELECT a.folio, 16, NULL FROM abono a
+                         UNION ALL
+                         SELECT t.transaccion, 0, t.importe FROM tabulacion t) c ON c.folio = f.folio
+             WHERE f.fecha BETWEEN p_desde AND p_hasta AND f.poliza IS NOT NULL AND (p_serie = '' OR f.serie = p_serie)
+               AND (p_estatus NOT IN (1, 2) OR f.estatus = CASE p_estatus WHEN 1 THEN 1 ELSE 0 END)
+             GROUP BY f.folio) l
       LEFT JOIN poliza z ON z.id = l.poliza
       LEFT JOIN cliente k ON k.id = l.clienteid;
   IF v_ruta IS NOT NULL THEN
