@@ -24,13 +24,15 @@ CREATE OR REPLACE FUNCTION interno.rmovscajarama(p_esquema text, p_desde date, p
 RETURNS TABLE (fecha date, folio bigint, orden bigint, tp text, clave text, serie text, factura integer,
                poliza text, deposito numeric, retiro numeric, interes numeric, moratorio numeric, iva numeric,
                concepto text)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET random_page_cost = 1.1 AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
   -- One row per movement and loan payment of the registered folios of one branch dated in the
   -- range (one series, or every series for ''): what the count's and the analytic's detail show.
   -- A cancelling folio shows the cancelled rows with their signs turned.
+  -- The tables are read warm (random_page_cost): the kept plan looks each folio's payments up by
+  -- key instead of reading every payment of the branch for a day's few folios.
   RETURN QUERY
     WITH fol AS (
       SELECT f.fecha, f.folio, rtrim(f.serie)::text AS serie, f.factura,
@@ -169,25 +171,24 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.rdetallecaja(p_sucursal integer, p_desde text, p_hasta text, p_serie text)
+-- The detail's rows are read by its callers' own query (they check the dates first): the rows
+-- function takes dates and is written in SQL so that it is expanded into that query instead of
+-- returning its rows through one more layer.
+DROP FUNCTION IF EXISTS interno.rdetallecaja(integer, text, text, text);
+
+CREATE OR REPLACE FUNCTION interno.rdetallecaja(p_sucursal integer, p_desde date, p_hasta date, p_serie text)
 RETURNS TABLE (tp text, clave text, serie text, folio text, factura text, poliza text, deposito numeric,
                retiro numeric, interes numeric, moratorio numeric, iva numeric, isr numeric, ide numeric,
                total numeric, concepto text)
-LANGUAGE plpgsql AS $$
-DECLARE
-  v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
-  v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
-BEGIN
+LANGUAGE sql STABLE AS $$
   -- The cash-desk rows of a branch (0: every branch) between two dates, both included, for one
   -- series ('' or '<TODOS>': every series): one per movement, by date, folio and the order it
   -- was written in.
-  RETURN QUERY
-    SELECT m.tp, m.clave, m.serie, m.folio::text, m.factura::text, m.poliza, m.deposito, m.retiro, m.interes,
-           m.moratorio, m.iva, 0.00::numeric, 0.00::numeric, m.deposito - m.retiro, m.concepto
-      FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
-     CROSS JOIN LATERAL interno.rmovscajarama(e.esquema, v_desde, v_hasta, upper(interno.fseriefiltro(p_serie))) m
-     ORDER BY m.fecha, m.folio, m.tp = 'AB', m.orden;
-END;
+  SELECT m.tp, m.clave, m.serie, m.folio::text, m.factura::text, m.poliza, m.deposito, m.retiro, m.interes,
+         m.moratorio, m.iva, 0.00::numeric, 0.00::numeric, m.deposito - m.retiro, m.concepto
+    FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
+   CROSS JOIN LATERAL interno.rmovscajarama(e.esquema, p_desde, p_hasta, upper(interno.fseriefiltro(p_serie))) m
+   ORDER BY m.fecha, m.folio, m.tp = 'AB', m.orden;
 $$;
 
 CREATE OR REPLACE FUNCTION public.rcortecajaresumen(p_sucursal integer, p_fecha text, p_serie text)
@@ -213,9 +214,11 @@ RETURNS TABLE (tp text, clave text, serie text, folio text, factura text, poliza
                retiro numeric, interes numeric, moratorio numeric, iva numeric, isr numeric, ide numeric,
                total numeric, concepto text)
 LANGUAGE plpgsql AS $$
+DECLARE
+  v_fecha date := interno.fleefecha(p_fecha, 'fecha inicial', 'AAAA-MM-DD');
 BEGIN
   -- The cash count's movements of one day.
-  RETURN QUERY SELECT * FROM interno.rdetallecaja(p_sucursal, p_fecha, p_fecha, p_serie);
+  RETURN QUERY SELECT * FROM interno.rdetallecaja(p_sucursal, v_fecha, v_fecha, p_serie);
 END;
 $$;
 
@@ -243,12 +246,15 @@ RETURNS TABLE (tp text, clave text, serie text, folio text, factura text, poliza
                retiro numeric, interes numeric, moratorio numeric, iva numeric, isr numeric, ide numeric,
                total numeric)
 LANGUAGE plpgsql AS $$
+DECLARE
+  v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
+  v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
 BEGIN
   -- The analytic's movements of a range (the count's detail without its concept).
   RETURN QUERY
     SELECT d.tp, d.clave, d.serie, d.folio, d.factura, d.poliza, d.deposito, d.retiro, d.interes, d.moratorio, d.iva,
            d.isr, d.ide, d.total
-      FROM interno.rdetallecaja(p_sucursal, p_desde, p_hasta, p_serie) d;
+      FROM interno.rdetallecaja(p_sucursal, v_desde, v_hasta, p_serie) d;
 END;
 $$;
 
@@ -306,11 +312,13 @@ $$;
 CREATE OR REPLACE FUNCTION interno.rautorizacionesrama(p_esquema text, p_desde date, p_hasta date, p_promotor text)
 RETURNS TABLE (fecha date, id integer, clave text, nombre text, grupo text, prestamo text, ordinario numeric,
                moratorio numeric, retiro text, motivo text, autorizo text)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET random_page_cost = 1.1 AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
   -- One branch's authorisations dated in the range, by the promoter of their loan ('' all).
+  -- The client is looked up by key for each authorisation (the tables are read warm:
+  -- random_page_cost), through its movement only when it has no loan.
   RETURN QUERY
     SELECT a.fecha, a.autorizacionid, coalesce(btrim(k.clave), '')::text,
            coalesce(interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno), ''),
@@ -318,8 +326,8 @@ BEGIN
            CASE WHEN a.permiteretiro = 1 THEN 'SI' ELSE 'NO' END, a.motivo::text, rtrim(a.serie)::text
       FROM autorizacion a
       LEFT JOIN prestamo p ON p.prestamoid = a.prestamoid
-      LEFT JOIN movimiento m ON m.movimientoid = a.movimientoid
-      LEFT JOIN cliente k ON k.id = coalesce(p.cliente, m.clienteid)
+      LEFT JOIN cliente k ON k.id = coalesce(p.cliente, (SELECT m.clienteid FROM movimiento m
+                                                          WHERE m.movimientoid = a.movimientoid))
       LEFT JOIN grupo g ON g.id = p.grupo AND p.grupo > 1
      WHERE a.fecha BETWEEN p_desde AND p_hasta AND (p_promotor = '' OR p.promotor = p_promotor);
   IF v_ruta IS NOT NULL THEN
@@ -389,7 +397,9 @@ BEGIN
                          SELECT t.transaccion, 0, t.importe FROM tabulacion t) c ON c.folio = f.folio
              WHERE f.fecha BETWEEN p_desde AND p_hasta AND f.poliza IS NOT NULL AND (p_serie = '' OR f.serie = p_serie)
                AND (p_estatus NOT IN (1, 2) OR f.estatus = CASE p_estatus WHEN 1 THEN 1 ELSE 0 END)
-             GROUP BY f.folio) l
+             -- By the folio alone where it is the key (the other columns then add nothing).
+             GROUP BY f.folio, f.serie, f.fecha, f.poliza, f.clienteid, f.estatus, f.conceptocancela,
+                      f.foliocancelado) l
       LEFT JOIN poliza z ON z.id = l.poliza
       LEFT JOIN cliente k ON k.id = l.clienteid;
   IF v_ruta IS NOT NULL THEN
