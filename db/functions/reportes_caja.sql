@@ -24,15 +24,13 @@ CREATE OR REPLACE FUNCTION interno.rmovscajarama(p_esquema text, p_desde date, p
 RETURNS TABLE (fecha date, folio bigint, orden bigint, tp text, clave text, serie text, factura integer,
                poliza text, deposito numeric, retiro numeric, interes numeric, moratorio numeric, iva numeric,
                concepto text)
-LANGUAGE plpgsql SET random_page_cost = 1.1 AS $$
+LANGUAGE plpgsql AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
   -- One row per movement and loan payment of the registered folios of one branch dated in the
   -- range (one series, or every series for ''): what the count's and the analytic's detail show.
   -- A cancelling folio shows the cancelled rows with their signs turned.
-  -- The tables are read warm (random_page_cost): the kept plan looks each folio's payments up by
-  -- key instead of reading every payment of the branch for a day's few folios.
   RETURN QUERY
     WITH fol AS (
       SELECT f.fecha, f.folio, rtrim(f.serie)::text AS serie, f.factura,
