@@ -169,25 +169,24 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.rdetallecaja(p_sucursal integer, p_desde text, p_hasta text, p_serie text)
+-- The detail's rows are read by its callers' own query (they check the dates first): the rows
+-- function takes dates and is written in SQL so that it is expanded into that query instead of
+-- returning its rows through one more layer.
+DROP FUNCTION IF EXISTS interno.rdetallecaja(integer, text, text, text);
+
+CREATE OR REPLACE FUNCTION interno.rdetallecaja(p_sucursal integer, p_desde date, p_hasta date, p_serie text)
 RETURNS TABLE (tp text, clave text, serie text, folio text, factura text, poliza text, deposito numeric,
                retiro numeric, interes numeric, moratorio numeric, iva numeric, isr numeric, ide numeric,
                total numeric, concepto text)
-LANGUAGE plpgsql AS $$
-DECLARE
-  v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
-  v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
-BEGIN
+LANGUAGE sql STABLE AS $$
   -- The cash-desk rows of a branch (0: every branch) between two dates, both included, for one
   -- series ('' or '<TODOS>': every series): one per movement, by date, folio and the order it
   -- was written in.
-  RETURN QUERY
-    SELECT m.tp, m.clave, m.serie, m.folio::text, m.factura::text, m.poliza, m.deposito, m.retiro, m.interes,
-           m.moratorio, m.iva, 0.00::numeric, 0.00::numeric, m.deposito - m.retiro, m.concepto
-      FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
-     CROSS JOIN LATERAL interno.rmovscajarama(e.esquema, v_desde, v_hasta, upper(interno.fseriefiltro(p_serie))) m
-     ORDER BY m.fecha, m.folio, m.tp = 'AB', m.orden;
-END;
+  SELECT m.tp, m.clave, m.serie, m.folio::text, m.factura::text, m.poliza, m.deposito, m.retiro, m.interes,
+         m.moratorio, m.iva, 0.00::numeric, 0.00::numeric, m.deposito - m.retiro, m.concepto
+    FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
+   CROSS JOIN LATERAL interno.rmovscajarama(e.esquema, p_desde, p_hasta, upper(interno.fseriefiltro(p_serie))) m
+   ORDER BY m.fecha, m.folio, m.tp = 'AB', m.orden;
 $$;
 
 CREATE OR REPLACE FUNCTION public.rcortecajaresumen(p_sucursal integer, p_fecha text, p_serie text)
@@ -213,9 +212,11 @@ RETURNS TABLE (tp text, clave text, serie text, folio text, factura text, poliza
                retiro numeric, interes numeric, moratorio numeric, iva numeric, isr numeric, ide numeric,
                total numeric, concepto text)
 LANGUAGE plpgsql AS $$
+DECLARE
+  v_fecha date := interno.fleefecha(p_fecha, 'fecha inicial', 'AAAA-MM-DD');
 BEGIN
   -- The cash count's movements of one day.
-  RETURN QUERY SELECT * FROM interno.rdetallecaja(p_sucursal, p_fecha, p_fecha, p_serie);
+  RETURN QUERY SELECT * FROM interno.rdetallecaja(p_sucursal, v_fecha, v_fecha, p_serie);
 END;
 $$;
 
@@ -243,12 +244,15 @@ RETURNS TABLE (tp text, clave text, serie text, folio text, factura text, poliza
                retiro numeric, interes numeric, moratorio numeric, iva numeric, isr numeric, ide numeric,
                total numeric)
 LANGUAGE plpgsql AS $$
+DECLARE
+  v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
+  v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
 BEGIN
   -- The analytic's movements of a range (the count's detail without its concept).
   RETURN QUERY
     SELECT d.tp, d.clave, d.serie, d.folio, d.factura, d.poliza, d.deposito, d.retiro, d.interes, d.moratorio, d.iva,
            d.isr, d.ide, d.total
-      FROM interno.rdetallecaja(p_sucursal, p_desde, p_hasta, p_serie) d;
+      FROM interno.rdetallecaja(p_sucursal, v_desde, v_hasta, p_serie) d;
 END;
 $$;
 
@@ -306,11 +310,13 @@ $$;
 CREATE OR REPLACE FUNCTION interno.rautorizacionesrama(p_esquema text, p_desde date, p_hasta date, p_promotor text)
 RETURNS TABLE (fecha date, id integer, clave text, nombre text, grupo text, prestamo text, ordinario numeric,
                moratorio numeric, retiro text, motivo text, autorizo text)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET random_page_cost = 1.1 AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
   -- One branch's authorisations dated in the range, by the promoter of their loan ('' all).
+  -- The client is looked up by key for each authorisation (the tables are read warm:
+  -- random_page_cost), through its movement only when it has no loan.
   RETURN QUERY
     SELECT a.fecha, a.autorizacionid, coalesce(btrim(k.clave), '')::text,
            coalesce(interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno), ''),
@@ -318,8 +324,8 @@ BEGIN
            CASE WHEN a.permiteretiro = 1 THEN 'SI' ELSE 'NO' END, a.motivo::text, rtrim(a.serie)::text
       FROM autorizacion a
       LEFT JOIN prestamo p ON p.prestamoid = a.prestamoid
-      LEFT JOIN movimiento m ON m.movimientoid = a.movimientoid
-      LEFT JOIN cliente k ON k.id = coalesce(p.cliente, m.clienteid)
+      LEFT JOIN cliente k ON k.id = coalesce(p.cliente, (SELECT m.clienteid FROM movimiento m
+                                                          WHERE m.movimientoid = a.movimientoid))
       LEFT JOIN grupo g ON g.id = p.grupo AND p.grupo > 1
      WHERE a.fecha BETWEEN p_desde AND p_hasta AND (p_promotor = '' OR p.promotor = p_promotor);
   IF v_ruta IS NOT NULL THEN
@@ -356,44 +362,42 @@ LANGUAGE plpgsql SET plan_cache_mode = force_custom_plan SET random_page_cost = 
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
-  -- One branch's registered folios of the range with the net of their count: the folios first,
-  -- then what they moved and counted, each read once for them all. The concept of a folio in
-  -- force names what it moved, alphabetically and once each ("ABONO Y DEPOSITO"): the kinds are
-  -- gathered as bits per folio and spelled at the end. Planned for each call's dates (a day's
-  -- folios are looked up by key, a year's hashed).
+  -- One branch's registered folios of the range with the net of their count. What the folios
+  -- moved and counted is read in one pass, each row under its folio, and grouped once per folio
+  -- (no separate totals to join back). The concept of a folio in force names what it moved,
+  -- alphabetically and once each ("ABONO Y DEPOSITO"): the kinds are gathered as bits per folio
+  -- and spelled at the end. Planned for each call's dates (a day's folios are looked up by key,
+  -- a year's read in folio order).
   RETURN QUERY
-    WITH fol AS (
-      SELECT f.folio, f.serie, f.fecha, f.poliza, f.clienteid, f.estatus, f.conceptocancela, f.foliocancelado
-        FROM foliocaja f
-       WHERE f.fecha BETWEEN p_desde AND p_hasta AND f.poliza IS NOT NULL AND (p_serie = '' OR f.serie = p_serie)
-         AND (p_estatus NOT IN (1, 2) OR f.estatus = CASE p_estatus WHEN 1 THEN 1 ELSE 0 END)
-    ), que AS (
-      -- 1 deposit, 2 withdrawal, 4 investment, 8 disbursement, 16 loan payment. Only a folio in
-      -- force that cancels nothing shows them (see the concept below).
-      SELECT c.folio, bit_or(c.clase) AS clases
-        FROM (SELECT m.folio, CASE m.tipo WHEN 'DE' THEN 1 WHEN 'RE' THEN 2 WHEN 'IN' THEN 4 ELSE 8 END AS clase
-                FROM fol l JOIN movimiento m ON m.folio = l.folio
-              UNION ALL
-              SELECT a.folio, 16 FROM fol l JOIN abono a ON a.folio = l.folio) c
-       GROUP BY c.folio
-    ), neto AS (
-      SELECT t.transaccion AS folio, sum(t.importe) AS monto FROM fol l JOIN tabulacion t ON t.transaccion = l.folio
-       GROUP BY t.transaccion
-    )
     SELECT l.folio, rtrim(l.serie)::text, l.fecha,
            CASE WHEN coalesce(l.poliza, 0) = 0 THEN '' ELSE coalesce(z.tipo || z.numero, '') END,
            coalesce(btrim(k.clave), '')::text,
            CASE WHEN l.estatus = 0 THEN l.conceptocancela::text
                 WHEN l.foliocancelado IS NOT NULL THEN 'CANCELACION DEL FOLIO ' || l.foliocancelado
-                ELSE concat_ws(' Y ', CASE WHEN q.clases & 16 <> 0 THEN 'ABONO' END,
-                               CASE WHEN q.clases & 1 <> 0 THEN 'DEPOSITO' END,
-                               CASE WHEN q.clases & 8 <> 0 THEN 'DISPERSION' END,
-                               CASE WHEN q.clases & 4 <> 0 THEN 'INVERSION' END,
-                               CASE WHEN q.clases & 2 <> 0 THEN 'RETIRO' END) END,
-           coalesce(n.monto, 0)
-      FROM fol l
-      LEFT JOIN que q ON q.folio = l.folio
-      LEFT JOIN neto n ON n.folio = l.folio
+                ELSE concat_ws(' Y ', CASE WHEN l.clases & 16 <> 0 THEN 'ABONO' END,
+                               CASE WHEN l.clases & 1 <> 0 THEN 'DEPOSITO' END,
+                               CASE WHEN l.clases & 8 <> 0 THEN 'DISPERSION' END,
+                               CASE WHEN l.clases & 4 <> 0 THEN 'INVERSION' END,
+                               CASE WHEN l.clases & 2 <> 0 THEN 'RETIRO' END) END,
+           coalesce(l.monto, 0)
+      FROM (SELECT f.folio, f.serie, f.fecha, f.poliza, f.clienteid, f.estatus, f.conceptocancela, f.foliocancelado,
+                   bit_or(c.clase) AS clases, sum(c.importe) AS monto
+              FROM foliocaja f
+              -- 1 deposit, 2 withdrawal, 4 investment, 8 disbursement, 16 loan payment, 0 a count
+              -- line (its amount is the folio's net). Only a folio in force that cancels nothing
+              -- shows the kinds (see the concept above).
+              LEFT JOIN (SELECT m.folio, CASE m.tipo WHEN 'DE' THEN 1 WHEN 'RE' THEN 2 WHEN 'IN' THEN 4 ELSE 8 END AS clase,
+                                NULL::numeric AS importe
+                           FROM movimiento m
+                         UNION ALL
+                         SELECT a.folio, 16, NULL FROM abono a
+                         UNION ALL
+                         SELECT t.transaccion, 0, t.importe FROM tabulacion t) c ON c.folio = f.folio
+             WHERE f.fecha BETWEEN p_desde AND p_hasta AND f.poliza IS NOT NULL AND (p_serie = '' OR f.serie = p_serie)
+               AND (p_estatus NOT IN (1, 2) OR f.estatus = CASE p_estatus WHEN 1 THEN 1 ELSE 0 END)
+             -- By the folio alone where it is the key (the other columns then add nothing).
+             GROUP BY f.folio, f.serie, f.fecha, f.poliza, f.clienteid, f.estatus, f.conceptocancela,
+                      f.foliocancelado) l
       LEFT JOIN poliza z ON z.id = l.poliza
       LEFT JOIN cliente k ON k.id = l.clienteid;
   IF v_ruta IS NOT NULL THEN

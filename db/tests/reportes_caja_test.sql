@@ -5,7 +5,7 @@
 -- analytic of the two days is the sum of their counts; then the filters, the statistics and the
 -- statement.
 BEGIN;
-SELECT plan(42);
+SELECT plan(43);
 
 CREATE FUNCTION tap.al_confirmar_corte() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
@@ -272,9 +272,15 @@ INSERT INTO filtro VALUES
    $$SELECT count(*) FROM rautorizaciones(1, (current_date + 1)::text, (current_date + 9)::text, '')$$, $$SELECT 0$$),
   ('branch 0 lists the other branch''s authorisations',
    $$SELECT count(*) FROM rautorizaciones(0, current_date::text, current_date::text, '') WHERE motivo = 'OTRA SUCURSAL'$$,
-   $$SELECT 1$$);
+   $$SELECT 1$$),
+  ('an authorisation without a loan names the client of the movement it was used on',
+   $$SELECT string_agg(concat_ws('/', clave, prestamo, grupo, retiro), ',')
+       FROM rautorizaciones(1, current_date::text, current_date::text, '') WHERE motivo = 'SIN PRESTAMO'$$,
+   $$SELECT 'CEN000001///NO'$$);
 INSERT INTO autorizacion (prestamoid, serie, fecha, interesnormal, permiteretiro, motivo, clave)
 VALUES (pg_temp.k('L'), 'ADM', current_date, 40, 1, 'PRUEBA CORTE', 'ZKCORTE1');
+INSERT INTO autorizacion (prestamoid, serie, fecha, motivo, clave, movimientoid)
+SELECT 0, 'ADM', current_date, 'SIN PRESTAMO', 'ZKCORTE2', max(movimientoid) FROM movimiento WHERE folio = pg_temp.f('T1');
 CREATE FUNCTION pg_temp.valor(p_consulta text) RETURNS text LANGUAGE plpgsql AS $$
 DECLARE
   v text;
