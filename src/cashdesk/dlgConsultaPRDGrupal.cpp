@@ -22,16 +22,8 @@ dlgConsultaPRDGrupal::dlgConsultaPRDGrupal(wxWindow* parent, long prestamo)
                          {"detalleprestamos", "ANALITICO DE MOVIMIENTOS DE PRESTAMOS GRUPALES",
                           {"FECHA", "SERIE", "FOLIO", "CAPITAL", "INTERES", "MORATORIO", "IVA", "TOTAL", "SALDO"},
                           {20, 20, 20, 20, 20, 20, 20, 20, 20}, {0, 0, 0, 2, 2, 2, 2, 2, 2}, false}) {
-    Trazar("Llena Grid");
-    leerSinError(sqlf("select * from sconsultasaldoprestamosdgrupales(%li);", prestamo));
-    ReportRowArray filas;
-    if (!gResultado.fallo())
-        for (const ReportRow& f :
-             FilasDeResultado(gResultado, {Formato::Fecha, Formato::Texto, Formato::Texto, Formato::Dinero,
-                                           Formato::Dinero, Formato::Dinero, Formato::Dinero, Formato::Dinero}))
-            filas.push_back(conTotalAbono(f));
-    gResultado.clear();
-    rejilla->Mostrar(filas);
-    GetSizer()->Fit(this);
-    Centre();
+    llena(sqlf("select * from sconsultasaldoprestamosdgrupales(%li);", prestamo),
+          {Formato::Fecha, Formato::Texto, Formato::Texto, Formato::Dinero, Formato::Dinero, Formato::Dinero,
+           Formato::Dinero, Formato::Dinero},
+          conTotalAbono);
 }
