@@ -40,11 +40,10 @@ void DetalleMovimientos::bloqueCliente(const Cliente& c, const wxString& etiquet
               {"", ""}};
 }
 
-void DetalleMovimientos::llena(const std::string& sql, const std::vector<Formato>& formatos,
-                               std::function<ReportRow(const ReportRow&)> convierte) {
+void DetalleMovimientos::llena(const std::string& sql, const std::vector<Formato>& formatos, Completa completa) {
     consulta_ = sql;
     formatos_ = formatos;
-    convierte_ = std::move(convierte);
+    completa_ = std::move(completa);
     LlenaGrid();
     GetSizer()->Fit(this);
     Centre();
@@ -54,10 +53,11 @@ void DetalleMovimientos::LlenaGrid() {
     Trazar("Llena Grid");
     leerSinError(consulta_);
     ReportRowArray filas;
-    if (!gResultado.fallo()) filas = FilasDeResultado(gResultado, formatos_);
+    if (!gResultado.fallo()) {
+        filas = FilasDeResultado(gResultado, formatos_);
+        if (completa_) completa_(filas, gResultado);
+    }
     gResultado.clear();
-    if (convierte_)
-        for (ReportRow& f : filas) f = convierte_(f);
     rejilla->Mostrar(std::move(filas));
 }
 

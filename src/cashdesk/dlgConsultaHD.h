@@ -46,16 +46,17 @@ protected:
     void bloqueCliente(const Cliente& cliente, const wxString& etiqueta, const wxString& texto);
     // How the header block is read: only the PDF shows it, so the window opens without its reads.
     std::function<void()> leeBloque;
-    // The grid's reader: runs it (traced), shows its rows (each through `convierte` when given)
+    // Completes the rows read from the reader's result (the result at hand), before they are shown.
+    using Completa = std::function<void(ReportRowArray& filas, const Resultado& resultado)>;
+    // The grid's reader: runs it (traced), shows its rows (completed by `completa` when given)
     // and fits the window to them.
-    void llena(const std::string& sql, const std::vector<Formato>& formatos,
-               std::function<ReportRow(const ReportRow&)> convierte = nullptr);
+    void llena(const std::string& sql, const std::vector<Formato>& formatos, Completa completa = nullptr);
 
 private:
     Exportacion exportacion_;
     std::string consulta_;
     std::vector<Formato> formatos_;
-    std::function<ReportRow(const ReportRow&)> convierte_;
+    Completa completa_;
 };
 
 class dlgConsultaHD : public DetalleMovimientos {
