@@ -1,8 +1,8 @@
 // The cash desk's balance inquiries and the group payment over the generated branch GRANDE: each
 // function called as the program calls it (as GRANDE's administrator, through the session layer)
 // for the busiest case the branch has, beside plain SQL reading the same rows, in the same run;
-// and each inquiry dialog built with its grid filled beside the call it sends (the dialogs need a
-// display: without one the benchmark runs itself again under xvfb-run).
+// and each inquiry dialog's grid filled again on the built dialog beside the call it sends (the
+// dialogs need a display: without one the benchmark runs itself again under xvfb-run).
 // Then loan payments at the window: 8 tellers at once for 30 seconds, each on a connection of its
 // own logged in as one of the branch's tellers, registering one payment after another on a loan
 // of its own (a folio in its own transaction, the invoice number, then one line of the cash
@@ -146,39 +146,42 @@ void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fil
         a.run("DELETE FROM prestamo WHERE prestamoid IN (" + copias + ")");
     }
 
-    // Each inquiry dialog F8 and F9 open, built with its grid filled, beside the call it sends,
-    // on the same session and for the same busiest cases. The dialogs fill their grids as they are
-    // built: the figure is the window's making and its fill together.
-    struct Llenado {
-        std::string nombre;
-        std::function<void()> dialogo;
-        std::string llamada;
+    // Each inquiry dialog F8 and F9 open, its grid filled again once the window is built (the
+    // window's making is the toolkit's, not the fill's), beside the call it sends, on the same
+    // session and for the same busiest cases.
+    auto llenado = [&](const std::string& nombre, const std::function<void()>& llena, const std::string& llamada) {
+        filas.push_back(bench::comparar(nombre, llena, [&] { llamar(llamada); }, 20, 5, 2.0));
     };
     const long titular = std::atol(cliente.c_str()), contratoId = std::atol(contrato.c_str());
     const long duenoId = std::atol(a.valor("SELECT clienteid FROM contrato WHERE contratoid = " + contrato).c_str());
     const std::string producto = a.valor("SELECT rtrim(producto) FROM contrato WHERE contratoid = " + contrato);
-    std::vector<Llenado> llenados = {
-        {"consulta de haberes abierta con su rejilla vs sconsultasaldo", [&] { dlgConsultaH d(nullptr, titular); },
-         sqlf("select * from sconsultasaldo(%li,'%s');", titular, hoyConsulta().c_str())},
-        {"analítico de haberes abierto con su rejilla vs sconsultasaldod",
-         [&] { dlgConsultaHD d(nullptr, duenoId, producto, contratoId); },
-         sqlf("select * from sconsultasaldod(%li,'%s', %li);", duenoId, producto.c_str(), contratoId)}};
+    {
+        dlgConsultaH d(nullptr, titular);
+        llenado("llenado de la consulta de haberes vs sconsultasaldo", [&] { d.LlenaGrid(); },
+                sqlf("select * from sconsultasaldo(%li,'%s');", titular, hoyConsulta().c_str()));
+    }
+    {
+        dlgConsultaHD d(nullptr, duenoId, producto, contratoId);
+        llenado("llenado del analítico de haberes vs sconsultasaldod", [&] { d.LlenaGrid(); },
+                sqlf("select * from sconsultasaldod(%li,'%s', %li);", duenoId, producto.c_str(), contratoId));
+    }
     if (!deudor.empty()) {
-        const long d = std::atol(deudor.c_str());
-        llenados.push_back({"consulta de saldos de préstamos abierta con su rejilla vs sconsultasaldoprestamos",
-                            [d] { dlgConsultaPR x(nullptr, d); },
-                            sqlf("select * from sconsultasaldoprestamos(%li,'%s');", d, hoyConsulta().c_str())});
+        const long x = std::atol(deudor.c_str());
+        dlgConsultaPR d(nullptr, x);
+        llenado("llenado de la consulta de saldos de préstamos vs sconsultasaldoprestamos", [&] { d.LlenaGrid(); },
+                sqlf("select * from sconsultasaldoprestamos(%li,'%s');", x, hoyConsulta().c_str()));
     }
     if (!prestamo.empty()) {
         const long p = std::atol(prestamo.c_str());
-        llenados.push_back({"analítico de préstamo abierto con su rejilla vs sconsultasaldoprestamosd",
-                            [p] { dlgConsultaPRD x(nullptr, p); }, sqlf("select * from sconsultasaldoprestamosd(%li);", p)});
-        llenados.push_back({"analítico de abonos grupales abierto con su rejilla vs sconsultasaldoprestamosdgrupales",
-                            [p] { dlgConsultaPRDGrupal x(nullptr, p); },
-                            sqlf("select * from sconsultasaldoprestamosdgrupales(%li);", p)});
+        {
+            dlgConsultaPRD d(nullptr, p);
+            llenado("llenado del analítico de préstamo vs sconsultasaldoprestamosd", [&] { d.LlenaGrid(); },
+                    sqlf("select * from sconsultasaldoprestamosd(%li);", p));
+        }
+        dlgConsultaPRDGrupal d(nullptr, p);
+        llenado("llenado del analítico de abonos grupales vs sconsultasaldoprestamosdgrupales", [&] { d.LlenaGrid(); },
+                sqlf("select * from sconsultasaldoprestamosdgrupales(%li);", p));
     }
-    for (const auto& l : llenados)
-        filas.push_back(bench::comparar(l.nombre, l.dialogo, [&] { llamar(l.llamada); }, 5, 5, 2.0));
     desconectar();
 }
 

@@ -1339,17 +1339,21 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.sconsultasaldod(p_clienteid bigint, p_producto text, p_contratoid bigint)
 RETURNS TABLE (fecha date, serie varchar, folio bigint, deposito numeric, retiro numeric, saldo numeric)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET enable_bitmapscan = off AS $$
 BEGIN
   -- The movements of one of the client's contracts of that product, in the order they were
   -- registered, with the balance the contract kept after each (cancelled ones and their
   -- reversals included: the balance is what they left).
+  -- The contract is checked once by its key, and the movements are read in order from the
+  -- contract's index (contract, movement): the kept plan would otherwise gather them with a
+  -- bitmap and sort them on every call.
   RETURN QUERY
     SELECT m.fecha, m.serie, m.folio, m.deposito::numeric, m.retiro::numeric, m.saldo::numeric
       FROM movimiento m
-      JOIN contrato k ON k.contratoid = m.contratoid
-     WHERE m.contratoid = p_contratoid AND k.clienteid = p_clienteid
-       AND k.producto = upper(btrim(coalesce(p_producto, '')))
+     WHERE m.contratoid = p_contratoid
+       AND EXISTS (SELECT FROM contrato k
+                    WHERE k.contratoid = p_contratoid AND k.clienteid = p_clienteid
+                      AND k.producto = upper(btrim(coalesce(p_producto, ''))))
      ORDER BY m.movimientoid;
 END;
 $$;

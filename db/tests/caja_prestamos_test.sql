@@ -4,7 +4,7 @@
 -- they started. Then the readers of the window: what awaits disbursement, a group's payment and
 -- the balance inquiries, checked against the rows they read.
 BEGIN;
-SELECT plan(55);
+SELECT plan(56);
 
 -- The closing checks fire here instead of at a COMMIT the test never reaches.
 CREATE FUNCTION tap.al_confirmar_prestamos() RETURNS void LANGUAGE plpgsql AS $$
@@ -346,6 +346,8 @@ SELECT is((SELECT array_agg(saldo ORDER BY n)::text
           'the detail of an account shows its movements in order with the balance each left');
 SELECT is((SELECT count(*)::integer FROM sconsultasaldod(2, 'ZQA', pg_temp.k('A1'))), 0,
           'another client''s account shows no movement');
+SELECT is((SELECT count(*)::integer FROM sconsultasaldod(1, 'ZQB', pg_temp.k('A1'))), 0,
+          'the account asked under another product shows no movement');
 
 -- A disbursement and two payments in force: the principal left after each.
 INSERT INTO paso (caso, orden, accion, ref, importe, n) VALUES

@@ -26,6 +26,13 @@ dlgConsultaH::dlgConsultaH(wxWindow* parent, long cliente)
                                   {"Saldo", 120, Formato::Dinero, true, wxColour(255, 255, 255), wxColour(0, 0, 255)}});
     rejilla->SetColMinimalAcceptableWidth(0);
     sizer->Add(rejilla, 1, wxEXPAND);
+    LlenaGrid();
+    SetSizerAndFit(sizer);
+    Centre();
+    rejilla->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &dlgConsultaH::OnDobleClic, this);
+}
+
+void dlgConsultaH::LlenaGrid() {
     Trazar("Llena Grid");
     leerSinError(sqlf("select * from sconsultasaldo(%li,'%s');", cliente_, hoyConsulta().c_str()));
     rejilla->Mostrar(filasOVacia(gResultado.fallo() ? ReportRowArray()
@@ -33,9 +40,6 @@ dlgConsultaH::dlgConsultaH(wxWindow* parent, long cliente)
                                                                                     Formato::Texto, Formato::Dinero}),
                                  4));
     gResultado.clear();
-    SetSizerAndFit(sizer);
-    Centre();
-    rejilla->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &dlgConsultaH::OnDobleClic, this);
 }
 
 void dlgConsultaH::OnDobleClic(wxGridEvent& event) {

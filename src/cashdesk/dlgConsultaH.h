@@ -12,6 +12,8 @@ public:
     enum { kIdRejilla = 12001 };
 
     void OnDobleClic(wxGridEvent& event);
+    // Reads the client's contracts again and shows them (the constructor's fill).
+    void LlenaGrid();
 
     RejillaReporte* rejilla = nullptr;
 

@@ -40,13 +40,25 @@ void DetalleMovimientos::bloqueCliente(const Cliente& c, const wxString& etiquet
               {"", ""}};
 }
 
-void DetalleMovimientos::llena(const std::string& sql, const std::vector<Formato>& formatos) {
-    Trazar("Llena Grid");
-    leerSinError(sql);
-    rejilla->Mostrar(gResultado.fallo() ? ReportRowArray() : FilasDeResultado(gResultado, formatos));
-    gResultado.clear();
+void DetalleMovimientos::llena(const std::string& sql, const std::vector<Formato>& formatos, Completa completa) {
+    consulta_ = sql;
+    formatos_ = formatos;
+    completa_ = std::move(completa);
+    LlenaGrid();
     GetSizer()->Fit(this);
     Centre();
+}
+
+void DetalleMovimientos::LlenaGrid() {
+    Trazar("Llena Grid");
+    leerSinError(consulta_);
+    ReportRowArray filas;
+    if (!gResultado.fallo()) {
+        filas = FilasDeResultado(gResultado, formatos_);
+        if (completa_) completa_(filas, gResultado);
+    }
+    gResultado.clear();
+    rejilla->Mostrar(std::move(filas));
 }
 
 void DetalleMovimientos::OnPdf(wxCommandEvent&) {

@@ -33,6 +33,8 @@ public:
 
     void OnPdf(wxCommandEvent& event);
     void OnCsv(wxCommandEvent& event);
+    // Runs the reader of the constructor's fill again and shows its rows.
+    void LlenaGrid();
 
     RejillaReporte* rejilla = nullptr;
     ReportRowArray bloque;   // the header block: label and value rows, read when the PDF is made
@@ -44,11 +46,17 @@ protected:
     void bloqueCliente(const Cliente& cliente, const wxString& etiqueta, const wxString& texto);
     // How the header block is read: only the PDF shows it, so the window opens without its reads.
     std::function<void()> leeBloque;
-    // Runs a reader (traced) and shows its rows.
-    void llena(const std::string& sql, const std::vector<Formato>& formatos);
+    // Completes the rows read from the reader's result (the result at hand), before they are shown.
+    using Completa = std::function<void(ReportRowArray& filas, const Resultado& resultado)>;
+    // The grid's reader: runs it (traced), shows its rows (completed by `completa` when given)
+    // and fits the window to them.
+    void llena(const std::string& sql, const std::vector<Formato>& formatos, Completa completa = nullptr);
 
 private:
     Exportacion exportacion_;
+    std::string consulta_;
+    std::vector<Formato> formatos_;
+    Completa completa_;
 };
 
 class dlgConsultaHD : public DetalleMovimientos {

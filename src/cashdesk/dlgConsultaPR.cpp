@@ -26,6 +26,13 @@ dlgConsultaPR::dlgConsultaPR(wxWindow* parent, long cliente)
                                   dinero("Moratorio"), dinero("Iva"), dinero("Total")});
     rejilla->SetColMinimalAcceptableWidth(0);
     sizer->Add(rejilla, 1, wxEXPAND);
+    LlenaGrid();
+    SetSizerAndFit(sizer);
+    Centre();
+    rejilla->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &dlgConsultaPR::OnDobleClic, this);
+}
+
+void dlgConsultaPR::LlenaGrid() {
     Trazar("Llena Grid");
     leerSinError(sqlf("select * from sconsultasaldoprestamos(%li,'%s');", cliente_, hoyConsulta().c_str()));
     const std::vector<Formato> formatos = {Formato::Texto,  Formato::Texto,  Formato::Fecha,  Formato::Fecha,
@@ -33,9 +40,6 @@ dlgConsultaPR::dlgConsultaPR(wxWindow* parent, long cliente)
                                            Formato::Dinero, Formato::Dinero, Formato::Dinero};
     rejilla->Mostrar(filasOVacia(gResultado.fallo() ? ReportRowArray() : FilasDeResultado(gResultado, formatos), 11));
     gResultado.clear();
-    SetSizerAndFit(sizer);
-    Centre();
-    rejilla->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &dlgConsultaPR::OnDobleClic, this);
 }
 
 void dlgConsultaPR::OnDobleClic(wxGridEvent& event) {

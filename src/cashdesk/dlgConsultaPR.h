@@ -12,6 +12,8 @@ public:
     enum { kIdRejilla = 12101 };
 
     void OnDobleClic(wxGridEvent& event);
+    // Reads what the client's loans owe today again and shows it (the constructor's fill).
+    void LlenaGrid();
 
     RejillaReporte* rejilla = nullptr;
     long prestamoAbierto = 0;

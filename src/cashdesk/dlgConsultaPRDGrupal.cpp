@@ -5,11 +5,20 @@
 #include "Sesion.h"
 #include "Valores.h"
 
+namespace {
+// A payment's total: the texts 3 to 6 of its row (capital, interest, default interest and IVA),
+// each to the cent.
+template <class Texto>
+std::string totalAbono(const Texto& texto) {
+    double total = 0;
+    for (int c = 3; c <= 6; ++c) total += parseMoney(texto(c));
+    return formatMoney(total);
+}
+}  // namespace
+
 ReportRow conTotalAbono(const ReportRow& fila) {
     ReportRow r(fila.begin(), fila.begin() + 7);
-    double total = 0;
-    for (int c = 3; c <= 6; ++c) total += parseMoney(toLatin1(fila[static_cast<size_t>(c)].wx()));
-    r.emplace_back(formatMoney(total));
+    r.emplace_back(totalAbono([&](int c) { return toLatin1(fila[static_cast<size_t>(c)].wx()); }));
     r.push_back(fila[7]);
     return r;
 }
@@ -22,16 +31,13 @@ dlgConsultaPRDGrupal::dlgConsultaPRDGrupal(wxWindow* parent, long prestamo)
                          {"detalleprestamos", "ANALITICO DE MOVIMIENTOS DE PRESTAMOS GRUPALES",
                           {"FECHA", "SERIE", "FOLIO", "CAPITAL", "INTERES", "MORATORIO", "IVA", "TOTAL", "SALDO"},
                           {20, 20, 20, 20, 20, 20, 20, 20, 20}, {0, 0, 0, 2, 2, 2, 2, 2, 2}, false}) {
-    Trazar("Llena Grid");
-    leerSinError(sqlf("select * from sconsultasaldoprestamosdgrupales(%li);", prestamo));
-    ReportRowArray filas;
-    if (!gResultado.fallo())
-        for (const ReportRow& f :
-             FilasDeResultado(gResultado, {Formato::Fecha, Formato::Texto, Formato::Texto, Formato::Dinero,
-                                           Formato::Dinero, Formato::Dinero, Formato::Dinero, Formato::Dinero}))
-            filas.push_back(conTotalAbono(f));
-    gResultado.clear();
-    rejilla->Mostrar(filas);
-    GetSizer()->Fit(this);
-    Centre();
+    llena(sqlf("select * from sconsultasaldoprestamosdgrupales(%li);", prestamo),
+          {Formato::Fecha, Formato::Texto, Formato::Texto, Formato::Dinero, Formato::Dinero, Formato::Dinero,
+           Formato::Dinero, Formato::Dinero},
+          // Each total from the amounts as the server gave them, not read back from the texts shown.
+          [](ReportRowArray& filas, const Resultado& r) {
+              for (size_t i = 0; i < filas.size(); ++i)
+                  filas[i].emplace(filas[i].begin() + 7,
+                                   totalAbono([&](int c) { return r.value(static_cast<int>(i), c); }));
+              });
 }

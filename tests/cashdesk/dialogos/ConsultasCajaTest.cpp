@@ -7,6 +7,7 @@
 #include "ReportesAdminPrueba.h"
 #include "dlgConsultaHD.h"
 #include "dlgConsultaPRD.h"
+#include "dlgConsultaPRDGrupal.h"
 
 namespace {
 
@@ -17,6 +18,12 @@ std::string lineaDe(const wxGrid* g, int fila) {
     std::string linea;
     for (int c = 0; c < g->GetNumberCols(); ++c) linea += (c ? "|" : "") + g->GetCellValue(fila, c).utf8_string();
     return linea;
+}
+
+std::vector<std::string> lineasDe(const wxGrid* g) {
+    std::vector<std::string> lineas;
+    for (int f = 0; f < g->GetNumberRows(); ++f) lineas.push_back(lineaDe(g, f));
+    return lineas;
 }
 
 class ConsultasCajaTest : public ::testing::Test {
@@ -86,6 +93,34 @@ TEST_F(ConsultasCajaTest, TheLoanDetailExportsItsDisbursementAndPaymentsWithTheP
     EXPECT_EQ(d.rejilla->GetCellValue(0, 7), "9,000.00") << "the disbursement leaves the whole principal";
     exporta(d, "detalleprestamos", "FECHA|SERIE|FOLIO|CAPITAL|INTERES|MORATORIO|IVA|SALDO",
             "ANALITICO DE MOVIMIENTOS DE PRESTAMOS", centro("SELECT clave FROM cliente WHERE id = 6"));
+}
+
+// A detail filled again reads its reader anew and shows its rows in place of the first fill's:
+// a movement made meanwhile appears, nothing is shown twice, and a row the dialog completes
+// (the group detail's total) is completed once.
+TEST_F(ConsultasCajaTest, ADetailFilledAgainShowsTheReadersRowsOnce) {
+    Cuenta cuenta(2);
+    cuenta.deposita("950.00");
+    dlgConsultaHD ahorro(nullptr, 2, "AA", std::stol(cuenta.id));
+    ASSERT_EQ(ahorro.rejilla->GetNumberRows(), 1);
+    cuenta.deposita("50.25");
+    ahorro.LlenaGrid();
+    ASSERT_EQ(ahorro.rejilla->GetNumberRows(), 2);
+    EXPECT_EQ(ahorro.rejilla->GetCellValue(0, 5), "950.00");
+    EXPECT_EQ(ahorro.rejilla->GetCellValue(1, 5), "1,000.25");
+
+    const std::string prestamo = centro("SELECT prestamoid FROM prestamo WHERE clave = 'IND000001'");
+    dlgConsultaPRDGrupal grupal(nullptr, std::stol(prestamo));
+    const auto primera = lineasDe(grupal.rejilla);
+    ASSERT_EQ(std::to_string(primera.size()),
+              centro("SELECT count(*) FROM sconsultasaldoprestamosdgrupales(" + prestamo + ")"));
+    ASSERT_FALSE(primera.empty()) << "the demo loan's payment";
+    EXPECT_EQ(grupal.rejilla->GetCellValue(0, 8).utf8_string(),
+              centro("SELECT to_char(saldo, 'FM999,999,990.00') FROM sconsultasaldoprestamosdgrupales(" + prestamo +
+                     ") LIMIT 1"))
+        << "the balance stays last, after the total";
+    grupal.LlenaGrid();
+    EXPECT_EQ(lineasDe(grupal.rejilla), primera);
 }
 
 }  // namespace
