@@ -117,11 +117,13 @@ BEGIN
              coalesce(sum(m.cargo) FILTER (WHERE z.fecha >= p_inicio), 0),
              coalesce(sum(m.abono) FILTER (WHERE z.fecha >= p_inicio), 0)
         FROM periodo q
-        JOIN poliza z ON z.periodo = q.id
+        -- Each later period's vouchers up to p_fin, looked up by period and date (OFFSET 0: not
+        -- by scanning every voucher dated up to p_fin, which grows with the books' history).
+        CROSS JOIN LATERAL (SELECT z.id, z.fecha FROM poliza z
+                             WHERE z.periodo = q.id AND z.estatus = 1 AND z.fecha <= p_fin OFFSET 0) z
         -- Each voucher's own lines (OFFSET 0: looked up by voucher, not by scanning all lines).
         CROSS JOIN LATERAL (SELECT * FROM movipoliza l WHERE l.poliza = z.id OFFSET 0) m
        WHERE q.sucursal = v_b.sucursal AND q.clave > coalesce((SELECT b.clave FROM base b), 0)
-         AND z.estatus = 1 AND z.fecha <= p_fin
        GROUP BY m.cuenta;
     PERFORM set_config('search_path', v_ruta, true);
   END LOOP;
