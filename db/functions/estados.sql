@@ -1128,26 +1128,32 @@ BEGIN
     SELECT array_agg(p.id) FILTER (WHERE p.estatus = 0), array_agg(p.periodo) FILTER (WHERE p.estatus <> 0)
       INTO v_cerrados, v_abiertos
       FROM periodo p WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = ANY (v_periodos);
+    -- Only the kept rows of those periods are read (by period), a summary account's total before
+    -- a posting account's balance, and every account of the chart is listed once with their sums.
     RETURN QUERY
     WITH x AS (
-      SELECT c.cuenta, c.nombre, q.periodo AS p, round(coalesce(r.cargos, s.cargos, 0), 2) AS cargos,
-             round(coalesce(r.abonos, s.abonos, 0), 2) AS abonos
-        FROM periodo q
-       CROSS JOIN catalogo c
-        LEFT JOIN saldoresumen r ON r.periodo = q.id AND r.cuenta = c.cuenta AND r.periodo = ANY (v_cerrados)
-        LEFT JOIN saldo s ON s.periodo = q.id AND s.cuenta = c.cuenta AND s.periodo = ANY (v_cerrados)
+      SELECT r.cuenta, q.periodo AS p, r.cargos, r.abonos
+        FROM periodo q JOIN saldoresumen r ON r.periodo = q.id
        WHERE q.id = ANY (v_cerrados)
       UNION ALL
-      SELECT f.cuenta, f.nombre, g.p, f.cargos, f.abonos
+      SELECT s.cuenta, q.periodo, s.cargos, s.abonos
+        FROM periodo q JOIN saldo s ON s.periodo = q.id
+       WHERE q.id = ANY (v_cerrados)
+         AND NOT EXISTS (SELECT 1 FROM saldoresumen r WHERE r.periodo = s.periodo AND r.cuenta = s.cuenta)
+      UNION ALL
+      SELECT f.cuenta, g.p, f.cargos, f.abonos
         FROM unnest(v_abiertos) AS g(p)
        CROSS JOIN LATERAL public.fsaldosperiodo(p_sucursal, p_ejercicio, g.p) f
+    ), t AS (
+      SELECT x.cuenta, sum(x.cargos) FILTER (WHERE x.p = p_periodo) AS cargos,
+             sum(x.abonos) FILTER (WHERE x.p = p_periodo) AS abonos, sum(x.cargos) AS cargosacumulados,
+             sum(x.abonos) AS abonosacumulados
+        FROM x GROUP BY x.cuenta
     )
-    SELECT btrim(x.cuenta), max(x.nombre)::text,
-           coalesce(sum(x.cargos) FILTER (WHERE x.p = p_periodo), 0), coalesce(sum(x.abonos) FILTER (WHERE x.p = p_periodo), 0),
-           sum(x.cargos), sum(x.abonos)
-      FROM x
-     GROUP BY x.cuenta
-     ORDER BY x.cuenta COLLATE "C";
+    SELECT btrim(c.cuenta), c.nombre::text, round(coalesce(t.cargos, 0), 2), round(coalesce(t.abonos, 0), 2),
+           round(coalesce(t.cargosacumulados, 0), 2), round(coalesce(t.abonosacumulados, 0), 2)
+      FROM catalogo c LEFT JOIN t ON t.cuenta = c.cuenta
+     ORDER BY c.cuenta COLLATE "C";
     PERFORM set_config('search_path', v_ruta, true);
     RETURN;
   END IF;
