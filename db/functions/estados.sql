@@ -117,11 +117,13 @@ BEGIN
              coalesce(sum(m.cargo) FILTER (WHERE z.fecha >= p_inicio), 0),
              coalesce(sum(m.abono) FILTER (WHERE z.fecha >= p_inicio), 0)
         FROM periodo q
-        JOIN poliza z ON z.periodo = q.id
+        -- Each later period's vouchers up to p_fin, looked up by period and date (OFFSET 0: not
+        -- by scanning every voucher dated up to p_fin, which grows with the books' history).
+        CROSS JOIN LATERAL (SELECT z.id, z.fecha FROM poliza z
+                             WHERE z.periodo = q.id AND z.estatus = 1 AND z.fecha <= p_fin OFFSET 0) z
         -- Each voucher's own lines (OFFSET 0: looked up by voucher, not by scanning all lines).
         CROSS JOIN LATERAL (SELECT * FROM movipoliza l WHERE l.poliza = z.id OFFSET 0) m
        WHERE q.sucursal = v_b.sucursal AND q.clave > coalesce((SELECT b.clave FROM base b), 0)
-         AND z.estatus = 1 AND z.fecha <= p_fin
        GROUP BY m.cuenta;
     PERFORM set_config('search_path', v_ruta, true);
   END LOOP;
@@ -371,48 +373,43 @@ BEGIN
   END IF;
   SELECT array_agg(c.cuenta) INTO v_cuentas FROM catalogo c
    WHERE c.afectable = 1 AND interno.fcuentaenrango(btrim(c.cuenta), v_inicial, v_final);
-  -- The lines between the dates are read once: they give the debits and credits and the rows;
-  -- the opening is the balance the day before the start.
+  -- The lines between the dates are read once, each account's totals row put after its lines:
+  -- one ordering gives every running balance, each account's debits and credits, and the rows'
+  -- order. The opening is the balance the day before the start.
   RETURN QUERY
-  WITH lineas AS (
-    SELECT * FROM interno.flineasestado(coalesce(p_sucursal, 0), v_cuentas, NULL, NULL, v_inicio, v_fin)
-  ), apertura AS (
+  WITH apertura AS (
     SELECT h.cuenta, sum(h.inicial) AS inicial
       FROM interno.fhojasfechas(coalesce(p_sucursal, 0), v_inicio, v_inicio - 1) h
-      JOIN unnest(v_cuentas) u(cuenta) ON u.cuenta = h.cuenta
      GROUP BY h.cuenta
-  ), sumas AS (
-    SELECT l.cuenta, sum(l.cargo) AS cargos, sum(l.abono) AS abonos FROM lineas l GROUP BY l.cuenta
   ), cuenta AS (
-    SELECT c.cuenta, CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo,
-           coalesce(a.inicial, 0) AS inicial, coalesce(s.cargos, 0) AS cargos, coalesce(s.abonos, 0) AS abonos,
-           coalesce(s.cargos, 0) <> 0 OR coalesce(s.abonos, 0) <> 0 AS movimientos
-      FROM catalogo c JOIN unnest(v_cuentas) u(cuenta) ON u.cuenta = c.cuenta
-      LEFT JOIN apertura a ON a.cuenta = c.cuenta
-      LEFT JOIN sumas s ON s.cuenta = c.cuenta
-  ), elegida AS (
-    SELECT k.* FROM cuenta k
-     WHERE CASE p_filtro WHEN 1 THEN k.movimientos
-                         WHEN 2 THEN k.movimientos AND k.inicial + k.cargos - k.abonos <> 0
-                         ELSE true END
-  ), linea AS (
-    SELECT l.*, k.signo * k.inicial
-                + k.signo * sum(l.cargo - l.abono) OVER (PARTITION BY l.cuenta COLLATE "C"
-                                                         ORDER BY l.fecha, l.tipo COLLATE "C", l.numero, l.poliza, l.linea
-                                                         ROWS UNBOUNDED PRECEDING) AS saldo,
-           k.signo * (l.cargo - l.abono) AS efecto
-      FROM lineas l
-      JOIN elegida k ON k.cuenta = l.cuenta
+    SELECT c.cuenta, CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo, coalesce(a.inicial, 0) AS inicial
+      FROM catalogo c LEFT JOIN apertura a ON a.cuenta = c.cuenta
+     WHERE c.afectable = 1 AND interno.fcuentaenrango(btrim(c.cuenta), v_inicial, v_final)
+  ), fila AS (
+    SELECT l.cuenta, 0 AS orden, l.fecha, l.serie, l.tipo, l.numero, l.concepto, l.cargo, l.abono, l.poliza, l.linea
+      FROM interno.flineasestado(coalesce(p_sucursal, 0), v_cuentas, NULL, NULL, v_inicio, v_fin) l
+    UNION ALL
+    SELECT k.cuenta, 1, NULL::date, '', '', NULL::integer, 'TOTALES ... ' || btrim(k.cuenta), 0::numeric, 0::numeric,
+           NULL::integer, NULL::integer
+      FROM cuenta k
+  ), x AS (
+    SELECT f.*, k.signo, k.inicial,
+           sum(f.cargo - f.abono) OVER (PARTITION BY f.cuenta COLLATE "C"
+                                        ORDER BY f.orden, f.fecha, f.tipo COLLATE "C", f.numero, f.poliza, f.linea
+                                        ROWS UNBOUNDED PRECEDING) AS neto,
+           sum(f.cargo) OVER (PARTITION BY f.cuenta COLLATE "C") AS cargos,
+           sum(f.abono) OVER (PARTITION BY f.cuenta COLLATE "C") AS abonos
+      FROM fila f JOIN cuenta k ON k.cuenta = f.cuenta
   )
-  SELECT btrim(r.cuenta), r.fecha, r.serie, r.tipo, r.numero, r.concepto, r.saldoinicial, r.cargo, r.abono, r.saldofinal
-    FROM (SELECT l.cuenta, 0 AS orden, l.fecha, l.serie, l.tipo, l.numero, l.concepto, l.saldo - l.efecto AS saldoinicial,
-                 l.cargo, l.abono, l.saldo AS saldofinal, l.poliza, l.linea
-            FROM linea l
-          UNION ALL
-          SELECT k.cuenta, 1, NULL::date, '', '', NULL::integer, 'TOTALES ... ' || btrim(k.cuenta), k.signo * k.inicial,
-                 k.cargos, k.abonos, k.signo * (k.inicial + k.cargos - k.abonos), NULL::integer, NULL::integer
-            FROM elegida k) r
-   ORDER BY r.cuenta COLLATE "C", r.orden, r.fecha, r.tipo COLLATE "C", r.numero, r.poliza, r.linea;
+  SELECT btrim(x.cuenta), x.fecha, x.serie, x.tipo, x.numero, x.concepto,
+         x.signo * (x.inicial + CASE WHEN x.orden = 0 THEN x.neto - x.cargo + x.abono ELSE 0 END),
+         CASE WHEN x.orden = 0 THEN x.cargo ELSE x.cargos END, CASE WHEN x.orden = 0 THEN x.abono ELSE x.abonos END,
+         x.signo * (x.inicial + x.neto)
+    FROM x
+   WHERE CASE p_filtro WHEN 1 THEN x.cargos <> 0 OR x.abonos <> 0
+                       WHEN 2 THEN (x.cargos <> 0 OR x.abonos <> 0) AND x.inicial + x.cargos - x.abonos <> 0
+                       ELSE true END
+   ORDER BY x.cuenta COLLATE "C", x.orden, x.fecha, x.tipo COLLATE "C", x.numero, x.poliza, x.linea;
 END;
 $$;
 
@@ -1131,26 +1128,32 @@ BEGIN
     SELECT array_agg(p.id) FILTER (WHERE p.estatus = 0), array_agg(p.periodo) FILTER (WHERE p.estatus <> 0)
       INTO v_cerrados, v_abiertos
       FROM periodo p WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = ANY (v_periodos);
+    -- Only the kept rows of those periods are read (by period), a summary account's total before
+    -- a posting account's balance, and every account of the chart is listed once with their sums.
     RETURN QUERY
     WITH x AS (
-      SELECT c.cuenta, c.nombre, q.periodo AS p, round(coalesce(r.cargos, s.cargos, 0), 2) AS cargos,
-             round(coalesce(r.abonos, s.abonos, 0), 2) AS abonos
-        FROM periodo q
-       CROSS JOIN catalogo c
-        LEFT JOIN saldoresumen r ON r.periodo = q.id AND r.cuenta = c.cuenta AND r.periodo = ANY (v_cerrados)
-        LEFT JOIN saldo s ON s.periodo = q.id AND s.cuenta = c.cuenta AND s.periodo = ANY (v_cerrados)
+      SELECT r.cuenta, q.periodo AS p, r.cargos, r.abonos
+        FROM periodo q JOIN saldoresumen r ON r.periodo = q.id
        WHERE q.id = ANY (v_cerrados)
       UNION ALL
-      SELECT f.cuenta, f.nombre, g.p, f.cargos, f.abonos
+      SELECT s.cuenta, q.periodo, s.cargos, s.abonos
+        FROM periodo q JOIN saldo s ON s.periodo = q.id
+       WHERE q.id = ANY (v_cerrados)
+         AND NOT EXISTS (SELECT 1 FROM saldoresumen r WHERE r.periodo = s.periodo AND r.cuenta = s.cuenta)
+      UNION ALL
+      SELECT f.cuenta, g.p, f.cargos, f.abonos
         FROM unnest(v_abiertos) AS g(p)
        CROSS JOIN LATERAL public.fsaldosperiodo(p_sucursal, p_ejercicio, g.p) f
+    ), t AS (
+      SELECT x.cuenta, sum(x.cargos) FILTER (WHERE x.p = p_periodo) AS cargos,
+             sum(x.abonos) FILTER (WHERE x.p = p_periodo) AS abonos, sum(x.cargos) AS cargosacumulados,
+             sum(x.abonos) AS abonosacumulados
+        FROM x GROUP BY x.cuenta
     )
-    SELECT btrim(x.cuenta), max(x.nombre)::text,
-           coalesce(sum(x.cargos) FILTER (WHERE x.p = p_periodo), 0), coalesce(sum(x.abonos) FILTER (WHERE x.p = p_periodo), 0),
-           sum(x.cargos), sum(x.abonos)
-      FROM x
-     GROUP BY x.cuenta
-     ORDER BY x.cuenta COLLATE "C";
+    SELECT btrim(c.cuenta), c.nombre::text, round(coalesce(t.cargos, 0), 2), round(coalesce(t.abonos, 0), 2),
+           round(coalesce(t.cargosacumulados, 0), 2), round(coalesce(t.abonosacumulados, 0), 2)
+      FROM catalogo c LEFT JOIN t ON t.cuenta = c.cuenta
+     ORDER BY c.cuenta COLLATE "C";
     PERFORM set_config('search_path', v_ruta, true);
     RETURN;
   END IF;

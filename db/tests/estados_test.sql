@@ -2,7 +2,7 @@
 -- fiscal year 2090): a cancelled voucher, a period reopened and closed again, the year closed.
 -- Every figure is checked against the one recomputed from the lines in force.
 BEGIN;
-SELECT plan(32);
+SELECT plan(33);
 
 CREATE FUNCTION tap.partidas(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
   SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
@@ -145,6 +145,21 @@ SELECT is((SELECT saldofinal FROM rauxiliarmovant(9301, '1101-01', '1101-01', '2
           'auxiliary movements: the totals row closes at the balance of the books');
 SELECT is((SELECT count(*)::int FROM rauxiliarmovant(9301, '', '', '2090-03-31', '2090-01-01', 0)), 0,
           'auxiliary movements: a start after the end gives nothing');
+-- Every account, both branches, a range that starts inside a period: the account's first row
+-- opens at its totals row's opening, each row opens where the one before it closed, and the totals
+-- row carries the sums of the lines above it and closes where the last of them did.
+SELECT is((SELECT count(*)::int
+             FROM (SELECT r.*, lag(r.saldofinal) OVER w AS antes, first_value(r.saldoinicial) OVER w AS apertura,
+                          sum(r.cargo) OVER w - r.cargo AS cargos, sum(r.abono) OVER w - r.abono AS abonos,
+                          row_number() OVER w AS n
+                     FROM rauxiliarmovant(0, '', '', '2090-02-10', '2090-03-31', 0) WITH ORDINALITY r
+                   WINDOW w AS (PARTITION BY r.cuenta ORDER BY r.ordinality)) x
+            WHERE (x.n > 1 AND x.concepto NOT LIKE 'TOTALES%' AND x.saldoinicial <> x.antes)
+               OR (x.concepto LIKE 'TOTALES%' AND (x.saldoinicial <> x.apertura OR x.cargo <> coalesce(x.cargos, 0)
+                                                   OR x.abono <> coalesce(x.abonos, 0)
+                                                   OR (x.n > 1 AND x.saldofinal <> x.antes)
+                                                   OR (x.n = 1 AND x.saldofinal <> x.saldoinicial)))), 0,
+          'auxiliary movements: running balances chain from each account''s opening to its totals row');
 
 -- Balance sheet, per branch and consolidated, every period of the year and the close.
 SELECT pcierraperiodo(9301, 2090, 3, 'TST') \g /dev/null
