@@ -186,6 +186,20 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION public.ipolizamovimiento(p_sucursal integer, p_serie text, p_periodo integer, p_fecha date,
+                                                    p_tipo text, p_numero bigint, p_numerointerno bigint,
+                                                    p_tipointerno text, p_concepto text) RETURNS integer
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- The voucher header of a bank movement, as ipoliza registers it, but numbered when its
+  -- transaction commits: the movement editor writes the lines, checks the balance and writes the
+  -- movement before the month's voucher counter is locked, so movements registered at once on
+  -- different checkbooks wait for one another only while they commit.
+  RETURN interno.fescribecabecera(p_sucursal, p_serie, p_periodo, p_fecha, p_tipo, p_numero, p_numerointerno,
+                                  p_tipointerno, p_concepto, true);
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.imovibanco(p_sucursal bigint, p_cliente bigint, p_contrato bigint, p_serie text,
                                              p_transaccion bigint, p_fecha date, p_periodo bigint, p_poliza integer,
                                              p_chequera bigint, p_movcargo bigint, p_movabono bigint,
