@@ -440,9 +440,9 @@ DECLARE
 BEGIN
   -- A cheque movement's cheque, one text line per row laid out with blanks for a Letter page: the
   -- town and date, beneficiary and amount, the amount in words, then the stub with the voucher.
-  -- The lines are put together one by one in plain expressions and the voucher's lines read by
-  -- one query: a single query of all the pieces cost several times the reading. Amounts are
-  -- written as the receipts write them (interno.fimporte).
+  -- The cheque's lines are one expression and the voucher's lines one query: a single query of
+  -- all the pieces cost several times the reading. Amounts are written as the receipts write
+  -- them (interno.fimporte).
   SELECT b.fecha, b.beneficiario, b.poliza, ch.cuenta, z.tipo, z.numero, z.concepto,
          coalesce(nullif(btrim(mu.nombremunicipio), ''), s.nombre) AS lugar,
          (SELECT coalesce(sum(m.abono), 0) FROM movipoliza m WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) AS importe
@@ -456,35 +456,25 @@ BEGIN
   IF NOT FOUND THEN
     RETURN;
   END IF;
-  linea := '';
-  RETURN NEXT;
-  linea := repeat(' ', 45) || concat_ws(', ', upper(nullif(btrim(v_m.lugar), '')),
-                                        extract(day FROM v_m.fecha)::integer || ' DE '
-                                        || interno.fnombremes(extract(month FROM v_m.fecha)::integer) || ' DE '
-                                        || extract(year FROM v_m.fecha)::integer);
-  RETURN NEXT;
-  linea := '';
-  RETURN NEXT;
-  linea := '     ' || rpad(upper(btrim(v_m.beneficiario)), 60) || '  $' || to_char(v_m.importe, 'FM999,999,999,990.00');
-  RETURN NEXT;
-  linea := '';
-  RETURN NEXT;
-  linea := '     ' || interno.fimportechequeletra(v_m.importe);
-  RETURN NEXT;
-  linea := '';
-  FOR i IN 1 .. 12 LOOP
+  FOREACH linea IN ARRAY
+    ARRAY['',
+          repeat(' ', 45) || concat_ws(', ', upper(nullif(btrim(v_m.lugar), '')),
+                                       extract(day FROM v_m.fecha)::integer || ' DE '
+                                       || interno.fnombremes(extract(month FROM v_m.fecha)::integer) || ' DE '
+                                       || extract(year FROM v_m.fecha)::integer),
+          '',
+          '     ' || rpad(upper(btrim(v_m.beneficiario)), 60) || '  $' || to_char(v_m.importe, 'FM999,999,999,990.00'),
+          '',
+          '     ' || interno.fimportechequeletra(v_m.importe)]
+    || array_fill(''::text, ARRAY[12])
+    || ARRAY['     POLIZA: ' || CASE v_m.tipo WHEN 'E' THEN 'EGRESO' WHEN 'I' THEN 'INGRESO'
+                                              WHEN 'D' THEN 'DIARIO' ELSE 'ORDEN' END
+             || ' ' || v_m.tipo || '-' || lpad(v_m.numero::text, 6, '0'),
+             '     CONCEPTO: ' || btrim(v_m.concepto),
+             '',
+             '     ' || rpad('CUENTA', 20) || rpad('NOMBRE', 40) || lpad('DEBE', 16) || lpad('HABER', 16)] LOOP
     RETURN NEXT;
   END LOOP;
-  linea := '     POLIZA: ' || CASE v_m.tipo WHEN 'E' THEN 'EGRESO' WHEN 'I' THEN 'INGRESO'
-                                            WHEN 'D' THEN 'DIARIO' ELSE 'ORDEN' END
-           || ' ' || v_m.tipo || '-' || lpad(v_m.numero::text, 6, '0');
-  RETURN NEXT;
-  linea := '     CONCEPTO: ' || btrim(v_m.concepto);
-  RETURN NEXT;
-  linea := '';
-  RETURN NEXT;
-  linea := '     ' || rpad('CUENTA', 20) || rpad('NOMBRE', 40) || lpad('DEBE', 16) || lpad('HABER', 16);
-  RETURN NEXT;
   FOR v_l IN SELECT m.cuenta, m.cargo, m.abono, c.nombre
                FROM movipoliza m LEFT JOIN catalogo c ON c.cuenta = m.cuenta
               WHERE m.poliza = v_m.poliza ORDER BY m.id LOOP
