@@ -1082,7 +1082,7 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fnumerapoliza() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER AS $$
 DECLARE
   v_ruta name[] := current_schemas(false);
 BEGIN
@@ -1090,7 +1090,8 @@ BEGIN
   -- it when its transaction commits, after its lines are in and checked: the month's counter is
   -- locked by one statement and the commit only, never across the writer's round trips. A
   -- rolled-back voucher never took a number, so the series keeps no gap. Its internal number
-  -- follows the number unless the writer gave one. The session's own branch is written with a
+  -- follows the number unless the writer gave one. It runs at the commit, outside the writer's
+  -- function, so it runs as the data's owner itself. The session's own branch is written with a
   -- plan kept between calls; any other through its schema's name.
   IF TG_TABLE_SCHEMA = (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
     WITH n AS (
