@@ -67,7 +67,7 @@ void registrarMovimiento(bench::Enlace& c, int sucursal, const std::string& seri
     try {
         const std::string cheque = c.run("select fchequesiguiente(" + chequera + ")");
         const std::string doc = "CH-" + std::string(6 - std::min<size_t>(6, cheque.size()), '0') + cheque;
-        const std::string poliza = c.run(sqlf("select ipoliza(%i, '%s', %s, '%s', 'E', 0, 0, 'P', 'PAGO CON CHEQUE %s');",
+        const std::string poliza = c.run(sqlf("select ipolizamovimiento(%i, '%s', %s, '%s', 'E', 0, 0, 'P', 'PAGO CON CHEQUE %s');",
                                               sucursal, serie.c_str(), periodo.c_str(), hoy.c_str(), doc.c_str()));
         c.run(sqlf("select imovipoliza(%i, %s,  %s, '5402', %f, %f, '%s', 'PAGO CON CHEQUE', 0 );", sucursal, periodo.c_str(),
                    poliza.c_str(), 100.0, 0.0, doc.c_str()));

@@ -1081,6 +1081,46 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fnumerapoliza() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER AS $$
+DECLARE
+  v_ruta name[] := current_schemas(false);
+BEGIN
+  -- A voucher written without its number (a bank movement's, see interno.fescribecabecera) takes
+  -- it when its transaction commits, after its lines are in and checked: the month's counter is
+  -- locked by one statement and the commit only, never across the writer's round trips. A
+  -- rolled-back voucher never took a number, so the series keeps no gap. Its internal number
+  -- follows the number unless the writer gave one. It runs at the commit, outside the writer's
+  -- function, so it runs as the data's owner itself. The session's own branch is written with a
+  -- plan kept between calls; any other through its schema's name.
+  IF TG_TABLE_SCHEMA = (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
+    WITH n AS (
+      INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
+      SELECT z.sucursal, z.tipo, p.ejercicio, p.periodo, 1
+        FROM poliza z JOIN periodo p ON p.id = z.periodo
+       WHERE z.id = NEW.id AND z.numero IS NULL
+      ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
+      RETURNING c.ultimo)
+    UPDATE poliza z
+       SET numero = n.ultimo, numerointerno = CASE WHEN z.numerointerno = 0 THEN n.ultimo ELSE z.numerointerno END
+      FROM n WHERE z.id = NEW.id;
+  ELSE
+    EXECUTE format('WITH n AS (
+                      INSERT INTO %1$I.consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
+                      SELECT z.sucursal, z.tipo, p.ejercicio, p.periodo, 1
+                        FROM %1$I.poliza z JOIN %1$I.periodo p ON p.id = z.periodo
+                       WHERE z.id = $1 AND z.numero IS NULL
+                      ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
+                      RETURNING c.ultimo)
+                    UPDATE %1$I.poliza z
+                       SET numero = n.ultimo,
+                           numerointerno = CASE WHEN z.numerointerno = 0 THEN n.ultimo ELSE z.numerointerno END
+                      FROM n WHERE z.id = $1', TG_TABLE_SCHEMA) USING NEW.id;
+  END IF;
+  RETURN NULL;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.fnopolizasiguiente(p_sucursal integer, p_tipo text, p_anio integer, p_mes integer)
 RETURNS integer
 LANGUAGE sql STABLE AS $$
@@ -1126,9 +1166,10 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION public.ipoliza(p_sucursal integer, p_serie text, p_periodo integer, p_fecha date,
-                                          p_tipo text, p_numero bigint, p_numerointerno bigint,
-                                          p_tipointerno text, p_concepto text) RETURNS integer
+CREATE OR REPLACE FUNCTION interno.fescribecabecera(p_sucursal integer, p_serie text, p_periodo integer,
+                                                    p_fecha date, p_tipo text, p_numero bigint,
+                                                    p_numerointerno bigint, p_tipointerno text, p_concepto text,
+                                                    p_numeroalconfirmar boolean) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
   v_tipo char(1) := interno.ftipopoliza(p_tipo);
@@ -1137,7 +1178,9 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a voucher header in an open period. Its number is taken here, under the counter's
-  -- lock: the one the client proposed, unless another voucher took it meanwhile.
+  -- lock: the one the client proposed, unless another voucher took it meanwhile; or, for a
+  -- header numbered when its transaction commits, left to interno.fnumerapoliza (its internal
+  -- number then follows the number unless the client gave another one).
   IF nullif(btrim(p_serie), '') IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la serie';
   ELSIF nullif(rtrim(p_concepto), '') IS NULL THEN
@@ -1152,13 +1195,27 @@ BEGIN
   ELSIF p_fecha IS NULL OR p_fecha NOT BETWEEN v_p.fechainicio AND v_p.fechafin THEN
     RAISE EXCEPTION 'La fecha % no corresponde al periodo %/%', to_char(p_fecha, 'DD/MM/YYYY'), v_p.periodo, v_p.ejercicio;
   END IF;
-  v_numero := interno.fasignanumero(p_sucursal, v_tipo, v_p.ejercicio, v_p.periodo);
+  IF NOT p_numeroalconfirmar THEN
+    v_numero := interno.fasignanumero(p_sucursal, v_tipo, v_p.ejercicio, v_p.periodo);
+  END IF;
   INSERT INTO poliza (sucursal, serie, periodo, fecha, tipo, numero, numerointerno, tipointerno, concepto)
   VALUES (p_sucursal, left(btrim(p_serie), 3), v_p.id, p_fecha, v_tipo, v_numero,
-          CASE WHEN p_numerointerno = p_numero OR p_numerointerno IS NULL THEN v_numero ELSE p_numerointerno END,
+          CASE WHEN p_numerointerno = p_numero OR p_numerointerno IS NULL THEN coalesce(v_numero, 0)
+               ELSE p_numerointerno END,
           left(btrim(p_tipointerno), 1), left(rtrim(p_concepto), 255))
   RETURNING poliza.id INTO v_id;
   RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ipoliza(p_sucursal integer, p_serie text, p_periodo integer, p_fecha date,
+                                          p_tipo text, p_numero bigint, p_numerointerno bigint,
+                                          p_tipointerno text, p_concepto text) RETURNS integer
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Registers a voucher header numbered at once: its counter stays locked until the transaction ends.
+  RETURN interno.fescribecabecera(p_sucursal, p_serie, p_periodo, p_fecha, p_tipo, p_numero, p_numerointerno,
+                                  p_tipointerno, p_concepto, false);
 END;
 $$;
 

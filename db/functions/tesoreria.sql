@@ -186,6 +186,20 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION public.ipolizamovimiento(p_sucursal integer, p_serie text, p_periodo integer, p_fecha date,
+                                                    p_tipo text, p_numero bigint, p_numerointerno bigint,
+                                                    p_tipointerno text, p_concepto text) RETURNS integer
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- The voucher header of a bank movement, as ipoliza registers it, but numbered when its
+  -- transaction commits: the movement editor writes the lines, checks the balance and writes the
+  -- movement before the month's voucher counter is locked, so movements registered at once on
+  -- different checkbooks wait for one another only while they commit.
+  RETURN interno.fescribecabecera(p_sucursal, p_serie, p_periodo, p_fecha, p_tipo, p_numero, p_numerointerno,
+                                  p_tipointerno, p_concepto, true);
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.imovibanco(p_sucursal bigint, p_cliente bigint, p_contrato bigint, p_serie text,
                                              p_transaccion bigint, p_fecha date, p_periodo bigint, p_poliza integer,
                                              p_chequera bigint, p_movcargo bigint, p_movabono bigint,
@@ -420,9 +434,15 @@ RETURNS TABLE (linea text)
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_m record;
+  v_l record;
+  v_cargos numeric;
+  v_abonos numeric;
 BEGIN
   -- A cheque movement's cheque, one text line per row laid out with blanks for a Letter page: the
   -- town and date, beneficiary and amount, the amount in words, then the stub with the voucher.
+  -- The cheque's lines are one expression and the voucher's lines one query: a single query of
+  -- all the pieces cost several times the reading. Amounts are written as the receipts write
+  -- them (interno.fimporte).
   SELECT b.fecha, b.beneficiario, b.poliza, ch.cuenta, z.tipo, z.numero, z.concepto,
          coalesce(nullif(btrim(mu.nombremunicipio), ''), s.nombre) AS lugar,
          (SELECT coalesce(sum(m.abono), 0) FROM movipoliza m WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) AS importe
@@ -436,33 +456,37 @@ BEGIN
   IF NOT FOUND THEN
     RETURN;
   END IF;
-  RETURN QUERY
-    SELECT t.linea FROM (
-      SELECT 1 AS orden, 0::bigint AS sub, '' AS linea
-      UNION ALL SELECT 2, 0, repeat(' ', 45) || concat_ws(', ', upper(nullif(btrim(v_m.lugar), '')),
-                              extract(day FROM v_m.fecha)::integer || ' DE '
-                              || interno.fnombremes(extract(month FROM v_m.fecha)::integer) || ' DE '
-                              || extract(year FROM v_m.fecha)::integer)
-      UNION ALL SELECT 3, 0, ''
-      UNION ALL SELECT 4, 0, '     ' || rpad(upper(btrim(v_m.beneficiario)), 60) || '  $' || interno.fimporte(v_m.importe)
-      UNION ALL SELECT 5, 0, ''
-      UNION ALL SELECT 6, 0, '     ' || interno.fimportechequeletra(v_m.importe)
-      UNION ALL SELECT 7, g, '' FROM generate_series(1, 12) g
-      UNION ALL SELECT 8, 0, '     POLIZA: ' || CASE v_m.tipo WHEN 'E' THEN 'EGRESO' WHEN 'I' THEN 'INGRESO'
-                                                            WHEN 'D' THEN 'DIARIO' ELSE 'ORDEN' END
-                              || ' ' || v_m.tipo || '-' || lpad(v_m.numero::text, 6, '0')
-      UNION ALL SELECT 9, 0, '     CONCEPTO: ' || btrim(v_m.concepto)
-      UNION ALL SELECT 10, 0, ''
-      UNION ALL SELECT 11, 0, '     ' || rpad('CUENTA', 20) || rpad('NOMBRE', 40) || lpad('DEBE', 16) || lpad('HABER', 16)
-      UNION ALL SELECT 12, m.id, '     ' || rpad(btrim(m.cuenta), 20) || rpad(left(coalesce(c.nombre, ''), 38), 40)
-                                || lpad(interno.fimporte(m.cargo), 16) || lpad(interno.fimporte(m.abono), 16)
-                  FROM movipoliza m LEFT JOIN catalogo c ON c.cuenta = m.cuenta
-                 WHERE m.poliza = v_m.poliza
-      UNION ALL SELECT 13, 0, '     ' || repeat(' ', 60)
-                               || lpad(interno.fimporte(sum(m.cargo)), 16) || lpad(interno.fimporte(sum(m.abono)), 16)
-                  FROM movipoliza m WHERE m.poliza = v_m.poliza
-    ) t
-    ORDER BY t.orden, t.sub;
+  FOREACH linea IN ARRAY
+    ARRAY['',
+          repeat(' ', 45) || concat_ws(', ', upper(nullif(btrim(v_m.lugar), '')),
+                                       extract(day FROM v_m.fecha)::integer || ' DE '
+                                       || interno.fnombremes(extract(month FROM v_m.fecha)::integer) || ' DE '
+                                       || extract(year FROM v_m.fecha)::integer),
+          '',
+          '     ' || rpad(upper(btrim(v_m.beneficiario)), 60) || '  $' || to_char(v_m.importe, 'FM999,999,999,990.00'),
+          '',
+          '     ' || interno.fimportechequeletra(v_m.importe)]
+    || array_fill(''::text, ARRAY[12])
+    || ARRAY['     POLIZA: ' || CASE v_m.tipo WHEN 'E' THEN 'EGRESO' WHEN 'I' THEN 'INGRESO'
+                                              WHEN 'D' THEN 'DIARIO' ELSE 'ORDEN' END
+             || ' ' || v_m.tipo || '-' || lpad(v_m.numero::text, 6, '0'),
+             '     CONCEPTO: ' || btrim(v_m.concepto),
+             '',
+             '     ' || rpad('CUENTA', 20) || rpad('NOMBRE', 40) || lpad('DEBE', 16) || lpad('HABER', 16)] LOOP
+    RETURN NEXT;
+  END LOOP;
+  FOR v_l IN SELECT m.cuenta, m.cargo, m.abono, c.nombre
+               FROM movipoliza m LEFT JOIN catalogo c ON c.cuenta = m.cuenta
+              WHERE m.poliza = v_m.poliza ORDER BY m.id LOOP
+    linea := '     ' || rpad(btrim(v_l.cuenta), 20) || rpad(left(coalesce(v_l.nombre, ''), 38), 40)
+             || lpad(to_char(v_l.cargo, 'FM999,999,999,990.00'), 16) || lpad(to_char(v_l.abono, 'FM999,999,999,990.00'), 16);
+    RETURN NEXT;
+    v_cargos := coalesce(v_cargos, 0) + v_l.cargo;
+    v_abonos := coalesce(v_abonos, 0) + v_l.abono;
+  END LOOP;
+  linea := '     ' || repeat(' ', 60)
+           || lpad(to_char(v_cargos, 'FM999,999,999,990.00'), 16) || lpad(to_char(v_abonos, 'FM999,999,999,990.00'), 16);
+  RETURN NEXT;
 END;
 $$;
 

@@ -388,3 +388,6 @@ SELECT interno.fdefinepermiso('redoresultados_ej', ARRAY[616]);
 SELECT interno.fdefinepermiso('redoresultados_suc', ARRAY[617]);
 SELECT interno.fdefinepermiso('restadoentidad', ARRAY[606]);
 SELECT interno.fdefinepermiso('rvalidacioncifras', ARRAY[636]);
+
+-- Treasury: a bank movement's voucher header, numbered when the movement commits.
+SELECT interno.fdefinepermiso('ipolizamovimiento', ARRAY[401]);

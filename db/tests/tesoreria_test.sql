@@ -2,7 +2,7 @@
 -- stands on its voucher's bank line, cancelling a movement cancels its voucher, reconciliation
 -- marks a movement once. Branch 9002 of the demo schema, year 2050.
 BEGIN;
-SELECT plan(66);
+SELECT plan(71);
 
 CREATE FUNCTION tap.partidas(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
   SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
@@ -195,6 +195,51 @@ SELECT results_eq($$SELECT b.conciliado, m.fechaconciliado IS NULL, (SELECT sald
                       FROM smovibanco((SELECT id FROM de2)) b JOIN movibanco m ON m.id = b.id$$,
                   $$SELECT 0, true, saldoconciliado FROM conc$$, 'which leaves the movement and the balance as they were');
 SELECT ok(tap.cuadra(), 'the balances agree with the vouchers after the round trip');
+
+-- The movement editor's own sequence: the voucher's header (numbered when the transaction
+-- commits), its two lines, the movement. Other writers number theirs meanwhile; the editor's
+-- vouchers take the next numbers of the month in the order they were written, without gaps.
+CREATE FUNCTION tap.editor(p_importe numeric, p_interno bigint DEFAULT 0) RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_poliza integer;
+  v_linea integer;
+BEGIN
+  v_poliza := ipolizamovimiento(9002, 'TST', (SELECT id FROM fperiodoid(9002, 2050, 4)), '2050-04-20', 'E', 0, p_interno,
+                                'P', 'TRANSFERENCIA ' || p_importe);
+  PERFORM imovipoliza(9002, 0, v_poliza, '5301', p_importe, 0, '', '', 0);
+  v_linea := imovipoliza(9002, 0, v_poliza, '1102-01', 0, p_importe, '', '', 0);
+  PERFORM imovibanco(0, 0, 0, 'TST', 0, '2050-04-20', 0, v_poliza, (SELECT id FROM chequera WHERE nocuenta = 'TAP-9002'),
+                     0, v_linea, '', 'TR-' || p_importe, 'BENEFICIARIO', 'TR');
+  RETURN v_poliza;
+END;
+$$;
+CREATE FUNCTION tap.confirmar() RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  SET CONSTRAINTS ALL IMMEDIATE;
+  SET CONSTRAINTS ALL DEFERRED;
+END;
+$$;
+CREATE TEMP TABLE serie AS SELECT fnopolizasiguiente(9002, 'E', 2050, 4) AS siguiente;
+CREATE TEMP TABLE editadas (orden integer, poliza integer, interno integer);
+INSERT INTO editadas SELECT 1, tap.editor(11), 0;
+INSERT INTO editadas
+  SELECT 0, fregistrapoliza(9002, '2050-04-21', 'E', 'OTRO ESCRITOR', 'TST', tap.partidas('5301', '3', '0', '1101-01', '0', '3')), 0;
+INSERT INTO editadas SELECT 2, tap.editor(12), 0;
+SAVEPOINT deshecha;
+DO $$ BEGIN PERFORM tap.editor(13); END $$;
+ROLLBACK TO SAVEPOINT deshecha;
+INSERT INTO editadas SELECT 3, tap.editor(14), 0;
+INSERT INTO editadas SELECT 4, tap.editor(15, 777), 777;
+SELECT is(fnopolizasiguiente(9002, 'E', 2050, 4), (SELECT siguiente + 1 FROM serie),
+          'the editor''s vouchers leave the month''s counter alone until they commit');
+SELECT lives_ok($$SELECT tap.confirmar()$$, 'they commit');
+SELECT results_eq($$SELECT z.numero, z.numerointerno FROM editadas e JOIN poliza z ON z.id = e.poliza ORDER BY e.orden$$,
+                  $$SELECT s.siguiente + e.orden, CASE WHEN e.interno = 0 THEN s.siguiente + e.orden ELSE e.interno END
+                      FROM editadas e CROSS JOIN serie s ORDER BY e.orden$$,
+                  'numbered after the voucher written at once, in the order written, the rolled-back one leaving no gap; '
+                  'the internal number follows unless one was given');
+SELECT is(fnopolizasiguiente(9002, 'E', 2050, 4), (SELECT siguiente + 5 FROM serie), 'and the counter moved once for each');
+SELECT ok(tap.cuadra(), 'the balances agree with the vouchers');
 
 SELECT * FROM finish();
 ROLLBACK;

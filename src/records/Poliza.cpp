@@ -57,7 +57,8 @@ void Poliza::AddNew() {
     const ListaHijos<MoviPoliza> antes = gMapMoviPoliza;
     try {
         BloqueTransaccion bloque;
-        ejecutar(sqlf("select ipoliza(%i, '%s', %i, '%s', '%s', %li, %li, '%s', '%s');", sucursal, q(serie).c_str(),
+        ejecutar(sqlf("select %s(%i, '%s', %i, '%s', '%s', %li, %li, '%s', '%s');",
+                      numeroAlConfirmar ? "ipolizamovimiento" : "ipoliza", sucursal, q(serie).c_str(),
                       periodo, fecha.textoBD().c_str(), q(tipo).c_str(), static_cast<long>(numero),
                       static_cast<long>(numeroInterno), q(tipoInterno).c_str(), q(concepto).c_str()),
                  "query ");

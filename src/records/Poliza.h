@@ -21,6 +21,9 @@ public:
     int numeroInterno;
     std::string tipoInterno;  // "P"
     std::string concepto;
+    // A new voucher takes its number when the save commits instead of when its header is written
+    // (a bank movement's): the month's voucher counter is then locked only while it commits.
+    bool numeroAlConfirmar = false;
 
     static constexpr size_t kSerie = 3;
     static constexpr size_t kTipo = 3;

@@ -209,6 +209,7 @@ void dlgMoviBanco::Escribir() {
         if (poliza.isNew) {
             Trazar("Registrar Poliza");
             Trazar(" Dando de alta poliza");
+            poliza.numeroAlConfirmar = true;
             poliza.AddNew();
             const MoviPoliza& banco = gMapMoviPoliza.at(0);
             Trazar("Valor del Debe " + formatMoney(banco.cargo));

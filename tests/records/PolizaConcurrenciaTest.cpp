@@ -55,12 +55,20 @@ protected:
         return "SELECT ipoliza(" + std::to_string(sucursal) + ", 'TST', " + periodo + ", '2041-01-10', 'E', " +
                std::to_string(propuesto) + ", " + std::to_string(propuesto) + ", 'P', 'CONCURRENTE')";
     }
+    // The header a bank movement's editor writes: numbered when its transaction commits.
+    std::string cabeceraAlConfirmar() const {
+        return "SELECT ipolizamovimiento(" + std::to_string(sucursal) + ", 'TST', " + periodo +
+               ", '2041-01-10', 'E', 1, 1, 'P', 'MOVIMIENTO')";
+    }
     static std::string lineas(const std::string& poliza) {
         return "SELECT imovipoliza(0, 0, " + poliza + ", '5402', 10, 0, '', '', 0);"
                "SELECT imovipoliza(0, 0, " + poliza + ", '1101-01', 0, 10, '', '', 0)";
     }
     std::string numero(const std::string& poliza) {
         return prueba::admin("SELECT numero FROM centro.poliza WHERE id = " + poliza);
+    }
+    std::string numeroInterno(const std::string& poliza) {
+        return prueba::admin("SELECT numerointerno FROM centro.poliza WHERE id = " + poliza);
     }
 
     int sucursal = 0;
@@ -94,6 +102,38 @@ TEST_F(PolizaConcurrenciaTest, ARolledBackNumberGoesToTheWriterWaitingForIt) {
     const std::string pb = b.respuesta();
     b.valor(lineas(pb));
     b.valor("COMMIT");
+    EXPECT_EQ(numero(pb), "1") << "no gap";
+    EXPECT_EQ(b.valor("SELECT fnopolizasiguiente(" + std::to_string(sucursal) + ", 'E', 2041, 1)"), "2");
+}
+
+TEST_F(PolizaConcurrenciaTest, MovementVouchersAreWrittenAtOnceAndNumberedAsTheyCommit) {
+    Sesion a, b;
+    a.valor("BEGIN");
+    const std::string pa = a.valor(cabeceraAlConfirmar());
+    a.valor(lineas(pa));
+    b.valor("BEGIN");
+    b.enviar(cabeceraAlConfirmar());
+    EXPECT_FALSE(b.esperando(300)) << "the second movement's voucher does not wait for the first one's";
+    const std::string pb = b.respuesta();
+    b.valor(lineas(pb));
+    b.valor("COMMIT");
+    a.valor("COMMIT");
+    EXPECT_EQ(numero(pb), "1") << "the first to commit takes the first number";
+    EXPECT_EQ(numero(pa), "2");
+    EXPECT_EQ(numeroInterno(pa), "2") << "the internal number follows the number";
+}
+
+TEST_F(PolizaConcurrenciaTest, AMovementVoucherCommitsAfterAVoucherNumberedAtOnceAndTakesItsNumberIfRolledBack) {
+    Sesion a, b;
+    a.valor("BEGIN");
+    a.valor(cabecera(1));
+    b.valor("BEGIN");
+    const std::string pb = b.valor(cabeceraAlConfirmar());
+    b.valor(lineas(pb));
+    b.enviar("COMMIT");
+    EXPECT_TRUE(b.esperando(300)) << "the commit waits for the counter the first writer holds";
+    a.valor("ROLLBACK");
+    b.respuesta();
     EXPECT_EQ(numero(pb), "1") << "no gap";
     EXPECT_EQ(b.valor("SELECT fnopolizasiguiente(" + std::to_string(sucursal) + ", 'E', 2041, 1)"), "2");
 }
