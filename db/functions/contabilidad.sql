@@ -785,12 +785,13 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fsumasaldosposteriores(p_sucursal integer, p_clave integer, p_poliza integer)
 RETURNS void
 LANGUAGE plpgsql AS $$
+DECLARE
+  v_cuentas char(40)[];
+  v_efectos numeric[];
+  v_resumen boolean[];
 BEGIN
   -- Adds a voucher booked in an earlier period to the opening and closing balances kept by the
-  -- branch's periods closed after it, posting and summary accounts alike, in one statement: a
-  -- kept row is changed where it stands, a posting account left with nothing in a period is
-  -- dropped (as the period's own close keeps none), and an account a period did not keep gets
-  -- its row. Each kept row is reached once through its key; no table is read whole.
+  -- branch's periods closed after it, posting and summary accounts alike.
   WITH RECURSIVE d AS (
     SELECT m.cuenta, sum(m.cargo - m.abono) AS efecto FROM movipoliza m WHERE m.poliza = p_poliza GROUP BY m.cuenta
   ), arriba (hoja, ancestro) AS (
@@ -798,41 +799,34 @@ BEGIN
     UNION ALL
     SELECT a.hoja, c.cuentapadre::char(40) FROM arriba a JOIN catalogo c ON c.cuenta = a.ancestro
      WHERE c.cuentapadre IS NOT NULL
-  ), x AS (
-    -- Posting accounts go to saldo, summary accounts to saldoresumen; one row per later period.
-    SELECT q.id AS periodo, e.cuenta, e.efecto, e.resumen
-      FROM (SELECT a.ancestro AS cuenta, sum(d.efecto) AS efecto, a.ancestro <> a.hoja AS resumen
-              FROM arriba a JOIN d ON d.cuenta = a.hoja
-             GROUP BY a.ancestro, a.ancestro <> a.hoja
-            HAVING sum(d.efecto) <> 0) e
-     CROSS JOIN periodo q
-     WHERE q.sucursal = p_sucursal AND q.estatus = 0 AND q.clave > p_clave
-  ), borra AS (
-    DELETE FROM saldo s USING x
-     WHERE NOT x.resumen AND s.periodo = x.periodo AND s.cuenta = x.cuenta
-       AND s.inicial + x.efecto = 0 AND s.cargos = 0 AND s.abonos = 0 AND s.final + x.efecto = 0
-    RETURNING s.periodo, s.cuenta
-  ), cambia AS (
-    UPDATE saldo s SET inicial = s.inicial + x.efecto, final = s.final + x.efecto
-      FROM x
-     WHERE NOT x.resumen AND s.periodo = x.periodo AND s.cuenta = x.cuenta
-       AND NOT (s.inicial + x.efecto = 0 AND s.cargos = 0 AND s.abonos = 0 AND s.final + x.efecto = 0)
-    RETURNING s.periodo, s.cuenta
-  ), nuevo AS (
-    INSERT INTO saldo (periodo, cuenta, inicial, cargos, abonos, final)
-    SELECT x.periodo, x.cuenta, x.efecto, 0, 0, x.efecto FROM x
-     WHERE NOT x.resumen
-       AND NOT EXISTS (SELECT 1 FROM borra b WHERE b.periodo = x.periodo AND b.cuenta = x.cuenta)
-       AND NOT EXISTS (SELECT 1 FROM cambia u WHERE u.periodo = x.periodo AND u.cuenta = x.cuenta)
-  ), cambiaresumen AS (
-    UPDATE saldoresumen s SET inicial = s.inicial + x.efecto, final = s.final + x.efecto
-      FROM x
-     WHERE x.resumen AND s.periodo = x.periodo AND s.cuenta = x.cuenta
-    RETURNING s.periodo, s.cuenta
   )
-  INSERT INTO saldoresumen (periodo, cuenta, inicial, cargos, abonos, final)
-  SELECT x.periodo, x.cuenta, x.efecto, 0, 0, x.efecto FROM x
-   WHERE x.resumen AND NOT EXISTS (SELECT 1 FROM cambiaresumen u WHERE u.periodo = x.periodo AND u.cuenta = x.cuenta);
+  SELECT array_agg(x.ancestro), array_agg(x.efecto), array_agg(x.resumen)
+    INTO v_cuentas, v_efectos, v_resumen
+    FROM (SELECT a.ancestro, sum(d.efecto) AS efecto, a.ancestro <> a.hoja AS resumen
+            FROM arriba a JOIN d ON d.cuenta = a.hoja
+           GROUP BY a.ancestro, a.ancestro <> a.hoja
+          HAVING sum(d.efecto) <> 0) x;
+  IF v_cuentas IS NULL THEN
+    RETURN;
+  END IF;
+
+  -- Posting accounts in saldo, summary accounts in saldoresumen.
+  INSERT INTO saldo AS s (periodo, cuenta, inicial, cargos, abonos, final)
+  SELECT q.id, e.cuenta, e.efecto, 0, 0, e.efecto
+    FROM periodo q CROSS JOIN unnest(v_cuentas, v_efectos, v_resumen) AS e(cuenta, efecto, resumen)
+   WHERE q.sucursal = p_sucursal AND q.estatus = 0 AND q.clave > p_clave AND NOT e.resumen
+  ON CONFLICT (periodo, cuenta) DO UPDATE SET inicial = s.inicial + excluded.inicial, final = s.final + excluded.final;
+  INSERT INTO saldoresumen AS s (periodo, cuenta, inicial, cargos, abonos, final)
+  SELECT q.id, e.cuenta, e.efecto, 0, 0, e.efecto
+    FROM periodo q CROSS JOIN unnest(v_cuentas, v_efectos, v_resumen) AS e(cuenta, efecto, resumen)
+   WHERE q.sucursal = p_sucursal AND q.estatus = 0 AND q.clave > p_clave AND e.resumen
+  ON CONFLICT (periodo, cuenta) DO UPDATE SET inicial = s.inicial + excluded.inicial, final = s.final + excluded.final;
+  -- A posting account left with nothing in a period is not kept, as the period's own close does.
+  DELETE FROM saldo s
+   USING periodo q
+   WHERE s.periodo = q.id AND q.sucursal = p_sucursal AND q.estatus = 0 AND q.clave > p_clave
+     AND s.cuenta = ANY (v_cuentas)
+     AND s.inicial = 0 AND s.cargos = 0 AND s.abonos = 0 AND s.final = 0;
 END;
 $$;
 
