@@ -111,25 +111,52 @@ void deshecho(const std::string& sql) {
     rollbackTransaction();
 }
 
+// The call alone inside a transaction that is rolled back: the BEGIN before it and the ROLLBACK
+// after it are left out of the time (two round trips that are not the function's work), beside
+// the reference, alternating, `rondas` rounds; the figures are the medians.
+bench::Fila medirLlamadaDeshecha(const std::string& nombre, const std::string& sql, const std::function<void()>& referencia,
+                                 int rondas, double objetivo) {
+    deshecho(sql);   // warm-up
+    referencia();
+    std::vector<double> t, q;
+    for (int i = 0; i < rondas; ++i) {
+        beginTransaction();
+        try {
+            t.push_back(segundos([&] { llamar(sql); }));
+        } catch (...) {
+            rollbackTransaction();
+            throw;
+        }
+        rollbackTransaction();
+        q.push_back(segundos(referencia));
+    }
+    return bench::Fila{nombre, mediana(t), mediana(q), objetivo, ""};
+}
+
 // The close of fiscal year 2025 (its periods closed, and ten of 2026 after it), rolled back, beside
-// the plain sum per account of the year's lines.
-bench::Fila medirCierreEjercicio(bench::Directo& a, const Rama& r) {
+// the plain sum per account of the year's lines: the whole transaction timed, then the call alone.
+void medirCierreEjercicio(bench::Directo& a, const Rama& r, std::vector<bench::Fila>& filas) {
     const std::string ref = "SELECT m.cuenta, sum(m.cargo), sum(m.abono) FROM " + r.esquema + ".movipoliza m WHERE m.periodo IN "
                             "(SELECT id FROM " + r.esquema + ".periodo WHERE sucursal = " + std::to_string(r.id) +
                             " AND ejercicio = 2025) GROUP BY m.cuenta";
-    return bench::comparar("cierre del ejercicio 2025 (deshecho)", [&] { deshecho("select * from pcierraejercicio('3204', 'GZZ', 2025);"); },
-                           [&] { a.run(ref); }, 1, 3, 2.0);
+    const std::string sql = "select * from pcierraejercicio('3204', 'GZZ', 2025);";
+    filas.push_back(bench::comparar("cierre del ejercicio 2025 (deshecho)", [&] { deshecho(sql); },
+                                    [&] { a.run(ref); }, 1, 3, 2.0));
+    filas.push_back(medirLlamadaDeshecha("cierre del ejercicio 2025, la llamada (deshecha)", sql, [&] { a.run(ref); }, 5, 2.0));
 }
 
-// The transfer of the busiest account's balance, rolled back, beside the plain sum of its lines.
-bench::Fila medirTraspaso(bench::Directo& a, const Rama& r) {
+// The transfer of the busiest account's balance, rolled back, beside the plain sum of its lines:
+// the whole transaction timed, then the call alone.
+void medirTraspaso(bench::Directo& a, const Rama& r, std::vector<bench::Fila>& filas) {
     const std::string origen = a.valor("SELECT btrim(cuenta) FROM " + r.esquema + ".movipoliza GROUP BY cuenta ORDER BY count(*) DESC LIMIT 1");
     const std::string destino = a.valor("SELECT btrim(cuenta) FROM " + r.esquema + ".catalogo WHERE afectable = 1 AND estatus = 1 "
                                         "AND btrim(cuenta) <> '" + origen + "' ORDER BY cuenta LIMIT 1");
     const std::string ref = "SELECT sum(cargo - abono) FROM " + r.esquema + ".movipoliza WHERE cuenta = '" + origen + "'";
-    return bench::comparar("traspaso del saldo de " + origen + " (deshecho)",
-                           [&] { deshecho(sqlf("select * from ptraspasasaldos(%i,'%s','%s');", r.id, origen.c_str(), destino.c_str())); },
-                           [&] { a.run(ref); }, 1, 7, 1.5);
+    const std::string sql = sqlf("select * from ptraspasasaldos(%i,'%s','%s');", r.id, origen.c_str(), destino.c_str());
+    filas.push_back(bench::comparar("traspaso del saldo de " + origen + " (deshecho)", [&] { deshecho(sql); },
+                                    [&] { a.run(ref); }, 1, 7, 1.5));
+    filas.push_back(medirLlamadaDeshecha("traspaso del saldo de " + origen + ", la llamada (deshecha)", sql,
+                                         [&] { a.run(ref); }, 9, 1.5));
 }
 
 // A month's voucher list as the list dialog asks for it, beside plain SQL over the same vouchers.
@@ -225,8 +252,8 @@ int main(int argc, char** argv) {
             throw;
         }
         llamar(reapertura(r));
-        filas.push_back(medirCierreEjercicio(a, r));
-        filas.push_back(medirTraspaso(a, r));
+        medirCierreEjercicio(a, r, filas);
+        medirTraspaso(a, r, filas);
         filas.push_back(medirListaPolizas(a, r));
         filas.push_back(medirPoliza(a, r));
         medirDialogos(a, r, filas);

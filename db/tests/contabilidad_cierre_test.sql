@@ -2,7 +2,7 @@
 -- refuses, and a transfer that empties one account into another. Each year-close case has its
 -- own year (2060 onwards) and branches of the demo schema numbered from 9101.
 BEGIN;
-SELECT plan(86);
+SELECT plan(87);
 
 CREATE FUNCTION tap.partidas(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
   SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
@@ -12,6 +12,21 @@ $$;
 CREATE FUNCTION tap.saldo(p_sucursal integer, p_cuenta text, p_ejercicio integer, p_periodo integer) RETURNS numeric
 LANGUAGE sql AS $$
   SELECT saldofinal FROM fsaldosperiodo(p_sucursal, p_ejercicio, p_periodo) WHERE cuenta = p_cuenta::char(40);
+$$;
+
+-- The rows a closed period keeps, posting and summary: a summary row left at zero by a later
+-- voucher is the same as none.
+CREATE FUNCTION tap.guardado(p_sucursal integer, p_ejercicio integer, p_periodo integer) RETURNS text
+LANGUAGE sql AS $$
+  SELECT string_agg(format('%s %s %s %s %s %s', x.tabla, btrim(x.cuenta), x.inicial, x.cargos, x.abonos, x.final),
+                    ',' ORDER BY x.tabla, x.cuenta)
+    FROM periodo q
+   CROSS JOIN LATERAL (
+          SELECT 's' AS tabla, s.cuenta, s.inicial, s.cargos, s.abonos, s.final FROM saldo s WHERE s.periodo = q.id
+          UNION ALL
+          SELECT 'r', s.cuenta, s.inicial, s.cargos, s.abonos, s.final FROM saldoresumen s
+           WHERE s.periodo = q.id AND (s.inicial <> 0 OR s.cargos <> 0 OR s.abonos <> 0 OR s.final <> 0)) x
+   WHERE q.sucursal = p_sucursal AND q.ejercicio = p_ejercicio AND q.periodo = p_periodo;
 $$;
 
 -- One case per row: the year's income and expenses, how its books stand when the year is closed,
@@ -76,6 +91,7 @@ DECLARE
   v_cerradas integer;
   v_antes numeric;
   v_enero text;
+  v_guardado text;
 BEGIN
   FOR c IN SELECT * FROM caso ORDER BY n LOOP
     v_b := 9100 + c.n;
@@ -139,12 +155,16 @@ BEGIN
       -- What January kept while closed, once the close added to it, is what it adds up open again.
       v_enero := (SELECT string_agg(format('%s|%s|%s', btrim(cuenta), saldoinicial, saldofinal), ',' ORDER BY cuenta)
                     FROM fsaldosperiodo(v_b, v_anio + 1, 1));
+      v_guardado := tap.guardado(v_b, v_anio + 1, 1);
       PERFORM pabreperiodo(v_b, v_anio + 1, 1, 'TST');
       RETURN NEXT is((SELECT string_agg(format('%s|%s|%s', btrim(cuenta), saldoinicial, saldofinal), ',' ORDER BY cuenta)
                         FROM fsaldosperiodo(v_b, v_anio + 1, 1)), v_enero,
                      c.nombre || ': the closed January''s kept balances, posting and summary, carry the close');
       RETURN NEXT is(tap.saldo(v_b, '4101', v_anio + 1, 1), 300::numeric,
                      c.nombre || ': and its income is its own month''s only');
+      PERFORM pcierraperiodo(v_b, v_anio + 1, 1, 'TST');
+      RETURN NEXT is(tap.guardado(v_b, v_anio + 1, 1), v_guardado,
+                     c.nombre || ': the rows January kept after the close are the rows its own close keeps again');
     END IF;
   END LOOP;
 END;
