@@ -257,6 +257,41 @@ $$;
 ------------------------------------------------------------------------------------------------
 -- Loans applied for in a period.
 
+-- One branch's rows of rprestamos, read by a static query over the tables of the session's path
+-- while it points at the branch (interno.frutarama): the session keeps its plan, where a query
+-- built for each call was planned again every time. With p_agrupar 1 a group application is one
+-- row; otherwise every loan is a row of its own.
+CREATE OR REPLACE FUNCTION interno.rprestamosrama(p_esquema text, p_desde date, p_hasta date, p_clave1 text,
+                                                  p_clave2 text, p_producto text, p_estatus integer, p_promotor text,
+                                                  p_agrupar integer)
+RETURNS TABLE (clave text, nombre text, prestamo text, entrega date, vencimiento date, monto numeric,
+               promotor text, estatus text, fecha date, nosolicitud integer)
+LANGUAGE plpgsql SET jit = off AS $$
+DECLARE
+  v_ruta text := interno.frutarama(p_esquema);
+BEGIN
+  RETURN QUERY
+    SELECT CASE WHEN count(*) > 1 THEN '' ELSE min(btrim(k.clave)) END::text,
+           CASE WHEN count(*) > 1 THEN min(coalesce(g.nombre, ''))
+                ELSE min(interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno)) END::text,
+           min(p.clave::text), min(p.fechaentrega), max(p.fechavencimiento), sum(p.monto), min(p.promotor::text),
+           min(e.descripcion::text), min(p.fecha), min(p.nosolicitud)
+      FROM prestamo p
+      JOIN cliente k ON k.id = p.cliente
+      JOIN public.estatusprestamo e ON e.estatusprestamoid = p.estatus
+      LEFT JOIN grupo g ON g.id = p.grupo AND p.grupo > 1
+     WHERE p.fecha BETWEEN p_desde AND p_hasta AND (p_clave1 = '' OR k.clave >= p_clave1)
+       AND (p_clave2 = '' OR k.clave <= p_clave2) AND (p_producto = '' OR p.producto = p_producto)
+       AND (p_estatus IS NULL OR p.estatus = p_estatus) AND (p_promotor = '' OR p.promotor = p_promotor)
+     GROUP BY CASE WHEN p_agrupar = 1 AND p.grupo > 1 THEN p.grupo END,
+              CASE WHEN p_agrupar = 1 AND p.grupo > 1 THEN p.nosolicitud END,
+              CASE WHEN p_agrupar = 1 AND p.grupo > 1 THEN NULL ELSE p.prestamoid END;
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.rprestamos(p_sucursal integer, p_desde text, p_hasta text, p_clave1 text,
                                              p_clave2 text, p_producto text, p_estatus integer, p_promotor text,
                                              p_agrupar integer)
@@ -266,43 +301,105 @@ LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
-  v_sql text;
+  v_esquemas text[];
 BEGIN
   -- The loans whose application is dated in the period, by application date, promoter and key.
   -- The status is its position in id order (0 or -1: every status). With p_agrupar 1 the
   -- members of a group application are summed into one row under the group's name.
-  v_sql := interno.freportesucursales(p_sucursal, $q$
-    SELECT btrim(k.clave)::text AS clave,
-           interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
-           coalesce(g.nombre, '')::text AS grupo, p.clave::text AS prestamo, p.fechaentrega, p.fechavencimiento,
-           p.monto, p.promotor::text AS promotor, e.descripcion::text AS estatus, p.fecha, p.nosolicitud,
-           CASE WHEN p.grupo > 1 THEN %1$L || ':' || p.grupo || ':' || p.nosolicitud
-                ELSE %1$L || ':' || p.prestamoid END AS llave, p.prestamoid
-      FROM %1$I.prestamo p
-      JOIN %1$I.cliente k ON k.id = p.cliente
-      JOIN public.estatusprestamo e ON e.estatusprestamoid = p.estatus
-      LEFT JOIN %1$I.grupo g ON g.id = p.grupo AND p.grupo > 1
-     WHERE p.fecha BETWEEN $1 AND $2 AND ($3 = '' OR k.clave >= $3) AND ($4 = '' OR k.clave <= $4)
-       AND ($5 = '' OR p.producto = $5) AND ($6::integer IS NULL OR p.estatus = $6) AND ($7 = '' OR p.promotor = $7)$q$);
-  IF v_sql = '' THEN
-    RETURN;
-  END IF;
-  RETURN QUERY EXECUTE $q$
-    SELECT CASE WHEN count(*) > 1 THEN '' ELSE min(r.clave) END,
-           CASE WHEN count(*) > 1 THEN min(r.grupo) ELSE min(r.nombre) END,
-           min(r.prestamo), min(r.fechaentrega), max(r.fechavencimiento), sum(r.monto), min(r.promotor),
-           min(r.estatus), min(r.fecha), min(r.nosolicitud)
-      FROM ($q$ || v_sql || $q$) r
-     GROUP BY CASE WHEN $8 = 1 THEN r.llave ELSE r.llave || ':' || r.prestamoid END
-     ORDER BY 9, 7, 1, 3$q$
-    USING v_desde, v_hasta, coalesce(p_clave1, ''), coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
-          interno.fposicionfiltro('estatusprestamo', p_estatus), upper(interno.fseriefiltro(p_promotor)),
-          coalesce(p_agrupar, 0);
+  -- The branches read first: as the argument of unnest in the query, the planner would run the
+  -- lookup once more to guess how many they are.
+  v_esquemas := interno.fesquemasreporte(p_sucursal);
+  RETURN QUERY
+    SELECT r.* FROM unnest(v_esquemas) AS e(esquema)
+     CROSS JOIN LATERAL interno.rprestamosrama(e.esquema, v_desde, v_hasta, coalesce(p_clave1, ''),
+                                               coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
+                                               interno.fposicionfiltro('estatusprestamo', p_estatus),
+                                               upper(interno.fseriefiltro(p_promotor)), coalesce(p_agrupar, 0)) r
+     ORDER BY 9, 7, 1, 3;
 END;
 $$;
 
 ------------------------------------------------------------------------------------------------
 -- Recoveries: the loan payments of a period.
+
+-- One branch's rows of frecuperacionfecha, read by a static query over the tables of the
+-- session's path while it points at the branch (interno.frutarama), so that the session keeps its
+-- plan. The rows of one group application in one folio are one row with p_agrupar 1; otherwise
+-- a row is one payment (of one client).
+CREATE OR REPLACE FUNCTION interno.frecuperacionrama(p_esquema text, p_desde date, p_hasta date, p_clave1 text,
+                                                     p_clave2 text, p_promotor text, p_agrupar integer)
+RETURNS TABLE (referencia text, clave text, nombre text, grupo text, monto numeric, tipo text, capital numeric,
+               interes numeric, moratorio numeric, iva numeric, atraso integer, fecha date, folio bigint)
+LANGUAGE plpgsql SET jit = off AS $$
+DECLARE
+  v_ruta text := interno.frutarama(p_esquema);
+BEGIN
+  -- What the earlier payments in force of a loan had covered when a payment of the period came
+  -- is what its payments before the period covered (summed once per loan) plus the period's
+  -- payments before it (by date and payment). Each loan paid in the period as arrays over its
+  -- instalments in order: principal and interest due up to each one, and the earliest due date
+  -- from each one on. The first instalment a payment reached is the first whose running
+  -- principal (interest) exceeds what the earlier payments had covered: one binary search with
+  -- width_bucket.
+  RETURN QUERY
+    WITH pe AS (
+      SELECT b.abonoid, b.folio, b.fecha, b.prestamoid, b.clienteid, b.total, b.capital, b.interesnormal,
+             b.interesmoratorio, b.iva,
+             coalesce(sum(b.capital) OVER w, 0) AS c, coalesce(sum(b.interesnormal) OVER w, 0) AS i
+        FROM abono b
+       WHERE b.estatus = 1 AND b.fecha BETWEEN p_desde AND p_hasta
+         AND NOT EXISTS (SELECT 1 FROM foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
+      WINDOW w AS (PARTITION BY b.prestamoid ORDER BY b.fecha, b.abonoid
+                   ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)
+    ), ant AS (
+      SELECT b.prestamoid, sum(b.capital) AS c, sum(b.interesnormal) AS i
+        FROM abono b
+       WHERE b.estatus = 1 AND b.fecha < p_desde AND b.prestamoid IN (SELECT pe.prestamoid FROM pe)
+         AND NOT EXISTS (SELECT 1 FROM foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
+       GROUP BY b.prestamoid
+    ), ta AS (
+      -- The instalments come out of one sort by loan and number (the window's, kept by ORDER BY
+      -- and OFFSET 0), and the arrays are gathered in that order.
+      SELECT a.prestamoid, array_agg(a.c) AS capital, array_agg(a.i) AS interes, array_agg(a.m) AS desde
+        FROM (SELECT a.prestamoid, a.noamortizacion, sum(a.capital) OVER w AS c, sum(a.interesnormal) OVER w AS i,
+                     min(a.fecha) OVER (w ROWS BETWEEN CURRENT ROW AND UNBOUNDED FOLLOWING) AS m
+                FROM amortizacion a
+               WHERE a.prestamoid IN (SELECT pe.prestamoid FROM pe)
+              WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)
+              ORDER BY a.prestamoid, a.noamortizacion OFFSET 0) a
+       GROUP BY a.prestamoid
+    ), r AS (
+      SELECT b.folio, b.abonoid, b.fecha, b.total, b.capital, b.interesnormal, b.interesmoratorio, b.iva,
+             btrim(k.clave)::text AS clave,
+             interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
+             coalesce(g.nombre, '')::text AS grupo, p.grupo AS grupoid, p.nosolicitud,
+             coalesce(greatest(0, b.fecha - least(
+               CASE WHEN b.capital > 0
+                    THEN ta.desde[width_bucket(coalesce(an.c, 0) + b.c, ta.capital) + 1] END,
+               CASE WHEN b.interesnormal > 0
+                    THEN ta.desde[width_bucket(coalesce(an.i, 0) + b.i, ta.interes) + 1] END)), 0) AS atraso
+        FROM pe b
+        LEFT JOIN ant an ON an.prestamoid = b.prestamoid
+        LEFT JOIN ta ON ta.prestamoid = b.prestamoid
+        JOIN prestamo p ON p.prestamoid = b.prestamoid
+        JOIN cliente k ON k.id = b.clienteid
+        LEFT JOIN grupo g ON g.id = p.grupo AND p.grupo > 1
+       WHERE (p_clave1 = '' OR k.clave >= p_clave1) AND (p_clave2 = '' OR k.clave <= p_clave2)
+         AND (p_promotor = '' OR p.promotor = p_promotor)
+    )
+    SELECT min(r.folio)::text, CASE WHEN count(*) > 1 THEN '' ELSE min(r.clave) END,
+           CASE WHEN count(*) > 1 THEN min(r.grupo) ELSE min(r.nombre) END, min(r.grupo), sum(r.total),
+           min(CASE WHEN r.grupoid > 1 THEN 'G' ELSE 'I' END), sum(r.capital), sum(r.interesnormal),
+           sum(r.interesmoratorio), sum(r.iva), max(r.atraso), min(r.fecha), min(r.folio)
+      FROM r
+     GROUP BY CASE WHEN r.grupoid > 1 THEN r.folio END, CASE WHEN r.grupoid > 1 THEN r.grupoid END,
+              CASE WHEN r.grupoid > 1 THEN r.nosolicitud END, CASE WHEN r.grupoid > 1 THEN NULL ELSE r.abonoid END,
+              CASE WHEN p_agrupar = 1 THEN NULL ELSE r.clave END;
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+END;
+$$;
 
 CREATE OR REPLACE FUNCTION public.frecuperacionfecha(p_sucursal integer, p_desde text, p_hasta text, p_clave1 text,
                                                      p_clave2 text, p_promotor text, p_agrupar integer)
@@ -312,60 +409,22 @@ LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
-  v_sql text;
+  v_esquemas text[];
 BEGIN
   -- The loan payments in force dated in the period with their split: reference (the folio),
   -- client, group, total, type (I individual loan, G a member's share of a group loan), principal,
   -- interest, default interest, IVA, and the days late: payment date minus the due date of the
   -- oldest instalment it paid (0 when it paid none already due). By date, folio and key. With
   -- p_agrupar 1 the shares of one group application in one folio are summed into one row.
-  v_sql := interno.freportesucursales(p_sucursal, $q$
-    SELECT b.folio::text AS referencia, btrim(k.clave)::text AS clave,
-           interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
-           coalesce(g.nombre, '')::text AS grupo, b.total, CASE WHEN p.grupo > 1 THEN 'G' ELSE 'I' END AS tipo,
-           b.capital, b.interesnormal, b.interesmoratorio, b.iva, b.fecha,
-           coalesce(greatest(0, b.fecha - least(
-             CASE WHEN b.capital > 0 THEN ta.desde[width_bucket(b.antesc, ta.capital) + 1] END,
-             CASE WHEN b.interesnormal > 0 THEN ta.desde[width_bucket(b.antesi, ta.interes) + 1] END)), 0) AS atraso,
-           CASE WHEN p.grupo > 1 THEN %1$L || ':' || b.folio || ':' || p.grupo || ':' || p.nosolicitud
-                ELSE %1$L || ':' || b.abonoid END AS llave
-      FROM (SELECT b.*, coalesce(sum(b.capital) OVER w, 0) AS antesc, coalesce(sum(b.interesnormal) OVER w, 0) AS antesi
-              FROM %1$I.abono b
-             WHERE b.estatus = 1 AND b.fecha <= $2
-               AND b.prestamoid IN (SELECT c.prestamoid FROM %1$I.abono c WHERE c.fecha BETWEEN $1 AND $2)
-               AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
-            WINDOW w AS (PARTITION BY b.prestamoid ORDER BY b.fecha, b.abonoid
-                         ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)) b
-      -- Each loan paid in the period as arrays over its instalments in order: principal and
-      -- interest due up to each one, and the earliest due date from each one on. The first
-      -- instalment a payment reached is the first whose running principal (interest) exceeds
-      -- what the earlier payments had covered: one binary search with width_bucket.
-      LEFT JOIN (
-        SELECT a.prestamoid, array_agg(a.c ORDER BY a.noamortizacion) AS capital,
-               array_agg(a.i ORDER BY a.noamortizacion) AS interes, array_agg(a.m ORDER BY a.noamortizacion) AS desde
-          FROM (SELECT a.prestamoid, a.noamortizacion, sum(a.capital) OVER w AS c, sum(a.interesnormal) OVER w AS i,
-                       min(a.fecha) OVER (PARTITION BY a.prestamoid ORDER BY a.noamortizacion DESC) AS m
-                  FROM %1$I.amortizacion a
-                 WHERE a.prestamoid IN (SELECT c.prestamoid FROM %1$I.abono c WHERE c.fecha BETWEEN $1 AND $2)
-                WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)) a
-         GROUP BY a.prestamoid) ta ON ta.prestamoid = b.prestamoid
-      JOIN %1$I.prestamo p ON p.prestamoid = b.prestamoid
-      JOIN %1$I.cliente k ON k.id = b.clienteid
-      LEFT JOIN %1$I.grupo g ON g.id = p.grupo AND p.grupo > 1
-     WHERE b.fecha >= $1 AND ($3 = '' OR k.clave >= $3) AND ($4 = '' OR k.clave <= $4)
-       AND ($5 = '' OR p.promotor = $5)$q$);
-  IF v_sql = '' THEN
-    RETURN;
-  END IF;
-  RETURN QUERY EXECUTE $q$
-    SELECT min(r.referencia), CASE WHEN count(*) > 1 THEN '' ELSE min(r.clave) END,
-           CASE WHEN count(*) > 1 THEN min(r.grupo) ELSE min(r.nombre) END, min(r.grupo), sum(r.total),
-           min(r.tipo), sum(r.capital), sum(r.interesnormal), sum(r.interesmoratorio), sum(r.iva), max(r.atraso)
-      FROM ($q$ || v_sql || $q$) r
-     GROUP BY CASE WHEN $6 = 1 THEN r.llave ELSE r.llave || ':' || r.clave END
-     ORDER BY min(r.fecha), min(r.referencia::bigint), 2$q$
-    USING v_desde, v_hasta, coalesce(p_clave1, ''), coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_promotor)),
-          coalesce(p_agrupar, 0);
+  v_esquemas := interno.fesquemasreporte(p_sucursal);
+  RETURN QUERY
+    SELECT r.referencia, r.clave, r.nombre, r.grupo, r.monto, r.tipo, r.capital, r.interes, r.moratorio, r.iva,
+           r.atraso
+      FROM unnest(v_esquemas) AS e(esquema)
+     CROSS JOIN LATERAL interno.frecuperacionrama(e.esquema, v_desde, v_hasta, coalesce(p_clave1, ''),
+                                                  coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_promotor)),
+                                                  coalesce(p_agrupar, 0)) r
+     ORDER BY r.fecha, r.folio, r.clave;
 END;
 $$;
 
