@@ -358,11 +358,12 @@ BEGIN
          AND NOT EXISTS (SELECT 1 FROM foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
        GROUP BY b.prestamoid
     ), ta AS (
-      -- The instalments come out of one sort by loan and number (the window's, kept by ORDER BY
-      -- and OFFSET 0), and the arrays are gathered in that order.
+      -- The instalments come sorted by loan and number (ORDER BY with OFFSET 0: nothing between
+      -- the sort and the grouping reorders them), and each array is gathered in that order
+      -- instead of sorting every loan's instalments once per array.
       SELECT a.prestamoid, array_agg(a.c) AS capital, array_agg(a.i) AS interes, array_agg(a.m) AS desde
         FROM (SELECT a.prestamoid, a.noamortizacion, sum(a.capital) OVER w AS c, sum(a.interesnormal) OVER w AS i,
-                     min(a.fecha) OVER (w ROWS BETWEEN CURRENT ROW AND UNBOUNDED FOLLOWING) AS m
+                     min(a.fecha) OVER (PARTITION BY a.prestamoid ORDER BY a.noamortizacion DESC) AS m
                 FROM amortizacion a
                WHERE a.prestamoid IN (SELECT pe.prestamoid FROM pe)
               WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)
@@ -678,16 +679,18 @@ BEGIN
             FROM pm JOIN f ON pm.mes <= f.fin
            GROUP BY f.fin, pm.prestamoid
         ), ta AS (
-          SELECT a.prestamoid, sum(a.capital) AS total, array_agg(a.cc ORDER BY a.noamortizacion) AS capital,
-                 array_agg(a.ci ORDER BY a.noamortizacion) AS interes,
-                 array_agg(a.dc ORDER BY a.noamortizacion) AS desdec, array_agg(a.di ORDER BY a.noamortizacion) AS desdei
+          -- (The instalments come sorted by loan and number, ORDER BY with OFFSET 0, and each
+          -- array is gathered in that order instead of sorting them again per array.)
+          SELECT a.prestamoid, sum(a.capital) AS total, array_agg(a.cc) AS capital, array_agg(a.ci) AS interes,
+                 array_agg(a.dc) AS desdec, array_agg(a.di) AS desdei
             FROM (SELECT a.prestamoid, a.noamortizacion, a.capital, sum(a.capital) OVER w AS cc,
                          sum(a.interesnormal) OVER w AS ci,
                          min(a.fecha) FILTER (WHERE a.capital > 0) OVER v AS dc,
                          min(a.fecha) FILTER (WHERE a.interesnormal > 0) OVER v AS di
                     FROM %1$I.amortizacion a JOIN pp ON pp.prestamoid = a.prestamoid
                   WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion),
-                         v AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion DESC)) a
+                         v AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion DESC)
+                  ORDER BY a.prestamoid, a.noamortizacion OFFSET 0) a
            GROUP BY a.prestamoid
         ), z AS (
           SELECT f.fin, pp.prestamoid, pp.monto, ta.total, pg.u,
