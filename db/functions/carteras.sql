@@ -260,7 +260,7 @@ $$;
 -- One branch's rows of rprestamos, read by a static query over the tables of the session's path
 -- while it points at the branch (interno.frutarama): the session keeps its plan, where a query
 -- built for each call was planned again every time. With p_agrupar 1 a group application is one
--- row; otherwise every loan is a row of its own.
+-- row; otherwise every loan is a row of its own, read without grouping.
 CREATE OR REPLACE FUNCTION interno.rprestamosrama(p_esquema text, p_desde date, p_hasta date, p_clave1 text,
                                                   p_clave2 text, p_producto text, p_estatus integer, p_promotor text,
                                                   p_agrupar integer)
@@ -270,22 +270,34 @@ LANGUAGE plpgsql SET jit = off AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
-  RETURN QUERY
-    SELECT CASE WHEN count(*) > 1 THEN '' ELSE min(btrim(k.clave)) END::text,
-           CASE WHEN count(*) > 1 THEN min(coalesce(g.nombre, ''))
-                ELSE min(interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno)) END::text,
-           min(p.clave::text), min(p.fechaentrega), max(p.fechavencimiento), sum(p.monto), min(p.promotor::text),
-           min(e.descripcion::text), min(p.fecha), min(p.nosolicitud)
-      FROM prestamo p
-      JOIN cliente k ON k.id = p.cliente
-      JOIN public.estatusprestamo e ON e.estatusprestamoid = p.estatus
-      LEFT JOIN grupo g ON g.id = p.grupo AND p.grupo > 1
-     WHERE p.fecha BETWEEN p_desde AND p_hasta AND (p_clave1 = '' OR k.clave >= p_clave1)
-       AND (p_clave2 = '' OR k.clave <= p_clave2) AND (p_producto = '' OR p.producto = p_producto)
-       AND (p_estatus IS NULL OR p.estatus = p_estatus) AND (p_promotor = '' OR p.promotor = p_promotor)
-     GROUP BY CASE WHEN p_agrupar = 1 AND p.grupo > 1 THEN p.grupo END,
-              CASE WHEN p_agrupar = 1 AND p.grupo > 1 THEN p.nosolicitud END,
-              CASE WHEN p_agrupar = 1 AND p.grupo > 1 THEN NULL ELSE p.prestamoid END;
+  IF p_agrupar = 1 THEN
+    RETURN QUERY
+      SELECT CASE WHEN count(*) > 1 THEN '' ELSE min(btrim(k.clave)) END::text,
+             CASE WHEN count(*) > 1 THEN min(coalesce(g.nombre, ''))
+                  ELSE min(interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno)) END::text,
+             min(p.clave::text), min(p.fechaentrega), max(p.fechavencimiento), sum(p.monto), min(p.promotor::text),
+             min(e.descripcion::text), min(p.fecha), min(p.nosolicitud)
+        FROM prestamo p
+        JOIN cliente k ON k.id = p.cliente
+        JOIN public.estatusprestamo e ON e.estatusprestamoid = p.estatus
+        LEFT JOIN grupo g ON g.id = p.grupo AND p.grupo > 1
+       WHERE p.fecha BETWEEN p_desde AND p_hasta AND (p_clave1 = '' OR k.clave >= p_clave1)
+         AND (p_clave2 = '' OR k.clave <= p_clave2) AND (p_producto = '' OR p.producto = p_producto)
+         AND (p_estatus IS NULL OR p.estatus = p_estatus) AND (p_promotor = '' OR p.promotor = p_promotor)
+       GROUP BY CASE WHEN p.grupo > 1 THEN p.grupo END, CASE WHEN p.grupo > 1 THEN p.nosolicitud END,
+                CASE WHEN p.grupo > 1 THEN NULL ELSE p.prestamoid END;
+  ELSE
+    RETURN QUERY
+      SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
+             p.clave::text, p.fechaentrega, p.fechavencimiento, p.monto, p.promotor::text, e.descripcion::text, p.fecha,
+             p.nosolicitud
+        FROM prestamo p
+        JOIN cliente k ON k.id = p.cliente
+        JOIN public.estatusprestamo e ON e.estatusprestamoid = p.estatus
+       WHERE p.fecha BETWEEN p_desde AND p_hasta AND (p_clave1 = '' OR k.clave >= p_clave1)
+         AND (p_clave2 = '' OR k.clave <= p_clave2) AND (p_producto = '' OR p.producto = p_producto)
+         AND (p_estatus IS NULL OR p.estatus = p_estatus) AND (p_promotor = '' OR p.promotor = p_promotor);
+  END IF;
   IF v_ruta IS NOT NULL THEN
     PERFORM set_config('search_path', v_ruta, true);
   END IF;
