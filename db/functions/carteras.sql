@@ -400,14 +400,20 @@ BEGIN
        WHERE (p_clave1 = '' OR k.clave >= p_clave1) AND (p_clave2 = '' OR k.clave <= p_clave2)
          AND (p_promotor = '' OR p.promotor = p_promotor)
     )
-    SELECT min(r.folio)::text, CASE WHEN count(*) > 1 THEN '' ELSE min(r.clave) END,
-           CASE WHEN count(*) > 1 THEN min(r.grupo) ELSE min(r.nombre) END, min(r.grupo), sum(r.total),
-           min(CASE WHEN r.grupoid > 1 THEN 'G' ELSE 'I' END), sum(r.capital), sum(r.interesnormal),
-           sum(r.interesmoratorio), sum(r.iva), max(r.atraso), min(r.fecha), min(r.folio)
+    -- A payment of an individual loan is a row of its own; only the shares of group loans are
+    -- grouped.
+    SELECT r.folio::text, r.clave, r.nombre, r.grupo, r.total, 'I'::text, r.capital, r.interesnormal,
+           r.interesmoratorio, r.iva, r.atraso, r.fecha, r.folio
       FROM r
-     GROUP BY CASE WHEN r.grupoid > 1 THEN r.folio END, CASE WHEN r.grupoid > 1 THEN r.grupoid END,
-              CASE WHEN r.grupoid > 1 THEN r.nosolicitud END, CASE WHEN r.grupoid > 1 THEN NULL ELSE r.abonoid END,
-              CASE WHEN p_agrupar = 1 THEN NULL ELSE r.clave END;
+     WHERE r.grupoid > 1 IS NOT TRUE
+    UNION ALL
+    SELECT min(r.folio)::text, CASE WHEN count(*) > 1 THEN '' ELSE min(r.clave) END,
+           CASE WHEN count(*) > 1 THEN min(r.grupo) ELSE min(r.nombre) END, min(r.grupo), sum(r.total), 'G'::text,
+           sum(r.capital), sum(r.interesnormal), sum(r.interesmoratorio), sum(r.iva), max(r.atraso), min(r.fecha),
+           min(r.folio)
+      FROM r
+     WHERE r.grupoid > 1
+     GROUP BY r.folio, r.grupoid, r.nosolicitud, CASE WHEN p_agrupar = 1 THEN NULL ELSE r.clave END;
   IF v_ruta IS NOT NULL THEN
     PERFORM set_config('search_path', v_ruta, true);
   END IF;
