@@ -530,16 +530,18 @@ BEGIN
                max(g.fechaavaluo) FILTER (WHERE g.tipo IN (7, 8)) AS valuacion,
                min(g.gradoprelacion) FILTER (WHERE g.tipo = 8) AS prelacion
           FROM %1$I.garantia g WHERE g.estatus = 0 GROUP BY g.prestamoid) gl ON gl.prestamoid = p.prestamoid
+      -- The loan's last payment in force by then with principal, and the last with interest: its
+      -- payments sorted once, newest first (ORDER BY with OFFSET 0: nothing reorders them before
+      -- the aggregates), each aggregate keeping the first it is given.
       LEFT JOIN LATERAL (
-        SELECT (array_agg(b.fecha ORDER BY b.fecha DESC, b.abonoid DESC) FILTER (WHERE b.capital > 0))[1] AS fechacapital,
-               (array_agg(b.capital ORDER BY b.fecha DESC, b.abonoid DESC) FILTER (WHERE b.capital > 0))[1] AS capital,
-               (array_agg(b.fecha ORDER BY b.fecha DESC, b.abonoid DESC)
-                  FILTER (WHERE b.interesnormal > 0))[1] AS fechainteres,
-               (array_agg(b.interesnormal ORDER BY b.fecha DESC, b.abonoid DESC)
-                  FILTER (WHERE b.interesnormal > 0))[1] AS interes
-          FROM %1$I.abono b
-         WHERE b.prestamoid = p.prestamoid AND b.estatus = 1 AND b.fecha <= $1
-           AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)) up ON true
+        SELECT (array_agg(b.fecha) FILTER (WHERE b.capital > 0))[1] AS fechacapital,
+               (array_agg(b.capital) FILTER (WHERE b.capital > 0))[1] AS capital,
+               (array_agg(b.fecha) FILTER (WHERE b.interesnormal > 0))[1] AS fechainteres,
+               (array_agg(b.interesnormal) FILTER (WHERE b.interesnormal > 0))[1] AS interes
+          FROM (SELECT b.fecha, b.capital, b.interesnormal FROM %1$I.abono b
+                 WHERE b.prestamoid = p.prestamoid AND b.estatus = 1 AND b.fecha <= $1
+                   AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)
+                 ORDER BY b.fecha DESC, b.abonoid DESC OFFSET 0) b) up ON true
       LEFT JOIN LATERAL (
         SELECT a.fecha, a.total FROM %1$I.amortizacion a
          WHERE a.prestamoid = p.prestamoid AND a.noamortizacion = x.ultimaamortizacionpagada) ua ON true
