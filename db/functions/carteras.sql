@@ -458,78 +458,62 @@ LANGUAGE sql STABLE AS $$
   SELECT to_char(coalesce(p_importe, 0), 'FM999999999990.00');
 $$;
 
-CREATE OR REPLACE FUNCTION public.ranaliticocreditos(p_sucursal integer, p_ejercicio integer, p_periodo integer)
-RETURNS TABLE (clave text, nombre text, rfc text, sucursal text, tipoacreditado text, tipozona text, credito text,
-               producto text, tipocredito text, clasificacioncontable text, tipocartera text, monto text,
-               fechaotorgamiento text, plazo text, fechavencimiento text, diasporvencer text, formaamortizacion text,
-               situacion text, reestructuras text, pagosprogramados text, frecuenciapago text, tipopago text,
-               pagominimo text, saldoexigible text, fechaexigible text, capitalvigente text, capitalvencido text,
-               interesesdevengados text, saldototal text, interesesorden text, interesesvigente text,
-               interesesvencidos text, interesesmes text, interesesrefinanciados text, comisionesmes text,
-               reciprocidad text, garantialiquida text, garantiahipotecaria text, fechavaluacion text,
-               gradoprelacion text, otrasgarantias text, porcentajeaval text, tasanormal text, tasamoratoria text,
-               fechapagocapital text, montopagocapital text, fechapagointeres text, montopagointeres text,
-               fechaamortizacion text, importeamortizacion text, primeranocubierta text, concursomercantil text,
-               diasmora text, porcentajereserva text, reservacubierta text, reservaexpuesta text, reservatotal text,
-               reservaconstituida text, relacionado text, tiporelacionado text)
-LANGUAGE plpgsql STABLE SET jit = off AS $$
+-- One branch's rows of ranaliticocreditos, read by a static query over the tables of the
+-- session's path while it points at the branch (interno.frutarama): the session keeps the plan of
+-- this wide query, where a query built for each call was planned again every time. The last two
+-- columns are the order of the rows (branch name, loan key).
+CREATE OR REPLACE FUNCTION interno.ranaliticorama(p_esquema text, p_fecha date, p_ejercicio integer, p_periodo integer)
+RETURNS TABLE (c01 text, c02 text, c03 text, c04 text, c05 text, c06 text, c07 text, c08 text, c09 text,
+               c10 text, c11 text, c12 text, c13 text, c14 text, c15 text, c16 text, c17 text, c18 text,
+               c19 text, c20 text, c21 text, c22 text, c23 text, c24 text, c25 text, c26 text, c27 text,
+               c28 text, c29 text, c30 text, c31 text, c32 text, c33 text, c34 text, c35 text, c36 text,
+               c37 text, c38 text, c39 text, c40 text, c41 text, c42 text, c43 text, c44 text, c45 text,
+               c46 text, c47 text, c48 text, c49 text, c50 text, c51 text, c52 text, c53 text, c54 text,
+               c55 text, c56 text, c57 text, c58 text, c59 text, c60 text, ordensucursal text,
+               ordencredito text)
+LANGUAGE plpgsql SET jit = off AS $$
 DECLARE
-  v_fecha date;
-  v_sql text;
-  v_abierto boolean := false;
-  v_esquema text;
+  v_ruta text := interno.frutarama(p_esquema);
 BEGIN
-  -- One row per loan open at the period's last day, by branch and loan key. Principal is current
-  -- or overdue by the overdue-portfolio rule; the reserve required is the part a liquid collateral
-  -- covers times the covered percentage plus the exposed rest times the percentage of the loan's
-  -- days-past-due band; the reserve constituted is the loan's share (by the reserve it requires)
-  -- of the kept closing balance of its product's reserve account in the period.
-  IF coalesce(p_periodo, 0) BETWEEN 1 AND 12 AND coalesce(p_ejercicio, 0) BETWEEN 1900 AND 9999 THEN
-    FOREACH v_esquema IN ARRAY interno.fesquemasreporte(p_sucursal) LOOP
-      EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.periodo WHERE ejercicio = $1 AND periodo = $2)', v_esquema)
-         INTO v_abierto USING p_ejercicio, p_periodo;
-      EXIT WHEN v_abierto;
-    END LOOP;
-  END IF;
-  IF NOT v_abierto THEN
-    RAISE EXCEPTION 'El periodo %/% no es válido', coalesce(p_periodo, 0), coalesce(p_ejercicio, 0)
-      USING HINT = 'Indique un periodo del 1 al 12 de un ejercicio que ya se haya abierto.';
-  END IF;
-  v_fecha := (make_date(p_ejercicio, p_periodo, 1) + interval '1 month' - interval '1 day')::date;
-  v_sql := interno.freportesucursales(p_sucursal, $q$
-    SELECT %1$L AS esquema, p.producto, p.clave AS credito, k.clave AS clavecliente, k.tipopersona, k.razonsocial,
+  RETURN QUERY
+    WITH r AS (
+      SELECT r.*, least(r.saldo, r.liquida) AS cubierta, b.porcentajereserva AS pb, c.porcentajecubierto AS pc,
+             CASE WHEN r.vencida THEN 0 ELSE r.saldo END AS vigente,
+             CASE WHEN r.vencida THEN r.saldo ELSE 0 END AS vencido
+        FROM (
+    SELECT p_esquema AS esquema, p.producto, p.clave AS credito, k.clave AS clavecliente, k.tipopersona, k.razonsocial,
            k.nombre, k.paterno, k.materno, k.rfc, s.nombre AS sucursal, coalesce(l.ambito, 1) AS ambito,
            pr.descripcion AS descproducto, c.descripcion AS clasificacion, f.descripcion AS finalidad,
            t.descripcion AS tabla, p.monto, p.fechaentrega, p.noamortizaciones, p.fechavencimiento,
            p.reestructura, p.periododias, p.tasanormal, p.tasamoratoria, p.reciprocidad, x.*,
            coalesce(gl.liquida, 0) AS liquida, coalesce(gl.hipotecaria, 0) AS hipotecaria,
            coalesce(gl.otras, 0) AS otras, gl.valuacion, coalesce(gl.prelacion, 0) AS prelacion,
-           EXISTS (SELECT 1 FROM %1$I.aval v WHERE v.prestamoid = p.prestamoid) AS conaval,
-           (SELECT sum(a.interesnormal) FROM %1$I.amortizacion a
-             WHERE a.prestamoid = p.prestamoid AND a.fecha BETWEEN date_trunc('month', $1)::date AND $1) AS interesmes,
+           EXISTS (SELECT 1 FROM aval v WHERE v.prestamoid = p.prestamoid) AS conaval,
+           (SELECT sum(a.interesnormal) FROM amortizacion a
+             WHERE a.prestamoid = p.prestamoid AND a.fecha BETWEEN date_trunc('month', p_fecha)::date AND p_fecha) AS interesmes,
            up.fechacapital AS fechapagocapital, up.capital AS pagocapitalultimo,
            up.fechainteres AS fechapagointeres, up.interes AS pagointeresultimo,
            ua.fecha AS fechaamortizacion, ua.total AS importeamortizacion,
            rs.final AS reservaproducto
-      FROM interno.fposicionprestamos(%1$L, $1) x
-      JOIN %1$I.prestamo p ON p.prestamoid = x.prestamoid
-      JOIN %1$I.cliente k ON k.id = p.cliente
+      FROM interno.fposicionprestamos(p_esquema, p_fecha) x
+      JOIN prestamo p ON p.prestamoid = x.prestamoid
+      JOIN cliente k ON k.id = p.cliente
       JOIN public.productoa pr ON pr.clave = p.producto
       JOIN public.tipotablaamortizacion t ON t.tipotablaamortizacionid = pr.tipotablaamortizacion
       LEFT JOIN public.clasificacioncredito c ON c.clasificacioncreditoid = p.clasificacion
       LEFT JOIN public.finalidad f ON f.finalidadid = p.finalidad
       LEFT JOIN public.sucursal s ON s.id = p.sucursalid
-      LEFT JOIN %1$I.localidad l ON l.localidadid = k.localidad
+      LEFT JOIN localidad l ON l.localidadid = k.localidad
       LEFT JOIN (SELECT btrim(z.cuenta) AS cuenta, abs(sum(z.final)) AS final
-                   FROM %1$I.saldo z JOIN %1$I.periodo o ON o.id = z.periodo
-                  WHERE o.ejercicio = $2 AND o.periodo = $3 GROUP BY 1) rs ON rs.cuenta = pr.ctaactivoreserva
+                   FROM saldo z JOIN periodo o ON o.id = z.periodo
+                  WHERE o.ejercicio = p_ejercicio AND o.periodo = p_periodo GROUP BY 1) rs ON rs.cuenta = pr.ctaactivoreserva
       LEFT JOIN (
         SELECT g.prestamoid, sum(g.valorcomercial) FILTER (WHERE g.tipo IN (2, 4, 5, 6)) AS liquida,
                sum(g.valorcomercial) FILTER (WHERE g.tipo = 8) AS hipotecaria,
                sum(g.valorcomercial) FILTER (WHERE g.tipo = 7) AS otras,
                max(g.fechaavaluo) FILTER (WHERE g.tipo IN (7, 8)) AS valuacion,
                min(g.gradoprelacion) FILTER (WHERE g.tipo = 8) AS prelacion
-          FROM %1$I.garantia g WHERE g.estatus = 0 GROUP BY g.prestamoid) gl ON gl.prestamoid = p.prestamoid
+          FROM garantia g WHERE g.estatus = 0 GROUP BY g.prestamoid) gl ON gl.prestamoid = p.prestamoid
       -- The loan's last payment in force by then with principal, and the last with interest: its
       -- payments sorted once, newest first (ORDER BY with OFFSET 0: nothing reorders them before
       -- the aggregates), each aggregate keeping the first it is given.
@@ -538,23 +522,14 @@ BEGIN
                (array_agg(b.capital) FILTER (WHERE b.capital > 0))[1] AS capital,
                (array_agg(b.fecha) FILTER (WHERE b.interesnormal > 0))[1] AS fechainteres,
                (array_agg(b.interesnormal) FILTER (WHERE b.interesnormal > 0))[1] AS interes
-          FROM (SELECT b.fecha, b.capital, b.interesnormal FROM %1$I.abono b
-                 WHERE b.prestamoid = p.prestamoid AND b.estatus = 1 AND b.fecha <= $1
-                   AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)
+          FROM (SELECT b.fecha, b.capital, b.interesnormal FROM abono b
+                 WHERE b.prestamoid = p.prestamoid AND b.estatus = 1 AND b.fecha <= p_fecha
+                   AND NOT EXISTS (SELECT 1 FROM foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)
                  ORDER BY b.fecha DESC, b.abonoid DESC OFFSET 0) b) up ON true
       LEFT JOIN LATERAL (
-        SELECT a.fecha, a.total FROM %1$I.amortizacion a
+        SELECT a.fecha, a.total FROM amortizacion a
          WHERE a.prestamoid = p.prestamoid AND a.noamortizacion = x.ultimaamortizacionpagada) ua ON true
-     WHERE x.saldo > 0$q$);
-  IF v_sql = '' THEN
-    RETURN;
-  END IF;
-  RETURN QUERY EXECUTE $q$
-    WITH r AS (
-      SELECT r.*, least(r.saldo, r.liquida) AS cubierta, b.porcentajereserva AS pb, c.porcentajecubierto AS pc,
-             CASE WHEN r.vencida THEN 0 ELSE r.saldo END AS vigente,
-             CASE WHEN r.vencida THEN r.saldo ELSE 0 END AS vencido
-        FROM ($q$ || v_sql || $q$) r
+     WHERE x.saldo > 0) r
        CROSS JOIN LATERAL (SELECT b.porcentajereserva FROM public.bandamora b WHERE b.diasdesde <= r.diasatraso
                             ORDER BY b.diasdesde DESC LIMIT 1) b
        CROSS JOIN public.parametrocartera c
@@ -576,7 +551,7 @@ BEGIN
            coalesce(q.clasificacion, '')::text, coalesce(q.finalidad, '')::text,
            CASE WHEN q.vencida THEN 'VENCIDA' ELSE 'VIGENTE' END, interno.fmontotexto(q.monto),
            to_char(q.fechaentrega, 'DD/MM/YYYY'), q.noamortizaciones::text, to_char(q.fechavencimiento, 'DD/MM/YYYY'),
-           greatest(0, q.fechavencimiento - $1)::text, q.tabla::text,
+           greatest(0, q.fechavencimiento - p_fecha)::text, q.tabla::text,
            CASE WHEN q.vencida THEN 'VENCIDO' ELSE 'VIGENTE' END, (q.reestructura::integer)::text,
            q.noamortizaciones::text, q.periododias::text, 'FIJO',
            interno.fmontotexto(q.capitalamortizacion + q.interesamortizacion + q.ivaamortizacion),
@@ -596,9 +571,61 @@ BEGIN
            interno.fmontotexto(q.pagointeresultimo), coalesce(to_char(q.fechaamortizacion, 'DD/MM/YYYY'), ''),
            interno.fmontotexto(q.importeamortizacion), coalesce(to_char(q.fechaprimeravencida, 'DD/MM/YYYY'), ''),
            'NO', q.diasatraso::text, to_char(q.pb, 'FM990.00'), interno.fmontotexto(q.ec), interno.fmontotexto(q.ee),
-           interno.fmontotexto(q.et), interno.fmontotexto(q.constituida), 'NO', ''
-      FROM q ORDER BY q.sucursal, q.credito$q$
-    USING v_fecha, p_ejercicio, p_periodo;
+           interno.fmontotexto(q.et), interno.fmontotexto(q.constituida), 'NO', '', q.sucursal::text, q.credito::text
+      FROM q;
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ranaliticocreditos(p_sucursal integer, p_ejercicio integer, p_periodo integer)
+RETURNS TABLE (clave text, nombre text, rfc text, sucursal text, tipoacreditado text, tipozona text, credito text,
+               producto text, tipocredito text, clasificacioncontable text, tipocartera text, monto text,
+               fechaotorgamiento text, plazo text, fechavencimiento text, diasporvencer text, formaamortizacion text,
+               situacion text, reestructuras text, pagosprogramados text, frecuenciapago text, tipopago text,
+               pagominimo text, saldoexigible text, fechaexigible text, capitalvigente text, capitalvencido text,
+               interesesdevengados text, saldototal text, interesesorden text, interesesvigente text,
+               interesesvencidos text, interesesmes text, interesesrefinanciados text, comisionesmes text,
+               reciprocidad text, garantialiquida text, garantiahipotecaria text, fechavaluacion text,
+               gradoprelacion text, otrasgarantias text, porcentajeaval text, tasanormal text, tasamoratoria text,
+               fechapagocapital text, montopagocapital text, fechapagointeres text, montopagointeres text,
+               fechaamortizacion text, importeamortizacion text, primeranocubierta text, concursomercantil text,
+               diasmora text, porcentajereserva text, reservacubierta text, reservaexpuesta text, reservatotal text,
+               reservaconstituida text, relacionado text, tiporelacionado text)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+DECLARE
+  v_fecha date;
+  v_abierto boolean := false;
+  v_esquema text;
+  v_esquemas text[] := interno.fesquemasreporte(p_sucursal);
+BEGIN
+  -- One row per loan open at the period's last day, by branch and loan key. Principal is current
+  -- or overdue by the overdue-portfolio rule; the reserve required is the part a liquid collateral
+  -- covers times the covered percentage plus the exposed rest times the percentage of the loan's
+  -- days-past-due band; the reserve constituted is the loan's share (by the reserve it requires)
+  -- of the kept closing balance of its product's reserve account in the period.
+  IF coalesce(p_periodo, 0) BETWEEN 1 AND 12 AND coalesce(p_ejercicio, 0) BETWEEN 1900 AND 9999 THEN
+    FOREACH v_esquema IN ARRAY v_esquemas LOOP
+      EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.periodo WHERE ejercicio = $1 AND periodo = $2)', v_esquema)
+         INTO v_abierto USING p_ejercicio, p_periodo;
+      EXIT WHEN v_abierto;
+    END LOOP;
+  END IF;
+  IF NOT v_abierto THEN
+    RAISE EXCEPTION 'El periodo %/% no es válido', coalesce(p_periodo, 0), coalesce(p_ejercicio, 0)
+      USING HINT = 'Indique un periodo del 1 al 12 de un ejercicio que ya se haya abierto.';
+  END IF;
+  v_fecha := (make_date(p_ejercicio, p_periodo, 1) + interval '1 month' - interval '1 day')::date;
+  RETURN QUERY
+    SELECT r.c01, r.c02, r.c03, r.c04, r.c05, r.c06, r.c07, r.c08, r.c09, r.c10, r.c11, r.c12, r.c13, r.c14,
+           r.c15, r.c16, r.c17, r.c18, r.c19, r.c20, r.c21, r.c22, r.c23, r.c24, r.c25, r.c26, r.c27, r.c28,
+           r.c29, r.c30, r.c31, r.c32, r.c33, r.c34, r.c35, r.c36, r.c37, r.c38, r.c39, r.c40, r.c41, r.c42,
+           r.c43, r.c44, r.c45, r.c46, r.c47, r.c48, r.c49, r.c50, r.c51, r.c52, r.c53, r.c54, r.c55, r.c56,
+           r.c57, r.c58, r.c59, r.c60
+      FROM unnest(v_esquemas) AS e(esquema)
+     CROSS JOIN LATERAL interno.ranaliticorama(e.esquema, v_fecha, p_ejercicio, p_periodo) r
+     ORDER BY r.ordensucursal, r.ordencredito;
 END;
 $$;
 
