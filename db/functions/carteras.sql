@@ -257,6 +257,53 @@ $$;
 ------------------------------------------------------------------------------------------------
 -- Loans applied for in a period.
 
+-- One branch's rows of rprestamos, read by a static query over the tables of the session's path
+-- while it points at the branch (interno.frutarama): the session keeps its plan, where a query
+-- built for each call was planned again every time. With p_agrupar 1 a group application is one
+-- row; otherwise every loan is a row of its own, read without grouping.
+CREATE OR REPLACE FUNCTION interno.rprestamosrama(p_esquema text, p_desde date, p_hasta date, p_clave1 text,
+                                                  p_clave2 text, p_producto text, p_estatus integer, p_promotor text,
+                                                  p_agrupar integer)
+RETURNS TABLE (clave text, nombre text, prestamo text, entrega date, vencimiento date, monto numeric,
+               promotor text, estatus text, fecha date, nosolicitud integer)
+LANGUAGE plpgsql SET jit = off AS $$
+DECLARE
+  v_ruta text := interno.frutarama(p_esquema);
+BEGIN
+  IF p_agrupar = 1 THEN
+    RETURN QUERY
+      SELECT CASE WHEN count(*) > 1 THEN '' ELSE min(btrim(k.clave)) END::text,
+             CASE WHEN count(*) > 1 THEN min(coalesce(g.nombre, ''))
+                  ELSE min(interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno)) END::text,
+             min(p.clave::text), min(p.fechaentrega), max(p.fechavencimiento), sum(p.monto), min(p.promotor::text),
+             min(e.descripcion::text), min(p.fecha), min(p.nosolicitud)
+        FROM prestamo p
+        JOIN cliente k ON k.id = p.cliente
+        JOIN public.estatusprestamo e ON e.estatusprestamoid = p.estatus
+        LEFT JOIN grupo g ON g.id = p.grupo AND p.grupo > 1
+       WHERE p.fecha BETWEEN p_desde AND p_hasta AND (p_clave1 = '' OR k.clave >= p_clave1)
+         AND (p_clave2 = '' OR k.clave <= p_clave2) AND (p_producto = '' OR p.producto = p_producto)
+         AND (p_estatus IS NULL OR p.estatus = p_estatus) AND (p_promotor = '' OR p.promotor = p_promotor)
+       GROUP BY CASE WHEN p.grupo > 1 THEN p.grupo END, CASE WHEN p.grupo > 1 THEN p.nosolicitud END,
+                CASE WHEN p.grupo > 1 THEN NULL ELSE p.prestamoid END;
+  ELSE
+    RETURN QUERY
+      SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
+             p.clave::text, p.fechaentrega, p.fechavencimiento, p.monto, p.promotor::text, e.descripcion::text, p.fecha,
+             p.nosolicitud
+        FROM prestamo p
+        JOIN cliente k ON k.id = p.cliente
+        JOIN public.estatusprestamo e ON e.estatusprestamoid = p.estatus
+       WHERE p.fecha BETWEEN p_desde AND p_hasta AND (p_clave1 = '' OR k.clave >= p_clave1)
+         AND (p_clave2 = '' OR k.clave <= p_clave2) AND (p_producto = '' OR p.producto = p_producto)
+         AND (p_estatus IS NULL OR p.estatus = p_estatus) AND (p_promotor = '' OR p.promotor = p_promotor);
+  END IF;
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.rprestamos(p_sucursal integer, p_desde text, p_hasta text, p_clave1 text,
                                              p_clave2 text, p_producto text, p_estatus integer, p_promotor text,
                                              p_agrupar integer)
@@ -266,43 +313,112 @@ LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
-  v_sql text;
+  v_esquemas text[];
 BEGIN
   -- The loans whose application is dated in the period, by application date, promoter and key.
   -- The status is its position in id order (0 or -1: every status). With p_agrupar 1 the
   -- members of a group application are summed into one row under the group's name.
-  v_sql := interno.freportesucursales(p_sucursal, $q$
-    SELECT btrim(k.clave)::text AS clave,
-           interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
-           coalesce(g.nombre, '')::text AS grupo, p.clave::text AS prestamo, p.fechaentrega, p.fechavencimiento,
-           p.monto, p.promotor::text AS promotor, e.descripcion::text AS estatus, p.fecha, p.nosolicitud,
-           CASE WHEN p.grupo > 1 THEN %1$L || ':' || p.grupo || ':' || p.nosolicitud
-                ELSE %1$L || ':' || p.prestamoid END AS llave, p.prestamoid
-      FROM %1$I.prestamo p
-      JOIN %1$I.cliente k ON k.id = p.cliente
-      JOIN public.estatusprestamo e ON e.estatusprestamoid = p.estatus
-      LEFT JOIN %1$I.grupo g ON g.id = p.grupo AND p.grupo > 1
-     WHERE p.fecha BETWEEN $1 AND $2 AND ($3 = '' OR k.clave >= $3) AND ($4 = '' OR k.clave <= $4)
-       AND ($5 = '' OR p.producto = $5) AND ($6::integer IS NULL OR p.estatus = $6) AND ($7 = '' OR p.promotor = $7)$q$);
-  IF v_sql = '' THEN
-    RETURN;
-  END IF;
-  RETURN QUERY EXECUTE $q$
-    SELECT CASE WHEN count(*) > 1 THEN '' ELSE min(r.clave) END,
-           CASE WHEN count(*) > 1 THEN min(r.grupo) ELSE min(r.nombre) END,
-           min(r.prestamo), min(r.fechaentrega), max(r.fechavencimiento), sum(r.monto), min(r.promotor),
-           min(r.estatus), min(r.fecha), min(r.nosolicitud)
-      FROM ($q$ || v_sql || $q$) r
-     GROUP BY CASE WHEN $8 = 1 THEN r.llave ELSE r.llave || ':' || r.prestamoid END
-     ORDER BY 9, 7, 1, 3$q$
-    USING v_desde, v_hasta, coalesce(p_clave1, ''), coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
-          interno.fposicionfiltro('estatusprestamo', p_estatus), upper(interno.fseriefiltro(p_promotor)),
-          coalesce(p_agrupar, 0);
+  -- The branches read first: as the argument of unnest in the query, the planner would run the
+  -- lookup once more to guess how many they are.
+  v_esquemas := interno.fesquemasreporte(p_sucursal);
+  RETURN QUERY
+    SELECT r.* FROM unnest(v_esquemas) AS e(esquema)
+     CROSS JOIN LATERAL interno.rprestamosrama(e.esquema, v_desde, v_hasta, coalesce(p_clave1, ''),
+                                               coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
+                                               interno.fposicionfiltro('estatusprestamo', p_estatus),
+                                               upper(interno.fseriefiltro(p_promotor)), coalesce(p_agrupar, 0)) r
+     ORDER BY 9, 7, 1, 3;
 END;
 $$;
 
 ------------------------------------------------------------------------------------------------
 -- Recoveries: the loan payments of a period.
+
+-- One branch's rows of frecuperacionfecha, read by a static query over the tables of the
+-- session's path while it points at the branch (interno.frutarama), so that the session keeps its
+-- plan. The rows of one group application in one folio are one row with p_agrupar 1; otherwise
+-- a row is one payment (of one client).
+CREATE OR REPLACE FUNCTION interno.frecuperacionrama(p_esquema text, p_desde date, p_hasta date, p_clave1 text,
+                                                     p_clave2 text, p_promotor text, p_agrupar integer)
+RETURNS TABLE (referencia text, clave text, nombre text, grupo text, monto numeric, tipo text, capital numeric,
+               interes numeric, moratorio numeric, iva numeric, atraso integer, fecha date, folio bigint)
+LANGUAGE plpgsql SET jit = off AS $$
+DECLARE
+  v_ruta text := interno.frutarama(p_esquema);
+BEGIN
+  -- What the earlier payments in force of a loan had covered when a payment of the period came
+  -- is what its payments before the period covered (summed once per loan) plus the period's
+  -- payments before it (by date and payment). Each loan paid in the period as arrays over its
+  -- instalments in order: principal and interest due up to each one, and the earliest due date
+  -- from each one on. The first instalment a payment reached is the first whose running
+  -- principal (interest) exceeds what the earlier payments had covered: one binary search with
+  -- width_bucket.
+  RETURN QUERY
+    WITH pe AS (
+      SELECT b.abonoid, b.folio, b.fecha, b.prestamoid, b.clienteid, b.total, b.capital, b.interesnormal,
+             b.interesmoratorio, b.iva,
+             coalesce(sum(b.capital) OVER w, 0) AS c, coalesce(sum(b.interesnormal) OVER w, 0) AS i
+        FROM abono b
+       WHERE b.estatus = 1 AND b.fecha BETWEEN p_desde AND p_hasta
+         AND NOT EXISTS (SELECT 1 FROM foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
+      WINDOW w AS (PARTITION BY b.prestamoid ORDER BY b.fecha, b.abonoid
+                   ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)
+    ), ant AS (
+      SELECT b.prestamoid, sum(b.capital) AS c, sum(b.interesnormal) AS i
+        FROM abono b
+       WHERE b.estatus = 1 AND b.fecha < p_desde AND b.prestamoid IN (SELECT pe.prestamoid FROM pe)
+         AND NOT EXISTS (SELECT 1 FROM foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
+       GROUP BY b.prestamoid
+    ), ta AS (
+      -- The instalments come sorted by loan and number (ORDER BY with OFFSET 0: nothing between
+      -- the sort and the grouping reorders them), and each array is gathered in that order
+      -- instead of sorting every loan's instalments once per array.
+      SELECT a.prestamoid, array_agg(a.c) AS capital, array_agg(a.i) AS interes, array_agg(a.m) AS desde
+        FROM (SELECT a.prestamoid, a.noamortizacion, sum(a.capital) OVER w AS c, sum(a.interesnormal) OVER w AS i,
+                     min(a.fecha) OVER (PARTITION BY a.prestamoid ORDER BY a.noamortizacion DESC) AS m
+                FROM amortizacion a
+               WHERE a.prestamoid IN (SELECT pe.prestamoid FROM pe)
+              WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)
+              ORDER BY a.prestamoid, a.noamortizacion OFFSET 0) a
+       GROUP BY a.prestamoid
+    ), r AS (
+      SELECT b.folio, b.abonoid, b.fecha, b.total, b.capital, b.interesnormal, b.interesmoratorio, b.iva,
+             btrim(k.clave)::text AS clave,
+             interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
+             coalesce(g.nombre, '')::text AS grupo, p.grupo AS grupoid, p.nosolicitud,
+             coalesce(greatest(0, b.fecha - least(
+               CASE WHEN b.capital > 0
+                    THEN ta.desde[width_bucket(coalesce(an.c, 0) + b.c, ta.capital) + 1] END,
+               CASE WHEN b.interesnormal > 0
+                    THEN ta.desde[width_bucket(coalesce(an.i, 0) + b.i, ta.interes) + 1] END)), 0) AS atraso
+        FROM pe b
+        LEFT JOIN ant an ON an.prestamoid = b.prestamoid
+        LEFT JOIN ta ON ta.prestamoid = b.prestamoid
+        JOIN prestamo p ON p.prestamoid = b.prestamoid
+        JOIN cliente k ON k.id = b.clienteid
+        LEFT JOIN grupo g ON g.id = p.grupo AND p.grupo > 1
+       WHERE (p_clave1 = '' OR k.clave >= p_clave1) AND (p_clave2 = '' OR k.clave <= p_clave2)
+         AND (p_promotor = '' OR p.promotor = p_promotor)
+    )
+    -- A payment of an individual loan is a row of its own; only the shares of group loans are
+    -- grouped.
+    SELECT r.folio::text, r.clave, r.nombre, r.grupo, r.total, 'I'::text, r.capital, r.interesnormal,
+           r.interesmoratorio, r.iva, r.atraso, r.fecha, r.folio
+      FROM r
+     WHERE r.grupoid > 1 IS NOT TRUE
+    UNION ALL
+    SELECT min(r.folio)::text, CASE WHEN count(*) > 1 THEN '' ELSE min(r.clave) END,
+           CASE WHEN count(*) > 1 THEN min(r.grupo) ELSE min(r.nombre) END, min(r.grupo), sum(r.total), 'G'::text,
+           sum(r.capital), sum(r.interesnormal), sum(r.interesmoratorio), sum(r.iva), max(r.atraso), min(r.fecha),
+           min(r.folio)
+      FROM r
+     WHERE r.grupoid > 1
+     GROUP BY r.folio, r.grupoid, r.nosolicitud, CASE WHEN p_agrupar = 1 THEN NULL ELSE r.clave END;
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+END;
+$$;
 
 CREATE OR REPLACE FUNCTION public.frecuperacionfecha(p_sucursal integer, p_desde text, p_hasta text, p_clave1 text,
                                                      p_clave2 text, p_promotor text, p_agrupar integer)
@@ -312,60 +428,22 @@ LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
-  v_sql text;
+  v_esquemas text[];
 BEGIN
   -- The loan payments in force dated in the period with their split: reference (the folio),
   -- client, group, total, type (I individual loan, G a member's share of a group loan), principal,
   -- interest, default interest, IVA, and the days late: payment date minus the due date of the
   -- oldest instalment it paid (0 when it paid none already due). By date, folio and key. With
   -- p_agrupar 1 the shares of one group application in one folio are summed into one row.
-  v_sql := interno.freportesucursales(p_sucursal, $q$
-    SELECT b.folio::text AS referencia, btrim(k.clave)::text AS clave,
-           interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
-           coalesce(g.nombre, '')::text AS grupo, b.total, CASE WHEN p.grupo > 1 THEN 'G' ELSE 'I' END AS tipo,
-           b.capital, b.interesnormal, b.interesmoratorio, b.iva, b.fecha,
-           coalesce(greatest(0, b.fecha - least(
-             CASE WHEN b.capital > 0 THEN ta.desde[width_bucket(b.antesc, ta.capital) + 1] END,
-             CASE WHEN b.interesnormal > 0 THEN ta.desde[width_bucket(b.antesi, ta.interes) + 1] END)), 0) AS atraso,
-           CASE WHEN p.grupo > 1 THEN %1$L || ':' || b.folio || ':' || p.grupo || ':' || p.nosolicitud
-                ELSE %1$L || ':' || b.abonoid END AS llave
-      FROM (SELECT b.*, coalesce(sum(b.capital) OVER w, 0) AS antesc, coalesce(sum(b.interesnormal) OVER w, 0) AS antesi
-              FROM %1$I.abono b
-             WHERE b.estatus = 1 AND b.fecha <= $2
-               AND b.prestamoid IN (SELECT c.prestamoid FROM %1$I.abono c WHERE c.fecha BETWEEN $1 AND $2)
-               AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
-            WINDOW w AS (PARTITION BY b.prestamoid ORDER BY b.fecha, b.abonoid
-                         ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)) b
-      -- Each loan paid in the period as arrays over its instalments in order: principal and
-      -- interest due up to each one, and the earliest due date from each one on. The first
-      -- instalment a payment reached is the first whose running principal (interest) exceeds
-      -- what the earlier payments had covered: one binary search with width_bucket.
-      LEFT JOIN (
-        SELECT a.prestamoid, array_agg(a.c ORDER BY a.noamortizacion) AS capital,
-               array_agg(a.i ORDER BY a.noamortizacion) AS interes, array_agg(a.m ORDER BY a.noamortizacion) AS desde
-          FROM (SELECT a.prestamoid, a.noamortizacion, sum(a.capital) OVER w AS c, sum(a.interesnormal) OVER w AS i,
-                       min(a.fecha) OVER (PARTITION BY a.prestamoid ORDER BY a.noamortizacion DESC) AS m
-                  FROM %1$I.amortizacion a
-                 WHERE a.prestamoid IN (SELECT c.prestamoid FROM %1$I.abono c WHERE c.fecha BETWEEN $1 AND $2)
-                WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)) a
-         GROUP BY a.prestamoid) ta ON ta.prestamoid = b.prestamoid
-      JOIN %1$I.prestamo p ON p.prestamoid = b.prestamoid
-      JOIN %1$I.cliente k ON k.id = b.clienteid
-      LEFT JOIN %1$I.grupo g ON g.id = p.grupo AND p.grupo > 1
-     WHERE b.fecha >= $1 AND ($3 = '' OR k.clave >= $3) AND ($4 = '' OR k.clave <= $4)
-       AND ($5 = '' OR p.promotor = $5)$q$);
-  IF v_sql = '' THEN
-    RETURN;
-  END IF;
-  RETURN QUERY EXECUTE $q$
-    SELECT min(r.referencia), CASE WHEN count(*) > 1 THEN '' ELSE min(r.clave) END,
-           CASE WHEN count(*) > 1 THEN min(r.grupo) ELSE min(r.nombre) END, min(r.grupo), sum(r.total),
-           min(r.tipo), sum(r.capital), sum(r.interesnormal), sum(r.interesmoratorio), sum(r.iva), max(r.atraso)
-      FROM ($q$ || v_sql || $q$) r
-     GROUP BY CASE WHEN $6 = 1 THEN r.llave ELSE r.llave || ':' || r.clave END
-     ORDER BY min(r.fecha), min(r.referencia::bigint), 2$q$
-    USING v_desde, v_hasta, coalesce(p_clave1, ''), coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_promotor)),
-          coalesce(p_agrupar, 0);
+  v_esquemas := interno.fesquemasreporte(p_sucursal);
+  RETURN QUERY
+    SELECT r.referencia, r.clave, r.nombre, r.grupo, r.monto, r.tipo, r.capital, r.interes, r.moratorio, r.iva,
+           r.atraso
+      FROM unnest(v_esquemas) AS e(esquema)
+     CROSS JOIN LATERAL interno.frecuperacionrama(e.esquema, v_desde, v_hasta, coalesce(p_clave1, ''),
+                                                  coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_promotor)),
+                                                  coalesce(p_agrupar, 0)) r
+     ORDER BY r.fecha, r.folio, r.clave;
 END;
 $$;
 
@@ -380,101 +458,78 @@ LANGUAGE sql STABLE AS $$
   SELECT to_char(coalesce(p_importe, 0), 'FM999999999990.00');
 $$;
 
-CREATE OR REPLACE FUNCTION public.ranaliticocreditos(p_sucursal integer, p_ejercicio integer, p_periodo integer)
-RETURNS TABLE (clave text, nombre text, rfc text, sucursal text, tipoacreditado text, tipozona text, credito text,
-               producto text, tipocredito text, clasificacioncontable text, tipocartera text, monto text,
-               fechaotorgamiento text, plazo text, fechavencimiento text, diasporvencer text, formaamortizacion text,
-               situacion text, reestructuras text, pagosprogramados text, frecuenciapago text, tipopago text,
-               pagominimo text, saldoexigible text, fechaexigible text, capitalvigente text, capitalvencido text,
-               interesesdevengados text, saldototal text, interesesorden text, interesesvigente text,
-               interesesvencidos text, interesesmes text, interesesrefinanciados text, comisionesmes text,
-               reciprocidad text, garantialiquida text, garantiahipotecaria text, fechavaluacion text,
-               gradoprelacion text, otrasgarantias text, porcentajeaval text, tasanormal text, tasamoratoria text,
-               fechapagocapital text, montopagocapital text, fechapagointeres text, montopagointeres text,
-               fechaamortizacion text, importeamortizacion text, primeranocubierta text, concursomercantil text,
-               diasmora text, porcentajereserva text, reservacubierta text, reservaexpuesta text, reservatotal text,
-               reservaconstituida text, relacionado text, tiporelacionado text)
-LANGUAGE plpgsql STABLE SET jit = off AS $$
+-- One branch's rows of ranaliticocreditos, read by a static query over the tables of the
+-- session's path while it points at the branch (interno.frutarama): the session keeps the plan of
+-- this wide query, where a query built for each call was planned again every time. The last two
+-- columns are the order of the rows (branch name, loan key).
+CREATE OR REPLACE FUNCTION interno.ranaliticorama(p_esquema text, p_fecha date, p_ejercicio integer, p_periodo integer)
+RETURNS TABLE (c01 text, c02 text, c03 text, c04 text, c05 text, c06 text, c07 text, c08 text, c09 text,
+               c10 text, c11 text, c12 text, c13 text, c14 text, c15 text, c16 text, c17 text, c18 text,
+               c19 text, c20 text, c21 text, c22 text, c23 text, c24 text, c25 text, c26 text, c27 text,
+               c28 text, c29 text, c30 text, c31 text, c32 text, c33 text, c34 text, c35 text, c36 text,
+               c37 text, c38 text, c39 text, c40 text, c41 text, c42 text, c43 text, c44 text, c45 text,
+               c46 text, c47 text, c48 text, c49 text, c50 text, c51 text, c52 text, c53 text, c54 text,
+               c55 text, c56 text, c57 text, c58 text, c59 text, c60 text, ordensucursal text,
+               ordencredito text)
+LANGUAGE plpgsql SET jit = off AS $$
 DECLARE
-  v_fecha date;
-  v_sql text;
-  v_abierto boolean := false;
-  v_esquema text;
+  v_ruta text := interno.frutarama(p_esquema);
 BEGIN
-  -- One row per loan open at the period's last day, by branch and loan key. Principal is current
-  -- or overdue by the overdue-portfolio rule; the reserve required is the part a liquid collateral
-  -- covers times the covered percentage plus the exposed rest times the percentage of the loan's
-  -- days-past-due band; the reserve constituted is the loan's share (by the reserve it requires)
-  -- of the kept closing balance of its product's reserve account in the period.
-  IF coalesce(p_periodo, 0) BETWEEN 1 AND 12 AND coalesce(p_ejercicio, 0) BETWEEN 1900 AND 9999 THEN
-    FOREACH v_esquema IN ARRAY interno.fesquemasreporte(p_sucursal) LOOP
-      EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.periodo WHERE ejercicio = $1 AND periodo = $2)', v_esquema)
-         INTO v_abierto USING p_ejercicio, p_periodo;
-      EXIT WHEN v_abierto;
-    END LOOP;
-  END IF;
-  IF NOT v_abierto THEN
-    RAISE EXCEPTION 'El periodo %/% no es válido', coalesce(p_periodo, 0), coalesce(p_ejercicio, 0)
-      USING HINT = 'Indique un periodo del 1 al 12 de un ejercicio que ya se haya abierto.';
-  END IF;
-  v_fecha := (make_date(p_ejercicio, p_periodo, 1) + interval '1 month' - interval '1 day')::date;
-  v_sql := interno.freportesucursales(p_sucursal, $q$
-    SELECT %1$L AS esquema, p.producto, p.clave AS credito, k.clave AS clavecliente, k.tipopersona, k.razonsocial,
+  RETURN QUERY
+    WITH r AS (
+      SELECT r.*, least(r.saldo, r.liquida) AS cubierta, b.porcentajereserva AS pb, c.porcentajecubierto AS pc,
+             CASE WHEN r.vencida THEN 0 ELSE r.saldo END AS vigente,
+             CASE WHEN r.vencida THEN r.saldo ELSE 0 END AS vencido
+        FROM (
+    SELECT p_esquema AS esquema, p.producto, p.clave AS credito, k.clave AS clavecliente, k.tipopersona, k.razonsocial,
            k.nombre, k.paterno, k.materno, k.rfc, s.nombre AS sucursal, coalesce(l.ambito, 1) AS ambito,
            pr.descripcion AS descproducto, c.descripcion AS clasificacion, f.descripcion AS finalidad,
            t.descripcion AS tabla, p.monto, p.fechaentrega, p.noamortizaciones, p.fechavencimiento,
            p.reestructura, p.periododias, p.tasanormal, p.tasamoratoria, p.reciprocidad, x.*,
            coalesce(gl.liquida, 0) AS liquida, coalesce(gl.hipotecaria, 0) AS hipotecaria,
            coalesce(gl.otras, 0) AS otras, gl.valuacion, coalesce(gl.prelacion, 0) AS prelacion,
-           EXISTS (SELECT 1 FROM %1$I.aval v WHERE v.prestamoid = p.prestamoid) AS conaval,
-           (SELECT sum(a.interesnormal) FROM %1$I.amortizacion a
-             WHERE a.prestamoid = p.prestamoid AND a.fecha BETWEEN date_trunc('month', $1)::date AND $1) AS interesmes,
+           EXISTS (SELECT 1 FROM aval v WHERE v.prestamoid = p.prestamoid) AS conaval,
+           (SELECT sum(a.interesnormal) FROM amortizacion a
+             WHERE a.prestamoid = p.prestamoid AND a.fecha BETWEEN date_trunc('month', p_fecha)::date AND p_fecha) AS interesmes,
            up.fechacapital AS fechapagocapital, up.capital AS pagocapitalultimo,
            up.fechainteres AS fechapagointeres, up.interes AS pagointeresultimo,
            ua.fecha AS fechaamortizacion, ua.total AS importeamortizacion,
            rs.final AS reservaproducto
-      FROM interno.fposicionprestamos(%1$L, $1) x
-      JOIN %1$I.prestamo p ON p.prestamoid = x.prestamoid
-      JOIN %1$I.cliente k ON k.id = p.cliente
+      FROM interno.fposicionprestamos(p_esquema, p_fecha) x
+      JOIN prestamo p ON p.prestamoid = x.prestamoid
+      JOIN cliente k ON k.id = p.cliente
       JOIN public.productoa pr ON pr.clave = p.producto
       JOIN public.tipotablaamortizacion t ON t.tipotablaamortizacionid = pr.tipotablaamortizacion
       LEFT JOIN public.clasificacioncredito c ON c.clasificacioncreditoid = p.clasificacion
       LEFT JOIN public.finalidad f ON f.finalidadid = p.finalidad
       LEFT JOIN public.sucursal s ON s.id = p.sucursalid
-      LEFT JOIN %1$I.localidad l ON l.localidadid = k.localidad
+      LEFT JOIN localidad l ON l.localidadid = k.localidad
       LEFT JOIN (SELECT btrim(z.cuenta) AS cuenta, abs(sum(z.final)) AS final
-                   FROM %1$I.saldo z JOIN %1$I.periodo o ON o.id = z.periodo
-                  WHERE o.ejercicio = $2 AND o.periodo = $3 GROUP BY 1) rs ON rs.cuenta = pr.ctaactivoreserva
+                   FROM saldo z JOIN periodo o ON o.id = z.periodo
+                  WHERE o.ejercicio = p_ejercicio AND o.periodo = p_periodo GROUP BY 1) rs ON rs.cuenta = pr.ctaactivoreserva
       LEFT JOIN (
         SELECT g.prestamoid, sum(g.valorcomercial) FILTER (WHERE g.tipo IN (2, 4, 5, 6)) AS liquida,
                sum(g.valorcomercial) FILTER (WHERE g.tipo = 8) AS hipotecaria,
                sum(g.valorcomercial) FILTER (WHERE g.tipo = 7) AS otras,
                max(g.fechaavaluo) FILTER (WHERE g.tipo IN (7, 8)) AS valuacion,
                min(g.gradoprelacion) FILTER (WHERE g.tipo = 8) AS prelacion
-          FROM %1$I.garantia g WHERE g.estatus = 0 GROUP BY g.prestamoid) gl ON gl.prestamoid = p.prestamoid
+          FROM garantia g WHERE g.estatus = 0 GROUP BY g.prestamoid) gl ON gl.prestamoid = p.prestamoid
+      -- The loan's last payment in force by then with principal, and the last with interest: its
+      -- payments sorted once, newest first (ORDER BY with OFFSET 0: nothing reorders them before
+      -- the aggregates), each aggregate keeping the first it is given.
       LEFT JOIN LATERAL (
-        SELECT (array_agg(b.fecha ORDER BY b.fecha DESC, b.abonoid DESC) FILTER (WHERE b.capital > 0))[1] AS fechacapital,
-               (array_agg(b.capital ORDER BY b.fecha DESC, b.abonoid DESC) FILTER (WHERE b.capital > 0))[1] AS capital,
-               (array_agg(b.fecha ORDER BY b.fecha DESC, b.abonoid DESC)
-                  FILTER (WHERE b.interesnormal > 0))[1] AS fechainteres,
-               (array_agg(b.interesnormal ORDER BY b.fecha DESC, b.abonoid DESC)
-                  FILTER (WHERE b.interesnormal > 0))[1] AS interes
-          FROM %1$I.abono b
-         WHERE b.prestamoid = p.prestamoid AND b.estatus = 1 AND b.fecha <= $1
-           AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)) up ON true
+        SELECT (array_agg(b.fecha) FILTER (WHERE b.capital > 0))[1] AS fechacapital,
+               (array_agg(b.capital) FILTER (WHERE b.capital > 0))[1] AS capital,
+               (array_agg(b.fecha) FILTER (WHERE b.interesnormal > 0))[1] AS fechainteres,
+               (array_agg(b.interesnormal) FILTER (WHERE b.interesnormal > 0))[1] AS interes
+          FROM (SELECT b.fecha, b.capital, b.interesnormal FROM abono b
+                 WHERE b.prestamoid = p.prestamoid AND b.estatus = 1 AND b.fecha <= p_fecha
+                   AND NOT EXISTS (SELECT 1 FROM foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)
+                 ORDER BY b.fecha DESC, b.abonoid DESC OFFSET 0) b) up ON true
       LEFT JOIN LATERAL (
-        SELECT a.fecha, a.total FROM %1$I.amortizacion a
+        SELECT a.fecha, a.total FROM amortizacion a
          WHERE a.prestamoid = p.prestamoid AND a.noamortizacion = x.ultimaamortizacionpagada) ua ON true
-     WHERE x.saldo > 0$q$);
-  IF v_sql = '' THEN
-    RETURN;
-  END IF;
-  RETURN QUERY EXECUTE $q$
-    WITH r AS (
-      SELECT r.*, least(r.saldo, r.liquida) AS cubierta, b.porcentajereserva AS pb, c.porcentajecubierto AS pc,
-             CASE WHEN r.vencida THEN 0 ELSE r.saldo END AS vigente,
-             CASE WHEN r.vencida THEN r.saldo ELSE 0 END AS vencido
-        FROM ($q$ || v_sql || $q$) r
+     WHERE x.saldo > 0) r
        CROSS JOIN LATERAL (SELECT b.porcentajereserva FROM public.bandamora b WHERE b.diasdesde <= r.diasatraso
                             ORDER BY b.diasdesde DESC LIMIT 1) b
        CROSS JOIN public.parametrocartera c
@@ -496,7 +551,7 @@ BEGIN
            coalesce(q.clasificacion, '')::text, coalesce(q.finalidad, '')::text,
            CASE WHEN q.vencida THEN 'VENCIDA' ELSE 'VIGENTE' END, interno.fmontotexto(q.monto),
            to_char(q.fechaentrega, 'DD/MM/YYYY'), q.noamortizaciones::text, to_char(q.fechavencimiento, 'DD/MM/YYYY'),
-           greatest(0, q.fechavencimiento - $1)::text, q.tabla::text,
+           greatest(0, q.fechavencimiento - p_fecha)::text, q.tabla::text,
            CASE WHEN q.vencida THEN 'VENCIDO' ELSE 'VIGENTE' END, (q.reestructura::integer)::text,
            q.noamortizaciones::text, q.periododias::text, 'FIJO',
            interno.fmontotexto(q.capitalamortizacion + q.interesamortizacion + q.ivaamortizacion),
@@ -516,9 +571,61 @@ BEGIN
            interno.fmontotexto(q.pagointeresultimo), coalesce(to_char(q.fechaamortizacion, 'DD/MM/YYYY'), ''),
            interno.fmontotexto(q.importeamortizacion), coalesce(to_char(q.fechaprimeravencida, 'DD/MM/YYYY'), ''),
            'NO', q.diasatraso::text, to_char(q.pb, 'FM990.00'), interno.fmontotexto(q.ec), interno.fmontotexto(q.ee),
-           interno.fmontotexto(q.et), interno.fmontotexto(q.constituida), 'NO', ''
-      FROM q ORDER BY q.sucursal, q.credito$q$
-    USING v_fecha, p_ejercicio, p_periodo;
+           interno.fmontotexto(q.et), interno.fmontotexto(q.constituida), 'NO', '', q.sucursal::text, q.credito::text
+      FROM q;
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ranaliticocreditos(p_sucursal integer, p_ejercicio integer, p_periodo integer)
+RETURNS TABLE (clave text, nombre text, rfc text, sucursal text, tipoacreditado text, tipozona text, credito text,
+               producto text, tipocredito text, clasificacioncontable text, tipocartera text, monto text,
+               fechaotorgamiento text, plazo text, fechavencimiento text, diasporvencer text, formaamortizacion text,
+               situacion text, reestructuras text, pagosprogramados text, frecuenciapago text, tipopago text,
+               pagominimo text, saldoexigible text, fechaexigible text, capitalvigente text, capitalvencido text,
+               interesesdevengados text, saldototal text, interesesorden text, interesesvigente text,
+               interesesvencidos text, interesesmes text, interesesrefinanciados text, comisionesmes text,
+               reciprocidad text, garantialiquida text, garantiahipotecaria text, fechavaluacion text,
+               gradoprelacion text, otrasgarantias text, porcentajeaval text, tasanormal text, tasamoratoria text,
+               fechapagocapital text, montopagocapital text, fechapagointeres text, montopagointeres text,
+               fechaamortizacion text, importeamortizacion text, primeranocubierta text, concursomercantil text,
+               diasmora text, porcentajereserva text, reservacubierta text, reservaexpuesta text, reservatotal text,
+               reservaconstituida text, relacionado text, tiporelacionado text)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+DECLARE
+  v_fecha date;
+  v_abierto boolean := false;
+  v_esquema text;
+  v_esquemas text[] := interno.fesquemasreporte(p_sucursal);
+BEGIN
+  -- One row per loan open at the period's last day, by branch and loan key. Principal is current
+  -- or overdue by the overdue-portfolio rule; the reserve required is the part a liquid collateral
+  -- covers times the covered percentage plus the exposed rest times the percentage of the loan's
+  -- days-past-due band; the reserve constituted is the loan's share (by the reserve it requires)
+  -- of the kept closing balance of its product's reserve account in the period.
+  IF coalesce(p_periodo, 0) BETWEEN 1 AND 12 AND coalesce(p_ejercicio, 0) BETWEEN 1900 AND 9999 THEN
+    FOREACH v_esquema IN ARRAY v_esquemas LOOP
+      EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.periodo WHERE ejercicio = $1 AND periodo = $2)', v_esquema)
+         INTO v_abierto USING p_ejercicio, p_periodo;
+      EXIT WHEN v_abierto;
+    END LOOP;
+  END IF;
+  IF NOT v_abierto THEN
+    RAISE EXCEPTION 'El periodo %/% no es válido', coalesce(p_periodo, 0), coalesce(p_ejercicio, 0)
+      USING HINT = 'Indique un periodo del 1 al 12 de un ejercicio que ya se haya abierto.';
+  END IF;
+  v_fecha := (make_date(p_ejercicio, p_periodo, 1) + interval '1 month' - interval '1 day')::date;
+  RETURN QUERY
+    SELECT r.c01, r.c02, r.c03, r.c04, r.c05, r.c06, r.c07, r.c08, r.c09, r.c10, r.c11, r.c12, r.c13, r.c14,
+           r.c15, r.c16, r.c17, r.c18, r.c19, r.c20, r.c21, r.c22, r.c23, r.c24, r.c25, r.c26, r.c27, r.c28,
+           r.c29, r.c30, r.c31, r.c32, r.c33, r.c34, r.c35, r.c36, r.c37, r.c38, r.c39, r.c40, r.c41, r.c42,
+           r.c43, r.c44, r.c45, r.c46, r.c47, r.c48, r.c49, r.c50, r.c51, r.c52, r.c53, r.c54, r.c55, r.c56,
+           r.c57, r.c58, r.c59, r.c60
+      FROM unnest(v_esquemas) AS e(esquema)
+     CROSS JOIN LATERAL interno.ranaliticorama(e.esquema, v_fecha, p_ejercicio, p_periodo) r
+     ORDER BY r.ordensucursal, r.ordencredito;
 END;
 $$;
 
@@ -619,16 +726,18 @@ BEGIN
             FROM pm JOIN f ON pm.mes <= f.fin
            GROUP BY f.fin, pm.prestamoid
         ), ta AS (
-          SELECT a.prestamoid, sum(a.capital) AS total, array_agg(a.cc ORDER BY a.noamortizacion) AS capital,
-                 array_agg(a.ci ORDER BY a.noamortizacion) AS interes,
-                 array_agg(a.dc ORDER BY a.noamortizacion) AS desdec, array_agg(a.di ORDER BY a.noamortizacion) AS desdei
+          -- (The instalments come sorted by loan and number, ORDER BY with OFFSET 0, and each
+          -- array is gathered in that order instead of sorting them again per array.)
+          SELECT a.prestamoid, sum(a.capital) AS total, array_agg(a.cc) AS capital, array_agg(a.ci) AS interes,
+                 array_agg(a.dc) AS desdec, array_agg(a.di) AS desdei
             FROM (SELECT a.prestamoid, a.noamortizacion, a.capital, sum(a.capital) OVER w AS cc,
                          sum(a.interesnormal) OVER w AS ci,
                          min(a.fecha) FILTER (WHERE a.capital > 0) OVER v AS dc,
                          min(a.fecha) FILTER (WHERE a.interesnormal > 0) OVER v AS di
                     FROM %1$I.amortizacion a JOIN pp ON pp.prestamoid = a.prestamoid
                   WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion),
-                         v AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion DESC)) a
+                         v AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion DESC)
+                  ORDER BY a.prestamoid, a.noamortizacion OFFSET 0) a
            GROUP BY a.prestamoid
         ), z AS (
           SELECT f.fin, pp.prestamoid, pp.monto, ta.total, pg.u,

@@ -11,7 +11,7 @@
 -- B and D are members of one group application. The product charges default interest at 36% a
 -- year over 360 days (0.1% a day), no IVA, and moves a loan to the overdue portfolio past 25 days.
 BEGIN;
-SELECT plan(45);
+SELECT plan(46);
 
 SELECT has_function('public', 'rsaldoprestamos', ARRAY['integer', 'text', 'text', 'text', 'integer', 'text', 'text', 'integer']);
 SELECT has_function('public', 'rprestamos', ARRAY['integer', 'text', 'text', 'text', 'text', 'text', 'integer', 'text', 'integer']);
@@ -201,6 +201,9 @@ SELECT is((SELECT sum(monto) FROM r),
           'the recoveries are the period''s payments in force');
 SELECT is((SELECT count(*)::integer FROM frecuperacionfecha(0, (current_date - 75)::text, current_date::text, 'TCAR01',
                                                             'TCAR04', '', 0)), 1, 'the period bounds the payments');
+SELECT is((SELECT atraso FROM frecuperacionfecha(0, (current_date - 75)::text, current_date::text, 'TCAR01', 'TCAR01',
+                                                 '', 0)), 10,
+          'the payments before the period still count: the second payment reached the second instalment');
 SELECT results_eq($$SELECT grupo, monto, tipo FROM frecuperacionfecha(0, (current_date - 120)::text, current_date::text,
                                                                       '', '', 'TCP', 1) WHERE grupo <> ''$$,
   $$VALUES ('GRUPO TCAR', 350.00, 'G'), ('GRUPO TCAR', 660.00, 'G')$$,
