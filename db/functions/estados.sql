@@ -681,6 +681,68 @@ $$;
 -- Income statement, sources and uses of funds, financial ratios (forms) and account balances
 -- ---------------------------------------------------------------------------------------------
 
+CREATE OR REPLACE FUNCTION interno.fsaldoscuentas(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                                  p_cuentas char(40)[])
+RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
+               afectable integer, nivel integer, saldoinicial numeric, cargos numeric, abonos numeric,
+               saldofinal numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta text;
+  v_id integer;
+  v_clave integer;
+  v_cerrado boolean;
+  v_base integer;
+  v_baseclave integer;
+BEGIN
+  -- One branch's balances of a period as fsaldosperiodo gives them, every account of the chart
+  -- listed but only p_cuentas with amounts (the others NULL): a statement needs a few accounts,
+  -- and an open period would otherwise add up the whole chart from its lines. A closed period
+  -- reads what its close kept for the whole chart; a period not opened is refused.
+  v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
+  SELECT p.id, p.clave, p.estatus = 0 INTO v_id, v_clave, v_cerrado FROM periodo p
+   WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
+  IF v_cerrado IS DISTINCT FROM false THEN
+    PERFORM set_config('search_path', v_ruta, true);
+    RETURN QUERY SELECT * FROM public.fsaldosperiodo(p_sucursal, p_ejercicio, p_periodo);
+    RETURN;
+  END IF;
+  SELECT p.id, p.clave INTO v_base, v_baseclave FROM periodo p
+   WHERE p.sucursal = p_sucursal AND p.estatus = 0 AND p.clave < v_clave ORDER BY p.clave DESC LIMIT 1;
+  v_baseclave := coalesce(v_baseclave, 0);
+  -- Each asked account with every account below it; what the last close kept for those and their
+  -- lines in force since (a voucher cancelled in any of those periods leaves its lines out).
+  RETURN QUERY
+  WITH RECURSIVE baja (cuenta, hoja) AS (
+    SELECT DISTINCT u.cuenta, u.cuenta FROM unnest(p_cuentas) u(cuenta)
+    UNION ALL
+    SELECT b.cuenta, k.cuenta FROM baja b JOIN catalogo k ON k.cuentapadre = b.hoja
+  ), periodos AS (
+    SELECT q.id FROM periodo q WHERE q.sucursal = p_sucursal AND q.clave <= v_clave AND q.clave > v_baseclave
+  ), hoja AS (
+    SELECT s.cuenta, s.final AS inicial, 0::numeric AS cargos, 0::numeric AS abonos
+      FROM saldo s WHERE s.periodo = v_base AND s.cuenta IN (SELECT b.hoja FROM baja b)
+    UNION ALL
+    SELECT m.cuenta, CASE WHEN m.periodo <> v_id THEN m.cargo - m.abono ELSE 0 END,
+           CASE WHEN m.periodo = v_id THEN m.cargo ELSE 0 END, CASE WHEN m.periodo = v_id THEN m.abono ELSE 0 END
+      FROM movipoliza m
+     WHERE m.periodo IN (SELECT id FROM periodos) AND m.cuenta IN (SELECT b.hoja FROM baja b)
+       AND m.poliza NOT IN (SELECT z.id FROM poliza z WHERE z.periodo IN (SELECT id FROM periodos) AND z.estatus = 0)
+  ), total AS (
+    SELECT b.cuenta, coalesce(sum(h.inicial), 0) AS inicial, coalesce(sum(h.cargos), 0) AS cargos,
+           coalesce(sum(h.abonos), 0) AS abonos
+      FROM baja b LEFT JOIN hoja h ON h.cuenta = b.hoja GROUP BY b.cuenta
+  )
+  SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
+         c.naturaleza::integer, c.afectable::integer, c.nivel::integer,
+         round(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * t.inicial, 2), round(t.cargos, 2), round(t.abonos, 2),
+         round(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * (t.inicial + t.cargos - t.abonos), 2)
+    FROM catalogo c LEFT JOIN total t ON t.cuenta = c.cuenta
+   ORDER BY c.cuenta COLLATE "C";
+  PERFORM set_config('search_path', v_ruta, true);
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.flineasmovimiento(p_sucursal integer, p_ejercicio integer, p_periodo integer,
                                                      p_miles integer, p_estado text)
 RETURNS TABLE (orden integer, etiqueta text, campo text, inicial numeric, movimiento numeric, final numeric)
@@ -706,7 +768,16 @@ BEGIN
            CASE WHEN x.naturaleza = 0 THEN 1 ELSE -1 END * x.saldoinicial AS ini,
            x.cargos - x.abonos AS mov,
            CASE WHEN x.naturaleza = 0 THEN 1 ELSE -1 END * x.saldofinal AS fin
-      FROM interno.fsaldosestado(p_sucursal, p_ejercicio, p_periodo) x
+      FROM interno.fsaldosestado(p_sucursal, p_ejercicio, p_periodo) x WHERE coalesce(p_sucursal, 0) = 0
+    UNION ALL
+    -- One branch: only the statement's accounts get their amounts.
+    SELECT x.cuenta, x.cuentapadre, x.naturaleza,
+           CASE WHEN x.naturaleza = 0 THEN 1 ELSE -1 END * x.saldoinicial, x.cargos - x.abonos,
+           CASE WHEN x.naturaleza = 0 THEN 1 ELSE -1 END * x.saldofinal
+      FROM interno.fsaldoscuentas(p_sucursal, p_ejercicio, p_periodo,
+                                  ARRAY(SELECT u.cuenta::char(40) FROM public.estadosumando u
+                                         WHERE u.estado = p_estado AND u.cuenta IS NOT NULL)) x
+     WHERE coalesce(p_sucursal, 0) <> 0
   ), sube (cuenta, actual) AS (
     SELECT DISTINCT u.cuenta::char(40), u.cuenta::char(40) FROM public.estadosumando u
      WHERE u.estado = p_estado AND u.cuenta IS NOT NULL
