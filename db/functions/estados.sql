@@ -531,7 +531,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.rcatalogo(p_cuentainicial text, p_cuentafinal text)
 RETURNS TABLE (cuenta text, cuentapadre text, nombre varchar, rubro integer, naturaleza integer,
                afectable integer, nivel integer, estatus integer, fecha date)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   -- A bound is the account a selector's text names (what comes before its first blank).
   v_inicial text := split_part(btrim(coalesce(p_cuentainicial, '')), ' ', 1);
@@ -585,7 +585,7 @@ CREATE OR REPLACE FUNCTION interno.fmayorsucursales(p_sucursal integer, p_ejerci
                                                     p_periodofinal integer)
 RETURNS TABLE (cuenta char(40), cargos numeric, abonos numeric, saldo numeric, cargosacumulados numeric,
                abonosacumulados numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_b record;
   v_ruta text;
@@ -613,7 +613,8 @@ BEGIN
               UNION ALL
               SELECT s.periodo, s.cuenta, s.cargos, s.abonos FROM saldo s
                WHERE s.periodo = ANY (v_cerrados)
-                 AND NOT EXISTS (SELECT 1 FROM saldoresumen r WHERE r.periodo = s.periodo AND r.cuenta = s.cuenta)) k
+                 AND NOT EXISTS (SELECT 1 FROM saldoresumen r
+                                  WHERE r.periodo = ANY (v_cerrados) AND r.periodo = s.periodo AND r.cuenta = s.cuenta)) k
         JOIN periodo q ON q.id = k.periodo
     ), hoja AS (
       -- The open periods' lines in force (none read when every period is closed).
@@ -699,7 +700,7 @@ BEGIN
   -- listed but only p_cuentas with amounts (the others NULL): a statement needs a few accounts,
   -- and an open period would otherwise add up the whole chart from its lines. A closed period
   -- reads what its close kept for the whole chart; a period not opened is refused.
-  v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
+  v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
   SELECT p.id, p.clave, p.estatus = 0 INTO v_id, v_clave, v_cerrado FROM periodo p
    WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
   IF v_cerrado IS DISTINCT FROM false THEN
@@ -746,14 +747,15 @@ $$;
 CREATE OR REPLACE FUNCTION interno.flineasmovimiento(p_sucursal integer, p_ejercicio integer, p_periodo integer,
                                                      p_miles integer, p_estado text)
 RETURNS TABLE (orden integer, etiqueta text, campo text, inicial numeric, movimiento numeric, final numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_hay boolean;
 BEGIN
   -- Every line of a statement with its opening, the period's movement and its closing: a group
   -- adds its accounts (all that is booked below them) signed by the nature of their top ancestor
   -- and by the line's sign, a total adds its lines. NULL amounts when no covered branch has
-  -- opened the period; in thousands when p_miles is 1.
+  -- opened the period; in thousands when p_miles is 1. Its plans and those of the readers it
+  -- calls are kept for the session: planning them again cost more than running them.
   SELECT bool_or(interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo)) INTO v_hay
     FROM interno.fsucursalesestado(p_sucursal) b;
   IF NOT coalesce(v_hay, false) THEN
@@ -1126,7 +1128,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.redoresultados_ej(p_sucursal integer, p_ejercicio integer, p_miles integer)
 RETURNS TABLE (etiqueta text, importe numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   -- The income statement of a fiscal year in thirteen blocks of the same lines: the movement of
   -- each month, January to December, then "CIERRE", the year's total (the sum of the months, what
