@@ -591,24 +591,31 @@ DECLARE
   v_ruta text;
   v_cerrados integer[];
   v_abiertos integer[];
+  v_abierto boolean;
+  v_base integer;
+  v_baseclave integer;
   v_hay boolean := false;
 BEGIN
   -- Per account of the chart and covered branch: the debits and credits of a range of periods of
   -- a fiscal year, the balance at the end of the last one (signed by nature) and the debits and
   -- credits from period 1 to the last one. A closed period gives what its close kept; only the
   -- open periods read their lines. One branch that has not opened the last period is refused
-  -- (fsaldosperiodo's message); all branches skip those, and are refused when none has.
+  -- (fsaldosperiodo's message); all branches skip those, and are refused when none has. An open
+  -- last period after a closed one of the same year takes its balance from that close's posting
+  -- accounts and the lines since, added up the chart here: those lines are read once for both.
   FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
     CONTINUE WHEN p_sucursal = 0 AND NOT interno.fperiodoestado(v_b.sucursal, v_b.esquema, p_ejercicio, p_periodofinal);
     v_hay := true;
     v_ruta := interno.fusaesquema(v_b.esquema);
-    SELECT array_agg(p.id) FILTER (WHERE p.estatus = 0), array_agg(p.id) FILTER (WHERE p.estatus <> 0)
-      INTO v_cerrados, v_abiertos
+    SELECT array_agg(p.id) FILTER (WHERE p.estatus = 0), array_agg(p.id) FILTER (WHERE p.estatus <> 0),
+           bool_or(p.periodo = p_periodofinal AND p.estatus <> 0),
+           (array_agg(p.id ORDER BY p.clave DESC) FILTER (WHERE p.estatus = 0))[1], max(p.clave) FILTER (WHERE p.estatus = 0)
+      INTO v_cerrados, v_abiertos, v_abierto, v_base, v_baseclave
       FROM periodo p WHERE p.sucursal = v_b.sucursal AND p.ejercicio = p_ejercicio AND p.periodo <= p_periodofinal;
     RETURN QUERY
     WITH RECURSIVE guardado AS (
       -- What the closes kept: the summary accounts' totals, else the posting account's own.
-      SELECT k.cuenta, q.periodo >= p_periodoinicial AS enrango, k.cargos, k.abonos
+      SELECT k.cuenta, q.periodo >= p_periodoinicial AS enrango, k.cargos, k.abonos, false AS posterior, 0::numeric AS final
         FROM (SELECT r.periodo, r.cuenta, r.cargos, r.abonos FROM saldoresumen r WHERE r.periodo = ANY (v_cerrados)
               UNION ALL
               SELECT s.periodo, s.cuenta, s.cargos, s.abonos FROM saldo s
@@ -617,14 +624,17 @@ BEGIN
                                   WHERE r.periodo = ANY (v_cerrados) AND r.periodo = s.periodo AND r.cuenta = s.cuenta)) k
         JOIN periodo q ON q.id = k.periodo
     ), hoja AS (
-      -- The open periods' lines in force (none read when every period is closed).
+      -- The open periods' lines in force (none read when every period is closed), and the
+      -- balances the last close kept when the last period's balance is added up here.
       SELECT m.cuenta::char(40) AS cuenta, q.periodo >= p_periodoinicial AS enrango, sum(m.cargo) AS cargos,
-             sum(m.abono) AS abonos
+             sum(m.abono) AS abonos, q.clave > v_baseclave AS posterior, 0::numeric AS final
         FROM periodo q
         JOIN movipoliza m ON m.periodo = q.id
        WHERE v_abiertos IS NOT NULL AND q.id = ANY (v_abiertos)
          AND m.poliza NOT IN (SELECT z.id FROM poliza z WHERE z.periodo = ANY (v_abiertos) AND z.estatus = 0)
-       GROUP BY m.cuenta, q.periodo >= p_periodoinicial
+       GROUP BY m.cuenta, q.periodo >= p_periodoinicial, q.clave > v_baseclave
+      UNION ALL
+      SELECT s.cuenta, NULL, 0, 0, NULL, s.final FROM saldo s WHERE v_abierto AND s.periodo = v_base
     ), arriba (hoja, ancestro) AS (
       SELECT DISTINCT h.cuenta, h.cuenta FROM hoja h
       UNION ALL
@@ -632,16 +642,26 @@ BEGIN
        WHERE c.cuentapadre IS NOT NULL
     ), movimiento AS (
       SELECT x.cuenta, sum(x.cargos) FILTER (WHERE x.enrango) AS cargos, sum(x.abonos) FILTER (WHERE x.enrango) AS abonos,
-             sum(x.cargos) AS cargosacumulados, sum(x.abonos) AS abonosacumulados
-        FROM (SELECT g.cuenta, g.enrango, g.cargos, g.abonos FROM guardado g
+             sum(x.cargos) AS cargosacumulados, sum(x.abonos) AS abonosacumulados,
+             coalesce(sum(x.final), 0) + coalesce(sum(x.cargos - x.abonos) FILTER (WHERE x.posterior), 0) AS final
+        FROM (SELECT g.cuenta, g.enrango, g.cargos, g.abonos, g.posterior, g.final FROM guardado g
               UNION ALL
-              SELECT a.ancestro, h.enrango, h.cargos, h.abonos FROM arriba a JOIN hoja h ON h.cuenta = a.hoja) x
+              SELECT a.ancestro, h.enrango, h.cargos, h.abonos, h.posterior, h.final
+                FROM arriba a JOIN hoja h ON h.cuenta = a.hoja) x
        GROUP BY x.cuenta
     )
     SELECT f.cuenta, coalesce(m.cargos, 0), coalesce(m.abonos, 0), f.saldofinal, coalesce(m.cargosacumulados, 0),
            coalesce(m.abonosacumulados, 0)
       FROM public.fsaldosperiodo(v_b.sucursal, p_ejercicio, p_periodofinal) f
-      LEFT JOIN movimiento m ON m.cuenta = f.cuenta;
+      LEFT JOIN movimiento m ON m.cuenta = f.cuenta
+     WHERE NOT (v_abierto AND v_base IS NOT NULL)
+    UNION ALL
+    SELECT c.cuenta, coalesce(m.cargos, 0), coalesce(m.abonos, 0),
+           round(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * coalesce(m.final, 0), 2),
+           coalesce(m.cargosacumulados, 0), coalesce(m.abonosacumulados, 0)
+      FROM catalogo c
+      LEFT JOIN movimiento m ON m.cuenta = c.cuenta
+     WHERE v_abierto AND v_base IS NOT NULL;
     PERFORM set_config('search_path', v_ruta, true);
   END LOOP;
   IF NOT v_hay THEN
