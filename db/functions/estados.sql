@@ -1146,6 +1146,63 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fresultadosmeses(p_sucursal integer, p_ejercicio integer)
+RETURNS TABLE (mes integer, orden integer, etiqueta text, importe numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_cuentas char(40)[] := ARRAY(SELECT DISTINCT e.cuenta::char(40) FROM public.estadosumando e
+                                 WHERE e.estado = 'RESULTADOS' AND e.cuenta IS NOT NULL);
+  v_ruta text;
+  v_meses integer[];
+  v_abiertos integer[];
+  v_mes integer;
+  v_m integer[];
+  v_c char(40)[];
+  v_cargos numeric[];
+  v_abonos numeric[];
+BEGIN
+  -- fresultadosperiodo of one branch (not 0) for each month of a fiscal year, the branch's books
+  -- read once: what the closes kept for every closed month in one query, then each open month's
+  -- lines so far. The accounts' natures are read from the chart on the caller's path, as there.
+  v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
+  SELECT array_agg(p.periodo), array_agg(p.periodo) FILTER (WHERE p.estatus <> 0) INTO v_meses, v_abiertos
+    FROM periodo p WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo BETWEEN 1 AND 12;
+  SELECT array_agg(p.periodo), array_agg(c.cuenta), array_agg(coalesce(r.cargos, s.cargos, 0)::numeric),
+         array_agg(coalesce(r.abonos, s.abonos, 0)::numeric)
+    INTO v_m, v_c, v_cargos, v_abonos
+    FROM periodo p
+   CROSS JOIN unnest(v_cuentas) AS c(cuenta)
+    LEFT JOIN saldoresumen r ON r.periodo = p.id AND r.cuenta = c.cuenta
+    LEFT JOIN saldo s ON s.periodo = p.id AND s.cuenta = c.cuenta
+   WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo BETWEEN 1 AND 12 AND p.estatus = 0;
+  PERFORM set_config('search_path', v_ruta, true);
+  FOREACH v_mes IN ARRAY coalesce(v_abiertos, '{}') LOOP
+    SELECT v_m || array_agg(v_mes), v_c || array_agg(x.cuenta), v_cargos || array_agg(x.cargos),
+           v_abonos || array_agg(x.abonos)
+      INTO v_m, v_c, v_cargos, v_abonos
+      FROM interno.fresultadoscuentas(p_sucursal, p_ejercicio, v_mes, v_cuentas) x;
+  END LOOP;
+  RETURN QUERY
+  SELECT g.mes, t.orden, t.etiqueta, t.importe
+    FROM generate_series(1, 12) AS g(mes)
+   CROSS JOIN LATERAL (
+           SELECT array_agg(x.orden) AS ordenes, array_agg(x.importe) AS importes
+             FROM (SELECT u.orden,
+                          coalesce(sum(u.signo * CASE WHEN a.naturaleza = 0 THEN 1 ELSE -1 END * (a.cargos - a.abonos)), 0)
+                            AS importe
+                     FROM public.estadosumando u
+                     LEFT JOIN (SELECT d.cuenta, max(k.naturaleza) AS naturaleza, sum(d.cargos) AS cargos,
+                                       sum(d.abonos) AS abonos
+                                  FROM unnest(v_m, v_c, v_cargos, v_abonos) AS d(mes, cuenta, cargos, abonos)
+                                  JOIN catalogo k ON k.cuenta = d.cuenta
+                                 WHERE d.mes = g.mes
+                                 GROUP BY d.cuenta) a ON a.cuenta = u.cuenta::char(40)
+                    WHERE u.estado = 'RESULTADOS' AND u.cuenta IS NOT NULL AND g.mes = ANY (v_meses)
+                    GROUP BY u.orden) x) p
+   CROSS JOIN LATERAL interno.fresultadostotales(p.ordenes, p.importes) t;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.redoresultados_ej(p_sucursal integer, p_ejercicio integer, p_miles integer)
 RETURNS TABLE (etiqueta text, importe numeric)
 LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
@@ -1158,6 +1215,11 @@ BEGIN
     SELECT g.mes, r.orden, r.etiqueta, r.importe
       FROM generate_series(1, 12) AS g(mes)
      CROSS JOIN LATERAL interno.fresultadosperiodo(coalesce(p_sucursal, 0), p_ejercicio, g.mes) r
+     WHERE coalesce(p_sucursal, 0) = 0
+    UNION ALL
+    -- One branch: its books read once for the twelve months.
+    SELECT r.mes, r.orden, r.etiqueta, r.importe FROM interno.fresultadosmeses(p_sucursal, p_ejercicio) r
+     WHERE coalesce(p_sucursal, 0) <> 0
   )
   SELECT x.etiqueta, interno.fenmiles(x.importe, p_miles)
     FROM (SELECT m.mes, m.orden, m.etiqueta, m.importe FROM mes m
