@@ -744,11 +744,12 @@ BEGIN
     SELECT s.cuenta, s.final AS inicial, 0::numeric AS cargos, 0::numeric AS abonos
       FROM saldo s WHERE s.periodo = v_base AND s.cuenta IN (SELECT b.hoja FROM baja b)
     UNION ALL
-    SELECT m.cuenta, CASE WHEN m.periodo <> v_id THEN m.cargo - m.abono ELSE 0 END,
-           CASE WHEN m.periodo = v_id THEN m.cargo ELSE 0 END, CASE WHEN m.periodo = v_id THEN m.abono ELSE 0 END
+    SELECT m.cuenta, coalesce(sum(m.cargo - m.abono) FILTER (WHERE m.periodo <> v_id), 0),
+           coalesce(sum(m.cargo) FILTER (WHERE m.periodo = v_id), 0), coalesce(sum(m.abono) FILTER (WHERE m.periodo = v_id), 0)
       FROM movipoliza m
      WHERE m.periodo IN (SELECT id FROM periodos) AND m.cuenta IN (SELECT b.hoja FROM baja b)
        AND m.poliza NOT IN (SELECT z.id FROM poliza z WHERE z.periodo IN (SELECT id FROM periodos) AND z.estatus = 0)
+     GROUP BY m.cuenta
   ), total AS (
     SELECT b.cuenta, coalesce(sum(h.inicial), 0) AS inicial, coalesce(sum(h.cargos), 0) AS cargos,
            coalesce(sum(h.abonos), 0) AS abonos
