@@ -629,7 +629,8 @@ BEGIN
       SELECT m.cuenta::char(40) AS cuenta, q.periodo >= p_periodoinicial AS enrango, sum(m.cargo) AS cargos,
              sum(m.abono) AS abonos, q.clave > v_baseclave AS posterior, 0::numeric AS final
         FROM periodo q
-        JOIN movipoliza m ON m.periodo = q.id
+        -- Each open period's own lines (OFFSET 0: looked up by period, whatever the kept plan guesses).
+        CROSS JOIN LATERAL (SELECT * FROM movipoliza l WHERE l.periodo = q.id OFFSET 0) m
        WHERE v_abiertos IS NOT NULL AND q.id = ANY (v_abiertos)
          AND m.poliza NOT IN (SELECT z.id FROM poliza z WHERE z.periodo = ANY (v_abiertos) AND z.estatus = 0)
        GROUP BY m.cuenta, q.periodo >= p_periodoinicial, q.clave > v_baseclave
@@ -1173,8 +1174,10 @@ BEGIN
     INTO v_m, v_c, v_cargos, v_abonos
     FROM periodo p
    CROSS JOIN unnest(v_cuentas) AS c(cuenta)
-    LEFT JOIN saldoresumen r ON r.periodo = p.id AND r.cuenta = c.cuenta
-    LEFT JOIN saldo s ON s.periodo = p.id AND s.cuenta = c.cuenta
+    -- Looked up by period and account (OFFSET 0: never a reading of every kept balance).
+    LEFT JOIN LATERAL (SELECT x.cargos, x.abonos FROM saldoresumen x
+                        WHERE x.periodo = p.id AND x.cuenta = c.cuenta OFFSET 0) r ON true
+    LEFT JOIN LATERAL (SELECT x.cargos, x.abonos FROM saldo x WHERE x.periodo = p.id AND x.cuenta = c.cuenta OFFSET 0) s ON true
    WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo BETWEEN 1 AND 12 AND p.estatus = 0;
   PERFORM set_config('search_path', v_ruta, true);
   FOREACH v_mes IN ARRAY coalesce(v_abiertos, '{}') LOOP
