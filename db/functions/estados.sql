@@ -528,7 +528,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.rcatalogo(p_cuentainicial text, p_cuentafinal text)
 RETURNS TABLE (cuenta text, cuentapadre text, nombre varchar, rubro integer, naturaleza integer,
                afectable integer, nivel integer, estatus integer, fecha date)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   -- A bound is the account a selector's text names (what comes before its first blank).
   v_inicial text := split_part(btrim(coalesce(p_cuentainicial, '')), ' ', 1);
@@ -582,45 +582,57 @@ CREATE OR REPLACE FUNCTION interno.fmayorsucursales(p_sucursal integer, p_ejerci
                                                     p_periodofinal integer)
 RETURNS TABLE (cuenta char(40), cargos numeric, abonos numeric, saldo numeric, cargosacumulados numeric,
                abonosacumulados numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_b record;
   v_ruta text;
   v_cerrados integer[];
   v_abiertos integer[];
+  v_abierto boolean;
+  v_base integer;
+  v_baseclave integer;
   v_hay boolean := false;
 BEGIN
   -- Per account of the chart and covered branch: the debits and credits of a range of periods of
   -- a fiscal year, the balance at the end of the last one (signed by nature) and the debits and
   -- credits from period 1 to the last one. A closed period gives what its close kept; only the
   -- open periods read their lines. One branch that has not opened the last period is refused
-  -- (fsaldosperiodo's message); all branches skip those, and are refused when none has.
+  -- (fsaldosperiodo's message); all branches skip those, and are refused when none has. An open
+  -- last period after a closed one of the same year takes its balance from that close's posting
+  -- accounts and the lines since, added up the chart here: those lines are read once for both.
   FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
     CONTINUE WHEN p_sucursal = 0 AND NOT interno.fperiodoestado(v_b.sucursal, v_b.esquema, p_ejercicio, p_periodofinal);
     v_hay := true;
     v_ruta := interno.fusaesquema(v_b.esquema);
-    SELECT array_agg(p.id) FILTER (WHERE p.estatus = 0), array_agg(p.id) FILTER (WHERE p.estatus <> 0)
-      INTO v_cerrados, v_abiertos
+    SELECT array_agg(p.id) FILTER (WHERE p.estatus = 0), array_agg(p.id) FILTER (WHERE p.estatus <> 0),
+           bool_or(p.periodo = p_periodofinal AND p.estatus <> 0),
+           (array_agg(p.id ORDER BY p.clave DESC) FILTER (WHERE p.estatus = 0))[1], max(p.clave) FILTER (WHERE p.estatus = 0)
+      INTO v_cerrados, v_abiertos, v_abierto, v_base, v_baseclave
       FROM periodo p WHERE p.sucursal = v_b.sucursal AND p.ejercicio = p_ejercicio AND p.periodo <= p_periodofinal;
     RETURN QUERY
     WITH RECURSIVE guardado AS (
       -- What the closes kept: the summary accounts' totals, else the posting account's own.
-      SELECT k.cuenta, q.periodo >= p_periodoinicial AS enrango, k.cargos, k.abonos
+      SELECT k.cuenta, q.periodo >= p_periodoinicial AS enrango, k.cargos, k.abonos, false AS posterior, 0::numeric AS final
         FROM (SELECT r.periodo, r.cuenta, r.cargos, r.abonos FROM saldoresumen r WHERE r.periodo = ANY (v_cerrados)
               UNION ALL
               SELECT s.periodo, s.cuenta, s.cargos, s.abonos FROM saldo s
                WHERE s.periodo = ANY (v_cerrados)
-                 AND NOT EXISTS (SELECT 1 FROM saldoresumen r WHERE r.periodo = s.periodo AND r.cuenta = s.cuenta)) k
+                 AND NOT EXISTS (SELECT 1 FROM saldoresumen r
+                                  WHERE r.periodo = ANY (v_cerrados) AND r.periodo = s.periodo AND r.cuenta = s.cuenta)) k
         JOIN periodo q ON q.id = k.periodo
     ), hoja AS (
-      -- The open periods' lines in force (none read when every period is closed).
+      -- The open periods' lines in force (none read when every period is closed), and the
+      -- balances the last close kept when the last period's balance is added up here.
       SELECT m.cuenta::char(40) AS cuenta, q.periodo >= p_periodoinicial AS enrango, sum(m.cargo) AS cargos,
-             sum(m.abono) AS abonos
+             sum(m.abono) AS abonos, q.clave > v_baseclave AS posterior, 0::numeric AS final
         FROM periodo q
-        JOIN movipoliza m ON m.periodo = q.id
+        -- Each open period's own lines (OFFSET 0: looked up by period, whatever the kept plan guesses).
+        CROSS JOIN LATERAL (SELECT * FROM movipoliza l WHERE l.periodo = q.id OFFSET 0) m
        WHERE v_abiertos IS NOT NULL AND q.id = ANY (v_abiertos)
          AND m.poliza NOT IN (SELECT z.id FROM poliza z WHERE z.periodo = ANY (v_abiertos) AND z.estatus = 0)
-       GROUP BY m.cuenta, q.periodo >= p_periodoinicial
+       GROUP BY m.cuenta, q.periodo >= p_periodoinicial, q.clave > v_baseclave
+      UNION ALL
+      SELECT s.cuenta, NULL, 0, 0, NULL, s.final FROM saldo s WHERE v_abierto AND s.periodo = v_base
     ), arriba (hoja, ancestro) AS (
       SELECT DISTINCT h.cuenta, h.cuenta FROM hoja h
       UNION ALL
@@ -628,16 +640,26 @@ BEGIN
        WHERE c.cuentapadre IS NOT NULL
     ), movimiento AS (
       SELECT x.cuenta, sum(x.cargos) FILTER (WHERE x.enrango) AS cargos, sum(x.abonos) FILTER (WHERE x.enrango) AS abonos,
-             sum(x.cargos) AS cargosacumulados, sum(x.abonos) AS abonosacumulados
-        FROM (SELECT g.cuenta, g.enrango, g.cargos, g.abonos FROM guardado g
+             sum(x.cargos) AS cargosacumulados, sum(x.abonos) AS abonosacumulados,
+             coalesce(sum(x.final), 0) + coalesce(sum(x.cargos - x.abonos) FILTER (WHERE x.posterior), 0) AS final
+        FROM (SELECT g.cuenta, g.enrango, g.cargos, g.abonos, g.posterior, g.final FROM guardado g
               UNION ALL
-              SELECT a.ancestro, h.enrango, h.cargos, h.abonos FROM arriba a JOIN hoja h ON h.cuenta = a.hoja) x
+              SELECT a.ancestro, h.enrango, h.cargos, h.abonos, h.posterior, h.final
+                FROM arriba a JOIN hoja h ON h.cuenta = a.hoja) x
        GROUP BY x.cuenta
     )
     SELECT f.cuenta, coalesce(m.cargos, 0), coalesce(m.abonos, 0), f.saldofinal, coalesce(m.cargosacumulados, 0),
            coalesce(m.abonosacumulados, 0)
       FROM public.fsaldosperiodo(v_b.sucursal, p_ejercicio, p_periodofinal) f
-      LEFT JOIN movimiento m ON m.cuenta = f.cuenta;
+      LEFT JOIN movimiento m ON m.cuenta = f.cuenta
+     WHERE NOT (v_abierto AND v_base IS NOT NULL)
+    UNION ALL
+    SELECT c.cuenta, coalesce(m.cargos, 0), coalesce(m.abonos, 0),
+           round(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * coalesce(m.final, 0), 2),
+           coalesce(m.cargosacumulados, 0), coalesce(m.abonosacumulados, 0)
+      FROM catalogo c
+      LEFT JOIN movimiento m ON m.cuenta = c.cuenta
+     WHERE v_abierto AND v_base IS NOT NULL;
     PERFORM set_config('search_path', v_ruta, true);
   END LOOP;
   IF NOT v_hay THEN
@@ -678,17 +700,81 @@ $$;
 -- Income statement, sources and uses of funds, financial ratios (forms) and account balances
 -- ---------------------------------------------------------------------------------------------
 
+CREATE OR REPLACE FUNCTION interno.fsaldoscuentas(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                                  p_cuentas char(40)[])
+RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
+               afectable integer, nivel integer, saldoinicial numeric, cargos numeric, abonos numeric,
+               saldofinal numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta text;
+  v_id integer;
+  v_clave integer;
+  v_cerrado boolean;
+  v_base integer;
+  v_baseclave integer;
+BEGIN
+  -- One branch's balances of a period as fsaldosperiodo gives them, every account of the chart
+  -- listed but only p_cuentas with amounts (the others NULL): a statement needs a few accounts,
+  -- and an open period would otherwise add up the whole chart from its lines. A closed period
+  -- reads what its close kept for the whole chart; a period not opened is refused.
+  v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
+  SELECT p.id, p.clave, p.estatus = 0 INTO v_id, v_clave, v_cerrado FROM periodo p
+   WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
+  IF v_cerrado IS DISTINCT FROM false THEN
+    PERFORM set_config('search_path', v_ruta, true);
+    RETURN QUERY SELECT * FROM public.fsaldosperiodo(p_sucursal, p_ejercicio, p_periodo);
+    RETURN;
+  END IF;
+  SELECT p.id, p.clave INTO v_base, v_baseclave FROM periodo p
+   WHERE p.sucursal = p_sucursal AND p.estatus = 0 AND p.clave < v_clave ORDER BY p.clave DESC LIMIT 1;
+  v_baseclave := coalesce(v_baseclave, 0);
+  -- Each asked account with every account below it; what the last close kept for those and their
+  -- lines in force since (a voucher cancelled in any of those periods leaves its lines out).
+  RETURN QUERY
+  WITH RECURSIVE baja (cuenta, hoja) AS (
+    SELECT DISTINCT u.cuenta, u.cuenta FROM unnest(p_cuentas) u(cuenta)
+    UNION ALL
+    SELECT b.cuenta, k.cuenta FROM baja b JOIN catalogo k ON k.cuentapadre = b.hoja
+  ), periodos AS (
+    SELECT q.id FROM periodo q WHERE q.sucursal = p_sucursal AND q.clave <= v_clave AND q.clave > v_baseclave
+  ), hoja AS (
+    SELECT s.cuenta, s.final AS inicial, 0::numeric AS cargos, 0::numeric AS abonos
+      FROM saldo s WHERE s.periodo = v_base AND s.cuenta IN (SELECT b.hoja FROM baja b)
+    UNION ALL
+    SELECT m.cuenta, coalesce(sum(m.cargo - m.abono) FILTER (WHERE m.periodo <> v_id), 0),
+           coalesce(sum(m.cargo) FILTER (WHERE m.periodo = v_id), 0), coalesce(sum(m.abono) FILTER (WHERE m.periodo = v_id), 0)
+      FROM movipoliza m
+     WHERE m.periodo IN (SELECT id FROM periodos) AND m.cuenta IN (SELECT b.hoja FROM baja b)
+       AND m.poliza NOT IN (SELECT z.id FROM poliza z WHERE z.periodo IN (SELECT id FROM periodos) AND z.estatus = 0)
+     GROUP BY m.cuenta
+  ), total AS (
+    SELECT b.cuenta, coalesce(sum(h.inicial), 0) AS inicial, coalesce(sum(h.cargos), 0) AS cargos,
+           coalesce(sum(h.abonos), 0) AS abonos
+      FROM baja b LEFT JOIN hoja h ON h.cuenta = b.hoja GROUP BY b.cuenta
+  )
+  SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
+         c.naturaleza::integer, c.afectable::integer, c.nivel::integer,
+         round(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * t.inicial, 2), round(t.cargos, 2), round(t.abonos, 2),
+         round(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * (t.inicial + t.cargos - t.abonos), 2)
+    FROM catalogo c LEFT JOIN total t ON t.cuenta = c.cuenta
+   ORDER BY c.cuenta COLLATE "C";
+  PERFORM set_config('search_path', v_ruta, true);
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.flineasmovimiento(p_sucursal integer, p_ejercicio integer, p_periodo integer,
                                                      p_miles integer, p_estado text)
 RETURNS TABLE (orden integer, etiqueta text, campo text, inicial numeric, movimiento numeric, final numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_hay boolean;
 BEGIN
   -- Every line of a statement with its opening, the period's movement and its closing: a group
   -- adds its accounts (all that is booked below them) signed by the nature of their top ancestor
   -- and by the line's sign, a total adds its lines. NULL amounts when no covered branch has
-  -- opened the period; in thousands when p_miles is 1.
+  -- opened the period; in thousands when p_miles is 1. Its plans and those of the readers it
+  -- calls are kept for the session: planning them again cost more than running them.
   SELECT bool_or(interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo)) INTO v_hay
     FROM interno.fsucursalesestado(p_sucursal) b;
   IF NOT coalesce(v_hay, false) THEN
@@ -703,7 +789,16 @@ BEGIN
            CASE WHEN x.naturaleza = 0 THEN 1 ELSE -1 END * x.saldoinicial AS ini,
            x.cargos - x.abonos AS mov,
            CASE WHEN x.naturaleza = 0 THEN 1 ELSE -1 END * x.saldofinal AS fin
-      FROM interno.fsaldosestado(p_sucursal, p_ejercicio, p_periodo) x
+      FROM interno.fsaldosestado(p_sucursal, p_ejercicio, p_periodo) x WHERE coalesce(p_sucursal, 0) = 0
+    UNION ALL
+    -- One branch: only the statement's accounts get their amounts.
+    SELECT x.cuenta, x.cuentapadre, x.naturaleza,
+           CASE WHEN x.naturaleza = 0 THEN 1 ELSE -1 END * x.saldoinicial, x.cargos - x.abonos,
+           CASE WHEN x.naturaleza = 0 THEN 1 ELSE -1 END * x.saldofinal
+      FROM interno.fsaldoscuentas(p_sucursal, p_ejercicio, p_periodo,
+                                  ARRAY(SELECT u.cuenta::char(40) FROM public.estadosumando u
+                                         WHERE u.estado = p_estado AND u.cuenta IS NOT NULL)) x
+     WHERE coalesce(p_sucursal, 0) <> 0
   ), sube (cuenta, actual) AS (
     SELECT DISTINCT u.cuenta::char(40), u.cuenta::char(40) FROM public.estadosumando u
      WHERE u.estado = p_estado AND u.cuenta IS NOT NULL
@@ -1050,9 +1145,68 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fresultadosmeses(p_sucursal integer, p_ejercicio integer)
+RETURNS TABLE (mes integer, orden integer, etiqueta text, importe numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_cuentas char(40)[] := ARRAY(SELECT DISTINCT e.cuenta::char(40) FROM public.estadosumando e
+                                 WHERE e.estado = 'RESULTADOS' AND e.cuenta IS NOT NULL);
+  v_ruta text;
+  v_meses integer[];
+  v_abiertos integer[];
+  v_mes integer;
+  v_m integer[];
+  v_c char(40)[];
+  v_cargos numeric[];
+  v_abonos numeric[];
+BEGIN
+  -- fresultadosperiodo of one branch (not 0) for each month of a fiscal year, the branch's books
+  -- read once: what the closes kept for every closed month in one query, then each open month's
+  -- lines so far. The accounts' natures are read from the chart on the caller's path, as there.
+  v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
+  SELECT array_agg(p.periodo), array_agg(p.periodo) FILTER (WHERE p.estatus <> 0) INTO v_meses, v_abiertos
+    FROM periodo p WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo BETWEEN 1 AND 12;
+  SELECT array_agg(p.periodo), array_agg(c.cuenta), array_agg(coalesce(r.cargos, s.cargos, 0)::numeric),
+         array_agg(coalesce(r.abonos, s.abonos, 0)::numeric)
+    INTO v_m, v_c, v_cargos, v_abonos
+    FROM periodo p
+   CROSS JOIN unnest(v_cuentas) AS c(cuenta)
+    -- Looked up by period and account (OFFSET 0: never a reading of every kept balance).
+    LEFT JOIN LATERAL (SELECT x.cargos, x.abonos FROM saldoresumen x
+                        WHERE x.periodo = p.id AND x.cuenta = c.cuenta OFFSET 0) r ON true
+    LEFT JOIN LATERAL (SELECT x.cargos, x.abonos FROM saldo x WHERE x.periodo = p.id AND x.cuenta = c.cuenta OFFSET 0) s ON true
+   WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo BETWEEN 1 AND 12 AND p.estatus = 0;
+  PERFORM set_config('search_path', v_ruta, true);
+  FOREACH v_mes IN ARRAY coalesce(v_abiertos, '{}') LOOP
+    SELECT v_m || array_agg(v_mes), v_c || array_agg(x.cuenta), v_cargos || array_agg(x.cargos),
+           v_abonos || array_agg(x.abonos)
+      INTO v_m, v_c, v_cargos, v_abonos
+      FROM interno.fresultadoscuentas(p_sucursal, p_ejercicio, v_mes, v_cuentas) x;
+  END LOOP;
+  RETURN QUERY
+  SELECT g.mes, t.orden, t.etiqueta, t.importe
+    FROM generate_series(1, 12) AS g(mes)
+   CROSS JOIN LATERAL (
+           SELECT array_agg(x.orden) AS ordenes, array_agg(x.importe) AS importes
+             FROM (SELECT u.orden,
+                          coalesce(sum(u.signo * CASE WHEN a.naturaleza = 0 THEN 1 ELSE -1 END * (a.cargos - a.abonos)), 0)
+                            AS importe
+                     FROM public.estadosumando u
+                     LEFT JOIN (SELECT d.cuenta, max(k.naturaleza) AS naturaleza, sum(d.cargos) AS cargos,
+                                       sum(d.abonos) AS abonos
+                                  FROM unnest(v_m, v_c, v_cargos, v_abonos) AS d(mes, cuenta, cargos, abonos)
+                                  JOIN catalogo k ON k.cuenta = d.cuenta
+                                 WHERE d.mes = g.mes
+                                 GROUP BY d.cuenta) a ON a.cuenta = u.cuenta::char(40)
+                    WHERE u.estado = 'RESULTADOS' AND u.cuenta IS NOT NULL AND g.mes = ANY (v_meses)
+                    GROUP BY u.orden) x) p
+   CROSS JOIN LATERAL interno.fresultadostotales(p.ordenes, p.importes) t;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.redoresultados_ej(p_sucursal integer, p_ejercicio integer, p_miles integer)
 RETURNS TABLE (etiqueta text, importe numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   -- The income statement of a fiscal year in thirteen blocks of the same lines: the movement of
   -- each month, January to December, then "CIERRE", the year's total (the sum of the months, what
@@ -1062,6 +1216,11 @@ BEGIN
     SELECT g.mes, r.orden, r.etiqueta, r.importe
       FROM generate_series(1, 12) AS g(mes)
      CROSS JOIN LATERAL interno.fresultadosperiodo(coalesce(p_sucursal, 0), p_ejercicio, g.mes) r
+     WHERE coalesce(p_sucursal, 0) = 0
+    UNION ALL
+    -- One branch: its books read once for the twelve months.
+    SELECT r.mes, r.orden, r.etiqueta, r.importe FROM interno.fresultadosmeses(p_sucursal, p_ejercicio) r
+     WHERE coalesce(p_sucursal, 0) <> 0
   )
   SELECT x.etiqueta, interno.fenmiles(x.importe, p_miles)
     FROM (SELECT m.mes, m.orden, m.etiqueta, m.importe FROM mes m

@@ -3,7 +3,7 @@
 -- March open with a cancelled voucher. Each figure is checked against the trial balance and
 -- against the lines in force.
 BEGIN;
-SELECT plan(32);
+SELECT plan(34);
 
 -- A voucher of lines written "account:debit:credit".
 CREATE FUNCTION tap.poliza2c(p_b integer, p_fecha date, p_tipo text, p_serie text, VARIADIC p_lineas text[])
@@ -135,6 +135,29 @@ SELECT count(*) FROM rcatalogo('', '') \g /dev/null
 SELECT is((SELECT coalesce(seq_scan, 0) + coalesce(idx_scan, 0) FROM pg_stat_xact_user_tables
             WHERE schemaname = 'centro' AND relname = 'movipoliza'), (SELECT n FROM lecturas2c),
           'rlibrodemayor: closed periods read no voucher line');
+
+-- Two open months after a closed one (branch 9333): the balance of the last one adds the close's
+-- balances and the lines of both months, a voucher cancelled in the first left out.
+SELECT pabreperiodo(9333, 2088, m, 'TST') FROM generate_series(1, 3) m \g /dev/null
+SELECT tap.poliza2c(9333, '2088-01-05', 'I', 'TST', '1101-01:7000:0', '3101:0:7000') \g /dev/null
+SELECT pcierraperiodo(9333, 2088, 1, 'TST') \g /dev/null
+SELECT tap.poliza2c(9333, '2088-02-03', 'I', 'TST', '1101-01:640:0', '4101:0:640') \g /dev/null
+SELECT tap.poliza2c(9333, '2088-02-09', 'E', 'TST', '5401:333:0', '1101-01:0:333') AS cancelada \gset
+UPDATE poliza SET estatus = 0 WHERE id = :cancelada;
+SELECT tap.poliza2c(9333, '2088-03-02', 'D', 'TST', '6101:45:0', '1101-01:0:45') \g /dev/null
+CREATE TEMP TABLE mayor2c3 AS
+  SELECT k.ini, k.fin, l.* FROM (VALUES (1, 3), (3, 3), (2, 3), (1, 2)) k(ini, fin),
+                                rlibrodemayor(9333, '', '', 2088, k.ini, k.fin) l;
+SELECT is((SELECT count(*)::int FROM mayor2c3 l
+            WHERE ROW(l.cargos, l.abonos, l.saldo) IS DISTINCT FROM
+                  (SELECT ROW(sum(s.cargos) FILTER (WHERE p BETWEEN l.ini AND l.fin),
+                              sum(s.abonos) FILTER (WHERE p BETWEEN l.ini AND l.fin),
+                              min(s.saldofinal) FILTER (WHERE p = l.fin))
+                     FROM generate_series(1, 3) p, sbalanza(2088, p, '', '', 0, 9333) s WHERE s.cuenta = l.cuenta)), 0,
+          'rlibrodemayor: after a close, two open months give the trial balance''s figures');
+SELECT is((SELECT string_agg(l.fin || ':' || l.saldo, ',' ORDER BY l.fin) FROM mayor2c3 l
+            WHERE l.cuenta = '1101-01' AND l.ini = 1), '2:7640.00,3:7595.00',
+          'rlibrodemayor: the balance after a close adds the lines in force of the open months');
 
 -- Refusals.
 SELECT throws_ok(format('SELECT * FROM rlibrodemayor(%s, '''', '''', %s, %s, %s)', b, e, i, f), 'P0001', m,
