@@ -941,8 +941,9 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fimporte(p_importe numeric) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
-  -- An amount as receipts print it.
+LANGUAGE sql STABLE AS $$
+  -- An amount as receipts print it. Stable as to_char is, so that the caller's expression takes
+  -- it in: declared immutable it was set up again as a function of its own on every call.
   SELECT to_char(p_importe, 'FM999,999,999,990.00');
 $$;
 

@@ -442,7 +442,7 @@ BEGIN
   -- town and date, beneficiary and amount, the amount in words, then the stub with the voucher.
   -- The cheque's lines are one expression and the voucher's lines one query: a single query of
   -- all the pieces cost several times the reading. Amounts are written as the receipts write
-  -- them (interno.fimporte).
+  -- them.
   SELECT b.fecha, b.beneficiario, b.poliza, ch.cuenta, z.tipo, z.numero, z.concepto,
          coalesce(nullif(btrim(mu.nombremunicipio), ''), s.nombre) AS lugar,
          (SELECT coalesce(sum(m.abono), 0) FROM movipoliza m WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) AS importe
@@ -463,7 +463,7 @@ BEGIN
                                        || interno.fnombremes(extract(month FROM v_m.fecha)::integer) || ' DE '
                                        || extract(year FROM v_m.fecha)::integer),
           '',
-          '     ' || rpad(upper(btrim(v_m.beneficiario)), 60) || '  $' || to_char(v_m.importe, 'FM999,999,999,990.00'),
+          '     ' || rpad(upper(btrim(v_m.beneficiario)), 60) || '  $' || interno.fimporte(v_m.importe),
           '',
           '     ' || interno.fimportechequeletra(v_m.importe)]
     || array_fill(''::text, ARRAY[12])
@@ -479,13 +479,13 @@ BEGIN
                FROM movipoliza m LEFT JOIN catalogo c ON c.cuenta = m.cuenta
               WHERE m.poliza = v_m.poliza ORDER BY m.id LOOP
     linea := '     ' || rpad(btrim(v_l.cuenta), 20) || rpad(left(coalesce(v_l.nombre, ''), 38), 40)
-             || lpad(to_char(v_l.cargo, 'FM999,999,999,990.00'), 16) || lpad(to_char(v_l.abono, 'FM999,999,999,990.00'), 16);
+             || lpad(interno.fimporte(v_l.cargo), 16) || lpad(interno.fimporte(v_l.abono), 16);
     RETURN NEXT;
     v_cargos := coalesce(v_cargos, 0) + v_l.cargo;
     v_abonos := coalesce(v_abonos, 0) + v_l.abono;
   END LOOP;
   linea := '     ' || repeat(' ', 60)
-           || lpad(to_char(v_cargos, 'FM999,999,999,990.00'), 16) || lpad(to_char(v_abonos, 'FM999,999,999,990.00'), 16);
+           || lpad(interno.fimporte(v_cargos), 16) || lpad(interno.fimporte(v_abonos), 16);
   RETURN NEXT;
 END;
 $$;
