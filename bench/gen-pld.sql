@@ -53,8 +53,7 @@ SELECT u.serie::text AS serie, a.contratoid, a.clienteid, a.fecha, a.producto, a
   FROM (SELECT serie, row_number() OVER (ORDER BY serie) AS n FROM public.usuario
          WHERE sucursal = (SELECT id FROM public.sucursal WHERE clave = 'GRANDE') AND serie <> 'GZZ') u
   JOIN (SELECT a.*, row_number() OVER (ORDER BY a.n) AS k
-          FROM gpldaho a
-         WHERE a.n = (SELECT min(b.n) FROM gpldaho b WHERE b.clienteid = a.clienteid)) a ON a.k = u.n;
+          FROM (SELECT DISTINCT ON (clienteid) * FROM gpldaho ORDER BY clienteid, n) a) a ON a.k = u.n;
 UPDATE public.usuario u SET cliente = p.clienteid FROM gpldpersonal p WHERE u.serie = p.serie;
 CREATE TEMP TABLE gpldcajeros AS
 SELECT serie::text AS serie, row_number() OVER (ORDER BY serie) - 1 AS n FROM public.usuario
