@@ -99,13 +99,6 @@ std::string posicionCompleta(const std::string& fecha) {
            "pg ON pg.prestamoid = s.prestamoid";
 }
 
-// Rows of one query missing from the other, both ways (0: the reference gives the function's
-// figures): checked once a run, so that a reference that drifted from what it stands for shows.
-std::string diferencias(bench::Directo& a, const std::string& funcion, const std::string& referencia) {
-    return a.valor("SELECT (SELECT count(*) FROM ((" + referencia + ") EXCEPT ALL (" + funcion + ")) x) + (SELECT count(*) "
-                   "FROM ((" + funcion + ") EXCEPT ALL (" + referencia + ")) x)");
-}
-
 int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vector<bench::Fila>& filas) {
     conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
              env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
@@ -123,8 +116,8 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
 
     // The server's position and the references' one agree at the dates the reports are read at.
     const std::string posicionServidor = "SELECT * FROM interno.fposicionprestamos('" + esquema + "', '";
-    const std::string distintas = diferencias(a, posicionServidor + dia + "')", posicionCompleta(dia)) + "/" +
-                                  diferencias(a, posicionServidor + fin + "')", posicionCompleta(fin));
+    const std::string distintas = a.diferencias(posicionServidor + dia + "')", posicionCompleta(dia)) + "/" +
+                                  a.diferencias(posicionServidor + fin + "')", posicionCompleta(fin));
 
     // The client's name as the reports spell it.
     const std::string nombre = "CASE WHEN k.tipopersona = 2 THEN btrim(k.razonsocial) ELSE concat_ws(' ', "
@@ -191,14 +184,18 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                                     [&] { a.run(analitico); }, 1, 3, 1.5));
     filas.back().nota = std::to_string(a.run(analitico)) + " préstamos abiertos al cierre";
 
-    const std::string prestamos = "SELECT k.clave, p.clave, p.monto, e.descripcion FROM prestamo p JOIN cliente k ON "
-                                  "k.id = p.cliente JOIN estatusprestamo e ON e.estatusprestamoid = p.estatus WHERE p.fecha "
-                                  "BETWEEN '" + haceUnAnio + "' AND '" + dia + "' ORDER BY p.fecha, p.promotor, k.clave";
-    filas.push_back(bench::comparar("rprestamos de un año vs SQL",
-                                    [&] { llamar("select * from rprestamos(" + suc + ", '" + haceUnAnio + "', '" + dia +
-                                                 "', '', '', '', -1, '',0 );"); },
-                                    [&] { a.run(prestamos); }, 1, 3, 1.5));
-    filas.back().nota = std::to_string(a.run(prestamos)) + " préstamos";
+    // The loans applied for in the year with every column the report shows of each.
+    const std::string prestamos = "SELECT btrim(k.clave)::text, " + nombre + ", p.clave::text, p.fechaentrega, "
+                                  "p.fechavencimiento, p.monto, p.promotor::text, e.descripcion::text, p.fecha, p.nosolicitud "
+                                  "FROM prestamo p JOIN cliente k ON k.id = p.cliente JOIN estatusprestamo e ON "
+                                  "e.estatusprestamoid = p.estatus WHERE p.fecha BETWEEN '" + haceUnAnio + "' AND '" + dia +
+                                  "' ORDER BY p.fecha, p.promotor, 1, p.clave";
+    const std::string funcionPrestamos = "select * from rprestamos(" + suc + ", '" + haceUnAnio + "', '" + dia +
+                                         "', '', '', '', -1, '',0 )";
+    filas.push_back(bench::comparar("rprestamos de un año vs SQL de sus mismas columnas",
+                                    [&] { llamar(funcionPrestamos + ";"); }, [&] { a.run(prestamos); }, 1, 3, 1.5));
+    filas.back().nota = std::to_string(a.run(prestamos)) + " préstamos; filas distintas de las de la función: " +
+                        a.diferencias(funcionPrestamos, prestamos);
 
     // The period's payments in force with their split and days late: a payment's days late count
     // from the oldest instalment it paid, the first whose principal (interest) due up to it exceeds
@@ -232,7 +229,7 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     filas.push_back(bench::comparar("frecuperacionfecha de un año vs SQL con los días de atraso",
                                     [&] { llamar(funcionRecuperacion + ";"); }, [&] { a.run(recuperacion); }, 1, 3, 1.5));
     filas.back().nota = std::to_string(a.run(recuperacion)) + " abonos; filas distintas de las de la función: " +
-                        diferencias(a, funcionRecuperacion, recuperacion);
+                        a.diferencias(funcionRecuperacion, recuperacion);
 
     // The dialogs, in a folder of their own (the files are written, never opened).
     bench::preparaDialogos("bench_carteras", sucursal, "GRANDE");
