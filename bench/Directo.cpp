@@ -53,6 +53,11 @@ std::string Directo::valor(const std::string& sql) {
     return v;
 }
 
+std::string Directo::diferencias(const std::string& consulta, const std::string& otra) {
+    return valor("SELECT (SELECT count(*) FROM ((" + consulta + ") EXCEPT ALL (" + otra + ")) x) + (SELECT count(*) FROM ((" +
+                 otra + ") EXCEPT ALL (" + consulta + ")) x)");
+}
+
 std::vector<std::string> Directo::columna(const std::string& sql) {
     PGresult* r = ejecuta(sql);
     std::vector<std::string> textos;

@@ -31,6 +31,9 @@ public:
     std::string valor(const std::string& sql);
     // The texts of the first column of the last result.
     std::vector<std::string> columna(const std::string& sql);
+    // How many rows of one query the other lacks, both ways, as text ("0": the two give the same
+    // rows): a reference checked against the function it stands beside.
+    std::string diferencias(const std::string& consulta, const std::string& otra);
     PGconn* get() const { return c_; }
 
 private:

@@ -52,7 +52,8 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
              env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
     llamar("SET search_path = public, " + esquema);
-    a.run("SET search_path = public, " + esquema);
+    // The readers run without JIT (SET jit = off): so do the references.
+    a.run("SET search_path = public, " + esquema + "; SET jit = off");
     bench::Silencio silencio;
     const std::string suc = std::to_string(sucursal);
     const std::string dia = a.valor("SELECT fecha::text FROM foliocaja GROUP BY fecha, serie ORDER BY count(*) DESC LIMIT 1");
@@ -61,13 +62,32 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     const std::string anio = a.valor("SELECT (date '" + dia + "' - 365)::text");
     const std::string pasado = a.valor("SELECT (date '" + dia + "' - 180)::text");
 
-    const std::string detalleSql = movimientos(dia, dia, serie, "SELECT x.*, k.clave, z.tipo || z.numero FROM x LEFT JOIN "
-                                                                "cliente k ON k.id = x.cliente LEFT JOIN poliza z ON "
-                                                                "z.id = x.poliza ORDER BY x.fecha, x.folio");
-    filas.push_back(bench::comparar("rcortecajadetalle del día más ocupado vs SQL de sus movimientos",
-                                    [&] { llamar("select * from rcortecajadetalle(" + suc + ", '" + dia + "', '" + serie + "' );"); },
-                                    [&] { a.run(detalleSql); }, 1, 3, 1.5));
-    filas.back().nota = std::to_string(a.run(detalleSql)) + " movimientos, serie " + serie;
+    // The day's movements and loan payments of the series, each under its folio with the folio's
+    // series, invoice and voucher, the client's key and the concept (a cancelling folio's rows
+    // with their signs turned and the cancellation as concept; a payment names its loan), as the
+    // count's detail shows them.
+    const std::string detalleSql =
+        "WITH fol AS (SELECT f.fecha, f.folio, rtrim(f.serie)::text serie, f.factura, coalesce(f.foliocancelado, f.folio) o, "
+        "CASE WHEN f.foliocancelado IS NULL THEN 1 ELSE -1 END s, CASE WHEN f.foliocancelado IS NOT NULL THEN "
+        "left('CANCELACION DEL FOLIO ' || f.foliocancelado || coalesce(': ' || nullif(c.conceptocancela, ''), ''), 255) END "
+        "cancela, CASE WHEN coalesce(f.poliza, 0) = 0 THEN '' ELSE coalesce(z.tipo || z.numero, '') END poliza FROM "
+        "foliocaja f LEFT JOIN foliocaja c ON c.folio = f.foliocancelado LEFT JOIN poliza z ON z.id = f.poliza WHERE "
+        "f.fecha = '" + dia + "' AND f.poliza IS NOT NULL AND f.serie = '" + serie + "') "
+        "SELECT x.tp, x.clave, x.serie, x.folio::text, x.factura::text, x.poliza, x.deposito, x.retiro, x.interes, x.moratorio, "
+        "x.iva, 0.00::numeric, 0.00::numeric, x.deposito - x.retiro, x.concepto FROM (SELECT l.fecha, l.folio, m.movimientoid "
+        "orden, m.tipo::text tp, btrim(k.clave)::text clave, l.serie, l.factura, l.poliza, l.s * m.deposito deposito, l.s * "
+        "m.retiro retiro, 0.00::numeric interes, 0.00::numeric moratorio, 0.00::numeric iva, coalesce(l.cancela, "
+        "m.concepto::text) concepto FROM fol l JOIN movimiento m ON m.folio = l.o LEFT JOIN cliente k ON k.id = m.clienteid "
+        "UNION ALL SELECT l.fecha, l.folio, a.abonoid, 'AB', btrim(k.clave)::text, l.serie, CASE WHEN l.s = 1 THEN a.factura "
+        "ELSE l.factura END, l.poliza, l.s * a.total, 0.00, l.s * a.interesnormal, l.s * a.interesmoratorio, l.s * a.iva, "
+        "coalesce(l.cancela, 'ABONO AL PRESTAMO ' || coalesce(nullif(btrim(r.clave), ''), r.prestamoid::text)) FROM fol l "
+        "JOIN abono a ON a.folio = l.o JOIN prestamo r ON r.prestamoid = a.prestamoid LEFT JOIN cliente k ON "
+        "k.id = a.clienteid) x ORDER BY x.fecha, x.folio, x.tp = 'AB', x.orden";
+    const std::string funcionDetalle = "select * from rcortecajadetalle(" + suc + ", '" + dia + "', '" + serie + "' )";
+    filas.push_back(bench::comparar("rcortecajadetalle del día más ocupado vs SQL de sus mismas filas",
+                                    [&] { llamar(funcionDetalle + ";"); }, [&] { a.run(detalleSql); }, 1, 3, 1.5));
+    filas.back().nota = std::to_string(a.run(detalleSql)) + " movimientos, serie " + serie +
+                        "; filas distintas de las de la función: " + a.diferencias(funcionDetalle, detalleSql);
     filas.push_back(bench::comparar("rcortecajaresumen del día más ocupado vs SQL agrupado",
                                     [&] { llamar("select * from rcortecajaresumen(" + suc + ", '" + dia + "', '" + serie + "' );"); },
                                     [&] { a.run(movimientos(dia, dia, serie, "SELECT clase, sum(deposito), sum(retiro) FROM x GROUP BY clase")); },
@@ -79,19 +99,42 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                                                      "', '' );"); },
                                         [&] { a.run(grupo); }, 1, 3, 1.5));
     }
-    const std::string folios = "SELECT f.folio, f.fecha, (SELECT sum(t.importe) FROM tabulacion t WHERE t.transaccion = f.folio) "
-                               "FROM foliocaja f WHERE f.fecha BETWEEN '" + anio + "' AND '" + dia + "' ORDER BY f.fecha, f.folio";
-    filas.push_back(bench::comparar("rfolios de un año vs SQL",
-                                    [&] { llamar("select * from rfolios(" + suc + ",'" + anio + "', '" + dia + "','', 0);"); },
-                                    [&] { a.run(folios); }, 1, 3, 1.5));
-    filas.back().nota = std::to_string(a.run(folios)) + " folios";
-    const std::string autorizaciones = "SELECT k.clave, p.clave, a.interesnormal, a.motivo FROM autorizacion a JOIN prestamo p "
-                                       "ON p.prestamoid = a.prestamoid JOIN cliente k ON k.id = p.cliente WHERE a.fecha "
-                                       "BETWEEN '" + anio + "' AND '" + dia + "' ORDER BY a.fecha, a.autorizacionid";
-    filas.push_back(bench::comparar("rautorizaciones de un año vs SQL",
-                                    [&] { llamar("select * from rautorizaciones(" + suc + ", '" + anio + "', '" + dia + "', '' );"); },
-                                    [&] { a.run(autorizaciones); }, 1, 3, 1.5));
-    filas.back().nota = std::to_string(a.run(autorizaciones)) + " autorizaciones";
+    // Each registered folio of the year with its series, voucher, client key, concept (for a folio
+    // in force that cancels nothing, what it moved: whether it has loan payments, deposits,
+    // disbursements, investments, withdrawals) and the net of its count lines.
+    const std::string folios =
+        "SELECT f.folio, rtrim(f.serie)::text, f.fecha, CASE WHEN coalesce(f.poliza, 0) = 0 THEN '' ELSE coalesce(z.tipo || "
+        "z.numero, '') END, coalesce(btrim(k.clave), '')::text, CASE WHEN f.estatus = 0 THEN f.conceptocancela::text WHEN "
+        "f.foliocancelado IS NOT NULL THEN 'CANCELACION DEL FOLIO ' || f.foliocancelado ELSE concat_ws(' Y ', CASE WHEN "
+        "EXISTS (SELECT 1 FROM abono a WHERE a.folio = f.folio) THEN 'ABONO' END, CASE WHEN EXISTS (SELECT 1 FROM movimiento "
+        "m WHERE m.folio = f.folio AND m.tipo = 'DE') THEN 'DEPOSITO' END, CASE WHEN EXISTS (SELECT 1 FROM movimiento m WHERE "
+        "m.folio = f.folio AND m.tipo NOT IN ('DE', 'RE', 'IN')) THEN 'DISPERSION' END, CASE WHEN EXISTS (SELECT 1 FROM "
+        "movimiento m WHERE m.folio = f.folio AND m.tipo = 'IN') THEN 'INVERSION' END, CASE WHEN EXISTS (SELECT 1 FROM "
+        "movimiento m WHERE m.folio = f.folio AND m.tipo = 'RE') THEN 'RETIRO' END) END, coalesce((SELECT sum(t.importe) FROM "
+        "tabulacion t WHERE t.transaccion = f.folio), 0) FROM foliocaja f LEFT JOIN poliza z ON z.id = f.poliza LEFT JOIN "
+        "cliente k ON k.id = f.clienteid WHERE f.fecha BETWEEN '" + anio + "' AND '" + dia + "' AND f.poliza IS NOT NULL "
+        "ORDER BY f.fecha, f.folio";
+    const std::string funcionFolios = "select * from rfolios(" + suc + ",'" + anio + "', '" + dia + "','', 0)";
+    filas.push_back(bench::comparar("rfolios de un año vs SQL de sus mismas columnas",
+                                    [&] { llamar(funcionFolios + ";"); }, [&] { a.run(folios); }, 1, 3, 1.5));
+    filas.back().nota = std::to_string(a.run(folios)) + " folios; filas distintas de las de la función: " +
+                        a.diferencias(funcionFolios, folios);
+    // Each authorisation of the year with its client (the loan's, or for one without a loan the
+    // client of the movement it was used on) by key and name, the group, the loan, both amounts,
+    // the withdrawal flag, the reason and the granting series.
+    const std::string autorizaciones =
+        "SELECT coalesce(btrim(k.clave), '')::text, coalesce(CASE WHEN k.tipopersona = 2 THEN btrim(k.razonsocial) ELSE "
+        "concat_ws(' ', nullif(btrim(k.nombre), ''), nullif(btrim(k.paterno), ''), nullif(btrim(k.materno), '')) END, ''), "
+        "coalesce(g.nombre::text, ''), coalesce(btrim(p.clave), '')::text, a.interesnormal, a.interesmoratorio, CASE WHEN "
+        "a.permiteretiro = 1 THEN 'SI' ELSE 'NO' END, a.motivo::text, rtrim(a.serie)::text FROM autorizacion a LEFT JOIN "
+        "prestamo p ON p.prestamoid = a.prestamoid LEFT JOIN movimiento m ON p.prestamoid IS NULL AND m.movimientoid = "
+        "a.movimientoid LEFT JOIN cliente k ON k.id = coalesce(p.cliente, m.clienteid) LEFT JOIN grupo g ON g.id = p.grupo "
+        "AND p.grupo > 1 WHERE a.fecha BETWEEN '" + anio + "' AND '" + dia + "' ORDER BY a.fecha, a.autorizacionid";
+    const std::string funcionAutorizaciones = "select * from rautorizaciones(" + suc + ", '" + anio + "', '" + dia + "', '' )";
+    filas.push_back(bench::comparar("rautorizaciones de un año vs SQL de sus mismas columnas",
+                                    [&] { llamar(funcionAutorizaciones + ";"); }, [&] { a.run(autorizaciones); }, 1, 3, 1.5));
+    filas.back().nota = std::to_string(a.run(autorizaciones)) + " autorizaciones; filas distintas de las de la función: " +
+                        a.diferencias(funcionAutorizaciones, autorizaciones);
     const std::string estadistico = "SELECT c.producto, count(*), sum(s.saldo) FROM contrato c CROSS JOIN LATERAL (SELECT m.saldo "
                                     "FROM movimiento m WHERE m.contratoid = c.contratoid AND m.fecha <= '" + pasado + "' ORDER BY "
                                     "m.movimientoid DESC LIMIT 1) s WHERE c.fecha <= '" + pasado + "' GROUP BY c.producto";
