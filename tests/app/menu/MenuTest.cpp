@@ -9,6 +9,7 @@
 #include <wx/weakref.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,23 +35,26 @@ std::string claseDe(const wxDialog* d) {
 }
 
 // The first modal window of a command: it must be a dialog of class `clase`. It is shown on the
-// screen for a moment, then closed with Cancel.
+// screen for a moment (`mientras` looks at it then), then closed with Cancel.
 class ExpectVentana : public wxExpectModalBase<wxDialog, ExpectVentana> {
 public:
-    explicit ExpectVentana(std::string clase) : clase_(std::move(clase)) {}
+    explicit ExpectVentana(std::string clase, std::function<void()> mientras = nullptr)
+        : clase_(std::move(clase)), mientras_(std::move(mientras)) {}
 
 protected:
     int OnInvoked(wxDialog* dlg) const override {
         const std::string clase = claseDe(dlg);
-        if (auto* mensaje = dynamic_cast<wxMessageDialog*>(dlg))
+        if (auto* mensaje = dynamic_cast<wxMessageDialog*>(dlg)) {
             ADD_FAILURE() << "en lugar de " << clase_ << ", el mensaje \"" << mensaje->GetMessage().utf8_string()
                           << "\" (" << mensaje->GetTitle().utf8_string() << ")";
-        else
-            EXPECT_EQ(clase, clase_);
+            return wxID_OK;
+        }
+        EXPECT_EQ(clase, clase_);
         dlg->Show();
-        prueba::procesarEventos();
+        procesarEventos();
         EXPECT_TRUE(dlg->IsShown()) << clase;
         EXPECT_FALSE(dlg->GetTitle().empty()) << clase << " sin título";
+        if (mientras_) mientras_();
         dlg->Hide();
         return wxID_CANCEL;
     }
@@ -58,6 +62,7 @@ protected:
 
 private:
     std::string clase_;
+    std::function<void()> mientras_;
 };
 
 // Every permission-checked command of the menu bar: its id, the module its check asks for and the
@@ -213,6 +218,43 @@ TEST_F(MenuTest, EveryCommandOpensItsDialogForAUserHoldingOnlyItsModule) {
         EXPECT_EQ(gNivelTransaccion, 0) << "a dialog closed leaves no transaction open";
         EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u) << "only the main window is left";
     }
+}
+
+// A loan in force of the demo branch copied for the operator as its collector, with one
+// instalment due today and unpaid: a pending collection item of the operator.
+class CuotaDeHoy {
+public:
+    explicit CuotaDeHoy(const std::string& serie) {
+        id_ = prueba::admin(
+            "SET search_path = public, centro; "
+            "WITH nuevo AS (INSERT INTO prestamo OVERRIDING SYSTEM VALUE "
+            "  SELECT (jsonb_populate_record(NULL::prestamo, to_jsonb(p) || jsonb_build_object("
+            "    'prestamoid', nextval(pg_get_serial_sequence('centro.prestamo', 'prestamoid')), "
+            "    'gestor', '" + serie + "', 'promotor', '" + serie + "', 'clave', 'MENU" + serie + "'))).* "
+            "  FROM prestamo p WHERE p.estatus = 3 ORDER BY p.prestamoid LIMIT 1 RETURNING prestamoid) "
+            "INSERT INTO amortizacion (prestamoid, noamortizacion, fecha, saldo, capital, interesnormal, iva, total) "
+            "SELECT prestamoid, 1, current_date, 0, 800, 80, 12.8, 892.8 FROM nuevo RETURNING prestamoid");
+    }
+    ~CuotaDeHoy() { prueba::admin("DELETE FROM centro.prestamo WHERE prestamoid = " + id_); }
+    CuotaDeHoy(const CuotaDeHoy&) = delete;
+    CuotaDeHoy& operator=(const CuotaDeHoy&) = delete;
+
+private:
+    std::string id_;
+};
+
+// The clock's poll as the program wires it: the count of the user's items due today opens the
+// collection alert registered by the executable, and only when there is one.
+TEST_F(MenuTest, ThePollOpensTheCollectionAlertOnlyWhenAnItemIsDueToday) {
+    soloModulo(807);
+    ventana->ConsultaAlerta();   // nothing due: no window (the guard fails any modal)
+    EXPECT_FALSE(gAlertaMostrada);
+
+    CuotaDeHoy cuota(op->serie);
+    bool mostradaAbierta = false;
+    wxTEST_DIALOG(ventana->ConsultaAlerta(), ExpectVentana("dlgAlerta", [&] { mostradaAbierta = gAlertaMostrada; }));
+    EXPECT_TRUE(mostradaAbierta) << "no second alert while this one is on screen";
+    EXPECT_FALSE(gAlertaMostrada) << "closing the alert lets the next poll run";
 }
 
 }  // namespace
