@@ -74,21 +74,20 @@ CREATE OR REPLACE FUNCTION interno.fsaldosestado(p_sucursal integer, p_ejercicio
 RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
                afectable integer, nivel integer, saldoinicial numeric, cargos numeric, abonos numeric,
                saldofinal numeric)
-LANGUAGE plpgsql AS $$
-BEGIN
+LANGUAGE sql STABLE AS $$
   -- A period's balances per account of the chart for one branch or every branch added up by
   -- account: opening, debits, credits and closing, balances signed by the account's nature.
-  IF coalesce(p_sucursal, 0) <> 0 THEN
-    RETURN QUERY SELECT * FROM public.fsaldosperiodo(p_sucursal, p_ejercicio, p_periodo);
-    RETURN;
-  END IF;
-  RETURN QUERY
-  SELECT s.cuenta, max(s.cuentapadre)::char(40), max(s.nombre)::varchar, max(s.rubro), max(s.naturaleza),
-         max(s.afectable), max(s.nivel), sum(s.saldoinicial), sum(s.cargos), sum(s.abonos), sum(s.saldofinal)
-    FROM interno.fsaldossucursales(p_sucursal, p_ejercicio, p_periodo) s
-   GROUP BY s.cuenta
-   ORDER BY s.cuenta COLLATE "C";
-END;
+  -- SQL, so that it is inlined into the statement that reads it: one branch's call goes straight
+  -- to fsaldosperiodo (the other reading is cut off by its condition before it runs), without a
+  -- function of its own to start and a copy of every row on the way.
+  SELECT * FROM public.fsaldosperiodo(p_sucursal, p_ejercicio, p_periodo) WHERE coalesce(p_sucursal, 0) <> 0
+  UNION ALL
+  (SELECT s.cuenta, max(s.cuentapadre)::char(40), max(s.nombre)::varchar, max(s.rubro), max(s.naturaleza),
+          max(s.afectable), max(s.nivel), sum(s.saldoinicial), sum(s.cargos), sum(s.abonos), sum(s.saldofinal)
+     FROM interno.fsaldossucursales(p_sucursal, p_ejercicio, p_periodo) s
+    WHERE coalesce(p_sucursal, 0) = 0
+    GROUP BY s.cuenta
+    ORDER BY s.cuenta COLLATE "C");
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fhojasfechas(p_sucursal integer, p_inicio date, p_fin date)
@@ -232,13 +231,12 @@ $$;
 CREATE OR REPLACE FUNCTION interno.flineasbalance(p_sucursal integer, p_ejercicio integer, p_periodo integer,
                                                   p_miles integer, p_estado text DEFAULT 'BALANCE')
 RETURNS TABLE (orden integer, etiqueta text, campo text, importe numeric)
-LANGUAGE plpgsql AS $$
-BEGIN
+LANGUAGE sql STABLE AS $$
   -- Every line of a statement with its closing amount for a period (flineasmovimiento, below, says
-  -- how each line adds up). NULL amounts when no covered branch has opened the period.
-  RETURN QUERY SELECT m.orden, m.etiqueta, m.campo, m.final
+  -- how each line adds up). NULL amounts when no covered branch has opened the period. SQL, so
+  -- that it is inlined into the statement that reads it.
+  SELECT m.orden, m.etiqueta, m.campo, m.final
     FROM interno.flineasmovimiento(p_sucursal, p_ejercicio, p_periodo, p_miles, p_estado) m ORDER BY m.orden;
-END;
 $$;
 
 -- ---------------------------------------------------------------------------------------------
@@ -249,7 +247,7 @@ CREATE OR REPLACE FUNCTION public.sbalanza(p_ejercicio integer, p_periodo intege
                                            p_cuentafinal text, p_nivel integer, p_sucursal integer)
 RETURNS TABLE (cuenta text, cuentapadre text, marca text, nombre text, saldoinicial numeric, cargos numeric,
                abonos numeric, saldofinal numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_inicial text := coalesce(btrim(p_cuentainicial), '');
   v_final text := coalesce(btrim(p_cuentafinal), '');
@@ -416,7 +414,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.ranexosdelcatalogo(p_sucursal integer, p_cuentainicial text, p_cuentafinal text,
                                                      p_ejercicio integer, p_periodo integer)
 RETURNS TABLE (cuenta text, nombre text, tipo text, mensual numeric, acumulado numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_inicial text := coalesce(btrim(p_cuentainicial), '');
   v_final text := coalesce(btrim(p_cuentafinal), '');
@@ -438,7 +436,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.fbalance(p_ejercicio integer, p_periodo integer, p_sucursal integer, p_miles integer)
 RETURNS TABLE (fdf text)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_nombre text;
   v_razon text;
@@ -475,7 +473,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.rbalancexejercicio(p_sucursal integer, p_ejercicio integer, p_miles integer)
 RETURNS TABLE (etiqueta text, importe numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   -- The balance sheet's lines with their amounts for period 1 of a fiscal year (NULL when the
   -- branch has not opened it); rbalance_sdoperiodo gives the other periods in the same order.
@@ -487,7 +485,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.rbalance_sdoperiodo(p_sucursal integer, p_ejercicio integer, p_periodo integer,
                                                       p_miles integer)
 RETURNS TABLE (importe numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   -- One period's amount of each balance-sheet line, in the lines' order (NULL when the branch
   -- has not opened the period; 13 is the year-end close's).
@@ -498,7 +496,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.rbalancexsuc(p_ejercicio integer, p_periodo integer, p_miles integer)
 RETURNS TABLE (etiqueta text, importe numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_sucursal integer;
   v_libros boolean;
@@ -672,7 +670,7 @@ CREATE OR REPLACE FUNCTION public.rlibrodemayor(p_sucursal integer, p_cuentainic
                                                 p_ejercicio integer, p_periodoinicial integer, p_periodofinal integer)
 RETURNS TABLE (cuenta text, cargos numeric, abonos numeric, saldo numeric, cargosacumulados numeric,
                abonosacumulados numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_inicial text := split_part(btrim(coalesce(p_cuentainicial, '')), ' ', 1);
   v_final text := split_part(btrim(coalesce(p_cuentafinal, '')), ' ', 1);
@@ -880,7 +878,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.fedoresultados(p_ejercicio integer, p_periodo integer, p_sucursal integer,
                                                  p_miles integer)
 RETURNS TABLE (fdf text)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_campos text[];
   v_valores text[];
@@ -935,7 +933,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.rorigen_aplicacion(p_sucursal integer, p_ejercicio integer, p_periodo integer,
                                                      p_miles integer)
 RETURNS TABLE (fdf text)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_campos text[];
   v_valores text[];
@@ -975,7 +973,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.rrazones(p_sucursal integer, p_ejercicio integer, p_periodo integer, p_miles integer)
 RETURNS TABLE (fdf text)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_campos text[];
   v_valores text[];
@@ -1005,7 +1003,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.ssaldoctas(p_ejercicio integer, p_periodo integer, p_cuentainicial text,
                                              p_cuentafinal text, p_nivel integer, p_sucursal integer)
 RETURNS TABLE (cuenta text, nombre text, saldofinal numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_inicial text := coalesce(btrim(p_cuentainicial), '');
   v_final text := coalesce(btrim(p_cuentafinal), '');
@@ -1232,7 +1230,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.redoresultados_suc(p_ejercicio integer, p_periodo integer, p_miles integer)
 RETURNS TABLE (etiqueta text, importe numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   -- The income statement of a period for each active branch, one block of the same lines after
   -- another, in the order of the branch list. A branch whose books are not in this database, or
@@ -1251,7 +1249,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.restadoentidad(p_sucursal integer, p_ejercicio integer, p_periodo integer)
 RETURNS TABLE (cuenta text, nombre text, cargos numeric, abonos numeric, cargosacumulados numeric,
                abonosacumulados numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_periodos integer[];
   v_b record;
@@ -1330,7 +1328,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.rvalidacioncifras(p_sucursal integer, p_ejercicio integer, p_periodo integer)
 RETURNS TABLE (concepto text, periodo1 numeric, periodo2 numeric, periodo3 numeric, periodo4 numeric,
                periodo5 numeric, periodo6 numeric, presupuesto numeric, variacion numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_mes integer;
 BEGIN
