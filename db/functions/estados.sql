@@ -683,13 +683,21 @@ BEGIN
   ELSIF p_periodoinicial > p_periodofinal THEN
     RAISE EXCEPTION 'El periodo inicial (%) es posterior al periodo final (%)', p_periodoinicial, p_periodofinal;
   END IF;
+  -- One branch gives one row per account: added up only when every branch is read (the other
+  -- reading is cut off by its condition before it runs).
   RETURN QUERY
-  SELECT btrim(m.cuenta), round(sum(m.cargos), 2), round(sum(m.abonos), 2), round(sum(m.saldo), 2),
-         round(sum(m.cargosacumulados), 2), round(sum(m.abonosacumulados), 2)
-    FROM interno.fmayorsucursales(coalesce(p_sucursal, 0), p_ejercicio, p_periodoinicial, p_periodofinal) m
-   WHERE interno.fcuentaenrango(btrim(m.cuenta), v_inicial, v_final)
-   GROUP BY m.cuenta
-   ORDER BY m.cuenta COLLATE "C";
+  SELECT btrim(x.cuenta), x.cargos, x.abonos, x.saldo, x.cargosacumulados, x.abonosacumulados
+    FROM (SELECT m.cuenta, round(m.cargos, 2) AS cargos, round(m.abonos, 2) AS abonos, round(m.saldo, 2) AS saldo,
+                 round(m.cargosacumulados, 2) AS cargosacumulados, round(m.abonosacumulados, 2) AS abonosacumulados
+            FROM interno.fmayorsucursales(p_sucursal, p_ejercicio, p_periodoinicial, p_periodofinal) m
+           WHERE coalesce(p_sucursal, 0) <> 0 AND interno.fcuentaenrango(btrim(m.cuenta), v_inicial, v_final)
+          UNION ALL
+          SELECT m.cuenta, round(sum(m.cargos), 2), round(sum(m.abonos), 2), round(sum(m.saldo), 2),
+                 round(sum(m.cargosacumulados), 2), round(sum(m.abonosacumulados), 2)
+            FROM interno.fmayorsucursales(0, p_ejercicio, p_periodoinicial, p_periodofinal) m
+           WHERE coalesce(p_sucursal, 0) = 0 AND interno.fcuentaenrango(btrim(m.cuenta), v_inicial, v_final)
+           GROUP BY m.cuenta) x
+   ORDER BY x.cuenta COLLATE "C";
 END;
 $$;
 
