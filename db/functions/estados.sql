@@ -438,8 +438,6 @@ CREATE OR REPLACE FUNCTION public.fbalance(p_ejercicio integer, p_periodo intege
 RETURNS TABLE (fdf text)
 LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
-  v_nombre text;
-  v_razon text;
   v_campos text[];
   v_valores text[];
   v_sinimportes boolean;
@@ -455,19 +453,8 @@ BEGIN
                                           WHERE interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo))) THEN
     RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
   END IF;
-  SELECT r.nombre INTO v_nombre FROM interno.fsucursalesregistradas() r WHERE r.sucursal = p_sucursal;
-  SELECT s.razonsocial INTO v_razon FROM public.sucursal s
-   WHERE s.id = CASE WHEN coalesce(p_sucursal, 0) = 0
-                     THEN (SELECT r.sucursal FROM interno.fsucursalesregistradas() r
-                            WHERE r.esquema = interno.fesquemaactual() ORDER BY r.sucursal LIMIT 1)
-                     ELSE p_sucursal END;
-  RETURN QUERY SELECT interno.ffdf(
-    ARRAY['razonsocial', 'sucursal', 'periodo', 'miles'] || v_campos,
-    ARRAY[coalesce(v_razon, ''),
-          CASE WHEN coalesce(p_sucursal, 0) = 0 THEN 'CONSOLIDADO' ELSE coalesce(v_nombre, p_sucursal::text) END,
-          CASE WHEN p_periodo = 13 THEN 'CIERRE ' || p_ejercicio
-               ELSE coalesce(interno.fnombremes(p_periodo), p_periodo::text) || ' ' || p_ejercicio END,
-          CASE WHEN p_miles = 1 THEN '(MILES DE PESOS)' ELSE '(PESOS)' END] || v_valores);
+  RETURN QUERY SELECT interno.ffdf(ARRAY['razonsocial', 'sucursal', 'periodo', 'miles'] || v_campos,
+                                   interno.fencabezadoforma(p_sucursal, p_ejercicio, p_periodo, p_miles) || v_valores);
 END;
 $$;
 
@@ -857,11 +844,12 @@ DECLARE
 BEGIN
   -- The heading values of a statement form, for its fields razonsocial, sucursal, periodo and
   -- miles: the legal name, the branch (or "CONSOLIDADO"), the month and year, the unit.
-  SELECT r.nombre INTO v_nombre FROM interno.fsucursalesregistradas() r WHERE r.sucursal = p_sucursal;
+  -- Read from the branch table with plans kept for the session (every form asks).
+  SELECT s.nombre::text INTO v_nombre FROM public.sucursal s WHERE s.id = p_sucursal;
   SELECT s.razonsocial INTO v_razon FROM public.sucursal s
    WHERE s.id = CASE WHEN coalesce(p_sucursal, 0) = 0
-                     THEN (SELECT r.sucursal FROM interno.fsucursalesregistradas() r
-                            WHERE r.esquema = interno.fesquemaactual() ORDER BY r.sucursal LIMIT 1)
+                     THEN (SELECT r.id FROM public.sucursal r
+                            WHERE lower(btrim(r.esquema::text)) = interno.fesquemaactual() ORDER BY r.id LIMIT 1)
                      ELSE p_sucursal END;
   RETURN ARRAY[coalesce(v_razon, ''),
                CASE WHEN coalesce(p_sucursal, 0) = 0 THEN 'CONSOLIDADO' ELSE coalesce(v_nombre, p_sucursal::text) END,
