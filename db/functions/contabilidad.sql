@@ -959,7 +959,7 @@ CREATE OR REPLACE FUNCTION public.fsaldosperiodo(p_sucursal integer, p_ejercicio
 RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
                afectable integer, nivel integer, saldoinicial numeric, cargos numeric, abonos numeric,
                saldofinal numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_ruta text;
   v_id integer;
@@ -973,8 +973,12 @@ BEGIN
   -- period reads what its close kept (summary accounts already added up); an open one adds to the
   -- last closed period's balances the lines since and adds up the summary accounts. Accounts come
   -- in the order of their characters, as their numbers are built (byte order: no locale rules to
-  -- apply to 3,000 keys on every read).
-  v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
+  -- apply to 3,000 keys on every read). A branch's schema is read from the branch table with a
+  -- plan kept for the session (fsucursalesestado); the closed period's reading keeps its generic
+  -- plan from the first call, the open one's is planned at each call (below).
+  v_ruta := interno.fusaesquema(CASE WHEN coalesce(p_sucursal, 0) <> 0
+                                     THEN (SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b)
+                                     ELSE interno.fesquemadesucursal(p_sucursal) END);
   SELECT p.id, p.clave, p.estatus = 0 INTO v_id, v_clave, v_cerrado FROM periodo p
    WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
   IF NOT FOUND THEN

@@ -74,21 +74,20 @@ CREATE OR REPLACE FUNCTION interno.fsaldosestado(p_sucursal integer, p_ejercicio
 RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
                afectable integer, nivel integer, saldoinicial numeric, cargos numeric, abonos numeric,
                saldofinal numeric)
-LANGUAGE plpgsql AS $$
-BEGIN
+LANGUAGE sql STABLE AS $$
   -- A period's balances per account of the chart for one branch or every branch added up by
   -- account: opening, debits, credits and closing, balances signed by the account's nature.
-  IF coalesce(p_sucursal, 0) <> 0 THEN
-    RETURN QUERY SELECT * FROM public.fsaldosperiodo(p_sucursal, p_ejercicio, p_periodo);
-    RETURN;
-  END IF;
-  RETURN QUERY
-  SELECT s.cuenta, max(s.cuentapadre)::char(40), max(s.nombre)::varchar, max(s.rubro), max(s.naturaleza),
-         max(s.afectable), max(s.nivel), sum(s.saldoinicial), sum(s.cargos), sum(s.abonos), sum(s.saldofinal)
-    FROM interno.fsaldossucursales(p_sucursal, p_ejercicio, p_periodo) s
-   GROUP BY s.cuenta
-   ORDER BY s.cuenta COLLATE "C";
-END;
+  -- SQL, so that it is inlined into the statement that reads it: one branch's call goes straight
+  -- to fsaldosperiodo (the other reading is cut off by its condition before it runs), without a
+  -- function of its own to start and a copy of every row on the way.
+  SELECT * FROM public.fsaldosperiodo(p_sucursal, p_ejercicio, p_periodo) WHERE coalesce(p_sucursal, 0) <> 0
+  UNION ALL
+  (SELECT s.cuenta, max(s.cuentapadre)::char(40), max(s.nombre)::varchar, max(s.rubro), max(s.naturaleza),
+          max(s.afectable), max(s.nivel), sum(s.saldoinicial), sum(s.cargos), sum(s.abonos), sum(s.saldofinal)
+     FROM interno.fsaldossucursales(p_sucursal, p_ejercicio, p_periodo) s
+    WHERE coalesce(p_sucursal, 0) = 0
+    GROUP BY s.cuenta
+    ORDER BY s.cuenta COLLATE "C");
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fhojasfechas(p_sucursal integer, p_inicio date, p_fin date)
@@ -232,13 +231,12 @@ $$;
 CREATE OR REPLACE FUNCTION interno.flineasbalance(p_sucursal integer, p_ejercicio integer, p_periodo integer,
                                                   p_miles integer, p_estado text DEFAULT 'BALANCE')
 RETURNS TABLE (orden integer, etiqueta text, campo text, importe numeric)
-LANGUAGE plpgsql AS $$
-BEGIN
+LANGUAGE sql STABLE AS $$
   -- Every line of a statement with its closing amount for a period (flineasmovimiento, below, says
-  -- how each line adds up). NULL amounts when no covered branch has opened the period.
-  RETURN QUERY SELECT m.orden, m.etiqueta, m.campo, m.final
+  -- how each line adds up). NULL amounts when no covered branch has opened the period. SQL, so
+  -- that it is inlined into the statement that reads it.
+  SELECT m.orden, m.etiqueta, m.campo, m.final
     FROM interno.flineasmovimiento(p_sucursal, p_ejercicio, p_periodo, p_miles, p_estado) m ORDER BY m.orden;
-END;
 $$;
 
 -- ---------------------------------------------------------------------------------------------
@@ -249,7 +247,7 @@ CREATE OR REPLACE FUNCTION public.sbalanza(p_ejercicio integer, p_periodo intege
                                            p_cuentafinal text, p_nivel integer, p_sucursal integer)
 RETURNS TABLE (cuenta text, cuentapadre text, marca text, nombre text, saldoinicial numeric, cargos numeric,
                abonos numeric, saldofinal numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_inicial text := coalesce(btrim(p_cuentainicial), '');
   v_final text := coalesce(btrim(p_cuentafinal), '');
@@ -416,7 +414,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.ranexosdelcatalogo(p_sucursal integer, p_cuentainicial text, p_cuentafinal text,
                                                      p_ejercicio integer, p_periodo integer)
 RETURNS TABLE (cuenta text, nombre text, tipo text, mensual numeric, acumulado numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_inicial text := coalesce(btrim(p_cuentainicial), '');
   v_final text := coalesce(btrim(p_cuentafinal), '');
@@ -438,10 +436,8 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.fbalance(p_ejercicio integer, p_periodo integer, p_sucursal integer, p_miles integer)
 RETURNS TABLE (fdf text)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
-  v_nombre text;
-  v_razon text;
   v_campos text[];
   v_valores text[];
   v_sinimportes boolean;
@@ -457,25 +453,14 @@ BEGIN
                                           WHERE interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo))) THEN
     RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
   END IF;
-  SELECT r.nombre INTO v_nombre FROM interno.fsucursalesregistradas() r WHERE r.sucursal = p_sucursal;
-  SELECT s.razonsocial INTO v_razon FROM public.sucursal s
-   WHERE s.id = CASE WHEN coalesce(p_sucursal, 0) = 0
-                     THEN (SELECT r.sucursal FROM interno.fsucursalesregistradas() r
-                            WHERE r.esquema = interno.fesquemaactual() ORDER BY r.sucursal LIMIT 1)
-                     ELSE p_sucursal END;
-  RETURN QUERY SELECT interno.ffdf(
-    ARRAY['razonsocial', 'sucursal', 'periodo', 'miles'] || v_campos,
-    ARRAY[coalesce(v_razon, ''),
-          CASE WHEN coalesce(p_sucursal, 0) = 0 THEN 'CONSOLIDADO' ELSE coalesce(v_nombre, p_sucursal::text) END,
-          CASE WHEN p_periodo = 13 THEN 'CIERRE ' || p_ejercicio
-               ELSE coalesce(interno.fnombremes(p_periodo), p_periodo::text) || ' ' || p_ejercicio END,
-          CASE WHEN p_miles = 1 THEN '(MILES DE PESOS)' ELSE '(PESOS)' END] || v_valores);
+  RETURN QUERY SELECT interno.ffdf(ARRAY['razonsocial', 'sucursal', 'periodo', 'miles'] || v_campos,
+                                   interno.fencabezadoforma(p_sucursal, p_ejercicio, p_periodo, p_miles) || v_valores);
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.rbalancexejercicio(p_sucursal integer, p_ejercicio integer, p_miles integer)
 RETURNS TABLE (etiqueta text, importe numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   -- The balance sheet's lines with their amounts for period 1 of a fiscal year (NULL when the
   -- branch has not opened it); rbalance_sdoperiodo gives the other periods in the same order.
@@ -487,7 +472,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.rbalance_sdoperiodo(p_sucursal integer, p_ejercicio integer, p_periodo integer,
                                                       p_miles integer)
 RETURNS TABLE (importe numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   -- One period's amount of each balance-sheet line, in the lines' order (NULL when the branch
   -- has not opened the period; 13 is the year-end close's).
@@ -498,7 +483,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.rbalancexsuc(p_ejercicio integer, p_periodo integer, p_miles integer)
 RETURNS TABLE (etiqueta text, importe numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_sucursal integer;
   v_libros boolean;
@@ -672,7 +657,7 @@ CREATE OR REPLACE FUNCTION public.rlibrodemayor(p_sucursal integer, p_cuentainic
                                                 p_ejercicio integer, p_periodoinicial integer, p_periodofinal integer)
 RETURNS TABLE (cuenta text, cargos numeric, abonos numeric, saldo numeric, cargosacumulados numeric,
                abonosacumulados numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_inicial text := split_part(btrim(coalesce(p_cuentainicial, '')), ' ', 1);
   v_final text := split_part(btrim(coalesce(p_cuentafinal, '')), ' ', 1);
@@ -685,13 +670,21 @@ BEGIN
   ELSIF p_periodoinicial > p_periodofinal THEN
     RAISE EXCEPTION 'El periodo inicial (%) es posterior al periodo final (%)', p_periodoinicial, p_periodofinal;
   END IF;
+  -- One branch gives one row per account: added up only when every branch is read (the other
+  -- reading is cut off by its condition before it runs).
   RETURN QUERY
-  SELECT btrim(m.cuenta), round(sum(m.cargos), 2), round(sum(m.abonos), 2), round(sum(m.saldo), 2),
-         round(sum(m.cargosacumulados), 2), round(sum(m.abonosacumulados), 2)
-    FROM interno.fmayorsucursales(coalesce(p_sucursal, 0), p_ejercicio, p_periodoinicial, p_periodofinal) m
-   WHERE interno.fcuentaenrango(btrim(m.cuenta), v_inicial, v_final)
-   GROUP BY m.cuenta
-   ORDER BY m.cuenta COLLATE "C";
+  SELECT btrim(x.cuenta), x.cargos, x.abonos, x.saldo, x.cargosacumulados, x.abonosacumulados
+    FROM (SELECT m.cuenta, round(m.cargos, 2) AS cargos, round(m.abonos, 2) AS abonos, round(m.saldo, 2) AS saldo,
+                 round(m.cargosacumulados, 2) AS cargosacumulados, round(m.abonosacumulados, 2) AS abonosacumulados
+            FROM interno.fmayorsucursales(p_sucursal, p_ejercicio, p_periodoinicial, p_periodofinal) m
+           WHERE coalesce(p_sucursal, 0) <> 0 AND interno.fcuentaenrango(btrim(m.cuenta), v_inicial, v_final)
+          UNION ALL
+          SELECT m.cuenta, round(sum(m.cargos), 2), round(sum(m.abonos), 2), round(sum(m.saldo), 2),
+                 round(sum(m.cargosacumulados), 2), round(sum(m.abonosacumulados), 2)
+            FROM interno.fmayorsucursales(0, p_ejercicio, p_periodoinicial, p_periodofinal) m
+           WHERE coalesce(p_sucursal, 0) = 0 AND interno.fcuentaenrango(btrim(m.cuenta), v_inicial, v_final)
+           GROUP BY m.cuenta) x
+   ORDER BY x.cuenta COLLATE "C";
 END;
 $$;
 
@@ -851,11 +844,12 @@ DECLARE
 BEGIN
   -- The heading values of a statement form, for its fields razonsocial, sucursal, periodo and
   -- miles: the legal name, the branch (or "CONSOLIDADO"), the month and year, the unit.
-  SELECT r.nombre INTO v_nombre FROM interno.fsucursalesregistradas() r WHERE r.sucursal = p_sucursal;
+  -- Read from the branch table with plans kept for the session (every form asks).
+  SELECT s.nombre::text INTO v_nombre FROM public.sucursal s WHERE s.id = p_sucursal;
   SELECT s.razonsocial INTO v_razon FROM public.sucursal s
    WHERE s.id = CASE WHEN coalesce(p_sucursal, 0) = 0
-                     THEN (SELECT r.sucursal FROM interno.fsucursalesregistradas() r
-                            WHERE r.esquema = interno.fesquemaactual() ORDER BY r.sucursal LIMIT 1)
+                     THEN (SELECT r.id FROM public.sucursal r
+                            WHERE lower(btrim(r.esquema::text)) = interno.fesquemaactual() ORDER BY r.id LIMIT 1)
                      ELSE p_sucursal END;
   RETURN ARRAY[coalesce(v_razon, ''),
                CASE WHEN coalesce(p_sucursal, 0) = 0 THEN 'CONSOLIDADO' ELSE coalesce(v_nombre, p_sucursal::text) END,
@@ -880,7 +874,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.fedoresultados(p_ejercicio integer, p_periodo integer, p_sucursal integer,
                                                  p_miles integer)
 RETURNS TABLE (fdf text)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_campos text[];
   v_valores text[];
@@ -935,7 +929,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.rorigen_aplicacion(p_sucursal integer, p_ejercicio integer, p_periodo integer,
                                                      p_miles integer)
 RETURNS TABLE (fdf text)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_campos text[];
   v_valores text[];
@@ -975,7 +969,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.rrazones(p_sucursal integer, p_ejercicio integer, p_periodo integer, p_miles integer)
 RETURNS TABLE (fdf text)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_campos text[];
   v_valores text[];
@@ -1005,7 +999,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.ssaldoctas(p_ejercicio integer, p_periodo integer, p_cuentainicial text,
                                              p_cuentafinal text, p_nivel integer, p_sucursal integer)
 RETURNS TABLE (cuenta text, nombre text, saldofinal numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_inicial text := coalesce(btrim(p_cuentainicial), '');
   v_final text := coalesce(btrim(p_cuentafinal), '');
@@ -1232,7 +1226,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.redoresultados_suc(p_ejercicio integer, p_periodo integer, p_miles integer)
 RETURNS TABLE (etiqueta text, importe numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   -- The income statement of a period for each active branch, one block of the same lines after
   -- another, in the order of the branch list. A branch whose books are not in this database, or
@@ -1251,7 +1245,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.restadoentidad(p_sucursal integer, p_ejercicio integer, p_periodo integer)
 RETURNS TABLE (cuenta text, nombre text, cargos numeric, abonos numeric, cargosacumulados numeric,
                abonosacumulados numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_periodos integer[];
   v_b record;
@@ -1330,7 +1324,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.rvalidacioncifras(p_sucursal integer, p_ejercicio integer, p_periodo integer)
 RETURNS TABLE (concepto text, periodo1 numeric, periodo2 numeric, periodo3 numeric, periodo4 numeric,
                periodo5 numeric, periodo6 numeric, presupuesto numeric, variacion numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_mes integer;
 BEGIN
