@@ -143,11 +143,17 @@ void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fil
         filas.push_back(bench::comparar(
             "scalculopagogrupo de un grupo de 24 integrantes vs SQL",
             [&] { llamar("select * from scalculopagogrupo(" + grupo + ");"); },
+            // The same rows the function reads for each member: its loan, its client (key and name
+            // are shown), the oldest instalment it owes and its "RP" account.
             [&] {
-                a.run("SELECT m.prestamoid, a.noamortizacion, a.capital - a.pagocapital, a.interesnormal - a.pagointeres FROM "
+                a.run("SELECT m.prestamoid, c.clave, c.nombre, c.paterno, c.materno, a.noamortizacion, a.capital - a.pagocapital, "
+                      "a.interesnormal - a.pagointeres, rp.contratoid, rp.saldo FROM "
                       "prestamo x JOIN prestamo m ON m.grupo = x.grupo AND m.nosolicitud = x.nosolicitud AND m.estatus IN (3, 4) "
+                      "JOIN cliente c ON c.id = m.cliente "
                       "CROSS JOIN LATERAL (SELECT * FROM amortizacion z WHERE z.prestamoid = m.prestamoid AND "
                       "(z.pagocapital < z.capital OR z.pagointeres < z.interesnormal) ORDER BY z.noamortizacion LIMIT 1) a "
+                      "LEFT JOIN LATERAL (SELECT k.contratoid, k.saldo FROM contrato k WHERE k.clienteid = m.cliente AND "
+                      "k.producto = 'RP' AND k.estatus = 1 ORDER BY k.contratoid LIMIT 1) rp ON true "
                       "WHERE (x.cliente, x.clave) = (" + grupo + ")");
             },
             kReps, kRondas, 1.5));
