@@ -46,11 +46,19 @@ void llamar(const std::string& sql) {
     gResultado.clear();
 }
 
+// The inquiries take well under a millisecond: each row's figure is the median of many short
+// rounds, so that a stretch the machine spends elsewhere does not decide it.
+const int kReps = 50, kRondas = 11;
+
 void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fila>& filas) {
     conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
              env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
     llamar("SET search_path = public, " + esquema);
     a.run("SET search_path = public, " + esquema);
+    // The generator's last steps rewrite clients, folios, movements and contracts after its own
+    // VACUUM: settled here, so that autovacuum does not run during the first run's rows nor change
+    // the statistics the plans were made with between rounds.
+    a.run("VACUUM (ANALYZE) cliente, contrato, movimiento, foliocaja, prestamo, amortizacion, abono, aval");
     bench::Silencio silencio;
     const std::string hoy = a.valor("SELECT to_char(current_date, 'DD/MM/YYYY')");
 
@@ -70,7 +78,7 @@ void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fil
                   "WHERE m.contratoid = k.contratoid AND m.fecha <= current_date), 0) FROM contrato k JOIN productop p ON "
                   "p.clave = k.producto WHERE k.clienteid = " + cliente + " ORDER BY k.producto, k.nocontrato");
         },
-        20, 5, 1.5));
+        kReps, kRondas, 1.5));
     filas.push_back(bench::comparar(
         "sconsultasaldod del contrato con más movimientos vs SQL",
         [&] { llamar("select * from sconsultasaldod(" + dueno + ", " + contrato + ");"); },
@@ -78,7 +86,7 @@ void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fil
             a.run("SELECT m.fecha, m.serie, m.folio, m.deposito, m.retiro, m.saldo FROM movimiento m WHERE m.contratoid = " +
                   contrato + " ORDER BY m.movimientoid");
         },
-        20, 5, 1.5));
+        kReps, kRondas, 1.5));
     filas.back().nota = std::to_string(a.run("SELECT 1 FROM movimiento WHERE contratoid = " + contrato)) + " movimientos";
     if (!deudor.empty())
         filas.push_back(bench::comparar(
@@ -89,7 +97,7 @@ void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fil
                       "(WHERE a.fecha <= current_date), sum(a.interesmoratorio - a.pagomoratorio) FROM prestamo p JOIN amortizacion a "
                       "ON a.prestamoid = p.prestamoid WHERE p.cliente = " + deudor + " AND p.estatus IN (3, 4) GROUP BY 1 ORDER BY 1");
             },
-            20, 5, 1.5));
+            kReps, kRondas, 1.5));
     if (!prestamo.empty()) {
         filas.push_back(bench::comparar(
             "sconsultasaldoprestamosd del préstamo con más abonos vs SQL",
@@ -99,7 +107,7 @@ void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fil
                       "sum(a.capital) OVER (ORDER BY a.fecha, a.abonoid) FROM abono a WHERE a.prestamoid = " + prestamo +
                       " AND a.estatus = 1 ORDER BY a.fecha, a.abonoid");
             },
-            20, 5, 1.5));
+            kReps, kRondas, 1.5));
         filas.push_back(bench::comparar(
             "sconsultasaldoprestamosdgrupales del mismo préstamo vs SQL",
             [&] { llamar("select * from sconsultasaldoprestamosdgrupales(" + prestamo + ");"); },
@@ -108,7 +116,7 @@ void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fil
                       "JOIN prestamo m ON m.grupo = g.grupo AND m.nosolicitud = g.nosolicitud JOIN abono a ON "
                       "a.prestamoid = m.prestamoid AND a.estatus = 1 WHERE g.prestamoid = " + prestamo + " GROUP BY 1 ORDER BY 1");
             },
-            20, 5, 1.5));
+            kReps, kRondas, 1.5));
     }
     // The busiest group payment is a group of 24 members: the generated branch has smaller groups,
     // so its largest one is filled up to 24 with copies of a member's loan and schedule, removed
@@ -129,28 +137,37 @@ void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fil
             "'amortizacionid', nextval(pg_get_serial_sequence('amortizacion', 'amortizacionid')), 'prestamoid', nuevos.prestamoid))).* "
             "FROM amortizacion z, nuevos WHERE z.prestamoid = " + miembro + ") "
             "SELECT coalesce(string_agg(prestamoid::text, ','), '0') FROM nuevos");
+        // Both the function and the plain SQL plan for the group as it now is.
+        a.run("ANALYZE prestamo, amortizacion");
         const std::string grupo = a.valor("SELECT cliente || ',''' || clave || '''' FROM prestamo WHERE prestamoid = " + miembro);
         filas.push_back(bench::comparar(
             "scalculopagogrupo de un grupo de 24 integrantes vs SQL",
             [&] { llamar("select * from scalculopagogrupo(" + grupo + ");"); },
+            // The same rows the function reads for each member: its loan, its client (key and name
+            // are shown), the oldest instalment it owes and its "RP" account.
             [&] {
-                a.run("SELECT m.prestamoid, a.noamortizacion, a.capital - a.pagocapital, a.interesnormal - a.pagointeres FROM "
+                a.run("SELECT m.prestamoid, c.clave, c.nombre, c.paterno, c.materno, a.noamortizacion, a.capital - a.pagocapital, "
+                      "a.interesnormal - a.pagointeres, rp.contratoid, rp.saldo FROM "
                       "prestamo x JOIN prestamo m ON m.grupo = x.grupo AND m.nosolicitud = x.nosolicitud AND m.estatus IN (3, 4) "
+                      "JOIN cliente c ON c.id = m.cliente "
                       "CROSS JOIN LATERAL (SELECT * FROM amortizacion z WHERE z.prestamoid = m.prestamoid AND "
                       "(z.pagocapital < z.capital OR z.pagointeres < z.interesnormal) ORDER BY z.noamortizacion LIMIT 1) a "
+                      "LEFT JOIN LATERAL (SELECT k.contratoid, k.saldo FROM contrato k WHERE k.clienteid = m.cliente AND "
+                      "k.producto = 'RP' AND k.estatus = 1 ORDER BY k.contratoid LIMIT 1) rp ON true "
                       "WHERE (x.cliente, x.clave) = (" + grupo + ")");
             },
-            20, 5, 1.5));
+            kReps, kRondas, 1.5));
         filas.back().nota = a.valor("SELECT count(*) FROM scalculopagogrupo(" + grupo + ")") + " integrantes";
         a.run("DELETE FROM amortizacion WHERE prestamoid IN (" + copias + ")");
         a.run("DELETE FROM prestamo WHERE prestamoid IN (" + copias + ")");
+        a.run("ANALYZE prestamo, amortizacion");
     }
 
     // Each inquiry dialog F8 and F9 open, its grid filled again once the window is built (the
     // window's making is the toolkit's, not the fill's), beside the call it sends, on the same
     // session and for the same busiest cases.
     auto llenado = [&](const std::string& nombre, const std::function<void()>& llena, const std::string& llamada) {
-        filas.push_back(bench::comparar(nombre, llena, [&] { llamar(llamada); }, 20, 5, 2.0));
+        filas.push_back(bench::comparar(nombre, llena, [&] { llamar(llamada); }, kReps, kRondas, 2.0));
     };
     const long titular = std::atol(cliente.c_str()), contratoId = std::atol(contrato.c_str());
     const long duenoId = std::atol(a.valor("SELECT clienteid FROM contrato WHERE contratoid = " + contrato).c_str());

@@ -87,6 +87,10 @@ int main(int argc, char** argv) {
         const std::string esquema = env("ZAFRE_SUCURSAL", "grande");
         const int id = std::atoi(a.valor("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").c_str());
         if (id == 0) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
+        // The generator's last steps rewrite clients, folios, movements and contracts after its own
+        // VACUUM: settled here, so that autovacuum does not run during the first run's rows.
+        a.run("VACUUM (ANALYZE) " + esquema + ".cliente, " + esquema + ".contrato, " + esquema + ".movimiento, " + esquema +
+              ".foliocaja, " + esquema + ".prestamo, " + esquema + ".abono, " + esquema + ".aval");
         conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
                  env("ZAFRE_BENCH_USUARIO", "zafre_prueba"), env("ZAFRE_BENCH_PASSWORD", "prueba"));
         llamar("SET search_path = public, " + esquema);
@@ -96,13 +100,13 @@ int main(int argc, char** argv) {
         bench::Silencio silencio;
         for (const char* f : {"ropi", "ropp", "sanalisisalertas", "smonitoreooperaciones"}) {
             const std::string sql = std::string("select * from ") + f + mes + ");";
-            filas.push_back(bench::comparar(std::string(f) + ", un mes", [&] { llamar(sql); }, [&] { a.run(plano); }, 1, 7, 1.5));
+            filas.push_back(bench::comparar(std::string(f) + ", un mes", [&] { llamar(sql); }, [&] { a.run(plano); }, 1, 15, 1.5));
         }
         const std::string relevantes = "select * from ropr" + mes + ",10000.000000);";
-        filas.push_back(bench::comparar("ropr, un mes", [&] { llamar(relevantes); }, [&] { a.run(plano); }, 1, 7, 1.5));
+        filas.push_back(bench::comparar("ropr, un mes", [&] { llamar(relevantes); }, [&] { a.run(plano); }, 1, 15, 1.5));
         const std::string riesgo = "select * from rriesgocomun" + mes + ");";
         const std::string planoRiesgo = saldoPorAcreditadoYAval(esquema);
-        filas.push_back(bench::comparar("rriesgocomun", [&] { llamar(riesgo); }, [&] { a.run(planoRiesgo); }, 1, 7, 1.5));
+        filas.push_back(bench::comparar("rriesgocomun", [&] { llamar(riesgo); }, [&] { a.run(planoRiesgo); }, 5, 15, 1.5));
 
         // The layout file of the month's unusual operations beside the query that gives its rows.
         const std::string ropi = "select * from ropi" + mes + ");";

@@ -332,7 +332,8 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.falertaspld(p_sucursal integer, p_desde date, p_hasta date, p_monto numeric)
+CREATE OR REPLACE FUNCTION interno.falertaspld(p_sucursal integer, p_desde date, p_hasta date, p_monto numeric,
+                                               p_tipo integer)
 RETURNS TABLE (tipo integer, regla text, deteccion date, suma numeric, usd numeric, lista integer,
                sucursal integer, operacion text, id bigint, folio bigint, serie text, fecha date, tipooperacion text,
                clienteid integer, cuenta text, monto numeric, clave text, tipopersona integer, nombre text,
@@ -351,7 +352,8 @@ BEGIN
   --   PR worrying: a staff member's operation on their own contract or loan that they registered;
   --   PS worrying: a staff member's own operations adding up to more than U in the month.
   -- tipo: 1 relevant, 2 unusual, 3 worrying; deteccion: the day the rule was met; suma: the
-  -- month's dollars of the sums.
+  -- month's dollars of the sums. p_tipo keeps the rules of one kind (every rule when null): a
+  -- report of one kind does not sum the months or match the lists it does not need.
   -- The operations are what interno.foperacionespld gives; the rules are applied in one pass
   -- over the narrow rows (amounts, dates, client, teller) and the client's file is read only
   -- for the operations that meet one. A month's operations are a small part of the folio
@@ -396,26 +398,28 @@ BEGIN
         SELECT m.*, min(m.fecha) FILTER (WHERE m.acumulado > $3)
                       OVER (PARTITION BY m.sucursal, m.clienteid, m.mes) AS diasuma
           FROM m
-      ), r AS (
+      ), r AS ($q$ || array_to_string(ARRAY[
+        CASE WHEN coalesce(p_tipo, 1) = 1 THEN $q$
         SELECT 1 AS tipo, 'R' AS regla, o.fecha AS deteccion, o.usd AS suma, o.usd, o.enlista, o.sucursal,
                o.operacion, o.id, o.folio, o.serie, o.fecha, o.tipooperacion, o.clienteid, o.referencia, o.monto
-          FROM o WHERE o.usd > $4
-        UNION ALL
-        SELECT 2, 'IF', s.diasuma, s.total, s.usd, s.enlista, s.sucursal, s.operacion, s.id, s.folio, s.serie,
-               s.fecha, s.tipooperacion, s.clienteid, s.referencia, s.monto
+          FROM o WHERE o.usd > $4$q$ END,
+        CASE WHEN coalesce(p_tipo, 2) = 2 THEN $q$
+        SELECT 2 AS tipo, 'IF' AS regla, s.diasuma AS deteccion, s.total AS suma, s.usd, s.enlista, s.sucursal,
+               s.operacion, s.id, s.folio, s.serie, s.fecha, s.tipooperacion, s.clienteid, s.referencia, s.monto
           FROM s WHERE s.mayor <= $3
         UNION ALL
         SELECT 2, 'IL', o.fecha, o.usd, o.usd, o.enlista, o.sucursal, o.operacion, o.id, o.folio, o.serie,
                o.fecha, o.tipooperacion, o.clienteid, o.referencia, o.monto
-          FROM o WHERE o.enlista IS NOT NULL
-        UNION ALL
-        SELECT 3, 'PR', o.fecha, o.usd, o.usd, o.enlista, o.sucursal, o.operacion, o.id, o.folio, o.serie,
-               o.fecha, o.tipooperacion, o.clienteid, o.referencia, o.monto
+          FROM o WHERE o.enlista IS NOT NULL$q$ END,
+        CASE WHEN coalesce(p_tipo, 3) = 3 THEN $q$
+        SELECT 3 AS tipo, 'PR' AS regla, o.fecha AS deteccion, o.usd AS suma, o.usd, o.enlista, o.sucursal,
+               o.operacion, o.id, o.folio, o.serie, o.fecha, o.tipooperacion, o.clienteid, o.referencia, o.monto
           FROM o WHERE o.propia
         UNION ALL
         SELECT 3, 'PS', s.diasuma, s.total, s.usd, s.enlista, s.sucursal, s.operacion, s.id, s.folio, s.serie,
                s.fecha, s.tipooperacion, s.clienteid, s.referencia, s.monto
-          FROM s WHERE s.empleado AND NOT s.propia
+          FROM s WHERE s.empleado AND NOT s.propia$q$ END], '
+        UNION ALL') || $q$
       )
       SELECT r.tipo, r.regla, r.deteccion, r.suma, r.usd, r.enlista, r.sucursal, r.operacion, r.id, r.folio, r.serie,
              r.fecha, r.tipooperacion, r.clienteid, $q$ || interno.fcuentaoperacionpld('r') || $q$, r.monto, k.*
@@ -489,7 +493,7 @@ BEGIN
            WHEN 'PR' THEN 'OPERACION PREOCUPANTE: EMPLEADO QUE REGISTRA UNA OPERACION PROPIA'
            ELSE 'OPERACION PREOCUPANTE: OPERACIONES DE EMPLEADO QUE EN EL MES SUMAN '
                 || to_char(a.suma, 'FM999999999990.00') || ' USD, MAS DE ' || to_char(v_u, 'FM999999999990.00') || ' USD' END)
-    FROM interno.falertaspld(p_sucursal, p_desde, p_hasta, p_monto) a
+    FROM interno.falertaspld(p_sucursal, p_desde, p_hasta, p_monto, p_tipo) a
     LEFT JOIN public.sucursal s ON s.id = a.sucursal
     LEFT JOIN LATERAL (SELECT * FROM public.parametropld x ORDER BY x.id LIMIT 1) g ON true
    WHERE a.tipo = p_tipo
@@ -553,7 +557,7 @@ BEGIN
                       ELSE 'PREOCUPANTE: SUMA DEL MES' END,
          a.folio::text, rtrim(a.serie), to_char(a.monto, 'FM999,999,999,990.00')
     FROM interno.falertaspld(p_sucursal, interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD'),
-                             interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD'), 0) a
+                             interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD'), 0, NULL) a
    ORDER BY a.fecha, a.folio, a.operacion, a.id, a.tipo, a.regla;
 END;
 $$;

@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(30);
+SELECT plan(31);
 
 -- A small branch month: clients with their contracts and cash operations in 2030 (the demo branch
 -- has none then), rates that change within the range, U = 1,000.00 dollars.
@@ -131,6 +131,17 @@ SELECT results_eq($$SELECT fecha, fechadeteccion, descripcion FROM ropp(1, '2030
                            ('20300109', '20300125', 'OPERACIONES DE EMPLEADO QUE EN EL MES SUMAN 1035.00 USD'),
                            ('20300125', '20300125', 'OPERACIONES DE EMPLEADO QUE EN EL MES SUMAN 1035.00 USD')$$,
                   'a staff member''s operations adding up to more than U in the month');
+
+-- Each report of one kind gives the alerts of that kind (every rule of it), no more and no fewer.
+SELECT results_eq(
+  $$SELECT k, fecha, monto::numeric FROM (
+      SELECT 1 AS k, fecha, monto FROM ropr(1, '2030-01-01', '2030-02-28', 0)
+      UNION ALL SELECT 2, fecha, monto FROM ropi(1, '2030-01-01', '2030-02-28')
+      UNION ALL SELECT 3, fecha, monto FROM ropp(1, '2030-01-01', '2030-02-28')) x ORDER BY 1, 2, 3$$,
+  $$SELECT CASE WHEN movimiento LIKE 'RELEVANTE%' THEN 1 WHEN movimiento LIKE 'INUSUAL%' THEN 2 ELSE 3 END,
+           to_char(to_date(fecha, 'DD/MM/YYYY'), 'YYYYMMDD'), replace(monto, ',', '')::numeric
+      FROM sanalisisalertas(1, '2030-01-01', '2030-02-28') ORDER BY 1, 2, 3$$,
+  'the relevant, unusual and worrying reports hold the alerts of their kind');
 
 -- Monitoring: clients at the highest risk level or on a list.
 INSERT INTO clientepld (cliente, nivelriesgo) SELECT id, 3 FROM cliente WHERE clave = 'T-MES';
