@@ -501,6 +501,7 @@ RETURNS TABLE (fecha date, movimiento text, tipomovimiento text, saldoinicial nu
 LANGUAGE plpgsql STABLE SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_desde date;
+  v_cuenta char(40);
 BEGIN
   -- The month's movements in force of the checkbooks booked on a ledger account (branch 0 all),
   -- in date order, each with the running balance before and after it. The balance starts at the
@@ -510,16 +511,21 @@ BEGIN
     RETURN;
   END IF;
   v_desde := make_date(p_ejercicio, p_periodo, 1);
+  v_cuenta := btrim(p_cuenta)::char(40);
+  -- The sum before the month names the checkbooks and the account itself (every checkbook read
+  -- is booked on it): the kept plan then reads that account's lines by their index, where over
+  -- the checkbooks taken once it went line by line through every earlier movement's voucher.
   RETURN QUERY
     WITH ch AS (
       SELECT c.id, c.cuenta, c.saldoinicial FROM chequera c
-       WHERE c.cuenta = btrim(p_cuenta)::char(40) AND (p_sucursal = 0 OR c.sucursal = p_sucursal)
+       WHERE c.cuenta = v_cuenta AND (p_sucursal = 0 OR c.sucursal = p_sucursal)
     ), inicial AS (
       SELECT coalesce((SELECT sum(c.saldoinicial) FROM ch c), 0)
              + coalesce((SELECT sum(m.cargo - m.abono)
-                           FROM ch c JOIN movibanco a ON a.chequera = c.id
+                           FROM chequera c JOIN movibanco a ON a.chequera = c.id
                            JOIN movipoliza m ON m.poliza = a.poliza AND m.cuenta = c.cuenta
-                          WHERE a.estatus = 1 AND a.fecha < v_desde), 0) AS saldo
+                          WHERE c.cuenta = v_cuenta AND (p_sucursal = 0 OR c.sucursal = p_sucursal)
+                            AND a.estatus = 1 AND a.fecha < v_desde AND m.cuenta = v_cuenta), 0) AS saldo
     ), mes AS (
       SELECT a.id, a.fecha, a.nodocumento, a.beneficiario, a.tipo,
              coalesce(sum(m.cargo), 0) AS cargo, coalesce(sum(m.abono), 0) AS abono
