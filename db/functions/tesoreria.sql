@@ -438,7 +438,8 @@ BEGIN
   -- A cheque movement's cheque, one text line per row laid out with blanks for a Letter page: the
   -- town and date, beneficiary and amount, the amount in words, then the stub with the voucher.
   -- One query reads the movement with its voucher's lines already written out and their totals;
-  -- the lines are then one array expression. The town and the account names are looked up by key
+  -- the page is then one array returned by one statement (a loop over it set the whole expression
+  -- up again in every transaction). The town and the account names are looked up by key
   -- (LIMIT 1 keeps each a keyed lookup: joined whole, the kept plan hashed every town and every
   -- account on each call). Amounts are written as the receipts write them.
   SELECT b.fecha, b.beneficiario, z.tipo, z.numero, z.concepto, s.lugar,
@@ -466,7 +467,7 @@ BEGIN
   IF NOT FOUND THEN
     RETURN;
   END IF;
-  FOREACH linea IN ARRAY
+  RETURN QUERY SELECT unnest(
     ARRAY['',
           repeat(' ', 45) || concat_ws(', ', upper(nullif(btrim(v_m.lugar), '')),
                                        extract(day FROM v_m.fecha)::integer || ' DE '
@@ -485,10 +486,7 @@ BEGIN
              '     ' || rpad('CUENTA', 20) || rpad('NOMBRE', 40) || lpad('DEBE', 16) || lpad('HABER', 16)]
     -- No lines leave the totals row empty (NULL), as it always was.
     || v_m.lineas
-    || ('     ' || repeat(' ', 60) || lpad(interno.fimporte(v_m.cargos), 16) || lpad(interno.fimporte(v_m.abonos), 16))
-  LOOP
-    RETURN NEXT;
-  END LOOP;
+    || ('     ' || repeat(' ', 60) || lpad(interno.fimporte(v_m.cargos), 16) || lpad(interno.fimporte(v_m.abonos), 16)));
 END;
 $$;
 
