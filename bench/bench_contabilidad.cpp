@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Caches.h"
 #include "Dialogos.h"
 #include "Directo.h"
 #include "ImpresionPoliza.h"
@@ -197,6 +198,9 @@ void medirDialogos(bench::Directo& a, const Rama& r, std::vector<bench::Fila>& f
     // The printout removes the previous "poliza.pdf" first; where there is none the toolkit logs
     // it, and its log would wait in a message box when the benchmark ends.
     wxLogNull sinRegistro;
+    // The users and accounts the printout names, read by the program at login.
+    loadUsuarios();
+    loadCatalogo();
 
     dlgPolizas dlg(nullptr);
     dlg.sucursal->SetValue("GRANDE");

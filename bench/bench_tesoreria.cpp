@@ -200,7 +200,11 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     // The dialogs over the same month, in a folder of their own (files written, never opened).
     bench::preparaDialogos("bench_tesoreria", sucursal, "GRANDE");
     wxLogNull sinRegistro;
+    // What the program holds from its login on: the checkbooks, and the users and accounts the
+    // voucher printout names.
     loadChequeras();
+    loadUsuarios();
+    loadCatalogo();
     wxCommandEvent herramienta;
     const wxString anio = wxString::Format("%i", kAnio), mes = wxString::Format("%i", kMes);
     {

@@ -434,29 +434,40 @@ RETURNS TABLE (linea text)
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_m record;
-  v_l record;
-  v_cargos numeric;
-  v_abonos numeric;
 BEGIN
   -- A cheque movement's cheque, one text line per row laid out with blanks for a Letter page: the
   -- town and date, beneficiary and amount, the amount in words, then the stub with the voucher.
-  -- The cheque's lines are one expression and the voucher's lines one query: a single query of
-  -- all the pieces cost several times the reading. Amounts are written as the receipts write
-  -- them.
-  SELECT b.fecha, b.beneficiario, b.poliza, ch.cuenta, z.tipo, z.numero, z.concepto,
-         coalesce(nullif(btrim(mu.nombremunicipio), ''), s.nombre) AS lugar,
-         (SELECT coalesce(sum(m.abono), 0) FROM movipoliza m WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) AS importe
+  -- One query reads the movement with its voucher's lines already written out and their totals;
+  -- the page is then one array returned by one statement (a loop over it set the whole expression
+  -- up again in every transaction). The town and the account names are looked up by key
+  -- (LIMIT 1 keeps each a keyed lookup: joined whole, the kept plan hashed every town and every
+  -- account on each call). Amounts are written as the receipts write them.
+  SELECT b.fecha, b.beneficiario, z.tipo, z.numero, z.concepto, s.lugar,
+         l.importe, l.lineas, l.cargos, l.abonos
     INTO v_m
     FROM movibanco b
     JOIN chequera ch ON ch.id = b.chequera
     JOIN poliza z ON z.id = b.poliza
-    LEFT JOIN public.sucursal s ON s.id = b.sucursal
-    LEFT JOIN municipio mu ON mu.municipioid = s.municipio
+    LEFT JOIN LATERAL (
+      SELECT coalesce(nullif(btrim(mu.nombremunicipio), ''), s.nombre) AS lugar
+        FROM public.sucursal s
+        LEFT JOIN LATERAL (SELECT x.nombremunicipio FROM municipio x WHERE x.municipioid = s.municipio LIMIT 1) mu
+          ON true
+       WHERE s.id = b.sucursal LIMIT 1) s ON true
+    CROSS JOIN LATERAL (
+      SELECT coalesce(sum(m.abono) FILTER (WHERE m.cuenta = ch.cuenta), 0) AS importe,
+             sum(m.cargo) AS cargos, sum(m.abono) AS abonos,
+             array_agg('     ' || rpad(btrim(m.cuenta), 20) || rpad(left(coalesce(c.nombre, ''), 38), 40)
+                       || lpad(interno.fimporte(m.cargo), 16) || lpad(interno.fimporte(m.abono), 16)
+                       ORDER BY m.id) AS lineas
+        FROM movipoliza m
+        LEFT JOIN LATERAL (SELECT x.nombre FROM catalogo x WHERE x.cuenta = m.cuenta LIMIT 1) c ON true
+       WHERE m.poliza = b.poliza) l
    WHERE b.id = p_movimiento AND b.tipo = 'CH' AND b.estatus = 1;
   IF NOT FOUND THEN
     RETURN;
   END IF;
-  FOREACH linea IN ARRAY
+  RETURN QUERY SELECT unnest(
     ARRAY['',
           repeat(' ', 45) || concat_ws(', ', upper(nullif(btrim(v_m.lugar), '')),
                                        extract(day FROM v_m.fecha)::integer || ' DE '
@@ -472,21 +483,10 @@ BEGIN
              || ' ' || v_m.tipo || '-' || lpad(v_m.numero::text, 6, '0'),
              '     CONCEPTO: ' || btrim(v_m.concepto),
              '',
-             '     ' || rpad('CUENTA', 20) || rpad('NOMBRE', 40) || lpad('DEBE', 16) || lpad('HABER', 16)] LOOP
-    RETURN NEXT;
-  END LOOP;
-  FOR v_l IN SELECT m.cuenta, m.cargo, m.abono, c.nombre
-               FROM movipoliza m LEFT JOIN catalogo c ON c.cuenta = m.cuenta
-              WHERE m.poliza = v_m.poliza ORDER BY m.id LOOP
-    linea := '     ' || rpad(btrim(v_l.cuenta), 20) || rpad(left(coalesce(v_l.nombre, ''), 38), 40)
-             || lpad(interno.fimporte(v_l.cargo), 16) || lpad(interno.fimporte(v_l.abono), 16);
-    RETURN NEXT;
-    v_cargos := coalesce(v_cargos, 0) + v_l.cargo;
-    v_abonos := coalesce(v_abonos, 0) + v_l.abono;
-  END LOOP;
-  linea := '     ' || repeat(' ', 60)
-           || lpad(interno.fimporte(v_cargos), 16) || lpad(interno.fimporte(v_abonos), 16);
-  RETURN NEXT;
+             '     ' || rpad('CUENTA', 20) || rpad('NOMBRE', 40) || lpad('DEBE', 16) || lpad('HABER', 16)]
+    -- No lines leave the totals row empty (NULL), as it always was.
+    || v_m.lineas
+    || ('     ' || repeat(' ', 60) || lpad(interno.fimporte(v_m.cargos), 16) || lpad(interno.fimporte(v_m.abonos), 16)));
 END;
 $$;
 
@@ -499,6 +499,7 @@ RETURNS TABLE (fecha date, movimiento text, tipomovimiento text, saldoinicial nu
 LANGUAGE plpgsql STABLE SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_desde date;
+  v_cuenta char(40);
 BEGIN
   -- The month's movements in force of the checkbooks booked on a ledger account (branch 0 all),
   -- in date order, each with the running balance before and after it. The balance starts at the
@@ -508,16 +509,21 @@ BEGIN
     RETURN;
   END IF;
   v_desde := make_date(p_ejercicio, p_periodo, 1);
+  v_cuenta := btrim(p_cuenta)::char(40);
+  -- The sum before the month names the checkbooks and the account itself (every checkbook read
+  -- is booked on it): the kept plan then reads that account's lines by their index, where over
+  -- the checkbooks taken once it went line by line through every earlier movement's voucher.
   RETURN QUERY
     WITH ch AS (
       SELECT c.id, c.cuenta, c.saldoinicial FROM chequera c
-       WHERE c.cuenta = btrim(p_cuenta)::char(40) AND (p_sucursal = 0 OR c.sucursal = p_sucursal)
+       WHERE c.cuenta = v_cuenta AND (p_sucursal = 0 OR c.sucursal = p_sucursal)
     ), inicial AS (
       SELECT coalesce((SELECT sum(c.saldoinicial) FROM ch c), 0)
              + coalesce((SELECT sum(m.cargo - m.abono)
-                           FROM ch c JOIN movibanco a ON a.chequera = c.id
+                           FROM chequera c JOIN movibanco a ON a.chequera = c.id
                            JOIN movipoliza m ON m.poliza = a.poliza AND m.cuenta = c.cuenta
-                          WHERE a.estatus = 1 AND a.fecha < v_desde), 0) AS saldo
+                          WHERE c.cuenta = v_cuenta AND (p_sucursal = 0 OR c.sucursal = p_sucursal)
+                            AND a.estatus = 1 AND a.fecha < v_desde AND m.cuenta = v_cuenta), 0) AS saldo
     ), mes AS (
       SELECT a.id, a.fecha, a.nodocumento, a.beneficiario, a.tipo,
              coalesce(sum(m.cargo), 0) AS cargo, coalesce(sum(m.abono), 0) AS abono

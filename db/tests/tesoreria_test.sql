@@ -2,7 +2,7 @@
 -- stands on its voucher's bank line, cancelling a movement cancels its voucher, reconciliation
 -- marks a movement once. Branch 9002 of the demo schema, year 2050.
 BEGIN;
-SELECT plan(71);
+SELECT plan(74);
 
 CREATE FUNCTION tap.partidas(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
   SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
@@ -240,6 +240,28 @@ SELECT results_eq($$SELECT z.numero, z.numerointerno FROM editadas e JOIN poliza
                   'the internal number follows unless one was given');
 SELECT is(fnopolizasiguiente(9002, 'E', 2050, 4), (SELECT siguiente + 5 FROM serie), 'and the counter moved once for each');
 SELECT ok(tap.cuadra(), 'the balances agree with the vouchers');
+
+-- Another branch's checkbook on the same ledger account, with a deposit before April: a branch's
+-- report opens at its own checkbooks' balance, the report of every branch (0) at theirs together.
+CREATE FUNCTION tap.abreabril(p_sucursal integer) RETURNS numeric LANGUAGE sql AS $$
+  SELECT saldoinicial FROM rmovstesoreria(2050, 4, '1102-01', p_sucursal) ORDER BY fecha LIMIT 1;
+$$;
+CREATE TEMP TABLE abril AS SELECT s, tap.abreabril(s) AS saldo FROM (VALUES (9002), (0)) r(s);
+SELECT lives_ok($$SELECT pabreperiodo(9003, 2050, 3, 'TST'); SELECT pabreperiodo(9003, 2050, 4, 'TST');
+                  SELECT ichequera(9003, '1102-01', 'TAP-9003', 'BANCO DE PRUEBAS', '2050-03-01', 500.00, 0, 0, 0)$$,
+                'a checkbook of another branch on the same account');
+SELECT lives_ok($$SELECT imovibanco(0, 0, 0, 'TST', 0, d, 0, z.id, (SELECT id FROM chequera WHERE nocuenta = 'TAP-9003'),
+                                    (SELECT min(m.id) FROM movipoliza m WHERE m.poliza = z.id AND m.cuenta = '1102-01'), 0,
+                                    '', 'FICHA ' || i, 'BENEFICIARIO', 'DE')
+                    FROM (VALUES (1, '2050-03-05'::date, 70), (2, '2050-04-06', 9)) x(i, d, importe)
+                   CROSS JOIN LATERAL (SELECT fregistrapoliza(9003, x.d, 'I', 'DEPOSITO 9003', 'TST',
+                                                              tap.partidas('1102-01', x.importe::text, '0', '4302', '0',
+                                                                           x.importe::text)) AS id) z$$,
+                'with a deposit in March and another in April');
+SELECT results_eq($$SELECT s, tap.abreabril(s) FROM (VALUES (9003), (9002), (0)) r(s)$$,
+                  $$VALUES (9003, 570.00), (9002, (SELECT saldo FROM abril WHERE s = 9002)),
+                           (0, (SELECT saldo + 570 FROM abril WHERE s = 0))$$,
+                  'April opens at the branch''s own balance; for every branch with the other''s 500 and 70 too');
 
 SELECT * FROM finish();
 ROLLBACK;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Archivos.h"
+#include "Caches.h"
 #include "Catalogo.h"
 #include "Forma.h"
 #include "Poliza.h"
@@ -29,6 +30,28 @@ TextoReporte textoTipo(const std::string& tipo) {
 }
 
 std::string fechaImpresa(const Fecha& fecha) { return blankZeroDate(fecha.texto()); }
+
+// The name of the user whose series wrote the voucher. The users the program read when it started
+// name it without a trip to the server; a series they do not hold (a user added since) is read.
+std::string nombreDelAutor(const std::string& seriePoliza) {
+    Usuario autor;
+    autor.Clear();
+    if (!seriePoliza.empty()) {
+        autor.serie = seriePoliza;
+        autor.serie.resize(std::max<size_t>(autor.serie.size(), 3), ' ');
+    }
+    if (autor.serie.find_first_not_of(' ') == std::string::npos) return autor.nombre;
+    auto leido = gMapUsuarios.find(autor.serie);
+    if (leido != gMapUsuarios.end()) return leido->second.nombre;
+    try {
+        // Only the author's record: the printout needs its name, not the modules it may use.
+        seleccionarPor(autor, sqlf("SELECT * FROM susuario('%s');", q(autor.serie).c_str()),
+                       [&autor](int f) { autor.FromRow(f); });
+    } catch (const ErrorZafre&) {
+        // An author the server cannot read prints an empty name.
+    }
+    return autor.nombre;
+}
 
 }  // namespace
 
@@ -83,21 +106,7 @@ void imprimePoliza(wxWindow* padre, wxGrid* grid, int fila, VariantePoliza varia
     filas.push_back({"", "", "", "TOTALES ....", formatMoney(cargos), formatMoney(abonos)});
     Trazar("llega aqui");
 
-    Usuario autor;
-    autor.Clear();
-    if (!poliza.serie.empty()) {
-        autor.serie = poliza.serie;
-        autor.serie.resize(std::max<size_t>(autor.serie.size(), 3), ' ');
-    }
-    try {
-        // Only the author's record: the printout needs its name, not the modules it may use.
-        if (autor.serie.find_first_not_of(' ') != std::string::npos)
-            seleccionarPor(autor, sqlf("SELECT * FROM susuario('%s');", q(autor.serie).c_str()),
-                           [&autor](int f) { autor.FromRow(f); });
-    } catch (const ErrorZafre&) {
-        // An author the server cannot read prints an empty name.
-    }
-    const std::string nombreAutor = autor.nombre;
+    const std::string nombreAutor = nombreDelAutor(poliza.serie);
 
     if (lista) {
         filas.push_back({"", "", "", "", "", ""});

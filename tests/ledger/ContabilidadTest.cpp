@@ -7,11 +7,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <wx/grid.h>
 
 #include "../reports/ApoyoReportes.h"
 #include "Archivos.h"
 #include "ErroresRegistrados.h"
+#include "ImpresionPoliza.h"
 #include "PartidasPoliza.h"
 #include "dlgCatalogo.h"
 #include "dlgCopiarPoliza.h"
@@ -272,6 +275,38 @@ TEST_F(ContabilidadTest, ThePrintoutHasItsHeadingTotalsAndSignaturesAnd74LinesPu
     EXPECT_NE(segunda.find("TOTALES ...."), std::string::npos);
     EXPECT_NE(segunda.find("730.00"), std::string::npos);
     EXPECT_NE(segunda.find("Cuenta"), std::string::npos) << "the second page is headed by the column titles";
+    setAbridorArchivos(nullptr);
+}
+
+// The author's name comes from the users read when the program started; a series they do not hold
+// (a user added since) is still read from the server.
+TEST_F(ContabilidadTest, ThePrintoutNamesItsAuthorFromTheUsersReadAtStartOrFromTheServer) {
+    prueba::CarpetaTrabajo carpeta;
+    setAbridorArchivos([](const wxString&) { return true; });
+    const std::string concepto = conceptoPrueba("AUTOR");
+    const long id = polizaDelServidor(concepto, 2);
+    const std::string serie = consulta("SELECT serie FROM poliza WHERE id = " + std::to_string(id));
+    dlgPolizas lista(nullptr);
+    const int fila = prueba::filaCon(lista.grid, 0, std::to_string(id));
+    ASSERT_GE(fila, 0);
+    struct Caso {
+        const char* que;
+        bool enLaLista;        // the author among the users read at start
+        bool leeDelServidor;   // its record read by the printout
+    };
+    for (const Caso& c : {Caso{"read at start", true, false}, Caso{"added since", false, true}}) {
+        SCOPED_TRACE(c.que);
+        loadUsuarios();
+        if (!c.enLaLista) gMapUsuarios.erase(serie);
+        sesion.enviadas.clear();
+        imprimePoliza(&lista, lista.grid, fila, VariantePoliza::Lista);
+        ASSERT_TRUE(prueba::pdfValido("poliza.pdf"));
+        EXPECT_NE(prueba::textoPdf("poliza.pdf").find("OPERADOR DE PRUEBA"), std::string::npos);
+        const bool leido = std::any_of(sesion.enviadas.begin(), sesion.enviadas.end(),
+                                       [](const std::string& sql) { return sql.find("susuario(") != std::string::npos; });
+        EXPECT_EQ(leido, c.leeDelServidor);
+    }
+    loadUsuarios();
     setAbridorArchivos(nullptr);
 }
 
