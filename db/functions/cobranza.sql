@@ -39,22 +39,25 @@ BEGIN
   -- and interest; the default interest of the overdue ones; IVA on the unpaid IVA of those
   -- instalments plus the branch's rate on the default interest when the product charges IVA.
   -- Today it is the cash desk's schedule of each loan; another date rebuilds the branch's position
-  -- at that date; the branch of the query that does not apply is never run.
+  -- at that date; the branch of the query that does not apply is never run. Only the loans in
+  -- force are read, and today's schedule is asked for only of them.
   RETURN QUERY
-    WITH x AS (
-      SELECT x.prestamoid, x.fecha, x.capital, x.pagocapital, x.interesnormal, x.pagointeres, x.iva, x.pagoiva,
-             x.moratorio, x.pagomoratorio
+    WITH y AS (
+      SELECT x.capital, x.pagocapital, x.interesnormal, x.pagointeres, x.iva, x.pagoiva, x.moratorio, x.pagomoratorio,
+             pr.aplicaiva
         FROM interno.fposicionamortizaciones(interno.fesquemaactual(), p_fecha) x
-       WHERE p_fecha <> current_date AND x.prestamoid = ANY (p_prestamos)
+        JOIN prestamo p ON p.prestamoid = x.prestamoid
+        JOIN productoa pr ON pr.clave = p.producto
+       WHERE p_fecha <> current_date AND x.prestamoid = ANY (p_prestamos) AND x.fecha <= p_fecha
+         AND p.estatus IN (3, 4)
       UNION ALL
-      SELECT s.prestamoid, s.fecha, s.capital, s.pagocapital, s.interesnormal, s.pagointeres, s.iva, s.pagoiva,
-             s.interesmoratorio, s.pagomoratorio
-        FROM unnest(p_prestamos) i CROSS JOIN LATERAL samortizaciones(i) s
-       WHERE p_fecha = current_date
-    ), y AS (
-      SELECT x.*, pr.aplicaiva
-        FROM x JOIN prestamo p ON p.prestamoid = x.prestamoid JOIN productoa pr ON pr.clave = p.producto
-       WHERE x.fecha <= p_fecha AND p.estatus IN (3, 4) AND p.prestamoid = ANY (p_prestamos)
+      SELECT s.capital, s.pagocapital, s.interesnormal, s.pagointeres, s.iva, s.pagoiva, s.interesmoratorio,
+             s.pagomoratorio, pr.aplicaiva
+        FROM prestamo p
+        JOIN productoa pr ON pr.clave = p.producto
+       CROSS JOIN LATERAL samortizaciones(p.prestamoid) s
+       WHERE p_fecha = current_date AND p.prestamoid = ANY (p_prestamos) AND p.estatus IN (3, 4)
+         AND s.fecha <= p_fecha
     ), s AS (
       SELECT coalesce(sum(y.capital - y.pagocapital), 0) AS c, coalesce(sum(y.interesnormal - y.pagointeres), 0) AS i,
              coalesce(sum(greatest(y.moratorio - y.pagomoratorio, 0)), 0) AS m,
@@ -176,6 +179,25 @@ BEGIN
   -- default interest), "PAGADA" when nothing is owed, "VENCIDA" when due before today and owing,
   -- otherwise "PENDIENTE"; the last payment and the days late (to that payment once paid, else to
   -- today).
+  -- A single loan (the individual inquiry) has nothing to sum: its instalments are read as they
+  -- stand, without the grouping that cost more than reading them.
+  IF cardinality(p_prestamos) = 1 THEN
+    RETURN QUERY
+      SELECT s.noamortizacion, s.fecha, s.capital, s.interesnormal, s.interesmoratorio::numeric(14,2),
+             s.iva + CASE WHEN pr.aplicaiva THEN round(s.interesmoratorio * v_tasaiva / 100, 2) ELSE 0 END,
+             s.pagocapital, s.pagointeres, s.pagomoratorio, s.pagoiva + s.pagoivamoratorio,
+             CASE WHEN s.pagada = 1 THEN 'PAGADA' WHEN s.fecha < v_hoy THEN 'VENCIDA' ELSE 'PENDIENTE' END,
+             nullif(s.fechapago, date '1900-01-01'), s.saldo,
+             greatest(0, CASE WHEN s.pagada = 1 THEN coalesce(nullif(s.fechapago, date '1900-01-01'), s.fecha)
+                              ELSE v_hoy END - s.fecha)
+        FROM prestamo p
+        JOIN productoa pr ON pr.clave = p.producto
+       CROSS JOIN LATERAL samortizaciones(p.prestamoid) s
+       WHERE p.prestamoid = p_prestamos[1]
+       ORDER BY s.noamortizacion;
+    RETURN;
+  END IF;
+  -- The members are looked up by their keys before their schedules are read.
   RETURN QUERY
     WITH t AS (
       SELECT s.noamortizacion, min(s.fecha) AS fecha, sum(s.capital) AS c, sum(s.interesnormal) AS i,
@@ -184,9 +206,10 @@ BEGIN
              sum(s.pagocapital) AS pc, sum(s.pagointeres) AS pi, sum(s.pagomoratorio) AS pm,
              sum(s.pagoiva + s.pagoivamoratorio) AS pv, max(nullif(s.fechapago, date '1900-01-01')) AS fp,
              sum(s.saldo) AS sal, bool_and(s.pagada = 1) AS pagada
-        FROM unnest(p_prestamos) i CROSS JOIN LATERAL samortizaciones(i) s
-        JOIN prestamo p ON p.prestamoid = s.prestamoid
+        FROM prestamo p
         JOIN productoa pr ON pr.clave = p.producto
+       CROSS JOIN LATERAL samortizaciones(p.prestamoid) s
+       WHERE p.prestamoid = ANY (p_prestamos)
        GROUP BY s.noamortizacion
     )
     SELECT t.noamortizacion, t.fecha, t.c, t.i, t.m::numeric(14,2), t.v, t.pc, t.pi, t.pm, t.pv,

@@ -8,7 +8,7 @@
 --     and another due D+12; M1 paid its first instalment in advance;
 --   Y (TCOB04) one instalment of 300 due 5 March 2024, unpaid.
 BEGIN;
-SELECT plan(46);
+SELECT plan(47);
 
 SELECT has_function('public', f, a)
   FROM (VALUES ('fgrupoxclave', ARRAY['bigint']), ('fconsultaprestamos', ARRAY['text']),
@@ -100,6 +100,11 @@ SELECT results_eq($$SELECT noamortizacion, estatus, capital, pagocapital, fechap
                       FROM fconsultaamortizaciongrupal((SELECT prestamoid FROM l WHERE letra = 'M2'))$$,
   $$VALUES (1, 'PENDIENTE', 1000.00, 500.00, current_date - 1, 0), (2, 'PENDIENTE', 1000.00, 0.00, NULL, 0)$$,
   'the group table sums its members whichever member loan is asked');
+SELECT results_eq($$SELECT l.letra, x.* FROM l CROSS JOIN LATERAL interno.ftablaprestamos(ARRAY[l.prestamoid]) x
+                     ORDER BY 1, 2$$,
+                  $$SELECT l.letra, x.* FROM l CROSS JOIN LATERAL interno.ftablaprestamos(ARRAY[l.prestamoid, 0]) x
+                     ORDER BY 1, 2$$,
+  'a loan''s table read alone is the one its rows give when summed as members (paid, overdue, pending, old)');
 
 -- What is owed at a date.
 SELECT results_eq($$SELECT dia, a.capital, a.interes, a.moratorio, a.iva, a.total
