@@ -765,9 +765,10 @@ LANGUAGE sql STABLE AS $$
   -- the branch's name and address (branch 0: the client's own) and today's date), then the
   -- form's own fields; no row for a client that does not exist. Every form of the client files
   -- reads it in the FROM of its own query, which takes this one in: one statement and one kept
-  -- plan per form. Each row is looked up by its key apart (OFFSET 0), so that the plan stays a
-  -- chain of key lookups: joined plainly, the planner hashed whole catalogues of a small branch
-  -- to find one row, or read the whole client table to meet the caller's.
+  -- plan per form. Each row is looked up by its key apart (OFFSET 0), and the forms plan with
+  -- sequential scans off, so that the plan stays a chain of key lookups: left to itself, the
+  -- planner hashed or scanned whole catalogues of a small branch to find one row, or read the
+  -- whole client table to meet the caller's.
   SELECT interno.ffdf(
     ARRAY['nombre', 'clave', 'domicilio', 'calle', 'colonia', 'municipio', 'estado', 'cp', 'telefono', 'celular', 'rfc',
           'curp', 'fechanacimiento', 'sucursal', 'domiciliosucursal', 'fecha'] || p_campos,
