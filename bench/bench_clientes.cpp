@@ -3,7 +3,8 @@
 // state, the address's colonias, the last reason of removal and the spouse's key) beside as many
 // bare primary-key selects; the spouse lookup (fclientexclave and the file by its key) beside two
 // bare key selects; and the update of a file with its checks beside a bare UPDATE of the same row
-// by primary key. The references go through bare libpq on a connection of their own.
+// by primary key, in the record's own transaction and alone. The references go through bare libpq
+// on a connection of their own.
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -104,6 +105,9 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
         if (c.localidad <= 0) c.localidad = localidad;
         leidos.push_back(c);
     }
+    // The record sends its update inside a transaction of its own, BEGIN and COMMIT being two round
+    // trips more; the bare UPDATE is sent the same way, so that the row weighs the update and its
+    // checks, not the number of round trips.
     filas.push_back(bench::comparar(
         "ucliente vs UPDATE por PK",
         [&] {
@@ -112,11 +116,13 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
             c.Update();
         },
         [&] {
+            d.run("BEGIN");
             d.run("UPDATE " + kEsquema + ".cliente SET modificacion = now() WHERE id = " +
                   std::to_string(leidos[b++ % leidos.size()].id));
+            d.run("COMMIT");
         },
         20, 7, 3.0));
-    filas.back().nota = "Cliente::Update con sus revisiones, sin cambio de estatus";
+    filas.back().nota = "Cliente::Update con sus revisiones, sin cambio de estatus; la referencia en BEGIN, UPDATE, COMMIT";
 
     // The server's part alone: the statement each file's update sends, run by itself (the
     // record wraps it in its own BEGIN and COMMIT, two more round trips the bare UPDATE lacks).

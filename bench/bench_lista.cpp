@@ -2,10 +2,11 @@
 // list of a month and of a year (scliente) beside a plain SELECT of the same rows, the list's load
 // into the cache (loadClientes) beside the function alone, the report over a year of every branch
 // (rabrclientes) beside plain SQL with the same joins, and each form function beside a bare
-// primary-key select. The references go through bare libpq on a connection of their own. The forms
-// and their primary-key select travel the same path: each called bare over libpq, the form by the
-// branch administrator's login (only the data's owner may read the table itself); one more row
-// weighs the program's reading layer: the same form, same login, through leerSinError and bare.
+// primary-key select. The references go through bare libpq on a connection of their own. The
+// report, the forms and their references travel the same path: each called bare over libpq, the
+// function by the branch administrator's login (only the data's owner may read the table itself);
+// two more rows weigh the program's reading layer: the same report or form, same login, through
+// leerSinError and bare.
 #include <cstdio>
 #include <tuple>
 #include <stdexcept>
@@ -70,11 +71,17 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
                  "-12-31' AND h.estatus <> 1";
     }
     plano = "SELECT * FROM (" + plano + ") r ORDER BY fecha, clave, id";
-    filas.push_back(bench::comparar(
-        "rabrclientes de un año consolidado vs SQL plano",
-        [&] { llamar("select * from rabrclientes(0,'" + anio + "-01-01', '" + anio + "-12-31',0,0, '<TODOS>');"); },
-        [&] { d.run(plano); }, 3, 5, 1.5));
+    // The report and its plain SQL travel the same path, bare over libpq (the report by the branch
+    // administrator's login); the program's reading layer around the report is a row of its own.
+    Directo g(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"), true);
+    g.run("SET search_path = public, " + kEsquema);
+    const std::string reporte = "select * from rabrclientes(0,'" + anio + "-01-01', '" + anio + "-12-31',0,0, '<TODOS>');";
+    filas.push_back(bench::comparar("rabrclientes de un año consolidado vs SQL plano", [&] { g.run(reporte); },
+                                    [&] { d.run(plano); }, 3, 5, 1.5));
     filas.back().nota = d.valor("SELECT count(*) FROM (" + plano + ") x") + " cambios de estatus";
+    filas.push_back(bench::comparar("rabrclientes: capa de lectura vs libpq", [&] { llamar(reporte); },
+                                    [&] { g.run(reporte); }, 3, 5, 0));
+    filas.back().nota = "leerSinError y libpq directo, el mismo inicio de sesión";
 
     std::vector<std::string> ids = d.columna("SELECT id FROM " + kEsquema + ".cliente WHERE btrim(clave) <> '' "
                                              "ORDER BY hashint4(id) LIMIT 64");
@@ -83,8 +90,6 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
     if (ids.empty()) throw std::runtime_error("no hay expedientes que medir: ¿se generó la sucursal?");
     size_t a = 0, b = 0;
     auto pk = [&] { d.run("SELECT * FROM " + kEsquema + ".cliente WHERE id = " + ids[b++ % ids.size()]); };
-    Directo g(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"), true);
-    g.run("SET search_path = public, " + kEsquema);
     filas.push_back(bench::comparar("fsolicitud vs PK",
                                     [&] { g.run("SELECT * FROM fsolicitud('" + claves[a++ % claves.size()] + "',1);"); },
                                     pk, 30, 5, 3.0));

@@ -759,103 +759,91 @@ LANGUAGE sql STABLE AS $$
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fforma(p_cliente integer, p_sucursal integer, p_campos text[] DEFAULT '{}',
-                                          p_valores text[] DEFAULT '{}') RETURNS text
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  k record;
-  s record;
-BEGIN
+                                          p_valores text[] DEFAULT '{}') RETURNS TABLE (fdf text)
+LANGUAGE sql STABLE AS $$
   -- The FDF text of a client form: what every form shows (the client with its address by names,
   -- the branch's name and address (branch 0: the client's own) and today's date), then the
-  -- form's own fields. Every form of the client files goes through here: two reads by key of
-  -- plain columns (the client, the branch), the texts made from them by one expression.
-  SELECT c.sucursal, c.tipopersona, c.razonsocial, c.nombre, c.paterno, c.materno, c.clave, c.calle, c.noexterior,
-         c.nointerior, c.cp, c.telefonocasa, c.celular, c.rfc, c.curp, c.fechanacimiento,
-         o.nombrecolonia, o.codigopostal, m.nombremunicipio, e.nombreestado
-    INTO k
-    FROM cliente c
-    LEFT JOIN colonia o ON o.coloniaid = c.colonia
-    LEFT JOIN municipio m ON m.municipioid = c.municipio
-    LEFT JOIN public.estado e ON e.estadoid = c.estado
-   WHERE c.id = p_cliente;
-  IF NOT FOUND THEN
-    RAISE EXCEPTION 'No existe el cliente %', coalesce(p_cliente::text, '(sin número)');
-  END IF;
-  SELECT x.nombre, x.calle, x.noexterior, x.nointerior, x.cp, o.nombrecolonia, o.codigopostal, m.nombremunicipio,
-         e.nombreestado
-    INTO s
-    FROM public.sucursal x
-    LEFT JOIN colonia o ON o.coloniaid = x.colonia
-    LEFT JOIN municipio m ON m.municipioid = x.municipio
-    LEFT JOIN public.estado e ON e.estadoid = x.estado
-   WHERE x.id = CASE WHEN coalesce(p_sucursal, 0) = 0 THEN k.sucursal ELSE p_sucursal END;
-  RETURN interno.ffdf(
+  -- form's own fields; no row for a client that does not exist. Every form of the client files
+  -- reads it in the FROM of its own query, which takes this one in: one statement and one kept
+  -- plan per form. Each row is looked up by its key apart (OFFSET 0), and the forms plan with
+  -- sequential scans off, so that the plan stays a chain of key lookups: left to itself, the
+  -- planner hashed or scanned whole catalogues of a small branch to find one row, or read the
+  -- whole client table to meet the caller's.
+  SELECT interno.ffdf(
     ARRAY['nombre', 'clave', 'domicilio', 'calle', 'colonia', 'municipio', 'estado', 'cp', 'telefono', 'celular', 'rfc',
           'curp', 'fechanacimiento', 'sucursal', 'domiciliosucursal', 'fecha'] || p_campos,
-    ARRAY[CASE WHEN k.tipopersona = 2 THEN btrim(k.razonsocial)
-               ELSE concat_ws(' ', nullif(btrim(k.nombre), ''), nullif(btrim(k.paterno), ''),
-                              nullif(btrim(k.materno), '')) END,
-          btrim(k.clave),
-          interno.fdomicilio(k.calle, k.noexterior, k.nointerior, k.nombrecolonia, k.nombremunicipio, k.nombreestado,
-                             coalesce(nullif(k.cp, 0), k.codigopostal)),
-          concat_ws(' ', nullif(btrim(k.calle), ''), nullif(btrim(k.noexterior), ''),
-                    'INT. ' || nullif(btrim(k.nointerior), '')),
-          k.nombrecolonia, k.nombremunicipio, k.nombreestado, nullif(coalesce(nullif(k.cp, 0), k.codigopostal), 0)::text,
-          btrim(k.telefonocasa), btrim(k.celular), btrim(k.rfc), btrim(k.curp), to_char(k.fechanacimiento, 'DD/MM/YYYY'),
-          s.nombre,
-          interno.fdomicilio(s.calle, s.noexterior, s.nointerior, s.nombrecolonia, s.nombremunicipio, s.nombreestado,
-                             coalesce(nullif(s.cp, 0), s.codigopostal)),
-          to_char(current_date, 'DD/MM/YYYY')] || p_valores);
-END;
+    ARRAY[CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)
+               ELSE concat_ws(' ', nullif(btrim(c.nombre), ''), nullif(btrim(c.paterno), ''),
+                              nullif(btrim(c.materno), '')) END,
+          btrim(c.clave),
+          interno.fdomicilio(c.calle, c.noexterior, c.nointerior, o.nombrecolonia, m.nombremunicipio, e.nombreestado,
+                             coalesce(nullif(c.cp, 0), o.codigopostal)),
+          concat_ws(' ', nullif(btrim(c.calle), ''), nullif(btrim(c.noexterior), ''),
+                    'INT. ' || nullif(btrim(c.nointerior), '')),
+          o.nombrecolonia, m.nombremunicipio, e.nombreestado, nullif(coalesce(nullif(c.cp, 0), o.codigopostal), 0)::text,
+          btrim(c.telefonocasa), btrim(c.celular), btrim(c.rfc), btrim(c.curp), to_char(c.fechanacimiento, 'DD/MM/YYYY'),
+          x.nombre,
+          interno.fdomicilio(x.calle, x.noexterior, x.nointerior, xo.nombrecolonia, xm.nombremunicipio, xe.nombreestado,
+                             coalesce(nullif(x.cp, 0), xo.codigopostal)),
+          to_char(current_date, 'DD/MM/YYYY')] || p_valores)
+    FROM (SELECT c.sucursal, c.tipopersona, c.razonsocial, c.nombre, c.paterno, c.materno, c.clave, c.calle,
+                 c.noexterior, c.nointerior, c.cp, c.telefonocasa, c.celular, c.rfc, c.curp, c.fechanacimiento,
+                 c.colonia, c.municipio, c.estado
+            FROM cliente c WHERE c.id = p_cliente OFFSET 0) c
+    LEFT JOIN LATERAL (SELECT o.nombrecolonia, o.codigopostal FROM colonia o WHERE o.coloniaid = c.colonia OFFSET 0) o
+      ON true
+    LEFT JOIN LATERAL (SELECT m.nombremunicipio FROM municipio m WHERE m.municipioid = c.municipio OFFSET 0) m ON true
+    LEFT JOIN LATERAL (SELECT e.nombreestado FROM public.estado e WHERE e.estadoid = c.estado OFFSET 0) e ON true
+    LEFT JOIN LATERAL (SELECT x.nombre, x.calle, x.noexterior, x.nointerior, x.cp, x.colonia, x.municipio, x.estado
+                         FROM public.sucursal x
+                        WHERE x.id = CASE WHEN coalesce(p_sucursal, 0) = 0 THEN c.sucursal ELSE p_sucursal END
+                       OFFSET 0) x ON true
+    LEFT JOIN LATERAL (SELECT o.nombrecolonia, o.codigopostal FROM colonia o WHERE o.coloniaid = x.colonia OFFSET 0) xo
+      ON true
+    LEFT JOIN LATERAL (SELECT m.nombremunicipio FROM municipio m WHERE m.municipioid = x.municipio OFFSET 0) xm ON true
+    LEFT JOIN LATERAL (SELECT e.nombreestado FROM public.estado e WHERE e.estadoid = x.estado OFFSET 0) xe ON true;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fsolicitud(p_clave text, p_copias integer)
-RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_id integer;
-  v_c record;
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET enable_seqscan = off AS $$
 BEGIN
   -- The FDF text of a client's application (solicitud.pdf): the whole file, at the client's branch.
-  -- Only the columns the form shows besides what interno.fforma reads.
-  SELECT c.id, c.nosolicitud, c.fechasolicitud, c.sexo, c.ife, c.correo, c.puesto, c.entrecalles, c.referencia,
-         c.ingresomensual, c.ingresoextra, c.gastomensual, c.dependientes, c.nombreconyuge, c.paternoconyuge,
-         c.maternoconyuge, c.observaciones, ec.descripcion AS desestadocivil, p.descripcion AS despersona, t.descripcion AS destipo,
-         s.descripcion AS desestatus, o.nombreocupacion AS desocupacion, em.nombreempresa AS desempresa
-    INTO v_c
+  -- Only the columns the form shows besides what interno.fforma reads, in the same query.
+  RETURN QUERY
+  SELECT f.fdf
     FROM cliente c
     LEFT JOIN public.estadocivil ec ON ec.id = c.estadocivil
     LEFT JOIN public.persona p ON p.id = c.tipopersona
     LEFT JOIN public.tipocliente t ON t.id = c.tipocliente
     LEFT JOIN public.estatuscliente s ON s.id = c.estatus
-    LEFT JOIN public.ocupacion o ON o.ocupacionid = c.ocupacion
-    LEFT JOIN empresa em ON em.empresaid = c.empresa
+    LEFT JOIN LATERAL (SELECT o.nombreocupacion FROM public.ocupacion o WHERE o.ocupacionid = c.ocupacion OFFSET 0) o
+      ON true
+    LEFT JOIN LATERAL (SELECT em.nombreempresa FROM empresa em WHERE em.empresaid = c.empresa OFFSET 0) em ON true
+    CROSS JOIN LATERAL interno.fforma(
+      c.id, 0,
+      ARRAY['nosolicitud', 'fechasolicitud', 'persona', 'tipo', 'estatus', 'sexo', 'estadocivil',
+            'ife', 'correo', 'ocupacion', 'empresa', 'puesto', 'entrecalles', 'referencia',
+            'ingresomensual', 'ingresoextra', 'gastomensual', 'dependientes', 'conyuge',
+            'observaciones'],
+      ARRAY[c.nosolicitud::text, to_char(c.fechasolicitud, 'DD/MM/YYYY'), p.descripcion::text,
+            t.descripcion::text, s.descripcion::text,
+            CASE c.sexo WHEN 1 THEN 'MASCULINO' WHEN 2 THEN 'FEMENINO' ELSE '' END,
+            ec.descripcion::text, btrim(c.ife), btrim(c.correo), o.nombreocupacion::text, em.nombreempresa::text,
+            btrim(c.puesto), btrim(c.entrecalles), btrim(c.referencia),
+            to_char(c.ingresomensual, 'FM999,999,990.00'), to_char(c.ingresoextra, 'FM999,999,990.00'),
+            to_char(c.gastomensual, 'FM999,999,990.00'), c.dependientes::text,
+            concat_ws(' ', nullif(btrim(c.nombreconyuge), ''), nullif(btrim(c.paternoconyuge), ''),
+                                       nullif(btrim(c.maternoconyuge), '')),
+            btrim(c.observaciones)]) f
    WHERE c.clave = btrim(coalesce(p_clave, '')) AND btrim(c.clave) <> '';
   IF NOT FOUND THEN
     RAISE EXCEPTION 'No existe el cliente con clave %', btrim(coalesce(p_clave, ''));
   END IF;
-  v_id := v_c.id;
-  fdf := interno.fforma(
-    v_id, 0,
-    ARRAY['nosolicitud', 'fechasolicitud', 'persona', 'tipo', 'estatus', 'sexo', 'estadocivil',
-          'ife', 'correo', 'ocupacion', 'empresa', 'puesto', 'entrecalles', 'referencia',
-          'ingresomensual', 'ingresoextra', 'gastomensual', 'dependientes', 'conyuge',
-          'observaciones'],
-    ARRAY[v_c.nosolicitud::text, to_char(v_c.fechasolicitud, 'DD/MM/YYYY'), v_c.despersona,
-          v_c.destipo, v_c.desestatus,
-          CASE v_c.sexo WHEN 1 THEN 'MASCULINO' WHEN 2 THEN 'FEMENINO' ELSE '' END,
-          v_c.desestadocivil, btrim(v_c.ife), btrim(v_c.correo), v_c.desocupacion, v_c.desempresa,
-          btrim(v_c.puesto), btrim(v_c.entrecalles), btrim(v_c.referencia),
-          to_char(v_c.ingresomensual, 'FM999,999,990.00'), to_char(v_c.ingresoextra, 'FM999,999,990.00'),
-          to_char(v_c.gastomensual, 'FM999,999,990.00'), v_c.dependientes::text,
-          concat_ws(' ', nullif(btrim(v_c.nombreconyuge), ''), nullif(btrim(v_c.paternoconyuge), ''),
-                                     nullif(btrim(v_c.maternoconyuge), '')),
-          btrim(v_c.observaciones)]);
-  RETURN NEXT;
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.rgarantialiquida(p_cliente integer, p_sucursal integer, p_copias integer)
-RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET enable_seqscan = off AS $$
 DECLARE
   v_contratos text;
   v_total numeric;
@@ -868,17 +856,21 @@ BEGIN
     INTO v_contratos, v_total
     FROM contrato k JOIN public.productop p ON p.clave = k.producto
    WHERE k.clienteid = p_cliente AND p.clasificacion = 4;
-  fdf := interno.fforma(
-    p_cliente, p_sucursal,
-    ARRAY['contratos', 'total', 'totalletra'],
-    ARRAY[coalesce(v_contratos, 'SIN CONTRATOS DE AHORRO DE RECIPROCIDAD'),
-          '$' || to_char(v_total, 'FM999,999,990.00'), interno.fimporteletra(v_total)]);
-  RETURN NEXT;
+  RETURN QUERY
+  SELECT f.fdf
+    FROM interno.fforma(
+           p_cliente, p_sucursal,
+           ARRAY['contratos', 'total', 'totalletra'],
+           ARRAY[coalesce(v_contratos, 'SIN CONTRATOS DE AHORRO DE RECIPROCIDAD'),
+                 '$' || to_char(v_total, 'FM999,999,990.00'), interno.fimporteletra(v_total)]) f;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No existe el cliente %', coalesce(p_cliente::text, '(sin número)');
+  END IF;
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fsolicitudprestamoindividual(p_cliente integer, p_sucursal integer)
-RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET enable_seqscan = off AS $$
 DECLARE
   v_p record;
 BEGIN
@@ -893,30 +885,36 @@ BEGIN
    WHERE p.cliente = p_cliente AND p.estatus = 1
    ORDER BY p.fecha DESC, p.prestamoid DESC
    LIMIT 1;
-  fdf := interno.fforma(
-    p_cliente, p_sucursal,
-    ARRAY['nosolicitudprestamo', 'fechaprestamo', 'monto', 'montoletra', 'pagos', 'periodo',
-          'tasa', 'producto', 'finalidad'],
-    ARRAY[v_p.nosolicitud::text, to_char(v_p.fecha, 'DD/MM/YYYY'),
-          '$' || to_char(v_p.monto, 'FM999,999,990.00'),
-          CASE WHEN v_p.monto IS NULL THEN NULL ELSE interno.fimporteletra(v_p.monto) END,
-          v_p.noamortizaciones::text, v_p.periododias::text || ' DÍAS',
-          to_char(v_p.tasanormal, 'FM990.00') || ' %', v_p.producto, v_p.finalidad]);
-  RETURN NEXT;
+  RETURN QUERY
+  SELECT f.fdf
+    FROM interno.fforma(
+           p_cliente, p_sucursal,
+           ARRAY['nosolicitudprestamo', 'fechaprestamo', 'monto', 'montoletra', 'pagos', 'periodo',
+                 'tasa', 'producto', 'finalidad'],
+           ARRAY[v_p.nosolicitud::text, to_char(v_p.fecha, 'DD/MM/YYYY'),
+                 '$' || to_char(v_p.monto, 'FM999,999,990.00'),
+                 CASE WHEN v_p.monto IS NULL THEN NULL ELSE interno.fimporteletra(v_p.monto) END,
+                 v_p.noamortizaciones::text, v_p.periododias::text || ' DÍAS',
+                 to_char(v_p.tasanormal, 'FM990.00') || ' %', v_p.producto, v_p.finalidad]) f;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No existe el cliente %', coalesce(p_cliente::text, '(sin número)');
+  END IF;
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fchecklistindividual(p_cliente integer, p_sucursal integer)
-RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET enable_seqscan = off AS $$
 BEGIN
   -- The FDF text of the individual loan's checklist (checklistindividual.pdf).
-  fdf := interno.fforma(p_cliente, p_sucursal);
-  RETURN NEXT;
+  RETURN QUERY SELECT f.fdf FROM interno.fforma(p_cliente, p_sucursal) f;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No existe el cliente %', coalesce(p_cliente::text, '(sin número)');
+  END IF;
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fchecklistgrupal(p_cliente integer, p_sucursal integer)
-RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET enable_seqscan = off AS $$
 DECLARE
   v_grupo integer;
   v_nombre text;
@@ -935,66 +933,72 @@ BEGIN
             FROM integrante m JOIN cliente k ON k.id = m.cliente
            WHERE m.grupo = g.id AND m.activo = 1)
     INTO v_grupo, v_nombre, v_hora, v_integrantes
-    FROM integrante i JOIN grupo g ON g.id = i.grupo
-   WHERE i.cliente = p_cliente AND i.activo = 1
-   ORDER BY i.id DESC
-   LIMIT 1;
-  fdf := interno.fforma(
-    p_cliente, p_sucursal,
-    ARRAY['grupo', 'nombregrupo', 'horapago', 'integrantes'],
-    ARRAY[v_grupo::text, v_nombre, v_hora, coalesce(v_integrantes, 'SIN GRUPO ACTIVO')]);
-  RETURN NEXT;
+    FROM (SELECT i.grupo FROM integrante i WHERE i.cliente = p_cliente AND i.activo = 1 ORDER BY i.id DESC LIMIT 1) i
+    -- The group by its key, not by hashing every group.
+    JOIN LATERAL (SELECT g.id, g.nombre, g.horapago FROM grupo g WHERE g.id = i.grupo OFFSET 0) g ON true;
+  RETURN QUERY
+  SELECT f.fdf
+    FROM interno.fforma(
+           p_cliente, p_sucursal,
+           ARRAY['grupo', 'nombregrupo', 'horapago', 'integrantes'],
+           ARRAY[v_grupo::text, v_nombre, v_hora, coalesce(v_integrantes, 'SIN GRUPO ACTIVO')]) f;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No existe el cliente %', coalesce(p_cliente::text, '(sin número)');
+  END IF;
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fautorizacionburo(p_cliente integer, p_sucursal integer)
-RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET enable_seqscan = off AS $$
 BEGIN
   -- The FDF text of the credit-bureau authorisation (buro.pdf).
-  fdf := interno.fforma(p_cliente, p_sucursal);
-  RETURN NEXT;
+  RETURN QUERY SELECT f.fdf FROM interno.fforma(p_cliente, p_sucursal) f;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No existe el cliente %', coalesce(p_cliente::text, '(sin número)');
+  END IF;
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fverificaciondomicilio(p_cliente integer, p_sucursal integer)
-RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_c record;
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET enable_seqscan = off AS $$
 BEGIN
   -- The FDF text of the address verification (verificaciondomicilio.pdf): the address with its
   -- cross streets, reference, kind of dwelling and time living there.
-  SELECT c.entrecalles, c.referencia, c.tiempovivienda, v.descripcion AS vivienda, c.horariodomicilio
-    INTO v_c
-    FROM cliente c LEFT JOIN public.tipovivienda v ON v.id = c.tipovivienda
+  RETURN QUERY
+  SELECT f.fdf
+    FROM cliente c
+    LEFT JOIN public.tipovivienda v ON v.id = c.tipovivienda
+    CROSS JOIN LATERAL interno.fforma(
+      c.id, p_sucursal,
+      ARRAY['entrecalles', 'referencia', 'tiempovivienda', 'tipovivienda', 'horariodomicilio'],
+      ARRAY[btrim(c.entrecalles), btrim(c.referencia), btrim(c.tiempovivienda),
+            v.descripcion::text, btrim(c.horariodomicilio)]) f
    WHERE c.id = p_cliente;
-  fdf := interno.fforma(
-    p_cliente, p_sucursal,
-    ARRAY['entrecalles', 'referencia', 'tiempovivienda', 'tipovivienda', 'horariodomicilio'],
-    ARRAY[btrim(v_c.entrecalles), btrim(v_c.referencia), btrim(v_c.tiempovivienda),
-          v_c.vivienda::text, btrim(v_c.horariodomicilio)]);
-  RETURN NEXT;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No existe el cliente %', coalesce(p_cliente::text, '(sin número)');
+  END IF;
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.fvisitaocular(p_cliente integer, p_sucursal integer)
-RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_c record;
+RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET enable_seqscan = off AS $$
 BEGIN
   -- The FDF text of the site visit (visitaocular.pdf): the client's address and its work.
-  SELECT o.nombreocupacion AS ocupacion, em.nombreempresa AS empresa, c.puesto, c.horariotrabajo,
-         CASE WHEN c.negociopropio = 1 THEN 'SÍ' ELSE 'NO' END AS negocio
-    INTO v_c
+  RETURN QUERY
+  SELECT f.fdf
     FROM cliente c
-    LEFT JOIN public.ocupacion o ON o.ocupacionid = c.ocupacion
-    LEFT JOIN empresa em ON em.empresaid = c.empresa
+    LEFT JOIN LATERAL (SELECT o.nombreocupacion FROM public.ocupacion o WHERE o.ocupacionid = c.ocupacion OFFSET 0) o
+      ON true
+    LEFT JOIN LATERAL (SELECT em.nombreempresa FROM empresa em WHERE em.empresaid = c.empresa OFFSET 0) em ON true
+    CROSS JOIN LATERAL interno.fforma(
+      c.id, p_sucursal,
+      ARRAY['ocupacion', 'empresa', 'puesto', 'horariotrabajo', 'negociopropio'],
+      ARRAY[o.nombreocupacion::text, em.nombreempresa::text, btrim(c.puesto), btrim(c.horariotrabajo),
+            CASE WHEN c.negociopropio = 1 THEN 'SÍ' ELSE 'NO' END]) f
    WHERE c.id = p_cliente;
-  fdf := interno.fforma(
-    p_cliente, p_sucursal,
-    ARRAY['ocupacion', 'empresa', 'puesto', 'horariotrabajo', 'negociopropio'],
-    ARRAY[v_c.ocupacion::text, v_c.empresa::text, btrim(v_c.puesto), btrim(v_c.horariotrabajo),
-          v_c.negocio]);
-  RETURN NEXT;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'No existe el cliente %', coalesce(p_cliente::text, '(sin número)');
+  END IF;
 END;
 $$;
 
