@@ -43,13 +43,19 @@ std::string operacionesPorCliente(const std::string& e) {
            "AND a.estatus = 1) o JOIN " + e + ".cliente k ON k.id = o.clienteid GROUP BY k.id, k.clave, k.nombre";
 }
 
-// The outstanding principal of every loan summed per borrower and per guarantor.
+// The outstanding principal at the month's end of every loan delivered by then (amount less the
+// principal paid by folios in force, the report's rule), summed per borrower and per guarantor
+// tied to more than one loan still owing: the report's rows, names and amounts as it shows them.
 std::string saldoPorAcreditadoYAval(const std::string& e) {
     return "WITH s AS (SELECT p.prestamoid, p.cliente, p.monto - coalesce(sum(a.capital), 0) AS saldo FROM " + e +
-           ".prestamo p LEFT JOIN " + e + ".abono a ON a.prestamoid = p.prestamoid AND a.estatus = 1 "
-           "AND a.fecha <= '2026-11-30' WHERE p.estatus IN (3, 4, 6) GROUP BY p.prestamoid) "
-           "SELECT x.cliente, sum(x.saldo) FROM (SELECT cliente, saldo FROM s UNION ALL "
-           "SELECT v.clienteid, s.saldo FROM " + e + ".aval v JOIN s ON s.prestamoid = v.prestamoid) x GROUP BY x.cliente";
+           ".prestamo p LEFT JOIN (" + e + ".abono a JOIN " + e + ".foliocaja f ON f.folio = a.folio AND f.estatus <> 0) "
+           "ON a.prestamoid = p.prestamoid AND a.estatus = 1 AND a.fecha <= '2026-11-30' "
+           "WHERE p.estatus IN (3, 4, 6) AND p.fechaentrega <= '2026-11-30' GROUP BY p.prestamoid), "
+           "x AS (SELECT cliente, prestamoid, saldo FROM s UNION SELECT v.clienteid, s.prestamoid, s.saldo FROM " + e +
+           ".aval v JOIN s ON s.prestamoid = v.prestamoid WHERE v.clienteid > 0) "
+           "SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno), "
+           "to_char(sum(x.saldo), 'FM999,999,999,990.00') FROM x JOIN " + e + ".cliente k ON k.id = x.cliente "
+           "WHERE x.saldo > 0 GROUP BY k.id HAVING count(*) > 1 ORDER BY sum(x.saldo) DESC, 1";
 }
 
 // The unusual operations' dialog over the month for GRANDE: its PDF and CSV (written in a folder of
@@ -107,6 +113,8 @@ int main(int argc, char** argv) {
         const std::string riesgo = "select * from rriesgocomun" + mes + ");";
         const std::string planoRiesgo = saldoPorAcreditadoYAval(esquema);
         filas.push_back(bench::comparar("rriesgocomun", [&] { llamar(riesgo); }, [&] { a.run(planoRiesgo); }, 5, 15, 1.5));
+        filas.back().nota = "filas distintas de las de la función: " +
+                            a.diferencias(sqlf("SELECT * FROM public.rriesgocomun(%i,'2026-11-01','2026-11-30')", id), planoRiesgo);
 
         // The layout file of the month's unusual operations beside the query that gives its rows.
         const std::string ropi = "select * from ropi" + mes + ");";
