@@ -14,13 +14,18 @@
 
 namespace prueba {
 
+// Every catalogue the two client files read.
+inline void cargaCatalogosClientes() {
+    for (void (*cargar)() : {loadEstadosCiviles, loadEstatusCliente, loadMediosEntero, loadMotivosBaja,
+                             loadMotivosIngreso, loadNivelesEstudio, loadPersonas, loadRegimenesBienes,
+                             loadTiposCliente, loadTiposVivienda, loadOcupaciones, loadLocalidades})
+        cargar();
+}
+
 class SesionClientes : public SesionAdmin {
 public:
     explicit SesionClientes(std::initializer_list<int> modulos = {200}) : SesionAdmin("CL", modulos) {
-        for (void (*cargar)() : {loadEstadosCiviles, loadEstatusCliente, loadMediosEntero, loadMotivosBaja,
-                                 loadMotivosIngreso, loadNivelesEstudio, loadPersonas, loadRegimenesBienes,
-                                 loadTiposCliente, loadTiposVivienda, loadOcupaciones, loadLocalidades})
-            cargar();
+        cargaCatalogosClientes();
         gMapClientes.clear();
         gNumClientes = 0;
         enviadas.clear();
