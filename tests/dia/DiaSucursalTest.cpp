@@ -5,12 +5,12 @@
 #include "../clients/PruebaClientes.h"
 #include "../savings/PruebaAhorro.h"
 #include "PruebaCaja.h"
+#include "ReportesAdminPrueba.h"
 
 #include <unistd.h>
 
 #include <wx/image.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
@@ -26,6 +26,7 @@
 #include "dlgApertura.h"
 #include "dlgCliente.h"
 #include "dlgClienteMoral.h"
+#include "dlgCorteCaja.h"
 #include "dlgContrato.h"
 #include "dlgPrestamo.h"
 #include "dlgAbonoGrupal.h"
@@ -50,7 +51,19 @@ wxString u8(const std::string& t) { return wxString::FromUTF8(t); }
 
 class DiaSucursalTest : public ::testing::Test {
 protected:
+    // The day's files (the photo, every PDF and CSV) in a working folder of its own; what the
+    // program would open is recorded instead.
+    void SetUp() override {
+        carpeta = std::make_unique<prueba::CarpetaTrabajo>();
+        carpeta->copiarLogo();
+        gRazonSocial = l1("CAJA POPULAR ZAFRE, S.C. DE A.P. DE R.L. DE C.V.");
+        setAbridorArchivos([this](const wxString& archivo) {
+            abiertos.push_back(archivo.utf8_string());
+            return true;
+        });
+    }
     void TearDown() override {
+        setAbridorArchivos(nullptr);
         if (conectado) prueba::SesionAdmin::sale();
         conectado = false;
         gMapClientes.clear();
@@ -58,7 +71,7 @@ protected:
         gMapAvales.clear();
         gMapGarantias.clear();
         limpia();
-        if (!foto.empty()) std::remove(foto.c_str());
+        carpeta.reset();
     }
 
     // The next role's user logs in; the previous one has logged out.
@@ -93,6 +106,13 @@ protected:
     // savings officer settles it into the savings account.
     void liquidaInversion();
 
+    // What every area wrote agrees: the cash count with the folios' counts and the cash account of
+    // their vouchers, the balances with the movements, the instalments with the payments, every
+    // folio with its balanced voucher and every number the teller drew accounted for.
+    void concilia();
+    // Every PDF the day wrote passes qpdf --check and every CSV reads back.
+    void revisaArchivos();
+
     void limpia();
 
     // The users of the day, each with the modules of its role; they stay until what they wrote is gone.
@@ -101,6 +121,8 @@ protected:
     const prueba::Operador cajera{"DCJ", {301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313, 315}};
     const prueba::Operador inversiones{"DIN", {700}};
     bool conectado = false;
+    std::unique_ptr<prueba::CarpetaTrabajo> carpeta;
+    std::vector<std::string> abiertos;
     std::vector<std::string> enviadas;
     const std::string marca = "D" + std::to_string(getpid());
     std::string foto;
@@ -572,6 +594,106 @@ void DiaSucursalTest::liquidaInversion() {
         << "the settlement's voucher";
 }
 
+// A figure as the reports show it ("1,234.50", "-100.00") as the server writes it.
+std::string cifra(const wxString& texto) {
+    std::string s;
+    for (char c : texto.utf8_string())
+        if (c != ',') s += c;
+    return s.empty() ? "0" : s;
+}
+
+void DiaSucursalTest::concilia() {
+    std::string lista;
+    for (const std::string& f : folios) lista += (lista.empty() ? "" : ",") + f;
+    ASSERT_FALSE(lista.empty());
+    const std::string losFolios = "(SELECT folio FROM foliocaja WHERE folio IN (" + lista + ") UNION "
+                                  "SELECT foliocancelacion FROM foliocaja WHERE folio IN (" + lista + ") AND foliocancelacion IS NOT NULL)";
+
+    // The cash count of the teller's day, as the teller reads it.
+    entra(cajera);
+    {
+        dlgCorteCaja corte(nullptr);
+        EXPECT_EQ(corte.serie->GetValue(), wxString(cajeroSerie));
+        // Disbursements credited to a contract ("DI") are listed beside the cash but move none: the
+        // loan pays the contract.
+        std::string instrumentos = "0", resumen = "0", detalle = "0", dispersado = "0";
+        for (const auto& f : prueba::celdas(corte.tabulacion)) instrumentos += " + " + cifra(u8(f.at(2)));
+        for (const auto& f : prueba::celdas(corte.resumen))
+            (f.at(0) == "DI" ? dispersado : resumen) += " + " + cifra(u8(f.at(4)));
+        for (const auto& f : prueba::celdas(corte.detalle))
+            if (f.at(0) != "DI") detalle += " + " + cifra(u8(f.at(6))) + " - " + cifra(u8(f.at(7)));
+        EXPECT_EQ(centro("SELECT (" + dispersado + ")::numeric(14,2)"),
+                  centro("SELECT sum(monto) FROM prestamo WHERE prestamoid IN (" + prestamoIndividual + "," +
+                         integrantes.at(0) + "," + integrantes.at(1) + ")"));
+        const std::string contado = centro("SELECT coalesce(sum(importe), 0) FROM tabulacion WHERE transaccion IN " + losFolios);
+        const std::string caja = centro("SELECT coalesce(sum(m.cargo - m.abono), 0) FROM foliocaja f JOIN movipoliza m ON "
+                                        "m.poliza = f.poliza WHERE f.folio IN " + losFolios +
+                                        " AND m.cuenta = (SELECT cuentacaja FROM parametrocaja)");
+        EXPECT_EQ(centro("SELECT (" + instrumentos + ")::numeric(14,2) || ' ' || (" + resumen + ")::numeric(14,2) || ' ' || (" +
+                         detalle + ")::numeric(14,2)"),
+                  contado + " " + contado + " " + contado)
+            << "tabulation, summary and detail of the count against the folios' counts";
+        EXPECT_EQ(caja, contado) << "what the vouchers posted to the cash account";
+        prueba::herramienta(corte, DialogoBloques::kIdPdf);
+        prueba::herramienta(corte, DialogoBloques::kIdCsv);
+    }
+
+    // Every folio with its balanced voucher (none only where nothing moved in the books).
+    EXPECT_EQ(centro("SELECT count(*) FROM foliocaja f WHERE f.folio IN " + losFolios + " AND (f.poliza IS NULL OR "
+                     "(f.poliza > 0 AND NOT EXISTS (SELECT 1 FROM poliza z WHERE z.id = f.poliza)))"),
+              "0")
+        << "a folio without its voucher";
+    EXPECT_EQ(centro("SELECT count(*) FROM (SELECT f.poliza FROM foliocaja f JOIN movipoliza m ON m.poliza = f.poliza "
+                     "WHERE f.folio IN " + losFolios + " GROUP BY f.poliza HAVING sum(m.cargo) <> sum(m.abono)) x"),
+              "0")
+        << "an unbalanced voucher";
+    // Every number the teller drew today: registered, cancelled or "NO UTILIZADO".
+    EXPECT_EQ(centro("SELECT count(*) FROM public.foliotransaccion r LEFT JOIN foliocaja f ON f.folio = r.folio "
+                     "WHERE r.sucursal = 1 AND r.serie = '" + cajeroSerie + "' AND r.sorteo::date = current_date AND NOT ("
+                     "(r.estatus = 'UTILIZADO' AND f.estatus IN (0, 1)) OR (r.estatus = 'NO UTILIZADO' AND f.folio IS NULL))"),
+              "0");
+    EXPECT_EQ(centro("SELECT string_agg(DISTINCT r.estatus || ' ' || f.estatus, ',') FROM public.foliotransaccion r JOIN "
+                     "foliocaja f ON f.folio = r.folio WHERE r.sucursal = 1 AND r.folio IN " + losFolios),
+              "UTILIZADO 0,UTILIZADO 1");
+
+    // Balances are the sums of the movements; instalments are the payments applied.
+    EXPECT_EQ(centro("SELECT count(*) FROM contrato c WHERE c.clienteid = " + std::to_string(persona) +
+                     " AND c.saldo <> (SELECT coalesce(sum(m.deposito - m.retiro), 0) FROM movimiento m WHERE m.contratoid = "
+                     "c.contratoid)"),
+              "0");
+    const std::string prestamos = prestamoIndividual + "," + integrantes.at(0) + "," + integrantes.at(1);
+    EXPECT_EQ(centro("SELECT string_agg(p.prestamoid || ':' || (SELECT coalesce(sum(a.pagocapital), 0) FROM amortizacion a "
+                     "WHERE a.prestamoid = p.prestamoid) || '=' || (SELECT coalesce(sum(b.capital), 0) FROM abono b JOIN "
+                     "foliocaja f USING (folio) WHERE b.prestamoid = p.prestamoid AND f.estatus = 1), ',' ORDER BY p.prestamoid) "
+                     "FROM prestamo p WHERE p.prestamoid IN (" + prestamos + ")"),
+              centro("SELECT string_agg(p.prestamoid || ':' || x || '=' || x, ',' ORDER BY p.prestamoid) FROM prestamo p, "
+                     "LATERAL (SELECT coalesce(sum(a.pagocapital), 0) AS x FROM amortizacion a WHERE a.prestamoid = p.prestamoid) s "
+                     "WHERE p.prestamoid IN (" + prestamos + ")"))
+        << "principal paid on the schedules against the payments of the folios in force";
+    EXPECT_EQ(centro("SELECT count(*) FROM abono b JOIN foliocaja f USING (folio) WHERE f.estatus = 1 AND b.prestamoid IN (" +
+                     prestamos + ")"),
+              "3")
+        << "the individual payment and the group's two members";
+}
+
+void DiaSucursalTest::revisaArchivos() {
+    int pdfs = 0, csvs = 0;
+    for (const std::string& a : abiertos) {
+        SCOPED_TRACE(a);
+        const std::string ruta = carpeta->ruta() + "/" + a;
+        if (a.size() > 4 && a.compare(a.size() - 4, 4, ".pdf") == 0) {
+            ++pdfs;
+            EXPECT_TRUE(prueba::pdfValido(ruta));
+            EXPECT_FALSE(prueba::textoPdf(ruta).empty());
+        } else if (a.size() > 4 && a.compare(a.size() - 4, 4, ".csv") == 0) {
+            ++csvs;
+            EXPECT_GT(prueba::lineasCrLf(prueba::leerArchivo(ruta)).size(), 1u);
+        }
+    }
+    EXPECT_GE(pdfs, 1);
+    EXPECT_GE(csvs, 1);
+}
+
 void DiaSucursalTest::limpia() {
     std::string sql = "SET client_min_messages = warning;";
     // The teller's folios with their cancellations: what they moved in other clients' accounts is
@@ -625,6 +747,9 @@ TEST_F(DiaSucursalTest, ABranchDayThroughTheDialogsLeavesEveryAreaInAgreement) {
     cajero();
     if (HasFatalFailure()) return;
     liquidaInversion();
+    if (HasFatalFailure()) return;
+    concilia();
+    revisaArchivos();
 }
 
 }  // namespace
