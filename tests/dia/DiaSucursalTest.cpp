@@ -39,6 +39,8 @@
 #include "dlgInversion.h"
 #include "dlgPrestamoGrupal.h"
 #include "dlgProcesaInv.h"
+#include "dlgROPI.h"
+#include "dlgROPR.h"
 
 namespace {
 
@@ -110,6 +112,9 @@ protected:
     // their vouchers, the balances with the movements, the instalments with the payments, every
     // folio with its balanced voucher and every number the teller drew accounted for.
     void concilia();
+    // The compliance officer runs the three operation reports of today and writes their layout
+    // files: the relevant-operations file carries the deposit above the threshold.
+    void prevencion();
     // Every PDF the day wrote passes qpdf --check and every CSV reads back.
     void revisaArchivos();
 
@@ -120,6 +125,7 @@ protected:
     const prueba::Operador gerente{"DGE", {501, 505, 316}};
     const prueba::Operador cajera{"DCJ", {301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313, 315}};
     const prueba::Operador inversiones{"DIN", {700}};
+    const prueba::Operador oficial{"DOC", {1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108}};
     bool conectado = false;
     std::unique_ptr<prueba::CarpetaTrabajo> carpeta;
     std::vector<std::string> abiertos;
@@ -136,6 +142,8 @@ protected:
     std::string cajeroSerie;
     std::vector<std::string> folios;        // the teller's, in order
     std::string cancelado;                  // the folio cancelled
+    std::string relevante;                  // the folio above the relevant-operation threshold
+    bool tipoCambioPropio = false;          // today's exchange rate was put by the day
     size_t recibosImpresos = 0;
     std::set<std::string> trabajosAntes;
 };
@@ -554,6 +562,18 @@ void DiaSucursalTest::cajero() {
     }
     EXPECT_EQ(centro("SELECT estatus FROM foliocaja WHERE folio = " + cancelado), "0");
     EXPECT_EQ(saldos(), "AA 7000.00,PAG 5000.00,RP 500.00") << "the cancellation takes its deposit back";
+    // A deposit above the relevant-operation threshold, in notes.
+    relevante = registra(persona, [&](dlgCaja& d) {
+        wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdDeposito),
+                      prueba::ExpectDialogo<dlgDepositoi>([](dlgDepositoi* c) { herramienta(c, dlgDepositoi::kIdNormal); }),
+                      prueba::ExpectDialogo<dlgDepositoNormal>([&](dlgDepositoNormal* n) {
+                          n->cantidad->ChangeValue("250,000.00");
+                          eligeTexto(n->contratos, enLista(ahorro));
+                          n->concepto->ChangeValue("VENTA DE UN TERRENO");
+                          herramienta(n, DialogoMovimiento::kIdGuardar);
+                      }));
+    }, {"rfoliot"}, [](dlgCaja& d) { caja_prueba::cuenta(d.recibido, 0, "250"); });
+    EXPECT_EQ(saldos(), "AA 257000.00,PAG 5000.00,RP 500.00");
     EXPECT_EQ(caja_prueba::trabajos().size() - trabajosAntes.size(), recibosImpresos) << "every receipt, and no other job";
 }
 
@@ -694,8 +714,52 @@ void DiaSucursalTest::revisaArchivos() {
     EXPECT_GE(csvs, 1);
 }
 
+void DiaSucursalTest::prevencion() {
+    tipoCambioPropio = centro("INSERT INTO tipocambio VALUES (current_date, 20) ON CONFLICT (fecha) DO NOTHING "
+                              "RETURNING true") == "t";
+    entra(oficial);
+    gSucursalID = 1;
+    gNombreSucursal = "CENTRO";
+    for (void (*cargar)() : {loadSucursales, loadNivelesRiesgo, loadParametrosPLD}) cargar();
+    struct Reporte {
+        const char* funcion;
+        std::function<std::unique_ptr<ReporteOperaciones>()> crea;
+        std::string argumentos;
+    };
+    const std::string hoy = "current_date::text, current_date::text";
+    const std::vector<Reporte> reportes = {
+        {"ropi", [] { return std::make_unique<dlgROPI>(nullptr); }, "(1, " + hoy + ")"},
+        {"ropp", [] { return std::make_unique<dlgROPP>(nullptr); }, "(1, " + hoy + ")"},
+        {"ropr", [] { return std::make_unique<dlgROPR>(nullptr); }, "(1, " + hoy + ", 10000)"},
+    };
+    for (const Reporte& r : reportes) {
+        SCOPED_TRACE(r.funcion);
+        auto dlg = r.crea();
+        dlg->desde->SetValue(wxDateTime::Today());
+        dlg->hasta->SetValue(wxDateTime::Today());
+        herramienta(dlg.get(), ReporteOperaciones::kIdActualizar);
+        herramienta(dlg.get(), ReporteOperaciones::kIdLayout);
+        const std::string archivo = carpeta->ruta() + "/" + r.funcion + ".003";
+        const std::string esperado = centro("SELECT coalesce(string_agg(array_to_string(ARRAY(SELECT value FROM "
+                                            "json_each_text(row_to_json(r))), ';') || E'\\r\\n', '' ORDER BY r.folio), '') "
+                                            "FROM " + std::string(r.funcion) + r.argumentos + " r");
+        const std::string escrito = prueba::leerArchivo(archivo);
+        EXPECT_EQ(escrito, esperado);
+        if (std::string(r.funcion) == "ropr") {
+            const std::string linea = centro("SELECT array_to_string(ARRAY(SELECT value FROM json_each_text(row_to_json(r))), "
+                                             "';') || E'\\r\\n' FROM ropr" + r.argumentos + " r WHERE r.paterno = " +
+                                             prueba::lit("DÍAZ " + marca));
+            ASSERT_FALSE(linea.empty()) << "the deposit above the threshold is a relevant operation";
+            EXPECT_TRUE(prueba::contiene(escrito, linea));
+            EXPECT_TRUE(prueba::contiene(linea, "250000")) << linea;
+        }
+        for (const std::string& l : prueba::lineasCrLf(escrito)) EXPECT_FALSE(l.empty());
+    }
+}
+
 void DiaSucursalTest::limpia() {
     std::string sql = "SET client_min_messages = warning;";
+    if (tipoCambioPropio) sql += "DELETE FROM tipocambio WHERE fecha = current_date;";
     // The teller's folios with their cancellations: what they moved in other clients' accounts is
     // taken back, then their rows go.
     std::string lista;
@@ -749,6 +813,8 @@ TEST_F(DiaSucursalTest, ABranchDayThroughTheDialogsLeavesEveryAreaInAgreement) {
     liquidaInversion();
     if (HasFatalFailure()) return;
     concilia();
+    if (HasFatalFailure()) return;
+    prevencion();
     revisaArchivos();
 }
 
