@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,14 @@
 #include "dlgAbonoGrupal.h"
 #include "dlgAbonoIndividual.h"
 #include "dlgAutorizacion.h"
+#include "dlgBalanzaGrid.h"
 #include "dlgCancelarFolio.h"
 #include "dlgDepositoNormal.h"
 #include "dlgDispercionGrupal.h"
 #include "dlgDispercionIndividual.h"
 #include "dlgInversion.h"
 #include "dlgPrestamoGrupal.h"
+#include "dlgPoliza.h"
 #include "dlgProcesaInv.h"
 #include "dlgROPI.h"
 #include "dlgROPR.h"
@@ -112,6 +115,8 @@ protected:
     // their vouchers, the balances with the movements, the instalments with the payments, every
     // folio with its balanced voucher and every number the teller drew accounted for.
     void concilia();
+    // The accountant enters a manual voucher of today and reads the month's trial balance.
+    void contador();
     // The compliance officer runs the three operation reports of today and writes their layout
     // files: the relevant-operations file carries the deposit above the threshold.
     void prevencion();
@@ -125,6 +130,7 @@ protected:
     const prueba::Operador gerente{"DGE", {501, 505, 316}};
     const prueba::Operador cajera{"DCJ", {301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313, 315}};
     const prueba::Operador inversiones{"DIN", {700}};
+    const prueba::Operador contable{"DCO", {600, 601, 602, 603, 608, 609, 614, 615, 619, 621, 637}};
     const prueba::Operador oficial{"DOC", {1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108}};
     bool conectado = false;
     std::unique_ptr<prueba::CarpetaTrabajo> carpeta;
@@ -142,6 +148,7 @@ protected:
     std::string cajeroSerie;
     std::vector<std::string> folios;        // the teller's, in order
     std::string cancelado;                  // the folio cancelled
+    std::string polizaManual;               // the accountant's voucher's concept
     std::string relevante;                  // the folio above the relevant-operation threshold
     bool tipoCambioPropio = false;          // today's exchange rate was put by the day
     size_t recibosImpresos = 0;
@@ -757,8 +764,54 @@ void DiaSucursalTest::prevencion() {
     }
 }
 
+void DiaSucursalTest::contador() {
+    entra(contable);
+    loadSucursales();
+    const std::string concepto = "AJUSTE DEL DIA " + marca;
+    gMapMoviPoliza.clear();
+    for (const auto& l : {std::make_tuple("1101-01", 150.0, 0.0, "A"), std::make_tuple("3101", 0.0, 150.0, "B")}) {
+        MoviPoliza m;
+        m.sucursal = gSucursalID;
+        m.cuenta = std::get<0>(l);
+        m.cargo = std::get<1>(l);
+        m.abono = std::get<2>(l);
+        m.referencia = std::get<3>(l);
+        gMapMoviPoliza[static_cast<int>(gMapMoviPoliza.size())] = m;
+    }
+    {
+        dlgPoliza d(nullptr, Poliza());
+        elige(d.tipo, 0);
+        d.concepto->ChangeValue(u8(concepto));
+        wxTEST_DIALOG(herramienta(&d, dlgPoliza::kIdGuardar), prueba::registrar(),
+                      prueba::ExpectMensaje("Registro Exitoso", "Mensaje", wxICON_NONE));
+    }
+    gMapMoviPoliza.clear();
+    EXPECT_EQ(centro("SELECT sum(m.cargo) || ' ' || sum(m.abono) FROM poliza z JOIN movipoliza m ON m.poliza = z.id "
+                     "WHERE z.concepto = " + prueba::lit(concepto)),
+              "150.00 150.00");
+
+    // The month's trial balance: debits equal credits, as the server adds its roots.
+    const wxDateTime hoy = wxDateTime::Today();
+    const std::string ejercicio = std::to_string(hoy.GetYear()), periodo = std::to_string(static_cast<int>(hoy.GetMonth()) + 1);
+    dlgBalanzaGrid b(nullptr);
+    b.ejercicio->ChangeValue(ejercicio);
+    b.periodo->ChangeValue(periodo);
+    b.FillGrid();
+    const int n = std::stoi(centro("SELECT count(*) FROM sbalanza(" + ejercicio + ", " + periodo + ", '0', '99999', 0, 1)"));
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(b.grid->GetNumberRows(), n + 1);
+    EXPECT_EQ(b.grid->GetCellValue(n, 3), b.grid->GetCellValue(n, 4)) << "debits equal credits";
+    EXPECT_EQ(b.grid->GetCellValue(n, 3).utf8_string(),
+              formatMoney(std::stod(centro("SELECT sum(cargos) FROM sbalanza(" + ejercicio + ", " + periodo +
+                                           ", '0', '99999', 0, 1) WHERE marca = '1'"))));
+    polizaManual = concepto;
+}
+
 void DiaSucursalTest::limpia() {
     std::string sql = "SET client_min_messages = warning;";
+    if (!polizaManual.empty())
+        sql += "DELETE FROM movipoliza WHERE poliza IN (SELECT id FROM poliza WHERE concepto = " + prueba::lit(polizaManual) +
+               "); DELETE FROM poliza WHERE concepto = " + prueba::lit(polizaManual) + ";";
     if (tipoCambioPropio) sql += "DELETE FROM tipocambio WHERE fecha = current_date;";
     // The teller's folios with their cancellations: what they moved in other clients' accounts is
     // taken back, then their rows go.
@@ -811,6 +864,8 @@ TEST_F(DiaSucursalTest, ABranchDayThroughTheDialogsLeavesEveryAreaInAgreement) {
     cajero();
     if (HasFatalFailure()) return;
     liquidaInversion();
+    if (HasFatalFailure()) return;
+    contador();
     if (HasFatalFailure()) return;
     concilia();
     if (HasFatalFailure()) return;
