@@ -27,6 +27,7 @@
 #include "dlgApertura.h"
 #include "dlgCliente.h"
 #include "dlgClienteMoral.h"
+#include "dlgConciliacion.h"
 #include "dlgCorteCaja.h"
 #include "dlgContrato.h"
 #include "dlgPrestamo.h"
@@ -39,6 +40,7 @@
 #include "dlgDispercionGrupal.h"
 #include "dlgDispercionIndividual.h"
 #include "dlgInversion.h"
+#include "dlgMoviBanco.h"
 #include "dlgPrestamoGrupal.h"
 #include "dlgPoliza.h"
 #include "dlgProcesaInv.h"
@@ -115,7 +117,8 @@ protected:
     // their vouchers, the balances with the movements, the instalments with the payments, every
     // folio with its balanced voucher and every number the teller drew accounted for.
     void concilia();
-    // The accountant enters a manual voucher of today and reads the month's trial balance.
+    // The accountant enters a manual voucher of today, writes a cheque and reconciles it, and reads
+    // the month's trial balance.
     void contador();
     // The compliance officer runs the three operation reports of today and writes their layout
     // files: the relevant-operations file carries the deposit above the threshold.
@@ -130,7 +133,7 @@ protected:
     const prueba::Operador gerente{"DGE", {501, 505, 316}};
     const prueba::Operador cajera{"DCJ", {301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313, 315}};
     const prueba::Operador inversiones{"DIN", {700}};
-    const prueba::Operador contable{"DCO", {600, 601, 602, 603, 608, 609, 614, 615, 619, 621, 637}};
+    const prueba::Operador contable{"DCO", {400, 401, 402, 403, 600, 601, 602, 603, 608, 609, 614, 615, 619, 621, 637}};
     const prueba::Operador oficial{"DOC", {1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108}};
     bool conectado = false;
     std::unique_ptr<prueba::CarpetaTrabajo> carpeta;
@@ -148,6 +151,7 @@ protected:
     std::string cajeroSerie;
     std::vector<std::string> folios;        // the teller's, in order
     std::string cancelado;                  // the folio cancelled
+    std::string noCuenta, chequera;         // the day's checkbook
     std::string polizaManual;               // the accountant's voucher's concept
     std::string relevante;                  // the folio above the relevant-operation threshold
     bool tipoCambioPropio = false;          // today's exchange rate was put by the day
@@ -790,6 +794,47 @@ void DiaSucursalTest::contador() {
                      "WHERE z.concepto = " + prueba::lit(concepto)),
               "150.00 150.00");
 
+    // A cheque on the branch's checkbook, then reconciled.
+    noCuenta = "DIA-" + marca;
+    chequera = centro("SELECT ichequera(" + std::to_string(gSucursalID) + ", '1102-01', " + prueba::lit(noCuenta) +
+                      ", 'BANCO DEL DIA', date_trunc('month', current_date)::date, 1000, 0, 40, 0)");
+    loadChequeras();
+    {
+        dlgMoviBanco m(nullptr, u8(noCuenta), 0);
+        eligeTexto(m.mov, "CH Cheque");
+        m.concepto->ChangeValue(u8("PAGO A PROVEEDOR " + marca));
+        m.beneficiario->ChangeValue("PAPELERIA DEL CENTRO");
+        m.cantidad->SetValue("1,250.00");
+        MoviPoliza gasto;
+        gasto.sucursal = gSucursalID;
+        gasto.SetCuenta("5402");
+        gasto.SetCargo(1250);
+        gasto.SetAbono(0);
+        gasto.isNew = true;
+        gMapMoviPoliza[1] = gasto;
+        m.partidas->Llenar();
+        wxTEST_DIALOG(herramienta(&m, dlgMoviBanco::kIdGuardar), prueba::registrar(),
+                      prueba::ExpectMensaje("Registro Exitoso", "Mensaje", wxICON_NONE));
+    }
+    gMapMoviPoliza.clear();
+    const std::string cheque = centro("SELECT id FROM movibanco WHERE chequera = " + chequera + " AND tipo = 'CH'");
+    ASSERT_FALSE(cheque.empty());
+    EXPECT_EQ(centro("SELECT sum(m.cargo) || ' ' || sum(m.abono) FROM movibanco b JOIN movipoliza m ON m.poliza = b.poliza "
+                     "WHERE b.id = " + cheque),
+              "1250.00 1250.00");
+    {
+        dlgConciliacion c(nullptr);
+        eligeTexto(c.cuenta, u8(noCuenta));
+        herramienta(&c, dlgConciliacion::kIdActualizar);
+        const int fila = prueba::filaCon(c.grid, 0, u8(cheque));
+        ASSERT_GE(fila, 0);
+        c.grid->SetCellValue(fila, dlgConciliacion::kColMarca, "1");
+        prueba::clic(c.grid, 0);
+        herramienta(&c, dlgConciliacion::kIdPdf);
+        wxTEST_DIALOG(herramienta(&c, dlgConciliacion::kIdRegistrar), prueba::registrar(), prueba::exito());
+    }
+    EXPECT_EQ(centro("SELECT conciliado FROM movibanco WHERE id = " + cheque), "1");
+
     // The month's trial balance: debits equal credits, as the server adds its roots.
     const wxDateTime hoy = wxDateTime::Today();
     const std::string ejercicio = std::to_string(hoy.GetYear()), periodo = std::to_string(static_cast<int>(hoy.GetMonth()) + 1);
@@ -812,6 +857,12 @@ void DiaSucursalTest::limpia() {
     if (!polizaManual.empty())
         sql += "DELETE FROM movipoliza WHERE poliza IN (SELECT id FROM poliza WHERE concepto = " + prueba::lit(polizaManual) +
                "); DELETE FROM poliza WHERE concepto = " + prueba::lit(polizaManual) + ";";
+    if (!chequera.empty())
+        sql += "CREATE TEMP TABLE b AS SELECT poliza FROM movibanco WHERE chequera = " + chequera + ";"
+               "DELETE FROM movibanco WHERE chequera = " + chequera + ";"
+               "DELETE FROM movipoliza WHERE poliza IN (SELECT poliza FROM b);"
+               "DELETE FROM poliza WHERE id IN (SELECT poliza FROM b);"
+               "DELETE FROM chequera WHERE id = " + chequera + ";";
     if (tipoCambioPropio) sql += "DELETE FROM tipocambio WHERE fecha = current_date;";
     // The teller's folios with their cancellations: what they moved in other clients' accounts is
     // taken back, then their rows go.
