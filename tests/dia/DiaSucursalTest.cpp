@@ -218,27 +218,7 @@ void DiaSucursalTest::promotorAbreExpedientes() {
     // The legal person.
     {
         dlgClienteMoral d(nullptr, -1);
-        eligeTexto(d.promotor, u8("ANA LAURA RAMÍREZ OCHOA"));
-        elige(d.tipoPersona, 0);
-        eligeTexto(d.estatus, "SOLICITUD");
-        d.razonSocial->ChangeValue(u8("tortillería el comal, s.a. de c.v. ") + marca);
-        d.rfc->ChangeValue("tco900101ab1");
-        elige(d.actividad, 2);
-        prueba::fecha(d.fechaConstitucion, 1990, 1, 1);
-        d.paterno->ChangeValue(u8("muñoz"));
-        d.nombre->ChangeValue(u8("inés"));
-        d.curp->ChangeValue("muoi700101mmsxxx02");
-        d.ife->ChangeValue("987654320");
-        d.calle->ChangeValue("calle 5 de mayo");
-        d.noExterior->ChangeValue("8");
-        eligeTexto(d.estado, "MORELOS");
-        eligeTexto(d.municipio, "CUERNAVACA");
-        eligeTexto(d.colonia, "AHUATEPEC");
-        elige(d.localidad, 0);
-        d.telefonoCasa->ChangeValue("7773000001");
-        elige(d.tipoCliente, 0);
-        elige(d.motivoIngreso, 0);
-        elige(d.medioEntero, 0);
+        prueba::llenaMoral(d, marca);
         wxTEST_DIALOG(herramienta(&d, dlgClienteMoral::kIdGuardar), prueba::registrar());
         moral = d.cliente.id;
     }
@@ -322,17 +302,9 @@ void DiaSucursalTest::solicitudesYAutorizacion() {
         prestamoIndividual = std::to_string(d.prestamo.prestamoid);
     }
     ASSERT_NE(prestamoIndividual, "0");
-    const std::string grupo = centro("SELECT nombre FROM grupo ORDER BY id OFFSET 2 LIMIT 1");
     {
         dlgPrestamoGrupal d(nullptr, -1);
-        eligeTexto(d.grupo, u8(grupo));
-        ASSERT_GE(d.gridIntegrantes->GetNumberRows(), 3);
-        eligeTexto(d.producto, "CREDITO GRUPAL SOLIDARIO");
-        elige(d.promotor, 0);
-        elige(d.gestor, 0);
-        elige(d.condicionPago, 0);
-        d.noAmortizaciones->SetValue("12");
-        d.periodoDias->SetValue("7");
+        prueba::llenaGrupal(d);
         eligeTexto(d.estatus, capturado);
         // Without module 505 the promoter may not authorise it.
         wxTEST_DIALOG(eligeTexto(d.estatus, autorizado), prueba::error(L"No tiene acceso a la opción !!!"));
@@ -452,6 +424,17 @@ void DiaSucursalTest::cajero() {
     const auto enLista = [](const std::string& contrato) {
         return u8(centro("SELECT producto || ' ' || lpad(nocontrato::text, 6, '0') FROM contrato WHERE contratoid = " + contrato));
     };
+    // F4's ordinary deposit into a contract.
+    const auto deposito = [](dlgCaja& d, const wxString& contrato, const char* importe, const char* concepto) {
+        wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdDeposito),
+                      prueba::ExpectDialogo<dlgDepositoi>([](dlgDepositoi* c) { herramienta(c, dlgDepositoi::kIdNormal); }),
+                      prueba::ExpectDialogo<dlgDepositoNormal>([&](dlgDepositoNormal* n) {
+                          n->cantidad->ChangeValue(importe);
+                          eligeTexto(n->contratos, contrato);
+                          n->concepto->ChangeValue(concepto);
+                          herramienta(n, DialogoMovimiento::kIdGuardar);
+                      }));
+    };
     const auto saldos = [&] {
         return centro("SELECT string_agg(producto || ' ' || saldo, ',' ORDER BY producto) FROM contrato WHERE clienteid = " +
                       std::to_string(persona));
@@ -485,14 +468,7 @@ void DiaSucursalTest::cajero() {
 
     // Deposits in notes: the savings account, the investment's amount and the guarantee account.
     registra(persona, [&](dlgCaja& d) {
-        wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdDeposito),
-                      prueba::ExpectDialogo<dlgDepositoi>([](dlgDepositoi* c) { herramienta(c, dlgDepositoi::kIdNormal); }),
-                      prueba::ExpectDialogo<dlgDepositoNormal>([&](dlgDepositoNormal* n) {
-                          n->cantidad->ChangeValue("1,000.00");
-                          eligeTexto(n->contratos, enLista(ahorro));
-                          n->concepto->ChangeValue("DEPOSITO");
-                          herramienta(n, DialogoMovimiento::kIdGuardar);
-                      }));
+        deposito(d, enLista(ahorro), "1,000.00", "DEPOSITO");
         wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdDeposito),
                       prueba::ExpectDialogo<dlgDepositoi>([](dlgDepositoi* c) { herramienta(c, dlgDepositoi::kIdInversion); }),
                       prueba::ExpectDialogo<dlgInversion>([&](dlgInversion* i) {
@@ -500,14 +476,7 @@ void DiaSucursalTest::cajero() {
                           EXPECT_EQ(i->cantidad->GetValue(), "5,000.00");
                           herramienta(i, DialogoMovimiento::kIdGuardar);
                       }));
-        wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdDeposito),
-                      prueba::ExpectDialogo<dlgDepositoi>([](dlgDepositoi* c) { herramienta(c, dlgDepositoi::kIdNormal); }),
-                      prueba::ExpectDialogo<dlgDepositoNormal>([&](dlgDepositoNormal* n) {
-                          n->cantidad->ChangeValue("1,000.00");
-                          eligeTexto(n->contratos, enLista(garantiaRP));
-                          n->concepto->ChangeValue("GARANTIA");
-                          herramienta(n, DialogoMovimiento::kIdGuardar);
-                      }));
+        deposito(d, enLista(garantiaRP), "1,000.00", "GARANTIA");
         EXPECT_EQ(d.totalNeto->GetValue(), "7,000.00");
     }, {"rfoliot"}, [](dlgCaja& d) { caja_prueba::cuenta(d.recibido, 0, "7"); });
     EXPECT_EQ(saldos(), "AA 7000.00,PAG 5000.00,RP 1000.00");
@@ -551,14 +520,7 @@ void DiaSucursalTest::cajero() {
 
     // A deposit taken by mistake, cancelled from its dialog.
     cancelado = registra(persona, [&](dlgCaja& d) {
-        wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdDeposito),
-                      prueba::ExpectDialogo<dlgDepositoi>([](dlgDepositoi* c) { herramienta(c, dlgDepositoi::kIdNormal); }),
-                      prueba::ExpectDialogo<dlgDepositoNormal>([&](dlgDepositoNormal* n) {
-                          n->cantidad->ChangeValue("100.00");
-                          eligeTexto(n->contratos, enLista(ahorro));
-                          n->concepto->ChangeValue("DEPOSITO EQUIVOCADO");
-                          herramienta(n, DialogoMovimiento::kIdGuardar);
-                      }));
+        deposito(d, enLista(ahorro), "100.00", "DEPOSITO EQUIVOCADO");
     }, {"rfoliot"}, [](dlgCaja& d) { caja_prueba::cuenta(d.recibido, 3, "1"); });
     ASSERT_FALSE(cancelado.empty());
     {
@@ -575,14 +537,7 @@ void DiaSucursalTest::cajero() {
     EXPECT_EQ(saldos(), "AA 7000.00,PAG 5000.00,RP 500.00") << "the cancellation takes its deposit back";
     // A deposit above the relevant-operation threshold, in notes.
     relevante = registra(persona, [&](dlgCaja& d) {
-        wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdDeposito),
-                      prueba::ExpectDialogo<dlgDepositoi>([](dlgDepositoi* c) { herramienta(c, dlgDepositoi::kIdNormal); }),
-                      prueba::ExpectDialogo<dlgDepositoNormal>([&](dlgDepositoNormal* n) {
-                          n->cantidad->ChangeValue("250,000.00");
-                          eligeTexto(n->contratos, enLista(ahorro));
-                          n->concepto->ChangeValue("VENTA DE UN TERRENO");
-                          herramienta(n, DialogoMovimiento::kIdGuardar);
-                      }));
+        deposito(d, enLista(ahorro), "250,000.00", "VENTA DE UN TERRENO");
     }, {"rfoliot"}, [](dlgCaja& d) { caja_prueba::cuenta(d.recibido, 0, "250"); });
     EXPECT_EQ(saldos(), "AA 257000.00,PAG 5000.00,RP 500.00");
     EXPECT_EQ(caja_prueba::trabajos().size() - trabajosAntes.size(), recibosImpresos) << "every receipt, and no other job";

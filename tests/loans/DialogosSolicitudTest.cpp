@@ -48,18 +48,7 @@ protected:
 
 wxString estatus(int id) { return fromLatin1(gMapEstatusPrestamo[id].descripcion); }
 
-// A new group application of the third demo group with its terms filled in.
-void llenaGrupal(dlgPrestamoGrupal& d) {
-    const std::string grupo = admin("SELECT nombre FROM centro.grupo ORDER BY id OFFSET 2 LIMIT 1");
-    eligeTexto(d.grupo, wxString::FromUTF8(grupo));
-    ASSERT_GE(d.gridIntegrantes->GetNumberRows(), 3);
-    eligeTexto(d.producto, "CREDITO GRUPAL SOLIDARIO");
-    elige(d.promotor, 0);
-    elige(d.gestor, 0);
-    elige(d.condicionPago, 0);
-    d.noAmortizaciones->SetValue("12");
-    d.periodoDias->SetValue("7");
-}
+using prueba::llenaGrupal;
 
 TEST_F(DialogosSolicitudTest, AGroupApplicationAuthorisedInTheDialogKeysTheMembersWithAnAmount) {
     abre("DSG", {501, 505});

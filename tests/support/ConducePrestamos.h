@@ -1,5 +1,6 @@
 // Gestures on the loan application dialogs that more than one test makes: the catalogues they
-// read, and a guarantor or a piece of collateral entered through their editors.
+// read, a guarantor or a piece of collateral entered through their editors, and a group
+// application's terms.
 #pragma once
 
 #include "../admin/PruebaAdmin.h"
@@ -7,6 +8,7 @@
 #include "Caches.h"
 #include "dlgAval.h"
 #include "dlgGarantia.h"
+#include "dlgPrestamoGrupal.h"
 
 namespace prueba {
 
@@ -35,6 +37,19 @@ inline ExpectDialogo<dlgGarantia> garantia(const wxString& propietario, const wx
         g->nombrePropietario->ChangeValue(propietario);
         wxTEST_DIALOG(herramienta(g, dlgGarantia::kIdGuardar), registrar());
     });
+}
+
+// A new group application of the third demo group with its terms filled in.
+inline void llenaGrupal(dlgPrestamoGrupal& d) {
+    const std::string grupo = admin("SELECT nombre FROM centro.grupo ORDER BY id OFFSET 2 LIMIT 1");
+    eligeTexto(d.grupo, wxString::FromUTF8(grupo));
+    ASSERT_GE(d.gridIntegrantes->GetNumberRows(), 3);
+    eligeTexto(d.producto, "CREDITO GRUPAL SOLIDARIO");
+    elige(d.promotor, 0);
+    elige(d.gestor, 0);
+    elige(d.condicionPago, 0);
+    d.noAmortizaciones->SetValue("12");
+    d.periodoDias->SetValue("7");
 }
 
 }  // namespace prueba
