@@ -124,9 +124,18 @@ inline int filaCon(wxGrid* grid, int c, const wxString& texto) {
 class SesionAdmin {
 public:
     SesionAdmin(const std::string& etiqueta, std::initializer_list<int> modulos) : operador(etiqueta, modulos) {
-        operador.conectar();
-        gUsuario = operador.login;
-        gSerieUsuario = operador.serie;
+        entra(operador, enviadas);
+    }
+    ~SesionAdmin() { sale(); }
+    SesionAdmin(const SesionAdmin&) = delete;
+    SesionAdmin& operator=(const SesionAdmin&) = delete;
+
+    // The login of an operator: the state and caches the dialogs read, the statements sent
+    // collected in `enviadas` until sale().
+    static void entra(const Operador& op, std::vector<std::string>& enviadas) {
+        op.conectar();
+        gUsuario = op.login;
+        gSerieUsuario = op.serie;
         gSucursalID = std::stoi(admin("SELECT id FROM public.sucursal WHERE clave = upper('" + gSucursal + "')"));
         gNombreSucursal = l1(admin("SELECT nombre FROM public.sucursal WHERE id = " + std::to_string(gSucursalID)).c_str());
         for (void (*cargar)() : {loadSucursales, loadRegiones, loadUsuarios, loadDepartamentos, loadEstados, loadModulos,
@@ -134,13 +143,11 @@ public:
             cargar();
         observarSentencias(enviadas);
     }
-    ~SesionAdmin() {
+    static void sale() {
         gObservadorSentencias = nullptr;
         rollbackTransaction();
         desconectar();
     }
-    SesionAdmin(const SesionAdmin&) = delete;
-    SesionAdmin& operator=(const SesionAdmin&) = delete;
 
     std::vector<std::string> escritas() const { return escrituras(enviadas); }
 

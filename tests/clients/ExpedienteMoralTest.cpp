@@ -14,32 +14,7 @@ using prueba::herramienta;
 
 class ExpedienteMoralTest : public ::testing::Test {
 protected:
-    void llena(dlgClienteMoral& d) {
-        eligeTexto(d.promotor, wxString::FromUTF8("ANA LAURA RAMÍREZ OCHOA"));
-        elige(d.tipoPersona, 0);
-        eligeTexto(d.estatus, "SOLICITUD");
-        d.razonSocial->ChangeValue(wxString::FromUTF8("panadería la espiga, s.a. de c.v. ") + sesion.marca);
-        d.rfc->ChangeValue("pes900101ab1");
-        elige(d.actividad, 2);
-        prueba::fecha(d.fechaConstitucion, 1990, 1, 1);
-        d.paterno->ChangeValue(wxString::FromUTF8("muñoz"));
-        d.materno->ChangeValue("o'neil");
-        d.nombre->ChangeValue(wxString::FromUTF8("inés"));
-        d.curp->ChangeValue("muoi700101mmsxxx01");
-        d.ife->ChangeValue("987654321");
-        d.calle->ChangeValue("calle 5 de mayo");
-        d.noExterior->ChangeValue("8");
-        eligeTexto(d.estado, "MORELOS");
-        eligeTexto(d.municipio, "CUERNAVACA");
-        eligeTexto(d.colonia, "AHUATEPEC");
-        elige(d.localidad, 0);
-        d.telefonoCasa->ChangeValue("7773000000");
-        d.correo->ChangeValue("ventas@espiga.mx");
-        elige(d.tipoCliente, 0);
-        elige(d.motivoIngreso, 0);
-        elige(d.medioEntero, 0);
-        d.observaciones->ChangeValue("cliente de prueba");
-    }
+    void llena(dlgClienteMoral& d) { prueba::llenaMoral(d, sesion.marca); }
 
     prueba::SesionClientes sesion;
 };

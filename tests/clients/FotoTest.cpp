@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "EligeFoto.h"
 #include "dlgCliente.h"
 
 namespace {
@@ -32,29 +33,7 @@ std::string hex(const std::string& bytes) {
     return h;
 }
 
-// The file dialog answered with a file, as the user would choose it: the toolkit's chooser learns
-// the path asynchronously, so the events run until it reports it.
-class EligeArchivo : public wxExpectModalBase<wxFileDialog, EligeArchivo> {
-public:
-    explicit EligeArchivo(const wxString& ruta) : ruta_(ruta) {}
-
-protected:
-    int OnInvoked(wxFileDialog* dlg) const override {
-        EXPECT_EQ(dlg->GetMessage(), "Seleccione el Archivo");
-        EXPECT_EQ(dlg->GetWildcard(), "JPG Archivos (*.jpg)|*.jpg");
-        dlg->SetPath(ruta_);
-        for (int i = 0; i < 200 && dlg->GetPath() != ruta_; ++i) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-        EXPECT_EQ(dlg->GetPath(), ruta_);
-        return wxID_OK;
-    }
-    wxString GetDefaultDescription() const override { return "archivo " + ruta_; }
-
-private:
-    wxString ruta_;
-};
+using prueba::EligeArchivo;
 
 class FotoTest : public ::testing::Test {
 protected:

@@ -11,16 +11,22 @@
 
 #include "Caches.h"
 #include "Cliente.h"
+#include "dlgClienteMoral.h"
 
 namespace prueba {
+
+// Every catalogue the two client files read.
+inline void cargaCatalogosClientes() {
+    for (void (*cargar)() : {loadEstadosCiviles, loadEstatusCliente, loadMediosEntero, loadMotivosBaja,
+                             loadMotivosIngreso, loadNivelesEstudio, loadPersonas, loadRegimenesBienes,
+                             loadTiposCliente, loadTiposVivienda, loadOcupaciones, loadLocalidades})
+        cargar();
+}
 
 class SesionClientes : public SesionAdmin {
 public:
     explicit SesionClientes(std::initializer_list<int> modulos = {200}) : SesionAdmin("CL", modulos) {
-        for (void (*cargar)() : {loadEstadosCiviles, loadEstatusCliente, loadMediosEntero, loadMotivosBaja,
-                                 loadMotivosIngreso, loadNivelesEstudio, loadPersonas, loadRegimenesBienes,
-                                 loadTiposCliente, loadTiposVivienda, loadOcupaciones, loadLocalidades})
-            cargar();
+        cargaCatalogosClientes();
         gMapClientes.clear();
         gNumClientes = 0;
         enviadas.clear();
@@ -68,6 +74,34 @@ inline int posicionDeCliente(int id) {
 
 inline void fecha(wxDatePickerCtrl* f, int anio, int mes, int dia) {
     f->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(dia), static_cast<wxDateTime::Month>(mes - 1), anio));
+}
+
+// Every field of a new legal person's file, its name marked with `marca`.
+inline void llenaMoral(dlgClienteMoral& d, const std::string& marca) {
+    eligeTexto(d.promotor, wxString::FromUTF8("ANA LAURA RAMÍREZ OCHOA"));
+    elige(d.tipoPersona, 0);
+    eligeTexto(d.estatus, "SOLICITUD");
+    d.razonSocial->ChangeValue(wxString::FromUTF8("panadería la espiga, s.a. de c.v. ") + marca);
+    d.rfc->ChangeValue("pes900101ab1");
+    elige(d.actividad, 2);
+    prueba::fecha(d.fechaConstitucion, 1990, 1, 1);
+    d.paterno->ChangeValue(wxString::FromUTF8("muñoz"));
+    d.materno->ChangeValue("o'neil");
+    d.nombre->ChangeValue(wxString::FromUTF8("inés"));
+    d.curp->ChangeValue("muoi700101mmsxxx01");
+    d.ife->ChangeValue("987654321");
+    d.calle->ChangeValue("calle 5 de mayo");
+    d.noExterior->ChangeValue("8");
+    eligeTexto(d.estado, "MORELOS");
+    eligeTexto(d.municipio, "CUERNAVACA");
+    eligeTexto(d.colonia, "AHUATEPEC");
+    elige(d.localidad, 0);
+    d.telefonoCasa->ChangeValue("7773000000");
+    d.correo->ChangeValue("ventas@espiga.mx");
+    elige(d.tipoCliente, 0);
+    elige(d.motivoIngreso, 0);
+    elige(d.medioEntero, 0);
+    d.observaciones->ChangeValue("cliente de prueba");
 }
 
 }  // namespace prueba

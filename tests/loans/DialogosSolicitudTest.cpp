@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "Caches.h"
+#include "ConducePrestamos.h"
 #include "dlgAval.h"
 #include "dlgBusqueda.h"
 #include "dlgGarantia.h"
@@ -26,11 +27,9 @@ using prueba::elige;
 using prueba::eligeTexto;
 using prueba::herramienta;
 
-void cargaCatalogos() {
-    for (void (*cargar)() : {loadGrupos, loadProductoas, loadEstatusPrestamo, loadFinalidades, loadCondicionesPago,
-                             loadTiposIntegrante, loadTiposGarantia, loadUsuarios})
-        cargar();
-}
+using prueba::aval;
+using prueba::cargaCatalogosPrestamo;
+using prueba::garantia;
 
 class DialogosSolicitudTest : public ::testing::Test {
 protected:
@@ -41,7 +40,7 @@ protected:
     }
     void abre(const char* etiqueta, std::initializer_list<int> modulos) {
         sesion = std::make_unique<prueba::SesionAdmin>(etiqueta, modulos);
-        cargaCatalogos();
+        cargaCatalogosPrestamo();
     }
     std::unique_ptr<prueba::SesionAdmin> sesion;
     std::vector<std::string> solicitudes;
@@ -49,18 +48,7 @@ protected:
 
 wxString estatus(int id) { return fromLatin1(gMapEstatusPrestamo[id].descripcion); }
 
-// A new group application of the third demo group with its terms filled in.
-void llenaGrupal(dlgPrestamoGrupal& d) {
-    const std::string grupo = admin("SELECT nombre FROM centro.grupo ORDER BY id OFFSET 2 LIMIT 1");
-    eligeTexto(d.grupo, wxString::FromUTF8(grupo));
-    ASSERT_GE(d.gridIntegrantes->GetNumberRows(), 3);
-    eligeTexto(d.producto, "CREDITO GRUPAL SOLIDARIO");
-    elige(d.promotor, 0);
-    elige(d.gestor, 0);
-    elige(d.condicionPago, 0);
-    d.noAmortizaciones->SetValue("12");
-    d.periodoDias->SetValue("7");
-}
+using prueba::llenaGrupal;
 
 TEST_F(DialogosSolicitudTest, AGroupApplicationAuthorisedInTheDialogKeysTheMembersWithAnAmount) {
     abre("DSG", {501, 505});
@@ -153,23 +141,6 @@ protected:
         std::string s;
         for (const std::string& f : prueba::columna(grid, c)) s += (s.empty() ? "" : ",") + f;
         return s;
-    }
-    static prueba::ExpectDialogo<dlgAval> aval(const wxString& nombre, const wxString& antes = wxString()) {
-        return prueba::ExpectDialogo<dlgAval>([=](dlgAval* a) {
-            EXPECT_EQ(a->nombre->GetValue(), antes) << "the editor opens on the entry of the row chosen";
-            a->nombre->ChangeValue(nombre);
-            a->paterno->ChangeValue("PRUEBA");
-            elige(a->tipoVivienda, 0);
-            wxTEST_DIALOG(herramienta(a, dlgAval::kIdGuardar), prueba::registrar());
-        });
-    }
-    static prueba::ExpectDialogo<dlgGarantia> garantia(const wxString& propietario, const wxString& antes = wxString()) {
-        return prueba::ExpectDialogo<dlgGarantia>([=](dlgGarantia* g) {
-            EXPECT_EQ(g->nombrePropietario->GetValue(), antes) << "the editor opens on the entry of the row chosen";
-            elige(g->tipo, posicionDe(gMapTiposGarantia, 8));
-            g->nombrePropietario->ChangeValue(propietario);
-            wxTEST_DIALOG(herramienta(g, dlgGarantia::kIdGuardar), prueba::registrar());
-        });
     }
     std::string lista(const std::string& tabla, const std::string& campo, int prestamo) {
         return admin("SELECT string_agg(" + campo + ", ',' ORDER BY " + campo + ") FROM centro." + tabla +

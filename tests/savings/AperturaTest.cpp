@@ -10,6 +10,7 @@
 
 #include "../reports/ApoyoReportes.h"
 #include "Archivos.h"
+#include "ConduceAhorro.h"
 #include "dlgApertura.h"
 #include "dlgBeneficiario.h"
 #include "dlgContrato.h"
@@ -33,19 +34,7 @@ Fecha hoy() {
     return Fecha(d.GetYear(), static_cast<int>(d.GetMonth()) + 1, d.GetDay());
 }
 
-// A beneficiary entered through the contract editor's " Nuevo".
-void agregaBeneficiario(dlgContrato& d, const std::string& nombre, const std::string& paterno, const char* porcentaje,
-                        const std::string& parentesco) {
-    wxTEST_DIALOG(herramienta(&d, dlgContrato::kIdNuevoBeneficiario),
-                  ExpectDialogo<dlgBeneficiario>([&](dlgBeneficiario* b) {
-                      b->nombre->ChangeValue(u8(nombre));
-                      b->paterno->ChangeValue(u8(paterno));
-                      b->parentesco->ChangeValue(u8(parentesco));
-                      b->porcentaje->ChangeValue(porcentaje);
-                      herramienta(b, dlgBeneficiario::kIdGuardar);
-                  }),
-                  prueba::registrar());
-}
+using prueba::agregaBeneficiario;
 
 // A client of the test's own, with a key, in the demo branch; removed with its contracts.
 class AperturaTest : public ::testing::Test {

@@ -1,7 +1,7 @@
 // The authorisation dialogs against the real server: a supervisor grants an authorisation and is
 // shown its key; a teller types it into the prompt, which accepts an unused key only. A loan key
 // that no loan has is refused, and quotes travel as text.
-#include "PruebaAdmin.h"
+#include "PruebaCaja.h"
 
 #include "dlgAutorizacion.h"
 #include "dlgPideAutorizacion.h"
@@ -10,23 +10,7 @@ namespace {
 
 using prueba::herramienta;
 
-// The message that shows a new authorisation's key: its caption and icon checked, its text kept.
-class ExpectClave : public wxExpectModalBase<wxMessageDialog, ExpectClave> {
-public:
-    explicit ExpectClave(wxString* clave) : clave_(clave) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* dlg) const override {
-        EXPECT_EQ(dlg->GetTitle(), L"Autorización");
-        EXPECT_EQ(dlg->GetMessageDialogStyle() & wxICON_MASK, wxICON_NONE);
-        *clave_ = dlg->GetMessage();
-        return wxID_OK;
-    }
-    wxString GetDefaultDescription() const override { return "la clave de la autorización"; }
-
-private:
-    wxString* clave_;
-};
+using caja_prueba::ExpectClave;
 
 class AutorizacionDialogosTest : public ::testing::Test {
 protected:

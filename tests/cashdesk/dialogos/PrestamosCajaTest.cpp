@@ -19,8 +19,6 @@ namespace {
 using namespace caja_prueba;
 using prueba::herramienta;
 
-prueba::ExpectMensaje cancelarFolio() { return prueba::ExpectMensaje("Cancelar Folio ?", "Pregunta", wxICON_QUESTION, wxID_YES); }
-
 class CancelarFolioTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -126,21 +124,6 @@ TEST_F(AbonoIndividualTest, ThePaymentIsRefusedWithoutLoanOrTickedRowAndASecondO
     EXPECT_EQ(gMapAbonos.size(), 1u);
     EXPECT_EQ(std::next(gMapAmortizaciones.begin(), fila)->second.pagocapital, pagado)
         << "closing the second dialog leaves the first payment's instalments as they were";
-}
-
-// The first entry of a list whose text starts with `inicio`.
-void eligeInicio(wxOwnerDrawnComboBox* lista, const std::string& inicio) {
-    for (unsigned i = 0; i < lista->GetCount(); ++i)
-        if (lista->GetString(i).utf8_string().rfind(inicio, 0) == 0) return prueba::elige(lista, static_cast<int>(i));
-    ADD_FAILURE() << "no entry starts with " << inicio;
-}
-
-// F4's chooser answered with one of its tools, then the movement dialog it opens.
-template <class D>
-void desdeElSelector(dlgCaja& d, int tool, std::function<void(D*)> llena) {
-    wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdDeposito),
-                  prueba::ExpectDialogo<dlgDepositoi>([tool](dlgDepositoi* c) { herramienta(c, tool); }),
-                  prueba::ExpectDialogo<D>(llena));
 }
 
 // A cart of loan movements of the demo taken through the window: F3, F4's chooser and the loan

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "PruebaAdmin.h"
 #include "dlgCaja.h"
+#include "dlgDepositoi.h"
 #include "dlgPideAutorizacion.h"
 #include "dlgReimprimir.h"
 #include "dlgRetiroi.h"
@@ -195,6 +197,44 @@ inline std::string bytesDelRecibo(const std::string& funcion, const std::string&
     const wxString texto = wxString::FromUTF8(centro("SELECT r FROM " + funcion + "(" + folio + ", '" + serie + "') r"));
     const wxCharBuffer b = texto.mb_str(wxCSConv("CP1252"));
     return std::string(b.data()) + '\0';
+}
+
+// The message that shows a new authorisation's key: its caption and icon checked, its text kept.
+class ExpectClave : public wxExpectModalBase<wxMessageDialog, ExpectClave> {
+public:
+    explicit ExpectClave(wxString* clave) : clave_(clave) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        EXPECT_EQ(dlg->GetTitle(), L"Autorización");
+        EXPECT_EQ(dlg->GetMessageDialogStyle() & wxICON_MASK, wxICON_NONE);
+        *clave_ = dlg->GetMessage();
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "la clave de la autorización"; }
+
+private:
+    wxString* clave_;
+};
+
+// The question of the folio cancellation, answered Yes.
+inline prueba::ExpectMensaje cancelarFolio() {
+    return prueba::ExpectMensaje("Cancelar Folio ?", "Pregunta", wxICON_QUESTION, wxID_YES);
+}
+
+// The first entry of a list whose text starts with `inicio`.
+inline void eligeInicio(wxOwnerDrawnComboBox* lista, const std::string& inicio) {
+    for (unsigned i = 0; i < lista->GetCount(); ++i)
+        if (lista->GetString(i).utf8_string().rfind(inicio, 0) == 0) return prueba::elige(lista, static_cast<int>(i));
+    ADD_FAILURE() << "no entry starts with " << inicio;
+}
+
+// F4's chooser answered with one of its tools, then the movement dialog it opens.
+template <class D>
+void desdeElSelector(dlgCaja& d, int tool, std::function<void(D*)> llena) {
+    wxTEST_DIALOG(prueba::herramienta(&d, dlgCaja::kIdDeposito),
+                  prueba::ExpectDialogo<dlgDepositoi>([tool](dlgDepositoi* c) { prueba::herramienta(c, tool); }),
+                  prueba::ExpectDialogo<D>(llena));
 }
 
 }  // namespace caja_prueba
