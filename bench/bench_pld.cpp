@@ -113,8 +113,11 @@ int main(int argc, char** argv) {
         const std::string riesgo = "select * from rriesgocomun" + mes + ");";
         const std::string planoRiesgo = saldoPorAcreditadoYAval(esquema);
         filas.push_back(bench::comparar("rriesgocomun", [&] { llamar(riesgo); }, [&] { a.run(planoRiesgo); }, 5, 15, 1.5));
+        // The report reads the branch the session's path names: set for the check alone.
+        a.run("SET search_path = public, " + esquema);
         filas.back().nota = "filas distintas de las de la función: " +
                             a.diferencias(sqlf("SELECT * FROM public.rriesgocomun(%i,'2026-11-01','2026-11-30')", id), planoRiesgo);
+        a.run("RESET search_path");
 
         // The layout file of the month's unusual operations beside the query that gives its rows.
         const std::string ropi = "select * from ropi" + mes + ");";
