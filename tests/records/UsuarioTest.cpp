@@ -258,10 +258,15 @@ TEST_F(UsuarioTest, LookupsAnswerFromTheServer) {
     Usuario otro;
     EXPECT_EQ(otro.NextFactura("ZZZ"), 0) << "a series without user leaves the number";
 
-    const std::string tomadas = prueba::admin("SELECT '|' || string_agg(serie, '|') || '|' FROM public.usuario");
+    // Other tests add and remove users meanwhile: the series must be free before or after the call.
+    const auto tomadas = [] { return prueba::admin("SELECT '|' || string_agg(serie, '|') || '|' FROM public.usuario"); };
+    const std::string antes = tomadas();
     const std::string siguiente = u.NextSerie();
+    const std::string despues = tomadas();
     EXPECT_EQ(siguiente.size(), 3u);
-    EXPECT_EQ(tomadas.find("|" + siguiente + "|"), std::string::npos) << "a series no user had";
+    EXPECT_TRUE(antes.find("|" + siguiente + "|") == std::string::npos ||
+                despues.find("|" + siguiente + "|") == std::string::npos)
+        << "a series no user had";
 
     Usuario desconocido;
     desconocido.SetSerie("ZZZ");
