@@ -866,8 +866,8 @@ void DiaSucursalTest::cierraMes() {
                                      " AND estatus = 1 AND clave <= " + std::to_string(anio * 100 + mes);
     // What the months open until today looked like, to give them back as they were.
     periodosAntes = periodos();
-    comoEstaban = centro("SELECT string_agg(format('(%s, %L::varchar, %L::timestamptz)', id, usuarioabre, fechaabre), ',')" +
-                         deLaSucursal);
+    comoEstaban = centro("SELECT string_agg(format('(%s, %L::varchar, %L::timestamptz, %L::varchar, %L::timestamptz)', "
+                         "id, usuarioabre, fechaabre, usuariocierra, fechacierra), ',')" + deLaSucursal);
     periodosAbiertos = centro("SELECT string_agg(id::text, ',')" + deLaSucursal);
     const std::string meses = centro("SELECT string_agg(clave::text, ',' ORDER BY clave)" + deLaSucursal);
     ASSERT_FALSE(meses.empty()) << "today's month is open";
@@ -946,8 +946,8 @@ void DiaSucursalTest::limpia() {
         sql += "DO $$ DECLARE p record; BEGIN FOR p IN SELECT * FROM periodo WHERE id IN (" + periodosAbiertos +
                ") AND estatus = 0 ORDER BY clave DESC LOOP PERFORM pabreperiodo(p.sucursal, p.ejercicio, p.periodo, 'DCO'); "
                "END LOOP; END $$;"
-               "UPDATE periodo p SET usuarioabre = v.usuario, fechaabre = v.fecha FROM (VALUES " + comoEstaban +
-               ") v(id, usuario, fecha) WHERE p.id = v.id;";
+               "UPDATE periodo p SET usuarioabre = v.abre, fechaabre = v.abierto, usuariocierra = v.cierra, fechacierra = "
+               "v.cerrado FROM (VALUES " + comoEstaban + ") v(id, abre, abierto, cierra, cerrado) WHERE p.id = v.id;";
     if (!polizaManual.empty())
         sql += "DELETE FROM movipoliza WHERE poliza IN (SELECT id FROM poliza WHERE concepto = " + prueba::lit(polizaManual) +
                "); DELETE FROM poliza WHERE concepto = " + prueba::lit(polizaManual) + ";";
