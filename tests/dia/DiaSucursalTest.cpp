@@ -1,7 +1,9 @@
 // One day of the demo branch through the real dialogs, role after role, each user holding only
 // the modules of its role: the promoter files two clients and opens their contracts and loan
-// applications, the manager authorises the loans, and the areas are checked to agree on what
-// each of them wrote. Everything the day made is removed at its end.
+// applications, the manager authorises the loans, the teller serves the window, the accountant
+// closes the month and reads its statements, and the areas are checked to agree on what each of
+// them wrote. Everything the day made is removed at its end and the months it closed are open
+// again as they were.
 #include "../clients/PruebaClientes.h"
 #include "../savings/PruebaAhorro.h"
 #include "PruebaCaja.h"
@@ -11,9 +13,12 @@
 
 #include <wx/image.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -34,18 +39,22 @@
 #include "dlgAbonoGrupal.h"
 #include "dlgAbonoIndividual.h"
 #include "dlgAutorizacion.h"
+#include "dlgBalanceGeneralGrid.h"
 #include "dlgBalanzaGrid.h"
 #include "dlgCancelarFolio.h"
 #include "dlgDepositoNormal.h"
 #include "dlgDispercionGrupal.h"
 #include "dlgDispercionIndividual.h"
+#include "dlgEdoResultadosGrid.h"
 #include "dlgInversion.h"
 #include "dlgMoviBanco.h"
+#include "dlgPeriodo.h"
 #include "dlgPrestamoGrupal.h"
 #include "dlgPoliza.h"
 #include "dlgProcesaInv.h"
 #include "dlgROPI.h"
 #include "dlgROPR.h"
+#include "RejillaPeriodos.h"
 
 namespace {
 
@@ -55,6 +64,31 @@ using prueba::herramienta;
 
 std::string centro(const std::string& sql) { return prueba::admin("SET search_path = public, centro; " + sql); }
 wxString u8(const std::string& t) { return wxString::FromUTF8(t); }
+
+// The fields of a filled form as pdftk reads them back, by name.
+std::map<std::string, std::string> camposForma(const std::string& pdf) {
+    std::map<std::string, std::string> campos;
+    std::istringstream in(prueba::correr("pdftk '" + pdf + "' dump_data_fields_utf8").texto);
+    std::string linea, nombre;
+    while (std::getline(in, linea)) {
+        if (linea.rfind("FieldName: ", 0) == 0)
+            nombre = linea.substr(11);
+        else if (linea.rfind("FieldValue: ", 0) == 0)
+            campos[nombre] = linea.substr(12);
+    }
+    return campos;
+}
+
+// A statement form's amount (1,234.50 or -80.00) in cents; a missing or empty field fails.
+long long centavos(const std::map<std::string, std::string>& campos, const std::string& campo) {
+    const auto i = campos.find(campo);
+    std::string digitos;
+    if (i != campos.end())
+        for (char c : i->second)
+            if (c != ',' && c != '.') digitos += c;
+    EXPECT_FALSE(digitos.empty()) << "the form's field " << campo;
+    return digitos.empty() ? 0 : std::stoll(digitos);
+}
 
 class DiaSucursalTest : public ::testing::Test {
 protected:
@@ -78,6 +112,9 @@ protected:
         gMapAvales.clear();
         gMapGarantias.clear();
         limpia();
+        if (!periodosAntes.empty()) {
+            EXPECT_EQ(periodos(), periodosAntes) << "the branch's months as the day found them";
+        }
         carpeta.reset();
     }
 
@@ -120,6 +157,12 @@ protected:
     // The accountant enters a manual voucher of today, writes a cheque and reconciles it, and reads
     // the month's trial balance.
     void contador();
+    // The accountant closes the month through the periods dialog (the year's earlier months still
+    // open first, in the order the close asks) and reads the closed month's balance sheet and
+    // income statement through their dialogs: the sheet balances with the month's result, the
+    // income statement's result is the sheet's result line, and both read the balances the close
+    // kept, not the month's vouchers. The months closed are reopened when the day ends.
+    void cierraMes();
     // The compliance officer runs the three operation reports of today and writes their layout
     // files: the relevant-operations file carries the deposit above the threshold.
     void prevencion();
@@ -127,13 +170,19 @@ protected:
     void revisaArchivos();
 
     void limpia();
+    // Every month of the branch's books, whole, with the number of balances kept for them.
+    std::string periodos() const {
+        return centro("SELECT string_agg(p::text, ';' ORDER BY p.clave) || ' ' || (SELECT count(*) FROM saldo s JOIN periodo q "
+                      "ON q.id = s.periodo WHERE q.sucursal = " + std::to_string(gSucursalID) + ") FROM periodo p WHERE "
+                      "p.sucursal = " + std::to_string(gSucursalID));
+    }
 
     // The users of the day, each with the modules of its role; they stay until what they wrote is gone.
     const prueba::Operador promotor{"DPR", {200, 204, 501}};
     const prueba::Operador gerente{"DGE", {501, 505, 316}};
     const prueba::Operador cajera{"DCJ", {301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313, 315}};
     const prueba::Operador inversiones{"DIN", {700}};
-    const prueba::Operador contable{"DCO", {400, 401, 402, 403, 600, 601, 602, 603, 608, 609, 614, 615, 619, 621, 637}};
+    const prueba::Operador contable{"DCO", {400, 401, 402, 403, 600, 601, 602, 603, 608, 609, 610, 614, 615, 619, 621, 637}};
     const prueba::Operador oficial{"DOC", {1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108}};
     bool conectado = false;
     std::unique_ptr<prueba::CarpetaTrabajo> carpeta;
@@ -155,6 +204,9 @@ protected:
     std::string polizaManual;               // the accountant's voucher's concept
     std::string relevante;                  // the folio above the relevant-operation threshold
     bool tipoCambioPropio = false;          // today's exchange rate was put by the day
+    std::string periodosAbiertos;           // the ids of the months open before the close
+    std::string comoEstaban;                // those months' opening rows, as SQL values
+    std::string periodosAntes;              // periodos() before the close
     size_t recibosImpresos = 0;
     std::set<std::string> trabajosAntes;
 };
@@ -807,8 +859,95 @@ void DiaSucursalTest::contador() {
     polizaManual = concepto;
 }
 
+void DiaSucursalTest::cierraMes() {
+    const wxDateTime hoy = wxDateTime::Today();
+    const int anio = hoy.GetYear(), mes = static_cast<int>(hoy.GetMonth()) + 1;
+    const std::string deLaSucursal = " FROM periodo WHERE sucursal = " + std::to_string(gSucursalID) +
+                                     " AND estatus = 1 AND clave <= " + std::to_string(anio * 100 + mes);
+    // What the months open until today looked like, to give them back as they were.
+    periodosAntes = periodos();
+    comoEstaban = centro("SELECT string_agg(format('(%s, %L::varchar, %L::timestamptz, %L::varchar, %L::timestamptz)', "
+                         "id, usuarioabre, fechaabre, usuariocierra, fechacierra), ',')" + deLaSucursal);
+    periodosAbiertos = centro("SELECT string_agg(id::text, ',')" + deLaSucursal);
+    const std::string meses = centro("SELECT string_agg(clave::text, ',' ORDER BY clave)" + deLaSucursal);
+    ASSERT_FALSE(meses.empty()) << "today's month is open";
+    {
+        dlgPeriodo d(nullptr);
+        std::istringstream lista(meses);
+        for (std::string clave; std::getline(lista, clave, ',');) {
+            SCOPED_TRACE(clave);
+            d.ejercicio->ChangeValue(clave.substr(0, 4));
+            d.periodo->ChangeValue(std::to_string(std::stoi(clave.substr(4))));
+            herramienta(&d, dlgPeriodo::kIdActualizar);
+            const int fila = prueba::filaCon(d.grid, kColSucursal, wxString::Format("%i", gSucursalID));
+            ASSERT_GE(fila, 0);
+            EXPECT_EQ(d.grid->GetCellValue(fila, kColEstatus), "ABIERTO");
+            d.grid->SetCellValue(fila, kColProcesar, "1");
+            wxTEST_DIALOG(herramienta(&d, dlgPeriodo::kIdCerrar),
+                          prueba::ExpectMensaje("Cerrar periodos ?", "Pregunta", wxICON_QUESTION, wxID_YES), prueba::exito());
+        }
+    }
+    const std::string periodo = centro("SELECT id FROM periodo WHERE sucursal = " + std::to_string(gSucursalID) +
+                                       " AND ejercicio = " + std::to_string(anio) + " AND periodo = " + std::to_string(mes));
+    ASSERT_EQ(centro("SELECT estatus FROM periodo WHERE id = " + periodo), "0") << "today's month closed";
+
+    // Both forms filled through their dialogs for the closed month, read back as pdftk reads them.
+    for (const char* base : {"balancegeneral", "edoresultados"})
+        std::filesystem::copy_file(std::string(ZAFRE_APP_DIR) + "/" + base + ".pdf", carpeta->ruta() + "/" + base + ".pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    const auto formas = [&] {
+        dlgBalanceGeneralGrid b(nullptr);
+        b.ejercicio->ChangeValue(std::to_string(anio));
+        b.periodo->ChangeValue(std::to_string(mes));
+        herramienta(&b, dlgBalanceGeneralGrid::kIdPdf);
+        dlgEdoResultadosGrid r(nullptr);
+        r.ejercicio->ChangeValue(std::to_string(anio));
+        r.periodo->ChangeValue(std::to_string(mes));
+        herramienta(&r, DialogoFormaEstado::kIdPdf);
+        return std::make_pair(camposForma(carpeta->ruta() + "/balancegeneralf.pdf"),
+                              camposForma(carpeta->ruta() + "/edoresultadosf.pdf"));
+    };
+    const auto leidas = formas();
+    const auto& balance = leidas.first;
+    const auto& resultados = leidas.second;
+    const auto b = [&](const char* campo) { return centavos(balance, campo); };
+    EXPECT_EQ(b("totalactivo"), b("totalpasivo") + b("capitalcontribuido") + b("capitalganado") + b("resultado"))
+        << "total assets against liabilities, capital and the month's result";
+    EXPECT_EQ(b("totalpasivocapital"), b("totalactivo"));
+    EXPECT_EQ(centavos(resultados, "resultado_acumulado"), b("resultado")) << "the income statement's result";
+
+    // A change to the month's vouchers after the close (the cheque's lines 1,000.00 larger) is not
+    // in what the close kept, so the closed month's statements do not show it. The change is
+    // undone at once: the cheque's voucher stays as the day wrote it.
+    const std::string poliza = centro("SELECT poliza FROM movibanco WHERE chequera = " + chequera + " AND tipo = 'CH'");
+    ASSERT_FALSE(poliza.empty());
+    const auto cambia = [&](const char* signo) {
+        centro(std::string("UPDATE movipoliza SET cargo = cargo ") + signo + " 1000 WHERE poliza = " + poliza +
+               " AND cargo > 0; UPDATE movipoliza SET abono = abono " + signo + " 1000 WHERE poliza = " + poliza +
+               " AND abono > 0");
+    };
+    const std::string guardado = "SELECT string_agg(btrim(cuenta) || ' ' || cargos || ' ' || abonos, ',' ORDER BY cuenta) "
+                                 "FROM saldo WHERE periodo = " + periodo;
+    const std::string antes = centro(guardado);
+    cambia("+");
+    const auto despues = formas();
+    EXPECT_EQ(centro("SELECT sum(cargo) || ' ' || sum(abono) FROM movipoliza WHERE poliza = " + poliza), "2250.00 2250.00");
+    cambia("-");
+    EXPECT_EQ(despues.first, balance) << "the balance sheet of the closed month";
+    EXPECT_EQ(despues.second, resultados) << "the income statement of the closed month";
+    EXPECT_EQ(centro(guardado), antes) << "the kept balances";
+    EXPECT_EQ(centro("SELECT sum(cargo) || ' ' || sum(abono) FROM movipoliza WHERE poliza = " + poliza), "1250.00 1250.00");
+}
+
 void DiaSucursalTest::limpia() {
     std::string sql = "SET client_min_messages = warning;";
+    // The months the day closed open again, last first (their kept balances go), as they were opened.
+    if (!periodosAbiertos.empty())
+        sql += "DO $$ DECLARE p record; BEGIN FOR p IN SELECT * FROM periodo WHERE id IN (" + periodosAbiertos +
+               ") AND estatus = 0 ORDER BY clave DESC LOOP PERFORM pabreperiodo(p.sucursal, p.ejercicio, p.periodo, 'DCO'); "
+               "END LOOP; END $$;"
+               "UPDATE periodo p SET usuarioabre = v.abre, fechaabre = v.abierto, usuariocierra = v.cierra, fechacierra = "
+               "v.cerrado FROM (VALUES " + comoEstaban + ") v(id, abre, abierto, cierra, cerrado) WHERE p.id = v.id;";
     if (!polizaManual.empty())
         sql += "DELETE FROM movipoliza WHERE poliza IN (SELECT id FROM poliza WHERE concepto = " + prueba::lit(polizaManual) +
                "); DELETE FROM poliza WHERE concepto = " + prueba::lit(polizaManual) + ";";
@@ -872,6 +1011,8 @@ TEST_F(DiaSucursalTest, ABranchDayThroughTheDialogsLeavesEveryAreaInAgreement) {
     liquidaInversion();
     if (HasFatalFailure()) return;
     contador();
+    if (HasFatalFailure()) return;
+    cierraMes();
     if (HasFatalFailure()) return;
     concilia();
     if (HasFatalFailure()) return;
