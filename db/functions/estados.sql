@@ -317,6 +317,9 @@ DECLARE
   v_naturaleza integer;
   v_inicial numeric;
   v_cuentas char(40)[];
+  v_ruta text;
+  v_id integer;
+  v_signo integer;
 BEGIN
   -- The ledger of an account (with the accounts below it) in a period: its lines in force by
   -- date and voucher, each with the balance before and after it, from the opening the period
@@ -334,6 +337,52 @@ BEGIN
     SELECT c.cuenta FROM catalogo c JOIN abajo a ON c.cuentapadre = a.cuenta
   )
   SELECT array_agg(a.cuenta) INTO v_cuentas FROM abajo a;
+  -- One branch whose books are the session's own: the opening and the lines in two statements on
+  -- the session's path, without the readers below (each with its schema lookups and a copy of
+  -- every row); the same figures as they give.
+  IF coalesce(p_sucursal, 0) <> 0 THEN
+    v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
+    IF current_setting('search_path') = v_ruta THEN
+      WITH actual AS (
+        SELECT p.id, p.clave FROM periodo p
+         WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo
+      ), base AS (
+        SELECT p.id, p.clave FROM periodo p
+         WHERE p.sucursal = p_sucursal AND p.estatus = 0 AND p.clave < (SELECT a.clave FROM actual a)
+         ORDER BY p.clave DESC LIMIT 1
+      )
+      SELECT (SELECT a.id FROM actual a),
+             coalesce((SELECT sum(s.final) FROM saldo s
+                        WHERE s.periodo = (SELECT b.id FROM base b) AND s.cuenta = ANY (v_cuentas)), 0)
+           + coalesce((SELECT sum(m.cargo - m.abono)
+                         FROM periodo q
+                         JOIN movipoliza m ON m.periodo = q.id
+                         JOIN poliza z ON z.id = m.poliza AND z.periodo = q.id
+                        WHERE q.sucursal = p_sucursal AND z.estatus = 1 AND m.cuenta = ANY (v_cuentas)
+                          AND q.clave > coalesce((SELECT b.clave FROM base b), 0)
+                          AND q.clave < (SELECT a.clave FROM actual a)), 0)
+        INTO v_id, v_inicial;
+      IF v_id IS NULL THEN
+        RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
+      END IF;
+      v_signo := CASE WHEN v_naturaleza = 0 THEN 1 ELSE -1 END;
+      v_inicial := v_signo * v_inicial;
+      RETURN QUERY
+      SELECT x.fecha, x.serie, x.tipo, x.numero, x.concepto, x.saldo - x.efecto, x.cargo, x.abono, x.saldo, x.poliza
+        FROM (SELECT z.fecha, z.serie::text AS serie, z.tipo::text AS tipo, z.numero,
+                     coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text AS concepto, m.cargo, m.abono,
+                     z.id AS poliza, m.id AS linea, v_signo * (m.cargo - m.abono) AS efecto,
+                     v_inicial + sum(v_signo * (m.cargo - m.abono))
+                                   OVER (ORDER BY z.fecha, z.tipo::text COLLATE "C", z.numero, z.id, m.id
+                                         ROWS UNBOUNDED PRECEDING) AS saldo
+                FROM movipoliza m
+                JOIN poliza z ON z.id = m.poliza AND z.periodo = m.periodo
+               WHERE m.periodo = v_id AND z.estatus = 1 AND m.cuenta = ANY (v_cuentas)) x
+       ORDER BY x.fecha, x.tipo COLLATE "C", x.numero, x.poliza, x.linea;
+      RETURN;
+    END IF;
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
   v_inicial := CASE WHEN v_naturaleza = 0 THEN 1 ELSE -1 END
                * interno.faperturacuentas(coalesce(p_sucursal, 0), p_ejercicio, p_periodo, v_cuentas);
   IF v_inicial IS NULL THEN
