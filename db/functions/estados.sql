@@ -17,10 +17,15 @@ BEGIN
   -- The branches a statement covers, each with the schema of its books: one, or (0) every branch
   -- the books of every branch schema know. One branch is read straight from the branch table
   -- (every statement asks, and a plan kept for the session costs nothing); a branch that table
-  -- does not place in a schema of the database gets fesquemadesucursal's answer or refusal.
+  -- does not place in a schema of the database gets fesquemadesucursal's answer or refusal. A
+  -- branch schema is one with its own migration record (fesquemassucursal's test, asked here of
+  -- that one schema by the catalogue's index in the same statement).
   IF coalesce(p_sucursal, 0) <> 0 THEN
-    SELECT lower(btrim(s.esquema::text)) INTO v_esquema FROM public.sucursal s WHERE s.id = p_sucursal;
-    IF v_esquema IS NULL OR v_esquema NOT IN (SELECT interno.fesquemassucursal()) THEN
+    SELECT lower(btrim(s.esquema::text)) INTO v_esquema FROM public.sucursal s WHERE s.id = p_sucursal
+       AND EXISTS (SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+                    WHERE c.relname = 'version_esquema' AND c.relkind = 'r'
+                      AND n.nspname::text = lower(btrim(s.esquema::text)));
+    IF v_esquema IS NULL THEN
       v_esquema := interno.fesquemadesucursal(p_sucursal);
     END IF;
     RETURN QUERY SELECT p_sucursal, v_esquema;
@@ -403,13 +408,17 @@ CREATE OR REPLACE FUNCTION public.rauxiliarmovant(p_sucursal integer, p_cuentain
                                                   p_fechainicial text, p_fechafinal text, p_filtro integer)
 RETURNS TABLE (cuenta text, fecha date, serie text, tipo text, numero integer, concepto text, saldoinicial numeric,
                cargo numeric, abono numeric, saldofinal numeric)
-LANGUAGE plpgsql AS $$
+-- Generic plans, here and in the readers it calls: the report's statement took longer to plan
+-- than to run, and each call planned it again.
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_inicio date := interno.fleefecha(p_fechainicial, 'fecha inicial');
   v_fin date := interno.fleefecha(p_fechafinal, 'fecha final');
   v_inicial text := coalesce(btrim(p_cuentainicial), '');
   v_final text := coalesce(btrim(p_cuentafinal), '');
   v_cuentas char(40)[];
+  v_ruta text;
+  v_propio boolean := false;
 BEGIN
   -- The movements of the posting accounts of a range between two dates, each with the balance
   -- before and after it, and after each account a "TOTALES ..." row with its opening, debits,
@@ -418,23 +427,60 @@ BEGIN
   IF v_inicio > v_fin THEN
     RETURN;
   END IF;
-  SELECT array_agg(c.cuenta) INTO v_cuentas FROM catalogo c
-   WHERE c.afectable = 1 AND interno.fcuentaenrango(btrim(c.cuenta), v_inicial, v_final);
+  -- One branch whose books are the session's own (its schema already leads the path) is read
+  -- here, in the report's statement: the same opening and lines as fhojasfechas and flineasestado
+  -- give, without their schema lookups and a copy of every line. Any other case goes through them
+  -- (the other reading is cut off by its condition before it runs).
+  IF coalesce(p_sucursal, 0) <> 0 THEN
+    v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
+    v_propio := current_setting('search_path') = v_ruta;
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+  IF NOT v_propio THEN
+    SELECT array_agg(c.cuenta) INTO v_cuentas FROM catalogo c
+     WHERE c.afectable = 1 AND interno.fcuentaenrango(btrim(c.cuenta), v_inicial, v_final);
+  END IF;
   -- The lines between the dates are read once, each account's totals row put after its lines:
   -- one ordering gives every running balance, each account's debits and credits, and the rows'
-  -- order. The opening is the balance the day before the start.
+  -- order. The opening is the balance the day before the start: what the last period closed
+  -- before it kept, plus the lines in force dated since.
   RETURN QUERY
-  WITH apertura AS (
-    SELECT h.cuenta, sum(h.inicial) AS inicial
-      FROM interno.fhojasfechas(coalesce(p_sucursal, 0), v_inicio, v_inicio - 1) h
-     GROUP BY h.cuenta
+  WITH base AS (
+    SELECT p.id, p.clave FROM periodo p
+     WHERE v_propio AND p.sucursal = p_sucursal AND p.estatus = 0 AND p.fechafin < v_inicio
+     ORDER BY p.clave DESC LIMIT 1
+  ), hoja AS (
+    SELECT h.cuenta, h.inicial
+      FROM interno.fhojasfechas(coalesce(p_sucursal, 0), v_inicio, v_inicio - 1) h WHERE NOT v_propio
+    UNION ALL
+    SELECT s.cuenta, s.final FROM saldo s WHERE v_propio AND s.periodo = (SELECT b.id FROM base b)
+    UNION ALL
+    SELECT m.cuenta, sum(m.cargo - m.abono)
+      FROM periodo q
+      -- Each later period's vouchers before the start, looked up by period and date, and their
+      -- lines by voucher (OFFSET 0: never a scan of every voucher or line).
+      CROSS JOIN LATERAL (SELECT z.id FROM poliza z
+                           WHERE z.periodo = q.id AND z.estatus = 1 AND z.fecha < v_inicio OFFSET 0) z
+      CROSS JOIN LATERAL (SELECT l.cuenta, l.cargo, l.abono FROM movipoliza l WHERE l.poliza = z.id OFFSET 0) m
+     WHERE v_propio AND q.sucursal = p_sucursal AND q.clave > coalesce((SELECT b.clave FROM base b), 0)
+     GROUP BY m.cuenta
+  ), apertura AS (
+    SELECT h.cuenta, sum(h.inicial) AS inicial FROM hoja h GROUP BY h.cuenta
   ), cuenta AS (
     SELECT c.cuenta, CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo, coalesce(a.inicial, 0) AS inicial
       FROM catalogo c LEFT JOIN apertura a ON a.cuenta = c.cuenta
      WHERE c.afectable = 1 AND interno.fcuentaenrango(btrim(c.cuenta), v_inicial, v_final)
   ), fila AS (
     SELECT l.cuenta, 0 AS orden, l.fecha, l.serie, l.tipo, l.numero, l.concepto, l.cargo, l.abono, l.poliza, l.linea
-      FROM interno.flineasestado(coalesce(p_sucursal, 0), v_cuentas, NULL, NULL, v_inicio, v_fin) l
+      FROM interno.flineasestado(coalesce(p_sucursal, 0), v_cuentas, NULL, NULL, v_inicio, v_fin) l WHERE NOT v_propio
+    UNION ALL
+    -- The branch's own lines: those of accounts out of the range drop at the join with them.
+    SELECT m.cuenta, 0, z.fecha, z.serie::text, z.tipo::text, z.numero,
+           coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text, m.cargo, m.abono, z.id, m.id
+      FROM poliza z
+      JOIN periodo q ON q.id = z.periodo
+      CROSS JOIN LATERAL (SELECT * FROM movipoliza l WHERE l.poliza = z.id OFFSET 0) m
+     WHERE v_propio AND q.sucursal = p_sucursal AND z.estatus = 1 AND z.fecha BETWEEN v_inicio AND v_fin
     UNION ALL
     SELECT k.cuenta, 1, NULL::date, '', '', NULL::integer, 'TOTALES ... ' || btrim(k.cuenta), 0::numeric, 0::numeric,
            NULL::integer, NULL::integer
@@ -647,11 +693,16 @@ BEGIN
     WITH RECURSIVE guardado AS (
       -- What the closes kept: the summary accounts' totals, else the posting account's own.
       SELECT k.cuenta, q.periodo >= p_periodoinicial AS enrango, k.cargos, k.abonos, false AS posterior, 0::numeric AS final
-        FROM (SELECT r.periodo, r.cuenta, r.cargos, r.abonos FROM saldoresumen r WHERE r.periodo = ANY (v_cerrados)
+        -- Each closed period's kept rows looked up by period (OFFSET 0: the kept plan would read
+        -- every period's balances of the books to keep a few).
+        FROM (SELECT r.periodo, r.cuenta, r.cargos, r.abonos
+                FROM unnest(v_cerrados) AS u(id)
+               CROSS JOIN LATERAL (SELECT * FROM saldoresumen x WHERE x.periodo = u.id OFFSET 0) r
               UNION ALL
-              SELECT s.periodo, s.cuenta, s.cargos, s.abonos FROM saldo s
-               WHERE s.periodo = ANY (v_cerrados)
-                 AND NOT EXISTS (SELECT 1 FROM saldoresumen r
+              SELECT s.periodo, s.cuenta, s.cargos, s.abonos
+                FROM unnest(v_cerrados) AS u(id)
+               CROSS JOIN LATERAL (SELECT * FROM saldo x WHERE x.periodo = u.id OFFSET 0) s
+               WHERE NOT EXISTS (SELECT 1 FROM saldoresumen r
                                   WHERE r.periodo = ANY (v_cerrados) AND r.periodo = s.periodo AND r.cuenta = s.cuenta)) k
         JOIN periodo q ON q.id = k.periodo
     ), hoja AS (
@@ -1334,12 +1385,14 @@ BEGIN
     -- a posting account's balance, and every account of the chart is listed once with their sums.
     RETURN QUERY
     WITH x AS (
+      -- Each closed period's kept rows looked up by period (OFFSET 0: the kept plan would read
+      -- every period's balances of the books to keep a few).
       SELECT r.cuenta, q.periodo AS p, r.cargos, r.abonos
-        FROM periodo q JOIN saldoresumen r ON r.periodo = q.id
+        FROM periodo q CROSS JOIN LATERAL (SELECT * FROM saldoresumen l WHERE l.periodo = q.id OFFSET 0) r
        WHERE q.id = ANY (v_cerrados)
       UNION ALL
       SELECT s.cuenta, q.periodo, s.cargos, s.abonos
-        FROM periodo q JOIN saldo s ON s.periodo = q.id
+        FROM periodo q CROSS JOIN LATERAL (SELECT * FROM saldo l WHERE l.periodo = q.id OFFSET 0) s
        WHERE q.id = ANY (v_cerrados)
          AND NOT EXISTS (SELECT 1 FROM saldoresumen r WHERE r.periodo = s.periodo AND r.cuenta = s.cuenta)
       UNION ALL
