@@ -178,6 +178,33 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.faperturaperiodo(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                                    p_cuentas char(40)[])
+RETURNS TABLE (id integer, apertura numeric)
+LANGUAGE sql STABLE AS $$
+  -- One row: a branch's period (its id; NULL when the branch has not opened it) and the balance
+  -- (debit less credit) some posting accounts open it with: what the last closed period before it
+  -- kept, plus the lines in force since. Read on the caller's path; SQL, so that it is inlined
+  -- into the statement that reads it.
+  WITH actual AS (
+    SELECT p.id, p.clave FROM periodo p WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo
+  ), base AS (
+    SELECT p.id, p.clave FROM periodo p
+     WHERE p.sucursal = p_sucursal AND p.estatus = 0 AND p.clave < (SELECT a.clave FROM actual a)
+     ORDER BY p.clave DESC LIMIT 1
+  )
+  SELECT (SELECT a.id FROM actual a),
+         coalesce((SELECT sum(s.final) FROM saldo s
+                    WHERE s.periodo = (SELECT b.id FROM base b) AND s.cuenta = ANY (p_cuentas)), 0)
+       + coalesce((SELECT sum(m.cargo - m.abono)
+                     FROM periodo q
+                     JOIN movipoliza m ON m.periodo = q.id
+                     JOIN poliza z ON z.id = m.poliza AND z.periodo = q.id
+                    WHERE q.sucursal = p_sucursal AND z.estatus = 1 AND m.cuenta = ANY (p_cuentas)
+                      AND q.clave > coalesce((SELECT b.clave FROM base b), 0)
+                      AND q.clave < (SELECT a.clave FROM actual a)), 0);
+$$;
+
 CREATE OR REPLACE FUNCTION interno.faperturacuentas(p_sucursal integer, p_ejercicio integer, p_periodo integer,
                                                     p_cuentas char(40)[]) RETURNS numeric
 LANGUAGE plpgsql AS $$
@@ -193,24 +220,8 @@ BEGIN
   -- branch that has not opened the period is refused; all branches skip those; NULL when none has.
   FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
     v_ruta := interno.fusaesquema(v_b.esquema);
-    WITH actual AS (
-      SELECT p.clave FROM periodo p WHERE p.sucursal = v_b.sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo
-    ), base AS (
-      SELECT p.id, p.clave FROM periodo p
-       WHERE p.sucursal = v_b.sucursal AND p.estatus = 0 AND p.clave < (SELECT a.clave FROM actual a)
-       ORDER BY p.clave DESC LIMIT 1
-    )
-    SELECT EXISTS (SELECT 1 FROM actual),
-           coalesce((SELECT sum(s.final) FROM saldo s
-                      WHERE s.periodo = (SELECT b.id FROM base b) AND s.cuenta = ANY (p_cuentas)), 0)
-         + coalesce((SELECT sum(m.cargo - m.abono)
-                       FROM periodo q
-                       JOIN movipoliza m ON m.periodo = q.id
-                       JOIN poliza z ON z.id = m.poliza AND z.periodo = q.id
-                      WHERE q.sucursal = v_b.sucursal AND z.estatus = 1 AND m.cuenta = ANY (p_cuentas)
-                        AND q.clave > coalesce((SELECT b.clave FROM base b), 0)
-                        AND q.clave < (SELECT a.clave FROM actual a)), 0)
-      INTO v_abierto, v_parte;
+    SELECT a.id IS NOT NULL, a.apertura INTO v_abierto, v_parte
+      FROM interno.faperturaperiodo(v_b.sucursal, p_ejercicio, p_periodo, p_cuentas) a;
     PERFORM set_config('search_path', v_ruta, true);
     IF NOT v_abierto THEN
       IF p_sucursal <> 0 THEN
@@ -348,25 +359,8 @@ BEGIN
   IF coalesce(p_sucursal, 0) <> 0 THEN
     v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
     IF current_setting('search_path') = v_ruta THEN
-      WITH actual AS (
-        SELECT p.id, p.clave FROM periodo p
-         WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo
-      ), base AS (
-        SELECT p.id, p.clave FROM periodo p
-         WHERE p.sucursal = p_sucursal AND p.estatus = 0 AND p.clave < (SELECT a.clave FROM actual a)
-         ORDER BY p.clave DESC LIMIT 1
-      )
-      SELECT (SELECT a.id FROM actual a),
-             coalesce((SELECT sum(s.final) FROM saldo s
-                        WHERE s.periodo = (SELECT b.id FROM base b) AND s.cuenta = ANY (v_cuentas)), 0)
-           + coalesce((SELECT sum(m.cargo - m.abono)
-                         FROM periodo q
-                         JOIN movipoliza m ON m.periodo = q.id
-                         JOIN poliza z ON z.id = m.poliza AND z.periodo = q.id
-                        WHERE q.sucursal = p_sucursal AND z.estatus = 1 AND m.cuenta = ANY (v_cuentas)
-                          AND q.clave > coalesce((SELECT b.clave FROM base b), 0)
-                          AND q.clave < (SELECT a.clave FROM actual a)), 0)
-        INTO v_id, v_inicial;
+      SELECT a.id, a.apertura INTO v_id, v_inicial
+        FROM interno.faperturaperiodo(p_sucursal, p_ejercicio, p_periodo, v_cuentas) a;
       IF v_id IS NULL THEN
         RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
       END IF;
