@@ -804,13 +804,32 @@ BEGIN
   -- One branch's balances of a period as fsaldosperiodo gives them, every account of the chart
   -- listed but only p_cuentas with amounts (the others NULL): a statement needs a few accounts,
   -- and an open period would otherwise add up the whole chart from its lines. A closed period
-  -- reads what its close kept for the whole chart; a period not opened is refused.
+  -- reads what its close kept for those accounts alone (looked up by period and account); a
+  -- period not opened is refused.
   v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
   SELECT p.id, p.clave, p.estatus = 0 INTO v_id, v_clave, v_cerrado FROM periodo p
    WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
-  IF v_cerrado IS DISTINCT FROM false THEN
+  IF v_cerrado IS NULL THEN
     PERFORM set_config('search_path', v_ruta, true);
     RETURN QUERY SELECT * FROM public.fsaldosperiodo(p_sucursal, p_ejercicio, p_periodo);
+    RETURN;
+  ELSIF v_cerrado THEN
+    -- What the close kept: a summary account's total, else the posting account's balance.
+    RETURN QUERY
+    SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
+           c.naturaleza::integer, c.afectable::integer, c.nivel::integer,
+           CASE WHEN k.pedida THEN round(k.signo * coalesce(r.inicial, s.inicial, 0), 2) END,
+           CASE WHEN k.pedida THEN round(coalesce(r.cargos, s.cargos, 0), 2) END,
+           CASE WHEN k.pedida THEN round(coalesce(r.abonos, s.abonos, 0), 2) END,
+           CASE WHEN k.pedida THEN round(k.signo * coalesce(r.final, s.final, 0), 2) END
+      FROM catalogo c
+     CROSS JOIN LATERAL (SELECT CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo,
+                                c.cuenta = ANY (p_cuentas) AS pedida) k
+      LEFT JOIN (SELECT x.* FROM saldoresumen x WHERE x.periodo = v_id AND x.cuenta = ANY (p_cuentas)) r
+             ON r.cuenta = c.cuenta
+      LEFT JOIN (SELECT x.* FROM saldo x WHERE x.periodo = v_id AND x.cuenta = ANY (p_cuentas)) s ON s.cuenta = c.cuenta
+     ORDER BY c.cuenta COLLATE "C";
+    PERFORM set_config('search_path', v_ruta, true);
     RETURN;
   END IF;
   SELECT p.id, p.clave INTO v_base, v_baseclave FROM periodo p
