@@ -17,10 +17,15 @@ BEGIN
   -- The branches a statement covers, each with the schema of its books: one, or (0) every branch
   -- the books of every branch schema know. One branch is read straight from the branch table
   -- (every statement asks, and a plan kept for the session costs nothing); a branch that table
-  -- does not place in a schema of the database gets fesquemadesucursal's answer or refusal.
+  -- does not place in a schema of the database gets fesquemadesucursal's answer or refusal. A
+  -- branch schema is one with its own migration record (fesquemassucursal's test, asked here of
+  -- that one schema by the catalogue's index in the same statement).
   IF coalesce(p_sucursal, 0) <> 0 THEN
-    SELECT lower(btrim(s.esquema::text)) INTO v_esquema FROM public.sucursal s WHERE s.id = p_sucursal;
-    IF v_esquema IS NULL OR v_esquema NOT IN (SELECT interno.fesquemassucursal()) THEN
+    SELECT lower(btrim(s.esquema::text)) INTO v_esquema FROM public.sucursal s WHERE s.id = p_sucursal
+       AND EXISTS (SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+                    WHERE c.relname = 'version_esquema' AND c.relkind = 'r'
+                      AND n.nspname::text = lower(btrim(s.esquema::text)));
+    IF v_esquema IS NULL THEN
       v_esquema := interno.fesquemadesucursal(p_sucursal);
     END IF;
     RETURN QUERY SELECT p_sucursal, v_esquema;
@@ -173,6 +178,33 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.faperturaperiodo(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                                    p_cuentas char(40)[])
+RETURNS TABLE (id integer, apertura numeric)
+LANGUAGE sql STABLE AS $$
+  -- One row: a branch's period (its id; NULL when the branch has not opened it) and the balance
+  -- (debit less credit) some posting accounts open it with: what the last closed period before it
+  -- kept, plus the lines in force since. Read on the caller's path; SQL, so that it is inlined
+  -- into the statement that reads it.
+  WITH actual AS (
+    SELECT p.id, p.clave FROM periodo p WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo
+  ), base AS (
+    SELECT p.id, p.clave FROM periodo p
+     WHERE p.sucursal = p_sucursal AND p.estatus = 0 AND p.clave < (SELECT a.clave FROM actual a)
+     ORDER BY p.clave DESC LIMIT 1
+  )
+  SELECT (SELECT a.id FROM actual a),
+         coalesce((SELECT sum(s.final) FROM saldo s
+                    WHERE s.periodo = (SELECT b.id FROM base b) AND s.cuenta = ANY (p_cuentas)), 0)
+       + coalesce((SELECT sum(m.cargo - m.abono)
+                     FROM periodo q
+                     JOIN movipoliza m ON m.periodo = q.id
+                     JOIN poliza z ON z.id = m.poliza AND z.periodo = q.id
+                    WHERE q.sucursal = p_sucursal AND z.estatus = 1 AND m.cuenta = ANY (p_cuentas)
+                      AND q.clave > coalesce((SELECT b.clave FROM base b), 0)
+                      AND q.clave < (SELECT a.clave FROM actual a)), 0);
+$$;
+
 CREATE OR REPLACE FUNCTION interno.faperturacuentas(p_sucursal integer, p_ejercicio integer, p_periodo integer,
                                                     p_cuentas char(40)[]) RETURNS numeric
 LANGUAGE plpgsql AS $$
@@ -188,24 +220,8 @@ BEGIN
   -- branch that has not opened the period is refused; all branches skip those; NULL when none has.
   FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
     v_ruta := interno.fusaesquema(v_b.esquema);
-    WITH actual AS (
-      SELECT p.clave FROM periodo p WHERE p.sucursal = v_b.sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo
-    ), base AS (
-      SELECT p.id, p.clave FROM periodo p
-       WHERE p.sucursal = v_b.sucursal AND p.estatus = 0 AND p.clave < (SELECT a.clave FROM actual a)
-       ORDER BY p.clave DESC LIMIT 1
-    )
-    SELECT EXISTS (SELECT 1 FROM actual),
-           coalesce((SELECT sum(s.final) FROM saldo s
-                      WHERE s.periodo = (SELECT b.id FROM base b) AND s.cuenta = ANY (p_cuentas)), 0)
-         + coalesce((SELECT sum(m.cargo - m.abono)
-                       FROM periodo q
-                       JOIN movipoliza m ON m.periodo = q.id
-                       JOIN poliza z ON z.id = m.poliza AND z.periodo = q.id
-                      WHERE q.sucursal = v_b.sucursal AND z.estatus = 1 AND m.cuenta = ANY (p_cuentas)
-                        AND q.clave > coalesce((SELECT b.clave FROM base b), 0)
-                        AND q.clave < (SELECT a.clave FROM actual a)), 0)
-      INTO v_abierto, v_parte;
+    SELECT a.id IS NOT NULL, a.apertura INTO v_abierto, v_parte
+      FROM interno.faperturaperiodo(v_b.sucursal, p_ejercicio, p_periodo, p_cuentas) a;
     PERFORM set_config('search_path', v_ruta, true);
     IF NOT v_abierto THEN
       IF p_sucursal <> 0 THEN
@@ -317,6 +333,9 @@ DECLARE
   v_naturaleza integer;
   v_inicial numeric;
   v_cuentas char(40)[];
+  v_ruta text;
+  v_id integer;
+  v_signo integer;
 BEGIN
   -- The ledger of an account (with the accounts below it) in a period: its lines in force by
   -- date and voucher, each with the balance before and after it, from the opening the period
@@ -334,6 +353,35 @@ BEGIN
     SELECT c.cuenta FROM catalogo c JOIN abajo a ON c.cuentapadre = a.cuenta
   )
   SELECT array_agg(a.cuenta) INTO v_cuentas FROM abajo a;
+  -- One branch whose books are the session's own: the opening and the lines in two statements on
+  -- the session's path, without the readers below (each with its schema lookups and a copy of
+  -- every row); the same figures as they give.
+  IF coalesce(p_sucursal, 0) <> 0 THEN
+    v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
+    IF current_setting('search_path') = v_ruta THEN
+      SELECT a.id, a.apertura INTO v_id, v_inicial
+        FROM interno.faperturaperiodo(p_sucursal, p_ejercicio, p_periodo, v_cuentas) a;
+      IF v_id IS NULL THEN
+        RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
+      END IF;
+      v_signo := CASE WHEN v_naturaleza = 0 THEN 1 ELSE -1 END;
+      v_inicial := v_signo * v_inicial;
+      RETURN QUERY
+      SELECT x.fecha, x.serie, x.tipo, x.numero, x.concepto, x.saldo - x.efecto, x.cargo, x.abono, x.saldo, x.poliza
+        FROM (SELECT z.fecha, z.serie::text AS serie, z.tipo::text AS tipo, z.numero,
+                     coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text AS concepto, m.cargo, m.abono,
+                     z.id AS poliza, m.id AS linea, v_signo * (m.cargo - m.abono) AS efecto,
+                     v_inicial + sum(v_signo * (m.cargo - m.abono))
+                                   OVER (ORDER BY z.fecha, z.tipo::text COLLATE "C", z.numero, z.id, m.id
+                                         ROWS UNBOUNDED PRECEDING) AS saldo
+                FROM movipoliza m
+                JOIN poliza z ON z.id = m.poliza AND z.periodo = m.periodo
+               WHERE m.periodo = v_id AND z.estatus = 1 AND m.cuenta = ANY (v_cuentas)) x
+       ORDER BY x.fecha, x.tipo COLLATE "C", x.numero, x.poliza, x.linea;
+      RETURN;
+    END IF;
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
   v_inicial := CASE WHEN v_naturaleza = 0 THEN 1 ELSE -1 END
                * interno.faperturacuentas(coalesce(p_sucursal, 0), p_ejercicio, p_periodo, v_cuentas);
   IF v_inicial IS NULL THEN
@@ -354,13 +402,17 @@ CREATE OR REPLACE FUNCTION public.rauxiliarmovant(p_sucursal integer, p_cuentain
                                                   p_fechainicial text, p_fechafinal text, p_filtro integer)
 RETURNS TABLE (cuenta text, fecha date, serie text, tipo text, numero integer, concepto text, saldoinicial numeric,
                cargo numeric, abono numeric, saldofinal numeric)
-LANGUAGE plpgsql AS $$
+-- Generic plans, here and in the readers it calls: the report's statement took longer to plan
+-- than to run, and each call planned it again.
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_inicio date := interno.fleefecha(p_fechainicial, 'fecha inicial');
   v_fin date := interno.fleefecha(p_fechafinal, 'fecha final');
   v_inicial text := coalesce(btrim(p_cuentainicial), '');
   v_final text := coalesce(btrim(p_cuentafinal), '');
   v_cuentas char(40)[];
+  v_ruta text;
+  v_propio boolean := false;
 BEGIN
   -- The movements of the posting accounts of a range between two dates, each with the balance
   -- before and after it, and after each account a "TOTALES ..." row with its opening, debits,
@@ -369,23 +421,60 @@ BEGIN
   IF v_inicio > v_fin THEN
     RETURN;
   END IF;
-  SELECT array_agg(c.cuenta) INTO v_cuentas FROM catalogo c
-   WHERE c.afectable = 1 AND interno.fcuentaenrango(btrim(c.cuenta), v_inicial, v_final);
+  -- One branch whose books are the session's own (its schema already leads the path) is read
+  -- here, in the report's statement: the same opening and lines as fhojasfechas and flineasestado
+  -- give, without their schema lookups and a copy of every line. Any other case goes through them
+  -- (the other reading is cut off by its condition before it runs).
+  IF coalesce(p_sucursal, 0) <> 0 THEN
+    v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
+    v_propio := current_setting('search_path') = v_ruta;
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+  IF NOT v_propio THEN
+    SELECT array_agg(c.cuenta) INTO v_cuentas FROM catalogo c
+     WHERE c.afectable = 1 AND interno.fcuentaenrango(btrim(c.cuenta), v_inicial, v_final);
+  END IF;
   -- The lines between the dates are read once, each account's totals row put after its lines:
   -- one ordering gives every running balance, each account's debits and credits, and the rows'
-  -- order. The opening is the balance the day before the start.
+  -- order. The opening is the balance the day before the start: what the last period closed
+  -- before it kept, plus the lines in force dated since.
   RETURN QUERY
-  WITH apertura AS (
-    SELECT h.cuenta, sum(h.inicial) AS inicial
-      FROM interno.fhojasfechas(coalesce(p_sucursal, 0), v_inicio, v_inicio - 1) h
-     GROUP BY h.cuenta
+  WITH base AS (
+    SELECT p.id, p.clave FROM periodo p
+     WHERE v_propio AND p.sucursal = p_sucursal AND p.estatus = 0 AND p.fechafin < v_inicio
+     ORDER BY p.clave DESC LIMIT 1
+  ), hoja AS (
+    SELECT h.cuenta, h.inicial
+      FROM interno.fhojasfechas(coalesce(p_sucursal, 0), v_inicio, v_inicio - 1) h WHERE NOT v_propio
+    UNION ALL
+    SELECT s.cuenta, s.final FROM saldo s WHERE v_propio AND s.periodo = (SELECT b.id FROM base b)
+    UNION ALL
+    SELECT m.cuenta, sum(m.cargo - m.abono)
+      FROM periodo q
+      -- Each later period's vouchers before the start, looked up by period and date, and their
+      -- lines by voucher (OFFSET 0: never a scan of every voucher or line).
+      CROSS JOIN LATERAL (SELECT z.id FROM poliza z
+                           WHERE z.periodo = q.id AND z.estatus = 1 AND z.fecha < v_inicio OFFSET 0) z
+      CROSS JOIN LATERAL (SELECT l.cuenta, l.cargo, l.abono FROM movipoliza l WHERE l.poliza = z.id OFFSET 0) m
+     WHERE v_propio AND q.sucursal = p_sucursal AND q.clave > coalesce((SELECT b.clave FROM base b), 0)
+     GROUP BY m.cuenta
+  ), apertura AS (
+    SELECT h.cuenta, sum(h.inicial) AS inicial FROM hoja h GROUP BY h.cuenta
   ), cuenta AS (
     SELECT c.cuenta, CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo, coalesce(a.inicial, 0) AS inicial
       FROM catalogo c LEFT JOIN apertura a ON a.cuenta = c.cuenta
      WHERE c.afectable = 1 AND interno.fcuentaenrango(btrim(c.cuenta), v_inicial, v_final)
   ), fila AS (
     SELECT l.cuenta, 0 AS orden, l.fecha, l.serie, l.tipo, l.numero, l.concepto, l.cargo, l.abono, l.poliza, l.linea
-      FROM interno.flineasestado(coalesce(p_sucursal, 0), v_cuentas, NULL, NULL, v_inicio, v_fin) l
+      FROM interno.flineasestado(coalesce(p_sucursal, 0), v_cuentas, NULL, NULL, v_inicio, v_fin) l WHERE NOT v_propio
+    UNION ALL
+    -- The branch's own lines: those of accounts out of the range drop at the join with them.
+    SELECT m.cuenta, 0, z.fecha, z.serie::text, z.tipo::text, z.numero,
+           coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text, m.cargo, m.abono, z.id, m.id
+      FROM poliza z
+      JOIN periodo q ON q.id = z.periodo
+      CROSS JOIN LATERAL (SELECT * FROM movipoliza l WHERE l.poliza = z.id OFFSET 0) m
+     WHERE v_propio AND q.sucursal = p_sucursal AND z.estatus = 1 AND z.fecha BETWEEN v_inicio AND v_fin
     UNION ALL
     SELECT k.cuenta, 1, NULL::date, '', '', NULL::integer, 'TOTALES ... ' || btrim(k.cuenta), 0::numeric, 0::numeric,
            NULL::integer, NULL::integer
@@ -598,11 +687,16 @@ BEGIN
     WITH RECURSIVE guardado AS (
       -- What the closes kept: the summary accounts' totals, else the posting account's own.
       SELECT k.cuenta, q.periodo >= p_periodoinicial AS enrango, k.cargos, k.abonos, false AS posterior, 0::numeric AS final
-        FROM (SELECT r.periodo, r.cuenta, r.cargos, r.abonos FROM saldoresumen r WHERE r.periodo = ANY (v_cerrados)
+        -- Each closed period's kept rows looked up by period (OFFSET 0: the kept plan would read
+        -- every period's balances of the books to keep a few).
+        FROM (SELECT r.periodo, r.cuenta, r.cargos, r.abonos
+                FROM unnest(v_cerrados) AS u(id)
+               CROSS JOIN LATERAL (SELECT * FROM saldoresumen x WHERE x.periodo = u.id OFFSET 0) r
               UNION ALL
-              SELECT s.periodo, s.cuenta, s.cargos, s.abonos FROM saldo s
-               WHERE s.periodo = ANY (v_cerrados)
-                 AND NOT EXISTS (SELECT 1 FROM saldoresumen r
+              SELECT s.periodo, s.cuenta, s.cargos, s.abonos
+                FROM unnest(v_cerrados) AS u(id)
+               CROSS JOIN LATERAL (SELECT * FROM saldo x WHERE x.periodo = u.id OFFSET 0) s
+               WHERE NOT EXISTS (SELECT 1 FROM saldoresumen r
                                   WHERE r.periodo = ANY (v_cerrados) AND r.periodo = s.periodo AND r.cuenta = s.cuenta)) k
         JOIN periodo q ON q.id = k.periodo
     ), hoja AS (
@@ -710,13 +804,32 @@ BEGIN
   -- One branch's balances of a period as fsaldosperiodo gives them, every account of the chart
   -- listed but only p_cuentas with amounts (the others NULL): a statement needs a few accounts,
   -- and an open period would otherwise add up the whole chart from its lines. A closed period
-  -- reads what its close kept for the whole chart; a period not opened is refused.
+  -- reads what its close kept for those accounts alone (looked up by period and account); a
+  -- period not opened is refused.
   v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
   SELECT p.id, p.clave, p.estatus = 0 INTO v_id, v_clave, v_cerrado FROM periodo p
    WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
-  IF v_cerrado IS DISTINCT FROM false THEN
+  IF v_cerrado IS NULL THEN
     PERFORM set_config('search_path', v_ruta, true);
     RETURN QUERY SELECT * FROM public.fsaldosperiodo(p_sucursal, p_ejercicio, p_periodo);
+    RETURN;
+  ELSIF v_cerrado THEN
+    -- What the close kept: a summary account's total, else the posting account's balance.
+    RETURN QUERY
+    SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
+           c.naturaleza::integer, c.afectable::integer, c.nivel::integer,
+           CASE WHEN k.pedida THEN round(k.signo * coalesce(r.inicial, s.inicial, 0), 2) END,
+           CASE WHEN k.pedida THEN round(coalesce(r.cargos, s.cargos, 0), 2) END,
+           CASE WHEN k.pedida THEN round(coalesce(r.abonos, s.abonos, 0), 2) END,
+           CASE WHEN k.pedida THEN round(k.signo * coalesce(r.final, s.final, 0), 2) END
+      FROM catalogo c
+     CROSS JOIN LATERAL (SELECT CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo,
+                                c.cuenta = ANY (p_cuentas) AS pedida) k
+      LEFT JOIN (SELECT x.* FROM saldoresumen x WHERE x.periodo = v_id AND x.cuenta = ANY (p_cuentas)) r
+             ON r.cuenta = c.cuenta
+      LEFT JOIN (SELECT x.* FROM saldo x WHERE x.periodo = v_id AND x.cuenta = ANY (p_cuentas)) s ON s.cuenta = c.cuenta
+     ORDER BY c.cuenta COLLATE "C";
+    PERFORM set_config('search_path', v_ruta, true);
     RETURN;
   END IF;
   SELECT p.id, p.clave INTO v_base, v_baseclave FROM periodo p
@@ -1285,12 +1398,14 @@ BEGIN
     -- a posting account's balance, and every account of the chart is listed once with their sums.
     RETURN QUERY
     WITH x AS (
+      -- Each closed period's kept rows looked up by period (OFFSET 0: the kept plan would read
+      -- every period's balances of the books to keep a few).
       SELECT r.cuenta, q.periodo AS p, r.cargos, r.abonos
-        FROM periodo q JOIN saldoresumen r ON r.periodo = q.id
+        FROM periodo q CROSS JOIN LATERAL (SELECT * FROM saldoresumen l WHERE l.periodo = q.id OFFSET 0) r
        WHERE q.id = ANY (v_cerrados)
       UNION ALL
       SELECT s.cuenta, q.periodo, s.cargos, s.abonos
-        FROM periodo q JOIN saldo s ON s.periodo = q.id
+        FROM periodo q CROSS JOIN LATERAL (SELECT * FROM saldo l WHERE l.periodo = q.id OFFSET 0) s
        WHERE q.id = ANY (v_cerrados)
          AND NOT EXISTS (SELECT 1 FROM saldoresumen r WHERE r.periodo = s.periodo AND r.cuenta = s.cuenta)
       UNION ALL
