@@ -70,11 +70,13 @@ void Directo::asentar(const std::string& tablas) {
     esperaAutovacuum();
     if (!tablas.empty()) run("VACUUM (ANALYZE) " + tablas);
     // The tables over autovacuum's thresholds (the server's settings; reltuples is -1 for a table
-    // never counted). Toast tables go with their own table.
+    // never counted). Toast tables go with their own table; other sessions' temporary ones are not
+    // this session's to vacuum.
     const auto pendientes = columna(
         "SELECT format('%I.%I', s.schemaname, s.relname) FROM pg_stat_all_tables s JOIN pg_class c ON c.oid = s.relid "
         "CROSS JOIN LATERAL (SELECT greatest(c.reltuples, 0) AS n) t "
-        "WHERE s.schemaname NOT IN ('pg_toast', 'information_schema') AND s.schemaname NOT LIKE 'pg_temp%' "
+        "WHERE s.schemaname <> 'information_schema' AND s.schemaname NOT LIKE 'pg\\_toast%' "
+        "AND s.schemaname NOT LIKE 'pg\\_temp%' "
         "AND (s.n_dead_tup > current_setting('autovacuum_vacuum_threshold')::float8 "
         "        + current_setting('autovacuum_vacuum_scale_factor')::float8 * t.n "
         "  OR s.n_ins_since_vacuum > current_setting('autovacuum_vacuum_insert_threshold')::float8 "
