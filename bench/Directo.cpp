@@ -1,7 +1,9 @@
 #include "Directo.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 namespace bench {
 
@@ -56,6 +58,35 @@ std::string Directo::valor(const std::string& sql) {
 std::string Directo::diferencias(const std::string& consulta, const std::string& otra) {
     return valor("SELECT (SELECT count(*) FROM ((" + consulta + ") EXCEPT ALL (" + otra + ")) x) + (SELECT count(*) FROM ((" +
                  otra + ") EXCEPT ALL (" + consulta + ")) x)");
+}
+
+void Directo::asentar(const std::string& tablas) {
+    const auto esperaAutovacuum = [this] {
+        for (int i = 0; i < 600; ++i) {   // a minute at most
+            if (valor("SELECT count(*) FROM pg_stat_activity WHERE backend_type = 'autovacuum worker'") == "0") return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    };
+    esperaAutovacuum();
+    if (!tablas.empty()) run("VACUUM (ANALYZE) " + tablas);
+    // The tables over autovacuum's thresholds (the server's settings; reltuples is -1 for a table
+    // never counted). Toast tables go with their own table; other sessions' temporary ones are not
+    // this session's to vacuum.
+    const auto pendientes = columna(
+        "SELECT format('%I.%I', s.schemaname, s.relname) FROM pg_stat_all_tables s JOIN pg_class c ON c.oid = s.relid "
+        "CROSS JOIN LATERAL (SELECT greatest(c.reltuples, 0) AS n) t "
+        "WHERE s.schemaname <> 'information_schema' AND s.schemaname NOT LIKE 'pg\\_toast%' "
+        "AND s.schemaname NOT LIKE 'pg\\_temp%' "
+        "AND (s.n_dead_tup > current_setting('autovacuum_vacuum_threshold')::float8 "
+        "        + current_setting('autovacuum_vacuum_scale_factor')::float8 * t.n "
+        "  OR s.n_ins_since_vacuum > current_setting('autovacuum_vacuum_insert_threshold')::float8 "
+        "        + current_setting('autovacuum_vacuum_insert_scale_factor')::float8 * t.n "
+        "  OR s.n_mod_since_analyze > current_setting('autovacuum_analyze_threshold')::float8 "
+        "        + current_setting('autovacuum_analyze_scale_factor')::float8 * t.n) "
+        "ORDER BY 1");
+    for (const auto& t : pendientes) run("VACUUM (ANALYZE) " + t);
+    run("CHECKPOINT");
+    esperaAutovacuum();
 }
 
 std::vector<std::string> Directo::columna(const std::string& sql) {

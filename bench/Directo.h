@@ -34,6 +34,12 @@ public:
     // How many rows of one query the other lacks, both ways, as text ("0": the two give the same
     // rows): a reference checked against the function it stands beside.
     std::string diferencias(const std::string& consulta, const std::string& otra);
+    // Leaves the cluster quiet before a measuring: waits for the autovacuum workers at work, runs
+    // VACUUM (ANALYZE) on `tablas` (a list as VACUUM takes it; may be empty) and on every table
+    // autovacuum would take next (dead or changed rows over its thresholds, as a generation or an
+    // earlier benchmark leaves them), then a CHECKPOINT. Otherwise a worker that wakes during the
+    // rows reads and writes beside them, and an ANALYZE in the middle changes the plans.
+    void asentar(const std::string& tablas);
     PGconn* get() const { return c_; }
 
 private:

@@ -56,9 +56,10 @@ void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fil
     llamar("SET search_path = public, " + esquema);
     a.run("SET search_path = public, " + esquema);
     // The generator's last steps rewrite clients, folios, movements and contracts after its own
-    // VACUUM: settled here, so that autovacuum does not run during the first run's rows nor change
-    // the statistics the plans were made with between rounds.
-    a.run("VACUUM (ANALYZE) cliente, contrato, movimiento, foliocaja, prestamo, amortizacion, abono, aval");
+    // VACUUM: settled here (and whatever else autovacuum would take next, and the checkpoint), so
+    // that autovacuum does not run during the first run's rows nor change the statistics the plans
+    // were made with between rounds.
+    a.asentar("cliente, contrato, movimiento, foliocaja, prestamo, amortizacion, abono, aval");
     bench::Silencio silencio;
     const std::string hoy = a.valor("SELECT to_char(current_date, 'DD/MM/YYYY')");
 

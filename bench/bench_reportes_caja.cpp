@@ -54,6 +54,10 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     llamar("SET search_path = public, " + esquema);
     // The readers run without JIT (SET jit = off): so do the references.
     a.run("SET search_path = public, " + esquema + "; SET jit = off");
+    // The payments benchmark that runs before this one leaves thousands of dead folios, payments,
+    // count lines and vouchers: settled first, so that autovacuum does not wake among the rows and
+    // no ANALYZE changes the plans between a function and its reference.
+    a.asentar("foliocaja, movimiento, abono, tabulacion, autorizacion, prestamo, cliente, grupo, poliza, movipoliza, contrato");
     bench::Silencio silencio;
     const std::string suc = std::to_string(sucursal);
     const std::string dia = a.valor("SELECT fecha::text FROM foliocaja GROUP BY fecha, serie ORDER BY count(*) DESC LIMIT 1");
@@ -88,10 +92,15 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                                     [&] { llamar(funcionDetalle + ";"); }, [&] { a.run(detalleSql); }, 1, 3, 1.5));
     filas.back().nota = std::to_string(a.run(detalleSql)) + " movimientos, serie " + serie +
                         "; filas distintas de las de la función: " + a.diferencias(funcionDetalle, detalleSql);
+    // The day's summary and the year's authorisations take a few milliseconds each: a median of
+    // three single calls timed the session's second to fourth call of the function, whose queries
+    // were still planned afresh each time (the server decides at the sixth whether to keep a
+    // plan), and two slow calls of three decided it; they are measured in short rounds instead.
+    const int kRepsCorto = 5, kRondasCorto = 11;
     filas.push_back(bench::comparar("rcortecajaresumen del día más ocupado vs SQL agrupado",
                                     [&] { llamar("select * from rcortecajaresumen(" + suc + ", '" + dia + "', '" + serie + "' );"); },
                                     [&] { a.run(movimientos(dia, dia, serie, "SELECT clase, sum(deposito), sum(retiro) FROM x GROUP BY clase")); },
-                                    1, 3, 1.5));
+                                    kRepsCorto, kRondasCorto, 1.5));
     for (const auto& [nombre, desde] : {std::pair<std::string, std::string>{"un mes", mes}, {"un año", anio}}) {
         const std::string grupo = movimientos(desde, dia, "", "SELECT clase, sum(deposito), sum(retiro) FROM x GROUP BY clase");
         filas.push_back(bench::comparar("ranaliticomovsresumen de " + nombre + " vs SQL agrupado",
@@ -132,7 +141,8 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
         "AND p.grupo > 1 WHERE a.fecha BETWEEN '" + anio + "' AND '" + dia + "' ORDER BY a.fecha, a.autorizacionid";
     const std::string funcionAutorizaciones = "select * from rautorizaciones(" + suc + ", '" + anio + "', '" + dia + "', '' )";
     filas.push_back(bench::comparar("rautorizaciones de un año vs SQL de sus mismas columnas",
-                                    [&] { llamar(funcionAutorizaciones + ";"); }, [&] { a.run(autorizaciones); }, 1, 3, 1.5));
+                                    [&] { llamar(funcionAutorizaciones + ";"); }, [&] { a.run(autorizaciones); }, kRepsCorto,
+                                    kRondasCorto, 1.5));
     filas.back().nota = std::to_string(a.run(autorizaciones)) + " autorizaciones; filas distintas de las de la función: " +
                         a.diferencias(funcionAutorizaciones, autorizaciones);
     const std::string estadistico = "SELECT c.producto, count(*), sum(s.saldo) FROM contrato c CROSS JOIN LATERAL (SELECT m.saldo "
