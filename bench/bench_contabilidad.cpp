@@ -217,11 +217,13 @@ void medirDialogos(bench::Directo& a, const Rama& r, std::vector<bench::Fila>& f
                                     [&] { dlg.LlenaGrid(); }, [&] { llamar(lista); }, 1, 7, 2.0));
     filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " pólizas";
     const int fila = bench::filaDeId(dlg.grid, id, "la póliza " + id + " no está en la lista de su mes");
-    filas.push_back(bench::comparar("poliza.pdf de la póliza " + id + " vs spoliza y smovipoliza",
+    // The list's printout also signs who last changed the voucher ("MODIFICO:"), read apart.
+    filas.push_back(bench::comparar("poliza.pdf de la póliza " + id + " vs spoliza, smovipoliza y fultimousuariomodifico",
                                     [&] { imprimePoliza(&dlg, dlg.grid, fila, VariantePoliza::Lista); },
                                     [&] {
                                         llamar("select * from spoliza(" + id + ");");
                                         llamar("select * from smovipoliza(" + id + ");");
+                                        llamar("select * from fultimousuariomodifico(" + id + ");");
                                     }, 1, 7, 2.0));
 }
 
