@@ -490,7 +490,7 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fguardasaldosresumen(p_periodo integer) RETURNS void
--- Hash joins: the period's balances were written by the same transaction, so the planner takes
+-- Hash joins: the period's balances are written by the same transaction, so the planner took
 -- them for a row or two and walked the chart up from each of the thousands of accounts with one
 -- index lookup per account and level.
 LANGUAGE plpgsql SET enable_nestloop = off AS $$
@@ -1401,42 +1401,20 @@ CREATE OR REPLACE FUNCTION public.spolizas(p_sucursal integer, p_ejercicio integ
                                            p_serie text, p_tipo text)
 RETURNS TABLE (id integer, sucursal text, fecha date, serie varchar, tipo char(1), numero integer, concepto text)
 LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_serie text := coalesce(btrim(p_serie), '');
-  v_tipo text := CASE WHEN coalesce(btrim(p_tipo), '') IN ('', '<') THEN '' ELSE upper(left(btrim(p_tipo), 1)) END;
-  v_nombre text;
 BEGIN
   -- The voucher list: a branch (0 all), a year, a month (0 the whole year), a series (empty all)
-  -- and a type ("<" or empty all). Cancelled vouchers stay listed, marked in their concept. The
-  -- series and type asked for are read once, not on every voucher of the kept plan; one branch's
-  -- list names its branch once instead of looking it up voucher by voucher.
-  IF p_sucursal IS NULL THEN
-    RETURN;
-  ELSIF p_sucursal <> 0 THEN
-    v_nombre := coalesce((SELECT r.nombre::text FROM public.sucursal r WHERE r.id = p_sucursal), p_sucursal::text);
-    RETURN QUERY
-    SELECT z.id, v_nombre, z.fecha, z.serie, z.tipo, z.numero,
-           CASE WHEN z.estatus = 0 THEN '*** CANCELADA *** ' ELSE '' END || z.concepto
-      FROM poliza z
-      JOIN periodo q ON q.id = z.periodo
-     WHERE z.sucursal = p_sucursal
-       AND q.ejercicio = p_ejercicio
-       AND (p_periodo = 0 OR q.periodo = p_periodo)
-       AND (v_serie = '' OR z.serie = v_serie)
-       AND (v_tipo = '' OR z.tipo = v_tipo)
-     ORDER BY z.fecha, z.tipo, z.numero;
-    RETURN;
-  END IF;
+  -- and a type ("<" or empty all). Cancelled vouchers stay listed, marked in their concept.
   RETURN QUERY
   SELECT z.id, coalesce(r.nombre::text, z.sucursal::text), z.fecha, z.serie, z.tipo, z.numero,
          CASE WHEN z.estatus = 0 THEN '*** CANCELADA *** ' ELSE '' END || z.concepto
     FROM poliza z
     JOIN periodo q ON q.id = z.periodo
     LEFT JOIN public.sucursal r ON r.id = z.sucursal
-   WHERE q.ejercicio = p_ejercicio
+   WHERE (p_sucursal = 0 OR z.sucursal = p_sucursal)
+     AND q.ejercicio = p_ejercicio
      AND (p_periodo = 0 OR q.periodo = p_periodo)
-     AND (v_serie = '' OR z.serie = v_serie)
-     AND (v_tipo = '' OR z.tipo = v_tipo)
+     AND (coalesce(btrim(p_serie), '') = '' OR z.serie = btrim(p_serie))
+     AND (coalesce(btrim(p_tipo), '') IN ('', '<') OR z.tipo = upper(left(btrim(p_tipo), 1)))
    ORDER BY z.fecha, z.tipo, z.numero;
 END;
 $$;
