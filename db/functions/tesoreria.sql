@@ -390,10 +390,15 @@ BEGIN
          AND (p_sucursal = 0 OR b.sucursal = p_sucursal)
          AND (coalesce(btrim(p_serie), '') = '' OR b.serie = btrim(p_serie))
          AND (coalesce(btrim(p_nocuenta), '') = '' OR ch.nocuenta = btrim(p_nocuenta))
-    ), previo AS (
+    ), previo AS MATERIALIZED (
+      -- Materialized: inlined, the sum was worked out again for every movement of the month. It
+      -- reads the checkbook's own earlier movements and each one's bank line, not every line of a
+      -- ledger account that several checkbooks share.
       SELECT ch.id, ch.saldoinicial + coalesce((
-               SELECT sum(m.cargo - m.abono)
-                 FROM movibanco a JOIN movipoliza m ON m.poliza = a.poliza AND m.cuenta = ch.cuenta
+               SELECT sum(l.importe)
+                 FROM movibanco a
+                 CROSS JOIN LATERAL (SELECT sum(m.cargo - m.abono) AS importe FROM movipoliza m
+                                      WHERE m.poliza = a.poliza AND m.cuenta = ch.cuenta) l
                 WHERE a.chequera = ch.id AND a.estatus = 1 AND a.conciliado = 1 AND a.fecha < v_desde), 0) AS saldo
         FROM chequera ch
        WHERE ch.id IN (SELECT x.chequera FROM mes x)
