@@ -171,17 +171,22 @@ bench::Fila medirListaPolizas(bench::Directo& a, const Rama& r) {
                            [&] { a.run(ref); }, 5, 9, 1.5);
 }
 
-// The voucher with the most lines read as its dialog reads it (header, then lines), beside a bare
-// select of the voucher by its primary key.
+// The voucher with the most lines read as its dialog reads it (header, then lines), beside the
+// bare selects of the same voucher by its keys: the header by its primary key, its lines by their
+// voucher's key in the order they were written. (A reference of the header alone would measure
+// the voucher's size, not its reading: with 832 lines the rows sent alone are twenty times it.)
 bench::Fila medirPoliza(bench::Directo& a, const Rama& r) {
     const std::string id = a.valor("SELECT poliza FROM " + r.esquema + ".movipoliza GROUP BY poliza ORDER BY count(*) DESC, poliza LIMIT 1");
     const std::string lineas = a.valor("SELECT count(*) FROM " + r.esquema + ".movipoliza WHERE poliza = " + id);
-    return bench::comparar("póliza " + id + " con sus " + lineas + " partidas",
+    return bench::comparar("póliza " + id + " con sus " + lineas + " partidas vs sus selects por llave",
                            [&] {
                                llamar("select * from spoliza(" + id + ");");
                                llamar("select * from smovipoliza(" + id + ");");
                            },
-                           [&] { a.run("SELECT * FROM " + r.esquema + ".poliza WHERE id = " + id); }, 20, 9, 3.0);
+                           [&] {
+                               a.run("SELECT * FROM " + r.esquema + ".poliza WHERE id = " + id);
+                               a.run("SELECT * FROM " + r.esquema + ".movipoliza WHERE poliza = " + id + " ORDER BY id");
+                           }, 20, 9, 3.0);
 }
 
 // The voucher list of the closed month as its dialog fills it, and that month's biggest voucher's
@@ -212,11 +217,13 @@ void medirDialogos(bench::Directo& a, const Rama& r, std::vector<bench::Fila>& f
                                     [&] { dlg.LlenaGrid(); }, [&] { llamar(lista); }, 1, 7, 2.0));
     filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " pólizas";
     const int fila = bench::filaDeId(dlg.grid, id, "la póliza " + id + " no está en la lista de su mes");
-    filas.push_back(bench::comparar("poliza.pdf de la póliza " + id + " vs spoliza y smovipoliza",
+    // The list's printout also signs who last changed the voucher ("MODIFICO:"), read apart.
+    filas.push_back(bench::comparar("poliza.pdf de la póliza " + id + " vs spoliza, smovipoliza y fultimousuariomodifico",
                                     [&] { imprimePoliza(&dlg, dlg.grid, fila, VariantePoliza::Lista); },
                                     [&] {
                                         llamar("select * from spoliza(" + id + ");");
                                         llamar("select * from smovipoliza(" + id + ");");
+                                        llamar("select * from fultimousuariomodifico(" + id + ");");
                                     }, 1, 7, 2.0));
 }
 

@@ -490,7 +490,10 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fguardasaldosresumen(p_periodo integer) RETURNS void
-LANGUAGE plpgsql AS $$
+-- Hash joins: the period's balances are written by the same transaction, so the planner took
+-- them for a row or two and walked the chart up from each of the thousands of accounts with one
+-- index lookup per account and level.
+LANGUAGE plpgsql SET enable_nestloop = off AS $$
 BEGIN
   -- Keeps a closed period's balances per summary account: what its posting accounts below it
   -- kept (and its own, should it have any), added up along the chart.

@@ -390,10 +390,15 @@ BEGIN
          AND (p_sucursal = 0 OR b.sucursal = p_sucursal)
          AND (coalesce(btrim(p_serie), '') = '' OR b.serie = btrim(p_serie))
          AND (coalesce(btrim(p_nocuenta), '') = '' OR ch.nocuenta = btrim(p_nocuenta))
-    ), previo AS (
+    ), previo AS MATERIALIZED (
+      -- Materialized: inlined, the sum was worked out again for every movement of the month. It
+      -- reads the checkbook's own earlier movements and each one's bank line, not every line of a
+      -- ledger account that several checkbooks share.
       SELECT ch.id, ch.saldoinicial + coalesce((
-               SELECT sum(m.cargo - m.abono)
-                 FROM movibanco a JOIN movipoliza m ON m.poliza = a.poliza AND m.cuenta = ch.cuenta
+               SELECT sum(l.importe)
+                 FROM movibanco a
+                 CROSS JOIN LATERAL (SELECT sum(m.cargo - m.abono) AS importe FROM movipoliza m
+                                      WHERE m.poliza = a.poliza AND m.cuenta = ch.cuenta) l
                 WHERE a.chequera = ch.id AND a.estatus = 1 AND a.conciliado = 1 AND a.fecha < v_desde), 0) AS saldo
         FROM chequera ch
        WHERE ch.id IN (SELECT x.chequera FROM mes x)
@@ -432,41 +437,16 @@ $$;
 CREATE OR REPLACE FUNCTION public.rformatocheque(p_movimiento bigint)
 RETURNS TABLE (linea text)
 LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_m record;
 BEGIN
   -- A cheque movement's cheque, one text line per row laid out with blanks for a Letter page: the
   -- town and date, beneficiary and amount, the amount in words, then the stub with the voucher.
-  -- One query reads the movement with its voucher's lines already written out and their totals;
-  -- the page is then one array returned by one statement (a loop over it set the whole expression
-  -- up again in every transaction). The town and the account names are looked up by key
-  -- (LIMIT 1 keeps each a keyed lookup: joined whole, the kept plan hashed every town and every
-  -- account on each call). Amounts are written as the receipts write them.
-  SELECT b.fecha, b.beneficiario, z.tipo, z.numero, z.concepto, s.lugar,
-         l.importe, l.lineas, l.cargos, l.abonos
-    INTO v_m
-    FROM movibanco b
-    JOIN chequera ch ON ch.id = b.chequera
-    JOIN poliza z ON z.id = b.poliza
-    LEFT JOIN LATERAL (
-      SELECT coalesce(nullif(btrim(mu.nombremunicipio), ''), s.nombre) AS lugar
-        FROM public.sucursal s
-        LEFT JOIN LATERAL (SELECT x.nombremunicipio FROM municipio x WHERE x.municipioid = s.municipio LIMIT 1) mu
-          ON true
-       WHERE s.id = b.sucursal LIMIT 1) s ON true
-    CROSS JOIN LATERAL (
-      SELECT coalesce(sum(m.abono) FILTER (WHERE m.cuenta = ch.cuenta), 0) AS importe,
-             sum(m.cargo) AS cargos, sum(m.abono) AS abonos,
-             array_agg('     ' || rpad(btrim(m.cuenta), 20) || rpad(left(coalesce(c.nombre, ''), 38), 40)
-                       || lpad(interno.fimporte(m.cargo), 16) || lpad(interno.fimporte(m.abono), 16)
-                       ORDER BY m.id) AS lineas
-        FROM movipoliza m
-        LEFT JOIN LATERAL (SELECT x.nombre FROM catalogo x WHERE x.cuenta = m.cuenta LIMIT 1) c ON true
-       WHERE m.poliza = b.poliza) l
-   WHERE b.id = p_movimiento AND b.tipo = 'CH' AND b.estatus = 1;
-  IF NOT FOUND THEN
-    RETURN;
-  END IF;
+  -- One statement reads the movement with its voucher's lines already written out and their
+  -- totals and returns the page as one array (a loop over it set the whole expression up again in
+  -- every transaction; a record read first and the page built by a second statement cost a second
+  -- executor start-up on every call). A movement that is not a cheque in force gives no rows. The
+  -- town and the account names are looked up by key (LIMIT 1 keeps each a keyed lookup: joined
+  -- whole, the kept plan hashed every town and every account on each call). Amounts are written
+  -- as the receipts write them.
   RETURN QUERY SELECT unnest(
     ARRAY['',
           repeat(' ', 45) || concat_ws(', ', upper(nullif(btrim(v_m.lugar), '')),
@@ -486,7 +466,30 @@ BEGIN
              '     ' || rpad('CUENTA', 20) || rpad('NOMBRE', 40) || lpad('DEBE', 16) || lpad('HABER', 16)]
     -- No lines leave the totals row empty (NULL), as it always was.
     || v_m.lineas
-    || ('     ' || repeat(' ', 60) || lpad(interno.fimporte(v_m.cargos), 16) || lpad(interno.fimporte(v_m.abonos), 16)));
+    || ('     ' || repeat(' ', 60) || lpad(interno.fimporte(v_m.cargos), 16) || lpad(interno.fimporte(v_m.abonos), 16)))
+    FROM (
+      SELECT b.fecha, b.beneficiario, z.tipo, z.numero, z.concepto, s.lugar,
+             l.importe, l.lineas, l.cargos, l.abonos
+        FROM movibanco b
+        JOIN chequera ch ON ch.id = b.chequera
+        JOIN poliza z ON z.id = b.poliza
+        LEFT JOIN LATERAL (
+          SELECT coalesce(nullif(btrim(mu.nombremunicipio), ''), s.nombre) AS lugar
+            FROM public.sucursal s
+            LEFT JOIN LATERAL (SELECT x.nombremunicipio FROM municipio x WHERE x.municipioid = s.municipio LIMIT 1) mu
+              ON true
+           WHERE s.id = b.sucursal LIMIT 1) s ON true
+        CROSS JOIN LATERAL (
+          SELECT coalesce(sum(m.abono) FILTER (WHERE m.cuenta = ch.cuenta), 0) AS importe,
+                 sum(m.cargo) AS cargos, sum(m.abono) AS abonos,
+                 array_agg('     ' || rpad(btrim(m.cuenta), 20) || rpad(left(coalesce(c.nombre, ''), 38), 40)
+                           || lpad(interno.fimporte(m.cargo), 16) || lpad(interno.fimporte(m.abono), 16)
+                           ORDER BY m.id) AS lineas
+            FROM movipoliza m
+            LEFT JOIN LATERAL (SELECT x.nombre FROM catalogo x WHERE x.cuenta = m.cuenta LIMIT 1) c ON true
+           WHERE m.poliza = b.poliza) l
+       WHERE b.id = p_movimiento AND b.tipo = 'CH' AND b.estatus = 1
+  ) v_m;
 END;
 $$;
 
