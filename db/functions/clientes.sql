@@ -1046,7 +1046,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.rabrclientes(p_sucursal integer, p_fechaini text, p_fechafin text, p_tipo integer,
                                                p_estatus integer, p_promotor text)
 RETURNS TABLE (clave text, nombre text, direccion text, fecha date, tipo text, estatus text, promotor text)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET join_collapse_limit = 1 AS $$
 DECLARE
   v_desde date := interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD');
@@ -1061,7 +1061,9 @@ BEGIN
   -- The additions, removals, re-entries and rejections of client files dated between two dates,
   -- both included, from the status history: one row per change, by date and key. Type and status
   -- are positions of their catalogues in id order (0 or -1: all); promoter "" or "<TODOS>": all;
-  -- branch 0: every branch.
+  -- branch 0: every branch. The query is planned on every call: each branch's joins are taken in
+  -- the order written (the changes of the dates first, then their files by key, then the
+  -- catalogues), which spares the planner a search of every order that cost more than the reading.
   IF v_sucursal = 0 THEN
     SELECT array_agg(DISTINCT e) INTO v_esquemas
       FROM (SELECT interno.fesquemaactual() AS e
