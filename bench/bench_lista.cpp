@@ -3,10 +3,10 @@
 // into the cache (loadClientes) beside the function alone, the report over a year of every branch
 // (rabrclientes) beside plain SQL with the same joins, and each form function beside a bare
 // primary-key select. The references go through bare libpq on a connection of their own. The
-// report, the forms and their references travel the same path: each called bare over libpq, the
-// function by the branch administrator's login (only the data's owner may read the table itself);
-// two more rows weigh the program's reading layer: the same report or form, same login, through
-// leerSinError and bare.
+// lists, the report, the forms and their references travel the same path: each called bare over
+// libpq, the function by the branch administrator's login (only the data's owner may read the
+// table itself); the list's load and two more rows weigh the program's reading layer: the same
+// report or form, same login, through leerSinError and bare.
 #include <cstdio>
 #include <tuple>
 #include <stdexcept>
@@ -39,6 +39,11 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
                                     ".cliente WHERE extract(year FROM fechasolicitud) = " + anio +
                                     " GROUP BY 1 ORDER BY count(*) DESC LIMIT 1");
     const std::string desdeMes = anio + "-" + mes + "-01";
+    // Each function and its plain SQL travel the same path, bare over libpq (the function by the
+    // branch administrator's login: only the data's owner may read the tables themselves); the
+    // program's reading layer is weighed by the list's load against the function.
+    Directo g(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"), true);
+    g.run("SET search_path = public, " + kEsquema);
     for (const auto& [que, m, desde, hasta] :
          std::vector<std::tuple<std::string, std::string, std::string, std::string>>{
              {"un mes", mes, "date '" + desdeMes + "'", "date '" + desdeMes + "' + interval '1 month'"},
@@ -46,7 +51,7 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
         const std::string funcion = "SELECT * FROM scliente(" + anio + ", " + m + ")";
         const std::string plano = "SELECT * FROM " + kEsquema + ".vcliente WHERE fechasolicitud >= " + desde +
                                   " AND fechasolicitud < " + hasta + " ORDER BY id";
-        filas.push_back(bench::comparar("scliente de " + que + " vs SELECT plano", [&] { llamar(funcion); },
+        filas.push_back(bench::comparar("scliente de " + que + " vs SELECT plano", [&] { g.run(funcion); },
                                         [&] { d.run(plano); }, 3, 5, 1.5));
         filas.back().nota = d.valor("SELECT count(*) FROM (" + plano + ") x") + " expedientes";
         const int a = std::stoi(anio), mm = std::stoi(m);
@@ -73,8 +78,6 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
     plano = "SELECT * FROM (" + plano + ") r ORDER BY fecha, clave, id";
     // The report and its plain SQL travel the same path, bare over libpq (the report by the branch
     // administrator's login); the program's reading layer around the report is a row of its own.
-    Directo g(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"), true);
-    g.run("SET search_path = public, " + kEsquema);
     const std::string reporte = "select * from rabrclientes(0,'" + anio + "-01-01', '" + anio + "-12-31',0,0, '<TODOS>');";
     filas.push_back(bench::comparar("rabrclientes de un año consolidado vs SQL plano", [&] { g.run(reporte); },
                                     [&] { d.run(plano); }, 3, 5, 1.5));

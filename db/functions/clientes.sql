@@ -94,49 +94,57 @@ $$;
 -- file is filled (promoter, branch, required catalogues, names, optional catalogues, the reason of
 -- a removal, the spouse, the key), or none. An SQL function read in a query's FROM, so that the
 -- caller's query takes it in and its plan is kept with the caller's for the session.
+-- p_propios (a constant in the caller's query) says that the catalogue ids, the reason of removal
+-- and the key are the ones the file already holds: a foreign key or the in-use registry keeps each
+-- of those catalogue rows from going away, and the key's unique index keeps it the file's own, so
+-- their lookups drop out of the plan (each one costs more to set up than to run). The levels of
+-- schooling and the spouse, guarded by neither, are looked up always.
+DROP FUNCTION IF EXISTS interno.frechazocliente(integer, integer, text, integer, integer, integer, integer, integer,
+                                                integer, integer, integer, integer, integer, text, text, text, integer);
 CREATE OR REPLACE FUNCTION interno.frechazocliente(
   p_id integer, p_sucursal integer, p_promotor text, p_medioentero integer, p_motivoingreso integer,
   p_tipovivienda integer, p_regimenbienes integer, p_estadocivil integer, p_tipocliente integer,
   p_tipopersona integer, p_estatus integer, p_nivelestudios integer, p_conyuge integer,
-  p_nombre text, p_paterno text, p_clave text, p_motivobaja integer) RETURNS TABLE (rechazo text)
+  p_nombre text, p_paterno text, p_clave text, p_motivobaja integer, p_propios boolean DEFAULT false)
+RETURNS TABLE (rechazo text)
 LANGUAGE sql STABLE AS $$
   SELECT CASE
            WHEN coalesce(btrim(p_promotor), '') = '' THEN 'No ha especificado el Promotor'
            WHEN coalesce(p_sucursal, 0) <= 0 THEN 'No ha especificado la Sucursal'
            WHEN coalesce(p_tipopersona, 0) <= 0 THEN 'No ha especificado el Tipo de Persona'
-           WHEN NOT EXISTS (SELECT 1 FROM public.persona WHERE id = p_tipopersona)
+           WHEN NOT p_propios AND NOT EXISTS (SELECT 1 FROM public.persona WHERE id = p_tipopersona)
              THEN format('No existe el Tipo de Persona con el número %s', p_tipopersona)
            WHEN coalesce(p_estatus, 0) <= 0 THEN 'No ha especificado el Estatus para la Solicitud'
-           WHEN NOT EXISTS (SELECT 1 FROM public.estatuscliente WHERE id = p_estatus)
+           WHEN NOT p_propios AND NOT EXISTS (SELECT 1 FROM public.estatuscliente WHERE id = p_estatus)
              THEN format('No existe el Estatus para la Solicitud con el número %s', p_estatus)
            WHEN coalesce(p_paterno, '') = '' THEN 'No ha especificado el Apellido Paterno'
            WHEN coalesce(p_nombre, '') = '' THEN 'No ha especificado el Nombre'
            WHEN coalesce(p_tipocliente, 0) <= 0 THEN 'No ha especificado el Tipo de Cliente'
-           WHEN NOT EXISTS (SELECT 1 FROM public.tipocliente WHERE id = p_tipocliente)
+           WHEN NOT p_propios AND NOT EXISTS (SELECT 1 FROM public.tipocliente WHERE id = p_tipocliente)
              THEN format('No existe el Tipo de Cliente con el número %s', p_tipocliente)
            WHEN coalesce(p_motivoingreso, 0) <= 0 THEN 'No ha especificado el Motivo de Ingreso'
-           WHEN NOT EXISTS (SELECT 1 FROM public.motivoingreso WHERE id = p_motivoingreso)
+           WHEN NOT p_propios AND NOT EXISTS (SELECT 1 FROM public.motivoingreso WHERE id = p_motivoingreso)
              THEN format('No existe el Motivo de Ingreso con el número %s', p_motivoingreso)
            WHEN coalesce(p_medioentero, 0) <= 0 THEN 'No ha especificado el Medio por el que se Entero'
-           WHEN NOT EXISTS (SELECT 1 FROM public.medioseentero WHERE id = p_medioentero)
+           WHEN NOT p_propios AND NOT EXISTS (SELECT 1 FROM public.medioseentero WHERE id = p_medioentero)
              THEN format('No existe el Medio por el que se Entero con el número %s', p_medioentero)
-           WHEN coalesce(p_estadocivil, 0) > 0 AND NOT EXISTS (SELECT 1 FROM public.estadocivil WHERE id = p_estadocivil)
+           WHEN NOT p_propios AND coalesce(p_estadocivil, 0) > 0 AND NOT EXISTS (SELECT 1 FROM public.estadocivil WHERE id = p_estadocivil)
              THEN format('No existe el Estado Civil con el número %s', p_estadocivil)
-           WHEN coalesce(p_regimenbienes, 0) > 0
+           WHEN NOT p_propios AND coalesce(p_regimenbienes, 0) > 0
                 AND NOT EXISTS (SELECT 1 FROM public.regimenbienes WHERE id = p_regimenbienes)
              THEN format('No existe el Régimen de Bienes con el número %s', p_regimenbienes)
            WHEN coalesce(p_nivelestudios, 0) > 0
                 AND NOT EXISTS (SELECT 1 FROM public.nivelestudio WHERE id = p_nivelestudios)
              THEN format('No existe el Nivel de Estudios con el número %s', p_nivelestudios)
-           WHEN coalesce(p_tipovivienda, 0) > 0 AND NOT EXISTS (SELECT 1 FROM public.tipovivienda WHERE id = p_tipovivienda)
+           WHEN NOT p_propios AND coalesce(p_tipovivienda, 0) > 0 AND NOT EXISTS (SELECT 1 FROM public.tipovivienda WHERE id = p_tipovivienda)
              THEN format('No existe el Tipo de Vivienda con el número %s', p_tipovivienda)
            WHEN p_estatus = 3 AND coalesce(p_motivobaja, 0) <= 0 THEN 'No ha especificado el Motivo de Baja'
-           WHEN p_estatus = 3 AND NOT EXISTS (SELECT 1 FROM public.motivobaja WHERE id = p_motivobaja)
+           WHEN NOT p_propios AND p_estatus = 3 AND NOT EXISTS (SELECT 1 FROM public.motivobaja WHERE id = p_motivobaja)
              THEN format('No existe el Motivo de Baja con el número %s', p_motivobaja)
            WHEN coalesce(p_conyuge, 0) > 0 AND p_conyuge = p_id THEN 'El cónyuge no puede ser el mismo cliente'
            WHEN coalesce(p_conyuge, 0) > 0 AND NOT EXISTS (SELECT 1 FROM cliente WHERE id = p_conyuge)
              THEN format('El cónyuge (cliente %s) no existe', p_conyuge)
-           WHEN btrim(p_clave) <> '' AND EXISTS (SELECT 1 FROM cliente
+           WHEN NOT p_propios AND btrim(p_clave) <> '' AND EXISTS (SELECT 1 FROM cliente
                                                   WHERE clave = p_clave AND btrim(clave) <> '' AND id <> coalesce(p_id, 0))
              THEN format('La clave %s ya pertenece a otro cliente', p_clave)
          END;
@@ -389,13 +397,21 @@ DECLARE
   v_malafecha CONSTANT text := 'La %s "%s" no es una fecha válida (año-mes-día)';
   v_anterior integer;
   v_claveanterior text;
+  v_propios boolean;
   v_clave text := coalesce(p_clave, '');
   v_motivo integer := CASE WHEN p_estatus = 3 THEN coalesce(p_motivobaja, 0) ELSE 0 END;
   v_rechazo text;
 BEGIN
   -- Changes a client file. Status changes follow the rules of the file (application to active
   -- or rejected, active to removed, removed back to active) and are kept in the history.
-  SELECT c.estatus, c.clave INTO v_anterior, v_claveanterior FROM cliente c WHERE c.id = p_id FOR UPDATE;
+  -- Whether the file keeps its catalogue ids, reason of removal and key, read with the row.
+  SELECT c.estatus, c.clave,
+         p_tipopersona = c.tipopersona AND p_estatus = c.estatus AND p_tipocliente = c.tipocliente
+         AND p_motivoingreso = c.motivoingreso AND p_medioentero = c.medioentero
+         AND p_estadocivil = c.estadocivil AND p_regimenbienes = c.regimenbienes AND p_tipovivienda = c.tipovivienda
+         AND (p_estatus <> 3 OR p_motivobaja = c.motivobaja)
+    INTO v_anterior, v_claveanterior, v_propios
+    FROM cliente c WHERE c.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El cliente % no existe', p_id;
   END IF;
@@ -403,6 +419,7 @@ BEGIN
   IF btrim(v_clave) = '' AND btrim(v_claveanterior) <> '' THEN
     v_clave := v_claveanterior;
   END IF;
+  v_propios := coalesce(v_propios AND v_clave = v_claveanterior, false);
   IF p_estatus IS DISTINCT FROM v_anterior
      AND (v_anterior, p_estatus) NOT IN ((1, 2), (1, 4), (2, 3), (3, 2)) THEN
     RAISE EXCEPTION 'Un expediente en estatus % no puede pasar a %',
@@ -410,12 +427,21 @@ BEGIN
       interno.fdescripcioncatalogo('estatuscliente', p_estatus);
   END IF;
   -- The checks of the file, then those of the address, in one query taken into this function's
-  -- plan (two helper calls cost more than the update itself).
-  SELECT coalesce(v.rechazo, d.rechazo) INTO v_rechazo
-    FROM interno.frechazocliente(p_id, p_sucursal, p_promotor, p_medioentero, p_motivoingreso, p_tipovivienda,
-                                 p_regimenbienes, p_estadocivil, p_tipocliente, p_tipopersona, p_estatus,
-                                 p_nivelestudios, p_conyuge, p_nombre, p_paterno, v_clave, p_motivobaja) v
-    LEFT JOIN interno.frechazodomicilio(p_estado, p_municipio, p_colonia) d ON true;
+  -- plan (two helper calls cost more than the update itself); without the lookups of what the
+  -- file already holds when it keeps it all (the usual save of a file, its catalogues untouched).
+  IF v_propios THEN
+    SELECT coalesce(v.rechazo, d.rechazo) INTO v_rechazo
+      FROM interno.frechazocliente(p_id, p_sucursal, p_promotor, p_medioentero, p_motivoingreso, p_tipovivienda,
+             p_regimenbienes, p_estadocivil, p_tipocliente, p_tipopersona, p_estatus, p_nivelestudios, p_conyuge,
+             p_nombre, p_paterno, v_clave, p_motivobaja, true) v
+      LEFT JOIN interno.frechazodomicilio(p_estado, p_municipio, p_colonia) d ON true;
+  ELSE
+    SELECT coalesce(v.rechazo, d.rechazo) INTO v_rechazo
+      FROM interno.frechazocliente(p_id, p_sucursal, p_promotor, p_medioentero, p_motivoingreso, p_tipovivienda,
+                                   p_regimenbienes, p_estadocivil, p_tipocliente, p_tipopersona, p_estatus,
+                                   p_nivelestudios, p_conyuge, p_nombre, p_paterno, v_clave, p_motivobaja) v
+      LEFT JOIN interno.frechazodomicilio(p_estado, p_municipio, p_colonia) d ON true;
+  END IF;
   IF v_rechazo IS NOT NULL THEN
     RAISE EXCEPTION '%', v_rechazo;
   END IF;
@@ -1020,7 +1046,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.rabrclientes(p_sucursal integer, p_fechaini text, p_fechafin text, p_tipo integer,
                                                p_estatus integer, p_promotor text)
 RETURNS TABLE (clave text, nombre text, direccion text, fecha date, tipo text, estatus text, promotor text)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET join_collapse_limit = 1 AS $$
 DECLARE
   v_desde date := interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD');
@@ -1035,7 +1061,9 @@ BEGIN
   -- The additions, removals, re-entries and rejections of client files dated between two dates,
   -- both included, from the status history: one row per change, by date and key. Type and status
   -- are positions of their catalogues in id order (0 or -1: all); promoter "" or "<TODOS>": all;
-  -- branch 0: every branch.
+  -- branch 0: every branch. The query is planned on every call: each branch's joins are taken in
+  -- the order written (the changes of the dates first, then their files by key, then the
+  -- catalogues), which spares the planner a search of every order that cost more than the reading.
   IF v_sucursal = 0 THEN
     SELECT array_agg(DISTINCT e) INTO v_esquemas
       FROM (SELECT interno.fesquemaactual() AS e

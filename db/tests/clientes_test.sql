@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(128);
+SELECT plan(134);
 
 -- A client file of branch 777 (homoclave TST) with what the tests vary.
 INSERT INTO homoclavesucursal (sucursal, homoclave) VALUES (777, 'TST');
@@ -273,6 +273,31 @@ SELECT throws_ok(format('SELECT pg_temp.cambiado(%s)', c.argumentos), 'P0001', c
   ) AS c(caso, argumentos, mensaje);
 SELECT results_eq($$SELECT promotor::text, estado, municipio, colonia FROM cliente WHERE promotor = 'DOM'$$,
                   $$VALUES ('DOM', 17, 17002, 7)$$, 'a refused update changed nothing');
+
+-- A file saved with the catalogue ids it already holds keeps every other check: the level of
+-- schooling and the spouse are looked up, and the address is judged by the catalogue as it is now.
+CREATE FUNCTION pg_temp.guardado(p_nombre text, p_nivel integer, p_conyuge integer) RETURNS integer
+LANGUAGE sql AS $$
+  SELECT ucliente((SELECT id FROM cliente WHERE promotor = 'DOM'), 777, 'DOM', 'USU', 1, 2, 0, 0, 0, 0, 0, 1, 1, 1, 1,
+                  7, 17002, 17, 9, p_nivel, p_conyuge, 0, 0, 0, 0, '2030-05-10', ' ', p_nombre, 'MORA', '', '', '', '',
+                  '', '1985-02-28', 45, 'R', 'C', 'I', '', 'CALLE', '1', '', '', '', 62640, 0, '', 0, 0, 0, 0, '', '', '',
+                  '', 0, 0, 0, '', '', '', '', '', '', 0, '', '', '', 0, 0, 0, 0);
+$$;
+SELECT throws_ok(format('SELECT pg_temp.guardado(%s)', c.argumentos), 'P0001', c.mensaje, 'kept ids, refused: ' || c.caso)
+  FROM (VALUES
+    ('no name', $$'', 0, 0$$, 'No ha especificado el Nombre'),
+    ('an unknown level of schooling', $$'LUZ', 99, 0$$, 'No existe el Nivel de Estudios con el número 99'),
+    ('the client as its own spouse', format($$'LUZ', 0, %s$$, (SELECT id FROM cliente WHERE promotor = 'DOM')),
+     'El cónyuge no puede ser el mismo cliente'),
+    ('an unknown spouse', $$'LUZ', 0, 2000000000$$, 'El cónyuge (cliente 2000000000) no existe')
+  ) AS c(caso, argumentos, mensaje);
+UPDATE municipio SET estadoid = 9 WHERE municipioid = 17002;
+SELECT throws_ok($$SELECT pg_temp.guardado('LUZ', 0, 0)$$, 'P0001',
+                 format('El municipio ATLATLAHUCAN no pertenece al estado %s: elija de nuevo el municipio y la colonia',
+                        (SELECT nombreestado FROM public.estado WHERE estadoid = 17)),
+                 'kept ids, refused: a municipality the catalogue moved to another state');
+UPDATE municipio SET estadoid = 17 WHERE municipioid = 17002;
+SELECT lives_ok($$SELECT pg_temp.guardado('LUZ', 0, 0)$$, 'kept ids, saved when all agrees');
 
 -- The eight forms: one FDF row each, the client's name and the branch's; an unknown client said so.
 CREATE TEMP TABLE forma (nombre text, llamada text);
