@@ -111,7 +111,8 @@ long cuenta(Enlace& admin, long cliente, const char* producto, std::string& exis
         "INSERT INTO contrato OVERRIDING SYSTEM VALUE SELECT (jsonb_populate_record(NULL::contrato, to_jsonb(k) || "
         "jsonb_build_object('contratoid', n.id, 'nocontrato', n.id, 'producto', '" + std::string(producto) + "', "
         "'clienteid', " + std::to_string(cliente) + ", 'saldo', 0, 'monto', 0, 'plazo', 0, 'estatus', 1, "
-        "'fecha', current_date, 'vencimiento', current_date, 'fechaultimomovimiento', current_date))).* "
+        "'fecha', current_date, 'vencimiento', current_date, 'ultimopagointeres', current_date, "
+        "'fechaultimomovimiento', current_date, 'tasa', 0))).* "
         "FROM contrato k, n WHERE k.contratoid = (SELECT min(contratoid) FROM contrato) RETURNING contratoid");
     abiertas += (abiertas.empty() ? "" : ", ") + id;
     return std::atol(id.c_str());
@@ -376,8 +377,8 @@ int main() {
         if (!error.empty()) throw std::runtime_error("un cajero falló: " + error);
         if (!descuadrados.empty()) throw std::runtime_error("no cuadran con sus movimientos: " + descuadrados);
 
-        bench::Fila fila{"día de caja, 8 cajeros (2 dispersiones, depósitos, retiro autorizado, abono bonificado, abono grupal, "
-                         "cancelación, depósito relevante)",
+        bench::Fila fila{"día de caja, 8 cajeros (dispersiones, depósitos, retiro y bonificación autorizados, abonos, "
+                         "cancelación)",
                          1.0 / nuestro, 1.0 / referencia, 2.0, ""};
         char nota[200];
         std::snprintf(nota, sizeof nota, "%.0f folios/s contra %.0f transacciones/s de pgbench; grupos de %zu integrante(s)",
