@@ -150,6 +150,25 @@ void deposito(Enlace& c, long f, long cliente, long contrato, const std::string&
                serie.c_str(), hoy.c_str(), producto, importe, importe, concepto));
 }
 
+// A deposit into the savings account in notes of 100, under a folio of its own with its receipt;
+// returns the folio.
+long enBilletes(Enlace& c, int sucursal, long cliente, long contrato, const std::string& serie, const std::string& hoy,
+                double importe, const char* concepto) {
+    const long f = folio(c, sucursal);
+    c.run("BEGIN;");
+    deposito(c, f, cliente, contrato, serie, hoy, "AA", importe, concepto);
+    tabula(c, sucursal, 4, importe / 100, 100, f);
+    c.run("COMMIT;");
+    recibo(c, "rfoliot", f, serie);
+    return f;
+}
+
+// The loans (ids separated by commas) authorised and not disbursed, as the server's administrator.
+void autorizaDeNuevo(Enlace& servidor, const std::string& prestamos) {
+    servidor.run("UPDATE prestamo SET estatus = 2, fechadispersion = NULL, contratodispersion = 0, foliodispersion = 0 "
+                 "WHERE prestamoid IN (" + prestamos + ")");
+}
+
 void dispersa(Enlace& c, long f, const Credito& k, long contrato, double monto, const std::string& serie,
               const std::string& hoy) {
     c.run(sqlf("select * from fdispersacredito(%li, %li, %li, %li, '%s', '%s', '%s', %f, %f, %li, %f);", f, k.cliente,
@@ -264,12 +283,7 @@ long cajero(const Sesiones& s, const bench::Cajero& yo, const Clientela& k, std:
         c.run("COMMIT;");
         recibo(c, "rfichaprestamot", f, serie);
         // 7. The deposit taken by mistake, and its folio cancelled by the manager.
-        f = folio(c, suc);
-        c.run("BEGIN;");
-        deposito(c, f, cliente, k.ahorro, serie, s.hoy, "AA", 100, "DEPOSITO EQUIVOCADO");
-        tabula(c, suc, 4, 1, 100, f);
-        c.run("COMMIT;");
-        recibo(c, "rfoliot", f, serie);
+        f = enBilletes(c, suc, cliente, k.ahorro, serie, s.hoy, 100, "DEPOSITO EQUIVOCADO");
         if (gerente.run(sqlf("select * from ftipodefolio(%li,'%s', '%s');", f, serie.c_str(), s.hoy.c_str())) != "2")
             throw std::runtime_error("el folio " + std::to_string(f) + " no es de un recibo normal");
         gerente.run("BEGIN;");
@@ -277,16 +291,10 @@ long cajero(const Sesiones& s, const bench::Cajero& yo, const Clientela& k, std:
                          "CAPTURA EQUIVOCADA", s.serieGerente.c_str()));
         gerente.run("COMMIT;");
         // 8. The deposit above the relevant-operation threshold.
-        f = folio(c, suc);
-        c.run("BEGIN;");
-        deposito(c, f, cliente, k.ahorro, serie, s.hoy, "AA", 250000, "VENTA DE UN TERRENO");
-        tabula(c, suc, 4, 2500, 100, f);
-        c.run("COMMIT;");
-        recibo(c, "rfoliot", f, serie);
+        enBilletes(c, suc, cliente, k.ahorro, serie, s.hoy, 250000, "VENTA DE UN TERRENO");
         n += kFoliosRonda;
         // Both loans authorised again for the next round.
-        servidor.run("UPDATE prestamo SET estatus = 2, fechadispersion = NULL, contratodispersion = 0, foliodispersion = 0 "
-                     "WHERE prestamoid IN (" + dispersados + ")");
+        autorizaDeNuevo(servidor, dispersados);
     }
     return n;
 }
@@ -338,8 +346,7 @@ int main() {
         std::string dispersar;
         for (const auto& k : clientelas)
             dispersar += (dispersar.empty() ? "" : ", ") + std::to_string(k.individual.prestamo) + ", " + lista(k.porDispersar);
-        admin.run("UPDATE prestamo SET estatus = 2, fechadispersion = NULL, contratodispersion = 0, foliodispersion = 0 "
-                  "WHERE prestamoid IN (" + dispersar + ")");
+        autorizaDeNuevo(admin, dispersar);
 
         double nuestro = 0, referencia = 0;
         std::string error, descuadrados;
