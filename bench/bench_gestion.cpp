@@ -57,11 +57,22 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                                  "+ a.iva, a.pagocapital + a.pagointeres + a.pagoiva FROM amortizacion a JOIN prestamo p ON "
                                  "p.prestamoid = a.prestamoid AND p.estatus IN (3, 4, 6) JOIN cliente k ON k.id = p.cliente "
                                  "WHERE a.fecha BETWEEN '" + haceUnAnio + "' AND '" + dia + "' ORDER BY p.promotor, k.clave, a.fecha";
-    filas.push_back(bench::comparar("rcobranzaesperada de un año vs SQL",
-                                    [&] { llamar("select * from rcobranzaesperada(" + suc + ", '', '', '" + haceUnAnio + "', '" +
-                                                 dia + "', -1,  '', '',0);"); },
-                                    [&] { a.run(esperada); }, 1, 3, 1.5));
-    filas.back().nota = std::to_string(a.run(esperada)) + " amortizaciones";
+    // The report's own rows: each instalment with the client's name, the group, the promoter and
+    // what is still missing, sorted as the report sorts them (promoter, group, key, date).
+    const std::string funcionEsperada = "select * from rcobranzaesperada(" + suc + ", '', '', '" + haceUnAnio + "', '" +
+                                        dia + "', -1,  '', '',0)";
+    const std::string esperadaFilas =
+        "SELECT a.fecha, btrim(k.clave)::text, CASE WHEN k.tipopersona = 2 THEN btrim(k.razonsocial) ELSE concat_ws(' ', "
+        "nullif(btrim(k.nombre), ''), nullif(btrim(k.paterno), ''), nullif(btrim(k.materno), '')) END, "
+        "coalesce(g.nombre, '')::text, p.monto, a.capital, a.interesnormal, a.capital + a.interesnormal + a.iva, "
+        "a.pagocapital + a.pagointeres + a.pagoiva, p.promotor::text, a.capital + a.interesnormal + a.iva - "
+        "(a.pagocapital + a.pagointeres + a.pagoiva) FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid "
+        "AND p.estatus IN (3, 4, 6) JOIN cliente k ON k.id = p.cliente LEFT JOIN grupo g ON g.id = p.grupo AND p.grupo > 1 "
+        "WHERE a.fecha BETWEEN '" + haceUnAnio + "' AND '" + dia + "' ORDER BY p.promotor, 4, 2, a.fecha";
+    filas.push_back(bench::comparar("rcobranzaesperada de un año vs SQL de sus mismas filas",
+                                    [&] { llamar(funcionEsperada + ";"); }, [&] { a.run(esperadaFilas); }, 1, 3, 1.5));
+    filas.back().nota = std::to_string(a.run(esperadaFilas)) + " amortizaciones; filas distintas de las de la función: " +
+                        a.diferencias(funcionEsperada, esperadaFilas);
     filas.push_back(bench::comparar("rgestion de un año vs SQL",
                                     [&] { llamar("select * from rgestion(" + suc + ", '" + haceUnAnio + "', '" + dia +
                                                  "', '', '', '', '', '' );"); },

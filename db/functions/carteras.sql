@@ -260,13 +260,15 @@ $$;
 -- One branch's rows of rprestamos, read by a static query over the tables of the session's path
 -- while it points at the branch (interno.frutarama): the session keeps its plan, where a query
 -- built for each call was planned again every time. With p_agrupar 1 a group application is one
--- row; otherwise every loan is a row of its own, read without grouping.
+-- row; otherwise every loan is a row of its own, read without grouping. The plan kept is the
+-- generic one, made on the first call: left to choose, the session planned its first five calls
+-- each for its own dates, a fifth of what the report took.
 CREATE OR REPLACE FUNCTION interno.rprestamosrama(p_esquema text, p_desde date, p_hasta date, p_clave1 text,
                                                   p_clave2 text, p_producto text, p_estatus integer, p_promotor text,
                                                   p_agrupar integer)
 RETURNS TABLE (clave text, nombre text, prestamo text, entrega date, vencimiento date, monto numeric,
                promotor text, estatus text, fecha date, nosolicitud integer)
-LANGUAGE plpgsql SET jit = off AS $$
+LANGUAGE plpgsql SET jit = off SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN

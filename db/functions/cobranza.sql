@@ -55,7 +55,7 @@ BEGIN
              s.pagomoratorio, pr.aplicaiva
         FROM prestamo p
         JOIN productoa pr ON pr.clave = p.producto
-       CROSS JOIN LATERAL samortizaciones(p.prestamoid) s
+       CROSS JOIN LATERAL interno.famortizaciones(p.prestamoid) s
        WHERE p_fecha = current_date AND p.prestamoid = ANY (p_prestamos) AND p.estatus IN (3, 4)
          AND s.fecha <= p_fecha
     ), s AS (
@@ -192,7 +192,7 @@ BEGIN
                               ELSE v_hoy END - s.fecha)
         FROM prestamo p
         JOIN productoa pr ON pr.clave = p.producto
-       CROSS JOIN LATERAL samortizaciones(p.prestamoid) s
+       CROSS JOIN LATERAL interno.famortizaciones(p.prestamoid) s
        WHERE p.prestamoid = p_prestamos[1]
        ORDER BY s.noamortizacion;
     RETURN;
@@ -208,7 +208,7 @@ BEGIN
              sum(s.saldo) AS sal, bool_and(s.pagada = 1) AS pagada
         FROM prestamo p
         JOIN productoa pr ON pr.clave = p.producto
-       CROSS JOIN LATERAL samortizaciones(p.prestamoid) s
+       CROSS JOIN LATERAL interno.famortizaciones(p.prestamoid) s
        WHERE p.prestamoid = ANY (p_prestamos)
        GROUP BY s.noamortizacion
     )

@@ -949,19 +949,17 @@ $$;
 -- principal of an instalment of a disbursed loan from its due date, at the loan's default rate;
 -- what has accrued up to a payment is kept with the instalment.
 
-CREATE OR REPLACE FUNCTION public.samortizaciones(p_prestamoid bigint)
+-- The same rows unsorted, for the readers of this schema: a plain SQL function that the planner
+-- takes into the caller's query (neither SECURITY DEFINER nor with settings of its own), so that a
+-- reader of one loan's schedule runs one statement instead of calling samortizaciones, which
+-- starts a statement of its own and hands its rows over through a result store.
+CREATE OR REPLACE FUNCTION interno.famortizaciones(p_prestamoid bigint)
 RETURNS TABLE (amortizacionid bigint, prestamoid integer, fecha date, saldo numeric, capital numeric,
                interesnormal numeric, iva numeric, total numeric, pagocapital numeric, pagointeres numeric,
                pagoiva numeric, pagomoratorio numeric, pagoivamoratorio numeric, pagada integer,
                noamortizacion integer, fechapago date, bonificacionnormal numeric, bonificacionmoratoria numeric,
                interesmoratorio numeric)
-LANGUAGE plpgsql STABLE AS $$
-BEGIN
-  -- The instalments of a loan in order, with the default interest due today; "pagada" is 1 when
-  -- the instalment owes nothing more.
-  -- In PL/pgSQL so that the statement keeps its plan for the session: planned on every call it
-  -- cost more than reading the rows.
-  RETURN QUERY
+LANGUAGE sql STABLE AS $$
     SELECT a.amortizacionid, a.prestamoid, a.fecha, a.saldo, a.capital, a.interesnormal, a.iva, a.total,
            a.pagocapital, a.pagointeres, a.pagoiva, a.pagomoratorio, a.pagoivamoratorio,
            (a.pagocapital >= a.capital AND a.pagointeres >= a.interesnormal AND a.pagomoratorio >= m.moratorio)::integer,
@@ -980,8 +978,22 @@ BEGIN
                                              greatest(a.fecha, coalesce(a.fechamoratorio, a.fecha)), current_date,
                                              coalesce(fm.valor1::integer, 360))
                      ELSE 0 END AS moratorio) m
-     WHERE a.prestamoid = p_prestamoid
-     ORDER BY a.noamortizacion;
+     WHERE a.prestamoid = p_prestamoid;
+$$;
+
+CREATE OR REPLACE FUNCTION public.samortizaciones(p_prestamoid bigint)
+RETURNS TABLE (amortizacionid bigint, prestamoid integer, fecha date, saldo numeric, capital numeric,
+               interesnormal numeric, iva numeric, total numeric, pagocapital numeric, pagointeres numeric,
+               pagoiva numeric, pagomoratorio numeric, pagoivamoratorio numeric, pagada integer,
+               noamortizacion integer, fechapago date, bonificacionnormal numeric, bonificacionmoratoria numeric,
+               interesmoratorio numeric)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The instalments of a loan in order, with the default interest due today; "pagada" is 1 when
+  -- the instalment owes nothing more (interno.famortizaciones).
+  -- In PL/pgSQL so that the statement keeps its plan for the session: planned on every call it
+  -- cost more than reading the rows.
+  RETURN QUERY SELECT * FROM interno.famortizaciones(p_prestamoid) s ORDER BY s.noamortizacion;
 END;
 $$;
 
