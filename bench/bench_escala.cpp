@@ -1,5 +1,6 @@
 // The generated branch at full size, read the way the program reads it: a record by its key beside
-// a bare primary-key SELECT of the same row, the client and account searches by a fragment beside
+// a bare primary-key SELECT of the same row (the loan with its children: its time per statement
+// sent beside one such SELECT), the client and account searches by a fragment beside
 // that same bare select, each administration list's fill beside the bare call of its function,
 // and the size of the branch on disk beside the same rows as plain CSV. Every lookup goes through
 // the program's own code (the record classes, the statement runner, the dialogs) on its own
@@ -195,33 +196,49 @@ void porClave(Directo& d, std::vector<bench::Fila>& filas) {
         filas.back().nota = "Catalogo::Select";
     }
     // A parent with children, by its id, beside the bare select of the parent's row: parents that
-    // have children of the kind named.
+    // have children of the kind named. `porSentencia`: the reference is as many bare selects as
+    // the read sends statements (counted on one read), that is, the read's time per statement
+    // beside one bare select.
     auto conHijos = [&](const std::string& nombre, const std::string& tabla, const std::string& id,
                         const std::string& hijos, const std::function<void(int)>& seleccionar, int reps,
-                        const std::string& nota) {
+                        const std::string& nota, bool porSentencia) {
         const std::string desde = e + "." + tabla + " t WHERE EXISTS (SELECT 1 FROM " + e + "." + hijos +
                                   " h WHERE h." + id + " = t." + id + ")";
         Rueda ra(muestra(d, id, desde, 256)), rb(muestra(d, id, desde, 256));
+        int sentencias = 1;
+        if (porSentencia) {
+            sentencias = 0;
+            gObservadorSentencias = [&sentencias](const std::string&) { ++sentencias; };
+            seleccionar(std::stoi(ra.siguiente()));
+            gObservadorSentencias = nullptr;
+            if (sentencias < 1) throw std::runtime_error("la lectura de " + tabla + " no envió ninguna sentencia");
+        }
         filas.push_back(bench::comparar(
             nombre, [&] { seleccionar(std::stoi(ra.siguiente())); },
-            [&] { d.run("SELECT * FROM " + e + "." + tabla + " WHERE " + id + " = " + rb.siguiente()); }, reps, 7, 3.0));
-        filas.back().nota = nota;
+            [&] {
+                for (int k = 0; k < sentencias; ++k)
+                    d.run("SELECT * FROM " + e + "." + tabla + " WHERE " + id + " = " + rb.siguiente());
+            },
+            reps, 7, 3.0));
+        filas.back().nota = porSentencia ? std::to_string(sentencias) + " sentencias (" + nota + ") vs " +
+                                               std::to_string(sentencias) + " selects por PK"
+                                         : nota;
     };
-    conHijos("préstamo con avales, garantías y tabla vs PK", "prestamo", "prestamoid", "aval",
+    conHijos("préstamo con avales, garantías y tabla, por sentencia vs PK", "prestamo", "prestamoid", "aval",
              [](int id) {
                  Prestamo p;
                  p.prestamoid = id;
                  p.Select();
                  p.LoadAmortizaciones();
              },
-             20, "4 viajes por diseño: sprestamo, savales, sgarantias, samortizaciones");
+             20, "sprestamo, savales, sgarantias, samortizaciones", true);
     conHijos("contrato con beneficiarios vs PK", "contrato", "contratoid", "beneficiario",
              [](int id) {
                  Contrato c;
                  c.contratoid = id;
                  c.Select();
              },
-             50, "2 viajes por diseño: scontrato, sbeneficiarios");
+             50, "2 viajes por diseño: scontrato, sbeneficiarios", false);
 }
 
 // Each administration list as its dialog fills it (the load of its cache when the dialog loads

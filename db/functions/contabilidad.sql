@@ -360,13 +360,39 @@ BEGIN
     RETURN QUERY SELECT * FROM scatalogo(NULL);
     RETURN;
   END IF;
-  RETURN QUERY
-    SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
-           c.naturaleza::integer, c.afectable::integer, c.nivel::integer, c.estatus::integer, c.fecha
-      FROM catalogo c
-     WHERE c.cuenta LIKE interno.fliteralike(v_texto) || '%'
-        OR c.nombre ILIKE '%' || interno.fliteralike(v_texto) || '%'
-     ORDER BY c.cuenta;
+  -- A text of three characters or more gives the trigram index something to look up: read
+  -- through the indexes (the planner would rather scan a chart of a few thousand accounts, and
+  -- matching every name case-blind costs several times the lookup). A shorter one matches too
+  -- many names for an index to help.
+  IF length(v_texto) >= 3 THEN
+    RETURN QUERY SELECT * FROM interno.fcatalogoporindices(v_texto);
+  ELSE
+    RETURN QUERY SELECT * FROM interno.fcatalogotexto(v_texto);
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcatalogotexto(p_texto text)
+RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
+               afectable integer, nivel integer, estatus integer, fecha date)
+LANGUAGE sql STABLE AS $$
+  -- The accounts whose number starts with the text or whose name holds it (any case), in account
+  -- order. Written into the statement that calls it (SQL, not run as its owner).
+  SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
+         c.naturaleza::integer, c.afectable::integer, c.nivel::integer, c.estatus::integer, c.fecha
+    FROM catalogo c
+   WHERE c.cuenta LIKE interno.fliteralike(p_texto) || '%'
+      OR c.nombre ILIKE '%' || interno.fliteralike(p_texto) || '%'
+   ORDER BY c.cuenta;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcatalogoporindices(p_texto text)
+RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
+               afectable integer, nivel integer, estatus integer, fecha date)
+LANGUAGE plpgsql STABLE SET enable_seqscan = off SET plan_cache_mode = force_custom_plan AS $$
+BEGIN
+  -- interno.fcatalogotexto read through the number's pattern index and the name's trigram index.
+  RETURN QUERY SELECT * FROM interno.fcatalogotexto(p_texto);
 END;
 $$;
 

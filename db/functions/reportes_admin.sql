@@ -10,7 +10,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.rlogacceso(p_usuario text, p_desde text, p_hasta text)
 RETURNS TABLE (usuario text, fecha timestamp, modulo text, acceso integer)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET plan_cache_mode = force_custom_plan AS $$
 DECLARE
   v_desde timestamptz := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta timestamptz := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD') + 1;
@@ -20,8 +20,10 @@ BEGIN
   -- both included, oldest first: the user's series and name, the moment to the second in the
   -- server's local time, what was asked for (the start of a session or a module) and whether the
   -- server let the user in (1) or not (0).
-  -- One fixed query, planned once a session: of its two branches only the one the filter asks
-  -- for runs (one user's rows by the series index, every user's by date).
+  -- One fixed query: of its two branches only the one the filter asks for runs (one user's rows
+  -- by the series index, every user's by date). Planned for each call's own user and dates: a
+  -- plan kept for the session, made without them, read one user's rows through the date index
+  -- and discarded every other user's.
   RETURN QUERY
   SELECT rtrim(l.serie) || ' ' || coalesce(u.nombre, l.usuarioid)::text,
          date_trunc('second', l.fecha)::timestamp,

@@ -2,7 +2,7 @@
 -- balances kept, vouchers numbered without gaps, refused when they do not balance or when their
 -- period is closed, cancelled and copied. Branch 9001 of the demo schema, years 2050-2051.
 BEGIN;
-SELECT plan(70);
+SELECT plan(71);
 
 -- Commit-time checks fire here instead of at a COMMIT the test never reaches.
 CREATE FUNCTION tap.al_confirmar(p_sql text) RETURNS void LANGUAGE plpgsql AS $$
@@ -57,6 +57,11 @@ SELECT is((SELECT array_agg(btrim(cuenta) ORDER BY cuenta) FROM (
              SELECT cuenta FROM scatalogolike('T9_') UNION ALL SELECT cuenta FROM scatalogolike('%MOVIDAS')
              UNION ALL SELECT cuenta FROM scatalogolike('  detalle ')) x),
           ARRAY['T900-01'], '% and _ are searched as typed, and blanks around the text do not count');
+-- Texts of one or two characters take the search without the indexes: the same matches.
+SELECT is((SELECT array_agg(btrim(cuenta) ORDER BY cuenta) FROM (
+             SELECT cuenta FROM scatalogolike('T9') UNION ALL SELECT cuenta FROM scatalogolike(' vi ')) x
+            WHERE cuenta::text LIKE 'T9%'),
+          ARRAY['T900', 'T900', 'T900-01', 'T902'], 'a short text finds numbers by their beginning and names in any case');
 SELECT throws_ok($$SELECT dcatalogoc('T900')$$, 'P0001', 'La cuenta T900 tiene subcuentas: borre primero sus subcuentas',
                  'an account with subaccounts is not deleted');
 
