@@ -460,11 +460,19 @@ BEGIN
     conyuge = coalesce(p_conyuge, 0), empresa = coalesce(p_empresa, 0),
     ocupacionconyuge = coalesce(p_ocupacionconyuge, 0), empresaconyuge = coalesce(p_empresaconyuge, 0),
     nosolicitud = coalesce(p_nosolicitud, 0),
-    fechasolicitud = interno.fleefecha(p_fechasolicitud, 'fecha de solicitud', 'AAAA-MM-DD', true, v_malafecha), clave = v_clave,
+    -- A date sent as the file already holds it (year-month-day, the year in four digits) is kept
+    -- without reading it again: reading a date text costs a function call, in each save the
+    -- greater part of the checks.
+    fechasolicitud = CASE WHEN p_fechasolicitud = to_char(fechasolicitud, 'YYYY-MM-DD')
+                               AND fechasolicitud BETWEEN '1000-01-01' AND '9999-12-31' THEN fechasolicitud
+                          ELSE interno.fleefecha(p_fechasolicitud, 'fecha de solicitud', 'AAAA-MM-DD', true, v_malafecha) END,
+    clave = v_clave,
     nombre = p_nombre, paterno = coalesce(p_paterno, ''), materno = coalesce(p_materno, ''),
     telefonocasa = coalesce(p_telefonocasa, ''), telefonotrabajo = coalesce(p_telefonotrabajo, ''),
     celular = coalesce(p_celular, ''), telefonorecados = coalesce(p_telefonorecados, ''),
-    fechanacimiento = interno.fleefecha(p_fechanacimiento, 'fecha de nacimiento', 'AAAA-MM-DD', true, v_malafecha),
+    fechanacimiento = CASE WHEN p_fechanacimiento = to_char(fechanacimiento, 'YYYY-MM-DD')
+                                AND fechanacimiento BETWEEN '1000-01-01' AND '9999-12-31' THEN fechanacimiento
+                           ELSE interno.fleefecha(p_fechanacimiento, 'fecha de nacimiento', 'AAAA-MM-DD', true, v_malafecha) END,
     edad = coalesce(p_edad, 0), rfc = coalesce(p_rfc, ''), curp = coalesce(p_curp, ''),
     ife = coalesce(p_ife, ''), correo = coalesce(p_correo, ''), calle = coalesce(p_calle, ''),
     noexterior = coalesce(p_noexterior, ''), nointerior = coalesce(p_nointerior, ''),

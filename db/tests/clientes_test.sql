@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(134);
+SELECT plan(136);
 
 -- A client file of branch 777 (homoclave TST) with what the tests vary.
 INSERT INTO homoclavesucursal (sucursal, homoclave) VALUES (777, 'TST');
@@ -422,6 +422,42 @@ SELECT results_eq($$SELECT clave FROM rabrclientes((SELECT id FROM public.sucurs
 SELECT throws_like($$SELECT * FROM rabrclientes(1, '2024-02-31', '2024-03-31', 0, 0, '')$$,
                    'La fecha inicial (2024-02-31) no es una fecha válida', 'a bad start date is said so');
 SELECT is_empty($$SELECT * FROM rabrclientes(1, '2024-03-31', '2024-01-01', 0, 0, 'ZQ1')$$, 'an inverted range is empty');
+
+-- A save reads the dates it is sent: what the file holds stays as it is, any other text is read
+-- as the insert reads it (blank or zero: no date; an impossible date refused). The stored date
+-- 'guardada' replaces the birth date before the save: a date before year 1000 or before Christ
+-- is read from its text, never taken as the one held.
+CREATE FUNCTION pg_temp.guardafechas(p_guardada date, p_solicitud text, p_nacimiento text)
+RETURNS TABLE (solicitud date, nacimiento date) LANGUAGE plpgsql AS $$
+DECLARE
+  v_id integer := pg_temp.nuevo(1, ' ', 'FECHAS');
+BEGIN
+  IF p_guardada IS NOT NULL THEN
+    UPDATE cliente SET fechanacimiento = p_guardada WHERE id = v_id;
+  END IF;
+  PERFORM ucliente(v_id, 777, 'PRU', 'USU', 1, 2, 3, 4, 1, 1, 1, 1, 1, 1, 5, 6, 7, 8, 9, 2, 0, 0, 0, 0, 0,
+                   p_solicitud, ' ', 'ÁNGELA', 'FECHAS', 'NÚÑEZ', '', '', '', '', p_nacimiento, 45, 'RFC1', 'CURP1',
+                   'IFE1', '', 'CALLE', '12', '', '', '', 6000, 1, '', 0, 0, 0, 0, '', '', '', '', 0, 0, 0, '', '', '',
+                   '', '', '', 0, 'PADIC', 'MADIC', 'NADIC', 0, 0, 0, 0);
+  RETURN QUERY SELECT c.fechasolicitud, c.fechanacimiento FROM cliente c WHERE c.id = v_id;
+END;
+$$;
+CREATE TEMP TABLE casofecha (caso text, guardada date, solicitud text, nacimiento text, esolicitud date, enacimiento date);
+INSERT INTO casofecha VALUES
+  ('the dates it holds', NULL, '2030-05-10', '1985-02-28', '2030-05-10', '1985-02-28'),
+  ('a new date', NULL, '2031-01-02', '1986-12-31', '2031-01-02', '1986-12-31'),
+  ('spaces around the dates it holds', NULL, ' 2030-05-10', '1985-02-28 ', '2030-05-10', '1985-02-28'),
+  ('no leading zeros', NULL, '2030-5-9', '1985-2-3', '2030-05-09', '1985-02-03'),
+  ('blank and zero', NULL, '', '0000-00-00', NULL, NULL),
+  ('a held date before year 1000', '0999-04-05', '2030-05-10', '0999-04-05', '2030-05-10', '0999-04-05'),
+  ('a held date before Christ', '0044-03-15 BC', '2030-05-10', '0044-03-15', '2030-05-10', '0044-03-15');
+SELECT results_eq($$SELECT c.caso, f.solicitud, f.nacimiento FROM casofecha c,
+                           pg_temp.guardafechas(c.guardada, c.solicitud, c.nacimiento) f ORDER BY c.caso$$,
+                  $$SELECT caso, esolicitud, enacimiento FROM casofecha ORDER BY caso$$,
+                  'a save keeps the dates the file holds and reads any other text');
+SELECT throws_ok($$SELECT * FROM pg_temp.guardafechas(NULL, '2030-05-10', '1985-02-30')$$, 'P0001',
+                 'La fecha de nacimiento "1985-02-30" no es una fecha válida (año-mes-día)',
+                 'a save refuses an impossible date');
 
 SELECT * FROM finish();
 ROLLBACK;
