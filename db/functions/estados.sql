@@ -19,12 +19,13 @@ BEGIN
   -- (every statement asks, and a plan kept for the session costs nothing); a branch that table
   -- does not place in a schema of the database gets fesquemadesucursal's answer or refusal. A
   -- branch schema is one with its own migration record (fesquemassucursal's test, asked here of
-  -- that one schema by the catalogue's index in the same statement).
+  -- that one schema by name and the catalogue's index on name and schema in the same statement:
+  -- never a pass over the migration records of every branch).
   IF coalesce(p_sucursal, 0) <> 0 THEN
     SELECT lower(btrim(s.esquema::text)) INTO v_esquema FROM public.sucursal s WHERE s.id = p_sucursal
-       AND EXISTS (SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+       AND EXISTS (SELECT 1 FROM pg_catalog.pg_class c
                     WHERE c.relname = 'version_esquema' AND c.relkind = 'r'
-                      AND n.nspname::text = lower(btrim(s.esquema::text)));
+                      AND c.relnamespace = to_regnamespace(quote_ident(lower(btrim(s.esquema::text))))::oid);
     IF v_esquema IS NULL THEN
       v_esquema := interno.fesquemadesucursal(p_sucursal);
     END IF;
