@@ -632,6 +632,7 @@ DECLARE
   v_tipo char(1);
   v_serie text := upper(btrim(coalesce(p_serie, '')));
   v_cuentas char(40)[];
+  v_ruta text;
 BEGIN
   -- The journal between two dates, one branch or (0) all: the lines of the vouchers in force by
   -- date, type, number and line, with each account's name. Type "<" takes every type; an empty
@@ -642,6 +643,29 @@ BEGIN
   END IF;
   IF v_inicio > v_fin THEN
     RETURN;
+  END IF;
+  -- One branch whose books are the session's own (its schema already leads the path): its lines
+  -- read here in one statement, the same as flineasestado gives, without the list of every
+  -- account and a copy of every line on the way. Planned for each call's dates: a plan kept for
+  -- any dates guesses one voucher and joins the chart again for each.
+  IF coalesce(p_sucursal, 0) <> 0 THEN
+    v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
+    IF current_setting('search_path') = v_ruta THEN
+      RETURN QUERY EXECUTE
+      $q$SELECT z.numero, z.serie::text, z.tipo::text, z.fecha, btrim(m.cuenta), c.nombre::text, m.cargo, m.abono,
+                coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text
+           FROM poliza z
+           JOIN periodo q ON q.id = z.periodo
+           -- Each voucher's own lines (OFFSET 0: looked up by voucher, never a scan of every line).
+           CROSS JOIN LATERAL (SELECT * FROM movipoliza l WHERE l.poliza = z.id OFFSET 0) m
+           JOIN catalogo c ON c.cuenta = m.cuenta
+          WHERE q.sucursal = $1 AND z.estatus = 1 AND z.fecha BETWEEN $2 AND $3
+            AND ($4 IS NULL OR z.tipo::text = $4) AND ($5 = '' OR z.serie::text = $5)
+          ORDER BY z.fecha, z.tipo::text COLLATE "C", z.numero, z.id, m.id$q$
+      USING p_sucursal, v_inicio, v_fin, v_tipo::text, v_serie;
+      RETURN;
+    END IF;
+    PERFORM set_config('search_path', v_ruta, true);
   END IF;
   SELECT array_agg(c.cuenta) INTO v_cuentas FROM catalogo c;
   RETURN QUERY
