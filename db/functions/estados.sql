@@ -22,10 +22,11 @@ BEGIN
   -- that one schema by name and the catalogue's index on name and schema in the same statement:
   -- never a pass over the migration records of every branch).
   IF coalesce(p_sucursal, 0) <> 0 THEN
+    -- (A subquery of one row, not EXISTS: a semi-join would read every branch's record by name.)
     SELECT lower(btrim(s.esquema::text)) INTO v_esquema FROM public.sucursal s WHERE s.id = p_sucursal
-       AND EXISTS (SELECT 1 FROM pg_catalog.pg_class c
-                    WHERE c.relname = 'version_esquema' AND c.relkind = 'r'
-                      AND c.relnamespace = to_regnamespace(quote_ident(lower(btrim(s.esquema::text))))::oid);
+       AND coalesce((SELECT c.relkind = 'r' FROM pg_catalog.pg_class c
+                      WHERE c.relname = 'version_esquema'
+                        AND c.relnamespace = to_regnamespace(quote_ident(lower(btrim(s.esquema::text))))::oid), false);
     IF v_esquema IS NULL THEN
       v_esquema := interno.fesquemadesucursal(p_sucursal);
     END IF;
