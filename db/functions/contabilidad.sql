@@ -1019,16 +1019,7 @@ BEGIN
   END IF;
   IF v_cerrado THEN
     -- What the close kept: the posting accounts' balances and the summary accounts' totals.
-    RETURN QUERY
-    SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
-           c.naturaleza::integer, c.afectable::integer, c.nivel::integer,
-           round(x.signo * coalesce(r.inicial, s.inicial, 0), 2), round(coalesce(r.cargos, s.cargos, 0), 2),
-           round(coalesce(r.abonos, s.abonos, 0), 2), round(x.signo * coalesce(r.final, s.final, 0), 2)
-      FROM catalogo c
-     CROSS JOIN LATERAL (SELECT CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo) x
-      LEFT JOIN saldoresumen r ON r.periodo = v_id AND r.cuenta = c.cuenta
-      LEFT JOIN saldo s ON s.periodo = v_id AND s.cuenta = c.cuenta
-     ORDER BY c.cuenta COLLATE "C";
+    RETURN QUERY SELECT * FROM interno.fsaldoscerrado(v_id) k ORDER BY k.cuenta COLLATE "C";
     PERFORM set_config('search_path', v_ruta, true);
     RETURN;
   END IF;

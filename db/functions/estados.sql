@@ -97,6 +97,25 @@ LANGUAGE sql STABLE AS $$
     ORDER BY s.cuenta COLLATE "C");
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fsaldoscerrado(p_periodo integer)
+RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
+               afectable integer, nivel integer, saldoinicial numeric, cargos numeric, abonos numeric,
+               saldofinal numeric)
+LANGUAGE sql STABLE AS $$
+  -- What the close of a period (its id) kept, per account of the chart on the caller's path, as
+  -- fsaldosperiodo gives it: the posting accounts' balances and the summary accounts' totals,
+  -- balances signed by the account's nature; in no order. SQL, so that it is inlined into the
+  -- statement that reads it.
+  SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
+         c.naturaleza::integer, c.afectable::integer, c.nivel::integer,
+         round(x.signo * coalesce(r.inicial, s.inicial, 0), 2), round(coalesce(r.cargos, s.cargos, 0), 2),
+         round(coalesce(r.abonos, s.abonos, 0), 2), round(x.signo * coalesce(r.final, s.final, 0), 2)
+    FROM catalogo c
+   CROSS JOIN LATERAL (SELECT CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo) x
+    LEFT JOIN saldoresumen r ON r.periodo = p_periodo AND r.cuenta = c.cuenta
+    LEFT JOIN saldo s ON s.periodo = p_periodo AND s.cuenta = c.cuenta;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fhojasfechas(p_sucursal integer, p_inicio date, p_fin date)
 RETURNS TABLE (cuenta char(40), inicial numeric, cargos numeric, abonos numeric)
 LANGUAGE plpgsql AS $$
@@ -269,15 +288,33 @@ LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_inicial text := coalesce(btrim(p_cuentainicial), '');
   v_final text := coalesce(btrim(p_cuentafinal), '');
+  v_ruta text;
+  v_cerrado integer;
 BEGIN
   -- The trial balance of a period: every account of the range (down to p_nivel, 0 all levels)
   -- with its opening, debits, credits and closing; root accounts are marked "1", the rows whose
   -- debits and credits make the totals.
+  -- A closed period of one branch whose books are the session's own (its schema already leads the
+  -- path) is read straight from what its close kept, in this statement: the same rows as
+  -- fsaldosperiodo gives, without its copy of every row and a second ordering. Any other case
+  -- goes through fsaldosestado (the other reading is cut off by its condition before it runs).
+  IF coalesce(p_sucursal, 0) <> 0 THEN
+    v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
+    IF current_setting('search_path') = v_ruta THEN
+      SELECT p.id INTO v_cerrado FROM periodo p
+       WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo AND p.estatus = 0;
+    END IF;
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
   RETURN QUERY
   SELECT btrim(s.cuenta), CASE WHEN s.cuentapadre = '<NINGUNA>' THEN '' ELSE btrim(s.cuentapadre) END,
          CASE WHEN s.cuentapadre = '<NINGUNA>' THEN '1' ELSE '0' END, s.nombre::text,
          s.saldoinicial, s.cargos, s.abonos, s.saldofinal
-    FROM interno.fsaldosestado(coalesce(p_sucursal, 0), p_ejercicio, p_periodo) s
+    -- (OFFSET 0: the range is applied to the whole chart's rows; the kept plan, told that it
+    -- keeps a few accounts, would look up each account's kept row one by one.)
+    FROM ((SELECT * FROM interno.fsaldoscerrado(v_cerrado) k WHERE v_cerrado IS NOT NULL OFFSET 0)
+          UNION ALL
+          SELECT * FROM interno.fsaldosestado(coalesce(p_sucursal, 0), p_ejercicio, p_periodo) e WHERE v_cerrado IS NULL) s
    WHERE interno.fcuentaenrango(btrim(s.cuenta), v_inicial, v_final)
      AND (coalesce(p_nivel, 0) <= 0 OR s.nivel <= p_nivel)
    ORDER BY s.cuenta COLLATE "C";

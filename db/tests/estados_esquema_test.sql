@@ -2,9 +2,10 @@
 -- the path that keeps its own migration record (a table version_esquema, not a view or a
 -- sequence of that name), whatever its name needs in quotes; a branch of the branch table is read
 -- in its schema when that schema keeps the record, and refused when the schema is there without
--- it. The journal of one branch gives the same rows whether or not its schema leads the path.
+-- it. The journal and the trial balance of one branch give the same rows whether or not its
+-- schema leads the path.
 BEGIN;
-SELECT plan(7);
+SELECT plan(9);
 
 CREATE SCHEMA "Tap Rara ""X""";
 CREATE TABLE "Tap Rara ""X""".version_esquema (version text PRIMARY KEY);
@@ -72,6 +73,13 @@ CREATE TEMP TABLE caso_diario (k integer, desde text, hasta text, tipo text, ser
 INSERT INTO caso_diario VALUES (1, '2025-01-01', '2026-12-31', '<', ''), (2, '2025-11-01', '2025-11-30', '<', ''),
                                (3, '01/01/2026', '31/12/2026', 'D', ''), (4, '2026-01-01', '2026-12-31', '<', 'adm '),
                                (5, '2026-11-30', '2026-11-01', '<', ''), (6, '2024-01-01', '2026-12-31', 'E', 'CJ1');
+CREATE TEMP TABLE caso_balanza (k integer, ejercicio integer, periodo integer, inicial text, final text, nivel integer);
+INSERT INTO caso_balanza VALUES (1, 2025, 11, '0', '99999', 0), (2, 2025, 13, '', '', 0), (3, 2025, 10, '1', '2', 0),
+                                (4, 2025, 12, '', '4', 1), (5, 2026, 11, '', '', 0), (6, 2026, 1, '1101', '1101', 3);
+CREATE TEMP TABLE propio_balanza AS
+  SELECT c.k, x.* FROM caso_balanza c
+   CROSS JOIN LATERAL sbalanza(c.ejercicio, c.periodo, c.inicial, c.final, c.nivel, 1) WITH ORDINALITY x;
+SELECT ok((SELECT count(DISTINCT k) FROM propio_balanza) = 6, 'the demo branch has a trial balance in every case');
 CREATE TEMP TABLE propio_diario AS
   SELECT c.k, x.* FROM caso_diario c CROSS JOIN LATERAL rdiario(1, c.desde, c.hasta, c.tipo, c.serie) WITH ORDINALITY x;
 SELECT ok((SELECT count(DISTINCT k) FROM propio_diario) >= 4, 'the demo branch has lines in most of the journal''s cases');
@@ -82,6 +90,12 @@ SELECT results_eq(
      ORDER BY 1, x.ordinality$$,
   $$SELECT * FROM propio_diario ORDER BY k, ordinality$$,
   'journal: the same rows whether or not the branch''s schema leads the path');
+SELECT results_eq(
+  $$SELECT c.k, x.* FROM caso_balanza c
+     CROSS JOIN LATERAL sbalanza(c.ejercicio, c.periodo, c.inicial, c.final, c.nivel, 1) WITH ORDINALITY x
+     ORDER BY 1, x.ordinality$$,
+  $$SELECT * FROM propio_balanza ORDER BY k, ordinality$$,
+  'trial balance: the same rows whether or not the branch''s schema leads the path');
 SELECT is(current_setting('search_path'), 'public, tap_otra, centro, tap', 'the session''s path is put back');
 
 SELECT * FROM finish();
