@@ -306,16 +306,20 @@ BEGIN
     END IF;
     PERFORM set_config('search_path', v_ruta, true);
   END IF;
+  -- Each account's number is trimmed once, for the range and the row (OFFSET 0: kept apart, not
+  -- trimmed again at each use). The range is applied to the whole chart's rows: a kept plan told
+  -- that it keeps a few accounts would look up each account's kept row one by one.
   RETURN QUERY
-  SELECT btrim(s.cuenta), CASE WHEN s.cuentapadre = '<NINGUNA>' THEN '' ELSE btrim(s.cuentapadre) END,
+  SELECT s.numero, CASE WHEN s.cuentapadre = '<NINGUNA>' THEN '' ELSE btrim(s.cuentapadre) END,
          CASE WHEN s.cuentapadre = '<NINGUNA>' THEN '1' ELSE '0' END, s.nombre::text,
          s.saldoinicial, s.cargos, s.abonos, s.saldofinal
-    -- (OFFSET 0: the range is applied to the whole chart's rows; the kept plan, told that it
-    -- keeps a few accounts, would look up each account's kept row one by one.)
-    FROM ((SELECT * FROM interno.fsaldoscerrado(v_cerrado) k WHERE v_cerrado IS NOT NULL OFFSET 0)
-          UNION ALL
-          SELECT * FROM interno.fsaldosestado(coalesce(p_sucursal, 0), p_ejercicio, p_periodo) e WHERE v_cerrado IS NULL) s
-   WHERE interno.fcuentaenrango(btrim(s.cuenta), v_inicial, v_final)
+    FROM (SELECT btrim(u.cuenta) AS numero, u.*
+            FROM (SELECT * FROM interno.fsaldoscerrado(v_cerrado) k WHERE v_cerrado IS NOT NULL
+                  UNION ALL
+                  SELECT * FROM interno.fsaldosestado(coalesce(p_sucursal, 0), p_ejercicio, p_periodo) e
+                   WHERE v_cerrado IS NULL) u
+          OFFSET 0) s
+   WHERE interno.fcuentaenrango(s.numero, v_inicial, v_final)
      AND (coalesce(p_nivel, 0) <= 0 OR s.nivel <= p_nivel)
    ORDER BY s.cuenta COLLATE "C";
 END;
