@@ -1474,7 +1474,9 @@ BEGIN
       SELECT s.cuenta, q.periodo, s.cargos, s.abonos
         FROM periodo q CROSS JOIN LATERAL (SELECT * FROM saldo l WHERE l.periodo = q.id OFFSET 0) s
        WHERE q.id = ANY (v_cerrados)
-         AND NOT EXISTS (SELECT 1 FROM saldoresumen r WHERE r.periodo = s.periodo AND r.cuenta = s.cuenta)
+         -- (Only those periods' summary rows: never every period's of the books.)
+         AND NOT EXISTS (SELECT 1 FROM saldoresumen r
+                          WHERE r.periodo = ANY (v_cerrados) AND r.periodo = s.periodo AND r.cuenta = s.cuenta)
       UNION ALL
       SELECT f.cuenta, g.p, f.cargos, f.abonos
         FROM unnest(v_abiertos) AS g(p)
