@@ -890,8 +890,10 @@ BEGIN
            CASE WHEN k.pedida THEN round(coalesce(r.abonos, s.abonos, 0), 2) END,
            CASE WHEN k.pedida THEN round(k.signo * coalesce(r.final, s.final, 0), 2) END
       FROM catalogo c
+      -- (The asked accounts matched by a hash, not each account of the chart compared with each.)
+      LEFT JOIN (SELECT DISTINCT u.cuenta FROM unnest(p_cuentas) u(cuenta)) p ON p.cuenta = c.cuenta
      CROSS JOIN LATERAL (SELECT CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo,
-                                c.cuenta = ANY (p_cuentas) AS pedida) k
+                                p.cuenta IS NOT NULL AS pedida) k
       LEFT JOIN (SELECT x.* FROM saldoresumen x WHERE x.periodo = v_id AND x.cuenta = ANY (p_cuentas)) r
              ON r.cuenta = c.cuenta
       LEFT JOIN (SELECT x.* FROM saldo x WHERE x.periodo = v_id AND x.cuenta = ANY (p_cuentas)) s ON s.cuenta = c.cuenta
