@@ -9,18 +9,22 @@
 CREATE OR REPLACE FUNCTION interno.fesquemaactual() RETURNS text
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_esquema text;
+  v_nombre name;
+  v_tabla regclass;
 BEGIN
-  -- The session's branch schema: the first branch schema on the search path.
-  SELECT s.nombre::text INTO v_esquema
-    FROM unnest(current_schemas(false)) WITH ORDINALITY AS s(nombre, orden)
-   WHERE s.nombre::text IN (SELECT interno.fesquemassucursal())
-   ORDER BY s.orden
-   LIMIT 1;
-  IF v_esquema IS NULL THEN
-    RAISE EXCEPTION 'La sesión no tiene sucursal: la ruta de búsqueda debe incluir el esquema de la sucursal';
-  END IF;
-  RETURN v_esquema;
+  -- The session's branch schema: the first branch schema on the search path, one that keeps its
+  -- own migration record (fesquemassucursal's test). Each schema of the path is asked by name
+  -- through the catalogue's cache, and only the one that has the table has its kind read: the
+  -- path holds two or three schemas, the database may hold dozens of branches, and every reader
+  -- asks this several times a call. (The path lists only schemas the user may use, so the lookup
+  -- by name never meets a refusal.)
+  FOREACH v_nombre IN ARRAY current_schemas(false) LOOP
+    v_tabla := to_regclass(format('%I.version_esquema', v_nombre));
+    IF v_tabla IS NOT NULL AND (SELECT c.relkind FROM pg_catalog.pg_class c WHERE c.oid = v_tabla) = 'r' THEN
+      RETURN v_nombre::text;
+    END IF;
+  END LOOP;
+  RAISE EXCEPTION 'La sesión no tiene sucursal: la ruta de búsqueda debe incluir el esquema de la sucursal';
 END;
 $$;
 
@@ -1015,16 +1019,7 @@ BEGIN
   END IF;
   IF v_cerrado THEN
     -- What the close kept: the posting accounts' balances and the summary accounts' totals.
-    RETURN QUERY
-    SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
-           c.naturaleza::integer, c.afectable::integer, c.nivel::integer,
-           round(x.signo * coalesce(r.inicial, s.inicial, 0), 2), round(coalesce(r.cargos, s.cargos, 0), 2),
-           round(coalesce(r.abonos, s.abonos, 0), 2), round(x.signo * coalesce(r.final, s.final, 0), 2)
-      FROM catalogo c
-     CROSS JOIN LATERAL (SELECT CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo) x
-      LEFT JOIN saldoresumen r ON r.periodo = v_id AND r.cuenta = c.cuenta
-      LEFT JOIN saldo s ON s.periodo = v_id AND s.cuenta = c.cuenta
-     ORDER BY c.cuenta COLLATE "C";
+    RETURN QUERY SELECT * FROM interno.fsaldoscerrado(v_id) k ORDER BY k.cuenta COLLATE "C";
     PERFORM set_config('search_path', v_ruta, true);
     RETURN;
   END IF;

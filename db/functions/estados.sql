@@ -19,12 +19,14 @@ BEGIN
   -- (every statement asks, and a plan kept for the session costs nothing); a branch that table
   -- does not place in a schema of the database gets fesquemadesucursal's answer or refusal. A
   -- branch schema is one with its own migration record (fesquemassucursal's test, asked here of
-  -- that one schema by the catalogue's index in the same statement).
+  -- that one schema by name and the catalogue's index on name and schema in the same statement:
+  -- never a pass over the migration records of every branch).
   IF coalesce(p_sucursal, 0) <> 0 THEN
+    -- (A subquery of one row, not EXISTS: a semi-join would read every branch's record by name.)
     SELECT lower(btrim(s.esquema::text)) INTO v_esquema FROM public.sucursal s WHERE s.id = p_sucursal
-       AND EXISTS (SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
-                    WHERE c.relname = 'version_esquema' AND c.relkind = 'r'
-                      AND n.nspname::text = lower(btrim(s.esquema::text)));
+       AND coalesce((SELECT c.relkind = 'r' FROM pg_catalog.pg_class c
+                      WHERE c.relname = 'version_esquema'
+                        AND c.relnamespace = to_regnamespace(quote_ident(lower(btrim(s.esquema::text))))::oid), false);
     IF v_esquema IS NULL THEN
       v_esquema := interno.fesquemadesucursal(p_sucursal);
     END IF;
@@ -93,6 +95,25 @@ LANGUAGE sql STABLE AS $$
     WHERE coalesce(p_sucursal, 0) = 0
     GROUP BY s.cuenta
     ORDER BY s.cuenta COLLATE "C");
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fsaldoscerrado(p_periodo integer)
+RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
+               afectable integer, nivel integer, saldoinicial numeric, cargos numeric, abonos numeric,
+               saldofinal numeric)
+LANGUAGE sql STABLE AS $$
+  -- What the close of a period (its id) kept, per account of the chart on the caller's path, as
+  -- fsaldosperiodo gives it: the posting accounts' balances and the summary accounts' totals,
+  -- balances signed by the account's nature; in no order. SQL, so that it is inlined into the
+  -- statement that reads it.
+  SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
+         c.naturaleza::integer, c.afectable::integer, c.nivel::integer,
+         round(x.signo * coalesce(r.inicial, s.inicial, 0), 2), round(coalesce(r.cargos, s.cargos, 0), 2),
+         round(coalesce(r.abonos, s.abonos, 0), 2), round(x.signo * coalesce(r.final, s.final, 0), 2)
+    FROM catalogo c
+   CROSS JOIN LATERAL (SELECT CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo) x
+    LEFT JOIN saldoresumen r ON r.periodo = p_periodo AND r.cuenta = c.cuenta
+    LEFT JOIN saldo s ON s.periodo = p_periodo AND s.cuenta = c.cuenta;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fhojasfechas(p_sucursal integer, p_inicio date, p_fin date)
@@ -267,16 +288,38 @@ LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_inicial text := coalesce(btrim(p_cuentainicial), '');
   v_final text := coalesce(btrim(p_cuentafinal), '');
+  v_ruta text;
+  v_cerrado integer;
 BEGIN
   -- The trial balance of a period: every account of the range (down to p_nivel, 0 all levels)
   -- with its opening, debits, credits and closing; root accounts are marked "1", the rows whose
   -- debits and credits make the totals.
+  -- A closed period of one branch whose books are the session's own (its schema already leads the
+  -- path) is read straight from what its close kept, in this statement: the same rows as
+  -- fsaldosperiodo gives, without its copy of every row and a second ordering. Any other case
+  -- goes through fsaldosestado (the other reading is cut off by its condition before it runs).
+  IF coalesce(p_sucursal, 0) <> 0 THEN
+    v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
+    IF current_setting('search_path') = v_ruta THEN
+      SELECT p.id INTO v_cerrado FROM periodo p
+       WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo AND p.estatus = 0;
+    END IF;
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+  -- Each account's number is trimmed once, for the range and the row (OFFSET 0: kept apart, not
+  -- trimmed again at each use). The range is applied to the whole chart's rows: a kept plan told
+  -- that it keeps a few accounts would look up each account's kept row one by one.
   RETURN QUERY
-  SELECT btrim(s.cuenta), CASE WHEN s.cuentapadre = '<NINGUNA>' THEN '' ELSE btrim(s.cuentapadre) END,
+  SELECT s.numero, CASE WHEN s.cuentapadre = '<NINGUNA>' THEN '' ELSE btrim(s.cuentapadre) END,
          CASE WHEN s.cuentapadre = '<NINGUNA>' THEN '1' ELSE '0' END, s.nombre::text,
          s.saldoinicial, s.cargos, s.abonos, s.saldofinal
-    FROM interno.fsaldosestado(coalesce(p_sucursal, 0), p_ejercicio, p_periodo) s
-   WHERE interno.fcuentaenrango(btrim(s.cuenta), v_inicial, v_final)
+    FROM (SELECT btrim(u.cuenta) AS numero, u.*
+            FROM (SELECT * FROM interno.fsaldoscerrado(v_cerrado) k WHERE v_cerrado IS NOT NULL
+                  UNION ALL
+                  SELECT * FROM interno.fsaldosestado(coalesce(p_sucursal, 0), p_ejercicio, p_periodo) e
+                   WHERE v_cerrado IS NULL) u
+          OFFSET 0) s
+   WHERE interno.fcuentaenrango(s.numero, v_inicial, v_final)
      AND (coalesce(p_nivel, 0) <= 0 OR s.nivel <= p_nivel)
    ORDER BY s.cuenta COLLATE "C";
 END;
@@ -631,6 +674,7 @@ DECLARE
   v_tipo char(1);
   v_serie text := upper(btrim(coalesce(p_serie, '')));
   v_cuentas char(40)[];
+  v_ruta text;
 BEGIN
   -- The journal between two dates, one branch or (0) all: the lines of the vouchers in force by
   -- date, type, number and line, with each account's name. Type "<" takes every type; an empty
@@ -641,6 +685,29 @@ BEGIN
   END IF;
   IF v_inicio > v_fin THEN
     RETURN;
+  END IF;
+  -- One branch whose books are the session's own (its schema already leads the path): its lines
+  -- read here in one statement, the same as flineasestado gives, without the list of every
+  -- account and a copy of every line on the way. Planned for each call's dates: a plan kept for
+  -- any dates guesses one voucher and joins the chart again for each.
+  IF coalesce(p_sucursal, 0) <> 0 THEN
+    v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
+    IF current_setting('search_path') = v_ruta THEN
+      RETURN QUERY EXECUTE
+      $q$SELECT z.numero, z.serie::text, z.tipo::text, z.fecha, btrim(m.cuenta), c.nombre::text, m.cargo, m.abono,
+                coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text
+           FROM poliza z
+           JOIN periodo q ON q.id = z.periodo
+           -- Each voucher's own lines (OFFSET 0: looked up by voucher, never a scan of every line).
+           CROSS JOIN LATERAL (SELECT * FROM movipoliza l WHERE l.poliza = z.id OFFSET 0) m
+           JOIN catalogo c ON c.cuenta = m.cuenta
+          WHERE q.sucursal = $1 AND z.estatus = 1 AND z.fecha BETWEEN $2 AND $3
+            AND ($4 IS NULL OR z.tipo::text = $4) AND ($5 = '' OR z.serie::text = $5)
+          ORDER BY z.fecha, z.tipo::text COLLATE "C", z.numero, z.id, m.id$q$
+      USING p_sucursal, v_inicio, v_fin, v_tipo::text, v_serie;
+      RETURN;
+    END IF;
+    PERFORM set_config('search_path', v_ruta, true);
   END IF;
   SELECT array_agg(c.cuenta) INTO v_cuentas FROM catalogo c;
   RETURN QUERY
@@ -823,8 +890,10 @@ BEGIN
            CASE WHEN k.pedida THEN round(coalesce(r.abonos, s.abonos, 0), 2) END,
            CASE WHEN k.pedida THEN round(k.signo * coalesce(r.final, s.final, 0), 2) END
       FROM catalogo c
+      -- (The asked accounts matched by a hash, not each account of the chart compared with each.)
+      LEFT JOIN (SELECT DISTINCT u.cuenta FROM unnest(p_cuentas) u(cuenta)) p ON p.cuenta = c.cuenta
      CROSS JOIN LATERAL (SELECT CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo,
-                                c.cuenta = ANY (p_cuentas) AS pedida) k
+                                p.cuenta IS NOT NULL AS pedida) k
       LEFT JOIN (SELECT x.* FROM saldoresumen x WHERE x.periodo = v_id AND x.cuenta = ANY (p_cuentas)) r
              ON r.cuenta = c.cuenta
       LEFT JOIN (SELECT x.* FROM saldo x WHERE x.periodo = v_id AND x.cuenta = ANY (p_cuentas)) s ON s.cuenta = c.cuenta
@@ -1407,7 +1476,9 @@ BEGIN
       SELECT s.cuenta, q.periodo, s.cargos, s.abonos
         FROM periodo q CROSS JOIN LATERAL (SELECT * FROM saldo l WHERE l.periodo = q.id OFFSET 0) s
        WHERE q.id = ANY (v_cerrados)
-         AND NOT EXISTS (SELECT 1 FROM saldoresumen r WHERE r.periodo = s.periodo AND r.cuenta = s.cuenta)
+         -- (Only those periods' summary rows: never every period's of the books.)
+         AND NOT EXISTS (SELECT 1 FROM saldoresumen r
+                          WHERE r.periodo = ANY (v_cerrados) AND r.periodo = s.periodo AND r.cuenta = s.cuenta)
       UNION ALL
       SELECT f.cuenta, g.p, f.cargos, f.abonos
         FROM unnest(v_abiertos) AS g(p)
