@@ -701,8 +701,9 @@ BEGIN
       LEFT JOIN public.estado ee ON ee.estadoid = em.estadoid
       LEFT JOIN (
         -- The history in one pass for the 12 month-ends: each loan's payments in force summed by
-        -- month, then up to each month-end, give its principal and interest paid by then and its
-        -- last payment. The schedule is read once, as arrays over the instalments in order: the
+        -- month (those of months before the oldest month-end together with it), then added up
+        -- month-end by month-end along each loan, give its principal and interest paid by then and
+        -- its last payment. The schedule is read once, as arrays over the instalments in order: the
         -- principal (interest) due up to each one, and the earliest due date from each one on
         -- among those with principal (interest). Paid oldest first, the instalments still owing
         -- principal at a month-end are those with principal from the first whose running
@@ -717,16 +718,19 @@ BEGIN
             FROM %1$I.prestamo p
            WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= $1
         ), pm AS (
-          SELECT b.prestamoid, (date_trunc('month', b.fecha) + interval '1 month - 1 day')::date AS mes,
+          SELECT b.prestamoid,
+                 greatest((date_trunc('month', b.fecha) + interval '1 month - 1 day')::date,
+                          (date_trunc('month', $1 + 1) - interval '11 months 1 day')::date) AS mes,
                  sum(b.capital) AS c, sum(b.interesnormal) AS i, max(b.fecha) AS u
             FROM %1$I.abono b
-           WHERE b.estatus = 1 AND b.fecha <= $1
+           WHERE b.estatus = 1 AND b.fecha <= $1 AND b.fecha < date_trunc('month', $1 + 1)::date
              AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)
            GROUP BY 1, 2
         ), pg AS (
-          SELECT f.fin, pm.prestamoid, sum(pm.c) AS c, sum(pm.i) AS i, max(pm.u) AS u
-            FROM pm JOIN f ON pm.mes <= f.fin
-           GROUP BY f.fin, pm.prestamoid
+          SELECT f.fin, pp.prestamoid, pp.monto, pp.disp, sum(pm.c) OVER w AS c, sum(pm.i) OVER w AS i,
+                 max(pm.u) OVER w AS u
+            FROM f CROSS JOIN pp LEFT JOIN pm ON pm.prestamoid = pp.prestamoid AND pm.mes = f.fin
+          WINDOW w AS (PARTITION BY pp.prestamoid ORDER BY f.fin)
         ), ta AS (
           -- (The instalments come sorted by loan and number, ORDER BY with OFFSET 0, and each
           -- array is gathered in that order instead of sorting them again per array.)
@@ -742,11 +746,11 @@ BEGIN
                   ORDER BY a.prestamoid, a.noamortizacion OFFSET 0) a
            GROUP BY a.prestamoid
         ), z AS (
-          SELECT f.fin, pp.prestamoid, pp.monto, ta.total, pg.u,
+          SELECT pg.fin, pg.prestamoid, pg.monto, ta.total, pg.u,
                  ta.desdec[width_bucket(coalesce(pg.c, 0), ta.capital) + 1] AS dc,
                  ta.desdei[width_bucket(coalesce(pg.i, 0), ta.interes) + 1] AS di, coalesce(pg.c, 0) AS c
-            FROM f JOIN pp ON pp.disp <= f.fin JOIN ta ON ta.prestamoid = pp.prestamoid
-            LEFT JOIN pg ON pg.fin = f.fin AND pg.prestamoid = pp.prestamoid
+            FROM pg JOIN ta ON ta.prestamoid = pg.prestamoid
+           WHERE pg.disp <= pg.fin
         ), y AS (
           SELECT z.fin, z.prestamoid, z.monto - least(z.total, z.c) AS saldo, z.u,
                  coalesce(z.fin - least(CASE WHEN z.dc < z.fin THEN z.dc END,
