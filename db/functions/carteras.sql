@@ -509,13 +509,15 @@ BEGIN
       LEFT JOIN (SELECT btrim(z.cuenta) AS cuenta, abs(sum(z.final)) AS final
                    FROM saldo z JOIN periodo o ON o.id = z.periodo
                   WHERE o.ejercicio = p_ejercicio AND o.periodo = p_periodo GROUP BY 1) rs ON rs.cuenta = pr.ctaactivoreserva
-      LEFT JOIN (
-        SELECT g.prestamoid, sum(g.valorcomercial) FILTER (WHERE g.tipo IN (2, 4, 5, 6)) AS liquida,
+      -- The loan's collateral in force, read by its own key: joined as a whole, it was scanned
+      -- again for every loan (the position's rows are not known when the plan is made).
+      LEFT JOIN LATERAL (
+        SELECT sum(g.valorcomercial) FILTER (WHERE g.tipo IN (2, 4, 5, 6)) AS liquida,
                sum(g.valorcomercial) FILTER (WHERE g.tipo = 8) AS hipotecaria,
                sum(g.valorcomercial) FILTER (WHERE g.tipo = 7) AS otras,
                max(g.fechaavaluo) FILTER (WHERE g.tipo IN (7, 8)) AS valuacion,
                min(g.gradoprelacion) FILTER (WHERE g.tipo = 8) AS prelacion
-          FROM garantia g WHERE g.estatus = 0 GROUP BY g.prestamoid) gl ON gl.prestamoid = p.prestamoid
+          FROM garantia g WHERE g.prestamoid = p.prestamoid AND g.estatus = 0) gl ON true
       -- The loan's last payment in force by then with principal, and the last with interest: its
       -- payments sorted once, newest first (ORDER BY with OFFSET 0: nothing reorders them before
       -- the aggregates), each aggregate keeping the first it is given.
