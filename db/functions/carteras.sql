@@ -453,10 +453,10 @@ $$;
 -- Loan analytic file of an accounting period.
 
 CREATE OR REPLACE FUNCTION interno.fmontotexto(p_importe numeric) RETURNS text
-LANGUAGE sql STABLE AS $$
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
   -- An amount as the report files carry it: two decimals, decimal point, no thousands separator.
   -- Stable as to_char is, so that a report's query takes the expression in instead of calling it
-  -- once per field and row.
+  -- once per field and row; parallel safe, so that it keeps no such query from parallel workers.
   SELECT to_char(coalesce(p_importe, 0), 'FM999999999990.00');
 $$;
 
@@ -637,8 +637,9 @@ $$;
 -- Credit-bureau extract.
 
 CREATE OR REPLACE FUNCTION interno.fcampoburo(p_valor text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
-  -- A field of the bureau file: "|" (the separator) and line breaks become a blank.
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  -- A field of the bureau file: "|" (the separator) and line breaks become a blank. Parallel safe,
+  -- as are the helpers of the position, so that the reports' queries may use parallel workers.
   SELECT translate(coalesce(p_valor, ''), E'|\r\n', '   ');
 $$;
 
