@@ -721,12 +721,14 @@ BEGIN
             FROM %1$I.prestamo p
            WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= $1
         ), pm AS (
+          -- (Month arithmetic on timestamps without time zone: the same dates, without a time
+          -- zone conversion per payment.)
           SELECT b.prestamoid,
-                 greatest((date_trunc('month', b.fecha) + interval '1 month - 1 day')::date,
-                          (date_trunc('month', $1 + 1) - interval '11 months 1 day')::date) AS mes,
+                 greatest((date_trunc('month', b.fecha::timestamp) + interval '1 month - 1 day')::date,
+                          (date_trunc('month', ($1 + 1)::timestamp) - interval '11 months 1 day')::date) AS mes,
                  sum(b.capital) AS c, sum(b.interesnormal) AS i, max(b.fecha) AS u
             FROM %1$I.abono b
-           WHERE b.estatus = 1 AND b.fecha <= $1 AND b.fecha < date_trunc('month', $1 + 1)::date
+           WHERE b.estatus = 1 AND b.fecha <= $1 AND b.fecha < date_trunc('month', ($1 + 1)::timestamp)::date
              AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)
            GROUP BY 1, 2
         ), pg AS (
@@ -764,7 +766,7 @@ BEGIN
                string_agg((SELECT b.clavepago FROM public.bandamora b WHERE b.diasdesde <= y.dias
                             ORDER BY b.diasdesde DESC LIMIT 1)::text, '' ORDER BY y.fin DESC) AS historico
           FROM y
-         WHERE y.saldo > 0 OR y.u > date_trunc('month', y.fin)
+         WHERE y.saldo > 0 OR y.u > date_trunc('month', y.fin::timestamp)
          GROUP BY y.prestamoid) h ON h.prestamoid = x.prestamoid
      WHERE x.saldo > 0 OR x.fechaultimopago >= date_trunc('month', $1)::date$q$);
   IF v_sql = '' THEN
