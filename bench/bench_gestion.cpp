@@ -1,9 +1,10 @@
 // The collection reports over the generated branch GRANDE, each called as the program calls it
 // (as GRANDE's administrator, through the session layer) beside plain SQL grouping the same rows
 // to the same figures in the same run: the overdue portfolio at the last generated day, the
-// expected collection and the collection items over a year. Then the grids and PDFs of the
-// expected collection and the overdue portfolio as the dialogs fill and write them beside the
-// bare call. Reads only: GRANDE is left as found.
+// expected collection and the collection items over a year (these two beside plain SQL giving the
+// report's own rows in its order). Then the grids and PDFs of the expected collection and the
+// overdue portfolio as the dialogs fill and write them beside the bare call. Reads only: GRANDE is
+// left as found.
 #include <unistd.h>
 
 #include <wx/datectrl.h>
@@ -53,17 +54,15 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                                     [&] { a.run(vencida); }, 1, 3, 1.5));
     filas.back().nota = std::to_string(a.run(vencida)) + " préstamos vencidos";
 
-    const std::string esperada = "SELECT a.fecha, k.clave, p.monto, a.capital, a.interesnormal, a.capital + a.interesnormal "
-                                 "+ a.iva, a.pagocapital + a.pagointeres + a.pagoiva FROM amortizacion a JOIN prestamo p ON "
-                                 "p.prestamoid = a.prestamoid AND p.estatus IN (3, 4, 6) JOIN cliente k ON k.id = p.cliente "
-                                 "WHERE a.fecha BETWEEN '" + haceUnAnio + "' AND '" + dia + "' ORDER BY p.promotor, k.clave, a.fecha";
+    // The client's name as the reports spell it.
+    const std::string nombre = "CASE WHEN k.tipopersona = 2 THEN btrim(k.razonsocial) ELSE concat_ws(' ', "
+                               "nullif(btrim(k.nombre), ''), nullif(btrim(k.paterno), ''), nullif(btrim(k.materno), '')) END";
     // The report's own rows: each instalment with the client's name, the group, the promoter and
     // what is still missing, sorted as the report sorts them (promoter, group, key, date).
     const std::string funcionEsperada = "select * from rcobranzaesperada(" + suc + ", '', '', '" + haceUnAnio + "', '" +
                                         dia + "', -1,  '', '',0)";
     const std::string esperadaFilas =
-        "SELECT a.fecha, btrim(k.clave)::text, CASE WHEN k.tipopersona = 2 THEN btrim(k.razonsocial) ELSE concat_ws(' ', "
-        "nullif(btrim(k.nombre), ''), nullif(btrim(k.paterno), ''), nullif(btrim(k.materno), '')) END, "
+        "SELECT a.fecha, btrim(k.clave)::text, " + nombre + ", "
         "coalesce(g.nombre, '')::text, p.monto, a.capital, a.interesnormal, a.capital + a.interesnormal + a.iva, "
         "a.pagocapital + a.pagointeres + a.pagoiva, p.promotor::text, a.capital + a.interesnormal + a.iva - "
         "(a.pagocapital + a.pagointeres + a.pagoiva) FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid "
@@ -73,10 +72,24 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                                     [&] { llamar(funcionEsperada + ";"); }, [&] { a.run(esperadaFilas); }, 1, 3, 1.5));
     filas.back().nota = std::to_string(a.run(esperadaFilas)) + " amortizaciones; filas distintas de las de la función: " +
                         a.diferencias(funcionEsperada, esperadaFilas);
-    filas.push_back(bench::comparar("rgestion de un año vs SQL",
-                                    [&] { llamar("select * from rgestion(" + suc + ", '" + haceUnAnio + "', '" + dia +
-                                                 "', '', '', '', '', '' );"); },
-                                    [&] { a.run(esperada); }, 1, 3, 1.5));
+
+    // The collection items' own rows: each instalment with its id, promoter, group, client's key
+    // and name, the group's payment hour, what is due and what was paid once fully paid (else
+    // '0'), sorted as the report sorts them (promoter, group, key, date, id).
+    const std::string funcionGestion = "select * from rgestion(" + suc + ", '" + haceUnAnio + "', '" + dia +
+                                       "', '', '', '', '', '' )";
+    const std::string gestionFilas =
+        "SELECT a.amortizacionid, p.promotor::text, coalesce(g.nombre, '')::text, btrim(k.clave)::text, " + nombre +
+        ", a.fecha, coalesce(g.horapago, '')::text, "
+        "a.capital, a.interesnormal, a.iva, a.capital + a.interesnormal + a.iva, CASE WHEN a.pagocapital >= a.capital "
+        "AND a.pagointeres >= a.interesnormal AND a.pagoiva >= a.iva THEN (a.pagocapital + a.pagointeres + "
+        "a.pagoiva)::text ELSE '0' END FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid AND "
+        "p.estatus IN (3, 4, 6) JOIN cliente k ON k.id = p.cliente LEFT JOIN grupo g ON g.id = p.grupo AND p.grupo > 1 "
+        "WHERE a.fecha BETWEEN '" + haceUnAnio + "' AND '" + dia + "' ORDER BY 2, 3, 4, 6, 1";
+    filas.push_back(bench::comparar("rgestion de un año vs SQL de sus mismas filas",
+                                    [&] { llamar(funcionGestion + ";"); }, [&] { a.run(gestionFilas); }, 1, 3, 1.5));
+    filas.back().nota = std::to_string(a.run(gestionFilas)) + " amortizaciones; filas distintas de las de la función: " +
+                        a.diferencias(funcionGestion, gestionFilas);
 
     // The dialogs, in a folder of their own (the files are written, never opened).
     char plantilla[] = "/tmp/bench_gestion.XXXXXX";

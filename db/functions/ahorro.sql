@@ -936,9 +936,10 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.fnombrecliente(p_tipopersona integer, p_razonsocial text, p_nombre text,
                                                   p_paterno text, p_materno text) RETURNS text
-LANGUAGE sql STABLE AS $$
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
   -- A client's name as the reports show it: the company name of a legal person. Stable as
-  -- concat_ws is, so that a report's query takes the expression in instead of calling it per row.
+  -- concat_ws is, so that a report's query takes the expression in instead of calling it per row;
+  -- parallel safe, so that calling it does not keep such a query from parallel workers.
   SELECT CASE WHEN p_tipopersona = 2 THEN btrim(p_razonsocial)
               ELSE concat_ws(' ', nullif(btrim(p_nombre), ''), nullif(btrim(p_paterno), ''),
                              nullif(btrim(p_materno), '')) END;

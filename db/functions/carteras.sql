@@ -453,10 +453,10 @@ $$;
 -- Loan analytic file of an accounting period.
 
 CREATE OR REPLACE FUNCTION interno.fmontotexto(p_importe numeric) RETURNS text
-LANGUAGE sql STABLE AS $$
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
   -- An amount as the report files carry it: two decimals, decimal point, no thousands separator.
   -- Stable as to_char is, so that a report's query takes the expression in instead of calling it
-  -- once per field and row.
+  -- once per field and row; parallel safe, so that it keeps no such query from parallel workers.
   SELECT to_char(coalesce(p_importe, 0), 'FM999999999990.00');
 $$;
 
@@ -509,13 +509,15 @@ BEGIN
       LEFT JOIN (SELECT btrim(z.cuenta) AS cuenta, abs(sum(z.final)) AS final
                    FROM saldo z JOIN periodo o ON o.id = z.periodo
                   WHERE o.ejercicio = p_ejercicio AND o.periodo = p_periodo GROUP BY 1) rs ON rs.cuenta = pr.ctaactivoreserva
-      LEFT JOIN (
-        SELECT g.prestamoid, sum(g.valorcomercial) FILTER (WHERE g.tipo IN (2, 4, 5, 6)) AS liquida,
+      -- The loan's collateral in force, read by its own key: joined as a whole, it was scanned
+      -- again for every loan (the position's rows are not known when the plan is made).
+      LEFT JOIN LATERAL (
+        SELECT sum(g.valorcomercial) FILTER (WHERE g.tipo IN (2, 4, 5, 6)) AS liquida,
                sum(g.valorcomercial) FILTER (WHERE g.tipo = 8) AS hipotecaria,
                sum(g.valorcomercial) FILTER (WHERE g.tipo = 7) AS otras,
                max(g.fechaavaluo) FILTER (WHERE g.tipo IN (7, 8)) AS valuacion,
                min(g.gradoprelacion) FILTER (WHERE g.tipo = 8) AS prelacion
-          FROM garantia g WHERE g.estatus = 0 GROUP BY g.prestamoid) gl ON gl.prestamoid = p.prestamoid
+          FROM garantia g WHERE g.prestamoid = p.prestamoid AND g.estatus = 0) gl ON true
       -- The loan's last payment in force by then with principal, and the last with interest: its
       -- payments sorted once, newest first (ORDER BY with OFFSET 0: nothing reorders them before
       -- the aggregates), each aggregate keeping the first it is given.
@@ -635,8 +637,9 @@ $$;
 -- Credit-bureau extract.
 
 CREATE OR REPLACE FUNCTION interno.fcampoburo(p_valor text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
-  -- A field of the bureau file: "|" (the separator) and line breaks become a blank.
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  -- A field of the bureau file: "|" (the separator) and line breaks become a blank. Parallel safe,
+  -- as are the helpers of the position, so that the reports' queries may use parallel workers.
   SELECT translate(coalesce(p_valor, ''), E'|\r\n', '   ');
 $$;
 
@@ -701,8 +704,9 @@ BEGIN
       LEFT JOIN public.estado ee ON ee.estadoid = em.estadoid
       LEFT JOIN (
         -- The history in one pass for the 12 month-ends: each loan's payments in force summed by
-        -- month, then up to each month-end, give its principal and interest paid by then and its
-        -- last payment. The schedule is read once, as arrays over the instalments in order: the
+        -- month (those of months before the oldest month-end together with it), then added up
+        -- month-end by month-end along each loan, give its principal and interest paid by then and
+        -- its last payment. The schedule is read once, as arrays over the instalments in order: the
         -- principal (interest) due up to each one, and the earliest due date from each one on
         -- among those with principal (interest). Paid oldest first, the instalments still owing
         -- principal at a month-end are those with principal from the first whose running
@@ -717,16 +721,21 @@ BEGIN
             FROM %1$I.prestamo p
            WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= $1
         ), pm AS (
-          SELECT b.prestamoid, (date_trunc('month', b.fecha) + interval '1 month - 1 day')::date AS mes,
+          -- (Month arithmetic on timestamps without time zone: the same dates, without a time
+          -- zone conversion per payment.)
+          SELECT b.prestamoid,
+                 greatest((date_trunc('month', b.fecha::timestamp) + interval '1 month - 1 day')::date,
+                          (date_trunc('month', ($1 + 1)::timestamp) - interval '11 months 1 day')::date) AS mes,
                  sum(b.capital) AS c, sum(b.interesnormal) AS i, max(b.fecha) AS u
             FROM %1$I.abono b
-           WHERE b.estatus = 1 AND b.fecha <= $1
+           WHERE b.estatus = 1 AND b.fecha <= $1 AND b.fecha < date_trunc('month', ($1 + 1)::timestamp)::date
              AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)
            GROUP BY 1, 2
         ), pg AS (
-          SELECT f.fin, pm.prestamoid, sum(pm.c) AS c, sum(pm.i) AS i, max(pm.u) AS u
-            FROM pm JOIN f ON pm.mes <= f.fin
-           GROUP BY f.fin, pm.prestamoid
+          SELECT f.fin, pp.prestamoid, pp.monto, pp.disp, sum(pm.c) OVER w AS c, sum(pm.i) OVER w AS i,
+                 max(pm.u) OVER w AS u
+            FROM f CROSS JOIN pp LEFT JOIN pm ON pm.prestamoid = pp.prestamoid AND pm.mes = f.fin
+          WINDOW w AS (PARTITION BY pp.prestamoid ORDER BY f.fin)
         ), ta AS (
           -- (The instalments come sorted by loan and number, ORDER BY with OFFSET 0, and each
           -- array is gathered in that order instead of sorting them again per array.)
@@ -742,11 +751,11 @@ BEGIN
                   ORDER BY a.prestamoid, a.noamortizacion OFFSET 0) a
            GROUP BY a.prestamoid
         ), z AS (
-          SELECT f.fin, pp.prestamoid, pp.monto, ta.total, pg.u,
+          SELECT pg.fin, pg.prestamoid, pg.monto, ta.total, pg.u,
                  ta.desdec[width_bucket(coalesce(pg.c, 0), ta.capital) + 1] AS dc,
                  ta.desdei[width_bucket(coalesce(pg.i, 0), ta.interes) + 1] AS di, coalesce(pg.c, 0) AS c
-            FROM f JOIN pp ON pp.disp <= f.fin JOIN ta ON ta.prestamoid = pp.prestamoid
-            LEFT JOIN pg ON pg.fin = f.fin AND pg.prestamoid = pp.prestamoid
+            FROM pg JOIN ta ON ta.prestamoid = pg.prestamoid
+           WHERE pg.disp <= pg.fin
         ), y AS (
           SELECT z.fin, z.prestamoid, z.monto - least(z.total, z.c) AS saldo, z.u,
                  coalesce(z.fin - least(CASE WHEN z.dc < z.fin THEN z.dc END,
@@ -757,7 +766,7 @@ BEGIN
                string_agg((SELECT b.clavepago FROM public.bandamora b WHERE b.diasdesde <= y.dias
                             ORDER BY b.diasdesde DESC LIMIT 1)::text, '' ORDER BY y.fin DESC) AS historico
           FROM y
-         WHERE y.saldo > 0 OR y.u > date_trunc('month', y.fin)
+         WHERE y.saldo > 0 OR y.u > date_trunc('month', y.fin::timestamp)
          GROUP BY y.prestamoid) h ON h.prestamoid = x.prestamoid
      WHERE x.saldo > 0 OR x.fechaultimopago >= date_trunc('month', $1)::date$q$);
   IF v_sql = '' THEN

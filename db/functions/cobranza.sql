@@ -180,21 +180,9 @@ BEGIN
   -- otherwise "PENDIENTE"; the last payment and the days late (to that payment once paid, else to
   -- today).
   -- A single loan (the individual inquiry) has nothing to sum: its instalments are read as they
-  -- stand, without the grouping that cost more than reading them.
+  -- stand (public.fconsultaamortizacion), without the grouping that cost more than reading them.
   IF cardinality(p_prestamos) = 1 THEN
-    RETURN QUERY
-      SELECT s.noamortizacion, s.fecha, s.capital, s.interesnormal, s.interesmoratorio::numeric(14,2),
-             s.iva + CASE WHEN pr.aplicaiva THEN round(s.interesmoratorio * v_tasaiva / 100, 2) ELSE 0 END,
-             s.pagocapital, s.pagointeres, s.pagomoratorio, s.pagoiva + s.pagoivamoratorio,
-             CASE WHEN s.pagada = 1 THEN 'PAGADA' WHEN s.fecha < v_hoy THEN 'VENCIDA' ELSE 'PENDIENTE' END,
-             nullif(s.fechapago, date '1900-01-01'), s.saldo,
-             greatest(0, CASE WHEN s.pagada = 1 THEN coalesce(nullif(s.fechapago, date '1900-01-01'), s.fecha)
-                              ELSE v_hoy END - s.fecha)
-        FROM prestamo p
-        JOIN productoa pr ON pr.clave = p.producto
-       CROSS JOIN LATERAL interno.famortizaciones(p.prestamoid) s
-       WHERE p.prestamoid = p_prestamos[1]
-       ORDER BY s.noamortizacion;
+    RETURN QUERY SELECT * FROM public.fconsultaamortizacion(p_prestamos[1]);
     RETURN;
   END IF;
   -- The members are looked up by their keys before their schedules are read.
@@ -224,10 +212,27 @@ CREATE OR REPLACE FUNCTION public.fconsultaamortizacion(p_prestamoid bigint)
 RETURNS TABLE (noamortizacion integer, fecha date, capital numeric, interes numeric, moratorio numeric, iva numeric,
                pagocapital numeric, pagointeres numeric, pagomoratorio numeric, pagoiva numeric, estatus text,
                fechapago date, saldo numeric, dias integer)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET plan_cache_mode = force_generic_plan AS $$
+DECLARE
+  v_hoy date := current_date;
+  v_tasaiva numeric := interno.ftasaivasucursal(interno.fsucursalcaja());
 BEGIN
-  -- A loan's instalments with what was paid of each (interno.ftablaprestamos).
-  RETURN QUERY SELECT * FROM interno.ftablaprestamos(ARRAY[p_prestamoid::integer]);
+  -- A loan's instalments with what was paid of each, as interno.ftablaprestamos reads them. The
+  -- inquiry's own statement: read here, its rows are handed over once instead of through the
+  -- result store of one more function level.
+  RETURN QUERY
+    SELECT s.noamortizacion, s.fecha, s.capital, s.interesnormal, s.interesmoratorio::numeric(14,2),
+           s.iva + CASE WHEN pr.aplicaiva THEN round(s.interesmoratorio * v_tasaiva / 100, 2) ELSE 0 END,
+           s.pagocapital, s.pagointeres, s.pagomoratorio, s.pagoiva + s.pagoivamoratorio,
+           CASE WHEN s.pagada = 1 THEN 'PAGADA' WHEN s.fecha < v_hoy THEN 'VENCIDA' ELSE 'PENDIENTE' END,
+           nullif(s.fechapago, date '1900-01-01'), s.saldo,
+           greatest(0, CASE WHEN s.pagada = 1 THEN coalesce(nullif(s.fechapago, date '1900-01-01'), s.fecha)
+                            ELSE v_hoy END - s.fecha)
+      FROM prestamo p
+      JOIN productoa pr ON pr.clave = p.producto
+     CROSS JOIN LATERAL interno.famortizaciones(p.prestamoid) s
+     WHERE p.prestamoid = p_prestamoid::integer
+     ORDER BY s.noamortizacion;
 END;
 $$;
 

@@ -48,7 +48,7 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.ftasaivasucursal(p_sucursal integer) RETURNS numeric
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 DECLARE
   v_tasa numeric;
 BEGIN
@@ -95,7 +95,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.fmoratorio(p_pendiente numeric, p_tasa numeric, p_desde date, p_hasta date,
                                               p_basedias integer) RETURNS numeric
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   -- Default interest on an unpaid principal for the days from one date to another.
   SELECT CASE WHEN p_hasta > p_desde AND p_pendiente > 0 AND p_tasa > 0
               THEN round(p_pendiente * p_tasa / 100 / p_basedias * (p_hasta - p_desde), 2)

@@ -11,7 +11,7 @@
 -- B and D are members of one group application. The product charges default interest at 36% a
 -- year over 360 days (0.1% a day), no IVA, and moves a loan to the overdue portfolio past 25 days.
 BEGIN;
-SELECT plan(46);
+SELECT plan(48);
 
 SELECT has_function('public', 'rsaldoprestamos', ARRAY['integer', 'text', 'text', 'text', 'integer', 'text', 'text', 'integer']);
 SELECT has_function('public', 'rprestamos', ARRAY['integer', 'text', 'text', 'text', 'text', 'text', 'integer', 'text', 'integer']);
@@ -274,6 +274,24 @@ SELECT is_empty($$SELECT bu.cuentaactual FROM bu JOIN prestamo p ON p.clave = bu
                 'the payment history holds the band codes of the positions at the last 12 month-ends');
 SELECT ok((SELECT bool_and(length(historicopagos) >= 3) FROM bu WHERE cuentaactual LIKE 'PTCAR%'),
           'the small portfolio''s loans have a history of several month-ends');
+-- At past cut-offs (mid-month, with payments after their last month-end and before it) the
+-- month-ends are those before the cut-off, and each position counts the payments up to its own.
+CREATE TEMP TABLE hc AS
+SELECT c.corte, b.cuentaactual, b.historicopagos,
+       (SELECT string_agg((SELECT m.clavepago FROM bandamora m WHERE m.diasdesde <= z.diasatraso
+                            ORDER BY m.diasdesde DESC LIMIT 1), '' ORDER BY f.fin DESC)
+          FROM (SELECT (date_trunc('month', c.corte + 1) - make_interval(months => n) - interval '1 day')::date AS fin
+                  FROM generate_series(0, 11) n) f
+         CROSS JOIN LATERAL interno.fposicionprestamos('centro', f.fin) z
+         WHERE z.prestamoid = p.prestamoid
+           AND (z.saldo > 0 OR z.fechaultimopago > date_trunc('month', f.fin))) AS esperado
+  FROM (VALUES (current_date - 40), (current_date - 75)) c(corte)
+ CROSS JOIN LATERAL rburocredito(0, c.corte::text) b
+  JOIN prestamo p ON p.clave = b.cuentaactual;
+SELECT is_empty($$SELECT corte, cuentaactual FROM hc WHERE historicopagos IS DISTINCT FROM coalesce(esperado, '')$$,
+                'at a past cut-off the history holds the codes of the positions at the 12 month-ends before it');
+SELECT is((SELECT count(DISTINCT corte)::integer FROM hc WHERE cuentaactual LIKE 'PTCAR%' AND historicopagos <> ''), 2,
+          'the small portfolio has a history at both past cut-offs');
 
 SELECT * FROM finish();
 ROLLBACK;
