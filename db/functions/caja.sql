@@ -1536,6 +1536,8 @@ DECLARE
   v_tipo text;
   v_partidas tpartidapoliza[];
   v_poliza integer := 0;
+  v_reversos bigint[] := '{}';
+  v_saldos numeric[] := '{}';
 BEGIN
   -- Cancels a registered folio whole, once: the folio's row is locked first, so a second teller
   -- cancelling it at the same moment waits and is refused. A folio of the cancelling teller,
@@ -1545,7 +1547,9 @@ BEGIN
   -- instalment, rebates and IVA included, and the loan's status; only the loan's latest payments
   -- in force), its cash count and its voucher. The cancelled folio keeps its rows, marked
   -- cancelled, with the reason and the folio that reversed it; a past day's count never changes.
-  -- Returns the cancelling folio.
+  -- Returns the cancelling folio. Its number is drawn as the last act, once everything is
+  -- checked and reversed: the branch's folio counter, which every teller's folio takes in turn,
+  -- is then held only for writing the rows that carry it.
   SELECT * INTO v_f FROM foliocaja f
    WHERE f.folio = p_folio AND f.serie = rtrim(coalesce(p_serie, '')) AND f.fecha = v_fecha AND f.poliza IS NOT NULL
      FOR UPDATE;
@@ -1562,14 +1566,8 @@ BEGIN
   v_usuario := interno.fseriepropia(p_usuario, 311, 'cancelar folios');
   PERFORM interno.fperiodoabierto(v_f.sucursal, current_date);
 
-  -- The cancelling folio, drawn and registered in this transaction.
-  UPDATE public.sucursal s SET ultimatransaccion = s.ultimatransaccion + 1 WHERE s.id = v_f.sucursal
-  RETURNING s.ultimatransaccion INTO v_nuevo;
-  INSERT INTO public.foliotransaccion (sucursal, folio, serie, utilizado) VALUES (v_f.sucursal, v_nuevo, v_usuario, true);
-  INSERT INTO foliocaja (folio, sucursal, serie, fecha, clienteid, factura, foliocancelado)
-  VALUES (v_nuevo, v_f.sucursal, v_usuario, current_date, v_f.clienteid, 0, v_f.folio);
-
-  -- The savings movements, latest first.
+  -- The savings movements, latest first; each reversal (the balance it leaves) is written under
+  -- the cancelling folio at the end, in this order.
   FOR v_m IN SELECT * FROM movimiento m WHERE m.folio = v_f.folio AND m.estatus = 1 ORDER BY m.movimientoid DESC LOOP
     SELECT k.contratoid, k.nocontrato, k.producto, k.saldo, k.estatus, p.clasificacion, p.manejasaldo, p.montoinicial
       INTO v_c
@@ -1608,11 +1606,8 @@ BEGIN
            estatus = CASE WHEN v_m.tipo = 'IN' THEN 4 ELSE estatus END,
            folioapertura = CASE WHEN v_m.tipo = 'IN' THEN 0 ELSE folioapertura END
      WHERE contratoid = v_c.contratoid;
-    INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, cuenta, deposito, retiro,
-                            efectivo, saldo, concepto, prestamoid)
-    VALUES (v_nuevo, v_usuario, current_date, CASE WHEN v_m.deposito > 0 THEN 'RE' ELSE 'DE' END, v_m.clienteid,
-            v_m.auxiliar, v_m.contratoid, v_m.producto, v_m.cuenta, v_m.retiro, v_m.deposito, v_m.efectivo, v_saldo,
-            left('CANCELACION DEL FOLIO ' || v_f.folio || ': ' || v_concepto, 255), v_m.prestamoid);
+    v_reversos := v_reversos || v_m.movimientoid;
+    v_saldos := v_saldos || v_saldo;
     UPDATE movimiento SET estatus = 0 WHERE movimientoid = v_m.movimientoid;
   END LOOP;
 
@@ -1651,6 +1646,21 @@ BEGIN
       FROM abono b WHERE b.abonoid = v_l.primero AND p.prestamoid = v_l.prestamoid AND p.estatus = 6;
     UPDATE abono SET estatus = 0 WHERE abonoid = ANY (v_l.abonos);
   END LOOP;
+
+  -- The cancelling folio, drawn and registered in this transaction, and what carries its number.
+  UPDATE public.sucursal s SET ultimatransaccion = s.ultimatransaccion + 1 WHERE s.id = v_f.sucursal
+  RETURNING s.ultimatransaccion INTO v_nuevo;
+  INSERT INTO public.foliotransaccion (sucursal, folio, serie, utilizado) VALUES (v_f.sucursal, v_nuevo, v_usuario, true);
+  INSERT INTO foliocaja (folio, sucursal, serie, fecha, clienteid, factura, foliocancelado)
+  VALUES (v_nuevo, v_f.sucursal, v_usuario, current_date, v_f.clienteid, 0, v_f.folio);
+  INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, cuenta, deposito, retiro,
+                          efectivo, saldo, concepto, prestamoid)
+  SELECT v_nuevo, v_usuario, current_date, CASE WHEN m.deposito > 0 THEN 'RE' ELSE 'DE' END, m.clienteid,
+         m.auxiliar, m.contratoid, m.producto, m.cuenta, m.retiro, m.deposito, m.efectivo, r.saldo,
+         left('CANCELACION DEL FOLIO ' || v_f.folio || ': ' || v_concepto, 255), m.prestamoid
+    FROM unnest(v_reversos, v_saldos) WITH ORDINALITY AS r(movimientoid, saldo, orden)
+    JOIN movimiento m ON m.movimientoid = r.movimientoid
+   ORDER BY r.orden;
 
   -- The cash count, reversed under the cancelling folio.
   INSERT INTO tabulacion (sucursal, instrumento, cantidad, valor, importe, texto1, texto2, texto3, transaccion)
