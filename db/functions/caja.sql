@@ -224,7 +224,9 @@ BEGIN
   -- the branch's most a teller pays without one; from "RP" while the client has a loan in force.
   -- It takes one the session's user spent today that no withdrawal holds, not granted for another
   -- client's loan and, for "RP", granted to allow it. A second session of the same user waiting
-  -- on the same authorisation takes the next one, or none.
+  -- on the same authorisation takes the next one, or none. The candidates are read through the
+  -- index of the free authorisations (user and day) and then ordered: ordered by the key itself,
+  -- the planner may walk the whole table in key order looking for them.
   IF NOT ((p_producto = 'AA' AND p_importe > coalesce((SELECT s.retiromaximo FROM public.sucursal s
                                                         WHERE s.id = interno.fsucursalcaja()), 0))
           OR (v_rp AND EXISTS (SELECT 1 FROM prestamo p WHERE p.cliente = p_cliente AND p.estatus IN (3, 4)))) THEN
@@ -237,7 +239,7 @@ BEGIN
      AND (a.prestamoid = 0 OR EXISTS (SELECT 1 FROM prestamo p WHERE p.prestamoid = a.prestamoid
                                                                   AND p.cliente = p_cliente))
      AND (NOT v_rp OR a.permiteretiro = 1)
-   ORDER BY a.autorizacionid
+   ORDER BY a.autorizacionid + 0
    LIMIT 1
      FOR UPDATE;
   IF v_id IS NULL THEN
