@@ -1649,6 +1649,13 @@ BEGIN
     UPDATE abono SET estatus = 0 WHERE abonoid = ANY (v_l.abonos);
   END LOOP;
 
+  -- The voucher's lines: the original's with debits and credits swapped.
+  IF v_f.poliza > 0 THEN
+    SELECT CASE z.tipo WHEN 'I' THEN 'E' WHEN 'E' THEN 'I' ELSE z.tipo END INTO v_tipo FROM poliza z WHERE z.id = v_f.poliza;
+    SELECT array_agg(ROW(btrim(m.cuenta), m.abono, m.cargo, m.referencia, m.concepto)::tpartidapoliza ORDER BY m.id)
+      INTO v_partidas FROM movipoliza m WHERE m.poliza = v_f.poliza;
+  END IF;
+
   -- The cancelling folio, drawn and registered in this transaction, and what carries its number.
   UPDATE public.sucursal s SET ultimatransaccion = s.ultimatransaccion + 1 WHERE s.id = v_f.sucursal
   RETURNING s.ultimatransaccion INTO v_nuevo;
@@ -1669,11 +1676,8 @@ BEGIN
   SELECT t.sucursal, t.instrumento, -t.cantidad, t.valor, -t.importe, t.texto1, t.texto2, t.texto3, v_nuevo
     FROM tabulacion t WHERE t.transaccion = v_f.folio ORDER BY t.id;
 
-  -- The voucher: the original's lines with debits and credits swapped, in today's period.
+  -- The reversing voucher, in today's period.
   IF v_f.poliza > 0 THEN
-    SELECT CASE z.tipo WHEN 'I' THEN 'E' WHEN 'E' THEN 'I' ELSE z.tipo END INTO v_tipo FROM poliza z WHERE z.id = v_f.poliza;
-    SELECT array_agg(ROW(btrim(m.cuenta), m.abono, m.cargo, m.referencia, m.concepto)::tpartidapoliza ORDER BY m.id)
-      INTO v_partidas FROM movipoliza m WHERE m.poliza = v_f.poliza;
     v_poliza := fregistrapoliza(v_f.sucursal, current_date, v_tipo,
                                 format('CAJA %s CANCELACION DEL FOLIO %s', v_usuario, v_f.folio), v_usuario, v_partidas,
                                 v_nuevo);
