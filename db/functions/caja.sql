@@ -1251,7 +1251,8 @@ BEGIN
       FROM prestamo g
       JOIN prestamo m ON m.grupo = g.grupo AND m.nosolicitud = g.nosolicitud
       JOIN cliente c ON c.id = m.cliente
-     WHERE g.clave = btrim(p_clave) AND m.estatus = 2 AND m.foliodispersion = 0
+     -- (clave <> '' lets the key be found through its index, which leaves the empty keys out)
+     WHERE g.clave = btrim(p_clave) AND g.clave <> '' AND m.estatus = 2 AND m.foliodispersion = 0
      ORDER BY m.integrante, m.prestamoid;
 END;
 $$;
@@ -1538,8 +1539,10 @@ DECLARE
   v_tipo text;
   v_partidas tpartidapoliza[];
   v_poliza integer := 0;
-  v_reversos bigint[] := '{}';
+  v_reversos movimiento[] := '{}';
   v_saldos numeric[] := '{}';
+  v_r movimiento;
+  v_i integer;
 BEGIN
   -- Cancels a registered folio whole, once: the folio's row is locked first, so a second teller
   -- cancelling it at the same moment waits and is refused. A folio of the cancelling teller,
@@ -1608,7 +1611,8 @@ BEGIN
            estatus = CASE WHEN v_m.tipo = 'IN' THEN 4 ELSE estatus END,
            folioapertura = CASE WHEN v_m.tipo = 'IN' THEN 0 ELSE folioapertura END
      WHERE contratoid = v_c.contratoid;
-    v_reversos := v_reversos || v_m.movimientoid;
+    v_r := v_m;
+    v_reversos := v_reversos || v_r;
     v_saldos := v_saldos || v_saldo;
     UPDATE movimiento SET estatus = 0 WHERE movimientoid = v_m.movimientoid;
   END LOOP;
@@ -1662,14 +1666,14 @@ BEGIN
   INSERT INTO public.foliotransaccion (sucursal, folio, serie, utilizado) VALUES (v_f.sucursal, v_nuevo, v_usuario, true);
   INSERT INTO foliocaja (folio, sucursal, serie, fecha, clienteid, factura, foliocancelado)
   VALUES (v_nuevo, v_f.sucursal, v_usuario, current_date, v_f.clienteid, 0, v_f.folio);
-  INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, cuenta, deposito, retiro,
-                          efectivo, saldo, concepto, prestamoid)
-  SELECT v_nuevo, v_usuario, current_date, CASE WHEN m.deposito > 0 THEN 'RE' ELSE 'DE' END, m.clienteid,
-         m.auxiliar, m.contratoid, m.producto, m.cuenta, m.retiro, m.deposito, m.efectivo, r.saldo,
-         left('CANCELACION DEL FOLIO ' || v_f.folio || ': ' || v_concepto, 255), m.prestamoid
-    FROM unnest(v_reversos, v_saldos) WITH ORDINALITY AS r(movimientoid, saldo, orden)
-    JOIN movimiento m ON m.movimientoid = r.movimientoid
-   ORDER BY r.orden;
+  FOR v_i IN 1 .. cardinality(v_reversos) LOOP
+    v_r := v_reversos[v_i];
+    INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, cuenta, deposito, retiro,
+                            efectivo, saldo, concepto, prestamoid)
+    VALUES (v_nuevo, v_usuario, current_date, CASE WHEN v_r.deposito > 0 THEN 'RE' ELSE 'DE' END, v_r.clienteid,
+            v_r.auxiliar, v_r.contratoid, v_r.producto, v_r.cuenta, v_r.retiro, v_r.deposito, v_r.efectivo, v_saldos[v_i],
+            left('CANCELACION DEL FOLIO ' || v_f.folio || ': ' || v_concepto, 255), v_r.prestamoid);
+  END LOOP;
 
   -- The cash count, reversed under the cancelling folio.
   INSERT INTO tabulacion (sucursal, instrumento, cantidad, valor, importe, texto1, texto2, texto3, transaccion)
