@@ -1531,7 +1531,7 @@ DECLARE
   v_f foliocaja;
   v_usuario text;
   v_nuevo bigint;
-  v_m record;
+  v_m movimiento;
   v_c record;
   v_l record;
   v_saldo numeric;
@@ -1539,10 +1539,9 @@ DECLARE
   v_tipo text;
   v_partidas tpartidapoliza[];
   v_poliza integer := 0;
-  v_reversos movimiento[] := '{}';
-  v_saldos numeric[] := '{}';
+  v_reversos movimiento[] := ARRAY[]::movimiento[];
+  v_saldos numeric[] := ARRAY[]::numeric[];
   v_r movimiento;
-  v_i integer;
 BEGIN
   -- Cancels a registered folio whole, once: the folio's row is locked first, so a second teller
   -- cancelling it at the same moment waits and is refused. A folio of the cancelling teller,
@@ -1611,8 +1610,7 @@ BEGIN
            estatus = CASE WHEN v_m.tipo = 'IN' THEN 4 ELSE estatus END,
            folioapertura = CASE WHEN v_m.tipo = 'IN' THEN 0 ELSE folioapertura END
      WHERE contratoid = v_c.contratoid;
-    v_r := v_m;
-    v_reversos := v_reversos || v_r;
+    v_reversos := v_reversos || v_m;
     v_saldos := v_saldos || v_saldo;
     UPDATE movimiento SET estatus = 0 WHERE movimientoid = v_m.movimientoid;
   END LOOP;
