@@ -224,7 +224,9 @@ BEGIN
   -- the branch's most a teller pays without one; from "RP" while the client has a loan in force.
   -- It takes one the session's user spent today that no withdrawal holds, not granted for another
   -- client's loan and, for "RP", granted to allow it. A second session of the same user waiting
-  -- on the same authorisation takes the next one, or none.
+  -- on the same authorisation takes the next one, or none. The candidates are read through the
+  -- index of the free authorisations (user and day) and then ordered: ordered by the key itself,
+  -- the planner may walk the whole table in key order looking for them.
   IF NOT ((p_producto = 'AA' AND p_importe > coalesce((SELECT s.retiromaximo FROM public.sucursal s
                                                         WHERE s.id = interno.fsucursalcaja()), 0))
           OR (v_rp AND EXISTS (SELECT 1 FROM prestamo p WHERE p.cliente = p_cliente AND p.estatus IN (3, 4)))) THEN
@@ -237,7 +239,7 @@ BEGIN
      AND (a.prestamoid = 0 OR EXISTS (SELECT 1 FROM prestamo p WHERE p.prestamoid = a.prestamoid
                                                                   AND p.cliente = p_cliente))
      AND (NOT v_rp OR a.permiteretiro = 1)
-   ORDER BY a.autorizacionid
+   ORDER BY a.autorizacionid + 0
    LIMIT 1
      FOR UPDATE;
   IF v_id IS NULL THEN
@@ -1249,7 +1251,8 @@ BEGIN
       FROM prestamo g
       JOIN prestamo m ON m.grupo = g.grupo AND m.nosolicitud = g.nosolicitud
       JOIN cliente c ON c.id = m.cliente
-     WHERE g.clave = btrim(p_clave) AND m.estatus = 2 AND m.foliodispersion = 0
+     -- (clave <> '' lets the key be found through its index, which leaves the empty keys out)
+     WHERE g.clave = btrim(p_clave) AND g.clave <> '' AND m.estatus = 2 AND m.foliodispersion = 0
      ORDER BY m.integrante, m.prestamoid;
 END;
 $$;
@@ -1528,7 +1531,7 @@ DECLARE
   v_f foliocaja;
   v_usuario text;
   v_nuevo bigint;
-  v_m record;
+  v_m movimiento;
   v_c record;
   v_l record;
   v_saldo numeric;
@@ -1536,6 +1539,9 @@ DECLARE
   v_tipo text;
   v_partidas tpartidapoliza[];
   v_poliza integer := 0;
+  v_reversos movimiento[] := ARRAY[]::movimiento[];
+  v_saldos numeric[] := ARRAY[]::numeric[];
+  v_r movimiento;
 BEGIN
   -- Cancels a registered folio whole, once: the folio's row is locked first, so a second teller
   -- cancelling it at the same moment waits and is refused. A folio of the cancelling teller,
@@ -1545,7 +1551,9 @@ BEGIN
   -- instalment, rebates and IVA included, and the loan's status; only the loan's latest payments
   -- in force), its cash count and its voucher. The cancelled folio keeps its rows, marked
   -- cancelled, with the reason and the folio that reversed it; a past day's count never changes.
-  -- Returns the cancelling folio.
+  -- Returns the cancelling folio. Its number is drawn as the last act, once everything is
+  -- checked and reversed: the branch's folio counter, which every teller's folio takes in turn,
+  -- is then held only for writing the rows that carry it.
   SELECT * INTO v_f FROM foliocaja f
    WHERE f.folio = p_folio AND f.serie = rtrim(coalesce(p_serie, '')) AND f.fecha = v_fecha AND f.poliza IS NOT NULL
      FOR UPDATE;
@@ -1562,14 +1570,8 @@ BEGIN
   v_usuario := interno.fseriepropia(p_usuario, 311, 'cancelar folios');
   PERFORM interno.fperiodoabierto(v_f.sucursal, current_date);
 
-  -- The cancelling folio, drawn and registered in this transaction.
-  UPDATE public.sucursal s SET ultimatransaccion = s.ultimatransaccion + 1 WHERE s.id = v_f.sucursal
-  RETURNING s.ultimatransaccion INTO v_nuevo;
-  INSERT INTO public.foliotransaccion (sucursal, folio, serie, utilizado) VALUES (v_f.sucursal, v_nuevo, v_usuario, true);
-  INSERT INTO foliocaja (folio, sucursal, serie, fecha, clienteid, factura, foliocancelado)
-  VALUES (v_nuevo, v_f.sucursal, v_usuario, current_date, v_f.clienteid, 0, v_f.folio);
-
-  -- The savings movements, latest first.
+  -- The savings movements, latest first; each reversal (the balance it leaves) is written under
+  -- the cancelling folio at the end, in this order.
   FOR v_m IN SELECT * FROM movimiento m WHERE m.folio = v_f.folio AND m.estatus = 1 ORDER BY m.movimientoid DESC LOOP
     SELECT k.contratoid, k.nocontrato, k.producto, k.saldo, k.estatus, p.clasificacion, p.manejasaldo, p.montoinicial
       INTO v_c
@@ -1608,11 +1610,8 @@ BEGIN
            estatus = CASE WHEN v_m.tipo = 'IN' THEN 4 ELSE estatus END,
            folioapertura = CASE WHEN v_m.tipo = 'IN' THEN 0 ELSE folioapertura END
      WHERE contratoid = v_c.contratoid;
-    INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, cuenta, deposito, retiro,
-                            efectivo, saldo, concepto, prestamoid)
-    VALUES (v_nuevo, v_usuario, current_date, CASE WHEN v_m.deposito > 0 THEN 'RE' ELSE 'DE' END, v_m.clienteid,
-            v_m.auxiliar, v_m.contratoid, v_m.producto, v_m.cuenta, v_m.retiro, v_m.deposito, v_m.efectivo, v_saldo,
-            left('CANCELACION DEL FOLIO ' || v_f.folio || ': ' || v_concepto, 255), v_m.prestamoid);
+    v_reversos := v_reversos || v_m;
+    v_saldos := v_saldos || v_saldo;
     UPDATE movimiento SET estatus = 0 WHERE movimientoid = v_m.movimientoid;
   END LOOP;
 
@@ -1652,16 +1651,35 @@ BEGIN
     UPDATE abono SET estatus = 0 WHERE abonoid = ANY (v_l.abonos);
   END LOOP;
 
+  -- The voucher's lines: the original's with debits and credits swapped.
+  IF v_f.poliza > 0 THEN
+    SELECT CASE z.tipo WHEN 'I' THEN 'E' WHEN 'E' THEN 'I' ELSE z.tipo END INTO v_tipo FROM poliza z WHERE z.id = v_f.poliza;
+    SELECT array_agg(ROW(btrim(m.cuenta), m.abono, m.cargo, m.referencia, m.concepto)::tpartidapoliza ORDER BY m.id)
+      INTO v_partidas FROM movipoliza m WHERE m.poliza = v_f.poliza;
+  END IF;
+
+  -- The cancelling folio, drawn and registered in this transaction, and what carries its number.
+  UPDATE public.sucursal s SET ultimatransaccion = s.ultimatransaccion + 1 WHERE s.id = v_f.sucursal
+  RETURNING s.ultimatransaccion INTO v_nuevo;
+  INSERT INTO public.foliotransaccion (sucursal, folio, serie, utilizado) VALUES (v_f.sucursal, v_nuevo, v_usuario, true);
+  INSERT INTO foliocaja (folio, sucursal, serie, fecha, clienteid, factura, foliocancelado)
+  VALUES (v_nuevo, v_f.sucursal, v_usuario, current_date, v_f.clienteid, 0, v_f.folio);
+  FOR v_i IN 1 .. cardinality(v_reversos) LOOP
+    v_r := v_reversos[v_i];
+    INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, auxiliar, contratoid, producto, cuenta, deposito, retiro,
+                            efectivo, saldo, concepto, prestamoid)
+    VALUES (v_nuevo, v_usuario, current_date, CASE WHEN v_r.deposito > 0 THEN 'RE' ELSE 'DE' END, v_r.clienteid,
+            v_r.auxiliar, v_r.contratoid, v_r.producto, v_r.cuenta, v_r.retiro, v_r.deposito, v_r.efectivo, v_saldos[v_i],
+            left('CANCELACION DEL FOLIO ' || v_f.folio || ': ' || v_concepto, 255), v_r.prestamoid);
+  END LOOP;
+
   -- The cash count, reversed under the cancelling folio.
   INSERT INTO tabulacion (sucursal, instrumento, cantidad, valor, importe, texto1, texto2, texto3, transaccion)
   SELECT t.sucursal, t.instrumento, -t.cantidad, t.valor, -t.importe, t.texto1, t.texto2, t.texto3, v_nuevo
     FROM tabulacion t WHERE t.transaccion = v_f.folio ORDER BY t.id;
 
-  -- The voucher: the original's lines with debits and credits swapped, in today's period.
+  -- The reversing voucher, in today's period.
   IF v_f.poliza > 0 THEN
-    SELECT CASE z.tipo WHEN 'I' THEN 'E' WHEN 'E' THEN 'I' ELSE z.tipo END INTO v_tipo FROM poliza z WHERE z.id = v_f.poliza;
-    SELECT array_agg(ROW(btrim(m.cuenta), m.abono, m.cargo, m.referencia, m.concepto)::tpartidapoliza ORDER BY m.id)
-      INTO v_partidas FROM movipoliza m WHERE m.poliza = v_f.poliza;
     v_poliza := fregistrapoliza(v_f.sucursal, current_date, v_tipo,
                                 format('CAJA %s CANCELACION DEL FOLIO %s', v_usuario, v_f.folio), v_usuario, v_partidas,
                                 v_nuevo);

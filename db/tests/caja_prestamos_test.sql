@@ -4,7 +4,7 @@
 -- they started. Then the readers of the window: what awaits disbursement, a group's payment and
 -- the balance inquiries, checked against the rows they read.
 BEGIN;
-SELECT plan(56);
+SELECT plan(58);
 
 -- The closing checks fire here instead of at a COMMIT the test never reaches.
 CREATE FUNCTION tap.al_confirmar_prestamos() RETURNS void LANGUAGE plpgsql AS $$
@@ -318,6 +318,22 @@ SELECT is_empty($$
 $$, 'the cancelling folio counts back the cash the cancelled one counted, and the original count stays');
 SELECT is((SELECT count(*)::integer FROM abono WHERE folio IN (SELECT folio FROM folios) AND estatus = 1), 0,
           'no payment of the test is left in force');
+-- Folio 1 put two deposits into A1, so its cancellation writes two reversals of one account.
+SELECT is_empty($$
+  SELECT x.movimientoid FROM (
+    SELECT m.movimientoid, m.folio, m.saldo, m.deposito - m.retiro AS neto,
+           lag(m.saldo) OVER w AS anterior, lag(m.folio) OVER w AS folioanterior
+      FROM movimiento m WHERE m.contratoid IN (SELECT id FROM k)
+    WINDOW w AS (PARTITION BY m.contratoid ORDER BY m.movimientoid)) x
+   WHERE x.folio IN (SELECT folio FROM folios) AND x.folioanterior IN (SELECT folio FROM folios)
+     AND x.saldo <> x.anterior + x.neto
+$$, 'each movement, reversals included, leaves the balance of the one before it moved by its own amount');
+SELECT is_empty($$
+  SELECT o.folio FROM foliocaja o
+   WHERE o.folio IN (SELECT folio FROM folios) AND o.foliocancelado IS NOT NULL
+     AND NOT EXISTS (SELECT 1 FROM public.foliotransaccion r
+                      WHERE r.sucursal = o.sucursal AND r.folio = o.folio AND r.utilizado AND r.serie = 'CJ1')
+$$, 'each cancelling folio is in the folio register as used, drawn by the teller who cancelled');
 
 -- The readers.
 SELECT is((SELECT array_agg(clave ORDER BY clave)::text FROM sprestamosxdispersar(1) WHERE clave LIKE 'ZQ%'), '{ZQP-1}',
