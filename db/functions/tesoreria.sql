@@ -393,13 +393,16 @@ BEGIN
     ), previo AS MATERIALIZED (
       -- Materialized: inlined, the sum was worked out again for every movement of the month. It
       -- reads the checkbook's own earlier movements and each one's bank line, not every line of a
-      -- ledger account that several checkbooks share.
+      -- ledger account that several checkbooks share. The date bound is written on the pair
+      -- (checkbook, date) so that only the checkbook's index can take it: on the date alone the
+      -- kept plan walked every movement of every checkbook before the month.
       SELECT ch.id, ch.saldoinicial + coalesce((
                SELECT sum(l.importe)
                  FROM movibanco a
                  CROSS JOIN LATERAL (SELECT sum(m.cargo - m.abono) AS importe FROM movipoliza m
                                       WHERE m.poliza = a.poliza AND m.cuenta = ch.cuenta) l
-                WHERE a.chequera = ch.id AND a.estatus = 1 AND a.conciliado = 1 AND a.fecha < v_desde), 0) AS saldo
+                WHERE a.chequera = ch.id AND (a.chequera, a.fecha) < (ch.id, v_desde)
+                  AND a.estatus = 1 AND a.conciliado = 1), 0) AS saldo
         FROM chequera ch
        WHERE ch.id IN (SELECT x.chequera FROM mes x)
     )
