@@ -366,7 +366,9 @@ CREATE OR REPLACE FUNCTION public.smovibanco(p_sucursal integer, p_ejercicio int
 RETURNS TABLE (id integer, sucursal integer, fecha date, serie varchar, tipo char(2), nodocumento varchar,
                beneficiario varchar, referencia varchar, debe numeric, haber numeric, conciliado integer,
                saldoinicial numeric)
-LANGUAGE plpgsql STABLE AS $$
+-- No JIT: the estimate of the balance before the month counts it for every checkbook, which put a
+-- month of one checkbook over the JIT threshold at full size; compiling took 50 of its 67 ms.
+LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_desde date;
 BEGIN
