@@ -436,7 +436,7 @@ CREATE OR REPLACE FUNCTION interno.fimportechequeletra(p_importe numeric) RETURN
 LANGUAGE sql IMMUTABLE AS $$
   -- The amount in words as the cheque writes it, between parentheses; the cheque accents
   -- "VEINTIÚN" before the noun. A plain replace: no other word of an amount contains
-  -- "VEINTIUN", and a pattern cost a sixth of the cheque's call.
+  -- "VEINTIUN", and it costs a fraction of what the pattern did.
   SELECT '(' || replace(interno.fimporteletra(p_importe), 'VEINTIUN', 'VEINTIÚN') || ')';
 $$;
 
