@@ -366,7 +366,9 @@ CREATE OR REPLACE FUNCTION public.smovibanco(p_sucursal integer, p_ejercicio int
 RETURNS TABLE (id integer, sucursal integer, fecha date, serie varchar, tipo char(2), nodocumento varchar,
                beneficiario varchar, referencia varchar, debe numeric, haber numeric, conciliado integer,
                saldoinicial numeric)
-LANGUAGE plpgsql STABLE AS $$
+-- No JIT: the estimate of the balance before the month counts it for every checkbook, which put a
+-- month of one checkbook over the JIT threshold at full size; compiling took 50 of its 67 ms.
+LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_desde date;
 BEGIN
@@ -393,13 +395,16 @@ BEGIN
     ), previo AS MATERIALIZED (
       -- Materialized: inlined, the sum was worked out again for every movement of the month. It
       -- reads the checkbook's own earlier movements and each one's bank line, not every line of a
-      -- ledger account that several checkbooks share.
+      -- ledger account that several checkbooks share. The date bound is written on the pair
+      -- (checkbook, date) so that only the checkbook's index can take it: on the date alone the
+      -- kept plan walked every movement of every checkbook before the month.
       SELECT ch.id, ch.saldoinicial + coalesce((
                SELECT sum(l.importe)
                  FROM movibanco a
                  CROSS JOIN LATERAL (SELECT sum(m.cargo - m.abono) AS importe FROM movipoliza m
                                       WHERE m.poliza = a.poliza AND m.cuenta = ch.cuenta) l
-                WHERE a.chequera = ch.id AND a.estatus = 1 AND a.conciliado = 1 AND a.fecha < v_desde), 0) AS saldo
+                WHERE a.chequera = ch.id AND (a.chequera, a.fecha) < (ch.id, v_desde)
+                  AND a.estatus = 1 AND a.conciliado = 1), 0) AS saldo
         FROM chequera ch
        WHERE ch.id IN (SELECT x.chequera FROM mes x)
     )
@@ -430,8 +435,9 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fimportechequeletra(p_importe numeric) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
   -- The amount in words as the cheque writes it, between parentheses; the cheque accents
-  -- "VEINTIÚN" before the noun.
-  SELECT '(' || regexp_replace(interno.fimporteletra(p_importe), '\mVEINTIUN\M', 'VEINTIÚN', 'g') || ')';
+  -- "VEINTIÚN" before the noun. A plain replace: no other word of an amount contains
+  -- "VEINTIUN", and it costs a fraction of what the pattern did.
+  SELECT '(' || replace(interno.fimporteletra(p_importe), 'VEINTIUN', 'VEINTIÚN') || ')';
 $$;
 
 CREATE OR REPLACE FUNCTION public.rformatocheque(p_movimiento bigint)

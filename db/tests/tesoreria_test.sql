@@ -2,7 +2,7 @@
 -- stands on its voucher's bank line, cancelling a movement cancels its voucher, reconciliation
 -- marks a movement once. Branch 9002 of the demo schema, year 2050.
 BEGIN;
-SELECT plan(74);
+SELECT plan(76);
 
 CREATE FUNCTION tap.partidas(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
   SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
@@ -262,6 +262,16 @@ SELECT results_eq($$SELECT s, tap.abreabril(s) FROM (VALUES (9003), (9002), (0))
                   $$VALUES (9003, 570.00), (9002, (SELECT saldo FROM abril WHERE s = 9002)),
                            (0, (SELECT saldo + 570 FROM abril WHERE s = 0))$$,
                   'April opens at the branch''s own balance; for every branch with the other''s 500 and 70 too');
+
+-- The reconciled balance a month's list opens at counts the checkbook's own reconciled movements
+-- dated before the month's first day, never another checkbook's, whatever their ids.
+CREATE TEMP TABLE abril9002 AS SELECT saldoinicial FROM smovibanco(0, 2050, 4, '', 'TAP-9002') LIMIT 1;
+SELECT lives_ok($$SELECT uconciliado(b.id, 1) FROM movibanco b JOIN chequera c ON c.id = b.chequera
+                   WHERE c.nocuenta = 'TAP-9003'$$, 'the other branch''s March and April deposits are reconciled');
+SELECT results_eq($$SELECT c, (SELECT saldoinicial FROM smovibanco(0, 2050, 4, '', c) LIMIT 1)
+                      FROM (VALUES ('TAP-9003'), ('TAP-9002')) x(c)$$,
+                  $$VALUES ('TAP-9003', 570.00), ('TAP-9002', (SELECT saldoinicial FROM abril9002))$$,
+                  'April opens at each checkbook''s own reconciled balance before April');
 
 SELECT * FROM finish();
 ROLLBACK;
