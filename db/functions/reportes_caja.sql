@@ -481,12 +481,14 @@ BEGIN
   -- One branch's client of that key with, per savings product, the balances and movements of
   -- the period (a client without contracts gives one row without product).
   RETURN QUERY
+    -- The key as the server writes it (never padded), so that the branch's key index finds the
+    -- client: trimmed first, every client of the branch was read to find one.
     WITH cli AS (
       SELECT k.id, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
              concat_ws(' ', nullif(btrim(k.calle), ''), nullif(btrim(k.noexterior), ''),
                        nullif('INT. ' || nullif(btrim(k.nointerior), ''), ''),
                        nullif('C.P. ' || nullif(k.cp, 0), '')) AS domicilio, btrim(k.rfc)::text AS rfc
-        FROM cliente k WHERE btrim(k.clave) = p_clave
+        FROM cliente k WHERE k.clave = p_clave AND btrim(k.clave) <> ''
        ORDER BY k.id LIMIT 1
     ), ctas AS (
       SELECT c.contratoid, c.producto,
