@@ -1422,9 +1422,37 @@ CREATE OR REPLACE FUNCTION public.spolizas(p_sucursal integer, p_ejercicio integ
                                            p_serie text, p_tipo text)
 RETURNS TABLE (id integer, sucursal text, fecha date, serie varchar, tipo char(1), numero integer, concepto text)
 LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_periodo integer;
+  v_orden text;
 BEGIN
   -- The voucher list: a branch (0 all), a year, a month (0 the whole year), a series (empty all)
   -- and a type ("<" or empty all). Cancelled vouchers stay listed, marked in their concept.
+  IF p_periodo <> 0 AND p_sucursal <> 0 THEN
+    -- One month of one branch is one period: its vouchers come from the period's index already
+    -- in the list's order, with no sort of the month's thousands of vouchers.
+    SELECT q.id INTO v_periodo FROM periodo q
+     WHERE q.sucursal = p_sucursal AND q.ejercicio = p_ejercicio AND q.periodo = p_periodo;
+    IF v_periodo IS NULL THEN
+      RETURN;
+    END IF;
+    -- The planner counts sorting a month of vouchers as almost free and chose it over the ordered
+    -- index, at twice the time of the whole call: sorting is ruled out for this statement only
+    -- (the year's and all branches' lists have no ordered index to read and keep their plans).
+    v_orden := current_setting('enable_sort');
+    PERFORM set_config('enable_sort', 'off', true);
+    RETURN QUERY
+    SELECT z.id, coalesce(r.nombre::text, z.sucursal::text), z.fecha, z.serie, z.tipo, z.numero,
+           CASE WHEN z.estatus = 0 THEN '*** CANCELADA *** ' ELSE '' END || z.concepto
+      FROM poliza z
+      LEFT JOIN public.sucursal r ON r.id = z.sucursal
+     WHERE z.periodo = v_periodo AND z.sucursal = p_sucursal
+       AND (coalesce(btrim(p_serie), '') = '' OR z.serie = btrim(p_serie))
+       AND (coalesce(btrim(p_tipo), '') IN ('', '<') OR z.tipo = upper(left(btrim(p_tipo), 1)))
+     ORDER BY z.fecha, z.tipo, z.numero;
+    PERFORM set_config('enable_sort', v_orden, true);
+    RETURN;
+  END IF;
   RETURN QUERY
   SELECT z.id, coalesce(r.nombre::text, z.sucursal::text), z.fecha, z.serie, z.tipo, z.numero,
          CASE WHEN z.estatus = 0 THEN '*** CANCELADA *** ' ELSE '' END || z.concepto

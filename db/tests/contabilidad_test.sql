@@ -2,7 +2,7 @@
 -- balances kept, vouchers numbered without gaps, refused when they do not balance or when their
 -- period is closed, cancelled and copied. Branch 9001 of the demo schema, years 2050-2051.
 BEGIN;
-SELECT plan(71);
+SELECT plan(76);
 
 -- Commit-time checks fire here instead of at a COMMIT the test never reaches.
 CREATE FUNCTION tap.al_confirmar(p_sql text) RETURNS void LANGUAGE plpgsql AS $$
@@ -190,6 +190,20 @@ SELECT is((SELECT count(*) FROM saldoresumen WHERE periodo = (SELECT id FROM fpe
           'reopening drops the summary accounts'' kept balances with the others');
 SELECT results_eq($$SELECT * FROM fsaldosperiodo(9001, 2051, 1)$$, $$SELECT * FROM enero$$,
                   'and the period open again adds up what it kept while closed');
+
+-- The voucher list: a month read in its order (date, type, number) with the cancelled marked, the
+-- filters by type and series, a whole year in the same order as plain SQL gives it.
+SELECT results_eq($$SELECT tipo::text, numero, fecha, concepto FROM spolizas(9001, 2051, 2, '', '')$$,
+                  $$VALUES ('I', 1, date '2051-02-01', '*** CANCELADA *** COBRO'), ('I', 2, date '2051-02-15', 'COBRO')$$,
+                  'a month lists its vouchers in order, the cancelled one marked');
+SELECT results_eq($$SELECT tipo::text, numero, serie::text FROM spolizas(9001, 2051, 0, ' CPY ', 'i')$$,
+                  $$VALUES ('I', 2, 'CPY')$$, 'a series and a type narrow the list');
+SELECT results_eq($$SELECT id, fecha, tipo, numero FROM spolizas(9001, 2050, 0, '', '<')$$,
+                  $$SELECT z.id, z.fecha, z.tipo, z.numero FROM poliza z JOIN periodo q ON q.id = z.periodo
+                     WHERE z.sucursal = 9001 AND q.ejercicio = 2050 ORDER BY z.fecha, z.tipo, z.numero$$,
+                  'a whole year comes in the same order');
+SELECT is_empty($$SELECT * FROM spolizas(9001, 2052, 5, '', '')$$, 'a month without a period lists nothing');
+SELECT is(current_setting('enable_sort'), 'on', 'a month''s list leaves the session''s planner settings as they were');
 
 SELECT * FROM finish();
 ROLLBACK;
