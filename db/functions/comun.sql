@@ -152,58 +152,50 @@ LANGUAGE sql IMMUTABLE AS $$
                                           'NUEVE'])[nullif(p_n % 10, 0)], '') END);
 $$;
 
-CREATE OR REPLACE FUNCTION interno.ferrorimporteletra(p_importe numeric) RETURNS text
-LANGUAGE plpgsql IMMUTABLE AS $$
-BEGIN
-  -- The refusal of an amount that cannot be written in words, raised from an expression.
-  RAISE EXCEPTION 'El importe % no puede escribirse con letra: debe estar entre 0 y 999,999,999,999.99',
-    p_importe;
-END;
-$$;
-
-CREATE OR REPLACE FUNCTION interno.fmilesletra(p_grupo integer) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
-  -- A group of thousands in words before "MIL": none for 0, "MIL" alone for 1.
-  SELECT CASE WHEN p_grupo = 0 THEN NULL WHEN p_grupo = 1 THEN 'MIL'
-              ELSE interno.fcentenasletra(p_grupo) || ' MIL' END;
-$$;
-
-CREATE OR REPLACE FUNCTION interno.fenteroletra(p_millones integer, p_miles integer, p_unidades integer)
-RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
-  -- Whole pesos of two or more in words, from the millions and the two lower groups of three
-  -- digits: thousands of millions, millions, thousands and units, each left out when nought.
-  SELECT substr(coalesce(' ' || CASE WHEN p_millones > 1 THEN interno.fmilesletra(p_millones / 1000) END, '')
-                || coalesce(' ' || CASE WHEN p_millones = 1 THEN 'UN MILLÓN'
-                                        WHEN p_millones > 1 AND p_millones % 1000 = 0 THEN 'MILLONES'
-                                        WHEN p_millones > 1 THEN interno.fcentenasletra(p_millones % 1000) || ' MILLONES'
-                                   END, '')
-                || coalesce(' ' || interno.fmilesletra(p_miles), '')
-                || coalesce(' ' || CASE WHEN p_unidades > 0 THEN interno.fcentenasletra(p_unidades) END, ''), 2);
-$$;
-
-CREATE OR REPLACE FUNCTION interno.fpesosletra(p_entero bigint) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
-  -- Whole pesos in words with their noun: "DE PESOS" after exact millions.
-  SELECT CASE WHEN p_entero = 0 THEN 'CERO PESOS'
-              WHEN p_entero = 1 THEN 'UN PESO'
-              ELSE interno.fenteroletra((p_entero / 1000000)::integer, (p_entero / 1000 % 1000)::integer,
-                                        (p_entero % 1000)::integer)
-                   || CASE WHEN p_entero % 1000000 = 0 THEN ' DE PESOS' ELSE ' PESOS' END END;
-$$;
-
 CREATE OR REPLACE FUNCTION interno.fimporteletra(p_importe numeric) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_importe numeric := round(p_importe, 2);
+  v_entero bigint;
+  v_millones integer;
+  v_grupo integer;
+  v_letra text;
+  v_texto text;
+BEGIN
   -- An amount in words as a Mexican cheque writes it: "MIL QUINIENTOS PESOS 50/100 M.N.".
-  -- Plain SQL expressions all the way down, so that the planner writes the whole text into the
-  -- caller's own expression: a promissory note, a form or a cheque writes one amount per call,
-  -- and a PL/pgSQL function was set up again, with each of its expressions, in every transaction.
-  SELECT CASE WHEN p_importe IS NULL THEN NULL
-              WHEN round(p_importe, 2) < 0 OR round(p_importe, 2) >= 1000000000000
-                THEN interno.ferrorimporteletra(p_importe)
-              ELSE interno.fpesosletra(trunc(round(p_importe, 2))::bigint) || ' '
-                   || lpad(((round(p_importe, 2) - trunc(round(p_importe, 2))) * 100)::integer::text, 2, '0')
-                   || '/100 M.N.' END;
+  -- The four groups of three digits (thousands of millions, millions, thousands, units) go
+  -- through one call of interno.fcentenasletra in a loop: a promissory note or a form writes one
+  -- amount per call, and each expression of a function is set up again in every transaction.
+  IF v_importe IS NULL THEN
+    RETURN NULL;
+  END IF;
+  IF v_importe < 0 OR v_importe >= 1000000000000 THEN
+    RAISE EXCEPTION 'El importe % no puede escribirse con letra: debe estar entre 0 y 999,999,999,999.99',
+      p_importe;
+  END IF;
+  v_entero := trunc(v_importe);
+  IF v_entero = 0 THEN
+    v_texto := 'CERO PESOS';
+  ELSIF v_entero = 1 THEN
+    v_texto := 'UN PESO';
+  ELSE
+    v_millones := (v_entero / 1000000)::integer;
+    FOR i IN 1 .. 4 LOOP
+      v_grupo := CASE i WHEN 1 THEN v_millones / 1000 WHEN 2 THEN v_millones % 1000
+                        WHEN 3 THEN (v_entero / 1000 % 1000)::integer ELSE (v_entero % 1000)::integer END;
+      v_letra := CASE WHEN v_grupo = 0 THEN NULL ELSE interno.fcentenasletra(v_grupo) END;
+      v_texto := concat_ws(' ', nullif(v_texto, ''),
+                           CASE WHEN i = 2 THEN CASE WHEN v_millones = 1 THEN 'UN MILLÓN'
+                                                     WHEN v_millones > 1 THEN concat_ws(' ', v_letra, 'MILLONES') END
+                                WHEN i = 4 THEN v_letra
+                                WHEN v_grupo = 0 OR (i = 1 AND v_millones <= 1) THEN NULL
+                                WHEN v_grupo = 1 THEN 'MIL'
+                                ELSE v_letra || ' MIL' END);
+    END LOOP;
+    v_texto := v_texto || CASE WHEN v_entero % 1000000 = 0 THEN ' DE PESOS' ELSE ' PESOS' END;
+  END IF;
+  RETURN v_texto || ' ' || lpad(((v_importe - v_entero) * 100)::integer::text, 2, '0') || '/100 M.N.';
+END;
 $$;
 
 -- ---------------------------------------------------------------------------------------------
