@@ -123,8 +123,10 @@ BEGIN
     IF coalesce(p_campos[v_campo + i], '') = '' THEN
       RAISE EXCEPTION 'Un campo del formulario no tiene nombre';
     END IF;
-    v_texto := v_texto || '<< /T ' || interno.fcadenafdf(p_campos[v_campo + i]) || ' /V '
-               || interno.fcadenafdf(p_valores[v_valor + i]) || E' >>\n';
+    -- The field is put together first and added to the text once: the text so far is copied
+    -- once per field, not once per piece.
+    v_texto := v_texto || ('<< /T ' || interno.fcadenafdf(p_campos[v_campo + i]) || ' /V '
+                           || interno.fcadenafdf(p_valores[v_valor + i]) || E' >>\n');
   END LOOP;
   RETURN v_texto || E'] >> >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF';
 END;
