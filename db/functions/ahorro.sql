@@ -605,11 +605,13 @@ BEGIN
           to_char(c.tasa, 'FM990.00') || ' %',
           (ARRAY['NO APLICA', 'RETIRO DE CAPITAL+INTERES', 'RETIRO DE INTERES PARCIAL Y CAPITAL AL VENCIMIENTO',
                  'REINVERSION DE CAPITAL+INTERES'])[c.accionvencimiento + 1],
-          coalesce((SELECT string_agg(concat_ws(' ', nullif(btrim(b.nombre), ''), nullif(btrim(b.paterno), ''),
+          -- The beneficiaries in the order of the contract's index, so that no sort is set up per call.
+          coalesce(nullif(array_to_string(ARRAY(
+                     SELECT concat_ws(' ', nullif(btrim(b.nombre), ''), nullif(btrim(b.paterno), ''),
                                       nullif(btrim(b.materno), ''))
-                            || ' (' || btrim(b.parentesco) || ') ' || to_char(b.porcentaje, 'FM990.00') || ' %',
-                            '; ' ORDER BY b.beneficiarioid)
-            FROM beneficiario b WHERE b.contratoid = c.contratoid), 'SIN BENEFICIARIOS'),
+                            || ' (' || btrim(b.parentesco) || ') ' || to_char(b.porcentaje, 'FM990.00') || ' %'
+                       FROM beneficiario b WHERE b.contratoid = c.contratoid ORDER BY b.beneficiarioid), '; '), ''),
+                   'SIN BENEFICIARIOS'),
           '$' || to_char(i.importe, 'FM999,999,999,990.00'),
           interno.fimporteletra(i.importe)])
     FROM contrato c

@@ -77,8 +77,9 @@ BEGIN
   -- A text as a PDF UTF-16BE hex string (<FEFF…>), letters beyond 16 bits as surrogate pairs.
   -- Spanish text (Latin-1 letters, 00xx in UTF-16) is turned at once, anything else letter by letter.
   -- The hex digits are put in capitals by the C rules: the database's own collation would ask ICU.
+  -- Each pair of digits is taken whole (\&): a pattern without a group is matched the fast way.
   IF p_texto ~ '^[\x01-\xff]*$' THEN
-    RETURN '<FEFF' || upper(regexp_replace(encode(convert_to(p_texto, 'LATIN1'), 'hex'), '(..)', '00\1', 'g') COLLATE "C") || '>';
+    RETURN '<FEFF' || upper(regexp_replace(encode(convert_to(p_texto, 'LATIN1'), 'hex'), '..', '00\&', 'g') COLLATE "C") || '>';
   END IF;
   FOR i IN 1 .. length(p_texto) LOOP
     v_c := ascii(substr(p_texto, i, 1));
@@ -122,8 +123,10 @@ BEGIN
     IF coalesce(p_campos[v_campo + i], '') = '' THEN
       RAISE EXCEPTION 'Un campo del formulario no tiene nombre';
     END IF;
-    v_texto := v_texto || '<< /T ' || interno.fcadenafdf(p_campos[v_campo + i]) || ' /V '
-               || interno.fcadenafdf(p_valores[v_valor + i]) || E' >>\n';
+    -- The field is put together first and added to the text once: the text so far is copied
+    -- once per field, not once per piece.
+    v_texto := v_texto || ('<< /T ' || interno.fcadenafdf(p_campos[v_campo + i]) || ' /V '
+                           || interno.fcadenafdf(p_valores[v_valor + i]) || E' >>\n');
   END LOOP;
   RETURN v_texto || E'] >> >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF';
 END;

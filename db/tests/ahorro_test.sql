@@ -1,7 +1,7 @@
 -- Savings products, contracts and beneficiaries: what each writer stores and refuses, and the
 -- columns the record classes read back.
 BEGIN;
-SELECT plan(151);
+SELECT plan(153);
 
 SELECT has_function('public', f, a, f || '(' || array_to_string(a, ', ') || ')') FROM (VALUES
   ('iproductopc', ARRAY['text', 'text', 'text', 'text', 'text', 'text', 'text', 'integer', 'text', 'text', 'integer',
@@ -262,6 +262,18 @@ SELECT results_eq(
   'the note names the client, the contract, its terms and beneficiaries, and the amount in figures and in words');
 SELECT ok((SELECT fdf FROM n) ~ '/T \(domicilio\) /V \(MORELOS 12[^)]*\)',
           'and the client''s address');
+-- Several beneficiaries in the order they were registered (not by name), one text; none, its own words.
+INSERT INTO beneficiario (contratoid, nombre, paterno, materno, porcentaje, parentesco)
+VALUES ((SELECT fondeada FROM e), 'ZOE', 'RUIZ', '', 50, 'HIJA'),
+       ((SELECT fondeada FROM e), 'ABEL', 'SOTO', 'MENA', 30.5, 'ESPOSO'),
+       ((SELECT fondeada FROM e), 'MARIO', 'DIAZ', '', 19.5, 'HIJO');
+SELECT is(substring(f.fdf FROM '/T \(beneficiarios\) /V (.*?) >>'), c.esperado, c.caso)
+  FROM (VALUES ((SELECT fondeada FROM e),
+                '(ZOE RUIZ \(HIJA\) 50.00 %; ABEL SOTO MENA \(ESPOSO\) 30.50 %; MARIO DIAZ \(HIJO\) 19.50 %)',
+                'three beneficiaries, as registered'),
+               ((SELECT liquidada FROM e), '(SIN BENEFICIARIOS)', 'a contract without beneficiaries says so'))
+         AS c(contrato, esperado, caso)
+  CROSS JOIN LATERAL fpagaresofom(c.contrato) f;
 
 -- Amounts in words, as the note writes them.
 SELECT is(interno.fimporteletra(importe), letra, 'in words: ' || importe::text) FROM (VALUES
