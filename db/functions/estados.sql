@@ -868,11 +868,12 @@ DECLARE
   v_base integer;
   v_baseclave integer;
 BEGIN
-  -- One branch's balances of a period as fsaldosperiodo gives them, every account of the chart
-  -- listed but only p_cuentas with amounts (the others NULL): a statement needs a few accounts,
-  -- and an open period would otherwise add up the whole chart from its lines. A closed period
-  -- reads what its close kept for those accounts alone (looked up by period and account); a
-  -- period not opened is refused.
+  -- One branch's balances of a period as fsaldosperiodo gives them, only p_cuentas with amounts
+  -- (the others NULL): a statement needs a few accounts, and an open period would otherwise add
+  -- up the whole chart from its lines. An open period lists every account of the chart; a closed
+  -- one only p_cuentas and the accounts above them (all a statement walks), reading what its
+  -- close kept for the asked accounts alone (looked up by period and account): the rest of the
+  -- chart was a cost per account for rows nobody reads. A period not opened is refused.
   v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
   SELECT p.id, p.clave, p.estatus = 0 INTO v_id, v_clave, v_cerrado FROM periodo p
    WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
@@ -890,6 +891,13 @@ BEGIN
            CASE WHEN k.pedida THEN round(coalesce(r.abonos, s.abonos, 0), 2) END,
            CASE WHEN k.pedida THEN round(k.signo * coalesce(r.final, s.final, 0), 2) END
       FROM catalogo c
+      -- The asked accounts and every account above them, each once.
+      JOIN (WITH RECURSIVE arriba (cuenta) AS (
+              SELECT u.cuenta FROM unnest(p_cuentas) u(cuenta)
+              UNION
+              SELECT k.cuentapadre::char(40) FROM arriba a JOIN catalogo k ON k.cuenta = a.cuenta
+               WHERE k.cuentapadre IS NOT NULL)
+            SELECT a.cuenta FROM arriba a) w ON w.cuenta = c.cuenta
       -- (The asked accounts matched by a hash, not each account of the chart compared with each.)
       LEFT JOIN (SELECT DISTINCT u.cuenta FROM unnest(p_cuentas) u(cuenta)) p ON p.cuenta = c.cuenta
      CROSS JOIN LATERAL (SELECT CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo,
@@ -1185,9 +1193,30 @@ LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_inicial text := coalesce(btrim(p_cuentainicial), '');
   v_final text := coalesce(btrim(p_cuentafinal), '');
+  v_ruta text;
+  v_id integer;
+  v_cerrado boolean;
 BEGIN
   -- Every account of a range (down to p_nivel, 0 all levels) with its balance at the close of a
-  -- period, signed by its nature, for one branch or every branch added up.
+  -- period, signed by its nature, for one branch or every branch added up. One branch's closed
+  -- period is read here straight from what its close kept, filtered and ordered once (not a copy
+  -- of the whole chart handed up through fsaldosperiodo and sorted again).
+  IF coalesce(p_sucursal, 0) <> 0 THEN
+    v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
+    SELECT p.id, p.estatus = 0 INTO v_id, v_cerrado FROM periodo p
+     WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
+    IF v_cerrado THEN
+      RETURN QUERY
+      SELECT btrim(k.cuenta), k.nombre::text, k.saldofinal
+        FROM interno.fsaldoscerrado(v_id) k
+       WHERE interno.fcuentaenrango(btrim(k.cuenta), v_inicial, v_final)
+         AND (coalesce(p_nivel, 0) <= 0 OR k.nivel <= p_nivel)
+       ORDER BY k.cuenta COLLATE "C";
+      PERFORM set_config('search_path', v_ruta, true);
+      RETURN;
+    END IF;
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
   RETURN QUERY
   SELECT btrim(s.cuenta), s.nombre::text, s.saldofinal
     FROM interno.fsaldosestado(coalesce(p_sucursal, 0), p_ejercicio, p_periodo) s
