@@ -1206,12 +1206,20 @@ BEGIN
     SELECT p.id, p.estatus = 0 INTO v_id, v_cerrado FROM periodo p
      WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
     IF v_cerrado THEN
+      -- As fsaldoscerrado reads it (a summary account's total, else the posting account's
+      -- balance), with the period's kept rows matched by a hash (a plan kept for any range
+      -- guessed a few accounts and looked each one up) and each number trimmed once.
       RETURN QUERY
-      SELECT btrim(k.cuenta), k.nombre::text, k.saldofinal
-        FROM interno.fsaldoscerrado(v_id) k
-       WHERE interno.fcuentaenrango(btrim(k.cuenta), v_inicial, v_final)
-         AND (coalesce(p_nivel, 0) <= 0 OR k.nivel <= p_nivel)
-       ORDER BY k.cuenta COLLATE "C";
+      WITH r AS MATERIALIZED (SELECT x.cuenta, x.final FROM saldoresumen x WHERE x.periodo = v_id),
+           s AS MATERIALIZED (SELECT x.cuenta, x.final FROM saldo x WHERE x.periodo = v_id)
+      SELECT c.numero, c.nombre::text,
+             round(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * coalesce(r.final, s.final, 0), 2)
+        FROM (SELECT k.cuenta, k.nombre, k.naturaleza, btrim(k.cuenta) AS numero FROM catalogo k
+               WHERE coalesce(p_nivel, 0) <= 0 OR k.nivel <= p_nivel OFFSET 0) c
+        LEFT JOIN r ON r.cuenta = c.cuenta
+        LEFT JOIN s ON s.cuenta = c.cuenta
+       WHERE interno.fcuentaenrango(c.numero, v_inicial, v_final)
+       ORDER BY c.cuenta COLLATE "C";
       PERFORM set_config('search_path', v_ruta, true);
       RETURN;
     END IF;
