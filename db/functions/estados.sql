@@ -859,7 +859,7 @@ CREATE OR REPLACE FUNCTION interno.fsaldoscuentas(p_sucursal integer, p_ejercici
 RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
                afectable integer, nivel integer, saldoinicial numeric, cargos numeric, abonos numeric,
                saldofinal numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_ruta text;
   v_id integer;
@@ -873,7 +873,9 @@ BEGIN
   -- up the whole chart from its lines. An open period lists every account of the chart; a closed
   -- one only p_cuentas and the accounts above them (all a statement walks), reading what its
   -- close kept for the asked accounts alone (looked up by period and account): the rest of the
-  -- chart was a cost per account for rows nobody reads. A period not opened is refused.
+  -- chart was a cost per account for rows nobody reads. A period not opened is refused. Plans
+  -- kept for the session: the walk up the chart looks dear to the planner, which would otherwise
+  -- plan it again at every call (costing more than running it).
   v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
   SELECT p.id, p.clave, p.estatus = 0 INTO v_id, v_clave, v_cerrado FROM periodo p
    WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
@@ -890,14 +892,16 @@ BEGIN
            CASE WHEN k.pedida THEN round(coalesce(r.cargos, s.cargos, 0), 2) END,
            CASE WHEN k.pedida THEN round(coalesce(r.abonos, s.abonos, 0), 2) END,
            CASE WHEN k.pedida THEN round(k.signo * coalesce(r.final, s.final, 0), 2) END
-      FROM catalogo c
-      -- The asked accounts and every account above them, each once.
-      JOIN (WITH RECURSIVE arriba (cuenta) AS (
+      -- The asked accounts and every account above them, each once, each looked up by its key
+      -- (OFFSET 0: never a pass over the whole chart).
+      FROM (WITH RECURSIVE arriba (cuenta) AS (
               SELECT u.cuenta FROM unnest(p_cuentas) u(cuenta)
               UNION
-              SELECT k.cuentapadre::char(40) FROM arriba a JOIN catalogo k ON k.cuenta = a.cuenta
+              SELECT k.cuentapadre::char(40)
+                FROM arriba a CROSS JOIN LATERAL (SELECT x.cuentapadre FROM catalogo x WHERE x.cuenta = a.cuenta OFFSET 0) k
                WHERE k.cuentapadre IS NOT NULL)
-            SELECT a.cuenta FROM arriba a) w ON w.cuenta = c.cuenta
+            SELECT a.cuenta FROM arriba a) w
+     CROSS JOIN LATERAL (SELECT x.* FROM catalogo x WHERE x.cuenta = w.cuenta OFFSET 0) c
       -- (The asked accounts matched by a hash, not each account of the chart compared with each.)
       LEFT JOIN (SELECT DISTINCT u.cuenta FROM unnest(p_cuentas) u(cuenta)) p ON p.cuenta = c.cuenta
      CROSS JOIN LATERAL (SELECT CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo,
