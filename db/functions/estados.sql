@@ -667,7 +667,7 @@ CREATE OR REPLACE FUNCTION public.rdiario(p_sucursal integer, p_fechainicial tex
                                           p_serie text)
 RETURNS TABLE (numero integer, serie text, tipo text, fecha date, cuenta text, nombre text, debe numeric,
                haber numeric, concepto text)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET jit = off AS $$
 DECLARE
   v_inicio date := interno.fleefecha(p_fechainicial, 'fecha inicial');
   v_fin date := interno.fleefecha(p_fechafinal, 'fecha final');
@@ -679,7 +679,8 @@ BEGIN
   -- The journal between two dates, one branch or (0) all: the lines of the vouchers in force by
   -- date, type, number and line, with each account's name. Type "<" takes every type; an empty
   -- series every series. A line without a concept of its own shows its voucher's. A start after
-  -- the end gives nothing.
+  -- the end gives nothing. Without JIT: a month of lines looks dear enough to the planner to
+  -- compile it, and compiling cost more than the reading it would speed up.
   IF left(btrim(coalesce(p_tipo, '')), 1) <> '<' THEN
     v_tipo := interno.ftipopoliza(p_tipo);
   END IF;
