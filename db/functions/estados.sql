@@ -667,7 +667,7 @@ CREATE OR REPLACE FUNCTION public.rdiario(p_sucursal integer, p_fechainicial tex
                                           p_serie text)
 RETURNS TABLE (numero integer, serie text, tipo text, fecha date, cuenta text, nombre text, debe numeric,
                haber numeric, concepto text)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET jit = off AS $$
 DECLARE
   v_inicio date := interno.fleefecha(p_fechainicial, 'fecha inicial');
   v_fin date := interno.fleefecha(p_fechafinal, 'fecha final');
@@ -679,7 +679,8 @@ BEGIN
   -- The journal between two dates, one branch or (0) all: the lines of the vouchers in force by
   -- date, type, number and line, with each account's name. Type "<" takes every type; an empty
   -- series every series. A line without a concept of its own shows its voucher's. A start after
-  -- the end gives nothing.
+  -- the end gives nothing. Without JIT: a month of lines looks dear enough to the planner to
+  -- compile it, and compiling cost more than the reading it would speed up.
   IF left(btrim(coalesce(p_tipo, '')), 1) <> '<' THEN
     v_tipo := interno.ftipopoliza(p_tipo);
   END IF;
@@ -859,7 +860,7 @@ CREATE OR REPLACE FUNCTION interno.fsaldoscuentas(p_sucursal integer, p_ejercici
 RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
                afectable integer, nivel integer, saldoinicial numeric, cargos numeric, abonos numeric,
                saldofinal numeric)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_ruta text;
   v_id integer;
@@ -868,11 +869,14 @@ DECLARE
   v_base integer;
   v_baseclave integer;
 BEGIN
-  -- One branch's balances of a period as fsaldosperiodo gives them, every account of the chart
-  -- listed but only p_cuentas with amounts (the others NULL): a statement needs a few accounts,
-  -- and an open period would otherwise add up the whole chart from its lines. A closed period
-  -- reads what its close kept for those accounts alone (looked up by period and account); a
-  -- period not opened is refused.
+  -- One branch's balances of a period as fsaldosperiodo gives them, only p_cuentas with amounts
+  -- (the others NULL): a statement needs a few accounts, and an open period would otherwise add
+  -- up the whole chart from its lines. An open period lists every account of the chart; a closed
+  -- one only p_cuentas and the accounts above them (all a statement walks), reading what its
+  -- close kept for the asked accounts alone (looked up by period and account): the rest of the
+  -- chart was a cost per account for rows nobody reads. A period not opened is refused. Plans
+  -- kept for the session: the walk up the chart looks dear to the planner, which would otherwise
+  -- plan it again at every call (costing more than running it).
   v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
   SELECT p.id, p.clave, p.estatus = 0 INTO v_id, v_clave, v_cerrado FROM periodo p
    WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
@@ -889,7 +893,16 @@ BEGIN
            CASE WHEN k.pedida THEN round(coalesce(r.cargos, s.cargos, 0), 2) END,
            CASE WHEN k.pedida THEN round(coalesce(r.abonos, s.abonos, 0), 2) END,
            CASE WHEN k.pedida THEN round(k.signo * coalesce(r.final, s.final, 0), 2) END
-      FROM catalogo c
+      -- The asked accounts and every account above them, each once, each looked up by its key
+      -- (OFFSET 0: never a pass over the whole chart).
+      FROM (WITH RECURSIVE arriba (cuenta) AS (
+              SELECT u.cuenta FROM unnest(p_cuentas) u(cuenta)
+              UNION
+              SELECT k.cuentapadre::char(40)
+                FROM arriba a CROSS JOIN LATERAL (SELECT x.cuentapadre FROM catalogo x WHERE x.cuenta = a.cuenta OFFSET 0) k
+               WHERE k.cuentapadre IS NOT NULL)
+            SELECT a.cuenta FROM arriba a) w
+     CROSS JOIN LATERAL (SELECT x.* FROM catalogo x WHERE x.cuenta = w.cuenta OFFSET 0) c
       -- (The asked accounts matched by a hash, not each account of the chart compared with each.)
       LEFT JOIN (SELECT DISTINCT u.cuenta FROM unnest(p_cuentas) u(cuenta)) p ON p.cuenta = c.cuenta
      CROSS JOIN LATERAL (SELECT CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo,
@@ -1185,9 +1198,38 @@ LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_inicial text := coalesce(btrim(p_cuentainicial), '');
   v_final text := coalesce(btrim(p_cuentafinal), '');
+  v_ruta text;
+  v_id integer;
+  v_cerrado boolean;
 BEGIN
   -- Every account of a range (down to p_nivel, 0 all levels) with its balance at the close of a
-  -- period, signed by its nature, for one branch or every branch added up.
+  -- period, signed by its nature, for one branch or every branch added up. One branch's closed
+  -- period is read here straight from what its close kept, filtered and ordered once (not a copy
+  -- of the whole chart handed up through fsaldosperiodo and sorted again).
+  IF coalesce(p_sucursal, 0) <> 0 THEN
+    v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
+    SELECT p.id, p.estatus = 0 INTO v_id, v_cerrado FROM periodo p
+     WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
+    IF v_cerrado THEN
+      -- As fsaldoscerrado reads it (a summary account's total, else the posting account's
+      -- balance), with the period's kept rows matched by a hash (a plan kept for any range
+      -- guessed a few accounts and looked each one up) and each number trimmed once.
+      RETURN QUERY
+      WITH r AS MATERIALIZED (SELECT x.cuenta, x.final FROM saldoresumen x WHERE x.periodo = v_id),
+           s AS MATERIALIZED (SELECT x.cuenta, x.final FROM saldo x WHERE x.periodo = v_id)
+      SELECT c.numero, c.nombre::text,
+             round(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * coalesce(r.final, s.final, 0), 2)
+        FROM (SELECT k.cuenta, k.nombre, k.naturaleza, btrim(k.cuenta) AS numero FROM catalogo k
+               WHERE coalesce(p_nivel, 0) <= 0 OR k.nivel <= p_nivel OFFSET 0) c
+        LEFT JOIN r ON r.cuenta = c.cuenta
+        LEFT JOIN s ON s.cuenta = c.cuenta
+       WHERE interno.fcuentaenrango(c.numero, v_inicial, v_final)
+       ORDER BY c.cuenta COLLATE "C";
+      PERFORM set_config('search_path', v_ruta, true);
+      RETURN;
+    END IF;
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
   RETURN QUERY
   SELECT btrim(s.cuenta), s.nombre::text, s.saldofinal
     FROM interno.fsaldosestado(coalesce(p_sucursal, 0), p_ejercicio, p_periodo) s

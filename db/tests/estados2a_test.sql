@@ -3,7 +3,7 @@
 -- keep 2080 with January closed and February open (a cancelled voucher in it). Every figure is
 -- checked against the one recomputed from the lines in force.
 BEGIN;
-SELECT plan(28);
+SELECT plan(29);
 
 CREATE FUNCTION tap.asiento(p_b integer, p_fecha date, p_debe text, p_haber text, p_importe numeric) RETURNS integer
 LANGUAGE sql AS $$
@@ -147,6 +147,16 @@ SELECT is((SELECT count(*)::int FROM ssaldoctas(2080, 2, '0', '99999', 0, 9311))
           'account balances: the whole chart');
 SELECT is((SELECT string_agg(cuenta, ',' ORDER BY cuenta) FROM ssaldoctas(2080, 1, '1100', '1101', 3, 0)), '1100,1101',
           'account balances: the range and the level');
+SELECT is((SELECT count(*)::int
+             FROM (VALUES (9311, 2079, 12), (9311, 2080, 1), (9312, 2080, 1)) c(b, ejercicio, periodo),
+                  (VALUES ('1100', '1101', 3), ('', '', 2), ('2', '', 0), ('', '1', 0), ('1101-01', '3101', 0)) r(desde, hasta, nivel)
+            WHERE (SELECT string_agg(s.cuenta || ':' || s.saldofinal, ',' ORDER BY s.n)
+                     FROM ssaldoctas(c.ejercicio, c.periodo, r.desde, r.hasta, r.nivel, c.b) WITH ORDINALITY s(cuenta, nombre, saldofinal, n))
+                  IS DISTINCT FROM
+                  (SELECT string_agg(btrim(f.cuenta) || ':' || f.saldofinal, ',' ORDER BY f.ordinality)
+                     FROM fsaldosperiodo(c.b, c.ejercicio, c.periodo) WITH ORDINALITY f
+                    WHERE interno.fcuentaenrango(btrim(f.cuenta), r.desde, r.hasta) AND (r.nivel = 0 OR f.nivel <= r.nivel))),
+          0, 'account balances: one branch''s closed period gives the kept balances of the range and level, in order');
 
 -- Refusals: a period that no covered branch has opened.
 SELECT throws_ok(format(s, b), 'P0001', 'El periodo 5/2081 no ha sido abierto', format(s, b) || ' is refused')
