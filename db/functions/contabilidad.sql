@@ -822,6 +822,8 @@ DECLARE
   v_cuentas char(40)[];
   v_efectos numeric[];
   v_resumen boolean[];
+  v_periodos integer[];
+  v_vacias char(40)[];
 BEGIN
   -- Adds a voucher booked in an earlier period to the opening and closing balances kept by the
   -- branch's periods closed after it, posting and summary accounts alike.
@@ -843,23 +845,30 @@ BEGIN
     RETURN;
   END IF;
 
-  -- Posting accounts in saldo, summary accounts in saldoresumen.
-  INSERT INTO saldo AS s (periodo, cuenta, inicial, cargos, abonos, final)
-  SELECT q.id, e.cuenta, e.efecto, 0, 0, e.efecto
-    FROM periodo q CROSS JOIN unnest(v_cuentas, v_efectos, v_resumen) AS e(cuenta, efecto, resumen)
-   WHERE q.sucursal = p_sucursal AND q.estatus = 0 AND q.clave > p_clave AND NOT e.resumen
-  ON CONFLICT (periodo, cuenta) DO UPDATE SET inicial = s.inicial + excluded.inicial, final = s.final + excluded.final;
+  -- Posting accounts in saldo, summary accounts in saldoresumen. Every posting row the voucher
+  -- reaches passes through the first statement, which gives back those it leaves with nothing.
+  WITH escrito AS (
+    INSERT INTO saldo AS s (periodo, cuenta, inicial, cargos, abonos, final)
+    SELECT q.id, e.cuenta, e.efecto, 0, 0, e.efecto
+      FROM periodo q CROSS JOIN unnest(v_cuentas, v_efectos, v_resumen) AS e(cuenta, efecto, resumen)
+     WHERE q.sucursal = p_sucursal AND q.estatus = 0 AND q.clave > p_clave AND NOT e.resumen
+    ON CONFLICT (periodo, cuenta) DO UPDATE SET inicial = s.inicial + excluded.inicial, final = s.final + excluded.final
+    RETURNING s.periodo, s.cuenta, s.inicial, s.cargos, s.abonos, s.final
+  )
+  SELECT array_agg(x.periodo), array_agg(x.cuenta) INTO v_periodos, v_vacias
+    FROM escrito x WHERE x.inicial = 0 AND x.cargos = 0 AND x.abonos = 0 AND x.final = 0;
   INSERT INTO saldoresumen AS s (periodo, cuenta, inicial, cargos, abonos, final)
   SELECT q.id, e.cuenta, e.efecto, 0, 0, e.efecto
     FROM periodo q CROSS JOIN unnest(v_cuentas, v_efectos, v_resumen) AS e(cuenta, efecto, resumen)
    WHERE q.sucursal = p_sucursal AND q.estatus = 0 AND q.clave > p_clave AND e.resumen
   ON CONFLICT (periodo, cuenta) DO UPDATE SET inicial = s.inicial + excluded.inicial, final = s.final + excluded.final;
-  -- A posting account left with nothing in a period is not kept, as the period's own close does.
-  DELETE FROM saldo s
-   USING periodo q
-   WHERE s.periodo = q.id AND q.sucursal = p_sucursal AND q.estatus = 0 AND q.clave > p_clave
-     AND s.cuenta = ANY (v_cuentas)
-     AND s.inicial = 0 AND s.cargos = 0 AND s.abonos = 0 AND s.final = 0;
+  -- A posting account left with nothing in a period is not kept, as the period's own close does
+  -- (found by the rows written, not by looking up every account of the voucher in every period).
+  IF v_periodos IS NOT NULL THEN
+    DELETE FROM saldo s
+     USING unnest(v_periodos, v_vacias) AS v(periodo, cuenta)
+     WHERE s.periodo = v.periodo AND s.cuenta = v.cuenta;
+  END IF;
 END;
 $$;
 
