@@ -4,18 +4,17 @@
 BEGIN;
 SELECT plan(2);
 
-CREATE FUNCTION tap.partidas_mov(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
-  SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
-    FROM generate_series(1, array_length(p, 1), 3) i;
-$$;
-
 SELECT pabreperiodo(9311, 2091, 1, 'TST') \g /dev/null
-SELECT fregistrapoliza(9311, '2091-01-05', 'I', 'APORTACIÓN', 'TST', tap.partidas_mov('1101-01', '500', '0', '3101', '0', '500')) \g /dev/null
-SELECT fregistrapoliza(9311, '2091-01-10', 'E', 'PRÉSTAMO', 'TST', tap.partidas_mov('1301', '200', '0', '1101-01', '0', '200')) \g /dev/null
-SELECT fregistrapoliza(9311, '2091-01-20', 'I', 'LIQUIDACIÓN', 'TST', tap.partidas_mov('1101-01', '200', '0', '1301', '0', '200')) \g /dev/null
+SELECT fregistrapoliza(9311, '2091-01-05', 'I', 'APORTACIÓN', 'TST',
+                       ARRAY[('1101-01', 500, 0, '', ''), ('3101', 0, 500, '', '')]::tpartidapoliza[]) \g /dev/null
+SELECT fregistrapoliza(9311, '2091-01-10', 'E', 'PRÉSTAMO', 'TST',
+                       ARRAY[('1301', 200, 0, '', ''), ('1101-01', 0, 200, '', '')]::tpartidapoliza[]) \g /dev/null
+SELECT fregistrapoliza(9311, '2091-01-20', 'I', 'LIQUIDACIÓN', 'TST',
+                       ARRAY[('1101-01', 200, 0, '', ''), ('1301', 0, 200, '', '')]::tpartidapoliza[]) \g /dev/null
 SELECT pcierraperiodo(9311, 2091, 1, 'TST') \g /dev/null
 SELECT pabreperiodo(9311, 2091, 2, 'TST') \g /dev/null
-SELECT fregistrapoliza(9311, '2091-02-03', 'E', 'RENTA', 'TST', tap.partidas_mov('5402', '50', '0', '1101-01', '0', '50')) \g /dev/null
+SELECT fregistrapoliza(9311, '2091-02-03', 'E', 'RENTA', 'TST',
+                       ARRAY[('5402', 50, 0, '', ''), ('1101-01', 0, 50, '', '')]::tpartidapoliza[]) \g /dev/null
 
 -- Each case: the dates, the account range, the filter and the totals rows it should give, in
 -- order (account, opening, debits, credits, closing). Filter 1 drops the accounts without
