@@ -446,8 +446,9 @@ CREATE OR REPLACE FUNCTION public.rauxiliarmovant(p_sucursal integer, p_cuentain
 RETURNS TABLE (cuenta text, fecha date, serie text, tipo text, numero integer, concepto text, saldoinicial numeric,
                cargo numeric, abono numeric, saldofinal numeric)
 -- Generic plans, here and in the readers it calls: the report's statement took longer to plan
--- than to run, and each call planned it again.
-LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
+-- than to run, and each call planned it again. No JIT: the generic plan's estimate over a whole
+-- branch's books passes its threshold, and compiling cost more than a month's lines take to read.
+LANGUAGE plpgsql SET jit = off SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_inicio date := interno.fleefecha(p_fechainicial, 'fecha inicial');
   v_fin date := interno.fleefecha(p_fechafinal, 'fecha final');
@@ -503,43 +504,54 @@ BEGIN
      GROUP BY m.cuenta
   ), apertura AS (
     SELECT h.cuenta, sum(h.inicial) AS inicial FROM hoja h GROUP BY h.cuenta
-  ), cuenta AS (
-    SELECT c.cuenta, CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo, coalesce(a.inicial, 0) AS inicial
-      FROM catalogo c LEFT JOIN apertura a ON a.cuenta = c.cuenta
-     WHERE c.afectable = 1 AND interno.fcuentaenrango(btrim(c.cuenta), v_inicial, v_final)
-  ), fila AS (
-    SELECT l.cuenta, 0 AS orden, l.fecha, l.serie, l.tipo, l.numero, l.concepto, l.cargo, l.abono, l.poliza, l.linea
+  ), linea AS (
+    SELECT l.cuenta, l.fecha, l.serie, l.tipo, l.numero, l.concepto, l.cargo, l.abono, l.poliza, l.linea
       FROM interno.flineasestado(coalesce(p_sucursal, 0), v_cuentas, NULL, NULL, v_inicio, v_fin) l WHERE NOT v_propio
     UNION ALL
     -- The branch's own lines: those of accounts out of the range drop at the join with them.
-    SELECT m.cuenta, 0, z.fecha, z.serie::text, z.tipo::text, z.numero,
+    SELECT m.cuenta, z.fecha, z.serie::text, z.tipo::text, z.numero,
            coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text, m.cargo, m.abono, z.id, m.id
       FROM poliza z
       JOIN periodo q ON q.id = z.periodo
       CROSS JOIN LATERAL (SELECT * FROM movipoliza l WHERE l.poliza = z.id OFFSET 0) m
      WHERE v_propio AND q.sucursal = p_sucursal AND z.estatus = 1 AND z.fecha BETWEEN v_inicio AND v_fin
+  ), cuenta AS (
+    -- The accounts the report shows: each one's place in its order (its number compared byte by
+    -- byte) and its number as shown, once per account, so that the lines are sorted and grouped
+    -- by an integer instead of by the padded number. The filters need each account's debits and
+    -- credits before its lines: added up here only when a filter asks for them.
+    SELECT c.cuenta, row_number() OVER (ORDER BY c.cuenta COLLATE "C") AS n, btrim(c.cuenta) AS texto,
+           CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo, coalesce(a.inicial, 0) AS inicial
+      FROM catalogo c
+      LEFT JOIN apertura a ON a.cuenta = c.cuenta
+      LEFT JOIN (SELECT l.cuenta, sum(l.cargo) AS cargos, sum(l.abono) AS abonos FROM linea l
+                  WHERE p_filtro IN (1, 2) GROUP BY l.cuenta) t ON t.cuenta = c.cuenta
+     WHERE c.afectable = 1 AND interno.fcuentaenrango(btrim(c.cuenta), v_inicial, v_final)
+       AND CASE p_filtro WHEN 1 THEN coalesce(t.cargos, 0) <> 0 OR coalesce(t.abonos, 0) <> 0
+                         WHEN 2 THEN (coalesce(t.cargos, 0) <> 0 OR coalesce(t.abonos, 0) <> 0)
+                                     AND coalesce(a.inicial, 0) + coalesce(t.cargos, 0) - coalesce(t.abonos, 0) <> 0
+                         ELSE true END
+  ), fila AS (
+    SELECT k.n, k.texto, k.signo, k.inicial, 0 AS orden, l.fecha, l.serie, l.tipo, l.numero, l.concepto, l.cargo, l.abono,
+           l.poliza, l.linea
+      FROM linea l JOIN cuenta k ON k.cuenta = l.cuenta
     UNION ALL
-    SELECT k.cuenta, 1, NULL::date, '', '', NULL::integer, 'TOTALES ... ' || btrim(k.cuenta), 0::numeric, 0::numeric,
-           NULL::integer, NULL::integer
+    SELECT k.n, k.texto, k.signo, k.inicial, 1, NULL::date, '', '', NULL::integer, 'TOTALES ... ' || k.texto,
+           0::numeric, 0::numeric, NULL::integer, NULL::integer
       FROM cuenta k
   ), x AS (
-    SELECT f.*, k.signo, k.inicial,
-           sum(f.cargo - f.abono) OVER (PARTITION BY f.cuenta COLLATE "C"
-                                        ORDER BY f.orden, f.fecha, f.tipo COLLATE "C", f.numero, f.poliza, f.linea
-                                        ROWS UNBOUNDED PRECEDING) AS neto,
-           sum(f.cargo) OVER (PARTITION BY f.cuenta COLLATE "C") AS cargos,
-           sum(f.abono) OVER (PARTITION BY f.cuenta COLLATE "C") AS abonos
-      FROM fila f JOIN cuenta k ON k.cuenta = f.cuenta
+    -- The totals row comes last in its account: the sums up to it are the account's.
+    SELECT f.*, sum(f.cargo - f.abono) OVER w AS neto, sum(f.cargo) OVER w AS cargos, sum(f.abono) OVER w AS abonos
+      FROM fila f
+    WINDOW w AS (PARTITION BY f.n ORDER BY f.orden, f.fecha, f.tipo COLLATE "C", f.numero, f.poliza, f.linea
+                 ROWS UNBOUNDED PRECEDING)
   )
-  SELECT btrim(x.cuenta), x.fecha, x.serie, x.tipo, x.numero, x.concepto,
+  SELECT x.texto, x.fecha, x.serie, x.tipo, x.numero, x.concepto,
          x.signo * (x.inicial + CASE WHEN x.orden = 0 THEN x.neto - x.cargo + x.abono ELSE 0 END),
          CASE WHEN x.orden = 0 THEN x.cargo ELSE x.cargos END, CASE WHEN x.orden = 0 THEN x.abono ELSE x.abonos END,
          x.signo * (x.inicial + x.neto)
     FROM x
-   WHERE CASE p_filtro WHEN 1 THEN x.cargos <> 0 OR x.abonos <> 0
-                       WHEN 2 THEN (x.cargos <> 0 OR x.abonos <> 0) AND x.inicial + x.cargos - x.abonos <> 0
-                       ELSE true END
-   ORDER BY x.cuenta COLLATE "C", x.orden, x.fecha, x.tipo COLLATE "C", x.numero, x.poliza, x.linea;
+   ORDER BY x.n, x.orden, x.fecha, x.tipo COLLATE "C", x.numero, x.poliza, x.linea;
 END;
 $$;
 
