@@ -792,10 +792,12 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.fdomicilio(p_calle text, p_noexterior text, p_nointerior text, p_colonia text,
                                               p_municipio text, p_estado text, p_cp integer) RETURNS text
-LANGUAGE sql STABLE AS $$
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
   -- An address as one line: street and numbers, colonia, municipality, state and postal code.
   -- Stable as concat_ws is, so that the query calling it takes the expression in: declared
   -- immutable it was run as a function of its own, planned again, for every row.
+  -- Parallel safe as what it calls: a query that reads it, the year of additions and removals
+  -- among them, may run in parallel.
   SELECT concat_ws(', ', nullif(concat_ws(' ', nullif(btrim(p_calle), ''), nullif(btrim(p_noexterior), ''),
                                           'INT. ' || nullif(btrim(p_nointerior), '')), ''),
                    'COL. ' || nullif(btrim(p_colonia), ''), nullif(btrim(p_municipio), ''),
