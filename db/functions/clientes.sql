@@ -398,6 +398,7 @@ DECLARE
   v_anterior integer;
   v_claveanterior text;
   v_propios boolean;
+  v_mismonombre boolean;
   v_clave text := coalesce(p_clave, '');
   v_motivo integer := CASE WHEN p_estatus = 3 THEN coalesce(p_motivobaja, 0) ELSE 0 END;
   v_rechazo text;
@@ -409,8 +410,10 @@ BEGIN
          p_tipopersona = c.tipopersona AND p_estatus = c.estatus AND p_tipocliente = c.tipocliente
          AND p_motivoingreso = c.motivoingreso AND p_medioentero = c.medioentero
          AND p_estadocivil = c.estadocivil AND p_regimenbienes = c.regimenbienes AND p_tipovivienda = c.tipovivienda
-         AND (p_estatus <> 3 OR p_motivobaja = c.motivobaja)
-    INTO v_anterior, v_claveanterior, v_propios
+         AND (p_estatus <> 3 OR p_motivobaja = c.motivobaja),
+         p_tipopersona = c.tipopersona AND p_nombre = c.nombre::text AND coalesce(p_paterno, '') = c.paterno::text
+         AND coalesce(p_materno, '') = c.materno::text AND coalesce(p_razonsocial, '') = c.razonsocial::text
+    INTO v_anterior, v_claveanterior, v_propios, v_mismonombre
     FROM cliente c WHERE c.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El cliente % no existe', p_id;
@@ -453,7 +456,7 @@ BEGIN
     municipionacimiento = coalesce(p_municipionacimiento, 0),
     estadonacimiento = coalesce(p_estadonacimiento, 0), tipovivienda = coalesce(p_tipovivienda, 0),
     regimenbienes = coalesce(p_regimenbienes, 0), estadocivil = coalesce(p_estadocivil, 0),
-    tipocliente = p_tipocliente, tipopersona = p_tipopersona, estatus = p_estatus,
+    tipocliente = p_tipocliente, estatus = p_estatus,
     localidad = coalesce(p_localidad, 0), colonia = coalesce(p_colonia, 0),
     municipio = coalesce(p_municipio, 0), estado = coalesce(p_estado, 0),
     ocupacion = coalesce(p_ocupacion, 0), nivelestudios = coalesce(p_nivelestudios, 0),
@@ -467,7 +470,6 @@ BEGIN
                                AND fechasolicitud BETWEEN '1000-01-01' AND '9999-12-31' THEN fechasolicitud
                           ELSE interno.fleefecha(p_fechasolicitud, 'fecha de solicitud', 'AAAA-MM-DD', true, v_malafecha) END,
     clave = v_clave,
-    nombre = p_nombre, paterno = coalesce(p_paterno, ''), materno = coalesce(p_materno, ''),
     telefonocasa = coalesce(p_telefonocasa, ''), telefonotrabajo = coalesce(p_telefonotrabajo, ''),
     celular = coalesce(p_celular, ''), telefonorecados = coalesce(p_telefonorecados, ''),
     fechanacimiento = CASE WHEN p_fechanacimiento = to_char(fechanacimiento, 'YYYY-MM-DD')
@@ -486,12 +488,20 @@ BEGIN
     periodoahorro = coalesce(p_periodoahorro, 0), negociopropio = coalesce(p_negociopropio, 0),
     horariotrabajo = coalesce(p_horariotrabajo, ''), horariodomicilio = coalesce(p_horariodomicilio, ''),
     puesto = coalesce(p_puesto, ''), puestoconyuge = coalesce(p_puestoconyuge, ''),
-    observaciones = coalesce(p_observaciones, ''), razonsocial = coalesce(p_razonsocial, ''),
+    observaciones = coalesce(p_observaciones, ''),
     motivobaja = v_motivo, paternoadicional = coalesce(p_paternoadicional, ''),
     maternoadicional = coalesce(p_maternoadicional, ''), nombreadicional = coalesce(p_nombreadicional, ''),
     gastoalimentos = coalesce(p_gastoalimentos, 0), gastoluz = coalesce(p_gastoluz, 0),
     gastoagua = coalesce(p_gastoagua, 0), gastorenta = coalesce(p_gastorenta, 0), modificacion = now()
   WHERE id = p_id;
+  -- The name and the kind of person apart, and only when they change: writing any of them makes
+  -- the server compute the normalised name column again, which costs a save as much as all its
+  -- other columns together (the usual save keeps the name).
+  IF NOT coalesce(v_mismonombre, false) THEN
+    UPDATE cliente SET tipopersona = p_tipopersona, nombre = p_nombre, paterno = coalesce(p_paterno, ''),
+      materno = coalesce(p_materno, ''), razonsocial = coalesce(p_razonsocial, '')
+    WHERE id = p_id;
+  END IF;
   IF p_estatus IS DISTINCT FROM v_anterior THEN
     INSERT INTO clienteestatus (cliente, fecha, estatus, motivobaja, usuario)
     VALUES (p_id, current_date, p_estatus, v_motivo, coalesce(p_usuario, ''));
@@ -782,10 +792,12 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.fdomicilio(p_calle text, p_noexterior text, p_nointerior text, p_colonia text,
                                               p_municipio text, p_estado text, p_cp integer) RETURNS text
-LANGUAGE sql STABLE AS $$
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
   -- An address as one line: street and numbers, colonia, municipality, state and postal code.
   -- Stable as concat_ws is, so that the query calling it takes the expression in: declared
   -- immutable it was run as a function of its own, planned again, for every row.
+  -- Parallel safe as what it calls: a query that reads it, the year of additions and removals
+  -- among them, may run in parallel.
   SELECT concat_ws(', ', nullif(concat_ws(' ', nullif(btrim(p_calle), ''), nullif(btrim(p_noexterior), ''),
                                           'INT. ' || nullif(btrim(p_nointerior), '')), ''),
                    'COL. ' || nullif(btrim(p_colonia), ''), nullif(btrim(p_municipio), ''),

@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(136);
+SELECT plan(137);
 
 -- A client file of branch 777 (homoclave TST) with what the tests vary.
 INSERT INTO homoclavesucursal (sucursal, homoclave) VALUES (777, 'TST');
@@ -458,6 +458,42 @@ SELECT results_eq($$SELECT c.caso, f.solicitud, f.nacimiento FROM casofecha c,
 SELECT throws_ok($$SELECT * FROM pg_temp.guardafechas(NULL, '2030-05-10', '1985-02-30')$$, 'P0001',
                  'La fecha de nacimiento "1985-02-30" no es una fecha válida (año-mes-día)',
                  'a save refuses an impossible date');
+
+-- A save writes the name and the kind of person only when they change: whatever changes, the
+-- stored name and the normalised name the watch lists are compared by follow what was sent (a
+-- trailing blank is a change; a company is named by its company name).
+CREATE FUNCTION pg_temp.guardanombre(p_tipopersona integer, p_nombre text, p_paterno text, p_materno text,
+                                     p_razonsocial text)
+RETURNS TABLE (tipopersona integer, nombre text, paterno text, materno text, razonsocial text, nombrenormal text)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_id integer := pg_temp.nuevo(1, ' ', 'NOMBRES');
+BEGIN
+  PERFORM ucliente(v_id, 777, 'PRU', 'USU', 1, 2, 3, 4, 1, 1, 1, 1, p_tipopersona, 1, 5, 6, 7, 8, 9, 2, 0, 0, 0, 0,
+                   0, '2030-05-10', ' ', p_nombre, p_paterno, p_materno, '', '', '', '', '1985-02-28', 45, 'RFC1',
+                   'CURP1', 'IFE1', '', 'CALLE', '12', '', '', '', 6000, 1, '', 0, 0, 0, 0, '', '', '', '', 0, 0, 0,
+                   '', '', '', '', '', p_razonsocial, 0, 'PADIC', 'MADIC', 'NADIC', 0, 0, 0, 0);
+  RETURN QUERY SELECT c.tipopersona, c.nombre::text, c.paterno::text, c.materno::text, c.razonsocial::text,
+                      c.nombrenormal FROM cliente c WHERE c.id = v_id;
+END;
+$$;
+CREATE TEMP TABLE casonombre (caso text, tipopersona integer, nombre text, paterno text, materno text,
+                              razonsocial text, enombre text, ematerno text, enormal text);
+INSERT INTO casonombre VALUES
+  ('the name it holds', 1, 'ÁNGELA', 'NOMBRES', 'NÚÑEZ', '', 'ÁNGELA', 'NÚÑEZ', 'ANGELA NOMBRES NUNEZ'),
+  ('a new surname', 1, 'ÁNGELA', 'PÉREZ', 'NÚÑEZ', '', 'ÁNGELA', 'NÚÑEZ', 'ANGELA PEREZ NUNEZ'),
+  ('no second surname', 1, 'ÁNGELA', 'NOMBRES', NULL, '', 'ÁNGELA', '', 'ANGELA NOMBRES'),
+  ('a trailing blank', 1, 'ÁNGELA ', 'NOMBRES', 'NÚÑEZ', '', 'ÁNGELA ', 'NÚÑEZ', 'ANGELA NOMBRES NUNEZ'),
+  ('a company name on a person', 1, 'ÁNGELA', 'NOMBRES', 'NÚÑEZ', 'Razón  Uno', 'ÁNGELA', 'NÚÑEZ',
+   'ANGELA NOMBRES NUNEZ'),
+  ('a person become a company', 2, 'ÁNGELA', 'NOMBRES', 'NÚÑEZ', 'Razón  Uno', 'ÁNGELA', 'NÚÑEZ', 'RAZON UNO');
+SELECT results_eq($$SELECT c.caso, f.tipopersona, f.nombre, f.paterno, f.materno, f.razonsocial, f.nombrenormal
+                      FROM casonombre c,
+                           pg_temp.guardanombre(c.tipopersona, c.nombre, c.paterno, c.materno, c.razonsocial) f
+                     ORDER BY c.caso$$,
+                  $$SELECT caso, tipopersona, enombre, paterno, ematerno, razonsocial, enormal FROM casonombre
+                     ORDER BY caso$$,
+                  'a save stores the name it is sent and the normalised name follows it');
 
 SELECT * FROM finish();
 ROLLBACK;
