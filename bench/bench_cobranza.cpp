@@ -2,7 +2,7 @@
 // GRANDE's administrator, through the session layer) beside a reference in the same run: the
 // collection alert of the busiest collector and day beside plain SQL grouping the same instalments
 // to the same figures, and a client's balance inquiry (its four statements) beside as many bare
-// primary-key selects. Reads only: GRANDE is left as found.
+// primary-key selects on the same path. Reads only: GRANDE is left as found.
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -61,18 +61,32 @@ void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fil
     const std::string prestamo = resto.substr(resto.find('|') + 1);
     const std::string hoy = a.valor("SELECT to_char(current_date, 'DD/MM/YYYY')");
     const std::string hoyBD = a.valor("SELECT current_date::text");
+    const std::vector<std::string> consulta = {
+        "select * from fconsultaprestamos('" + clave + "');",
+        "select * from sconsultasaldod(" + id + ", '" + hoy + "');",
+        "select * from fconsultaamortizacion(" + prestamo + ");",
+        "select * from scalculoabonod(" + prestamo + ", '" + hoyBD + "');"};
+    const auto llaves = [&] {
+        for (int i = 0; i < 4; ++i) a.run("SELECT * FROM prestamo WHERE prestamoid = " + prestamo);
+    };
+    // The statements and the key selects on the same path: each bare over libpq on the same
+    // socket, the statements by the login the program uses (only the data's owner may read the
+    // table itself). Through the program's own connection (TCP, its statement trace) they are also
+    // shown, for information: what that path adds is not the functions'.
+    bench::Directo g(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"), true);
+    g.run("SET search_path = public, " + esquema);
     filas.push_back(bench::comparar(
         "consulta de saldos de un cliente (4 sentencias) vs 4 selects por llave primaria",
         [&] {
-            llamar("select * from fconsultaprestamos('" + clave + "');");
-            llamar("select * from sconsultasaldod(" + id + ", '" + hoy + "');");
-            llamar("select * from fconsultaamortizacion(" + prestamo + ");");
-            llamar("select * from scalculoabonod(" + prestamo + ", '" + hoyBD + "');");
+            for (const auto& s : consulta) g.run(s);
         },
+        llaves, 10, 9, 3));
+    filas.push_back(bench::comparar(
+        "consulta de saldos de un cliente por la conexión del programa vs 4 selects por llave primaria",
         [&] {
-            for (int i = 0; i < 4; ++i) a.run("SELECT * FROM prestamo WHERE prestamoid = " + prestamo);
+            for (const auto& s : consulta) llamar(s);
         },
-        10, 5, 3));
+        llaves, 10, 9, 0));
     desconectar();
 }
 

@@ -31,12 +31,14 @@ CREATE OR REPLACE FUNCTION interno.fsucursalcaja() RETURNS integer
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_ruta name[] := current_schemas(false);
+  v_esquema text := (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END)::text;
   v_id integer;
 BEGIN
   -- The branch whose schema the session works in (the first schema on its path after public):
-  -- the folios and the cash are that branch's.
+  -- the folios and the cash are that branch's. The schema's name is taken before the lookup, which
+  -- then goes by the index of the schemas with a plan kept for the session.
   SELECT s.id INTO v_id FROM public.sucursal s
-   WHERE lower(btrim(s.esquema)) = (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END)::text
+   WHERE lower(btrim(s.esquema)) = v_esquema
    ORDER BY s.id LIMIT 1;
   IF v_id IS NULL THEN
     RAISE EXCEPTION 'La sesión no tiene sucursal: la ruta de búsqueda debe incluir el esquema de una sucursal registrada';

@@ -94,20 +94,21 @@ BEGIN
   -- The disbursed loans of a client, one row each, or the disbursed applications of a group, one
   -- row each under its lowest member loan id and its members summed; newest first, with the
   -- principal still owed. The client's loans and the group's are looked up first, each by an arm
-  -- of its own that runs only when asked, so that a client's inquiry never reads the branch.
+  -- of its own that runs only when asked, so that a client's inquiry never reads the branch. The
+  -- promoter's name is looked up by key for each loan instead of hashing every user.
   SELECT coalesce(array_agg(l.prestamoid), '{}') INTO v_ids
     FROM (SELECT p.prestamoid FROM prestamo p WHERE p.cliente = p_cliente
           UNION
           SELECT p.prestamoid FROM prestamo p WHERE p.grupo = p_grupo AND p.grupo > 1 AND p_grupo > 1) l;
   RETURN QUERY
-    SELECT min(p.prestamoid), min(p.nosolicitud), min(concat_ws(' ', p.promotor, u.nombre)),
+    SELECT min(p.prestamoid), min(p.nosolicitud),
+           min(concat_ws(' ', p.promotor, (SELECT u.nombre FROM usuario u WHERE u.serie = p.promotor))),
            (array_agg(p.clave ORDER BY p.prestamoid))[1], min(coalesce(p.fechadispersion, p.fechaentrega)),
            min(p.producto)::varchar, (array_agg(e.descripcion ORDER BY p.estatus))[1],
            coalesce(sum((SELECT sum(a.capital - a.pagocapital) FROM amortizacion a WHERE a.prestamoid = p.prestamoid)),
                     0)::numeric(14,2)
       FROM prestamo p
       JOIN estatusprestamo e ON e.estatusprestamoid = p.estatus
-      LEFT JOIN usuario u ON u.serie = p.promotor
      WHERE p.estatus IN (3, 4, 6) AND p.prestamoid = ANY (v_ids)
      GROUP BY CASE WHEN p_cliente IS NULL THEN p.nosolicitud ELSE p.prestamoid END
      ORDER BY 5 DESC, 1 DESC;
