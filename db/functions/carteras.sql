@@ -268,7 +268,9 @@ CREATE OR REPLACE FUNCTION interno.rprestamosrama(p_esquema text, p_desde date, 
                                                   p_agrupar integer)
 RETURNS TABLE (clave text, nombre text, prestamo text, entrega date, vencimiento date, monto numeric,
                promotor text, estatus text, fecha date, nosolicitud integer)
-LANGUAGE plpgsql SET jit = off SET plan_cache_mode = force_generic_plan AS $$
+-- Planned for each call's dates: a plan kept for any dates guesses a handful of loans and looks
+-- each client up by key, where a year's tens of thousands of loans are joined faster by hash.
+LANGUAGE plpgsql SET jit = off SET plan_cache_mode = force_custom_plan AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
@@ -659,7 +661,10 @@ RETURNS TABLE (claveotorgante text, nombreotorganteenc text, identificadordemedi
                claveprevencion text, totalpagosreportados text, claveanteriorotorgante text, nombreanteriorotorgante text, numerocuentaanterior text, totalsaldosactuales text,
                totalsaldosvencidos text, totalelementosnombrereportados text, totalelementosdireccionreportados text, totalelementosempleoreportados text, totalelementoscuentareportados text, nombreotorgantecc text,
                domiciliodevolucion text)
-LANGUAGE plpgsql STABLE SET jit = off AS $$
+-- No nested loops: the planner guesses a few hundred loans for the position and for their
+-- history, and joined the two by a nested loop that compared every pair (hundreds of millions of
+-- comparisons over a whole portfolio); joined by hash, each loan finds its history once.
+LANGUAGE plpgsql STABLE SET jit = off SET enable_nestloop = off AS $$
 DECLARE
   v_fecha date := interno.fleefecha(p_fecha, 'fecha de corte', 'AAAA-MM-DD');
   v_sql text;

@@ -183,33 +183,34 @@ LANGUAGE sql STABLE AS $$
                    h.fecha - (row_number() OVER (PARTITION BY h.sucursal ORDER BY h.fecha))::integer AS grupo
               FROM public.inhabil h
              WHERE h.sucursal IN (SELECT c.sucursal FROM c)) d
-  ), t (id, k, saldo, capital, interes, monto, n, g, i, metodo, cuota, fecha) AS (
+  ), t (id, k, saldo, capital, interes, monto, n, g, i, metodo, cuota, fecha, f, p, sucursal, tasaiva) AS (
+    -- Each credit's conditions travel with its rows: looked up in the batch on every step, they
+    -- cost each instalment a pass over every credit of the batch.
     SELECT c.id, 0, c.monto, 0::numeric, 0::numeric, c.monto, c.n, c.g, c.i, c.metodo,
            CASE WHEN c.metodo = 'P' AND c.i > 0
                 THEN round(c.monto * c.i / (1 - power(1 + c.i, -(c.n - c.g))), 2)
                 ELSE round(c.monto / (c.n - c.g), 2) END,
-           c.f - 1
+           c.f - 1, c.f, c.p, c.sucursal, c.tasaiva
       FROM c
     UNION ALL
     -- An instalment falls due on its nominal date moved past the non-working days, and never on
     -- or before the previous one: a run of non-working days longer than a period would otherwise
     -- push two instalments onto one date.
     SELECT t.id, t.k + 1, t.saldo - b.capital, b.capital, a.interes, t.monto, t.n, t.g, t.i, t.metodo, t.cuota,
-           coalesce((SELECT h.siguiente FROM feriado h JOIN c ON c.id = t.id
-                      WHERE h.sucursal = c.sucursal AND h.fecha = v.fecha), v.fecha)
+           coalesce(h.siguiente, v.fecha), t.f, t.p, t.sucursal, t.tasaiva
       FROM t
      CROSS JOIN LATERAL (SELECT round(CASE WHEN t.metodo = 'G' THEN t.monto ELSE t.saldo END * t.i, 2) AS interes) a
      CROSS JOIN LATERAL (SELECT CASE WHEN t.k + 1 <= t.g THEN 0::numeric
                                      WHEN t.k + 1 = t.n THEN t.saldo
                                      WHEN t.metodo = 'P' THEN least(t.saldo, greatest(t.cuota - a.interes, 0))
                                      ELSE least(t.saldo, t.cuota) END AS capital) b
-     CROSS JOIN LATERAL (SELECT greatest((SELECT c.f + t.k * c.p FROM c WHERE c.id = t.id), t.fecha + 1) AS fecha) v
+     CROSS JOIN LATERAL (SELECT greatest(t.f + t.k * t.p, t.fecha + 1) AS fecha) v
+      LEFT JOIN feriado h ON h.sucursal = t.sucursal AND h.fecha = v.fecha
      WHERE t.k < t.n
   )
   SELECT t.id, t.k, t.fecha, t.saldo, t.capital, t.interes, v.iva, t.capital + t.interes + v.iva
     FROM t
-    JOIN c ON c.id = t.id
-   CROSS JOIN LATERAL (SELECT round(t.interes * c.tasaiva / 100, 2) AS iva) v
+   CROSS JOIN LATERAL (SELECT round(t.interes * t.tasaiva / 100, 2) AS iva) v
    WHERE t.k > 0;
 $$;
 
