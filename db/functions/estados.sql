@@ -105,13 +105,14 @@ LANGUAGE sql STABLE AS $$
   -- What the close of a period (its id) kept, per account of the chart on the caller's path, as
   -- fsaldosperiodo gives it: the posting accounts' balances and the summary accounts' totals,
   -- balances signed by the account's nature; in no order. SQL, so that it is inlined into the
-  -- statement that reads it.
+  -- statement that reads it. The kept figures are in cents already (numeric(16,2), as is the 0.00
+  -- of an account without them): the sign is changed rather than multiplied, and nothing rounded.
   SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
          c.naturaleza::integer, c.afectable::integer, c.nivel::integer,
-         round(x.signo * coalesce(r.inicial, s.inicial, 0), 2), round(coalesce(r.cargos, s.cargos, 0), 2),
-         round(coalesce(r.abonos, s.abonos, 0), 2), round(x.signo * coalesce(r.final, s.final, 0), 2)
+         CASE WHEN c.naturaleza = 0 THEN coalesce(r.inicial, s.inicial, 0.00) ELSE -coalesce(r.inicial, s.inicial, 0.00) END,
+         coalesce(r.cargos, s.cargos, 0.00), coalesce(r.abonos, s.abonos, 0.00),
+         CASE WHEN c.naturaleza = 0 THEN coalesce(r.final, s.final, 0.00) ELSE -coalesce(r.final, s.final, 0.00) END
     FROM catalogo c
-   CROSS JOIN LATERAL (SELECT CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END AS signo) x
     LEFT JOIN saldoresumen r ON r.periodo = p_periodo AND r.cuenta = c.cuenta
     LEFT JOIN saldo s ON s.periodo = p_periodo AND s.cuenta = c.cuenta;
 $$;
