@@ -494,6 +494,7 @@ BEGIN
       RAISE EXCEPTION 'Los periodos se reabren del último al primero: reabra antes el periodo %/%',
         v_cerrado.periodo, v_cerrado.ejercicio;
     END IF;
+    DELETE FROM saldoacumulado s WHERE s.periodo = v_p.id;
     DELETE FROM saldoresumen s WHERE s.periodo = v_p.id;
     DELETE FROM saldo s WHERE s.periodo = v_p.id;
     UPDATE periodo p SET estatus = 1, usuarioabre = left(btrim(p_usuario), 3), fechaabre = now(),
@@ -543,6 +544,33 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fguardasaldoacumulado(p_periodo integer) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_anterior integer;
+BEGIN
+  -- Keeps what a closed period's fiscal year has moved per account up to and including it: what
+  -- the period before it in the same year kept, plus this period's own debits and credits (a
+  -- summary account's total, else the posting account's own). Periods close in order, so the one
+  -- before has kept its figures.
+  SELECT q.id INTO v_anterior
+    FROM periodo p JOIN periodo q ON q.sucursal = p.sucursal AND q.ejercicio = p.ejercicio AND q.clave < p.clave
+   WHERE p.id = p_periodo
+   ORDER BY q.clave DESC LIMIT 1;
+  INSERT INTO saldoacumulado (periodo, cuenta, cargos, abonos)
+  SELECT p_periodo, x.cuenta, sum(x.cargos), sum(x.abonos)
+    FROM (SELECT a.cuenta, a.cargos, a.abonos FROM saldoacumulado a WHERE a.periodo = v_anterior
+          UNION ALL
+          SELECT r.cuenta, r.cargos, r.abonos FROM saldoresumen r WHERE r.periodo = p_periodo
+          UNION ALL
+          SELECT s.cuenta, s.cargos, s.abonos FROM saldo s
+           WHERE s.periodo = p_periodo
+             AND NOT EXISTS (SELECT 1 FROM saldoresumen r WHERE r.periodo = p_periodo AND r.cuenta = s.cuenta)) x
+   GROUP BY x.cuenta
+  HAVING sum(x.cargos) <> 0 OR sum(x.abonos) <> 0;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fejercicioabierto(p_sucursal integer, p_ejercicio integer) RETURNS void
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
@@ -560,7 +588,8 @@ DECLARE
   v_anterior integer;
 BEGIN
   -- Closes an open period: keeps its balances per posting account (the previous period's closing
-  -- plus this period's lines that are not cancelled) and per summary account.
+  -- plus this period's lines that are not cancelled) and per summary account, and what its fiscal
+  -- year has moved per account up to it.
   SELECT * INTO v_p FROM periodo p WHERE p.id = p_periodo;
   SELECT p.id INTO v_anterior FROM periodo p
    WHERE p.sucursal = v_p.sucursal AND p.clave < v_p.clave ORDER BY p.clave DESC LIMIT 1;
@@ -579,6 +608,7 @@ BEGIN
    GROUP BY x.cuenta
   HAVING sum(x.inicial) <> 0 OR sum(x.cargos) <> 0 OR sum(x.abonos) <> 0;
   PERFORM interno.fguardasaldosresumen(v_p.id);
+  PERFORM interno.fguardasaldoacumulado(v_p.id);
 
   UPDATE periodo p SET estatus = 0, usuariocierra = left(btrim(p_usuario), 3), fechacierra = now()
    WHERE p.id = v_p.id;

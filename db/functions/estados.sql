@@ -746,6 +746,8 @@ DECLARE
   v_abierto boolean;
   v_base integer;
   v_baseclave integer;
+  v_final integer;
+  v_previo integer;
   v_hay boolean := false;
 BEGIN
   -- Per account of the chart and covered branch: the debits and credits of a range of periods of
@@ -761,9 +763,24 @@ BEGIN
     v_ruta := interno.fusaesquema(v_b.esquema);
     SELECT array_agg(p.id) FILTER (WHERE p.estatus = 0), array_agg(p.id) FILTER (WHERE p.estatus <> 0),
            bool_or(p.periodo = p_periodofinal AND p.estatus <> 0),
-           (array_agg(p.id ORDER BY p.clave DESC) FILTER (WHERE p.estatus = 0))[1], max(p.clave) FILTER (WHERE p.estatus = 0)
-      INTO v_cerrados, v_abiertos, v_abierto, v_base, v_baseclave
+           (array_agg(p.id ORDER BY p.clave DESC) FILTER (WHERE p.estatus = 0))[1], max(p.clave) FILTER (WHERE p.estatus = 0),
+           min(p.id) FILTER (WHERE p.periodo = p_periodofinal AND p.estatus = 0),
+           (array_agg(p.id ORDER BY p.clave DESC) FILTER (WHERE p.periodo < p_periodoinicial))[1]
+      INTO v_cerrados, v_abiertos, v_abierto, v_base, v_baseclave, v_final, v_previo
       FROM periodo p WHERE p.sucursal = v_b.sucursal AND p.ejercicio = p_ejercicio AND p.periodo <= p_periodofinal;
+    IF v_abiertos IS NULL AND v_final IS NOT NULL THEN
+      -- Every period of the year up to the last one closed: the range's debits and credits are what
+      -- the year had moved by its last period less what it had moved before its first, as the
+      -- closes kept them (saldoacumulado); the balance is what the last period's close kept.
+      RETURN QUERY
+      SELECT f.cuenta, coalesce(a.cargos, 0) - coalesce(b.cargos, 0), coalesce(a.abonos, 0) - coalesce(b.abonos, 0),
+             f.saldofinal, coalesce(a.cargos, 0), coalesce(a.abonos, 0)
+        FROM interno.fsaldoscerrado(v_final) f
+        LEFT JOIN saldoacumulado a ON a.periodo = v_final AND a.cuenta = f.cuenta
+        LEFT JOIN saldoacumulado b ON b.periodo = v_previo AND b.cuenta = f.cuenta;
+      PERFORM set_config('search_path', v_ruta, true);
+      CONTINUE;
+    END IF;
     RETURN QUERY
     WITH RECURSIVE guardado AS (
       -- What the closes kept: the summary accounts' totals, else the posting account's own.
@@ -1490,6 +1507,7 @@ DECLARE
   v_ruta text;
   v_cerrados integer[];
   v_abiertos integer[];
+  v_id integer;
 BEGIN
   -- Every account of the chart with the debits and credits of a period and those accumulated from
   -- the fiscal year's first period, for one branch or (0) all, summary accounts added up; read
@@ -1515,9 +1533,24 @@ BEGIN
   IF coalesce(p_sucursal, 0) <> 0 THEN
     -- One branch: the closed periods' kept balances in one reading, the open ones' from their lines.
     v_ruta := interno.fusaesquema(v_esquema);
-    SELECT array_agg(p.id) FILTER (WHERE p.estatus = 0), array_agg(p.periodo) FILTER (WHERE p.estatus <> 0)
-      INTO v_cerrados, v_abiertos
+    SELECT array_agg(p.id) FILTER (WHERE p.estatus = 0), array_agg(p.periodo) FILTER (WHERE p.estatus <> 0),
+           min(p.id) FILTER (WHERE p.periodo = p_periodo)
+      INTO v_cerrados, v_abiertos, v_id
       FROM periodo p WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = ANY (v_periodos);
+    IF v_abiertos IS NULL THEN
+      -- Every month up to the chosen one closed: its own kept figures, and what the year had moved
+      -- by it as its close kept it (saldoacumulado).
+      RETURN QUERY
+      SELECT btrim(c.cuenta), c.nombre::text, coalesce(r.cargos, s.cargos, 0.00), coalesce(r.abonos, s.abonos, 0.00),
+             coalesce(a.cargos, 0.00), coalesce(a.abonos, 0.00)
+        FROM catalogo c
+        LEFT JOIN saldoresumen r ON r.periodo = v_id AND r.cuenta = c.cuenta
+        LEFT JOIN saldo s ON s.periodo = v_id AND s.cuenta = c.cuenta
+        LEFT JOIN saldoacumulado a ON a.periodo = v_id AND a.cuenta = c.cuenta
+       ORDER BY c.cuenta COLLATE "C";
+      PERFORM set_config('search_path', v_ruta, true);
+      RETURN;
+    END IF;
     -- Only the kept rows of those periods are read (by period), a summary account's total before
     -- a posting account's balance, and every account of the chart is listed once with their sums.
     RETURN QUERY

@@ -2,7 +2,7 @@
 -- balances kept, vouchers numbered without gaps, refused when they do not balance or when their
 -- period is closed, cancelled and copied. Branch 9001 of the demo schema, years 2050-2051.
 BEGIN;
-SELECT plan(76);
+SELECT plan(80);
 
 -- Commit-time checks fire here instead of at a COMMIT the test never reaches.
 CREATE FUNCTION tap.al_confirmar(p_sql text) RETURNS void LANGUAGE plpgsql AS $$
@@ -181,6 +181,23 @@ SELECT results_eq($$SELECT z.tipo::text, z.numero, z.fecha, z.serie::text, z.con
 
 SELECT lives_ok($$SELECT pcierraperiodo(9001, 2050, 12, 'TST'); SELECT pcierraperiodo(9001, 2051, 1, 'TST')$$,
                 'the remaining periods close in order');
+-- What each closed month's year has moved up to it, against its kept months added up (a summary
+-- account's total, else the posting account's own): November and December add up, January starts
+-- the next year again.
+SELECT results_eq(
+  format($$SELECT btrim(cuenta), cargos, abonos FROM saldoacumulado
+            WHERE periodo = (SELECT id FROM fperiodoid(9001, %1$s, %2$s)) ORDER BY cuenta$$, e, m),
+  format($$SELECT btrim(x.cuenta), sum(x.cargos), sum(x.abonos)
+             FROM periodo q
+            CROSS JOIN LATERAL (SELECT r.cuenta, r.cargos, r.abonos FROM saldoresumen r WHERE r.periodo = q.id
+                                UNION ALL
+                                SELECT s.cuenta, s.cargos, s.abonos FROM saldo s
+                                 WHERE s.periodo = q.id
+                                   AND NOT EXISTS (SELECT 1 FROM saldoresumen r WHERE r.periodo = q.id AND r.cuenta = s.cuenta)) x
+            WHERE q.sucursal = 9001 AND q.ejercicio = %1$s AND q.periodo <= %2$s
+            GROUP BY x.cuenta HAVING sum(x.cargos) <> 0 OR sum(x.abonos) <> 0 ORDER BY x.cuenta$$, e, m),
+  format('the close of %s/%s keeps what its year moved up to it', m, e))
+  FROM (VALUES (2050, 11), (2050, 12), (2051, 1)) v(e, m);
 SELECT throws_ok($$SELECT pabreperiodo(9001, 2050, 12, 'TST')$$, 'P0001',
                  'Los periodos se reabren del último al primero: reabra antes el periodo 1/2051',
                  'only the last closed period reopens');
@@ -188,6 +205,8 @@ CREATE TEMP TABLE enero AS SELECT * FROM fsaldosperiodo(9001, 2051, 1);
 SELECT lives_ok($$SELECT pabreperiodo(9001, 2051, 1, 'TST')$$, 'the last closed period reopens');
 SELECT is((SELECT count(*) FROM saldoresumen WHERE periodo = (SELECT id FROM fperiodoid(9001, 2051, 1))), 0::bigint,
           'reopening drops the summary accounts'' kept balances with the others');
+SELECT is((SELECT count(*) FROM saldoacumulado WHERE periodo = (SELECT id FROM fperiodoid(9001, 2051, 1))), 0::bigint,
+          'and what its year had moved up to it');
 SELECT results_eq($$SELECT * FROM fsaldosperiodo(9001, 2051, 1)$$, $$SELECT * FROM enero$$,
                   'and the period open again adds up what it kept while closed');
 
