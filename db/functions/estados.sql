@@ -712,8 +712,9 @@ BEGIN
                 coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text
            FROM poliza z
            JOIN periodo q ON q.id = z.periodo
-           -- Each voucher's own lines (OFFSET 0: looked up by voucher, never a scan of every line).
-           CROSS JOIN LATERAL (SELECT * FROM movipoliza l WHERE l.poliza = z.id OFFSET 0) m
+           -- Each voucher's own lines, joined plainly: planned for the dates, as a plain join it
+           -- may be read by parallel workers (a lateral subquery kept it to one process).
+           JOIN movipoliza m ON m.poliza = z.id
            JOIN catalogo c ON c.cuenta = m.cuenta
           WHERE q.sucursal = $1 AND z.estatus = 1 AND z.fecha BETWEEN $2 AND $3
             AND ($4 IS NULL OR z.tipo::text = $4) AND ($5 = '' OR z.serie::text = $5)
