@@ -31,7 +31,9 @@ void consulta(const std::string& sql) {
 }
 
 int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vector<bench::Fila>& filas) {
-    conectar(bench::env("ZAFRE_PGHOST", "127.0.0.1"), bench::env("ZAFRE_PGPORT", "5439"), bench::env("ZAFRE_PGDB", "zafre"),
+    // The program's session on the references' own socket: the rows weigh each function against its
+    // plain SQL, and tens of thousands of rows cross the connection on both sides alike.
+    conectar(bench::env("ZAFRE_PGSOCK", "/tmp"), bench::env("ZAFRE_PGPORT", "5439"), bench::env("ZAFRE_PGDB", "zafre"),
              bench::env("ZAFRE_BENCH_USUARIO", "zafre_prueba"), bench::env("ZAFRE_BENCH_PASSWORD", "prueba"));
     consulta("SET search_path = public, " + esquema);
     bench::Silencio silencio;
