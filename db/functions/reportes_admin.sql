@@ -10,7 +10,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.rlogacceso(p_usuario text, p_desde text, p_hasta text)
 RETURNS TABLE (usuario text, fecha timestamp, modulo text, acceso integer)
-LANGUAGE plpgsql STABLE SET plan_cache_mode = force_custom_plan AS $$
+LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_desde timestamptz := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta timestamptz := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD') + 1;
@@ -20,24 +20,21 @@ BEGIN
   -- both included, oldest first: the user's series and name, the moment to the second in the
   -- server's local time, what was asked for (the start of a session or a module) and whether the
   -- server let the user in (1) or not (0).
-  -- One fixed query: of its two branches only the one the filter asks for runs (one user's rows
-  -- by the series index, every user's by date). Planned for each call's own user and dates: a
-  -- plan kept for the session, made without them, read one user's rows through the date index
-  -- and discarded every other user's.
-  RETURN QUERY
-  SELECT rtrim(l.serie) || ' ' || coalesce(u.nombre, l.usuarioid)::text,
-         date_trunc('second', l.fecha)::timestamp,
-         CASE WHEN l.modulo = 0 THEN l.descripcion::text
-              ELSE concat_ws(' ', l.modulo::text, m.nombre::text, nullif(l.descripcion::text, '')) END,
-         l.acceso
-    FROM (SELECT t.* FROM public.logacceso t
-           WHERE v_serie = '' AND t.fecha >= v_desde AND t.fecha < v_hasta
-          UNION ALL
-          SELECT t.* FROM public.logacceso t
-           WHERE v_serie <> '' AND t.serie = v_serie::bpchar AND t.fecha >= v_desde AND t.fecha < v_hasta) l
-    LEFT JOIN public.usuario u ON u.serie = l.serie
-    LEFT JOIN public.modulo m ON m.id = l.modulo
-   ORDER BY l.fecha, l.id;
+  -- One statement for every user's rows (by date) and one for a user's (by the series index):
+  -- each keeps its plan for the session, right whatever the dates. A single statement for both,
+  -- planned again at every call for its own filter, spent more on planning than one user's year
+  -- of rows costs to read.
+  IF v_serie = '' THEN
+    RETURN QUERY
+    SELECT b.usuario, b.momento, b.modulo, b.acceso FROM interno.vbitacora b
+     WHERE b.fecha >= v_desde AND b.fecha < v_hasta
+     ORDER BY b.fecha, b.id;
+  ELSE
+    RETURN QUERY
+    SELECT b.usuario, b.momento, b.modulo, b.acceso FROM interno.vbitacora b
+     WHERE b.serie = v_serie::bpchar AND b.fecha >= v_desde AND b.fecha < v_hasta
+     ORDER BY b.fecha, b.id;
+  END IF;
 END;
 $$;
 
