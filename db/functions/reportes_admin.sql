@@ -20,15 +20,16 @@ BEGIN
   -- both included, oldest first: the user's series and name, the moment to the second in the
   -- server's local time, what was asked for (the start of a session or a module) and whether the
   -- server let the user in (1) or not (0).
-  -- One statement for every user's rows (by date) and one for a user's (by the series index):
-  -- each keeps its plan for the session, right whatever the dates. A single statement for both,
-  -- planned again at every call for its own filter, spent more on planning than one user's year
-  -- of rows costs to read.
+  -- One statement for every user's rows and one for a user's. Every user's are planned for each
+  -- call's dates (a day and a year of every user want different plans, and planning costs little
+  -- beside them); a user's keep one plan for the session, by the series index, right whatever the
+  -- dates: planned again at every call, they spent more on planning than on reading a year.
   IF v_serie = '' THEN
-    RETURN QUERY
-    SELECT b.usuario, b.momento, b.modulo, b.acceso FROM interno.vbitacora b
-     WHERE b.fecha >= v_desde AND b.fecha < v_hasta
-     ORDER BY b.fecha, b.id;
+    RETURN QUERY EXECUTE
+    $q$SELECT b.usuario, b.momento, b.modulo, b.acceso FROM interno.vbitacora b
+        WHERE b.fecha >= $1 AND b.fecha < $2
+        ORDER BY b.fecha, b.id$q$
+    USING v_desde, v_hasta;
   ELSE
     RETURN QUERY
     SELECT b.usuario, b.momento, b.modulo, b.acceso FROM interno.vbitacora b
