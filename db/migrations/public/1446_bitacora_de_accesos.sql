@@ -1,7 +1,7 @@
 -- The access log as its report shows it: the user's series and name, the moment to the second,
 -- what was asked for and whether it was let in, beside the columns the report filters and orders
--- by. One definition for the report's two statements (every user's rows by date, one user's by
--- the series index), each kept with its own plan.
+-- by. One definition for the report's two statements (every user's rows, planned for each call's
+-- dates; one user's, kept with one plan by the series index).
 CREATE VIEW interno.vbitacora AS
 SELECT l.id, l.serie, l.fecha,
        rtrim(l.serie) || ' ' || coalesce(u.nombre, l.usuarioid)::text AS usuario,
