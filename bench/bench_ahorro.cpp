@@ -4,7 +4,7 @@
 // with the most contracts) beside two bare primary-key selects; the product list's fill beside
 // sproductop; a contract saved with three beneficiaries beside the same rows inserted by plain
 // INSERTs in one transaction; and the promissory note's FDF beside a bare primary-key select, both
-// bare over libpq.
+// bare over libpq on one connection.
 // The product list needs a display: without one the benchmark runs itself again under xvfb-run.
 #include <wx/grid.h>
 
@@ -126,12 +126,15 @@ int medir(Directo& d, std::vector<bench::Fila>& filas) {
         }
         quitarAgregados(d);
 
-        // The note and its primary-key select on the same path: each bare over libpq, the note by
-        // the login the program uses (only the data's owner may read the table itself).
-        Directo g(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"), true);
-        g.run("SET search_path = public, " + e);
-        filas.push_back(bench::comparar("pagaré (FDF) vs PK", [&] { g.run("SELECT * FROM fpagaresofom(" + nota + ");"); },
-                                        [&] { d.run("SELECT * FROM " + e + ".contrato WHERE contratoid = " + nota); },
+        // The note and its primary-key select on one connection, bare over libpq, a block of each
+        // in turn: over two connections, a call that wakes a server process idle on another core
+        // pays 0.1–0.2 ms more on this machine, more than the key select itself. The connection is
+        // the superuser's (only the data's owner may read the table itself); the function runs as
+        // its owner either way.
+        Directo u(true);
+        u.run("SET search_path = public, " + e);
+        filas.push_back(bench::comparar("pagaré (FDF) vs PK", [&] { u.run("SELECT * FROM fpagaresofom(" + nota + ");"); },
+                                        [&] { u.run("SELECT * FROM " + e + ".contrato WHERE contratoid = " + nota); },
                                         20, 7, 3.0));
         filas.back().nota = "fpagaresofom con domicilio, beneficiarios e importe con letra";
     }

@@ -2,7 +2,7 @@
 // GRANDE's administrator, through the session layer) beside a reference in the same run: the
 // collection alert of the busiest collector and day beside plain SQL grouping the same instalments
 // to the same figures, and a client's balance inquiry (its four statements) beside as many bare
-// primary-key selects on the same path. Reads only: GRANDE is left as found.
+// primary-key selects on one connection. Reads only: GRANDE is left as found.
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -69,18 +69,27 @@ void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fil
     const auto llaves = [&] {
         for (int i = 0; i < 4; ++i) a.run("SELECT * FROM prestamo WHERE prestamoid = " + prestamo);
     };
-    // The statements and the key selects on the same path: each bare over libpq on the same
-    // socket, the statements by the login the program uses (only the data's owner may read the
-    // table itself). Through the program's own connection (TCP, its statement trace) they are also
-    // shown, for information: what that path adds is not the functions'.
-    bench::Directo g(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"), true);
-    g.run("SET search_path = public, " + esquema);
+    // The statements and the key selects on one connection, bare over libpq, each block of one
+    // after a block of the other: over two connections, a call that wakes a server process idle on
+    // another core pays 0.1–0.2 ms more on this machine, which weighs on whichever side has more
+    // round trips and is not the functions' work. The connection is the superuser's (only the
+    // data's owner may read the table itself); the functions run as their owner either way. The
+    // login the program uses, bare, and the program's own connection (TCP, its statement trace)
+    // are shown beside, for information.
     filas.push_back(bench::comparar(
         "consulta de saldos de un cliente (4 sentencias) vs 4 selects por llave primaria",
         [&] {
-            for (const auto& s : consulta) g.run(s);
+            for (const auto& s : consulta) a.run(s);
         },
         llaves, 10, 9, 3));
+    bench::Directo g(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"), true);
+    g.run("SET search_path = public, " + esquema);
+    filas.push_back(bench::comparar(
+        "consulta de saldos de un cliente por el inicio de sesión del programa vs 4 selects por llave primaria",
+        [&] {
+            for (const auto& s : consulta) g.run(s);
+        },
+        llaves, 10, 9, 0));
     filas.push_back(bench::comparar(
         "consulta de saldos de un cliente por la conexión del programa vs 4 selects por llave primaria",
         [&] {

@@ -2,11 +2,11 @@
 // list of a month and of a year (scliente) beside a plain SELECT of the same rows, the list's load
 // into the cache (loadClientes) beside the function alone, the report over a year of every branch
 // (rabrclientes) beside plain SQL with the same joins, and each form function beside a bare
-// primary-key select. The references go through bare libpq on a connection of their own. The
-// lists, the report, the forms and their references travel the same path: each called bare over
-// libpq, the function by the branch administrator's login (only the data's owner may read the
-// table itself); the list's load and two more rows weigh the program's reading layer: the same
-// report or form, same login, through leerSinError and bare.
+// primary-key select. The lists and the report are called bare over libpq by the branch
+// administrator's login (only the data's owner may read the tables themselves), their references
+// on a connection of their own; each form function and its key select share one connection; the
+// list's load and two more rows weigh the program's reading layer: the same report or form, same
+// login, through leerSinError and bare.
 #include <cstdio>
 #include <tuple>
 #include <stdexcept>
@@ -92,18 +92,25 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
                                                 "ORDER BY hashint4(id) LIMIT 64");
     if (ids.empty()) throw std::runtime_error("no hay expedientes que medir: ¿se generó la sucursal?");
     size_t a = 0, b = 0;
-    auto pk = [&] { d.run("SELECT * FROM " + kEsquema + ".cliente WHERE id = " + ids[b++ % ids.size()]); };
+    // Each form function and the key select on one connection, bare over libpq, a block of each in
+    // turn: over two connections, a call that wakes a server process idle on another core pays
+    // 0.1–0.2 ms more on this machine, more than the key select itself. The connection is the
+    // superuser's (only the data's owner may read the table itself); the functions run as their
+    // owner either way.
+    Directo u(true);
+    u.run("SET search_path = public, " + kEsquema);
+    auto pk = [&] { u.run("SELECT * FROM " + kEsquema + ".cliente WHERE id = " + ids[b++ % ids.size()]); };
     filas.push_back(bench::comparar("fsolicitud vs PK",
-                                    [&] { g.run("SELECT * FROM fsolicitud('" + claves[a++ % claves.size()] + "',1);"); },
+                                    [&] { u.run("SELECT * FROM fsolicitud('" + claves[a++ % claves.size()] + "',1);"); },
                                     pk, 30, 5, 3.0));
     for (const char* f : {"fsolicitudprestamoindividual", "fchecklistindividual", "fchecklistgrupal", "fautorizacionburo",
                           "fverificaciondomicilio", "fvisitaocular"}) {
         filas.push_back(bench::comparar(std::string(f) + " vs PK",
-                                        [&] { g.run(std::string("SELECT * FROM ") + f + "(" + ids[a++ % ids.size()] + "," + sucursal + ");"); },
+                                        [&] { u.run(std::string("SELECT * FROM ") + f + "(" + ids[a++ % ids.size()] + "," + sucursal + ");"); },
                                         pk, 30, 5, 3.0));
     }
     filas.push_back(bench::comparar("rgarantialiquida vs PK",
-                                    [&] { g.run("SELECT * FROM rgarantialiquida(" + ids[a++ % ids.size()] + "," + sucursal + ",1);"); },
+                                    [&] { u.run("SELECT * FROM rgarantialiquida(" + ids[a++ % ids.size()] + "," + sucursal + ",1);"); },
                                     pk, 30, 5, 3.0));
     filas.push_back(bench::comparar("fvisitaocular: capa de lectura vs libpq",
                                     [&] { llamar("SELECT * FROM fvisitaocular(" + ids[a++ % ids.size()] + "," + sucursal + ");"); },

@@ -3,7 +3,8 @@
 // as the movement list and the reconciliation read it, and the month's treasury report of its
 // ledger account, beside plain SQL reading the same movements and bank lines plus the sum of the
 // earlier ones; a cheque's printout lines beside a bare select of the movement by its key (both
-// bare over libpq, and the lines through the program's connection for information); the
+// bare over libpq on one connection, and the lines by the program's login and through its
+// connection for information); the
 // dialogs' grids and files beside the functions they read; and a movement registered with its
 // voucher, as the movement editor sends it, from 8 connections beside pgbench's built-in
 // transaction in the same cluster (what they write is removed afterwards).
@@ -195,17 +196,21 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                                        " AND b.tipo = 'CH' AND b.estatus = 1 ORDER BY m.abono DESC, b.id LIMIT 1");
     if (cheque.empty()) throw std::runtime_error("la chequera no tiene cheques en el mes");
     const std::string polizaCheque = a.valor("SELECT poliza FROM movibanco WHERE id = " + cheque);
-    // The function and the key select on the same path: each bare over libpq on the same socket,
-    // the function by the login the program uses (only the data's owner may read the table
-    // itself). Through the program's own connection (TCP, its statement trace) the call is also
-    // shown, for information: what that path adds is not the function's.
+    // The function and the key select on one connection, bare over libpq, a block of each in turn:
+    // over two connections, a call that wakes a server process idle on another core pays 0.1–0.2
+    // ms more on this machine, more than the key select itself. The connection is the superuser's
+    // (only the data's owner may read the table itself); the function runs as its owner either
+    // way. The login the program uses, bare, and the program's own connection (TCP, its statement
+    // trace) are shown beside, for information.
     {
-        bench::Directo g(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"), true);
-        g.run("SET search_path = public, " + esquema);
         const std::string formato = "select * from rformatocheque(" + cheque + ");";
         const auto llave = [&] { a.run("SELECT * FROM movibanco WHERE id = " + cheque); };
-        filas.push_back(bench::comparar("rformatocheque del movimiento " + cheque + " vs PK", [&] { g.run(formato); }, llave,
+        filas.push_back(bench::comparar("rformatocheque del movimiento " + cheque + " vs PK", [&] { a.run(formato); }, llave,
                                         20, 9, 3.0));
+        bench::Directo g(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"), true);
+        g.run("SET search_path = public, " + esquema);
+        filas.push_back(bench::comparar("rformatocheque del movimiento " + cheque + " por el inicio de sesión del programa vs PK",
+                                        [&] { g.run(formato); }, llave, 20, 9, 0));
         filas.push_back(bench::comparar("rformatocheque del movimiento " + cheque + " por la conexión del programa vs PK",
                                         [&] { llamar(formato); }, llave, 20, 9, 0));
     }
