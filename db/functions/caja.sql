@@ -52,8 +52,10 @@ LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_serie text;
 BEGIN
-  -- The series of the session's user, who must be granted the cash-desk registration.
-  SELECT rtrim(u.serie) INTO v_serie FROM public.usuario u WHERE upper(u.usuarioid) = upper(session_user);
+  -- The series of the session's user, who must be granted the cash-desk registration. The
+  -- login's name is compared in the column's collation (see interno.fseriedesesion).
+  SELECT rtrim(u.serie) INTO v_serie FROM public.usuario u
+   WHERE upper(u.usuarioid) = upper(session_user::text) COLLATE "default";
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El usuario % no tiene serie: no puede registrar movimientos de caja', session_user;
   END IF;
@@ -236,7 +238,7 @@ BEGIN
   END IF;
   SELECT a.autorizacionid INTO v_id
     FROM autorizacion a
-   WHERE a.estatus = 1 AND a.movimientoid IS NULL AND a.usuariouso = session_user::text
+   WHERE a.estatus = 1 AND a.movimientoid IS NULL AND a.usuariouso = session_user::text COLLATE "default"
      AND a.fechauso >= current_date AND a.fechauso < current_date + 1
      AND (a.prestamoid = 0 OR EXISTS (SELECT 1 FROM prestamo p WHERE p.prestamoid = a.prestamoid
                                                                   AND p.cliente = p_cliente))

@@ -239,7 +239,7 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fserieusuario() RETURNS bpchar
 LANGUAGE sql STABLE AS $$
   -- The series of the session's user (null for a role that is not a user of the system).
-  SELECT u.serie FROM public.usuario u WHERE upper(u.usuarioid) = upper(session_user);
+  SELECT u.serie FROM public.usuario u WHERE upper(u.usuarioid) = upper(session_user::text) COLLATE "default";
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fveusuario(p_serie bpchar) RETURNS boolean

@@ -26,7 +26,8 @@ BEGIN
   END IF;
   IF NOT EXISTS (SELECT 1 FROM public.usuario u
                    JOIN public.permisomodulo p ON p.serie = u.serie
-                  WHERE u.usuarioid = session_user AND p.modulo = p_modulo AND p.permitido = 1) THEN
+                  WHERE upper(u.usuarioid) = upper(session_user::text) COLLATE "default"
+                    AND u.usuarioid = session_user AND p.modulo = p_modulo AND p.permitido = 1) THEN
     RAISE EXCEPTION 'No tiene permiso para %: pida al administrador el acceso a la opción %', p_accion, p_modulo;
   END IF;
 END;
