@@ -169,7 +169,7 @@ ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& 
                 fila.emplace_back(valor);
                 break;
             case Formato::Dinero:
-                fila.emplace_back(formatMoney(parseMoney(valor), dinero));
+                fila.emplace_back(reformatMoney(valor, dinero));
                 break;
             case Formato::Fecha:
                 fila.emplace_back(blankZeroDate(Fecha::Parse(valor).texto()));

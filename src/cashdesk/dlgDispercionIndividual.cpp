@@ -32,7 +32,7 @@ dlgDispercionIndividual::dlgDispercionIndividual(wxWindow* parent, long cliente,
     leerSinError(sqlf("SELECT * from sprestamosxdispersar(%li);", cliente));
     for (int r = 0; !gResultado.fallo() && r < gResultado.rows(); ++r)
         prestamos->Append(fromLatin1(gResultado.value(r, 1)) + " " +
-                          fromLatin1(formatMoney(parseMoney(gResultado.value(r, 2)))));
+                          fromLatin1(reformatMoney(gResultado.value(r, 2))));
     gResultado.clear();
     prestamos->Bind(wxEVT_COMBOBOX, &dlgDispercionIndividual::OnPrestamo, this);
     termina(false);

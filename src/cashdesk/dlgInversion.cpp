@@ -19,7 +19,7 @@ dlgInversion::dlgInversion(wxWindow* parent, long cliente, const char* clave)
 
 void dlgInversion::AlElegir() {
     const int fila = filaDelContrato(numeroElegido());
-    if (fila >= 0) cantidad->ChangeValue(formatMoney(parseMoney(gResultado.value(fila, 11))));
+    if (fila >= 0) cantidad->ChangeValue(reformatMoney(gResultado.value(fila, 11)));
     gResultado.clear();
 }
 

@@ -97,6 +97,45 @@ double parseMoney(const std::string& texto) {
     return v;
 }
 
+const std::string& reformatMoney(const std::string& texto, std::string& out) {
+    // Only "-"?digits("."digits)?: strtod reads all of it, so its cents are those parseMoney takes,
+    // and below 10^12 the double formatMoney prints holds them exactly.
+    const char* const inicio = texto.data();
+    const char* const fin = inicio + texto.size();
+    const char* p = inicio < fin && *inicio == '-' ? inicio + 1 : inicio;
+    const char* const digitos = p;
+    while (p < fin && std::isdigit(static_cast<unsigned char>(*p))) ++p;
+    bool simple = p > digitos && p - digitos <= 12;
+    if (simple && p < fin) {
+        const char* const decimales = ++p;
+        if (decimales[-1] != '.') simple = false;
+        while (p < fin && std::isdigit(static_cast<unsigned char>(*p))) ++p;
+        simple = simple && p == fin && p > decimales;
+    }
+    long long centavos = 0;
+    if (!simple || !centavosDecimales(inicio, fin, centavos)) return formatMoney(parseMoney(texto), out);
+    const unsigned long long n = static_cast<unsigned long long>(centavos < 0 ? -centavos : centavos);
+    char cifras[24];
+    int k = 0;
+    for (unsigned long long e = n / 100; k == 0 || e > 0; e /= 10) cifras[k++] = static_cast<char>('0' + e % 10);
+    out.clear();
+    if (centavos < 0) out += '-';
+    while (k > 0) {
+        out += cifras[--k];
+        if (k > 0 && k % 3 == 0) out += ',';
+    }
+    out += '.';
+    out += static_cast<char>('0' + n % 100 / 10);
+    out += static_cast<char>('0' + n % 10);
+    return out;
+}
+
+std::string reformatMoney(const std::string& texto) {
+    std::string out;
+    reformatMoney(texto, out);
+    return out;
+}
+
 Fecha::Fecha(int anio, int mes, int dia) : anio_(anio), mes_(mes), dia_(dia) {
     if (anio_ < 100) anio_ += anio_ > 24 ? 1900 : 2000;
     formatear();

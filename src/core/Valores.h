@@ -12,6 +12,12 @@ void formatMoneyText(double valor, std::string& out);
 const std::string& formatMoney(double valor, std::string& out);
 std::string formatMoney(double valor);
 
+// formatMoney(parseMoney(texto)) in one step, for the amounts a report reads as text by the
+// thousand: a plain decimal ("-1234.5", up to 12 digits before the point) is written from its
+// digits without going through a double; any other text goes the long way.
+const std::string& reformatMoney(const std::string& texto, std::string& out);
+std::string reformatMoney(const std::string& texto);
+
 // A typed amount: commas removed, the leading number read (0 when none), rounded half up to cents
 // on its typed decimal digits ("1.005" is 1.01; "-1.005" is -1.01).
 void parseMoney(double& out, const std::string& texto);

@@ -66,7 +66,7 @@ wxToolBar* barra(wxWindow* padre, int actualizar, int pdf, int csv) {
 
 // The value of column c of row 0 of the last result; empty when there is no such row.
 std::string valor(int c) { return gResultado.rows() > 0 ? gResultado.value(0, c) : std::string(); }
-std::string dineroDe(int c) { return formatMoney(parseMoney(valor(c))); }
+std::string dineroDe(int c) { return reformatMoney(valor(c)); }
 wxString mensual(int c) { return wxString::Format("%2.2f%%", parseMoney(valor(c)) / 12); }
 wxString dias(int c) { return wxString::Format("%i DIAS", static_cast<int>(enteroDe(fromLatin1(valor(c))))); }
 

@@ -9,7 +9,7 @@ double importe(const TextosFila& c, size_t i) { return parseMoney(columna(c, i))
 
 std::string fechaConsulta(const std::string& texto) { return blankZeroDate(Fecha::Parse(texto).texto()); }
 
-std::string dineroConsulta(const std::string& texto) { return formatMoney(parseMoney(texto)); }
+std::string dineroConsulta(const std::string& texto) { return reformatMoney(texto); }
 
 ReportRow RenglonPagado(const TextosFila& c, bool ultima) {
     return {fechaConsulta(columna(c, 1)),

@@ -49,7 +49,7 @@ void dlgAlerta::LlenaGrid() {
             if (c < 3) {
                 grid->SetCellValue(f, c, fromLatin1(r.value(f, c)));
             } else {
-                grid->SetCellValue(f, c, fromLatin1(formatMoney(parseMoney(r.value(f, c)))));
+                grid->SetCellValue(f, c, fromLatin1(reformatMoney(r.value(f, c))));
                 grid->SetCellAlignment(f, c, wxALIGN_RIGHT, wxALIGN_CENTRE);
             }
             grid->SetCellBackgroundColour(f, c, wxColour(255, 0, 0));

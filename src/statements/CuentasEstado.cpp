@@ -36,7 +36,7 @@ void enlazaCuenta(DialogoReporte* dialogo, int idLista, int idBuscar, const std:
 
 TextoReporte importeBalance(const Resultado& r, int fila, int columna) {
     if (r.isNull(fila, columna) || r.value(fila, columna).empty()) return TextoReporte();
-    return TextoReporte(formatMoney(parseMoney(r.value(fila, columna))));
+    return TextoReporte(reformatMoney(r.value(fila, columna)));
 }
 
 std::vector<DialogoReporte::Columna> columnasEjercicio(int alineacion) {

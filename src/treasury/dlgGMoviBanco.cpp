@@ -70,7 +70,7 @@ void dlgGMoviBanco::Llenar() {
         auto s = gMapSucursales.find(static_cast<int>(std::strtol(r.value(i, 1).c_str(), nullptr, 10)));
         ponFila(i, {r.value(i, 0), s == gMapSucursales.end() ? std::string() : s->second.nombre,
                     blankZeroDate(fecha.texto()), r.value(i, 3), r.value(i, 4), r.value(i, 5), r.value(i, 6),
-                    r.value(i, 7), formatMoney(parseMoney(r.value(i, 8))), formatMoney(parseMoney(r.value(i, 9)))});
+                    r.value(i, 7), reformatMoney(r.value(i, 8)), reformatMoney(r.value(i, 9))});
     }
 }
 

@@ -1,6 +1,9 @@
 // Money text, dates and text conversions.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "Valores.h"
 
 TEST(Money, FormatsWithThousandsCommasAfterRounding) {
@@ -40,6 +43,28 @@ TEST(Money, AnAmountThatRoundsToZeroHasNoSign) {
 
 TEST(Money, FormatThenParseGivesTheValueBack) {
     for (double v : {0.01, 15.5, 1234.56, -98765.43, 1e9 + 0.25}) EXPECT_DOUBLE_EQ(parseMoney(formatMoney(v)), v);
+}
+
+TEST(Money, ReformattingATextIsFormattingWhatItParsesTo) {
+    // The server's amounts, typed texts, and what the short way must hand to the long one.
+    const char* const textos[] = {
+        "0",       "0.00",     "-0.00",    "-0.004",   "-0.005",   "7",        "1234.5",   "-1234.56",
+        "1.005",   "2.675",    "8.2449",   "0.285",    "100000",   "123456.78", "999.999", "-999999.5",
+        "999999999999.99", "999999999999.995", "-999999999999.995", "1000000000000.00", "12345678901234.5",
+        "",        " 12.50",   "12.50 ",   "+3.10",    "1,234.50", "5.",       ".5",       "-",
+        "1e2",     "12abc",    "abc",      "--1",      "1.2.3",    "0012.30",  "-0.0001",  "4.35abc",
+    };
+    for (const char* t : textos) EXPECT_EQ(reformatMoney(t), formatMoney(parseMoney(t))) << '"' << t << '"';
+    // And a spread of cents over the whole range it writes by itself, either sign.
+    unsigned long long x = 88172645463325252ULL;
+    for (int i = 0; i < 20000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        const long long centavos = static_cast<long long>(x % 100000000000000ULL) / (1 + i % 7) * (i % 2 ? -1 : 1);
+        char texto[40];
+        std::snprintf(texto, sizeof texto, "%s%lld.%02lld", centavos < 0 ? "-" : "", std::llabs(centavos) / 100,
+                      std::llabs(centavos) % 100);
+        ASSERT_EQ(reformatMoney(texto), formatMoney(parseMoney(texto))) << texto;
+    }
 }
 
 TEST(Fecha, BuildsWithTheTwoDigitYearPivot) {
