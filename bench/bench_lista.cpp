@@ -13,9 +13,18 @@
 #include <string>
 #include <vector>
 
+#include <wx/datectrl.h>
+#include <wx/log.h>
+#include <wx/odcombo.h>
+#include <wx/textctrl.h>
+
 #include "Caches.h"
+#include "Dialogos.h"
 #include "Directo.h"
 #include "Medicion.h"
+#include "Pantalla.h"
+#include "dlgAltasBajasGrid.h"
+#include "dlgClienteGrid.h"
 #include "Registro.h"
 #include "Sesion.h"
 
@@ -44,6 +53,12 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
     // program's reading layer is weighed by the list's load against the function.
     Directo g(env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"), true);
     g.run("SET search_path = public, " + kEsquema);
+    const std::string sucursal = d.valor("SELECT id FROM public.sucursal WHERE esquema = '" + kEsquema + "'");
+    // The dialogs, in a folder of their own (the files are written, never opened).
+    bench::preparaDialogos("bench_lista", std::stoi(sucursal), "GRANDE");
+    wxLogNull sinRegistro;
+    wxCommandEvent herramienta;
+    dlgClienteGrid lista(nullptr);
     for (const auto& [que, m, desde, hasta] :
          std::vector<std::tuple<std::string, std::string, std::string, std::string>>{
              {"un mes", mes, "date '" + desdeMes + "'", "date '" + desdeMes + "' + interval '1 month'"},
@@ -54,13 +69,13 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
         filas.push_back(bench::comparar("scliente de " + que + " vs SELECT plano", [&] { g.run(funcion); },
                                         [&] { d.run(plano); }, 3, 5, 1.5));
         filas.back().nota = d.valor("SELECT count(*) FROM (" + plano + ") x") + " expedientes";
-        const int a = std::stoi(anio), mm = std::stoi(m);
-        filas.push_back(bench::comparar("carga de la lista de " + que + " vs scliente", [&] { loadClientes(a, mm); },
-                                        [&] { llamar(funcion); }, 3, 5, 2.0));
-        filas.back().nota = "loadClientes (el llenado de la rejilla necesita pantalla y no se mide aquí)";
+        // "Expedientes" as F2 refreshes it: the cache of the year and month, then the grid.
+        lista.ejercicio->SetValue(anio);
+        lista.periodo->SetValue(m);
+        filas.push_back(bench::comparar("carga y llenado de la lista de " + que + " vs scliente",
+                                        [&] { lista.OnActualizar(herramienta); }, [&] { llamar(funcion); }, 3, 5, 2.0));
+        filas.back().nota = std::to_string(lista.grid->GetNumberRows()) + " filas en la rejilla";
     }
-
-    const std::string sucursal = d.valor("SELECT id FROM public.sucursal WHERE esquema = '" + kEsquema + "'");
     // The same joins over every branch schema, as the consolidated report reads them.
     std::string plano;
     for (const std::string& e : d.columna("SELECT DISTINCT lower(esquema) FROM public.sucursal s JOIN pg_namespace n "
@@ -85,6 +100,29 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
     filas.push_back(bench::comparar("rabrclientes: capa de lectura vs libpq", [&] { llamar(reporte); },
                                     [&] { g.run(reporte); }, 3, 5, 0));
     filas.back().nota = "leerSinError y libpq directo, el mismo inicio de sesión";
+    {
+        // The report's dialog over the same year of every branch (no branch chosen), beside the
+        // statement it sends, caught as it sends it.
+        dlgAltasBajasGrid dlg(nullptr);
+        dlg.sucursal->SetValue("");
+        wxDateTime inicio, fin;
+        inicio.ParseISODate(anio + "-01-01");
+        fin.ParseISODate(anio + "-12-31");
+        dlg.desde->SetValue(inicio);
+        dlg.hasta->SetValue(fin);
+        std::string enviada;
+        gObservadorSentencias = [&enviada](const std::string& sql) {
+            if (sql.find("rabrclientes") != std::string::npos) enviada = sql;
+        };
+        dlg.FillGrid();
+        gObservadorSentencias = nullptr;
+        if (enviada.empty()) throw std::runtime_error("el diálogo de altas y bajas no llamó a rabrclientes");
+        filas.push_back(bench::comparar("llenado de altas y bajas de un año vs rabrclientes", [&] { dlg.FillGrid(); },
+                                        [&] { llamar(enviada); }, 1, 5, 2.0));
+        filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
+        filas.push_back(bench::comparar("PDF de altas y bajas de un año vs rabrclientes", [&] { dlg.OnPDF(herramienta); },
+                                        [&] { llamar(enviada); }, 1, 5, 2.0));
+    }
 
     std::vector<std::string> ids = d.columna("SELECT id FROM " + kEsquema + ".cliente WHERE btrim(clave) <> '' "
                                              "ORDER BY hashint4(id) LIMIT 64");
@@ -121,7 +159,9 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::Pantalla pantalla(argc, argv, "bench_lista");
+    if (!pantalla.ok()) return 1;
     std::vector<bench::Fila> filas;
     try {
         Directo d(true);
