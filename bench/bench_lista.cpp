@@ -1,12 +1,13 @@
 // The client list, its forms and the additions and removals report on the generated branch: the
-// list of a month and of a year (scliente) beside a plain SELECT of the same rows, the list's load
-// into the cache (loadClientes) beside the function alone, the report over a year of every branch
-// (rabrclientes) beside plain SQL with the same joins, and each form function beside a bare
-// primary-key select. The lists and the report are called bare over libpq by the branch
-// administrator's login (only the data's owner may read the tables themselves), their references
-// on a connection of their own; each form function and its key select share one connection; the
-// list's load and two more rows weigh the program's reading layer: the same report or form, same
-// login, through leerSinError and bare.
+// list of a month and of a year (scliente) beside a plain SELECT of the same rows, "Expedientes"
+// refreshed for each (the cache, then the grid) beside the function alone, the report over a year
+// of every branch (rabrclientes) beside plain SQL with the same joins, its dialog's grid and PDF
+// beside the statement the dialog sends, and each form function beside a bare primary-key select.
+// The lists and the report are called bare over libpq by the branch administrator's login (only
+// the data's owner may read the tables themselves), their references on a connection of their
+// own; each form function and its key select share one connection; two more rows weigh the
+// program's reading layer: the same report or form, same login, through leerSinError and bare.
+// The dialogs need a display: without one the benchmark runs itself again under xvfb-run.
 #include <cstdio>
 #include <tuple>
 #include <stdexcept>
