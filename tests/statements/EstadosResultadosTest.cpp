@@ -14,6 +14,7 @@
 #include "../admin/ReportesAdminPrueba.h"
 #include "BloquesColumnas.h"
 #include "Caches.h"
+#include "SegundaConexion.h"
 #include "dlgEdoResultadosEj.h"
 #include "dlgEdoResultadosSuc.h"
 #include "dlgREstadoEntidad.h"
@@ -77,6 +78,13 @@ TEST(RepartirBloques, ThirteenBlocksNeverReachPastTheCloseColumn) {
 }
 
 TEST_F(EstadosResultadosTest, TheStatementByYearSpreadsItsThirteenBlocksAndExportsThem) {
+    // Tests running beside this one post vouchers to the open year: the demo branch's vouchers
+    // are held still (a share lock, which lets every read through) from the fill to the checks.
+    prueba::SegundaConexion quieto(prueba::SegundaConexion::comoAdministrador());
+    PGresult* candado = PQexec(quieto.get(), "BEGIN; LOCK TABLE centro.poliza, centro.movipoliza IN SHARE MODE");
+    const bool detenidas = PQresultStatus(candado) == PGRES_COMMAND_OK;
+    PQclear(candado);
+    ASSERT_TRUE(detenidas) << PQerrorMessage(quieto.get());
     dlgEdoResultadosEj dlg(nullptr);
     dlg.ejercicio->ChangeValue("2026");
     dlg.FillGrid();
