@@ -1,6 +1,13 @@
 // What every benchmark shares besides the measuring: its settings from the environment that
 // bench/run exports, and the administrator's bare libpq connection over the cluster's socket,
 // which fills or cleans the branch and sends the references.
+//
+// A function timed against a bare primary-key select shares that select's connection, the
+// superuser's (only the data's owner may read the tables themselves; the functions run as their
+// owner either way), a block of each in turn. Over two connections each call woke a server process
+// idle on another core, 0.1-0.2 ms on this machine: more than the key select itself, and moving
+// with where the processes ran. The program's login and connection may be shown beside, with no
+// target.
 #pragma once
 
 #include <libpq-fe.h>

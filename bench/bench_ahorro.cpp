@@ -126,11 +126,7 @@ int medir(Directo& d, std::vector<bench::Fila>& filas) {
         }
         quitarAgregados(d);
 
-        // The note and its primary-key select on one connection, bare over libpq, a block of each
-        // in turn: over two connections, a call that wakes a server process idle on another core
-        // pays 0.1–0.2 ms more on this machine, more than the key select itself. The connection is
-        // the superuser's (only the data's owner may read the table itself); the function runs as
-        // its owner either way.
+        // The note and its primary-key select on one connection (see Directo.h).
         Directo u(true);
         u.run("SET search_path = public, " + e);
         filas.push_back(bench::comparar("pagaré (FDF) vs PK", [&] { u.run("SELECT * FROM fpagaresofom(" + nota + ");"); },

@@ -69,13 +69,8 @@ void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fil
     const auto llaves = [&] {
         for (int i = 0; i < 4; ++i) a.run("SELECT * FROM prestamo WHERE prestamoid = " + prestamo);
     };
-    // The statements and the key selects on one connection, bare over libpq, each block of one
-    // after a block of the other: over two connections, a call that wakes a server process idle on
-    // another core pays 0.1–0.2 ms more on this machine, which weighs on whichever side has more
-    // round trips and is not the functions' work. The connection is the superuser's (only the
-    // data's owner may read the table itself); the functions run as their owner either way. The
-    // login the program uses, bare, and the program's own connection (TCP, its statement trace)
-    // are shown beside, for information.
+    // The statements and the key selects on one connection (see Directo.h); the login the program
+    // uses, bare, and the program's own connection (TCP, its statement trace) shown beside.
     filas.push_back(bench::comparar(
         "consulta de saldos de un cliente (4 sentencias) vs 4 selects por llave primaria",
         [&] {

@@ -131,11 +131,7 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
                                                 "ORDER BY hashint4(id) LIMIT 64");
     if (ids.empty()) throw std::runtime_error("no hay expedientes que medir: ¿se generó la sucursal?");
     size_t a = 0, b = 0;
-    // Each form function and the key select on one connection, bare over libpq, a block of each in
-    // turn: over two connections, a call that wakes a server process idle on another core pays
-    // 0.1–0.2 ms more on this machine, more than the key select itself. The connection is the
-    // superuser's (only the data's owner may read the table itself); the functions run as their
-    // owner either way.
+    // Each form function and the key select on one connection (see Directo.h).
     Directo u(true);
     u.run("SET search_path = public, " + kEsquema);
     auto pk = [&] { u.run("SELECT * FROM " + kEsquema + ".cliente WHERE id = " + ids[b++ % ids.size()]); };

@@ -196,12 +196,8 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                                        " AND b.tipo = 'CH' AND b.estatus = 1 ORDER BY m.abono DESC, b.id LIMIT 1");
     if (cheque.empty()) throw std::runtime_error("la chequera no tiene cheques en el mes");
     const std::string polizaCheque = a.valor("SELECT poliza FROM movibanco WHERE id = " + cheque);
-    // The function and the key select on one connection, bare over libpq, a block of each in turn:
-    // over two connections, a call that wakes a server process idle on another core pays 0.1–0.2
-    // ms more on this machine, more than the key select itself. The connection is the superuser's
-    // (only the data's owner may read the table itself); the function runs as its owner either
-    // way. The login the program uses, bare, and the program's own connection (TCP, its statement
-    // trace) are shown beside, for information.
+    // The function and the key select on one connection (see Directo.h); the login the program
+    // uses, bare, and the program's own connection (TCP, its statement trace) shown beside.
     {
         const std::string formato = "select * from rformatocheque(" + cheque + ");";
         const auto llave = [&] { a.run("SELECT * FROM movibanco WHERE id = " + cheque); };
