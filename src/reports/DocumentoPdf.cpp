@@ -1,5 +1,6 @@
 #include "DocumentoPdf.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,26 @@ void errorHaru(HPDF_STATUS, HPDF_STATUS, void*) {}
 
 constexpr double kAnchoCarta = 215.9;   // Letter, mm
 constexpr double kAltoCarta = 279.4;
+
+// A coordinate in points with two decimals (a hundredth of a point is far below what a page shows).
+void agregarCoordenada(std::string& s, double valor) {
+    long long centesimas = std::llround(valor * 100);
+    if (centesimas < 0) {
+        s += '-';
+        centesimas = -centesimas;
+    }
+    char cifras[24];
+    int n = 0;
+    long long entero = centesimas / 100;
+    do {
+        cifras[n++] = static_cast<char>('0' + entero % 10);
+        entero /= 10;
+    } while (entero > 0);
+    while (n > 0) s += cifras[--n];
+    s += '.';
+    s += static_cast<char>('0' + centesimas / 10 % 10);
+    s += static_cast<char>('0' + centesimas % 10);
+}
 
 }  // namespace
 
@@ -176,10 +197,37 @@ void DocumentoPdf::dibujarTexto(HPDF_Page pagina, double x, double y, double anc
         xt = alineacion == Derecha ? x + ancho - margenCelda_ - w : x + (ancho - w) / 2;
     }
     double yt = y + 0.5 * alto + 0.3 * tamano / k_;
-    HPDF_Page_BeginText(pagina);
-    HPDF_Page_TextOut(pagina, static_cast<HPDF_REAL>(xt * k_), static_cast<HPDF_REAL>((altoPagina_ - yt) * k_),
-                      texto.c_str());
-    HPDF_Page_EndText(pagina);
+    // The text object goes straight into the page's content. libharu's own text calls clear a
+    // 512-byte buffer byte by byte and measure the text again on every call: that was a third of
+    // the time of a report of thousands of pages. The font and colour were set on the page by
+    // the caller, outside the object, as libharu sets them.
+    std::string& s = operadores_;
+    s.assign("BT\n");
+    agregarCoordenada(s, xt * k_);
+    s += ' ';
+    agregarCoordenada(s, (altoPagina_ - yt) * k_);
+    s += " Td\n(";
+    for (const char ch : texto) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '(' || c == ')' || c == '\\') {
+            s += '\\';
+            s += ch;
+        } else if (c < 0x20) {  // a line end inside a string would be read back as another character
+            s += '\\';
+            s += static_cast<char>('0' + (c >> 6));
+            s += static_cast<char>('0' + ((c >> 3) & 7));
+            s += static_cast<char>('0' + (c & 7));
+        } else {
+            s += ch;
+        }
+    }
+    s += ") Tj\nET\n";
+    HPDF_Stream contenido = static_cast<HPDF_PageAttr>(pagina->attr)->stream;
+    if (HPDF_Stream_Write(contenido, reinterpret_cast<const HPDF_BYTE*>(s.data()), static_cast<HPDF_UINT>(s.size())) !=
+        HPDF_OK) {
+        HPDF_ResetError(pdf_);
+        throw ErrorZafre(l1("No hay memoria para escribir el documento PDF"));
+    }
 }
 
 void DocumentoPdf::Cell(double ancho, double alto, const TextoReporte& texto, int borde, int salto, int alineacion,

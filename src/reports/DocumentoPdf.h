@@ -135,4 +135,5 @@ private:
     std::map<wxString, HPDF_Image> imagenes_;
     bool cerrado_ = false;
     std::string buffer_;            // conversion buffer reused by every cell
+    std::string operadores_;        // the text object of a cell, reused by every cell
 };

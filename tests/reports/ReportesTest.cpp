@@ -309,6 +309,22 @@ TEST_F(Reportes, TextsOutsideTheCodePageBecomeQuestionMarksAndTheEuroSurvives) {
     EXPECT_NE(texto.find("?mega"), std::string::npos);
 }
 
+
+// A cell's text is written into the page as a PDF string: its delimiters and a line break inside
+// a value must come back as typed, and the file must stay sound.
+TEST_F(Reportes, StringDelimitersAndLineBreaksInACellComeBackAsTyped) {
+    pdfReporte r("Texto");
+    r.rowCount = 0;
+    printTable(r, kTitulos3, {{"X1", "x)y( (a) b\\c", "1\\"}, {"X2", "DOS\nLINEAS", "fin"}}, kAnchos3, kAlin3, 3);
+    r.SaveAsFile("delimitadores.pdf");
+    ASSERT_TRUE(pdfValido("delimitadores.pdf"));
+    const std::string texto = textoPdf("delimitadores.pdf");
+    EXPECT_NE(texto.find("x)y( (a) b\\c"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("1\\"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("DOS"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("LINEAS"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("fin"), std::string::npos) << texto;
+}
 TEST_F(Reportes, TheBottomNoteStands35MillimetresAboveTheBottomEdge) {
     pdfReporte r("Pie");
     r.rowCount = 0;
