@@ -212,7 +212,8 @@ void DialogoReporte::OnCSV(wxCommandEvent&) {
         encabezado += c.tituloCsv.empty() ? c.tituloPdf : c.tituloCsv;
     }
     if (!PuedeExportar(grid->Filas())) return;
-    ExportarCsv(archivoCsv_, encabezado, grid->Filas(), columnas, codificacionCsv_);
+    const ReportRowArray& filas = grid->Filas();
+    ExportarCsv(archivoCsv_, encabezado, filas, columnas, codificacionCsv_, [&](size_t f) { LineaPartida(filas[f]); });
 }
 
 int DialogoReporte::ejercicioElegido() const { return ejercicio ? static_cast<int>(enteroDe(ejercicio->GetValue())) : 0; }

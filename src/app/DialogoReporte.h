@@ -161,6 +161,9 @@ protected:
     virtual wxString TituloPdf() const { return GetTitle(); }
     // Whether the rows may be written to a file; a report that refuses says why itself.
     virtual bool PuedeExportar(const ReportRowArray& filas) { (void)filas; return true; }
+    // A row of the CSV one of whose values holds "|" or a line end, heard while the file is
+    // written: a report that refuses such a file throws ErrorZafre saying why, and no file is left.
+    virtual void LineaPartida(const ReportRow& fila) { (void)fila; }
 
     // Integer values of the year and period texts (0 for a text that is not a number).
     int ejercicioElegido() const;

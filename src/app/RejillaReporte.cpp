@@ -301,10 +301,10 @@ ReportRowArray FilasBloqueCaja(const ReportRowArray& resumen, const ReportRowArr
 }
 
 void ExportarCsv(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas,
-                 Codificacion codificacion) {
+                 Codificacion codificacion, const AvisoLineaPartida& alPartirse) {
     try {
         quitarArchivo(archivo);
-        escribirCSV(archivo, encabezado, filas, columnas, codificacion);
+        escribirCSV(archivo, encabezado, filas, columnas, codificacion, alPartirse);
     } catch (const ErrorZafre& e) {
         muestraError(nullptr, fromLatin1(e.what()));
         return;

@@ -118,5 +118,6 @@ void ExportarCsvConBloque(const wxString& archivo, const ReportRowArray& bloque,
 ReportRowArray FilasBloqueCaja(const ReportRowArray& resumen, const ReportRowArray& tabulacion);
 // The CSV: deletes `archivo`, writes the header line and one line per row (`columnas` texts
 // joined by "|", no quoting, UTF-8 without a byte-order mark, CR LF) and opens it.
+// `alPartirse` hears of a row whose value holds "|" or a line end (see escribirSeparado).
 void ExportarCsv(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas,
-                 Codificacion codificacion = Codificacion::UTF8);
+                 Codificacion codificacion = Codificacion::UTF8, const AvisoLineaPartida& alPartirse = nullptr);

@@ -26,29 +26,15 @@ ReportRowArray dlgBuroCredito::Leer() {
     return FilasDeResultado(gResultado, std::vector<Formato>(ColumnasBuro().size(), Formato::Texto));
 }
 
-namespace {
-
-// Whether a value holds a "|" or a line break. One pass over its bytes without branching: a
-// search for any of the three, byte by byte, took longer than writing the whole file.
-bool parteCampos(const std::string& valor) {
-    bool parte = false;
-    for (const char ch : valor) parte |= (ch == '|') | (ch == '\r') | (ch == '\n');
-    return parte;
-}
-
-}  // namespace
-
-bool dlgBuroCredito::PuedeExportar(const ReportRowArray& filas) {
+void dlgBuroCredito::LineaPartida(const ReportRow& fila) {
     // A "|" or a line break inside a value would shift or split the receiver's fields.
     const auto& campos = ColumnasBuro();
-    for (const ReportRow& fila : filas)
-        for (size_t c = 0; c < fila.size() && c < campos.size(); ++c)
-            if (parteCampos(fila[c].utf8())) {
-                const wxString cuenta = fila.size() > 50 ? fila[50].wx() : wxString();
-                muestraError(this, wxString::Format(L"El campo %s de la cuenta %s contiene \"|\" o un salto de "
-                                                    L"línea: corríjalo en el expediente antes de generar el archivo",
-                                                    campos[c].archivo, cuenta));
-                return false;
-            }
-    return true;
+    for (size_t c = 0; c < fila.size() && c < campos.size(); ++c) {
+        const std::string& valor = fila[c].utf8();
+        if (valor.find_first_of("|\r\n") == std::string::npos) continue;
+        const wxString cuenta = fila.size() > 50 ? fila[50].wx() : wxString();
+        throw ErrorZafre(toLatin1(wxString::Format(L"El campo %s de la cuenta %s contiene \"|\" o un salto de "
+                                                   L"línea: corríjalo en el expediente antes de generar el archivo",
+                                                   campos[c].archivo, cuenta)));
+    }
 }

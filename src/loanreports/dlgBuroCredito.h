@@ -16,5 +16,5 @@ public:
 
 protected:
     ReportRowArray Leer() override;
-    bool PuedeExportar(const ReportRowArray& filas) override;
+    void LineaPartida(const ReportRow& fila) override;
 };

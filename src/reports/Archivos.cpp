@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Sesion.h"
 #include "Valores.h"
 
@@ -172,11 +176,36 @@ void agregarHexUtf16(std::string& out, const std::vector<wxUint32>& texto) {
 
 }  // namespace
 
+namespace {
+
+// Copies a value's UTF-8 bytes to p and returns the position after them; `partido` gets a bit
+// when the value holds the separator or a line end. The caller leaves 16 bytes of room beyond
+// the value. A file of a report is millions of short values: a value of up to 15 bytes is moved
+// and compared as the 16 bytes of its string's own buffer (libstdc++ keeps such a value inside
+// the string, or in a heap block of more than 16 bytes), with no call and no loop per byte.
+inline char* copiarRevisando(char* p, const std::string& s, char separador, unsigned& partido) {
+    const size_t largo = s.size();
+#if defined(__SSE2__) && defined(__GLIBCXX__)
+    if (largo < 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        const __m128i marca = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(separador)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+        partido |= static_cast<unsigned>(_mm_movemask_epi8(marca)) & ((1u << largo) - 1);
+        return p + largo;
+    }
+#endif
+    std::memcpy(p, s.data(), largo);
+    for (const char ch : s) partido |= (ch == separador) | (ch == '\r') | (ch == '\n');
+    return p + largo;
+}
+
+}  // namespace
+
 void escribirSeparado(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas,
-                      wxUniChar separador, int columnas, Codificacion codificacion) {
+                      char separador, int columnas, Codificacion codificacion, const AvisoLineaPartida& alPartirse) {
     ArchivoNuevo salida(archivo);
-    char sep[8];
-    const size_t largoSep = agregar(sep, wxString(separador), codificacion) - sep;
     if (!encabezado.empty()) {
         const TextoReporte linea(encabezado);
         char* p = agregar(salida.lugar(linea.utf8().size() + 2), linea, codificacion);
@@ -185,15 +214,23 @@ void escribirSeparado(const wxString& archivo, const wxString& encabezado, const
         salida.avanzar(p);
     }
     static const TextoReporte vacia;
-    for (const ReportRow& fila : filas) {
+    for (size_t f = 0; f < filas.size(); ++f) {
+        const ReportRow& fila = filas[f];
         const size_t n = columnas < 0 ? fila.size() : static_cast<size_t>(columnas);
+        unsigned partido = 0;
         for (size_t c = 0; c < n; ++c) {
             const TextoReporte& texto = c < fila.size() ? fila[c] : vacia;
-            char* p = salida.lugar(texto.utf8().size() + largoSep + 2);
-            if (c > 0)
-                for (size_t k = 0; k < largoSep; ++k) *p++ = sep[k];
-            p = agregar(p, texto, codificacion);
-            if (c + 1 == n) {
+            // The value, its separator or the line's end, and the 16 bytes copiarRevisando may touch.
+            char* p = salida.lugar(texto.utf8().size() + 18);
+            if (codificacion == Codificacion::UTF8) {
+                p = copiarRevisando(p, texto.utf8(), separador, partido);
+            } else {
+                copiarRevisando(p, texto.utf8(), separador, partido);
+                p = agregar(p, texto, codificacion);
+            }
+            if (c + 1 < n) {
+                *p++ = separador;
+            } else {
                 *p++ = '\r';
                 *p++ = '\n';
             }
@@ -205,19 +242,20 @@ void escribirSeparado(const wxString& archivo, const wxString& encabezado, const
             *p++ = '\n';
             salida.avanzar(p);
         }
+        if (partido && alPartirse) alPartirse(f);
     }
     salida.terminar();
 }
 
 void escribirCSV(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas,
-                 Codificacion codificacion) {
-    escribirSeparado(archivo, encabezado, filas, '|', columnas, codificacion);
+                 Codificacion codificacion, const AvisoLineaPartida& alPartirse) {
+    escribirSeparado(archivo, encabezado, filas, '|', columnas, codificacion, alPartirse);
 }
 
 void escribirLayout(const wxString& archivo, const ReportRowArray& filas, int columnas) {
     // A value holding the separator or a line end would give its line another number of fields:
     // the regulator refuses the whole file, so nothing is written.
-    for (size_t f = 0; f < filas.size(); ++f) {
+    escribirSeparado(archivo, wxString(), filas, ';', columnas, Codificacion::UTF8, [&](size_t f) {
         const ReportRow& fila = filas[f];
         const size_t n = columnas < 0 ? fila.size() : static_cast<size_t>(columnas);
         size_t campos = n;
@@ -227,17 +265,14 @@ void escribirLayout(const wxString& archivo, const ReportRowArray& filas, int co
                 if (ch == ';') ++campos;
                 if (ch == '\r' || ch == '\n') corte = true;
             }
-        if (campos != n || corte) {
-            const wxString texto = corte ? wxString::Format("La fila %zu del archivo %s parte su línea en dos: "
-                                                            "no se escribió el archivo",
-                                                            f + 1, archivo)
-                                         : wxString::Format("La fila %zu del archivo %s tiene %zu campos en lugar de %zu: "
-                                                            "no se escribió el archivo",
-                                                            f + 1, archivo, campos, n);
-            throw ErrorZafre(toLatin1(texto));
-        }
-    }
-    escribirSeparado(archivo, wxString(), filas, ';', columnas, Codificacion::UTF8);
+        const wxString texto = corte ? wxString::Format("La fila %zu del archivo %s parte su línea en dos: "
+                                                        "no se escribió el archivo",
+                                                        f + 1, archivo)
+                                     : wxString::Format("La fila %zu del archivo %s tiene %zu campos en lugar de %zu: "
+                                                        "no se escribió el archivo",
+                                                        f + 1, archivo, campos, n);
+        throw ErrorZafre(toLatin1(texto));
+    });
 }
 
 bool quitarArchivo(const wxString& archivo) {

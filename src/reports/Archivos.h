@@ -13,15 +13,22 @@
 
 enum class Codificacion { UTF8, Latin1 };
 
-// One line per row, the row's texts joined by `separador`, each line ended by CR LF, no
-// quoting; the header line first when it is not empty. Writes `columnas` texts per row (-1: all
-// the row holds; a short row gets empty texts). The file is replaced whole or left as it was.
+// Called with the position of a row one of whose values holds the separator or a line end,
+// once the row is written: the row would read back as other fields. To throw stops the writing
+// and leaves no new file; to return writes the row as it is.
+using AvisoLineaPartida = std::function<void(size_t fila)>;
+
+// One line per row, the row's texts joined by `separador` (an ASCII character), each line ended
+// by CR LF, no quoting; the header line first when it is not empty. Writes `columnas` texts per
+// row (-1: all the row holds; a short row gets empty texts). The file is replaced whole or left
+// as it was.
 void escribirSeparado(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas,
-                      wxUniChar separador, int columnas = -1, Codificacion codificacion = Codificacion::UTF8);
+                      char separador, int columnas = -1, Codificacion codificacion = Codificacion::UTF8,
+                      const AvisoLineaPartida& alPartirse = nullptr);
 
 // The pipe-separated CSV export: a header line, UTF-8 without a byte-order mark.
 void escribirCSV(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas, int columnas = -1,
-                 Codificacion codificacion = Codificacion::UTF8);
+                 Codificacion codificacion = Codificacion::UTF8, const AvisoLineaPartida& alPartirse = nullptr);
 
 // A regulatory layout file: values joined by ";", no header, UTF-8. A row whose line would not
 // carry `columnas` fields (a value holding ";" or a line end) throws, naming the row, and nothing

@@ -56,11 +56,6 @@ double anchoPdf(const DialogoReporte& dlg) {
 }
 
 // A bureau dialog whose export check the test can call with rows of its own.
-struct BuroPrueba : dlgBuroCredito {
-    using dlgBuroCredito::dlgBuroCredito;
-    using dlgBuroCredito::PuedeExportar;
-};
-
 TEST_F(ReportesCarteraTest, TheRegulatoryHeadersAreWrittenByteForByte) {
     {
         dlgBuroCredito dlg(nullptr);
@@ -193,7 +188,7 @@ TEST_F(ReportesCarteraTest, TheAnalyticFileIsLatin1AndARefusedPeriodKeepsTheRows
 }
 
 TEST_F(ReportesCarteraTest, TheBureauFileHoldsEightyFiveFieldsAndRefusesABrokenValue) {
-    BuroPrueba dlg(nullptr);
+    dlgBuroCredito dlg(nullptr);
     prueba::herramienta(dlg, dlgBuroCredito::kIdActualizar);
     EXPECT_EQ(ultima("rburocredito"), "select * from rburocredito(1,'" + hoy() + "');");
     const int n = dlg.grid->GetNumberRows();
@@ -203,17 +198,22 @@ TEST_F(ReportesCarteraTest, TheBureauFileHoldsEightyFiveFieldsAndRefusesABrokenV
     ASSERT_EQ(lineas.size(), static_cast<size_t>(n) + 1);
     for (const auto& l : lineas) EXPECT_EQ(campos(l), 85u) << l;
 
-    ReportRowArray filas(1, ReportRow(85, TextoReporte("")));
-    filas[0][50] = TextoReporte("IND000009");
-    for (const char* malo : {"CALLE | 3", "CALLE\n3", "CALLE\r3"}) {
-        filas[0][22] = TextoReporte(malo);
-        bool permite = true;
-        wxTEST_DIALOG(permite = dlg.PuedeExportar(filas),
+    // A broken value in the second of three rows: the message names the field and the account,
+    // and no file is left.
+    ReportRowArray filas(3, ReportRow(85, TextoReporte("")));
+    filas[1][50] = TextoReporte("IND000009");
+    for (const char* malo : {"CALLE | 3", "CALLE\n3", "CALLE\r3", "UN VALOR DE MAS DE 16 | LETRAS"}) {
+        SCOPED_TRACE(malo);
+        filas[1][22] = TextoReporte(malo);
+        dlg.grid->Mostrar(ReportRowArray(filas));
+        wxTEST_DIALOG(prueba::herramienta(dlg, dlgBuroCredito::kIdCsv),
                       prueba::ExpectError("El campo direcciondo de la cuenta IND000009 contiene"));
-        EXPECT_FALSE(permite) << malo;
+        EXPECT_FALSE(wxFileExists(archivo("reporteburo.csv")));
     }
-    filas[0][22] = TextoReporte("CALLE 3");
-    EXPECT_TRUE(dlg.PuedeExportar(filas));
+    filas[1][22] = TextoReporte("CALLE 3");
+    dlg.grid->Mostrar(ReportRowArray(filas));
+    prueba::herramienta(dlg, dlgBuroCredito::kIdCsv);
+    EXPECT_EQ(prueba::lineasCrLf(prueba::leerArchivo(archivo("reporteburo.csv"))).size(), 4u);
 }
 
 }  // namespace

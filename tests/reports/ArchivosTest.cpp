@@ -69,6 +69,32 @@ TEST_F(Archivos, SeparatedFilesAreWrittenByteForByte) {
     }
 }
 
+// The writer tells of the rows whose values hold the separator or a line end, whatever the
+// value's length, and never of bytes a value no longer holds.
+TEST_F(Archivos, RowsWhoseValuesHoldTheSeparatorOrALineEndAreTold) {
+    ReportRowArray filas = {
+        {"a|b", "x"},
+        {"un valor de más de dieciséis letras", std::string(20, 'x') + "\n" + "fin"},
+        {"abcde|ghij", "limpio"},
+        {"catorce letras|", "y"},
+        {"quince letras x|", "\r"},
+        {"un valor limpio de más de dieciséis letras", ""},
+        {"x", ""},
+    };
+    filas[2][0] = TextoReporte("ab");  // the "|" stays in the string's own buffer, past its end
+    std::vector<size_t> avisadas;
+    escribirCSV("p.csv", "A|B", filas, 2, Codificacion::UTF8, [&](size_t f) { avisadas.push_back(f); });
+    EXPECT_EQ(avisadas, (std::vector<size_t>{0, 1, 3, 4}));
+    EXPECT_NE(leerArchivo("p.csv").find("\r\nab|limpio\r\n"), std::string::npos) << "only the value's own bytes";
+
+    // Refused: the old file stays and nothing is left beside it.
+    escribirCSV("p.csv", "A", {{"1"}});
+    EXPECT_THROW(escribirCSV("p.csv", "A", filas, 2, Codificacion::Latin1, [](size_t) { throw ErrorZafre("no"); }),
+                 ErrorZafre);
+    EXPECT_EQ(leerArchivo("p.csv"), "A\r\n1\r\n");
+    EXPECT_FALSE(existe("p.csv.tmp"));
+}
+
 TEST(TextoReporte, DialogServerAndSourceTextsBecomeTheSameCell) {
     const TextoReporte esperado = TextoReporte::deUtf8("Peña Ávila");
     EXPECT_EQ(TextoReporte(u("Peña Ávila")), esperado) << "wxString";
