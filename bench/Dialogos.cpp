@@ -4,6 +4,8 @@
 
 #include <wx/grid.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -19,6 +21,12 @@ void preparaDialogos(const char* programa, int sucursal, const std::string& nomb
     ruta.push_back('\0');
     const char* carpeta = mkdtemp(ruta.data());
     if (carpeta == nullptr || chdir(carpeta) != 0) throw std::runtime_error("no se pudo crear la carpeta de los archivos");
+    static std::string creada;
+    creada = carpeta;
+    std::atexit([] {
+        std::error_code ignorado;
+        std::filesystem::remove_all(creada, ignorado);
+    });
     setAbridorArchivos([](const wxString&) { return true; });
     gSucursalID = sucursal;
     gNombreSucursal = nombre;
