@@ -225,8 +225,12 @@ void escribirSeparado(const wxString& archivo, const wxString& encabezado, const
             if (codificacion == Codificacion::UTF8) {
                 p = copiarRevisando(p, texto.utf8(), separador, partido);
             } else {
-                copiarRevisando(p, texto.utf8(), separador, partido);
-                p = agregar(p, texto, codificacion);
+                char* inicio = p;
+                p = copiarRevisando(p, texto.utf8(), separador, partido);
+                // ISO-8859-1 differs from UTF-8 only beyond ASCII.
+                unsigned char bytes = 0;
+                for (const char* q = inicio; q < p; ++q) bytes |= static_cast<unsigned char>(*q);
+                if (bytes >= 0x80) p = agregar(inicio, texto, codificacion);
             }
             if (c + 1 < n) {
                 *p++ = separador;
