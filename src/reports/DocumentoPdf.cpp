@@ -198,7 +198,7 @@ void DocumentoPdf::dibujarTexto(HPDF_Page pagina, double x, double y, double anc
     }
     double yt = y + 0.5 * alto + 0.3 * tamano / k_;
     // The text object goes straight into the page's content. libharu's own text calls clear a
-    // 512-byte buffer byte by byte and measure the text again on every call: that was a third of
+    // 512-byte buffer byte by byte and measure the text again on every call: that was over half
     // the time of a report of thousands of pages. The font and colour were set on the page by
     // the caller, outside the object, as libharu sets them.
     std::string& s = operadores_;
