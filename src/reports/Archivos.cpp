@@ -174,10 +174,6 @@ void agregarHexUtf16(std::string& out, const std::vector<wxUint32>& texto) {
     out += ">";
 }
 
-}  // namespace
-
-namespace {
-
 // Copies a value's UTF-8 bytes to p and returns the position after them; `partido` gets a bit
 // when the value holds the separator or a line end. The caller leaves 16 bytes of room beyond
 // the value. A file of a report is millions of short values: a value of up to 15 bytes is moved
