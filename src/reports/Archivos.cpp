@@ -8,10 +8,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -58,6 +63,11 @@ public:
         return p_;
     }
     void avanzar(char* p) { p_ = p; }
+    // Bytes already put together elsewhere, after what the buffer holds.
+    void escribir(const char* bytes, size_t n) {
+        vaciar();
+        if (n && std::fwrite(bytes, 1, n, f_) != n) ok_ = false;
+    }
     void terminar() {
         vaciar();
         bool ok = std::fclose(f_) == 0 && ok_;
@@ -197,25 +207,36 @@ inline char* copiarRevisando(char* p, const std::string& s, char separador, unsi
     return p + largo;
 }
 
-}  // namespace
-
-void escribirSeparado(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas,
-                      char separador, int columnas, Codificacion codificacion, const AvisoLineaPartida& alPartirse) {
-    ArchivoNuevo salida(archivo);
-    if (!encabezado.empty()) {
-        const TextoReporte linea(encabezado);
-        char* p = agregar(salida.lugar(linea.utf8().size() + 2), linea, codificacion);
-        *p++ = '\r';
-        *p++ = '\n';
-        salida.avanzar(p);
+// A block of a large file's lines, put together by one of the writer's threads.
+class Bloque {
+public:
+    char* lugar(size_t bytes) {
+        if (texto_.size() - usado_ < bytes) texto_.resize(std::max(texto_.size() * 2, usado_ + bytes));
+        return texto_.data() + usado_;
     }
-    static const TextoReporte vacia;
-    for (size_t f = 0; f < filas.size(); ++f) {
+    void avanzar(char* p) { usado_ = static_cast<size_t>(p - texto_.data()); }
+    void vaciar() { usado_ = 0; }
+    const char* datos() const { return texto_.data(); }
+    size_t usado() const { return usado_; }
+
+private:
+    std::vector<char> texto_;
+    size_t usado_ = 0;
+};
+
+const TextoReporte kCeldaVacia;
+
+// The lines of the rows [desde, hasta) into `salida` (the file's buffer or a block); `partida`
+// hears of each row whose values hold the separator or a line end.
+template <class Salida, class Aviso>
+void escribirFilas(Salida& salida, const ReportRowArray& filas, size_t desde, size_t hasta, char separador,
+                   int columnas, Codificacion codificacion, const Aviso& partida) {
+    for (size_t f = desde; f < hasta; ++f) {
         const ReportRow& fila = filas[f];
         const size_t n = columnas < 0 ? fila.size() : static_cast<size_t>(columnas);
         unsigned partido = 0;
         for (size_t c = 0; c < n; ++c) {
-            const TextoReporte& texto = c < fila.size() ? fila[c] : vacia;
+            const TextoReporte& texto = c < fila.size() ? fila[c] : kCeldaVacia;
             // The value, its separator or the line's end, and the 16 bytes copiarRevisando may touch.
             char* p = salida.lugar(texto.utf8().size() + 18);
             if (codificacion == Codificacion::UTF8) {
@@ -242,7 +263,135 @@ void escribirSeparado(const wxString& archivo, const wxString& encabezado, const
             *p++ = '\n';
             salida.avanzar(p);
         }
-        if (partido && alPartirse) alPartirse(f);
+        if (partido) partida(f);
+    }
+}
+
+// A file of a large report is a few million values read from rows spread over the memory: one
+// thread waits on the memory more than it works. Past this many values, several threads put
+// blocks of lines together while this one writes them in order.
+constexpr size_t kValoresEnParalelo = size_t(1) << 18;
+constexpr size_t kValoresPorBloque = size_t(1) << 16;
+constexpr unsigned kHilosMaximos = 4;
+
+unsigned hilosParaEscribir(size_t valores) {
+    const unsigned nucleos = std::thread::hardware_concurrency();
+    if (valores < kValoresEnParalelo || nucleos < 3) return 0;
+    return std::min(kHilosMaximos, nucleos - 1);
+}
+
+// The rows' lines by `hilos` threads, block by block, each block written to the file (and its
+// split rows told) in order as soon as it is ready; at most two blocks per thread wait to be
+// written. When the notice throws, or a thread fails, the threads stop and the exception goes on.
+void escribirEnParalelo(ArchivoNuevo& salida, const ReportRowArray& filas, size_t valores, unsigned hilos,
+                        char separador, int columnas, Codificacion codificacion, const AvisoLineaPartida& alPartirse) {
+    struct Ranura {
+        Bloque texto;
+        std::vector<size_t> partidas;
+        std::exception_ptr error;
+        size_t listo = SIZE_MAX;  // the block it holds, once put together
+    };
+    const size_t porFila = std::max<size_t>(1, valores / filas.size());
+    const size_t filasPorBloque = std::max<size_t>(1, kValoresPorBloque / porFila);
+    const size_t bloques = (filas.size() + filasPorBloque - 1) / filasPorBloque;
+    std::vector<Ranura> ranuras(2 * hilos);
+    std::mutex m;
+    std::condition_variable cambio;
+    size_t siguiente = 0, escritos = 0;
+    bool parar = false;
+
+    auto trabajar = [&] {
+        for (;;) {
+            size_t i;
+            {
+                std::unique_lock<std::mutex> l(m);
+                cambio.wait(l, [&] { return parar || siguiente >= bloques || siguiente < escritos + ranuras.size(); });
+                if (parar || siguiente >= bloques) return;
+                i = siguiente++;
+            }
+            Ranura& r = ranuras[i % ranuras.size()];
+            r.texto.vaciar();
+            r.partidas.clear();
+            try {
+                escribirFilas(r.texto, filas, i * filasPorBloque, std::min(filas.size(), (i + 1) * filasPorBloque),
+                              separador, columnas, codificacion, [&](size_t f) { r.partidas.push_back(f); });
+            } catch (...) {
+                r.error = std::current_exception();
+            }
+            {
+                std::lock_guard<std::mutex> l(m);
+                r.listo = i;
+            }
+            cambio.notify_all();
+        }
+    };
+    // The threads are stopped and waited for however this function ends.
+    struct Hilos {
+        std::vector<std::thread> lista;
+        std::mutex& m;
+        std::condition_variable& cambio;
+        bool& parar;
+        ~Hilos() {
+            {
+                std::lock_guard<std::mutex> l(m);
+                parar = true;
+            }
+            cambio.notify_all();
+            for (std::thread& t : lista) t.join();
+        }
+    } trabajadores{{}, m, cambio, parar};
+    try {
+        for (unsigned h = 0; h < hilos; ++h) trabajadores.lista.emplace_back(trabajar);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for do the same work; none at all, this one does it.
+        if (trabajadores.lista.empty()) {
+            escribirFilas(salida, filas, 0, filas.size(), separador, columnas, codificacion, [&](size_t f) {
+                if (alPartirse) alPartirse(f);
+            });
+            return;
+        }
+    }
+    for (size_t i = 0; i < bloques; ++i) {
+        Ranura& r = ranuras[i % ranuras.size()];
+        {
+            std::unique_lock<std::mutex> l(m);
+            cambio.wait(l, [&] { return r.listo == i; });
+        }
+        if (r.error) std::rethrow_exception(r.error);
+        salida.escribir(r.texto.datos(), r.texto.usado());
+        if (alPartirse)
+            for (size_t f : r.partidas) alPartirse(f);
+        {
+            std::lock_guard<std::mutex> l(m);
+            ++escritos;
+        }
+        cambio.notify_all();
+    }
+}
+
+}  // namespace
+
+void escribirSeparado(const wxString& archivo, const wxString& encabezado, const ReportRowArray& filas,
+                      char separador, int columnas, Codificacion codificacion, const AvisoLineaPartida& alPartirse) {
+    ArchivoNuevo salida(archivo);
+    if (!encabezado.empty()) {
+        const TextoReporte linea(encabezado);
+        char* p = agregar(salida.lugar(linea.utf8().size() + 2), linea, codificacion);
+        *p++ = '\r';
+        *p++ = '\n';
+        salida.avanzar(p);
+    }
+    size_t valores = 0;
+    if (columnas >= 0)
+        valores = filas.size() * static_cast<size_t>(columnas);
+    else
+        for (const ReportRow& fila : filas) valores += fila.size();
+    if (const unsigned hilos = hilosParaEscribir(valores)) {
+        escribirEnParalelo(salida, filas, valores, hilos, separador, columnas, codificacion, alPartirse);
+    } else {
+        escribirFilas(salida, filas, 0, filas.size(), separador, columnas, codificacion, [&](size_t f) {
+            if (alPartirse) alPartirse(f);
+        });
     }
     salida.terminar();
 }

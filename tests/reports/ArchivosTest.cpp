@@ -95,6 +95,59 @@ TEST_F(Archivos, RowsWhoseValuesHoldTheSeparatorOrALineEndAreTold) {
     EXPECT_FALSE(existe("p.csv.tmp"));
 }
 
+// A report's file of hundreds of thousands of values is put together by several threads: its
+// lines come out in the rows' order, each byte as the rows hold it (ISO-8859-1 too), and the rows
+// holding the separator or a line end are told in order; a notice that refuses the file stops it
+// whole, as for a short one.
+TEST_F(Archivos, ALargeFileKeepsItsRowsInOrderAndTellsItsSplitRowsInOrder) {
+    const size_t nFilas = 30000;
+    const std::vector<size_t> partidas = {5, 17003, nFilas - 1};
+    ReportRowArray filas;
+    filas.reserve(nFilas);
+    std::string utf8 = "A|B\r\n", latin1 = "A|B\r\n";
+    for (size_t f = 0; f < nFilas; ++f) {
+        const std::string n = std::to_string(f);
+        std::vector<std::string> valores = {n, "", "fila " + n + " con un valor largo", "x" + n, "0.00",
+                                            "1", "CALLE " + n, "", "MX", n + n};
+        if (f % 7 == 0) valores[1] = "Pe\xC3\xB1" "a " + n;
+        if (f == partidas[0]) valores[4] = "a|b";
+        if (f == partidas[1]) valores[2] = "dos\nlíneas largas de más de dieciséis";
+        if (f == partidas[2]) valores[9] = "\r";
+        ReportRow fila;
+        for (size_t c = 0; c < valores.size(); ++c) {
+            fila.push_back(TextoReporte::deUtf8(valores[c]));
+            std::string enLatin1;
+            for (size_t i = 0; i < valores[c].size();) {
+                const unsigned ch = decodificarUtf8(valores[c], i);
+                enLatin1 += static_cast<char>(ch);
+            }
+            utf8 += valores[c] + (c + 1 < valores.size() ? "|" : "\r\n");
+            latin1 += enLatin1 + (c + 1 < valores.size() ? "|" : "\r\n");
+        }
+        filas.push_back(std::move(fila));
+    }
+    for (const Codificacion codificacion : {Codificacion::UTF8, Codificacion::Latin1}) {
+        SCOPED_TRACE(codificacion == Codificacion::UTF8 ? "UTF-8" : "ISO-8859-1");
+        std::vector<size_t> avisadas;
+        escribirCSV("g.csv", "A|B", filas, -1, codificacion, [&](size_t f) { avisadas.push_back(f); });
+        EXPECT_EQ(avisadas, partidas);
+        EXPECT_TRUE(leerArchivo("g.csv") == (codificacion == Codificacion::UTF8 ? utf8 : latin1))
+            << "the file differs from the rows";
+    }
+
+    escribirCSV("g.csv", "A", {{"1"}});
+    std::vector<size_t> avisadas;
+    EXPECT_THROW(escribirCSV("g.csv", "A|B", filas, -1, Codificacion::UTF8,
+                             [&](size_t f) {
+                                 avisadas.push_back(f);
+                                 if (f == partidas[1]) throw ErrorZafre("no");
+                             }),
+                 ErrorZafre);
+    EXPECT_EQ(avisadas, (std::vector<size_t>{partidas[0], partidas[1]})) << "nothing told after the refusal";
+    EXPECT_EQ(leerArchivo("g.csv"), "A\r\n1\r\n");
+    EXPECT_FALSE(existe("g.csv.tmp"));
+}
+
 TEST(TextoReporte, DialogServerAndSourceTextsBecomeTheSameCell) {
     const TextoReporte esperado = TextoReporte::deUtf8("Peña Ávila");
     EXPECT_EQ(TextoReporte(u("Peña Ávila")), esperado) << "wxString";
