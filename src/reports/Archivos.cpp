@@ -283,7 +283,8 @@ unsigned hilosParaEscribir(size_t valores) {
 // The rows' lines by `hilos` threads, block by block, each block written to the file (and its
 // split rows told) in order as soon as it is ready; at most two blocks per thread wait to be
 // written. When the notice throws, or a thread fails, the threads stop and the exception goes on.
-void escribirEnParalelo(ArchivoNuevo& salida, const ReportRowArray& filas, size_t valores, unsigned hilos,
+// False, with nothing written, when no thread could be started.
+bool escribirEnParalelo(ArchivoNuevo& salida, const ReportRowArray& filas, size_t valores, unsigned hilos,
                         char separador, int columnas, Codificacion codificacion, const AvisoLineaPartida& alPartirse) {
     struct Ranura {
         Bloque texto;
@@ -343,13 +344,8 @@ void escribirEnParalelo(ArchivoNuevo& salida, const ReportRowArray& filas, size_
     try {
         for (unsigned h = 0; h < hilos; ++h) trabajadores.lista.emplace_back(trabajar);
     } catch (const std::system_error&) {
-        // Fewer threads than asked for do the same work; none at all, this one does it.
-        if (trabajadores.lista.empty()) {
-            escribirFilas(salida, filas, 0, filas.size(), separador, columnas, codificacion, [&](size_t f) {
-                if (alPartirse) alPartirse(f);
-            });
-            return;
-        }
+        // Fewer threads than asked for do the same work; with none, the caller writes alone.
+        if (trabajadores.lista.empty()) return false;
     }
     for (size_t i = 0; i < bloques; ++i) {
         Ranura& r = ranuras[i % ranuras.size()];
@@ -367,6 +363,7 @@ void escribirEnParalelo(ArchivoNuevo& salida, const ReportRowArray& filas, size_
         }
         cambio.notify_all();
     }
+    return true;
 }
 
 }  // namespace
@@ -386,9 +383,8 @@ void escribirSeparado(const wxString& archivo, const wxString& encabezado, const
         valores = filas.size() * static_cast<size_t>(columnas);
     else
         for (const ReportRow& fila : filas) valores += fila.size();
-    if (const unsigned hilos = hilosParaEscribir(valores)) {
-        escribirEnParalelo(salida, filas, valores, hilos, separador, columnas, codificacion, alPartirse);
-    } else {
+    const unsigned hilos = hilosParaEscribir(valores);
+    if (!hilos || !escribirEnParalelo(salida, filas, valores, hilos, separador, columnas, codificacion, alPartirse)) {
         escribirFilas(salida, filas, 0, filas.size(), separador, columnas, codificacion, [&](size_t f) {
             if (alPartirse) alPartirse(f);
         });
