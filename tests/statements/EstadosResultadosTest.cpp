@@ -81,9 +81,15 @@ TEST_F(EstadosResultadosTest, TheStatementByYearSpreadsItsThirteenBlocksAndExpor
     // Tests running beside this one post vouchers to the open year: the demo branch's vouchers
     // are held still (a share lock, which lets every read through) from the fill to the checks.
     prueba::SegundaConexion quieto(prueba::SegundaConexion::comoAdministrador());
-    PGresult* candado = PQexec(quieto.get(), "BEGIN; LOCK TABLE centro.poliza, centro.movipoliza IN SHARE MODE");
-    const bool detenidas = PQresultStatus(candado) == PGRES_COMMAND_OK;
-    PQclear(candado);
+    // A commit beside it may hold one table and want the other: the server then breaks the
+    // deadlock by refusing the lock, which is asked for again.
+    bool detenidas = false;
+    for (int intento = 0; intento < 5 && !detenidas; ++intento) {
+        PGresult* candado = PQexec(quieto.get(), "BEGIN; LOCK TABLE centro.poliza, centro.movipoliza IN SHARE MODE");
+        detenidas = PQresultStatus(candado) == PGRES_COMMAND_OK;
+        PQclear(candado);
+        if (!detenidas) PQclear(PQexec(quieto.get(), "ROLLBACK"));
+    }
     ASSERT_TRUE(detenidas) << PQerrorMessage(quieto.get());
     dlgEdoResultadosEj dlg(nullptr);
     dlg.ejercicio->ChangeValue("2026");
