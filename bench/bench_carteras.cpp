@@ -137,8 +137,11 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                                     [&] { llamar("select * from rburocredito(" + suc + ",'" + dia + "');"); },
                                     [&] {
                                         a.run(saldos);
+                                        // Every figure is summed: a bare count let the planner drop
+                                        // them and count the loans instead.
                                         for (int m = 0; m < 12; ++m)
-                                            a.run("SELECT count(*) FROM (" + posicion(a.valor(
+                                            a.run("SELECT count(*), sum(x.pagado), sum(x.saldo), sum(x.cv), sum(x.iv), "
+                                                  "sum(x.dias) FROM (" + posicion(a.valor(
                                                       "SELECT (date_trunc('month', '" + dia + "'::date + 1) - interval '" +
                                                       std::to_string(m) + " month' - interval '1 day')::date::text")) + ") x");
                                     }, 1, 3, 1.5));
