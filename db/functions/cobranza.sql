@@ -84,22 +84,44 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.fprestamosconsulta(p_cliente integer, p_grupo bigint)
+-- The group arm once lived in a helper shared with the client's inquiry.
+DROP FUNCTION IF EXISTS interno.fprestamosconsulta(integer, bigint);
+
+CREATE OR REPLACE FUNCTION public.fconsultaprestamos(p_clave text)
+RETURNS TABLE (prestamoid integer, nosolicitud integer, promotor text, referencia varchar, fecha date,
+               producto varchar, estatus varchar, saldo numeric)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The disbursed loans of the client of a key (compared in capitals, without surrounding blanks),
+  -- one row each, newest first, with the principal still owed. One statement from the key to the
+  -- rows: the teller's inquiry opens with it. The promoter's name is looked up by key for each
+  -- loan instead of hashing every user.
+  RETURN QUERY
+    SELECT p.prestamoid, p.nosolicitud,
+           concat_ws(' ', p.promotor, (SELECT u.nombre FROM usuario u WHERE u.serie = p.promotor)),
+           p.clave, coalesce(p.fechadispersion, p.fechaentrega), p.producto::varchar, e.descripcion,
+           coalesce((SELECT sum(a.capital - a.pagocapital) FROM amortizacion a WHERE a.prestamoid = p.prestamoid),
+                    0)::numeric(14,2)
+      FROM cliente c
+      JOIN prestamo p ON p.cliente = c.id
+      JOIN estatusprestamo e ON e.estatusprestamoid = p.estatus
+     WHERE c.clave = upper(btrim(coalesce(p_clave, ''))) AND btrim(c.clave) <> '' AND p.estatus IN (3, 4, 6)
+     ORDER BY 5 DESC, 1 DESC;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fconsultaprestamosgrupales(p_grupo bigint)
 RETURNS TABLE (prestamoid integer, nosolicitud integer, promotor text, referencia varchar, fecha date,
                producto varchar, estatus varchar, saldo numeric)
 LANGUAGE plpgsql STABLE SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_ids integer[];
 BEGIN
-  -- The disbursed loans of a client, one row each, or the disbursed applications of a group, one
-  -- row each under its lowest member loan id and its members summed; newest first, with the
-  -- principal still owed. The client's loans and the group's are looked up first, each by an arm
-  -- of its own that runs only when asked, so that a client's inquiry never reads the branch. The
-  -- promoter's name is looked up by key for each loan instead of hashing every user.
-  SELECT coalesce(array_agg(l.prestamoid), '{}') INTO v_ids
-    FROM (SELECT p.prestamoid FROM prestamo p WHERE p.cliente = p_cliente
-          UNION
-          SELECT p.prestamoid FROM prestamo p WHERE p.grupo = p_grupo AND p.grupo > 1 AND p_grupo > 1) l;
+  -- The disbursed applications of a group, one row each under its lowest member loan id with its
+  -- members summed; newest first, with the principal still owed. The group's loans are looked up
+  -- first, so that the inquiry never reads the branch.
+  SELECT coalesce(array_agg(p.prestamoid), '{}') INTO v_ids
+    FROM prestamo p WHERE p.grupo = p_grupo AND p.grupo > 1;
   RETURN QUERY
     SELECT min(p.prestamoid), min(p.nosolicitud),
            min(concat_ws(' ', p.promotor, (SELECT u.nombre FROM usuario u WHERE u.serie = p.promotor))),
@@ -110,30 +132,8 @@ BEGIN
       FROM prestamo p
       JOIN estatusprestamo e ON e.estatusprestamoid = p.estatus
      WHERE p.estatus IN (3, 4, 6) AND p.prestamoid = ANY (v_ids)
-     GROUP BY CASE WHEN p_cliente IS NULL THEN p.nosolicitud ELSE p.prestamoid END
+     GROUP BY p.nosolicitud
      ORDER BY 5 DESC, 1 DESC;
-END;
-$$;
-
-CREATE OR REPLACE FUNCTION public.fconsultaprestamos(p_clave text)
-RETURNS TABLE (prestamoid integer, nosolicitud integer, promotor text, referencia varchar, fecha date,
-               producto varchar, estatus varchar, saldo numeric)
-LANGUAGE plpgsql STABLE AS $$
-BEGIN
-  -- The disbursed loans of the client of a key (compared in capitals, without surrounding blanks).
-  RETURN QUERY
-    SELECT x.* FROM cliente c CROSS JOIN LATERAL interno.fprestamosconsulta(c.id, NULL) x
-     WHERE c.clave = upper(btrim(coalesce(p_clave, ''))) AND btrim(c.clave) <> '';
-END;
-$$;
-
-CREATE OR REPLACE FUNCTION public.fconsultaprestamosgrupales(p_grupo bigint)
-RETURNS TABLE (prestamoid integer, nosolicitud integer, promotor text, referencia varchar, fecha date,
-               producto varchar, estatus varchar, saldo numeric)
-LANGUAGE plpgsql STABLE AS $$
-BEGIN
-  -- The disbursed applications of a group, one row each.
-  RETURN QUERY SELECT * FROM interno.fprestamosconsulta(NULL, p_grupo);
 END;
 $$;
 
