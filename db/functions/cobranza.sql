@@ -84,7 +84,7 @@ BEGIN
 END;
 $$;
 
--- The group arm once lived in a helper shared with the client's inquiry.
+-- The helper the client's and the group's inquiries once shared, gone from databases loaded before.
 DROP FUNCTION IF EXISTS interno.fprestamosconsulta(integer, bigint);
 
 CREATE OR REPLACE FUNCTION public.fconsultaprestamos(p_clave text)
