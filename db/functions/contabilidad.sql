@@ -83,6 +83,20 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fnumerocuenta(p_cuenta char) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  -- A kept account number (char(40)) without the blanks around it, as btrim gives it, for the
+  -- reports that show thousands of them. Turning a padded char into text looks at every letter of
+  -- the padding in a UTF-8 database (about 0.4 µs an account); the cast to name drops the trailing
+  -- blanks by their bytes. Taken when the number fits a name and starts with no blank, which is
+  -- every number the chart's writer keeps; btrim otherwise. SQL, so that it is taken into the
+  -- report's query; parallel safe, or the query would be kept from its parallel workers (the
+  -- planner judges that before it takes the function in).
+  SELECT CASE WHEN octet_length(p_cuenta) < 64 AND ascii(p_cuenta::name::text) <> 32
+              THEN (p_cuenta::name::text) COLLATE "default"
+              ELSE btrim(p_cuenta) END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fcuentaafectable(p_cuenta text) RETURNS char(40)
 LANGUAGE plpgsql STABLE AS $$
 DECLARE

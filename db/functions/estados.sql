@@ -668,10 +668,10 @@ BEGIN
   -- empty bound is open, and the accounts below the last one count. Numbers come without the
   -- blanks that pad them.
   RETURN QUERY
-    SELECT btrim(c.cuenta), coalesce(btrim(c.cuentapadre), '<NINGUNA>'), c.nombre, c.rubro::integer,
-           c.naturaleza::integer, c.afectable::integer, c.nivel::integer, c.estatus::integer, c.fecha
+    SELECT interno.fnumerocuenta(c.cuenta), coalesce(interno.fnumerocuenta(c.cuentapadre), '<NINGUNA>'), c.nombre,
+           c.rubro::integer, c.naturaleza::integer, c.afectable::integer, c.nivel::integer, c.estatus::integer, c.fecha
       FROM catalogo c
-     WHERE interno.fcuentaenrango(btrim(c.cuenta), v_inicial, v_final)
+     WHERE interno.fcuentaenrango(interno.fnumerocuenta(c.cuenta), v_inicial, v_final)
      ORDER BY c.cuenta COLLATE "C";
 END;
 $$;
@@ -708,8 +708,8 @@ BEGIN
     v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
     IF current_setting('search_path') = v_ruta THEN
       RETURN QUERY EXECUTE
-      $q$SELECT z.numero, z.serie::text, z.tipo::text, z.fecha, btrim(m.cuenta), c.nombre::text, m.cargo, m.abono,
-                coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text
+      $q$SELECT z.numero, z.serie::text, z.tipo::text, z.fecha, interno.fnumerocuenta(m.cuenta), c.nombre::text,
+                m.cargo, m.abono, coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text
            FROM poliza z
            JOIN periodo q ON q.id = z.periodo
            -- Each voucher's own lines, joined plainly: planned for the dates, as a plain join it
@@ -726,7 +726,8 @@ BEGIN
   END IF;
   SELECT array_agg(c.cuenta) INTO v_cuentas FROM catalogo c;
   RETURN QUERY
-  SELECT l.numero, l.serie, l.tipo, l.fecha, btrim(l.cuenta), c.nombre::text, l.cargo, l.abono, l.concepto
+  SELECT l.numero, l.serie, l.tipo, l.fecha, interno.fnumerocuenta(l.cuenta), c.nombre::text, l.cargo, l.abono,
+         l.concepto
     FROM interno.flineasestado(coalesce(p_sucursal, 0), v_cuentas, NULL, NULL, v_inicio, v_fin) l
     LEFT JOIN catalogo c ON c.cuenta = l.cuenta
    WHERE (v_tipo IS NULL OR l.tipo = v_tipo) AND (v_serie = '' OR l.serie = v_serie)

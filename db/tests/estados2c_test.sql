@@ -3,7 +3,7 @@
 -- March open with a cancelled voucher. Each figure is checked against the trial balance and
 -- against the lines in force.
 BEGIN;
-SELECT plan(34);
+SELECT plan(35);
 
 -- A voucher of lines written "account:debit:credit".
 CREATE FUNCTION tap.poliza2c(p_b integer, p_fecha date, p_tipo text, p_serie text, VARIADIC p_lineas text[])
@@ -66,6 +66,13 @@ SELECT is((SELECT count(*)::int FROM rcatalogo('', '')), (SELECT count(*)::int F
 SELECT is((SELECT count(*)::int FROM rcatalogo('2000', '1000')), 0, 'rcatalogo: a reversed range gives nothing');
 SELECT is((SELECT string_agg(cuentapadre || ':' || nivel, ',') FROM rcatalogo('1000', '1000')), '<NINGUNA>:1',
           'rcatalogo: a root account has no parent, as scatalogo says');
+-- The reports' account numbers: what btrim gives, whatever the padding, the leading blanks or
+-- letters that make the number too long to be a name.
+SELECT is((SELECT string_agg(format('%L gives %L, not %L', v.c, interno.fnumerocuenta(v.c), btrim(v.c)), '; ')
+             FROM (VALUES ('1101-01'::char(40)), (' 1101'), ('  '), (''), (NULL), ('11 01'),
+                          (repeat('ñ', 40)), (repeat('ñ', 31) || ' 2'), ('ñ1101')) v(c)
+            WHERE interno.fnumerocuenta(v.c) IS DISTINCT FROM btrim(v.c)), NULL,
+          'an account number loses its blanks as btrim takes them off');
 
 -- Journal.
 SELECT is((SELECT count(*)::int FROM (SELECT numero, tipo, serie, fecha FROM rdiario(b, '2088-01-01', '2088-03-31', '<', '')
