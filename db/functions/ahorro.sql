@@ -599,8 +599,8 @@ BEGIN
                                           'INT. ' || nullif(btrim(k.nointerior), '')), ''),
                    'COL. ' || o.nombrecolonia, m.nombremunicipio, e.nombreestado,
                    'C.P. ' || nullif(coalesce(nullif(k.cp, 0), o.codigopostal), 0)::text),
-          s.nombre::text, c.nocontrato::text,
-          c.producto || ' ' || p.descripcion, to_char(c.fecha, 'DD/MM/YYYY'),
+          (SELECT s.nombre::text FROM public.sucursal s WHERE s.id = c.sucursalid), c.nocontrato::text,
+          c.producto || ' ' || i.descripcion, to_char(c.fecha, 'DD/MM/YYYY'),
           to_char(c.vencimiento, 'DD/MM/YYYY'), (c.vencimiento - c.fecha)::text || ' DÍAS',
           to_char(c.tasa, 'FM990.00') || ' %',
           (ARRAY['NO APLICA', 'RETIRO DE CAPITAL+INTERES', 'RETIRO DE INTERES PARCIAL Y CAPITAL AL VENCIMIENTO',
@@ -615,13 +615,15 @@ BEGIN
           '$' || to_char(i.importe, 'FM999,999,999,990.00'),
           interno.fimporteletra(i.importe)])
     FROM contrato c
-    JOIN productop p ON p.clave = c.producto
-    CROSS JOIN LATERAL (SELECT CASE WHEN p.clasificacion = 2 THEN c.monto ELSE c.saldo END AS importe) i
+    -- The product and the branch are looked up per contract (OFFSET 0 keeps the product's lookup
+    -- apart): joined, the planner hashes the whole product table and sorts for a merge with the
+    -- branches, set up again on every call for a single contract.
+    CROSS JOIN LATERAL (SELECT p.descripcion, CASE WHEN p.clasificacion = 2 THEN c.monto ELSE c.saldo END AS importe
+                          FROM productop p WHERE p.clave = c.producto OFFSET 0) i
     JOIN cliente k ON k.id = c.clienteid
     LEFT JOIN colonia o ON o.coloniaid = k.colonia
     LEFT JOIN municipio m ON m.municipioid = k.municipio
     LEFT JOIN public.estado e ON e.estadoid = k.estado
-    LEFT JOIN public.sucursal s ON s.id = c.sucursalid
    WHERE c.contratoid = p_contratoid;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El contrato % no existe', p_contratoid;
@@ -1117,8 +1119,11 @@ RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, 
                montoant numeric, vencimientoant date, incdec numeric)
 -- Without JIT: the per-investment balance makes the planner's estimate large enough to compile
 -- the query, which costs many times its run (a hundred milliseconds for a few hundred rows).
--- The kept plan from the first call, as in interno.rinversionesrama.
-LANGUAGE plpgsql SET jit = off SET plan_cache_mode = force_generic_plan AS $$
+-- Planned for each call's values: a kept plan cannot tell how many contracts the product and
+-- promoter filters leave, and expecting a handful it matched every investment product against
+-- every contract of the branch (ten million comparisons at 300,000 contracts). Planning costs a
+-- few milliseconds against a report of seconds.
+LANGUAGE plpgsql SET jit = off SET plan_cache_mode = force_custom_plan AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN

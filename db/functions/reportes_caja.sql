@@ -310,7 +310,10 @@ $$;
 CREATE OR REPLACE FUNCTION interno.rautorizacionesrama(p_esquema text, p_desde date, p_hasta date, p_promotor text)
 RETURNS TABLE (fecha date, id integer, clave text, nombre text, grupo text, prestamo text, ordinario numeric,
                moratorio numeric, retiro text, motivo text, autorizo text)
-LANGUAGE plpgsql SET random_page_cost = 1.1 AS $$
+-- The kept plan from the first call: planned for a year's dates, the query hashed the whole client
+-- table (200,000 clients: 650 ms against 180 ms looked up by key), and the session switched
+-- between the two plans after its fifth call.
+LANGUAGE plpgsql SET random_page_cost = 1.1 SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
