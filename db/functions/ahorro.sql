@@ -823,11 +823,12 @@ BEGIN
                      interno.fcuentaliquidacion(v_d.ctapasivo, format('cuenta de pasivo del producto %s', v_d.producto),
                                                 v_nombre)];
 
-  -- The numbers (voucher and contract) are taken last: each counter's row stays locked until the
-  -- transaction ends and a concurrent settlement waits for it. So the movements go in first, with
-  -- the ids of the settlement and of the reinvestment taken beforehand (their references are
-  -- checked when the transaction commits), and the reinvestment and the settlement's own row
-  -- after the voucher.
+  -- The numbers are taken as late as they can be: a counter's row stays locked until the
+  -- transaction ends and a concurrent settlement waits for it. The voucher takes its number when
+  -- the transaction commits; the reinvestment's contract number is taken last. So the movements
+  -- go in first, with the ids of the settlement and of the reinvestment taken beforehand (their
+  -- references are checked when the transaction commits), and the reinvestment and the
+  -- settlement's own row after the voucher.
   v_id := nextval(pg_get_serial_sequence('liquidacioninversion', 'liquidacionid'));
   SET CONSTRAINTS movimiento_liquidacionid_fkey, movimiento_contratoid_fkey DEFERRED;
   UPDATE contrato SET saldo = 0, estatus = 2, ultimopagointeres = vencimiento, pagosinteres = pagosinteres + 1,
@@ -851,12 +852,14 @@ BEGIN
   VALUES (0, v_serie, v_fecha, 'AL', v_c.clienteid, v_d.contratoid, v_d.producto, v_cuentas[4], v_total, v_saldo,
           CASE WHEN v_resultado = 1 THEN 'REINVERSION DE ' ELSE 'CAPITAL E INTERES NETO DE ' END || v_nombre, v_id);
 
-  v_poliza := fregistrapoliza(v_c.sucursalid, v_fecha, 'D', 'LIQUIDACION DE LA INVERSION ' || v_nombre, v_serie,
+  v_poliza := interno.fescribepoliza(nextval(pg_get_serial_sequence('poliza', 'id'))::integer, v_c.sucursalid, v_fecha,
+    'D', 'LIQUIDACION DE LA INVERSION ' || v_nombre, v_serie,
     ARRAY[ROW(v_cuentas[1], v_c.saldo, 0, v_nombre, 'CAPITAL')::tpartidapoliza,
           ROW(v_cuentas[2], v_r.bruto, 0, v_nombre, 'INTERES BRUTO')::tpartidapoliza,
           ROW(v_cuentas[3], 0, v_r.isr, v_nombre, 'ISR RETENIDO')::tpartidapoliza,
           ROW(v_cuentas[4], 0, v_total, v_nombre,
-              CASE WHEN v_resultado = 1 THEN 'REINVERSION' ELSE 'ABONO AL AHORRO' END)::tpartidapoliza]);
+              CASE WHEN v_resultado = 1 THEN 'REINVERSION' ELSE 'ABONO AL AHORRO' END)::tpartidapoliza],
+    0, true);
   IF p_reinvierte = 1 THEN
     INSERT INTO contrato (contratoid, sucursalid, promotor, producto, contratoorigen, clienteid, usuario, folioapertura,
                           nocontrato, fecha, vencimiento, monto, tasa, accionvencimiento, ultimopagointeres, pagosinteres,

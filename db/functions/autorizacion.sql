@@ -38,10 +38,13 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fclaveautorizacion() RETURNS text
-LANGUAGE sql VOLATILE AS $$
-  -- Eight characters a teller can read back without doubt (no O, 0, I or 1).
-  SELECT string_agg(substr('ABCDEFGHJKLMNPQRSTUVWXYZ23456789', 1 + floor(random() * 32)::integer, 1), '')
-    FROM generate_series(1, 8);
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+  -- Eight characters a teller can read back without doubt (no O, 0, I or 1). (PL/pgSQL, as the
+  -- readers below: a SQL body is planned again at every call.)
+  RETURN (SELECT string_agg(substr('ABCDEFGHJKLMNPQRSTUVWXYZ23456789', 1 + floor(random() * 32)::integer, 1), '')
+            FROM generate_series(1, 8));
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.iautorizacion(p_prestamoid bigint, p_serie text, p_fecha text,
@@ -122,19 +125,27 @@ $$;
 CREATE OR REPLACE FUNCTION public.sautorizacion(p_id bigint)
 RETURNS TABLE (autorizacionid integer, prestamoid integer, serie varchar, fecha date, interesnormal numeric,
                interesmoratorio numeric, permiteretiro integer, motivo varchar, estatus integer, clave varchar)
-LANGUAGE sql STABLE AS $$
-  -- One authorisation by id.
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- One authorisation by id. The two readers are PL/pgSQL: the cash desk reads an authorisation
+  -- at every rebate and authorised withdrawal, and a SQL body that runs as its owner is never
+  -- inlined, so it was parsed and planned again at every call.
+  RETURN QUERY
   SELECT a.autorizacionid, a.prestamoid, a.serie, a.fecha, a.interesnormal, a.interesmoratorio, a.permiteretiro,
          a.motivo, a.estatus, a.clave
     FROM autorizacion a WHERE a.autorizacionid = p_id;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.sautorizacion(p_clave text)
 RETURNS TABLE (autorizacionid integer, prestamoid integer, serie varchar, fecha date, interesnormal numeric,
                interesmoratorio numeric, permiteretiro integer, motivo varchar, estatus integer, clave varchar)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- One authorisation by its key, as the teller types it (blanks around it and case do not count).
+  RETURN QUERY
   SELECT a.autorizacionid, a.prestamoid, a.serie, a.fecha, a.interesnormal, a.interesmoratorio, a.permiteretiro,
          a.motivo, a.estatus, a.clave
     FROM autorizacion a WHERE a.clave = upper(btrim(p_clave));
+END;
 $$;

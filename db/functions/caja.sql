@@ -230,10 +230,16 @@ BEGIN
   -- client's loan and, for "RP", granted to allow it. A second session of the same user waiting
   -- on the same authorisation takes the next one, or none. The candidates are read through the
   -- index of the free authorisations (user and day) and then ordered: ordered by the key itself,
-  -- the planner may walk the whole table in key order looking for them.
-  IF NOT ((p_producto = 'AA' AND p_importe > coalesce((SELECT s.retiromaximo FROM public.sucursal s
-                                                        WHERE s.id = interno.fsucursalcaja()), 0))
-          OR (v_rp AND EXISTS (SELECT 1 FROM prestamo p WHERE p.cliente = p_cliente AND p.estatus IN (3, 4)))) THEN
+  -- the planner may walk the whole table in key order looking for them. Each product's test is a
+  -- statement of its own: in one expression, a plan made for the call's product folded the other
+  -- test away, looked cheaper than the kept plan and was made again at every withdrawal.
+  IF p_producto = 'AA' THEN
+    IF p_importe <= coalesce((SELECT s.retiromaximo FROM public.sucursal s WHERE s.id = interno.fsucursalcaja()), 0) THEN
+      RETURN NULL;
+    END IF;
+  ELSIF NOT v_rp THEN
+    RETURN NULL;
+  ELSIF NOT EXISTS (SELECT 1 FROM prestamo p WHERE p.cliente = p_cliente AND p.estatus IN (3, 4)) THEN
     RETURN NULL;
   END IF;
   SELECT a.autorizacionid INTO v_id

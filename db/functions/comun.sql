@@ -236,18 +236,32 @@ LANGUAGE sql STABLE AS $$
   SELECT format('zafre_%s_m%s', current_database(), p_modulo);
 $$;
 
+-- The two below are PL/pgSQL: a SQL body that is not inlined (a subquery keeps both from it) is
+-- parsed and planned again at every call, and every invoice number the cash desk takes asks them.
+
 CREATE OR REPLACE FUNCTION interno.fserieusuario() RETURNS bpchar
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- The series of the session's user (null for a role that is not a user of the system).
-  SELECT u.serie FROM public.usuario u WHERE upper(u.usuarioid) = upper(session_user::text) COLLATE "default";
+  RETURN (SELECT u.serie FROM public.usuario u
+           WHERE upper(u.usuarioid) = upper(session_user::text) COLLATE "default" LIMIT 1);
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fveusuario(p_serie bpchar) RETURNS boolean
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_propia bpchar := interno.fserieusuario();
+BEGIN
   -- Whether the session may read the user data of a series: its own, or any with module 102
-  -- (users) or as the server's administrator.
-  SELECT p_serie = interno.fserieusuario()
-      OR EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
+  -- (users) or as the server's administrator. The own series is asked apart: in one expression,
+  -- a plan made for the call's values folds the comparison away, looks cheaper than the kept
+  -- plan and is made again at every call.
+  IF p_serie = v_propia THEN
+    RETURN true;
+  END IF;
+  RETURN EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
       OR EXISTS (SELECT 1 FROM public.permisomodulo p
-                  WHERE p.serie = interno.fserieusuario() AND p.modulo = 102 AND p.permitido = 1);
+                  WHERE p.serie = v_propia AND p.modulo = 102 AND p.permitido = 1);
+END;
 $$;

@@ -1167,9 +1167,10 @@ LANGUAGE plpgsql SECURITY DEFINER AS $$
 DECLARE
   v_ruta name[] := current_schemas(false);
 BEGIN
-  -- A voucher written without its number (a bank movement's, see interno.fescribecabecera) takes
-  -- it when its transaction commits, after its lines are in and checked: the month's counter is
-  -- locked by one statement and the commit only, never across the writer's round trips. A
+  -- A voucher written without its number (a bank movement's, see interno.fescribecabecera; an
+  -- investment's settlement's, see interno.fescribepoliza) takes it when its transaction
+  -- commits, after its lines are in and checked: the month's counter is locked by one statement
+  -- and the commit only, never across the writer's round trips. A
   -- rolled-back voucher never took a number, so the series keeps no gap. Its internal number
   -- follows the number unless the writer gave one. It runs at the commit, outside the writer's
   -- function, so it runs as the data's owner itself. The session's own branch is written with a
@@ -1605,11 +1606,16 @@ BEGIN
 END;
 $$;
 
+DROP FUNCTION IF EXISTS interno.fescribepoliza(integer, integer, date, text, text, text, tpartidapoliza[], bigint);
+
 CREATE OR REPLACE FUNCTION interno.fescribepoliza(p_id integer, p_sucursal integer, p_fecha date, p_tipo text,
                                                   p_concepto text, p_serie text, p_partidas tpartidapoliza[],
-                                                  p_origen bigint)
+                                                  p_origen bigint, p_numeroalconfirmar boolean DEFAULT false)
 RETURNS integer
-LANGUAGE plpgsql AS $$
+-- Its statements keep one plan for the session: planned for each call's lines, the account check
+-- looked cheaper for the few lines of a folio's voucher than the kept plan (the same plan) and
+-- was planned again on every call, a sixth of the voucher's cost at every teller's commit.
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_tipo char(1) := interno.ftipopoliza(p_tipo);
   v_p record;
@@ -1621,7 +1627,9 @@ DECLARE
 BEGIN
   -- fregistrapoliza under an id the caller drew from the vouchers' sequence: a caller that
   -- records the voucher's id elsewhere does so before the number is taken (the number's counter
-  -- stays locked until the transaction ends).
+  -- stays locked until the transaction ends). With p_numeroalconfirmar the voucher takes its
+  -- number when the transaction commits (interno.fnumerapoliza), for a writer that goes on
+  -- working after it.
   IF nullif(btrim(p_serie), '') IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la serie';
   ELSIF nullif(rtrim(p_concepto), '') IS NULL THEN
@@ -1679,9 +1687,10 @@ BEGIN
    ORDER BY l.orden;
   INSERT INTO poliza (id, sucursal, serie, periodo, fecha, tipo, numero, numerointerno, tipointerno, concepto, automatica)
   OVERRIDING SYSTEM VALUE
-  SELECT v_id, p_sucursal, left(btrim(p_serie), 3), v_p.id, p_fecha, v_tipo, n.numero, n.numero, 'P',
+  SELECT v_id, p_sucursal, left(btrim(p_serie), 3), v_p.id, p_fecha, v_tipo, n.numero, coalesce(n.numero, 0), 'P',
          left(rtrim(p_concepto), 255), true
-    FROM (SELECT interno.fasignanumero(p_sucursal, v_tipo, v_p.ejercicio, v_p.periodo) AS numero) n;
+    FROM (SELECT CASE WHEN NOT p_numeroalconfirmar
+                      THEN interno.fasignanumero(p_sucursal, v_tipo, v_p.ejercicio, v_p.periodo) END AS numero) n;
   RETURN v_id;
 END;
 $$;

@@ -406,13 +406,17 @@ END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.ffacturasiguiente(p_serie text) RETURNS SETOF integer
-LANGUAGE sql AS $$
+LANGUAGE plpgsql AS $$
+BEGIN
   -- Takes the next invoice number of a series under a row lock, so two registrations never
   -- share one; no row when the series has no user, or is another user's and the session does
-  -- not hold the users' module (102).
+  -- not hold the users' module (102). (PL/pgSQL: its plan is kept for the session, where a SQL
+  -- body was planned again at every payment.)
+  RETURN QUERY
   UPDATE public.usuario SET folio = folio + 1
    WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)
   RETURNING folio;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.smodulo(p_id integer)

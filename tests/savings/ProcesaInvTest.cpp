@@ -106,6 +106,12 @@ TEST_F(ProcesaInvTest, ARefusedRowStopsTheRunTheSettledRowsLeaveAndARetrySettles
     // Capital and net interest of the first four into the savings; the fifth reinvested.
     EXPECT_EQ(sqlCentro("SELECT saldo FROM contrato WHERE contratoid = " + ahorro), "10300.00");
     EXPECT_EQ(sqlCentro("SELECT monto || '|' || estatus FROM contrato WHERE contratoorigen = " + inversion[4]), "5150.00|1");
+    // Each settlement's voucher took its number, a number of its own, when its transaction committed.
+    EXPECT_EQ(sqlCentro("SELECT count(DISTINCT z.numero) || '|' || count(*) FILTER (WHERE z.numero IS NULL OR "
+                        "z.numerointerno <> z.numero) FROM liquidacioninversion l JOIN poliza z ON z.id = l.poliza "
+                        "WHERE l.contratoid IN (" + inversion[0] + "," + inversion[1] + "," + inversion[2] + "," +
+                        inversion[3] + "," + inversion[4] + ")"),
+              "5|0");
 }
 
 // Two workstations settle the same investment: the second waits for the first's lock and is
