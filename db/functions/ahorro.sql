@@ -726,6 +726,25 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fnumeracontrato() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER AS $$
+DECLARE
+  v_ruta text := interno.frutasucursal(TG_TABLE_SCHEMA);
+BEGIN
+  -- A contract written without its number (a settlement's reinvestment, see fretiroinversion)
+  -- takes it when its transaction commits: the counter is locked by this statement and the
+  -- commit only. A rolled-back contract never took one, so the numbers keep no gap. It runs at
+  -- the commit, outside the writer's function, so it runs as the data's owner itself, in the
+  -- branch whose table fired it.
+  UPDATE contrato SET nocontrato = interno.fnumerocontrato(0)
+   WHERE contratoid = NEW.contratoid AND nocontrato IS NULL;
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+  RETURN NULL;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.fretiroinversion(p_clave text, p_id bigint, p_serie text, p_fecha text, p_producto text,
                                                    p_monto numeric, p_neto numeric, p_isr numeric, p_dias integer,
                                                    p_reinvierte integer)
@@ -823,12 +842,12 @@ BEGIN
                      interno.fcuentaliquidacion(v_d.ctapasivo, format('cuenta de pasivo del producto %s', v_d.producto),
                                                 v_nombre)];
 
-  -- The numbers are taken as late as they can be: a counter's row stays locked until the
-  -- transaction ends and a concurrent settlement waits for it. The voucher takes its number when
-  -- the transaction commits; the reinvestment's contract number is taken last. So the movements
-  -- go in first, with the ids of the settlement and of the reinvestment taken beforehand (their
-  -- references are checked when the transaction commits), and the reinvestment and the
-  -- settlement's own row after the voucher.
+  -- The numbers are taken when the transaction commits (the voucher's, interno.fnumerapoliza; the
+  -- reinvestment's contract number, interno.fnumeracontrato): a counter's row stays locked until
+  -- the transaction ends, and a concurrent settlement would wait for it across the rest of this
+  -- one. The movements go in first, with the ids of the settlement and of the reinvestment taken
+  -- beforehand (their references are checked when the transaction commits), and the reinvestment
+  -- and the settlement's own row after the voucher.
   v_id := nextval(pg_get_serial_sequence('liquidacioninversion', 'liquidacionid'));
   SET CONSTRAINTS movimiento_liquidacionid_fkey, movimiento_contratoid_fkey DEFERRED;
   UPDATE contrato SET saldo = 0, estatus = 2, ultimopagointeres = vencimiento, pagosinteres = pagosinteres + 1,
@@ -866,7 +885,7 @@ BEGIN
                           plazo, cuentaeje, estatus, saldo, fechaultimomovimiento)
     OVERRIDING SYSTEM VALUE
     VALUES (v_d.contratoid, v_c.sucursalid, v_c.promotor, v_c.producto, v_c.contratoid, v_c.clienteid, v_serie, 0,
-            interno.fnumerocontrato(0), v_c.vencimiento,
+            NULL, v_c.vencimiento,
             v_c.vencimiento + (v_c.vencimiento - v_c.fecha), v_total, v_c.tasaproducto, v_c.accionvencimiento,
             v_c.vencimiento, 0, v_c.vencimiento - v_c.fecha, v_c.cuentaeje, 1, v_total, v_fecha);
     INSERT INTO beneficiario (contratoid, nombre, paterno, materno, porcentaje, parentesco)

@@ -449,6 +449,8 @@ SELECT results_eq($$SELECT (SELECT count(*) FROM liquidacioninversion), (SELECT 
 -- Every case settled as the dialog would send it.
 ALTER TABLE caso ADD COLUMN liq bigint;
 UPDATE caso SET liq = pg_temp.liquida(id, reinvierte);
+-- The reinvestments take their numbers as if the settlements had committed.
+SET CONSTRAINTS contrato_toma_numero IMMEDIATE;
 SELECT throws_ok(format('SELECT pg_temp.liquida(%s)', c.id), 'P0001',
                  format('La inversión %s %s ya fue liquidada', c.producto, pg_temp.num(c.id)),
                  'a second settlement is refused')

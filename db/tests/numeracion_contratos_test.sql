@@ -2,7 +2,7 @@
 -- opens the contract (account opening or the reinvestment of a settled investment), and a
 -- settlement whose rows are written out of order still holds together when it commits.
 BEGIN;
-SELECT plan(10);
+SELECT plan(11);
 
 DO $$ BEGIN
   PERFORM iproductopc('ZN1', '2101-01', '', '', '', '', '', 1, '', 'AHORRO DE RENDIMIENTOS', 1, 1, 1, 0, 0, 0, 2, 0, 0,
@@ -89,6 +89,10 @@ CREATE TEMP TABLE liquidacion AS
    CROSS JOIN LATERAL interno.frendimientoplazo(c.sucursalid, c.saldo, c.tasa, c.vencimiento - c.ultimopagointeres,
                                                 p.aplicaisr, true) r
    WHERE c.contratoid = (SELECT id FROM inversion);
+SELECT is((SELECT k.nocontrato FROM liquidacioninversion l JOIN contrato k ON k.contratoid = l.destinoid
+            WHERE l.liquidacionid = (SELECT id FROM liquidacion)),
+          NULL, 'a reinvestment takes its number when its transaction commits, not before');
+SET CONSTRAINTS contrato_toma_numero IMMEDIATE;
 SELECT is((SELECT k.nocontrato FROM liquidacioninversion l JOIN contrato k ON k.contratoid = l.destinoid
             WHERE l.liquidacionid = (SELECT id FROM liquidacion)),
           (SELECT numero + 1 FROM antes), 'a reinvestment takes the one after the highest');
