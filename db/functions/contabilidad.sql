@@ -1170,11 +1170,11 @@ BEGIN
   -- A voucher written without its number (a bank movement's, see interno.fescribecabecera; an
   -- investment's settlement's, see interno.fescribepoliza) takes it when its transaction
   -- commits, after its lines are in and checked: the month's counter is locked by one statement
-  -- and the commit only, never across the writer's round trips. A
-  -- rolled-back voucher never took a number, so the series keeps no gap. Its internal number
-  -- follows the number unless the writer gave one. It runs at the commit, outside the writer's
-  -- function, so it runs as the data's owner itself. The session's own branch is written with a
-  -- plan kept between calls; any other through its schema's name.
+  -- and the commit only, never across the writer's round trips. A rolled-back voucher never took
+  -- a number, so the series keeps no gap. Its internal number follows the number unless the
+  -- writer gave one. It runs at the commit, outside the writer's function, so it runs as the
+  -- data's owner itself. The session's own branch is written with a plan kept between calls;
+  -- any other through its schema's name.
   IF TG_TABLE_SCHEMA = (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
     WITH n AS (
       INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
@@ -1614,7 +1614,7 @@ CREATE OR REPLACE FUNCTION interno.fescribepoliza(p_id integer, p_sucursal integ
 RETURNS integer
 -- Its statements keep one plan for the session: planned for each call's lines, the account check
 -- looked cheaper for the few lines of a folio's voucher than the kept plan (the same plan) and
--- was planned again on every call, a sixth of the voucher's cost at every teller's commit.
+-- was planned again on every call, a fifth of the voucher's cost at every teller's commit.
 LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_tipo char(1) := interno.ftipopoliza(p_tipo);

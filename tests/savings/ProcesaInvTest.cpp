@@ -103,9 +103,12 @@ TEST_F(ProcesaInvTest, ARefusedRowStopsTheRunTheSettledRowsLeaveAndARetrySettles
     sqlCentro("UPDATE productop SET ctaintpagado = '5102' WHERE clave = '" + sinCuenta + "'");
     wxTEST_DIALOG(herramienta(&d, dlgProcesaInv::kIdGuardar), pregunta(), prueba::exito());
     EXPECT_EQ(estatus(), "22222");
-    // Capital and net interest of the first four into the savings; the fifth reinvested.
+    // Capital and net interest of the first four into the savings; the fifth reinvested, under a
+    // contract number its commit gave it.
     EXPECT_EQ(sqlCentro("SELECT saldo FROM contrato WHERE contratoid = " + ahorro), "10300.00");
-    EXPECT_EQ(sqlCentro("SELECT monto || '|' || estatus FROM contrato WHERE contratoorigen = " + inversion[4]), "5150.00|1");
+    EXPECT_EQ(sqlCentro("SELECT monto || '|' || estatus || '|' || (nocontrato > 0) FROM contrato WHERE contratoorigen = " +
+                        inversion[4]),
+              "5150.00|1|true");
     // Each settlement's voucher took its number, a number of its own, when its transaction committed.
     EXPECT_EQ(sqlCentro("SELECT count(DISTINCT z.numero) || '|' || count(*) FILTER (WHERE z.numero IS NULL OR "
                         "z.numerointerno <> z.numero) FROM liquidacioninversion l JOIN poliza z ON z.id = l.poliza "
