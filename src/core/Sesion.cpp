@@ -208,10 +208,14 @@ bool enTramoObjeto(Llamada llamada, const char* rol = nullptr) {
 
 void conectar(const std::string& servidor, const std::string& puerto, const std::string& bd,
               const std::string& usuario, const std::string& password) {
+    // Without JIT: the program's statements gain little from compiling (the largest reports had
+    // turned it off one by one), and once one statement compiles, the compiler stays loaded in
+    // the session and the parallel workers of every later statement load it too, some 50 ms a
+    // statement.
     const char* claves[] = {"host", "port", "dbname", "user", "password", "connect_timeout",
-                            "application_name", nullptr};
+                            "application_name", "options", nullptr};
     const char* valores[] = {servidor.c_str(), puerto.c_str(), bd.c_str(), usuario.c_str(),
-                             password.c_str(), "10", "zafre", nullptr};
+                             password.c_str(), "10", "zafre", "-c jit=off", nullptr};
     gResultado.clear();
     gResultado2.clear();
     gNivelTransaccion = 0;

@@ -149,6 +149,16 @@ TEST_F(SesionTest, HostileTextsTravelVerbatimAndNeverEndTheirLiteral) {
     EXPECT_EQ(prueba::admin(conEsquema("SELECT count(*) FROM pg_tables WHERE schemaname = '@ESQ@'")), "2");
 }
 
+// A session that compiled one statement keeps the compiler loaded, and every parallel worker it
+// starts afterwards loads it again: the program's sessions never compile, however dear a
+// statement looks to the planner.
+TEST_F(SesionTest, TheProgramsSessionNeverCompilesAStatement) {
+    ejecutarSinTraza("SET jit_above_cost = 0");
+    ejecutarSinTraza("EXPLAIN (ANALYZE) SELECT sum(x) FROM generate_series(1, 1000) x");
+    ASSERT_GT(gResultado.rows(), 0);
+    for (int i = 0; i < gResultado.rows(); ++i) EXPECT_EQ(gResultado.value(i, 0).rfind("JIT", 0), std::string::npos);
+}
+
 TEST_F(SesionTest, ServerErrorsAndALostConnectionThrowTheirText) {
     EXPECT_THROW(ejecutar("select * from no_existe_esta_funcion();"), ErrorZafre);
     EXPECT_EQ(gResultado.rows(), 0);
