@@ -1,11 +1,14 @@
 // The ledger reports over the generated branch GRANDE: the general ledger of a closed and of the
 // open month beside the plain "GROUP BY cuenta" over every line up to that month; the journal of
 // a month beside plain SQL over the same lines; the chart-of-accounts report beside a plain
-// select of the same range; then each dialog's fill (and the journal's PDF) beside its function.
+// select of the same range; then each dialog's fill (and the journal's PDF) beside its function,
+// and the fill and the PDF of each statement dialog of the open period beside the statement it
+// sends.
 #include <wx/datectrl.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,9 +18,14 @@
 #include "Medicion.h"
 #include "Pantalla.h"
 #include "Sesion.h"
+#include "dlgEdoResultadosEj.h"
+#include "dlgEdoResultadosSuc.h"
+#include "dlgREstadoEntidad.h"
 #include "dlgRLibrodeMayor.h"
+#include "dlgRValidacionCifras.h"
 #include "dlgReporteCatalogo.h"
 #include "dlgReporteDiario.h"
+#include "dlgSaldoCtasGrid.h"
 
 namespace {
 
@@ -28,6 +36,20 @@ const int kAnioCerrado = 2025, kMesCerrado = 11;   // a closed one a year before
 void consulta(const std::string& sql) {
     ejecutar(sql);
     gResultado.clear();
+}
+
+// The statement a dialog's fill sends to `funcion`, heard on one fill: the reference is then the
+// very call the dialog makes.
+std::string enviada(DialogoReporte& dlg, const std::string& funcion) {
+    std::string sql;
+    gObservadorSentencias = [&](const std::string& s) {
+        if (s.find(funcion + "(") != std::string::npos) sql = s;
+    };
+    dlg.FillGrid();
+    gObservadorSentencias = nullptr;
+    if (sql.empty() || dlg.grid->GetNumberRows() == 0)
+        throw std::runtime_error("el llenado no llamó a " + funcion + " o no dio filas");
+    return sql;
 }
 
 int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vector<bench::Fila>& filas) {
@@ -98,6 +120,40 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                                        kMesAbierto, kMesAbierto);
         filas.push_back(bench::comparar("llenado del mayor general vs rlibrodemayor", [&] { dlg.FillGrid(); },
                                         [&] { consulta(mayor); }, 1, 3, 2.0));
+    }
+    // The statement dialogs, each on the open period of GRANDE, one branch.
+    const auto periodoAbierto = [&](DialogoReporte& dlg) {
+        if (dlg.ejercicio) dlg.ejercicio->ChangeValue(std::to_string(kAnioAbierto));
+        if (dlg.periodo) dlg.periodo->ChangeValue(std::to_string(kMesAbierto));
+    };
+    const auto estado = [&](DialogoReporte& dlg, const std::string& que, const std::string& funcion,
+                            const std::function<void()>& pdf) {
+        periodoAbierto(dlg);
+        const std::string sql = enviada(dlg, funcion);
+        filas.push_back(bench::comparar("llenado de " + que + " vs " + funcion, [&] { dlg.FillGrid(); },
+                                        [&] { consulta(sql); }, 1, 3, 2.0));
+        filas.back().nota = std::to_string(dlg.grid->GetNumberRows()) + " filas";
+        filas.push_back(bench::comparar("PDF de " + que + " vs " + funcion, pdf, [&] { consulta(sql); }, 1, 3, 2.0));
+    };
+    {
+        dlgSaldoCtasGrid dlg(nullptr);
+        estado(dlg, "saldos de cuentas", "ssaldoctas", [&] { dlg.GeneraPDF(herramienta); });
+    }
+    {
+        dlgEdoResultadosEj dlg(nullptr);
+        estado(dlg, "resultados por ejercicio", "redoresultados_ej", [&] { dlg.OnPDF(herramienta); });
+    }
+    {
+        dlgEdoResultadosSuc dlg(nullptr);
+        estado(dlg, "resultados por sucursal", "redoresultados_suc", [&] { dlg.OnPDF(herramienta); });
+    }
+    {
+        dlgREstadoEntidad dlg(nullptr);
+        estado(dlg, "estado de la entidad", "restadoentidad", [&] { dlg.OnPDF(herramienta); });
+    }
+    {
+        dlgRValidacionCifras dlg(nullptr);
+        estado(dlg, "validación de cifras", "rvalidacioncifras", [&] { dlg.OnPDF(herramienta); });
     }
     {
         dlgReporteCatalogo dlg(nullptr);
