@@ -239,6 +239,22 @@ $$;
 -- The two below are PL/pgSQL: a SQL body that is not inlined (a subquery keeps both from it) is
 -- parsed and planned again at every call, and every invoice number the cash desk takes asks them.
 
+CREATE OR REPLACE FUNCTION interno.fcontadorsinespera() RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- For a counter that hands out its next number in a transaction of its own (the cash folio,
+  -- the invoice): that transaction's commit does not wait for the disk. The counter's row lock
+  -- is held until the commit, and every other teller waits for it: a wait for the disk inside it
+  -- made the tellers wait for each other's disk in turn. Nothing is put at risk: the log is
+  -- written in order, so the number is on disk before any transaction that uses it commits, and
+  -- a crash before then loses only a number nobody has used (it is handed out again). A caller
+  -- that had already written in the transaction keeps its commit as it was.
+  IF pg_current_xact_id_if_assigned() IS NULL THEN
+    PERFORM set_config('synchronous_commit', 'off', true);
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fserieusuario() RETURNS bpchar
 LANGUAGE plpgsql STABLE AS $$
 BEGIN

@@ -411,7 +411,9 @@ BEGIN
   -- Takes the next invoice number of a series under a row lock, so two registrations never
   -- share one; no row when the series has no user, or is another user's and the session does
   -- not hold the users' module (102). (PL/pgSQL: its plan is kept for the session, where a SQL
-  -- body was planned again at every payment.)
+  -- body was planned again at every payment.) Drawn in a transaction of its own, whose commit
+  -- does not wait for the disk (interno.fcontadorsinespera).
+  PERFORM interno.fcontadorsinespera();
   RETURN QUERY
   UPDATE public.usuario SET folio = folio + 1
    WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)

@@ -300,6 +300,30 @@ TEST_F(SucursalTest, TwoTellersNeverShareAFolio) {
     EXPECT_EQ(*todos.rbegin(), 202);
 }
 
+
+// The folio's own transaction does not wait for the disk at its commit (every other teller waits
+// for its lock until then); a transaction that had already written keeps its commit as it was.
+TEST_F(SucursalTest, OnlyTheFoliosOwnTransactionCommitsWithoutWaitingForTheDisk) {
+    Sucursal s = nueva("sc");
+    s.AddNew();
+    const std::string sql = "SELECT utransaccionid(" + std::to_string(s.id) + ")";
+    OtraConexion a(op);
+    ASSERT_EQ(PQstatus(a.c), CONNECTION_OK);
+    a.valor("SET synchronous_commit = on");   // the test cluster's own default is off
+    struct Caso {
+        const char* antes;   // what the transaction did before drawing the folio
+        const char* durante;
+    } casos[] = {{"SELECT 1", "off"}, {"SELECT pg_current_xact_id()", "on"}};
+    for (const auto& k : casos) {
+        a.valor("BEGIN");
+        a.valor(k.antes);
+        a.valor(sql);
+        EXPECT_EQ(a.valor("SHOW synchronous_commit"), k.durante) << k.antes;
+        a.valor("COMMIT");
+        EXPECT_EQ(a.valor("SHOW synchronous_commit"), "on") << "the session keeps its setting after " << k.antes;
+    }
+    EXPECT_EQ(a.valor(sql), "3") << "both folios were committed";
+}
 TEST_F(SucursalTest, DeleteIsRefusedWhileTheSchemaHoldsData) {
     Sucursal s = nueva("de");
     s.AddNew();
