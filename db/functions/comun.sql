@@ -236,9 +236,6 @@ LANGUAGE sql STABLE AS $$
   SELECT format('zafre_%s_m%s', current_database(), p_modulo);
 $$;
 
--- The two below are PL/pgSQL: a SQL body that is not inlined (a subquery keeps both from it) is
--- parsed and planned again at every call, and every invoice number the cash desk takes asks them.
-
 CREATE OR REPLACE FUNCTION interno.fcontadorsinespera() RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -254,6 +251,9 @@ BEGIN
   END IF;
 END;
 $$;
+
+-- The two below are PL/pgSQL: a SQL body that is not inlined (a subquery keeps both from it) is
+-- parsed and planned again at every call, and every invoice number the cash desk takes asks them.
 
 CREATE OR REPLACE FUNCTION interno.fserieusuario() RETURNS bpchar
 LANGUAGE plpgsql STABLE AS $$

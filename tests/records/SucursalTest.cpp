@@ -300,7 +300,6 @@ TEST_F(SucursalTest, TwoTellersNeverShareAFolio) {
     EXPECT_EQ(*todos.rbegin(), 202);
 }
 
-
 // The folio's own transaction does not wait for the disk at its commit (every other teller waits
 // for its lock until then); a transaction that had already written keeps its commit as it was.
 TEST_F(SucursalTest, OnlyTheFoliosOwnTransactionCommitsWithoutWaitingForTheDisk) {
@@ -324,6 +323,7 @@ TEST_F(SucursalTest, OnlyTheFoliosOwnTransactionCommitsWithoutWaitingForTheDisk)
     }
     EXPECT_EQ(a.valor(sql), "3") << "both folios were committed";
 }
+
 TEST_F(SucursalTest, DeleteIsRefusedWhileTheSchemaHoldsData) {
     Sucursal s = nueva("de");
     s.AddNew();
