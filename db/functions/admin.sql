@@ -28,6 +28,23 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
   SELECT coalesce((SELECT a.rolpassword = p_secreto FROM pg_catalog.pg_authid a WHERE a.rolname = p_rol), false);
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fhuellasecreto(p_rol text) RETURNS text
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  -- A fingerprint of a role's secret (SHA-256 of it): tells whether the secret is still the one
+  -- the system set, and says nothing of it. Null for a role without a password.
+  SELECT encode(sha256(convert_to(a.rolpassword, 'UTF8')), 'hex') FROM pg_catalog.pg_authid a WHERE a.rolname = p_rol;
+$$;
+
+REVOKE ALL ON FUNCTION interno.fhuellasecreto(text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION interno.fhuellasecreto(text) TO zafre_owner, zafre_roles;
+GRANT SELECT, INSERT, UPDATE ON interno.huellasecreto TO zafre_roles;
+-- An installation made before the fingerprints were kept takes its users' secrets as they are.
+INSERT INTO interno.huellasecreto (rol, huella)
+SELECT r.rolname, interno.fhuellasecreto(r.rolname)
+  FROM pg_catalog.pg_roles r JOIN public.usuario u ON u.usuarioid = r.rolname
+ WHERE interno.fhuellasecreto(r.rolname) IS NOT NULL
+ON CONFLICT (rol) DO NOTHING;
+
 REVOKE ALL ON FUNCTION interno.fsecretoprefijo(text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION interno.fsecretocoincide(text, text) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION interno.fsecretoprefijo(text) TO zafre_owner;

@@ -229,6 +229,15 @@ RETURNS void LANGUAGE sql AS $$
   ON CONFLICT (funcion) DO UPDATE SET modulos = excluded.modulos, accion = excluded.accion;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fdefinepasointerno(p_funcion text) RETURNS void
+LANGUAGE sql AS $$
+  -- Records a function that only the server's own writers call, inside their operation: no
+  -- user may execute it alone, whatever modules he holds.
+  INSERT INTO interno.funcionmodulo AS f (funcion, modulos, accion)
+  VALUES (lower(p_funcion), NULL, NULL)
+  ON CONFLICT (funcion) DO UPDATE SET modulos = NULL, accion = NULL;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.frolmodulo(p_modulo integer) RETURNS text
 LANGUAGE sql STABLE AS $$
   -- The role of a module in this database: roles belong to the whole server, and two databases
@@ -236,21 +245,69 @@ LANGUAGE sql STABLE AS $$
   SELECT format('zafre_%s_m%s', current_database(), p_modulo);
 $$;
 
-CREATE OR REPLACE FUNCTION interno.fcontadorsinespera() RETURNS void
+DROP FUNCTION IF EXISTS interno.fcontadorsinespera();
+
+CREATE OR REPLACE FUNCTION interno.fcontadorsinespera(p_filas integer) RETURNS void
 LANGUAGE plpgsql AS $$
+DECLARE
+  v_tope text := nullif(current_setting('zafre.filascontador', true), '');
 BEGIN
   -- For a counter that hands out its next number in a transaction of its own (the cash folio,
-  -- the invoice): that transaction's commit does not wait for the disk. The counter's row lock
-  -- is held until the commit, and every other teller waits for it: a wait for the disk inside it
-  -- made the tellers wait for each other's disk in turn. Nothing is put at risk: the log is
-  -- written in order, so the number is on disk before any transaction that uses it commits, and
-  -- a crash before then loses only a number nobody has used (it is handed out again). A caller
-  -- that had already written in the transaction keeps its commit as it was.
-  IF pg_current_xact_id_if_assigned() IS NULL THEN
-    PERFORM set_config('synchronous_commit', 'off', true);
+  -- the invoice): notes how many rows the transaction may have written at its commit, the
+  -- draw's own p_filas and no more, so that the commit may then skip the wait for the disk
+  -- (interno.tcontadorsinespera decides). The counter's row lock is held until the commit, and
+  -- every other teller waits for it: a wait for the disk inside it made the tellers wait for
+  -- each other's disk in turn. The server's per-transaction counts also hold the rows of the
+  -- session's earlier transactions not yet reported, so the count starts from what they say
+  -- before the first draw; a transaction that had written before it never skips the wait.
+  IF v_tope IS NULL THEN
+    v_tope := CASE WHEN pg_current_xact_id_if_assigned() IS NULL THEN interno.ffilasescritas()::text ELSE '-1' END;
   END IF;
+  IF v_tope <> '-1' THEN
+    v_tope := (v_tope::bigint + p_filas)::text;
+  END IF;
+  PERFORM set_config('zafre.filascontador', v_tope, true);
 END;
 $$;
+
+CREATE OR REPLACE FUNCTION interno.ffilasescritas() RETURNS bigint
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The rows inserted, updated or deleted in every table (large objects and the catalogue
+  -- included) by the transaction so far, and by the session's earlier ones whose counts the
+  -- server has not yet reported (it reports them only between transactions).
+  RETURN (SELECT coalesce(sum(pg_stat_get_xact_tuples_inserted(c.oid) + pg_stat_get_xact_tuples_updated(c.oid)
+                              + pg_stat_get_xact_tuples_deleted(c.oid)), 0)
+            FROM pg_catalog.pg_class c WHERE c.relkind IN ('r', 't'));
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.tcontadorsinespera() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER AS $$
+DECLARE
+  v_filas text := nullif(current_setting('zafre.filascontador', true), '');
+BEGIN
+  -- Fires at the commit of a transaction that drew a counter's number. When the counters' rows
+  -- are all it wrote, its commit does not wait for the disk: the log is written in order, so the
+  -- number is on disk before any transaction that uses it commits, and a crash before then loses
+  -- only a number nobody has used (it is handed out again). A transaction that wrote anything
+  -- else (a cart that drew its folio inside it, say) keeps its commit as it was: its data must
+  -- be on disk when the caller is told it is saved. It runs at the commit, outside the writer's
+  -- function, so as the data's owner; with no setting of its own, which would undo its change.
+  IF v_filas IS NOT NULL AND v_filas <> '-1' AND interno.ffilasescritas() <= v_filas::bigint THEN
+    PERFORM set_config('synchronous_commit', 'off', true);
+  END IF;
+  RETURN NULL;
+END;
+$$;
+
+-- The decision waits for the commit, when every write of the transaction is known.
+DROP TRIGGER IF EXISTS sucursal_contador ON public.sucursal;
+CREATE CONSTRAINT TRIGGER sucursal_contador AFTER UPDATE OF ultimatransaccion ON public.sucursal
+  DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION interno.tcontadorsinespera();
+DROP TRIGGER IF EXISTS usuario_contador ON public.usuario;
+CREATE CONSTRAINT TRIGGER usuario_contador AFTER UPDATE OF folio ON public.usuario
+  DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION interno.tcontadorsinespera();
 
 -- The two below are PL/pgSQL: a SQL body that is not inlined (a subquery keeps both from it) is
 -- parsed and planned again at every call, and every invoice number the cash desk takes asks them.

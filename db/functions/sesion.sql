@@ -52,16 +52,23 @@ DECLARE
   v_maximas integer := (interno.fparametrosesion(p_sucursal)).sesionesmaximas;
   v_abiertas integer;
   v_acceso integer;
+  v_sesion text;
 BEGIN
   -- Registers a login into a branch: 1 when the user may hold one more session, 0 when the user
   -- already holds as many as the branch allows. Writes one access-log row per session (the
-  -- client asks twice) and one per refusal.
+  -- client asks twice) and one per refusal. The session is told by the server's own process
+  -- and its start, never by a setting the caller controls.
   SELECT u.* INTO v_usuario FROM public.usuario u WHERE u.serie = rtrim(coalesce(p_serie, ''))::bpchar;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El usuario % no está dado de alta en el sistema: verifique con el administrador', session_user;
   END IF;
   IF v_usuario.usuarioid <> session_user THEN
     RAISE EXCEPTION 'La serie % no es la del usuario %', v_usuario.serie, session_user;
+  END IF;
+  -- A password set outside the system (ALTER ROLE) skipped the rules of its change.
+  IF EXISTS (SELECT 1 FROM interno.huellasecreto h
+              WHERE h.rol = session_user AND h.huella IS DISTINCT FROM interno.fhuellasecreto(session_user)) THEN
+    RAISE EXCEPTION 'La contraseña del usuario % se cambió fuera del sistema: pida al administrador que se la restablezca', session_user;
   END IF;
 
   -- The user's sessions in this database, this one included. Only the database and the role of
@@ -70,17 +77,16 @@ BEGIN
     FROM pg_stat_activity a
    WHERE a.datname = current_database() AND a.usename = session_user;
   v_acceso := CASE WHEN v_abiertas > v_maximas THEN 0 ELSE 1 END;
+  SELECT format('%s %s', a.pid, a.backend_start) INTO v_sesion FROM pg_stat_activity a WHERE a.pid = pg_backend_pid();
 
-  IF v_acceso = 0 OR coalesce(current_setting('zafre.sesion_registrada', true), '') <> '1' THEN
-    INSERT INTO public.logacceso (serie, usuarioid, sucursal, modulo, descripcion, equipo, aplicacion, sesiones, acceso)
+  IF v_acceso = 0 OR NOT EXISTS (SELECT 1 FROM public.logacceso l WHERE l.sesion = v_sesion AND l.acceso = 1) THEN
+    INSERT INTO public.logacceso (serie, usuarioid, sucursal, modulo, descripcion, equipo, aplicacion, sesiones, acceso,
+                                  sesion)
     VALUES (v_usuario.serie, session_user, p_sucursal, 0,
             CASE WHEN v_acceso = 1 THEN 'INICIO DE SESIÓN'
                  ELSE format('DEMASIADAS SESIONES (%s ABIERTAS, SE PERMITEN %s)', v_abiertas, v_maximas) END,
             coalesce(host(inet_client_addr()), 'local'), left(current_setting('application_name'), 64),
-            v_abiertas, v_acceso);
-    IF v_acceso = 1 THEN
-      PERFORM set_config('zafre.sesion_registrada', '1', false);
-    END IF;
+            v_abiertas, v_acceso, v_sesion);
   END IF;
   RETURN v_acceso;
 END;

@@ -278,9 +278,9 @@ BEGIN
   -- the folio register with the teller who drew it. The row lock makes a second teller wait
   -- until this folio is committed, so no two transactions share one. A folio whose cart is then
   -- refused or abandoned is not given again: it stays in the register as not used.
-  -- One statement takes the number and records it, and the commit does not wait for the disk:
-  -- the lock is held for as little as can be.
-  PERFORM interno.fcontadorsinespera();
+  -- One statement takes the number and records it (two rows), and the commit does not wait for
+  -- the disk when nothing else was written: the lock is held for as little as can be.
+  PERFORM interno.fcontadorsinespera(2);
   WITH s AS (
     UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1
      WHERE id = p_sucursal

@@ -99,6 +99,13 @@ GRANT EXECUTE ON FUNCTION interno.fexigepermiso(integer, text), interno.frolusua
 -- installation made before zafre_roles existed had them owned by zafre_owner: they move here).
 RESET ROLE;
 
+CREATE OR REPLACE FUNCTION interno.fguardahuella(p_rol text) RETURNS void
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+  -- Keeps the fingerprint of the secret the system has just set for a login role.
+  INSERT INTO interno.huellasecreto AS h (rol, huella) VALUES (p_rol, interno.fhuellasecreto(p_rol))
+  ON CONFLICT (rol) DO UPDATE SET huella = excluded.huella, fecha = now();
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fcreaalteralogin(p_login text, p_password text, p_crear boolean) RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
@@ -120,6 +127,7 @@ BEGIN
   ELSE
     EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE zafre_usuarios', v_rol, p_password);
   END IF;
+  PERFORM interno.fguardahuella(v_rol);
   PERFORM interno.fsincronizamodulos(v_rol);
   RETURN 1;
 END;
@@ -180,6 +188,7 @@ BEGIN
   PERFORM interno.fexigeusuariosistema(session_user);
   PERFORM interno.fvalidaverificador(p_verificador);
   EXECUTE format('ALTER ROLE %I PASSWORD %L', session_user, p_verificador);
+  PERFORM interno.fguardahuella(session_user);
   RETURN 1;
 END;
 $$;
@@ -187,6 +196,8 @@ $$;
 ALTER FUNCTION interno.fcreaalteralogin(text, text, boolean) OWNER TO zafre_roles;
 ALTER FUNCTION interno.fcambiapasswordpropio(text) OWNER TO zafre_roles;
 ALTER FUNCTION interno.fcrearolmodulo(integer) OWNER TO zafre_roles;
+ALTER FUNCTION interno.fguardahuella(text) OWNER TO zafre_roles;
+REVOKE ALL ON FUNCTION interno.fguardahuella(text) FROM PUBLIC;
 ALTER FUNCTION interno.fsincronizamodulos(text) OWNER TO zafre_roles;
 REVOKE ALL ON FUNCTION interno.fcrearolmodulo(integer), interno.fsincronizamodulos(text) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION interno.fcrearolmodulo(integer), interno.fsincronizamodulos(text) TO zafre_owner;
@@ -412,8 +423,8 @@ BEGIN
   -- share one; no row when the series has no user, or is another user's and the session does
   -- not hold the users' module (102). (PL/pgSQL: its plan is kept for the session, where a SQL
   -- body was planned again at every payment.) Drawn in a transaction of its own, whose commit
-  -- does not wait for the disk (interno.fcontadorsinespera).
-  PERFORM interno.fcontadorsinespera();
+  -- does not wait for the disk when nothing else was written (interno.fcontadorsinespera).
+  PERFORM interno.fcontadorsinespera(1);
   RETURN QUERY
   UPDATE public.usuario SET folio = folio + 1
    WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)

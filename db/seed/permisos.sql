@@ -202,8 +202,10 @@ SELECT interno.fdefinepermiso('pcopiapoliza', ARRAY[601]);
 SELECT interno.fdefinepermiso('speriodos', ARRAY[602, 637]);
 SELECT interno.fdefinepermiso('pabreperiodo', ARRAY[602]);
 SELECT interno.fdefinepermiso('pcierraperiodo', ARRAY[602]);
--- Written by the cash desk's commit; no dialog calls it.
-SELECT interno.fdefinepermiso('fregistrapoliza', ARRAY[301, 312]);
+-- The server's own voucher writer: each area's writers call it inside their operation (a cash
+-- folio's voucher is written by the folio's writers, a manual one by the ledger's); no user may
+-- call it alone.
+SELECT interno.fdefinepasointerno('fregistrapoliza');
 SELECT interno.fdefinepermiso('fsaldosperiodo', ARRAY[603, 606, 608, 609, 610, 611, 613, 614, 615, 616, 617, 623, 636, 637]);
 
 -- Treasury.

@@ -1,7 +1,7 @@
 -- Administration: the password change judged by the server, who may create and alter login roles,
 -- the password the user editor starts from, and the client-key lookups.
 BEGIN;
-SELECT plan(41);
+SELECT plan(45);
 
 SELECT is(ARRAY(SELECT f FROM unnest(ARRAY['ucambiopassword(integer,text,text,text,text)', 'susuariopassword(text)',
     'fbuscaclavecliente(integer)', 'fclientexclave(text)']) AS f WHERE to_regprocedure('public.' || f) IS NULL),
@@ -119,8 +119,8 @@ SELECT is((SELECT count(*)::int FROM pg_auth_members m
           0, 'neither reaches the server''s files or programs');
 SELECT is(ARRAY(SELECT p.oid::regprocedure::text FROM pg_proc p WHERE p.proowner = 'zafre_roles'::regrole ORDER BY 1),
           ARRAY['interno.fcambiapasswordpropio(text)', 'interno.fcreaalteralogin(text,text,boolean)',
-                'interno.fcrearolmodulo(integer)', 'interno.fsincronizamodulos(text)'],
-          'zafre_roles owns only the functions that create and alter login roles and their modules');
+                'interno.fcrearolmodulo(integer)', 'interno.fguardahuella(text)', 'interno.fsincronizamodulos(text)'],
+          'zafre_roles owns only the functions that create and alter login roles, their modules and their secrets'' fingerprints');
 SELECT is(ARRAY(SELECT c.relname::text FROM pg_class c WHERE c.relowner = 'zafre_roles'::regrole), '{}'::text[],
           'and no table');
 SELECT ok(bool_and(p.prosecdef AND p.proconfig @> ARRAY['search_path=pg_catalog, pg_temp']),
@@ -156,6 +156,19 @@ SELECT is(ARRAY(SELECT pg_temp.como('TAP_ROL', s) FROM unnest(ARRAY[
 -- PostgreSQL 15 lets every role set its own password (ALTER ROLE <itself> PASSWORD): no grant,
 -- revoke or event trigger prevents it. It can set nobody else's.
 SELECT is(pg_temp.como('TAP_ROL', 'ALTER ROLE "ADMIN" PASSWORD ''x'''), 'permission denied', 'nor another''s password');
+-- His own he can set, but the system then refuses the session it opens; a password set through
+-- the system (the password change, the user editor) opens it again.
+SELECT is(pg_temp.como('TAP_ROL', 'SELECT flogin(1, ''TR1'')'), 'aceptado', 'a user whose password the system set logs in');
+SELECT is(ARRAY[pg_temp.como('TAP_ROL', 'ALTER ROLE "TAP_ROL" PASSWORD ''sin-reglas'''),
+                pg_temp.como('TAP_ROL', 'SELECT flogin(1, ''TR1'')')],
+          ARRAY['aceptado', 'La contraseña del usuario TAP_ROL se cambió fuera del sistema: pida al administrador que se la restablezca'],
+          'a password he set with ALTER ROLE does not log him in');
+SELECT is(pg_temp.como('TAP_ROL', format('SELECT uusuarioenpostgres(%L, %L, %L, %L)', 'TAP_ROL', interno.fsecretoscram('x'), 'zafre', 'centro')),
+          'permission denied for function uusuarioenpostgres',
+          'nor can he make the system take it without the users'' module');
+SELECT is(ARRAY[pg_temp.como('ADMIN', format('SELECT uusuarioenpostgres(%L, %L, %L, %L)', 'TAP_ROL', interno.fsecretoscram('rol-2'), 'zafre', 'centro')),
+                pg_temp.como('TAP_ROL', 'SELECT flogin(1, ''TR1'')')],
+          ARRAY['aceptado', 'aceptado'], 'the administrator''s new password logs him in again');
 
 SELECT throws_ok(format('SELECT uusuarioenpostgres(%L, %L, %L, %L)', 'TAP_ROL',
                         'SCRAM-SHA-256$4096:c2Fs$a2V5'' LOGIN SUPERUSER; --:a2V5', 'zafre', 'centro'),

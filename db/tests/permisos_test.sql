@@ -91,7 +91,8 @@ SELECT is(current_setting('tap.usuarios')::text[], '{TS0}'::text[],
           'and reads no other user and no permission but its own');
 
 -- For each module of the table, the user granted only that module may execute exactly the
--- functions listed with it (and the harmless ones): every (function, module) that differs. The
+-- functions listed with it (and the harmless ones), and never a step of the server's own writers
+-- (no modules): every (function, module) that differs. The
 -- grant of the module goes through the permission rows, as the users' editor writes them.
 CREATE FUNCTION pg_temp.diferencias() RETURNS SETOF text LANGUAGE plpgsql AS $$
 DECLARE
@@ -105,7 +106,7 @@ BEGIN
     FOR v_f IN SELECT e.oid, f.funcion, f.modulos FROM ejecutables e JOIN interno.funcionmodulo f ON f.funcion = e.funcion
                 ORDER BY 2 LOOP
       v_paso := has_function_privilege('TAP_UNMODULO', v_f.oid, 'EXECUTE');
-      IF v_paso IS DISTINCT FROM (v_f.modulos = '{}' OR v_modulo = ANY (v_f.modulos)) THEN
+      IF v_paso IS DISTINCT FROM coalesce(v_f.modulos = '{}' OR v_modulo = ANY (v_f.modulos), false) THEN
         RETURN NEXT format('%s con el módulo %s: %s', v_f.funcion, v_modulo, CASE WHEN v_paso THEN 'pasa' ELSE 'rechazada' END);
       END IF;
     END LOOP;

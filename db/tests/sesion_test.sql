@@ -39,6 +39,8 @@ DELETE FROM logacceso WHERE serie = 'ADM';
 SET LOCAL SESSION AUTHORIZATION "ADMIN";
 DO $$
 BEGIN
+  -- A caller that claims the session is already registered is registered all the same.
+  PERFORM set_config('zafre.sesion_registrada', '1', false);
   PERFORM set_config('prueba.primero', public.flogin(1, 'ADM')::text, true);
   PERFORM set_config('prueba.segundo', public.flogin(1, 'ADM')::text, true);
   BEGIN
@@ -55,7 +57,7 @@ END $$;
 RESET SESSION AUTHORIZATION;
 SELECT is(current_setting('prueba.primero'), '1', 'a user within the limit is let in');
 SELECT is(current_setting('prueba.segundo'), '1', 'and asked again, too');
-SELECT is((SELECT count(*)::int FROM logacceso WHERE serie = 'ADM'), 1, 'one access-log row per session');
+SELECT is((SELECT count(*)::int FROM logacceso WHERE serie = 'ADM'), 1, 'one access-log row per session, whatever the session''s settings claim');
 SELECT results_eq($$SELECT usuarioid::text, sucursal, modulo, descripcion::text, acceso, equipo::text
                       FROM logacceso WHERE serie = 'ADM'$$,
                   $$VALUES ('ADMIN', 1, 0, 'INICIO DE SESIÓN', 1, 'local')$$,

@@ -301,27 +301,52 @@ TEST_F(SucursalTest, TwoTellersNeverShareAFolio) {
 }
 
 // The folio's own transaction does not wait for the disk at its commit (every other teller waits
-// for its lock until then); a transaction that had already written keeps its commit as it was.
+// for its lock until then); a transaction that wrote anything else, before the draw or after it
+// (a cart that draws its folio inside it), keeps its commit as it was. The decision is taken at
+// the commit; SET CONSTRAINTS ALL IMMEDIATE takes it where the test can see it.
 TEST_F(SucursalTest, OnlyTheFoliosOwnTransactionCommitsWithoutWaitingForTheDisk) {
     Sucursal s = nueva("sc");
     s.AddNew();
-    const std::string sql = "SELECT utransaccionid(" + std::to_string(s.id) + ")";
-    OtraConexion a(op);
-    ASSERT_EQ(PQstatus(a.c), CONNECTION_OK);
-    a.valor("SET synchronous_commit = on");   // the test cluster's own default is off
+    const std::string folio = "SELECT utransaccionid(" + std::to_string(s.id) + ")";
+    const std::string escribe = "UPDATE public.sucursal SET nombre = nombre WHERE id = " + std::to_string(s.id) + " RETURNING 1";
     struct Caso {
-        const char* antes;   // what the transaction did before drawing the folio
-        const char* durante;
-    } casos[] = {{"SELECT 1", "off"}, {"SELECT pg_current_xact_id()", "on"}};
+        bool administrador;  // the cluster's superuser, who may write a row by hand
+        std::string antes;   // what the transaction does before drawing the folio
+        std::string despues; // and after it
+        const char* alConfirmar;
+    } casos[] = {
+        {false, "SELECT 1", "SELECT 1", "off"},
+        {false, "SELECT 1", folio, "off"},
+        {false, "SELECT pg_current_xact_id()", "SELECT 1", "off"},
+        {true, escribe, "SELECT 1", "on"},
+        {true, "SELECT 1", escribe, "on"},
+    };
+    int folios = 0;
     for (const auto& k : casos) {
-        a.valor("BEGIN");
-        a.valor(k.antes);
-        a.valor(sql);
-        EXPECT_EQ(a.valor("SHOW synchronous_commit"), k.durante) << k.antes;
-        a.valor("COMMIT");
-        EXPECT_EQ(a.valor("SHOW synchronous_commit"), "on") << "the session keeps its setting after " << k.antes;
+        OtraConexion a(op);
+        prueba::SegundaConexion admin(prueba::SegundaConexion::comoAdministrador());
+        PGconn* c = k.administrador ? admin.get() : a.c;
+        auto valor = [c](const std::string& sql) {
+            Resultado r(PQexec(c, sql.c_str()));
+            if (r.fallo()) throw std::runtime_error(r.errorText());
+            return r.rows() > 0 ? r.value(0, 0) : std::string();
+        };
+        const std::string caso = k.antes + " / " + k.despues;
+        valor("SET synchronous_commit = on");  // the test cluster's own default is off
+        for (int vez = 0; vez < 2; ++vez) {     // the second time, after a commit the server has not reported yet
+            valor("BEGIN");
+            valor(k.antes);
+            valor(folio);
+            valor(k.despues);
+            valor("SET CONSTRAINTS ALL IMMEDIATE");
+            EXPECT_EQ(valor("SHOW synchronous_commit"), k.alConfirmar) << caso << ", vez " << vez;
+            valor("COMMIT");
+            folios += k.despues == folio ? 2 : 1;
+            EXPECT_EQ(valor("SHOW synchronous_commit"), "on") << "the session keeps its setting after " << caso;
+        }
     }
-    EXPECT_EQ(a.valor(sql), "3") << "both folios were committed";
+    OtraConexion a(op);
+    EXPECT_EQ(a.valor(folio), std::to_string(folios + 1)) << "every folio was committed";
 }
 
 TEST_F(SucursalTest, DeleteIsRefusedWhileTheSchemaHoldsData) {
