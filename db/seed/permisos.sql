@@ -393,3 +393,11 @@ SELECT interno.fdefinepermiso('rvalidacioncifras', ARRAY[636]);
 
 -- Treasury: a bank movement's voucher header, numbered when the movement commits.
 SELECT interno.fdefinepermiso('ipolizamovimiento', ARRAY[401]);
+
+-- Large objects: only the photo of a client file makes one, imported by the program as
+-- zafre_fotos (which alone may create them, scripts/db); the users of the client files hold it.
+DO $$
+BEGIN
+  PERFORM interno.fcrearolmodulo(200);
+  EXECUTE format('GRANT zafre_fotos TO %I', interno.frolmodulo(200));
+END $$;

@@ -145,8 +145,8 @@ SELECT is(fultimomotivobajaid((SELECT max(id) FROM cliente)), 0, 'a client never
 SELECT matches((SELECT clave::text FROM cliente WHERE promotor = 'PRU' AND paterno = 'PAZ'), '^TST\d{6}$',
                'a blank key sent by an update does not erase the key');
 
--- The photo: imported as the group of users, then the system's and readable by every user.
-SET ROLE zafre_usuarios;
+-- The photo: imported as the role of the photos, then the system's and readable by every user.
+SET ROLE zafre_fotos;
 DO $$ BEGIN
   PERFORM set_config('prueba.foto1', lo_from_bytea(0, '\xffd8ffe001')::text, true),
           set_config('prueba.foto2', lo_from_bytea(0, '\xffd8ffe002')::text, true);

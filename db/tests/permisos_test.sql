@@ -1,7 +1,7 @@
 -- The module check of every function a user of the system may execute, generated over pg_proc:
 -- a function added later is covered without touching this file.
 BEGIN;
-SELECT plan(9);
+SELECT plan(10);
 
 -- The functions a user of the system may execute: those in public that run as the data's owner
 -- (triggers cannot be called).
@@ -89,6 +89,21 @@ SELECT is(current_setting('tap.abiertas')::text[], ARRAY(SELECT i.funcion FROM i
           'a user with no module is refused by every function but the harmless readers');
 SELECT is(current_setting('tap.usuarios')::text[], '{TS0}'::text[],
           'and reads no other user and no permission but its own');
+
+-- Nor may it make large objects (only a client file's photo is one, see db/seed/permisos.sql).
+CREATE FUNCTION pg_temp.objetogrande(p_sql text) RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+  EXECUTE p_sql;
+  RETURN 'creado';
+EXCEPTION WHEN insufficient_privilege THEN
+  RETURN 'rechazado';
+END;
+$$;
+SET SESSION AUTHORIZATION "TAP_SINMODULO";
+SELECT set_config('tap.objetos', ARRAY[pg_temp.objetogrande('SELECT lo_creat(-1)'), pg_temp.objetogrande('SELECT lo_create(0)'),
+                                       pg_temp.objetogrande($$SELECT lo_from_bytea(0, '\x00')$$)]::text, false) \g /dev/null
+RESET SESSION AUTHORIZATION;
+SELECT is(current_setting('tap.objetos'), '{rechazado,rechazado,rechazado}', 'a user with no module creates no large object');
 
 -- For each module of the table, the user granted only that module may execute exactly the
 -- functions listed with it (and the harmless ones), and never a step of the server's own writers

@@ -5,9 +5,10 @@
 
 namespace {
 
-// The group role of every user of the system. A photo is imported as this role, so that the
-// server (a member of it) can take the picture over and let every user read it.
-const char* const kUsuarios = "zafre_usuarios";
+// The role that may create large objects, held by the users of the client files' module. A photo
+// is imported as this role, so that the server (a member of it) can take the picture over and let
+// every user read it.
+const char* const kFotos = "zafre_fotos";
 
 // A three-character series, cut or padded with blanks ("%-3.3s"), then escaped.
 std::string serie3(const std::string& s) {
@@ -275,7 +276,7 @@ int Cliente::SelectMotivoBaja() {
 void Cliente::AddNewFoto(const std::string& ruta, int cliente) {
     if (cliente <= 0) return;
     const bool propia = gNivelTransaccion == 0;
-    const unsigned int objeto = importarObjetoGrande(ruta, kUsuarios);
+    const unsigned int objeto = importarObjetoGrande(ruta, kFotos);
     try {
         ejecutarEscritura(sqlf("select * from ifoto(%u,%li);", objeto, static_cast<long>(cliente)));
     } catch (const ErrorZafre&) {

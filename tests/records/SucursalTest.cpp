@@ -317,7 +317,7 @@ TEST_F(SucursalTest, OnlyTheFoliosOwnTransactionCommitsWithoutWaitingForTheDisk)
     } casos[] = {
         {false, "SELECT 1", "SELECT 1", "off"},
         {false, "SELECT 1", folio, "off"},
-        {false, "SELECT pg_current_xact_id()", "SELECT 1", "off"},
+        {false, "SELECT pg_current_xact_id()", "SELECT 1", "on"},   // it may have written: it keeps its wait
         {true, escribe, "SELECT 1", "on"},
         {true, "SELECT 1", escribe, "on"},
     };
