@@ -273,12 +273,14 @@ $$;
 CREATE OR REPLACE FUNCTION interno.ffilasescritas() RETURNS bigint
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- The rows inserted, updated or deleted in every table (large objects and the catalogue
-  -- included) by the transaction so far, and by the session's earlier ones whose counts the
-  -- server has not yet reported (it reports them only between transactions).
+  -- The rows inserted, updated or deleted in every table and in the large objects by the
+  -- transaction so far, and by the session's earlier ones whose counts the server has not yet
+  -- reported (it reports them only between transactions). The rest of the catalogue is left
+  -- out: a user writes there only through the large objects.
   RETURN (SELECT coalesce(sum(pg_stat_get_xact_tuples_inserted(c.oid) + pg_stat_get_xact_tuples_updated(c.oid)
                               + pg_stat_get_xact_tuples_deleted(c.oid)), 0)
-            FROM pg_catalog.pg_class c WHERE c.relkind IN ('r', 't'));
+            FROM pg_catalog.pg_class c
+           WHERE c.relkind = 'r' AND (c.relnamespace <> 'pg_catalog'::regnamespace OR c.oid = 'pg_largeobject'::regclass));
 END;
 $$;
 
