@@ -687,11 +687,15 @@ BEGIN
       v_capital, v_interes, v_moratorio, round(coalesce(p_iva, 0), 2), v_total;
   END IF;
   -- What the loan owes today: principal, interest and default interest (as its schedule shows
-  -- it), and the IVA the payment's interest and default interest carry, each instalment's
-  -- rounded to the cent on its own as above.
+  -- it), and the IVA the payment's interest and default interest carry (the IVA sent may exceed
+  -- it by the rounding of each instalment's IVA, as above).
+  -- The default interest due today is worked out only for a payment that brings some.
   SELECT coalesce(sum(a.capital - a.pagocapital), 0) AS capital, coalesce(sum(a.interesnormal - a.pagointeres), 0) AS interes,
-         coalesce(sum(round(greatest(a.interesmoratorio - a.pagomoratorio, 0), 2)), 0) AS moratorio
-    INTO v_debe FROM interno.famortizaciones(v_p.prestamoid) a;
+         CASE WHEN v_moratorio > 0
+              THEN (SELECT coalesce(sum(round(greatest(s.interesmoratorio - s.pagomoratorio, 0), 2)), 0)
+                      FROM interno.famortizaciones(v_p.prestamoid) s)
+              ELSE 0 END AS moratorio
+    INTO v_debe FROM amortizacion a WHERE a.prestamoid = v_p.prestamoid;
   v_ivadebe := CASE WHEN v_p.aplicaiva
                     THEN round((v_interes + v_moratorio) * interno.ftasaivasucursal(v_p.sucursalid) / 100, 2) ELSE 0 END;
   IF v_capital > v_debe.capital THEN
@@ -703,7 +707,7 @@ BEGIN
   ELSIF v_moratorio > v_debe.moratorio THEN
     RAISE EXCEPTION 'El abono de interés moratorio (%) excede el que adeuda el préstamo % (%)',
       to_char(v_moratorio, 'FM999,999,999,990.00'), v_clave, to_char(v_debe.moratorio, 'FM999,999,999,990.00');
-  ELSIF v_iva > v_ivadebe + (CASE WHEN v_p.aplicaiva THEN 0.005 * greatest(v_p.noamortizaciones, 1) ELSE 0 END) THEN
+  ELSIF v_iva > v_ivadebe + (CASE WHEN v_p.aplicaiva THEN greatest(0.005 * v_p.noamortizaciones, 0.01) ELSE 0 END) THEN
     RAISE EXCEPTION 'El IVA del abono al préstamo % (%) excede el que causan el interés normal y moratorio que paga (%): corrija el desglose',
       v_clave, to_char(v_iva, 'FM999,999,999,990.00'), to_char(v_ivadebe, 'FM999,999,999,990.00');
   END IF;
