@@ -824,8 +824,8 @@ BEGIN
   -- When a transaction that changed what a loan's instalments have paid commits: the change must
   -- be exactly what the transaction's payments of the loan split (principal, interest and
   -- default interest, net of rebates), and the IVA it marks paid no more than they carried. Read
-  -- in the branch whose table fired it. A loan whose note
-  -- is gone was checked when its folio closed, over the same payments (interno.fverificaabonos).
+  -- in the branch whose table fired it. A loan whose note is gone was checked when its folio
+  -- closed, over the same payments (interno.fverificaabonos).
   IF NOT EXISTS (SELECT 1 FROM pagoamortizacion p
                   WHERE p.transaccion = NEW.transaccion AND p.prestamoid = NEW.prestamoid) THEN
     IF v_ruta IS NOT NULL THEN
