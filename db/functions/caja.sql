@@ -538,10 +538,12 @@ CREATE OR REPLACE FUNCTION interno.fpagadoprestamo(p_prestamo integer) RETURNS n
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- What a loan's schedule has paid so far: principal, interest and default interest, each net
-  -- of its rebates. In PL/pgSQL: the payment and both checks at its commit call it, and a query
-  -- in a SQL function would be planned again in every transaction.
+  -- of its rebates, then the IVA of interest and the IVA of default interest. In PL/pgSQL: the
+  -- payment and both checks at its commit call it, and a query in a SQL function would be
+  -- planned again in every transaction.
   RETURN (SELECT ARRAY[coalesce(sum(a.pagocapital), 0), coalesce(sum(a.pagointeres - a.bonificacionnormal), 0),
-                       coalesce(sum(a.pagomoratorio - a.bonificacionmoratoria), 0)]::numeric(14,2)[]
+                       coalesce(sum(a.pagomoratorio - a.bonificacionmoratoria), 0), coalesce(sum(a.pagoiva), 0),
+                       coalesce(sum(a.pagoivamoratorio), 0)]::numeric(14,2)[]
             FROM amortizacion a WHERE a.prestamoid = p_prestamo);
 END;
 $$;
@@ -632,7 +634,8 @@ DECLARE
   v_fecha date;
   v_p record;
   v_serie text;
-  v_debe numeric;
+  v_debe record;
+  v_ivadebe numeric;
   v_clave text;
   v_cartera text;
   v_id bigint;
@@ -642,17 +645,24 @@ BEGIN
   -- uamortizacion in this same transaction, and the commit checks that they received exactly
   -- this split; a member's share of a group payment (p_auxiliar, the member's number, above 0)
   -- is applied to the instalments here, oldest first. The IVA recorded is what the total leaves
-  -- after principal and interest.
-  IF least(v_capital, v_interes, v_moratorio, coalesce(p_iva, 0)) < 0 THEN
-    RAISE EXCEPTION 'Los importes del abono no pueden ser negativos';
+  -- after principal and interest; no amount may exceed what the loan owes of it, the IVA what
+  -- the interest and default interest paid carry.
+  IF v_capital < 0 THEN
+    RAISE EXCEPTION 'El abono de capital (%) no puede ser negativo', v_capital;
+  ELSIF v_interes < 0 THEN
+    RAISE EXCEPTION 'El abono de interés normal (%) no puede ser negativo', v_interes;
+  ELSIF v_moratorio < 0 THEN
+    RAISE EXCEPTION 'El abono de interés moratorio (%) no puede ser negativo', v_moratorio;
+  ELSIF coalesce(p_iva, 0) < 0 THEN
+    RAISE EXCEPTION 'El IVA del abono (%) no puede ser negativo', round(p_iva, 2);
   ELSIF v_total <= 0 THEN
     RAISE EXCEPTION 'El abono no tiene importe: marque las amortizaciones que se pagan';
   ELSIF round(coalesce(p_total2, 0), 2) <> v_total THEN
     RAISE EXCEPTION 'El total del abono (%) no es el importe recibido (%)', v_total, round(coalesce(p_total2, 0), 2);
   END IF;
   v_fecha := interno.fleefecha(p_fecha, 'fecha del abono', 'AAAA-MM-DD');
-  SELECT p.prestamoid, p.clave, p.cliente, p.estatus, p.noamortizaciones, p.producto, pa.ctaactivovigente,
-         pa.ctaactivovencida, pa.ctainteresnormal, pa.ctainteresmoratorio, pa.ctapasivoiva
+  SELECT p.prestamoid, p.clave, p.cliente, p.estatus, p.noamortizaciones, p.producto, p.sucursalid, pa.aplicaiva,
+         pa.ctaactivovigente, pa.ctaactivovencida, pa.ctainteresnormal, pa.ctainteresmoratorio, pa.ctapasivoiva
     INTO v_p
     FROM prestamo p JOIN productoa pa ON pa.clave = p.producto
    WHERE p.prestamoid = p_prestamo
@@ -676,10 +686,30 @@ BEGIN
     RAISE EXCEPTION 'El desglose del abono no suma su total: capital % + interés % + moratorio % + IVA % no es %',
       v_capital, v_interes, v_moratorio, round(coalesce(p_iva, 0), 2), v_total;
   END IF;
-  SELECT coalesce(sum(a.capital - a.pagocapital), 0) INTO v_debe FROM amortizacion a WHERE a.prestamoid = v_p.prestamoid;
-  IF v_capital > v_debe THEN
+  -- What the loan owes today: principal, interest and default interest (as its schedule shows
+  -- it), and the IVA the payment's interest and default interest carry (the IVA sent may exceed
+  -- it by the rounding of each instalment's IVA, as above).
+  -- The default interest due today is worked out only for a payment that brings some.
+  SELECT coalesce(sum(a.capital - a.pagocapital), 0) AS capital, coalesce(sum(a.interesnormal - a.pagointeres), 0) AS interes,
+         CASE WHEN v_moratorio > 0
+              THEN (SELECT coalesce(sum(round(greatest(s.interesmoratorio - s.pagomoratorio, 0), 2)), 0)
+                      FROM interno.famortizaciones(v_p.prestamoid) s)
+              ELSE 0 END AS moratorio
+    INTO v_debe FROM amortizacion a WHERE a.prestamoid = v_p.prestamoid;
+  v_ivadebe := CASE WHEN v_p.aplicaiva
+                    THEN round((v_interes + v_moratorio) * interno.ftasaivasucursal(v_p.sucursalid) / 100, 2) ELSE 0 END;
+  IF v_capital > v_debe.capital THEN
     RAISE EXCEPTION 'El abono de capital (%) excede el saldo del préstamo % (%)', to_char(v_capital, 'FM999,999,999,990.00'),
-      v_clave, to_char(v_debe, 'FM999,999,999,990.00');
+      v_clave, to_char(v_debe.capital, 'FM999,999,999,990.00');
+  ELSIF v_interes > v_debe.interes THEN
+    RAISE EXCEPTION 'El abono de interés normal (%) excede el que adeuda el préstamo % (%)',
+      to_char(v_interes, 'FM999,999,999,990.00'), v_clave, to_char(v_debe.interes, 'FM999,999,999,990.00');
+  ELSIF v_moratorio > v_debe.moratorio THEN
+    RAISE EXCEPTION 'El abono de interés moratorio (%) excede el que adeuda el préstamo % (%)',
+      to_char(v_moratorio, 'FM999,999,999,990.00'), v_clave, to_char(v_debe.moratorio, 'FM999,999,999,990.00');
+  ELSIF v_iva > v_ivadebe + (CASE WHEN v_p.aplicaiva THEN greatest(0.005 * v_p.noamortizaciones, 0.01) ELSE 0 END) THEN
+    RAISE EXCEPTION 'El IVA del abono al préstamo % (%) excede el que causan el interés normal y moratorio que paga (%): corrija el desglose',
+      v_clave, to_char(v_iva, 'FM999,999,999,990.00'), to_char(v_ivadebe, 'FM999,999,999,990.00');
   END IF;
   v_cartera := CASE WHEN v_p.estatus = 4 THEN v_p.ctaactivovencida ELSE v_p.ctaactivovigente END;
   PERFORM interno.fexigecuenta(v_cartera, format('cuenta de cartera del producto de crédito %s', v_p.producto));
@@ -722,9 +752,12 @@ DECLARE
   v_a record;
   v_antes numeric[];
   v_ahora numeric[];
+  v_ivapuesto numeric;
 BEGIN
   -- The payments of a folio whose instalments the caller wrote must have paid exactly their
-  -- split; the IVA they carried is then recorded on the instalments.
+  -- split; the IVA they carried is then recorded on the instalments: what the caller already
+  -- marked paid of it counts, and only the rest is recorded here, never more than the payments
+  -- carried.
   FOR v_a IN SELECT a.prestamoid, sum(a.capital) AS capital, sum(a.interesnormal) AS interes,
                     sum(a.interesmoratorio) AS moratorio, sum(a.iva) AS iva, min(a.abonoid) AS primero
                FROM abono a WHERE a.folio = p_folio AND a.auxiliar = 0
@@ -738,6 +771,12 @@ BEGIN
         v_a.capital, v_ahora[1] - v_antes[1], v_a.interes, v_ahora[2] - v_antes[2], v_a.moratorio,
         v_ahora[3] - v_antes[3];
     END IF;
+    v_ivapuesto := coalesce(v_ahora[4] + v_ahora[5] - (v_antes[4] + v_antes[5]), 0);
+    IF v_ivapuesto < 0 OR v_ivapuesto > v_a.iva THEN
+      RAISE EXCEPTION 'El IVA marcado como pagado en las amortizaciones del préstamo % (%) no corresponde al IVA de su abono (%): marque sólo el capital y los intereses pagados',
+        (SELECT coalesce(nullif(p.clave, ''), p.prestamoid::text) FROM prestamo p WHERE p.prestamoid = v_a.prestamoid),
+        to_char(v_ivapuesto, 'FM999,999,999,990.00'), to_char(v_a.iva, 'FM999,999,999,990.00');
+    END IF;
     -- When this folio's payments are all the payments the transaction made on the loan, the
     -- check its instalments get at commit (public.fverificapagoamortizacion) is the one just
     -- made: its note is taken off here, so that it is not made again after the voucher's number
@@ -750,7 +789,7 @@ BEGIN
        AND NOT EXISTS (SELECT 1 FROM abono b
                         WHERE b.folio = p_folio AND b.prestamoid = v_a.prestamoid AND b.auxiliar = 0
                           AND b.transaccion IS DISTINCT FROM pg_current_xact_id());
-    PERFORM interno.faplicaiva(v_a.prestamoid, v_a.iva);
+    PERFORM interno.faplicaiva(v_a.prestamoid, v_a.iva - v_ivapuesto);
   END LOOP;
 END;
 $$;
@@ -784,8 +823,9 @@ DECLARE
 BEGIN
   -- When a transaction that changed what a loan's instalments have paid commits: the change must
   -- be exactly what the transaction's payments of the loan split (principal, interest and
-  -- default interest, net of rebates). Read in the branch whose table fired it. A loan whose note
-  -- is gone was checked when its folio closed, over the same payments (interno.fverificaabonos).
+  -- default interest, net of rebates), and the IVA it marks paid no more than they carried. Read
+  -- in the branch whose table fired it. A loan whose note is gone was checked when its folio
+  -- closed, over the same payments (interno.fverificaabonos).
   IF NOT EXISTS (SELECT 1 FROM pagoamortizacion p
                   WHERE p.transaccion = NEW.transaccion AND p.prestamoid = NEW.prestamoid) THEN
     IF v_ruta IS NOT NULL THEN
@@ -794,7 +834,7 @@ BEGIN
     RETURN NULL;
   END IF;
   SELECT count(*) AS abonos, sum(b.capital) AS capital, sum(b.interesnormal) AS interes,
-         sum(b.interesmoratorio) AS moratorio,
+         sum(b.interesmoratorio) AS moratorio, sum(b.iva) AS iva,
          (SELECT p.pagado FROM abono p WHERE p.prestamoid = NEW.prestamoid AND p.transaccion = NEW.transaccion
            ORDER BY p.abonoid LIMIT 1) AS antes,
          (SELECT coalesce(nullif(p.clave, ''), p.prestamoid::text) FROM prestamo p WHERE p.prestamoid = NEW.prestamoid)
@@ -811,6 +851,10 @@ BEGIN
     RAISE EXCEPTION 'El abono al préstamo % no corresponde a las amortizaciones pagadas: capital % y amortizado %, interés % y amortizado %, moratorio % y amortizado %',
       v_a.clave, v_a.capital, v_ahora[1] - v_a.antes[1], v_a.interes, v_ahora[2] - v_a.antes[2], v_a.moratorio,
       v_ahora[3] - v_a.antes[3];
+  ELSIF v_ahora[4] + v_ahora[5] - (v_a.antes[4] + v_a.antes[5]) NOT BETWEEN 0 AND v_a.iva THEN
+    RAISE EXCEPTION 'El IVA marcado como pagado en las amortizaciones del préstamo % (%) no corresponde al IVA de su abono (%): marque sólo el capital y los intereses pagados',
+      v_a.clave, to_char(v_ahora[4] + v_ahora[5] - (v_a.antes[4] + v_a.antes[5]), 'FM999,999,999,990.00'),
+      to_char(v_a.iva, 'FM999,999,999,990.00');
   END IF;
   DELETE FROM pagoamortizacion p WHERE p.transaccion = NEW.transaccion AND p.prestamoid = NEW.prestamoid;
   IF v_ruta IS NOT NULL THEN

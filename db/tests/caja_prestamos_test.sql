@@ -4,7 +4,7 @@
 -- they started. Then the readers of the window: what awaits disbursement, a group's payment and
 -- the balance inquiries, checked against the rows they read.
 BEGIN;
-SELECT plan(58);
+SELECT plan(61);
 
 -- The closing checks fire here instead of at a COMMIT the test never reaches.
 CREATE FUNCTION tap.al_confirmar_prestamos() RETURNS void LANGUAGE plpgsql AS $$
@@ -389,6 +389,116 @@ SELECT is((SELECT tipo FROM ftipodefolio((SELECT folio FROM folios WHERE caso = 
                                          current_date::text)), 1, 'a folio that disbursed is of kind 1');
 SELECT is((SELECT count(*)::integer FROM ftipodefolio(0, 'CJ1', current_date::text)), 0,
           'no folio, no kind: the dialog says it does not exist');
+
+-- What a payment applies is checked against what its loan owes, the IVA included: the IVA
+-- carried is recorded once, whether or not the caller already marked it paid on the instalment.
+-- Each case pays instalment n of a loan in a folio of its own: its principal and interest when
+-- asked, with their IVA, plus what the columns "mas" add to the split (and the total). The caller
+-- writes the instalment (a single loan) with what it pays; "marca" also marks its IVA paid.
+-- The group members' loans are disbursed first (case 210).
+CREATE TEMP TABLE pago_iva (caso integer, ref text, n integer, capital boolean, interes boolean, marca boolean,
+                            mascapital numeric, masinteres numeric, masmoratorio numeric, masiva numeric,
+                            esperado text);
+INSERT INTO pago_iva VALUES
+  -- the interest of instalment 3 with its IVA already marked paid, then its principal
+  (201, 'L1', 3, false, true,  true,  0, 0, 0, 0, 'ok'),
+  (202, 'L1', 3, true,  false, false, 0, 0, 0, 0, 'ok'),
+  -- IVA beyond what the interest carries; IVA with no interest; IVA marked with none paid
+  (203, 'L1', 4, true,  true,  false, 0, 0, 0, 50, 'El IVA del abono al préstamo ZQP-1 (%) excede el que causan el interés normal y moratorio que paga (%): corrija el desglose'),
+  (204, 'L1', 4, true,  false, false, 0, 0, 0, 10, 'El IVA del abono al préstamo ZQP-1 (10.00) excede el que causan el interés normal y moratorio que paga (0.00): corrija el desglose'),
+  (205, 'L1', 4, true,  false, true,  0, 0, 0, 0, 'El IVA marcado como pagado en las amortizaciones del préstamo ZQP-1 (%) no corresponde al IVA de su abono (0.00): marque sólo el capital y los intereses pagados'),
+  -- more than the loan owes of each part, and a negative amount of each
+  (206, 'L1', 4, true,  true,  false, 100000, 0, 0, 0, 'El abono de capital (%) excede el saldo del préstamo ZQP-1 (%)'),
+  (207, 'L1', 4, true,  true,  false, 0, 100000, 0, 16000, 'El abono de interés normal (%) excede el que adeuda el préstamo ZQP-1 (%)'),
+  (208, 'L1', 4, true,  true,  false, 0, 0, 5, 0.80, 'El abono de interés moratorio (5.00) excede el que adeuda el préstamo ZQP-1 (0.00)'),
+  (209, 'L1', 4, false, true,  false, -1, 0, 0, 0, 'El abono de capital (-1.00) no puede ser negativo'),
+  (211, 'L1', 4, true,  false, false, 0, -1, 0, 0, 'El abono de interés normal (-1.00) no puede ser negativo'),
+  (212, 'L1', 4, true,  false, false, 0, 0, -1, 0, 'El abono de interés moratorio (-1.00) no puede ser negativo'),
+  (213, 'L1', 4, false, false, false, 5, 0, 0, -1, 'El IVA del abono (-1.00) no puede ser negativo'),
+  -- the whole instalment, as the cash desk sends it
+  (214, 'L1', 4, true,  true,  false, 0, 0, 0, 0, 'ok'),
+  -- a group member's share: IVA beyond its interest's, then as the group payment computes it
+  (215, 'G1', 1, true,  true,  false, 0, 0, 0, 20, 'El IVA del abono al préstamo ZQG-1 (%) excede el que causan el interés normal y moratorio que paga (%): corrija el desglose'),
+  (216, 'G1', 1, true,  true,  false, 0, 0, 0, 0, 'ok');
+INSERT INTO paso (caso, orden, accion, ref, importe, n) VALUES
+  (210, 1, 'DI', 'G1', 0, NULL), (210, 2, 'DI', 'G2', 0, NULL), (210, 3, 'DI', 'G3', 0, NULL), (210, 4, 'DI', 'G4', 0, NULL);
+
+CREATE FUNCTION pg_temp.paga_iva(p_caso integer) RETURNS text LANGUAGE plpgsql AS $$
+DECLARE
+  v_c pago_iva;
+  v_a amortizacion;
+  v_capital numeric;
+  v_interes numeric;
+  v_iva numeric;
+  v_total numeric;
+  v_folio bigint;
+BEGIN
+  -- Runs a case of pago_iva as one folio closed by its commit; returns 'ok' or the refusal.
+  SELECT * INTO v_c FROM pago_iva WHERE caso = p_caso;
+  SELECT * INTO v_a FROM amortizacion WHERE prestamoid = pg_temp.k(v_c.ref) AND noamortizacion = v_c.n;
+  v_capital := CASE WHEN v_c.capital THEN v_a.capital - v_a.pagocapital ELSE 0 END;
+  v_interes := CASE WHEN v_c.interes THEN v_a.interesnormal - v_a.pagointeres ELSE 0 END;
+  v_iva := round(v_interes * 0.16, 2) + v_c.masiva;
+  v_total := v_capital + v_interes + v_iva + v_c.mascapital + v_c.masinteres + v_c.masmoratorio;
+  v_folio := utransaccionid(1);
+  PERFORM fabonoprestamo(v_folio, (SELECT cliente FROM prestamo WHERE prestamoid = v_a.prestamoid),
+                         CASE WHEN v_c.ref LIKE 'G%' THEN right(v_c.ref, 1)::integer ELSE 0 END, 0, v_a.prestamoid,
+                         'CJ1', current_date::text, v_capital + v_c.mascapital, v_interes + v_c.masinteres,
+                         v_c.masmoratorio, v_iva, v_total, v_total, 0);
+  IF v_c.ref LIKE 'L%' THEN
+    PERFORM uamortizacion(v_a.amortizacionid, v_a.pagocapital + v_capital, v_a.pagointeres + v_interes,
+                          v_a.pagomoratorio, CASE WHEN v_c.marca THEN v_a.iva ELSE v_a.pagoiva END, v_a.pagoivamoratorio,
+                          v_a.bonificacionnormal, v_a.bonificacionmoratoria);
+  END IF;
+  PERFORM itabulacion(1, 15, 1, v_total, v_total, '', '', '', v_folio);
+  PERFORM tap.al_confirmar_prestamos();
+  INSERT INTO folios VALUES (p_caso, v_folio);
+  RETURN 'ok';
+EXCEPTION WHEN raise_exception THEN
+  RETURN SQLERRM;
+END;
+$$;
+
+-- The state each case leaves: every instalment of L1 and G1 with what it has paid of principal,
+-- interest and each IVA, and the IVA its payments in force carried.
+CREATE TEMP TABLE resultado_iva (caso integer, obtenido text, tras text);
+DO $$
+DECLARE
+  v_caso integer;
+  v_r text;
+BEGIN
+  FOR v_caso IN SELECT caso FROM pago_iva UNION SELECT 210 ORDER BY 1 LOOP
+    v_r := CASE WHEN v_caso = 210 THEN pg_temp.ejecuta(210) ELSE pg_temp.paga_iva(v_caso) END;
+    INSERT INTO resultado_iva VALUES (v_caso, v_r,
+      (SELECT string_agg(format('%s:%s:%s:%s:%s', a.amortizacionid, a.pagocapital, a.pagointeres, a.pagoiva,
+                                a.pagoivamoratorio), ',' ORDER BY a.amortizacionid)
+         FROM amortizacion a WHERE a.prestamoid IN (pg_temp.k('L1'), pg_temp.k('G1')))
+      || ' / ' || (SELECT sum(b.iva) FROM abono b WHERE b.prestamoid IN (pg_temp.k('L1'), pg_temp.k('G1')) AND b.estatus = 1));
+  END LOOP;
+END $$;
+
+SELECT is_empty($$
+  SELECT c.caso, c.esperado, r.obtenido FROM pago_iva c JOIN resultado_iva r USING (caso)
+   WHERE r.obtenido !~ ('^' || replace(replace(replace(c.esperado, '(', '\('), ')', '\)'), '%', '.*') || '$')
+  UNION ALL
+  SELECT r.caso, 'ok', r.obtenido FROM resultado_iva r WHERE r.caso = 210 AND r.obtenido <> 'ok'
+  UNION ALL
+  SELECT r.caso, 'sin cambios', r.tras FROM resultado_iva r JOIN resultado_iva p ON p.caso = (SELECT max(x.caso) FROM resultado_iva x WHERE x.caso < r.caso)
+   WHERE r.obtenido <> 'ok' AND r.tras <> p.tras
+$$, 'each payment is registered or refused as expected, and a refused one changes nothing');
+
+-- The IVA marked paid by the caller was recorded once: instalment 3 has its IVA and nothing of
+-- default interest's, and its principal could still be paid; every instalment paid whole has its
+-- IVA, and the IVA on the instalments is the IVA the payments in force carried.
+SELECT is((SELECT format('%s %s %s', a.pagoiva = a.iva, a.pagoivamoratorio, a.pagocapital = a.capital)
+             FROM amortizacion a WHERE a.prestamoid = pg_temp.k('L1') AND a.noamortizacion = 3),
+          't 0.00 t', 'the IVA the caller marked paid is recorded once, and the instalment takes its next payment');
+SELECT is((SELECT format('%s %s %s %s', count(*), count(*) FILTER (WHERE a.pagoiva <> a.iva), sum(a.pagoivamoratorio),
+                         sum(a.pagoiva) = (SELECT sum(b.iva) FROM abono b
+                                            WHERE b.prestamoid IN (pg_temp.k('L1'), pg_temp.k('G1')) AND b.estatus = 1))
+             FROM amortizacion a WHERE a.prestamoid IN (pg_temp.k('L1'), pg_temp.k('G1')) AND a.pagocapital = a.capital
+                                   AND a.pagointeres = a.interesnormal AND a.bonificacionnormal = 0),
+          '5 0 0.00 t', 'each instalment paid whole holds its own IVA, and no more than its payments carried');
 
 SELECT * FROM finish();
 ROLLBACK;

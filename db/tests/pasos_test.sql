@@ -4,14 +4,14 @@
 -- (CAJERO, series CJ1; ADMIN, series ADM); what it answered is kept in a setting and checked once
 -- the session is back to the administrator. The commit's checks of the cash desk are fired with SET CONSTRAINTS.
 BEGIN;
-SELECT plan(11);
+SELECT plan(12);
 SET LOCAL search_path = public, centro, tap;
 
 -- A loan in force of the demo branch and its first two instalments still owed.
 CREATE TEMP TABLE l AS
 SELECT p.prestamoid, p.cliente, a.noamortizacion, a.amortizacionid, a.capital, a.interesnormal,
        a.interesmoratorio, a.pagoiva, a.pagoivamoratorio,
-       round((a.interesnormal + a.interesmoratorio) * 0.16, 2) AS iva
+       round((a.interesnormal + a.interesmoratorio) * 0.16, 2) AS iva, a.iva AS ivacuota
   FROM (SELECT p.prestamoid, p.cliente FROM prestamo p
          WHERE p.estatus = 3 AND p.grupo = 1 AND (SELECT count(*) FROM amortizacion a
                                                    WHERE a.prestamoid = p.prestamoid AND a.pagocapital = 0) >= 2
@@ -70,6 +70,30 @@ EXCEPTION WHEN OTHERS THEN
   PERFORM set_config('prueba.despues', SQLERRM, true);
 END $$;
 
+-- 1c. The first instalment paid as a member's share of a group payment (the server applies it),
+--     and the second's IVA marked paid in the same transaction: the commit refuses it. Undone,
+--     whatever it answered.
+DO $$
+DECLARE
+  v record;
+  w record;
+  v_folio bigint;
+  v_total numeric;
+BEGIN
+  SELECT * INTO v FROM l ORDER BY noamortizacion LIMIT 1;
+  SELECT * INTO w FROM l ORDER BY noamortizacion DESC LIMIT 1;
+  v_total := v.capital + v.interesnormal + v.interesmoratorio + v.iva;
+  v_folio := public.utransaccionid(1);
+  PERFORM public.fabonoprestamo(v_folio, v.cliente, 1, 0, v.prestamoid, 'CJ1', current_date::text, v.capital,
+                                v.interesnormal, v.interesmoratorio, v.iva, v_total, v_total, 0);
+  PERFORM public.uamortizacion(w.amortizacionid, 0, 0, 0, w.ivacuota, w.pagoivamoratorio, 0, 0);
+  PERFORM public.itabulacion(1, 15, 1, v_total, v_total, '', '', '', v_folio);
+  SET CONSTRAINTS foliocaja_cierre, pagoamortizacion_cierre IMMEDIATE;
+  RAISE EXCEPTION 'sin error';
+EXCEPTION WHEN OTHERS THEN
+  PERFORM set_config('prueba.ivagrupo', SQLERRM, true);
+END $$;
+
 -- 2. Payments through the cash desk, as the teller's registration sends them, and the
 --    transaction's commit checks run: the first instalment paid whole ("caja"), and the second
 --    marked paid whole by a payment of ten pesos of principal ("demas").
@@ -110,6 +134,8 @@ SELECT is(current_setting('prueba.sola'),
           'an instalment is not marked paid without a payment of its loan in the same transaction');
 SELECT matches(current_setting('prueba.despues'), 'no corresponde a las amortizaciones pagadas',
                'an instalment changed after its payment''s folio closed is still checked at commit');
+SELECT matches(current_setting('prueba.ivagrupo'), '^El IVA marcado como pagado en las amortizaciones del préstamo .* no corresponde al IVA de su abono',
+               'IVA marked paid beyond what the transaction''s payments carried is refused at commit');
 SELECT is(current_setting('prueba.caja'), 'sin error', 'a payment through the cash desk is registered');
 SELECT is(pg_temp.pagado(1), (SELECT capital FROM l ORDER BY noamortizacion LIMIT 1),
           'and marks its instalment paid');
