@@ -1139,7 +1139,7 @@ BEGIN
   IF nullif(btrim(p_tipo), '') IS NULL THEN
     RAISE EXCEPTION 'No ha especificado el tipo de poliza';
   ELSIF upper(left(btrim(p_tipo), 1)) NOT IN ('D', 'I', 'E', 'O') THEN
-    RAISE EXCEPTION 'El tipo de póliza "%" no es válido: use D (diario), I (ingresos), E (egresos) u O (orden)', p_tipo;
+    RAISE EXCEPTION 'El tipo de póliza "%" no es válido: use D (diario), I (ingresos), E (egresos) u O (orden)', interno.fcita(p_tipo);
   END IF;
   RETURN upper(left(btrim(p_tipo), 1));
 END;
@@ -1296,6 +1296,7 @@ CREATE OR REPLACE FUNCTION public.ipoliza(p_sucursal integer, p_serie text, p_pe
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers a voucher header numbered at once: its counter stays locked until the transaction ends.
+  PERFORM interno.flargo(rtrim(p_concepto), 'el concepto de la póliza', 255);
   RETURN interno.fescribecabecera(p_sucursal, p_serie, p_periodo, p_fecha, p_tipo, p_numero, p_numerointerno,
                                   p_tipointerno, p_concepto, false);
 END;
@@ -1311,6 +1312,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Changes a voucher header of an open period. Its type and month (its number's series) stay.
+  PERFORM interno.flargo(rtrim(p_concepto), 'el concepto de la póliza', 255);
   v_id := interno.fpolizaescritura(p_id::integer, 'update');
   SELECT * INTO v_z FROM poliza z WHERE z.id = v_id;
   SELECT * INTO v_p FROM periodo p WHERE p.id = v_z.periodo;
@@ -1378,6 +1380,8 @@ DECLARE
   v_id integer;
 BEGIN
   -- Adds a line to a voucher of an open period, in the voucher's period.
+  PERFORM interno.flargo(p_referencia, 'la referencia de la partida', 20),
+          interno.flargo(p_concepto, 'el concepto de la partida', 255);
   v_id := interno.fpolizaescritura(p_poliza::integer);
   PERFORM interno.fpolizamanual(v_id);
   SELECT * INTO v_z FROM poliza z WHERE z.id = v_id;
@@ -1402,6 +1406,8 @@ DECLARE
   v_importes numeric[];
 BEGIN
   -- Changes a line of a voucher of an open period.
+  PERFORM interno.flargo(p_referencia, 'la referencia de la partida', 20),
+          interno.flargo(p_concepto, 'el concepto de la partida', 255);
   SELECT * INTO v_m FROM movipoliza m WHERE m.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La partida % no existe', p_id;

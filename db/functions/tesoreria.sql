@@ -25,7 +25,7 @@ BEGIN
   -- The movement type: CH cheque, DE deposit, CO commission, TR transfer.
   IF upper(btrim(coalesce(p_tipo, ''))) NOT IN ('CH', 'DE', 'CO', 'TR') THEN
     RAISE EXCEPTION 'El tipo de movimiento "%" no es válido: use CH (cheque), DE (depósito), CO (comisión) o TR (transferencia)',
-      coalesce(p_tipo, '');
+      interno.fcita(coalesce(p_tipo, ''));
   END IF;
   RETURN upper(btrim(p_tipo));
 END;
@@ -195,6 +195,7 @@ BEGIN
   -- transaction commits: the movement editor writes the lines, checks the balance and writes the
   -- movement before the month's voucher counter is locked, so movements registered at once on
   -- different checkbooks wait for one another only while they commit.
+  PERFORM interno.flargo(rtrim(p_concepto), 'el concepto de la póliza', 255);
   RETURN interno.fescribecabecera(p_sucursal, p_serie, p_periodo, p_fecha, p_tipo, p_numero, p_numerointerno,
                                   p_tipointerno, p_concepto, true);
 END;
@@ -216,6 +217,15 @@ DECLARE
 BEGIN
   -- Registers a bank movement on a checkbook, tied to the voucher just written for it; a cheque
   -- takes its number from the checkbook's series.
+  PERFORM interno.flargo(p_referencia, 'la referencia del movimiento', 20),
+          interno.flargo(btrim(p_nodocumento), 'el número de documento', 20),
+          interno.flargo(rtrim(p_beneficiario), 'el beneficiario', 100);
+  IF coalesce(p_cliente, 0) <> 0 THEN
+    PERFORM interno.fexisteid('cliente', 'id', p_cliente, 'el cliente');
+  END IF;
+  IF coalesce(p_contrato, 0) <> 0 THEN
+    PERFORM interno.fexisteid('contrato', 'id', p_contrato, 'el contrato');
+  END IF;
   SELECT * INTO v_ch FROM chequera ch WHERE ch.id = p_chequera FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'No ha especificado la chequera del movimiento';
@@ -266,6 +276,15 @@ DECLARE
 BEGIN
   -- Changes a bank movement of an open period. Its checkbook, voucher and month stay; a movement
   -- that is cancelled or reconciled is not changed.
+  PERFORM interno.flargo(p_referencia, 'la referencia del movimiento', 20),
+          interno.flargo(btrim(p_nodocumento), 'el número de documento', 20),
+          interno.flargo(rtrim(p_beneficiario), 'el beneficiario', 100);
+  IF coalesce(p_cliente, 0) <> 0 THEN
+    PERFORM interno.fexisteid('cliente', 'id', p_cliente, 'el cliente');
+  END IF;
+  IF coalesce(p_contrato, 0) <> 0 THEN
+    PERFORM interno.fexisteid('contrato', 'id', p_contrato, 'el contrato');
+  END IF;
   SELECT * INTO v_b FROM movibanco b WHERE b.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El movimiento % no existe', p_id;
