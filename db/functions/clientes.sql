@@ -823,6 +823,21 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fverificadomicilioen(p_esquema text, p_estado integer, p_municipio integer,
+                                                       p_colonia integer)
+RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta text := current_setting('search_path');
+BEGIN
+  -- interno.fverificadomicilio against the catalogues of a given branch schema (a branch's own
+  -- address, written from a session of any branch or of none). The path is set for the rest of
+  -- the transaction's step only: a refusal undoes it with the step, and success restores it.
+  PERFORM set_config('search_path', format('%I, public', p_esquema), true);
+  PERFORM interno.fverificadomicilio(p_estado, p_municipio, p_colonia);
+  PERFORM set_config('search_path', v_ruta, true);
+END;
+$$;
+
 -- ---------------------------------------------------------------------------------------------
 -- The client list's lookups, its paper forms and the additions and removals report.
 

@@ -131,7 +131,6 @@ BEGIN
     ARRAY[50, 50, 50, 50, 80, 10, 11, 80, 20, 80, 80, 7, 207],
     ARRAY[btrim(p_nombre), p_host, p_basedatos, btrim(p_esquema), p_calle, p_noexterior, p_nointerior,
           p_razonsocial, p_rfc, p_gerente, p_contador, btrim(p_homoclave), p_leyendarecibo]);
-  PERFORM interno.fverificadomicilio(p_estado, p_municipio, p_colonia);
   v_esquema := interno.fvalidasucursal(NULL, p_nombre, p_esquema, p_homoclave);
   IF EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = v_esquema)
      AND v_esquema NOT IN (SELECT interno.fesquemassucursal()) THEN
@@ -159,6 +158,8 @@ BEGIN
       RAISE EXCEPTION 'No ha especificado el Estado, el Municipio o la Colonia de la sucursal';
   END;
   PERFORM interno.fcreaesquemasucursal(v_esquema);
+  -- The address is read in the new branch's own catalogues, which its schema has just been given.
+  PERFORM interno.fverificadomicilioen(v_esquema, p_estado, p_municipio, p_colonia);
   RETURN v_id;
 END;
 $$;
@@ -187,7 +188,7 @@ BEGIN
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La sucursal % no existe', p_id;
   END IF;
-  PERFORM interno.fverificadomicilio(p_estado, p_municipio, p_colonia);
+  PERFORM interno.fverificadomicilioen(lower(btrim(v_actual)), p_estado, p_municipio, p_colonia);
   v_esquema := interno.fvalidasucursal(p_id, p_nombre, p_esquema, p_homoclave);
   IF v_esquema <> lower(v_actual) THEN
     RAISE EXCEPTION 'El esquema de una sucursal no puede cambiarse: sus datos están en el esquema "%"', lower(v_actual);
