@@ -23,7 +23,7 @@ BEGIN
   END IF;
   SELECT u.usuarioid INTO v_login FROM public.usuario u WHERE u.serie = v_serie::bpchar;
   IF NOT FOUND THEN
-    RAISE EXCEPTION 'La serie % no es de ningún usuario del sistema', v_serie;
+    RAISE EXCEPTION 'La serie % no es de ningún usuario del sistema', interno.fcita(v_serie);
   END IF;
   IF upper(v_login) = upper(session_user) THEN
     IF NOT EXISTS (SELECT 1 FROM public.permisomodulo p

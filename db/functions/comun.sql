@@ -42,7 +42,7 @@ BEGIN
   IF v_anio > 0 AND v_mes BETWEEN 1 AND 12 AND v_dia BETWEEN 1 AND v_dias THEN
     RETURN make_date(v_anio, v_mes, v_dia);
   END IF;
-  RAISE EXCEPTION '%', format(coalesce(p_mensaje, 'La %s (%s) no es una fecha válida'), p_nombre, p_texto)
+  RAISE EXCEPTION '%', format(coalesce(p_mensaje, 'La %s (%s) no es una fecha válida'), p_nombre, interno.fcita(p_texto))
     USING HINT = CASE p_forma WHEN 'DD/MM/AAAA' THEN 'Escríbala como día/mes/año (DD/MM/AAAA).'
                               WHEN 'AAAA-MM-DD' THEN 'Escríbala como año-mes-día (AAAA-MM-DD).'
                               ELSE 'Escríbala como DD/MM/AAAA o AAAA-MM-DD.' END;

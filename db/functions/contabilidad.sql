@@ -109,7 +109,7 @@ BEGIN
   END IF;
   SELECT c.afectable, c.estatus INTO v_c FROM catalogo c WHERE c.cuenta = v_cuenta::char(40);
   IF NOT FOUND THEN
-    RAISE EXCEPTION 'La cuenta % no existe en el catálogo de cuentas', v_cuenta;
+    RAISE EXCEPTION 'La cuenta % no existe en el catálogo de cuentas', interno.fcita(v_cuenta);
   ELSIF v_c.afectable <> 1 THEN
     RAISE EXCEPTION E'La cuenta % no es afectable.\nDebe seleccionar una cuenta afectable.', v_cuenta;
   ELSIF v_c.estatus <> 1 THEN
@@ -139,9 +139,9 @@ BEGIN
   IF v_cuenta IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la cuenta.';
   ELSIF v_cuenta ~ '\s' THEN
-    RAISE EXCEPTION 'El número de cuenta "%" no puede llevar espacios', v_cuenta;
+    RAISE EXCEPTION 'El número de cuenta "%" no puede llevar espacios', interno.fcita(v_cuenta);
   ELSIF length(v_cuenta) > 40 THEN
-    RAISE EXCEPTION 'El número de cuenta "%" pasa de 40 caracteres', v_cuenta;
+    RAISE EXCEPTION 'El número de cuenta "%" pasa de 40 caracteres', interno.fcita(v_cuenta);
   ELSIF v_nombre IS NULL THEN
     RAISE EXCEPTION 'No ha especificado el nombre de la cuenta';
   ELSIF p_rubro IS NULL OR p_rubro NOT BETWEEN 0 AND 6 THEN

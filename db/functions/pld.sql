@@ -67,6 +67,11 @@ DECLARE
   v_id integer;
 BEGIN
   -- Records the institution's prevention parameters.
+  PERFORM interno.flargos(
+    ARRAY['la clave del organismo', 'el nombre del agente', 'el apellido paterno del agente',
+          'el apellido materno del agente', 'el RFC del agente', 'la CURP del agente', 'la clave de la entidad'],
+    ARRAY[20, 80, 20, 20, 20, 20, 20],
+    ARRAY[p_claveorgano, p_nombreagente, p_paternoagente, p_maternoagente, p_rfcagente, p_curpagente, p_claveentidad]);
   IF coalesce(btrim(p_claveorgano), '') = '' THEN
     RAISE EXCEPTION 'No ha especificado la clave del organismo';
   END IF;
@@ -92,6 +97,11 @@ CREATE OR REPLACE FUNCTION public.uparametropld(p_id integer, p_claveorgano text
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes the institution's prevention parameters.
+  PERFORM interno.flargos(
+    ARRAY['la clave del organismo', 'el nombre del agente', 'el apellido paterno del agente',
+          'el apellido materno del agente', 'el RFC del agente', 'la CURP del agente', 'la clave de la entidad'],
+    ARRAY[20, 80, 20, 20, 20, 20, 20],
+    ARRAY[p_claveorgano, p_nombreagente, p_paternoagente, p_maternoagente, p_rfcagente, p_curpagente, p_claveentidad]);
   IF coalesce(btrim(p_claveorgano), '') = '' THEN
     RAISE EXCEPTION 'No ha especificado la clave del organismo';
   END IF;

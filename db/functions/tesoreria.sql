@@ -224,7 +224,7 @@ BEGIN
     PERFORM interno.fexisteid('cliente', 'id', p_cliente, 'el cliente');
   END IF;
   IF coalesce(p_contrato, 0) <> 0 THEN
-    PERFORM interno.fexisteid('contrato', 'id', p_contrato, 'el contrato');
+    PERFORM interno.fexisteid('contrato', 'contratoid', p_contrato, 'el contrato');
   END IF;
   SELECT * INTO v_ch FROM chequera ch WHERE ch.id = p_chequera FOR UPDATE;
   IF NOT FOUND THEN
@@ -283,7 +283,7 @@ BEGIN
     PERFORM interno.fexisteid('cliente', 'id', p_cliente, 'el cliente');
   END IF;
   IF coalesce(p_contrato, 0) <> 0 THEN
-    PERFORM interno.fexisteid('contrato', 'id', p_contrato, 'el contrato');
+    PERFORM interno.fexisteid('contrato', 'contratoid', p_contrato, 'el contrato');
   END IF;
   SELECT * INTO v_b FROM movibanco b WHERE b.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
