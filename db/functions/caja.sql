@@ -423,6 +423,10 @@ DECLARE
 BEGIN
   -- Records one line of a folio's cash count: pieces of an instrument received (count above 0)
   -- or paid out (below 0), at its face value. Returns the line's id.
+  IF length(p_texto1) > 10 OR length(p_texto2) > 20 OR length(p_texto3) > 23 THEN
+    PERFORM interno.flargos(ARRAY['el primer texto', 'el segundo texto', 'el tercer texto'], ARRAY[10, 20, 23],
+                            ARRAY[p_texto1, p_texto2, p_texto3]);
+  END IF;
   IF coalesce(p_sucursal, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado la sucursal';
   ELSIF coalesce(p_instrumento, 0) <= 0 THEN

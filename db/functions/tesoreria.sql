@@ -91,6 +91,8 @@ DECLARE
 BEGIN
   -- Registers a checkbook. Its current and reconciled balances are the opening balance plus its
   -- movements, so the ones typed are not kept.
+  PERFORM interno.flargo(btrim(p_nocuenta), 'el número de cuenta bancaria', 30),
+          interno.flargo(btrim(p_banco), 'el banco', 30);
   v_cuenta := interno.fvalidachequera(NULL, p_sucursal, p_cuenta, p_nocuenta, p_banco, p_nocheque);
   INSERT INTO chequera (sucursal, cuenta, nocuenta, banco, fechainicio, saldoinicial, nocheque)
   VALUES (p_sucursal, v_cuenta, left(btrim(p_nocuenta), 30), left(btrim(p_banco), 30),
@@ -113,6 +115,8 @@ DECLARE
 BEGIN
   -- Changes a checkbook. Its ledger account stays once it has movements, its cheque number never
   -- goes below a cheque already given and it cannot start after its first movement.
+  PERFORM interno.flargo(btrim(p_nocuenta), 'el número de cuenta bancaria', 30),
+          interno.flargo(btrim(p_banco), 'el banco', 30);
   SELECT * INTO v_ch FROM chequera ch WHERE ch.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La chequera % no existe', p_id;

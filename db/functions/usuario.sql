@@ -62,7 +62,7 @@ BEGIN
     RAISE EXCEPTION 'No se ha especificado el UsuarioID';
   END IF;
   IF btrim(p_login) !~ '^[[:alpha:]][[:alnum:]_.-]{0,19}$' THEN
-    RAISE EXCEPTION 'El nombre de usuario "%" no es válido: hasta 20 letras, dígitos, punto, guion o guion bajo, empezando con una letra', interno.fcita(btrim(p_login));
+    RAISE EXCEPTION 'El nombre de usuario "%" no es válido: hasta 20 letras, dígitos, punto, guion o guion bajo, empezando con una letra', left(btrim(p_login), 40);
   END IF;
   IF lower(btrim(p_login)) LIKE 'pg\_%' OR lower(btrim(p_login)) LIKE 'zafre\_%'
      OR lower(btrim(p_login)) IN ('public', 'postgres') THEN
