@@ -755,7 +755,7 @@ BEGIN
   -- name (the second one after JOSE or MARIA), and the birth date as YYMMDD. An offensive word
   -- takes an X as its second letter.
   IF v_fecha IS NULL THEN
-    RAISE EXCEPTION 'La fecha de nacimiento "%" no es válida: escríbala como año-mes-día', coalesce(p_fecha, '');
+    RAISE EXCEPTION 'La fecha de nacimiento "%" no es válida: escríbala como año-mes-día', interno.fcita(coalesce(p_fecha, ''));
   END IF;
   v_nombre := coalesce(v_nombres[1], '');
   IF v_nombre IN ('JOSE', 'MARIA', 'MA', 'J') AND cardinality(v_nombres) > 1 THEN
@@ -942,7 +942,7 @@ BEGIN
             btrim(c.observaciones)]) f
    WHERE c.clave = btrim(coalesce(p_clave, '')) AND btrim(c.clave) <> '';
   IF NOT FOUND THEN
-    RAISE EXCEPTION 'No existe el cliente con clave %', btrim(coalesce(p_clave, ''));
+    RAISE EXCEPTION 'No existe el cliente con clave %', interno.fcita(btrim(coalesce(p_clave, '')));
   END IF;
 END;
 $$;

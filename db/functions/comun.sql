@@ -321,8 +321,7 @@ BEGIN
   -- Refuses a text longer than its column: the message gives the field, its limit and the length
   -- written, never the text itself (it may be thousands of letters long).
   IF length(p_texto) > p_limite THEN
-    RAISE EXCEPTION '% admite a lo más % caracteres y el escrito tiene %: acórtelo',
-      upper(left(p_campo, 1)) || substr(p_campo, 2), p_limite, length(p_texto);
+    RAISE EXCEPTION 'Escriba % en no más de % caracteres: el texto escrito tiene %', p_campo, p_limite, length(p_texto);
   END IF;
 END;
 $$;

@@ -338,7 +338,7 @@ BEGIN
     END;
   END LOOP;
   IF v_n = 0 THEN
-    RAISE EXCEPTION 'La cuenta % no existe en el catálogo', btrim(p_cuenta);
+    RAISE EXCEPTION 'La cuenta % no existe en el catálogo', interno.fcita(btrim(p_cuenta));
   END IF;
   RETURN v_n;
 END;

@@ -1159,7 +1159,7 @@ BEGIN
     FROM productoa pr JOIN tipotablaamortizacion t ON t.tipotablaamortizacionid = pr.tipotablaamortizacion
    WHERE pr.clave = v_producto;
   IF NOT FOUND THEN
-    RAISE EXCEPTION 'El producto % no existe', v_producto;
+    RAISE EXCEPTION 'El producto % no existe', interno.fcita(v_producto);
   END IF;
   v_entrega := interno.fleefecha(p_fecha, 'fecha de entrega', 'AAAA-MM-DD');
   IF coalesce(p_periododias, 0) <= 0 THEN
@@ -1195,7 +1195,7 @@ BEGIN
   SELECT p.clasificacion, p.aplicaisr, p.retirorendimientomensual, p.descripcion INTO v_prod
     FROM productop p WHERE p.clave = v_producto;
   IF NOT FOUND THEN
-    RAISE EXCEPTION 'El producto % no existe', v_producto;
+    RAISE EXCEPTION 'El producto % no existe', interno.fcita(v_producto);
   END IF;
   IF v_prod.clasificacion <> 2 THEN
     RAISE EXCEPTION 'El producto % (%) no es una inversión a plazo', v_producto, v_prod.descripcion;

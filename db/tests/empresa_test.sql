@@ -53,7 +53,7 @@ SELECT throws_ok($$SELECT uempresa(-5, 17, 17007, (SELECT id FROM dato WHERE que
 
 SELECT throws_ok($$SELECT iempresa(17, 17007, (SELECT id FROM dato WHERE que = 'colonia'), 'EMPRESA LARGA',
                                    repeat('C', 90), '10', '', '', '', 62000)$$, 'P0001',
-                 'La calle admite a lo más 80 caracteres y el escrito tiene 90: acórtelo',
+                 'Escriba la calle en no más de 80 caracteres: el texto escrito tiene 90',
                  'a text longer than its column is refused with the field and its limit, not cut');
 
 -- Removal.

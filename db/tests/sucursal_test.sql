@@ -77,18 +77,18 @@ SELECT throws_ok($$SELECT isucursalc(17, 17007, 65, 2, repeat('N', 300), repeat(
                    repeat('C', 300), repeat('1', 300), repeat('2', 300), 0, repeat('R', 300), repeat('F', 300),
                    repeat('G', 300), repeat('O', 300), 'TLARGA' || repeat('X', 300), 1, 1, 0, 0, 0, 0, 0, 0,
                    repeat('L', 300), 0)$$, 'P0001',
-                 'El nombre admite a lo más 50 caracteres y el escrito tiene 300: acórtelo',
+                 'Escriba el nombre en no más de 50 caracteres: el texto escrito tiene 300',
                  'a branch with every text over-long is refused at its first field');
 SELECT is((SELECT count(*)::int FROM sucursal WHERE clave = 'TAP_LARGA')
           + (SELECT count(*)::int FROM pg_namespace WHERE nspname = 'tap_larga'), 0, 'and nothing is written');
 SELECT throws_ok($$SELECT pg_temp.alta('tap_otra', 'TLARGAX-Y')$$, 'P0001',
-                 'La homoclave admite a lo más 7 caracteres y el escrito tiene 9: acórtelo',
+                 'Escriba la homoclave en no más de 7 caracteres: el texto escrito tiene 9',
                  'a homoclave longer than its column is refused, not cut');
 SELECT throws_ok($$SELECT usucursalc(id, 17, 17007, 65, 2, 'NORTE TAP', 'localhost', 'zafre', 'TAP_NORTE',
                    repeat('C', 81), '10', 'B', 6000, 'CAJA TAP, S.C.', 'CTA010101AAA', 'GERENTE TAP', 'CONTADOR TAP',
                    'TNO', 1, 2, 0.15, 16.0, 3.0, 12500.456, 15000.0, 500.0, 'OTRA LEYENDA', 25000.0)
                    FROM sucursal WHERE clave = 'TAP_NORTE'$$, 'P0001',
-                 'La calle admite a lo más 80 caracteres y el escrito tiene 81: acórtelo',
+                 'Escriba la calle en no más de 80 caracteres: el texto escrito tiene 81',
                  'a change with an over-long street is refused');
 SELECT is((SELECT calle::text FROM ssucursal('tap_norte')), 'AV. JUÁREZ', 'and the street stays');
 SELECT throws_ok($$SELECT usucursalc(id, 9, 15, 1, 2, 'NORTE TAP', 'localhost', 'zafre', 'TAP_NORTE', 'AV. JUÁREZ',
