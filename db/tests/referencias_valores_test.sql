@@ -72,13 +72,47 @@ $$;
 -- The same client written well first: the bad cases differ from it in one value.
 SELECT pg_temp.cliente(17, 17007, 65, 'CALLE', 'BIEN');
 
+-- A voucher of branch 9002 in an open period with one line, and a bank movement of a checkbook:
+-- the writers below would change them but for the bad value.
+CREATE TEMP TABLE fijo AS SELECT pabreperiodo(9002, 2050, 3, 'TST') AS periodo;
+ALTER TABLE fijo ADD COLUMN poliza integer, ADD COLUMN linea integer, ADD COLUMN chequera integer,
+                 ADD COLUMN movimiento integer;
+UPDATE fijo SET periodo = (SELECT id FROM fperiodoid(9002, 2050, 3));
+UPDATE fijo SET poliza = ipoliza(9002, 'TST', periodo, '2050-03-10', 'D', 0, 0, 'P', 'POLIZA A MANO');
+UPDATE fijo SET linea = imovipoliza(9002, periodo, poliza, '1102-01', 10, 0, 'REF', 'PARTIDA', 0);
+UPDATE fijo SET chequera = ichequera(9002, '1102-01', 'TAP-REF', 'BANCO', '2050-03-01', 0, 0, 0, 0);
+CREATE FUNCTION pg_temp.partidas(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
+  SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
+    FROM generate_series(1, array_length(p, 1), 3) i;
+$$;
+CREATE FUNCTION pg_temp.deposito(p_referencia text, p_beneficiario text, p_cliente bigint DEFAULT 0)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_poliza integer := fregistrapoliza(9002, '2050-03-10', 'I', 'DEPOSITO', 'TST',
+                                      pg_temp.partidas('1102-01', '100', '0', '4302', '0', '100'));
+BEGIN
+  RETURN imovibanco(0, p_cliente, 0, 'TST', 0, '2050-03-10', 0, v_poliza, (SELECT chequera FROM fijo),
+                    (SELECT min(id) FROM movipoliza WHERE poliza = v_poliza AND cuenta = '1102-01'), 0,
+                    p_referencia, 'FICHA', p_beneficiario, 'DE');
+END;
+$$;
+UPDATE fijo SET movimiento = pg_temp.deposito('', 'BENEFICIARIO');
+CREATE FUNCTION pg_temp.cambiadeposito(p_documento text, p_contrato bigint DEFAULT 0) RETURNS integer LANGUAGE sql AS $$
+  SELECT umovibanco(b.id, 0, 0, p_contrato, 'TST', 0, b.fecha, 0, b.poliza, b.chequera, b.movcargo, b.movabono, '',
+                    p_documento, 'BENEFICIARIO', 'DE')
+    FROM movibanco b WHERE b.id = (SELECT movimiento FROM fijo);
+$$;
+
 CREATE FUNCTION pg_temp.escrito() RETURNS bigint[] LANGUAGE sql AS $$
   SELECT ARRAY[(SELECT count(*) FROM public.listapld), (SELECT count(*) FROM cliente),
                (SELECT count(*) FROM cliente WHERE estado <> 17 OR municipio <> 17007 OR colonia <> 65),
                (SELECT count(*) FROM poliza), (SELECT count(*) FROM movipoliza), (SELECT count(*) FROM movibanco),
                (SELECT count(*) FROM public.sucursal), (SELECT count(*) FROM empresa), (SELECT count(*) FROM grupo),
                (SELECT count(*) FROM aval), (SELECT count(*) FROM garantia), (SELECT count(*) FROM beneficiario),
-               (SELECT count(*) FROM public.parametropld), (SELECT count(*) FROM chequera)];
+               (SELECT count(*) FROM public.parametropld), (SELECT count(*) FROM chequera),
+               (SELECT length(concepto) FROM poliza WHERE id = (SELECT poliza FROM fijo)),
+               (SELECT length(concepto) FROM movipoliza WHERE id = (SELECT linea FROM fijo)),
+               (SELECT length(nodocumento) + contrato FROM movibanco WHERE id = (SELECT movimiento FROM fijo))];
 $$;
 CREATE TEMP TABLE antes AS SELECT pg_temp.escrito() AS cuentas;
 
@@ -120,28 +154,26 @@ INSERT INTO caso (llamada, mensaje) VALUES
   ($$SELECT pg_temp.cambiacliente(17, 17001, 65)$$,
    'La colonia CENTRO no pertenece al municipio AMACUZAC: elija de nuevo la colonia'),
   -- Vouchers and their lines.
-  ($$SELECT ipoliza(1, 'ADM', 1, current_date, 'D', 0, 0, 'P', repeat('C', 256))$$,
+  ($$SELECT ipoliza(9002, 'TST', periodo, '2050-03-10', 'D', 0, 0, 'P', repeat('C', 256)) FROM fijo$$,
    'Escriba el concepto de la póliza en no más de 255 caracteres: el texto escrito tiene 256'),
-  ($$SELECT upoliza(1, 1, 'ADM', 1, current_date, 'D', 0, 0, 'P', repeat('C', 256), 'ADM')$$,
+  ($$SELECT upoliza(poliza, 9002, 'TST', periodo, '2050-03-10', 'D', 0, 0, 'P', repeat('C', 256), 'TST') FROM fijo$$,
    'Escriba el concepto de la póliza en no más de 255 caracteres: el texto escrito tiene 256'),
-  ($$SELECT ipolizamovimiento(1, 'ADM', 1, current_date, 'E', 0, 0, 'P', repeat('C', 300))$$,
+  ($$SELECT ipolizamovimiento(9002, 'TST', periodo, '2050-03-10', 'E', 0, 0, 'P', repeat('C', 300)) FROM fijo$$,
    'Escriba el concepto de la póliza en no más de 255 caracteres: el texto escrito tiene 300'),
-  ($$SELECT imovipoliza(1, 1, 1, '1101', 10, 0, repeat('R', 21), 'CONCEPTO', 0)$$,
+  ($$SELECT imovipoliza(9002, periodo, poliza, '1102-01', 10, 0, repeat('R', 21), 'CONCEPTO', 0) FROM fijo$$,
    'Escriba la referencia de la partida en no más de 20 caracteres: el texto escrito tiene 21'),
-  ($$SELECT umovipoliza(1, 1, 1, 1, '1101', 10, 0, 'REF', repeat('C', 256), 0)$$,
+  ($$SELECT umovipoliza(linea, 9002, periodo, poliza, '1102-01', 10, 0, 'REF', repeat('C', 256), 0) FROM fijo$$,
    'Escriba el concepto de la partida en no más de 255 caracteres: el texto escrito tiene 256'),
   -- Bank movements: references, documents and beneficiaries within their columns; the client and
   -- the contract, when given, must exist.
-  ($$SELECT imovibanco(1, 0, 0, 'ADM', 0, current_date, 1, 1, 1, 0, 0, repeat('R', 21), '', 'BENEFICIARIO', 'DE')$$,
+  ($$SELECT pg_temp.deposito(repeat('R', 21), 'BENEFICIARIO')$$,
    'Escriba la referencia del movimiento en no más de 20 caracteres: el texto escrito tiene 21'),
-  ($$SELECT imovibanco(1, 0, 0, 'ADM', 0, current_date, 1, 1, 1, 0, 0, '', '', repeat('B', 101), 'DE')$$,
+  ($$SELECT pg_temp.deposito('', repeat('B', 101))$$,
    'Escriba el beneficiario en no más de 100 caracteres: el texto escrito tiene 101'),
-  ($$SELECT umovibanco(1, 1, 0, 0, 'ADM', 0, current_date, 1, 1, 1, 0, 0, '', repeat('D', 21), '', 'DE')$$,
+  ($$SELECT pg_temp.cambiadeposito(repeat('D', 21))$$,
    'Escriba el número de documento en no más de 20 caracteres: el texto escrito tiene 21'),
-  ($$SELECT imovibanco(1, 2147483647, 0, 'ADM', 0, current_date, 1, 1, 1, 0, 0, '', '', 'BENEFICIARIO', 'DE')$$,
-   'No existe el cliente 2147483647'),
-  ($$SELECT umovibanco(1, 1, 0, 2147483647, 'ADM', 0, current_date, 1, 1, 1, 0, 0, '', '', '', 'DE')$$,
-   'No existe el contrato 2147483647'),
+  ($$SELECT pg_temp.deposito('', 'BENEFICIARIO', 2147483647)$$, 'No existe el cliente 2147483647'),
+  ($$SELECT pg_temp.cambiadeposito('FICHA', 2147483647)$$, 'No existe el contrato 2147483647'),
   -- Branches: texts within their columns, the address in the branch's own catalogues.
   ($$SELECT isucursalc(17, 17007, 65, 1, 'TAP REF', 'localhost', 'zafre', 'tap_ref', repeat('C', 81), '1', '', 62000,
                        'R', 'RFC', 'G', 'C', 'TRF', 1, 1, 0, 0, 0, 0, 0, 0, '', 0)$$,
