@@ -61,6 +61,7 @@ DECLARE
 BEGIN
   -- Grants an authorisation, not yet used, under a new key; returns its id. A loan of 0 stands
   -- for an authorisation that is not tied to a loan (a withdrawal).
+  PERFORM interno.flargo(btrim(p_motivo), 'el motivo', 23);
   v_serie := interno.fseriepropia(p_serie, 316, 'otorgar autorizaciones');
   IF v_motivo = '' THEN
     RAISE EXCEPTION 'No ha especificado el motivo';

@@ -277,6 +277,9 @@ BEGIN
   -- Deposits into a savings contract under the transaction's folio and the teller's series and
   -- raises its balance; a deposit into an investment waiting for its deposit must be of the
   -- contract's amount and puts it in force. Returns the movement's id.
+  IF length(rtrim(p_concepto)) > 255 THEN
+    PERFORM interno.flargo(rtrim(p_concepto), 'el concepto del depósito', 255);
+  END IF;
   IF v_importe <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el importe del depósito';
   ELSIF v_efectivo < 0 OR v_efectivo > v_importe THEN
@@ -354,6 +357,9 @@ BEGIN
   -- lowers its balance, never below zero nor below the least balance its product keeps. A
   -- withdrawal that needs an authorisation (interno.fautorizacionretiro) takes one the teller
   -- spent today and binds it to itself. Returns the movement's id.
+  IF length(rtrim(p_concepto)) > 255 THEN
+    PERFORM interno.flargo(rtrim(p_concepto), 'el concepto del retiro', 255);
+  END IF;
   IF v_importe <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el importe del retiro';
   ELSIF v_efectivo < 0 OR v_efectivo > v_importe THEN
@@ -1568,6 +1574,7 @@ BEGIN
   -- Returns the cancelling folio. Its number is drawn as the last act, once everything is
   -- checked and reversed: the branch's folio counter, which every teller's folio takes in turn,
   -- is then held only for writing the rows that carry it.
+  PERFORM interno.flargo(btrim(p_concepto), 'el concepto de la cancelación', 120);
   SELECT * INTO v_f FROM foliocaja f
    WHERE f.folio = p_folio AND f.serie = rtrim(coalesce(p_serie, '')) AND f.fecha = v_fecha AND f.poliza IS NOT NULL
      FOR UPDATE;

@@ -136,6 +136,7 @@ DECLARE
   v_nivel integer := 1;
 BEGIN
   -- Inserts (p_alta) or changes one account of the schema on the path, keeping the tree sound.
+  PERFORM interno.flargo(v_nombre, 'el nombre de la cuenta', 120);
   IF v_cuenta IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la cuenta.';
   ELSIF v_cuenta ~ '\s' THEN

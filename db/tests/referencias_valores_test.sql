@@ -110,6 +110,9 @@ CREATE FUNCTION pg_temp.escrito() RETURNS bigint[] LANGUAGE sql AS $$
                (SELECT count(*) FROM public.sucursal), (SELECT count(*) FROM empresa), (SELECT count(*) FROM grupo),
                (SELECT count(*) FROM aval), (SELECT count(*) FROM garantia), (SELECT count(*) FROM beneficiario),
                (SELECT count(*) FROM public.parametropld), (SELECT count(*) FROM chequera),
+               (SELECT count(*) FROM municipio), (SELECT count(*) FROM colonia), (SELECT count(*) FROM catalogo),
+               (SELECT count(*) FROM movimiento), (SELECT count(*) FROM tabulacion),
+               (SELECT count(*) FROM autorizacion),
                (SELECT length(concepto) FROM poliza WHERE id = (SELECT poliza FROM fijo)),
                (SELECT length(concepto) FROM movipoliza WHERE id = (SELECT linea FROM fijo)),
                (SELECT length(nodocumento) + contrato FROM movibanco WHERE id = (SELECT movimiento FROM fijo))];
@@ -211,7 +214,25 @@ INSERT INTO caso (llamada, mensaje) VALUES
   ($$SELECT iparametropld('ORG', repeat('N', 81), '', '', '', '', 0, '')$$,
    'Escriba el nombre del agente en no más de 80 caracteres: el texto escrito tiene 81'),
   ($$SELECT ichequera(1, '1102', repeat('9', 31), 'BANCO', current_date, 0, 0, 1, 0)$$,
-   'Escriba el número de cuenta bancaria en no más de 30 caracteres: el texto escrito tiene 31');
+   'Escriba el número de cuenta bancaria en no más de 30 caracteres: el texto escrito tiene 31'),
+  ($$SELECT icatalogo('9999-99', '', repeat('N', 121), 1, 1, 1, 3, 1, current_date)$$,
+   'Escriba el nombre de la cuenta en no más de 120 caracteres: el texto escrito tiene 121'),
+  ($$SELECT imunicipio(17, repeat('M', 81))$$,
+   'Escriba el nombre del municipio en no más de 80 caracteres: el texto escrito tiene 81'),
+  ($$SELECT icolonia(9, 17007, repeat('C', 81), 62000)$$,
+   'Escriba el nombre de la colonia en no más de 80 caracteres: el texto escrito tiene 81'),
+  -- The cash desk: the concept of a deposit, a withdrawal and a cancellation, a count line's texts,
+  -- the reason of an authorisation.
+  ($$SELECT fdeposito(1, 1, 0, 1, 'TST', '2050-03-10', 'AH', 100, 100, repeat('C', 256))$$,
+   'Escriba el concepto del depósito en no más de 255 caracteres: el texto escrito tiene 256'),
+  ($$SELECT fretiro(1, 1, 0, 1, 'TST', '2050-03-10', 'AH', 100, 100, repeat('C', 256))$$,
+   'Escriba el concepto del retiro en no más de 255 caracteres: el texto escrito tiene 256'),
+  ($$SELECT fcancelafolio('2050-03-10', 'TST', 1, repeat('C', 121), 'TST')$$,
+   'Escriba el concepto de la cancelación en no más de 120 caracteres: el texto escrito tiene 121'),
+  ($$SELECT itabulacion(1, 1, 1, 100, 100, '', repeat('T', 21), '', 1)$$,
+   'Escriba el segundo texto en no más de 20 caracteres: el texto escrito tiene 21'),
+  ($$SELECT iautorizacion(0, 'TST', '10/03/2050', 0, 0, 1, repeat('M', 24), 0)$$,
+   'Escriba el motivo en no más de 23 caracteres: el texto escrito tiene 24');
 
 CREATE FUNCTION pg_temp.respuesta(p_llamada text) RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
