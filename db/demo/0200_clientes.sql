@@ -77,7 +77,8 @@ BEGIN
   EXCEPTION WHEN others THEN NULL;
   END;
   BEGIN
-    EXECUTE 'SELECT min(e.id) FROM sestado(NULL) AS e(id)' INTO v_uno;
+    -- The first state with municipalities in the branch's catalogue: an address points to rows that exist.
+    EXECUTE 'SELECT min(e.id) FROM sestado(NULL) AS e(id) WHERE EXISTS (SELECT 1 FROM smunicipio(e.id))' INTO v_uno;
     v_estado := coalesce(v_uno, v_estado);
     EXECUTE 'SELECT (array_agg(m.id ORDER BY m.id))[1:4] FROM smunicipio($1) AS m(id)' INTO v_a USING v_estado;
     IF cardinality(v_a) > 0 THEN v_municipios := v_a; END IF;

@@ -186,7 +186,7 @@ BEGIN
   END IF;
   SELECT u.usuarioid INTO v_login FROM public.usuario u WHERE u.serie = rtrim(coalesce(p_serie, ''))::bpchar;
   IF NOT FOUND THEN
-    RAISE EXCEPTION 'No existe el usuario con la serie %', rtrim(coalesce(p_serie, ''));
+    RAISE EXCEPTION 'No existe el usuario con la serie %', interno.fcita(rtrim(coalesce(p_serie, '')));
   END IF;
   IF v_login <> session_user THEN
     RAISE EXCEPTION 'Solo puede cambiar su propia contraseña: la serie % es del usuario %', rtrim(p_serie), v_login;

@@ -47,7 +47,7 @@ BEGIN
   IF p_clave = '' THEN
     RAISE EXCEPTION 'No ha especificado la clave del producto';
   ELSIF p_clave !~ '^[A-Z0-9]{1,4}$' THEN
-    RAISE EXCEPTION 'La clave de producto "%" no es válida: hasta 4 letras o dígitos', p_clave;
+    RAISE EXCEPTION 'La clave de producto "%" no es válida: hasta 4 letras o dígitos', interno.fcita(p_clave);
   ELSIF coalesce(p_clasificacion, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado la clasificación del producto';
   ELSIF NOT EXISTS (SELECT 1 FROM clasificacionproducto WHERE clasificacionproductoid = p_clasificacion) THEN
@@ -453,7 +453,7 @@ CREATE OR REPLACE FUNCTION interno.fvalidabeneficiario(p_contratoid bigint, p_no
                                                        p_porcentaje numeric, p_parentesco text) RETURNS void
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- What a beneficiary needs, in the order the contract record checks it.
+  -- What a beneficiary needs, in the order the contract record checks it, then the widths.
   IF coalesce(p_contratoid, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el contrato';
   ELSIF NOT EXISTS (SELECT 1 FROM contrato WHERE contratoid = p_contratoid) THEN
@@ -468,9 +468,10 @@ BEGIN
     RAISE EXCEPTION 'El porcentaje de un beneficiario no puede pasar de 100';
   ELSIF btrim(coalesce(p_parentesco, '')) = '' THEN
     RAISE EXCEPTION 'No ha especificado el parentesco';
-  ELSIF length(rtrim(p_nombre)) > 80 OR length(rtrim(p_paterno)) > 20 OR length(rtrim(p_parentesco)) > 20 THEN
-    RAISE EXCEPTION 'El nombre (80), los apellidos (20) o el parentesco (20) del beneficiario son demasiado largos';
   END IF;
+  PERFORM interno.flargo(rtrim(p_nombre), 'el nombre del beneficiario', 80),
+          interno.flargo(rtrim(p_paterno), 'el apellido paterno del beneficiario', 20),
+          interno.flargo(rtrim(p_parentesco), 'el parentesco del beneficiario', 20);
 END;
 $$;
 
@@ -481,6 +482,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Names a beneficiary of a contract; returns its id.
+  PERFORM interno.flargo(rtrim(p_materno), 'el apellido materno del beneficiario', 20);
   PERFORM interno.fvalidabeneficiario(p_contratoid, p_nombre, p_paterno, round(p_porcentaje, 2), p_parentesco);
   INSERT INTO beneficiario (contratoid, nombre, paterno, materno, porcentaje, parentesco)
   VALUES (p_contratoid, rtrim(p_nombre), rtrim(p_paterno), left(rtrim(coalesce(p_materno, '')), 20),
@@ -495,6 +497,7 @@ CREATE OR REPLACE FUNCTION public.ubeneficiario(p_id bigint, p_contratoid bigint
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a beneficiary; it stays with the contract it was named for.
+  PERFORM interno.flargo(rtrim(p_materno), 'el apellido materno del beneficiario', 20);
   PERFORM interno.fvalidabeneficiario(p_contratoid, p_nombre, p_paterno, round(p_porcentaje, 2), p_parentesco);
   IF EXISTS (SELECT 1 FROM beneficiario WHERE beneficiarioid = p_id AND contratoid <> p_contratoid) THEN
     RAISE EXCEPTION 'El beneficiario % es de otro contrato; regístrelo como beneficiario nuevo', p_id;

@@ -23,7 +23,7 @@ BEGIN
   END IF;
   SELECT u.usuarioid INTO v_login FROM public.usuario u WHERE u.serie = v_serie::bpchar;
   IF NOT FOUND THEN
-    RAISE EXCEPTION 'La serie % no es de ningún usuario del sistema', v_serie;
+    RAISE EXCEPTION 'La serie % no es de ningún usuario del sistema', interno.fcita(v_serie);
   END IF;
   IF upper(v_login) = upper(session_user) THEN
     IF NOT EXISTS (SELECT 1 FROM public.permisomodulo p
@@ -61,6 +61,7 @@ DECLARE
 BEGIN
   -- Grants an authorisation, not yet used, under a new key; returns its id. A loan of 0 stands
   -- for an authorisation that is not tied to a loan (a withdrawal).
+  PERFORM interno.flargo(btrim(p_motivo), 'el motivo', 23);
   v_serie := interno.fseriepropia(p_serie, 316, 'otorgar autorizaciones');
   IF v_motivo = '' THEN
     RAISE EXCEPTION 'No ha especificado el motivo';

@@ -277,6 +277,9 @@ BEGIN
   -- Deposits into a savings contract under the transaction's folio and the teller's series and
   -- raises its balance; a deposit into an investment waiting for its deposit must be of the
   -- contract's amount and puts it in force. Returns the movement's id.
+  IF length(rtrim(p_concepto)) > 255 THEN
+    PERFORM interno.flargo(rtrim(p_concepto), 'el concepto del depósito', 255);
+  END IF;
   IF v_importe <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el importe del depósito';
   ELSIF v_efectivo < 0 OR v_efectivo > v_importe THEN
@@ -354,6 +357,9 @@ BEGIN
   -- lowers its balance, never below zero nor below the least balance its product keeps. A
   -- withdrawal that needs an authorisation (interno.fautorizacionretiro) takes one the teller
   -- spent today and binds it to itself. Returns the movement's id.
+  IF length(rtrim(p_concepto)) > 255 THEN
+    PERFORM interno.flargo(rtrim(p_concepto), 'el concepto del retiro', 255);
+  END IF;
   IF v_importe <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el importe del retiro';
   ELSIF v_efectivo < 0 OR v_efectivo > v_importe THEN
@@ -423,6 +429,10 @@ DECLARE
 BEGIN
   -- Records one line of a folio's cash count: pieces of an instrument received (count above 0)
   -- or paid out (below 0), at its face value. Returns the line's id.
+  IF length(p_texto1) > 10 OR length(p_texto2) > 20 OR length(p_texto3) > 23 THEN
+    PERFORM interno.flargos(ARRAY['el primer texto', 'el segundo texto', 'el tercer texto'], ARRAY[10, 20, 23],
+                            ARRAY[p_texto1, p_texto2, p_texto3]);
+  END IF;
   IF coalesce(p_sucursal, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado la sucursal';
   ELSIF coalesce(p_instrumento, 0) <= 0 THEN
@@ -1608,6 +1618,7 @@ BEGIN
   -- Returns the cancelling folio. Its number is drawn as the last act, once everything is
   -- checked and reversed: the branch's folio counter, which every teller's folio takes in turn,
   -- is then held only for writing the rows that carry it.
+  PERFORM interno.flargo(btrim(p_concepto), 'el concepto de la cancelación', 120);
   SELECT * INTO v_f FROM foliocaja f
    WHERE f.folio = p_folio AND f.serie = rtrim(coalesce(p_serie, '')) AND f.fecha = v_fecha AND f.poliza IS NOT NULL
      FOR UPDATE;

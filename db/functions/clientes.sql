@@ -317,6 +317,22 @@ DECLARE
 BEGIN
   -- Opens a client file: as an application (1) or directly as an active client (2), who gets a
   -- key of the branch when none was given; the opening status goes to the history.
+  PERFORM interno.flargos(
+    ARRAY['el promotor', 'el usuario', 'la clave', 'el nombre', 'el apellido paterno', 'el apellido materno',
+          'el teléfono de casa', 'el teléfono del trabajo', 'el celular', 'el teléfono de recados', 'el RFC',
+          'la CURP', 'la credencial de elector', 'el correo electrónico', 'la calle', 'el número exterior',
+          'el número interior', 'las entre calles', 'la referencia del domicilio', 'el tiempo en la vivienda',
+          'las edades de los dependientes', 'el nombre del cónyuge', 'el apellido paterno del cónyuge',
+          'el apellido materno del cónyuge', 'el horario de trabajo', 'el horario en el domicilio', 'el puesto',
+          'el puesto del cónyuge', 'las observaciones', 'la razón social', 'el nombre adicional',
+          'el apellido paterno adicional', 'el apellido materno adicional'],
+    ARRAY[3, 3, 20, 80, 20, 20, 20, 20, 20, 20, 20, 20, 20, 80, 80, 10, 10, 80, 80, 10, 20, 80, 20, 20, 20, 20,
+          40, 40, 255, 100, 80, 20, 20],
+    ARRAY[p_promotor, p_usuario, p_clave, p_nombre, p_paterno, p_materno, p_telefonocasa, p_telefonotrabajo,
+          p_celular, p_telefonorecados, p_rfc, p_curp, p_ife, p_correo, p_calle, p_noexterior, p_nointerior,
+          p_entrecalles, p_referencia, p_tiempovivienda, p_edadesdependientes, p_nombreconyuge, p_paternoconyuge,
+          p_maternoconyuge, p_horariotrabajo, p_horariodomicilio, p_puesto, p_puestoconyuge, p_observaciones,
+          p_razonsocial, p_nombreadicional, p_paternoadicional, p_maternoadicional]);
   IF p_estatus NOT IN (1, 2) THEN
     RAISE EXCEPTION 'Un expediente nuevo se registra como % o %, no como %',
       interno.fdescripcioncatalogo('estatuscliente', 1), interno.fdescripcioncatalogo('estatuscliente', 2),
@@ -405,6 +421,22 @@ DECLARE
 BEGIN
   -- Changes a client file. Status changes follow the rules of the file (application to active
   -- or rejected, active to removed, removed back to active) and are kept in the history.
+  PERFORM interno.flargos(
+    ARRAY['el promotor', 'el usuario', 'la clave', 'el nombre', 'el apellido paterno', 'el apellido materno',
+          'el teléfono de casa', 'el teléfono del trabajo', 'el celular', 'el teléfono de recados', 'el RFC',
+          'la CURP', 'la credencial de elector', 'el correo electrónico', 'la calle', 'el número exterior',
+          'el número interior', 'las entre calles', 'la referencia del domicilio', 'el tiempo en la vivienda',
+          'las edades de los dependientes', 'el nombre del cónyuge', 'el apellido paterno del cónyuge',
+          'el apellido materno del cónyuge', 'el horario de trabajo', 'el horario en el domicilio', 'el puesto',
+          'el puesto del cónyuge', 'las observaciones', 'la razón social', 'el nombre adicional',
+          'el apellido paterno adicional', 'el apellido materno adicional'],
+    ARRAY[3, 3, 20, 80, 20, 20, 20, 20, 20, 20, 20, 20, 20, 80, 80, 10, 10, 80, 80, 10, 20, 80, 20, 20, 20, 20,
+          40, 40, 255, 100, 80, 20, 20],
+    ARRAY[p_promotor, p_usuario, p_clave, p_nombre, p_paterno, p_materno, p_telefonocasa, p_telefonotrabajo,
+          p_celular, p_telefonorecados, p_rfc, p_curp, p_ife, p_correo, p_calle, p_noexterior, p_nointerior,
+          p_entrecalles, p_referencia, p_tiempovivienda, p_edadesdependientes, p_nombreconyuge, p_paternoconyuge,
+          p_maternoconyuge, p_horariotrabajo, p_horariodomicilio, p_puesto, p_puestoconyuge, p_observaciones,
+          p_razonsocial, p_nombreadicional, p_paternoadicional, p_maternoadicional]);
   -- Whether the file keeps its catalogue ids, reason of removal and key, read with the row.
   SELECT c.estatus, c.clave,
          p_tipopersona = c.tipopersona AND p_estatus = c.estatus AND p_tipocliente = c.tipocliente
@@ -723,7 +755,7 @@ BEGIN
   -- name (the second one after JOSE or MARIA), and the birth date as YYMMDD. An offensive word
   -- takes an X as its second letter.
   IF v_fecha IS NULL THEN
-    RAISE EXCEPTION 'La fecha de nacimiento "%" no es válida: escríbala como año-mes-día', coalesce(p_fecha, '');
+    RAISE EXCEPTION 'La fecha de nacimiento "%" no es válida: escríbala como año-mes-día', interno.fcita(coalesce(p_fecha, ''));
   END IF;
   v_nombre := coalesce(v_nombres[1], '');
   IF v_nombre IN ('JOSE', 'MARIA', 'MA', 'J') AND cardinality(v_nombres) > 1 THEN
@@ -746,23 +778,35 @@ BEGIN
 END;
 $$;
 
--- What is wrong with an address, or nothing (no row when the branch's catalogue does not hold the
--- municipality): a colonia lying in another municipality, or a municipality lying in another state
--- (what a state changed after the municipality was chosen leaves behind). Ids the catalogue does
--- not hold are not judged here. An SQL function read in a query's FROM, taken into the caller's plan.
+-- What is wrong with an address, or NULL (always one row): a state, municipality or colonia that
+-- the catalogues do not hold (0 is "not given"), a colonia lying in another municipality (or given
+-- without one), or a municipality lying in another state (or given without one; what a state
+-- changed after the municipality was chosen leaves behind). An SQL function read in a query's
+-- FROM, taken into the caller's plan: three primary-key probes.
 CREATE OR REPLACE FUNCTION interno.frechazodomicilio(p_estado integer, p_municipio integer, p_colonia integer)
 RETURNS TABLE (rechazo text) LANGUAGE sql STABLE AS $$
   SELECT CASE
-           WHEN c.municipioid <> p_municipio
+           WHEN coalesce(p_estado, 0) <> 0 AND e.estadoid IS NULL
+             THEN format('No existe el estado %s: elíjalo de la lista', p_estado)
+           WHEN coalesce(p_municipio, 0) <> 0 AND m.municipioid IS NULL
+             THEN format('No existe el municipio %s en el catálogo de la sucursal: elíjalo de la lista', p_municipio)
+           WHEN coalesce(p_colonia, 0) <> 0 AND c.coloniaid IS NULL
+             THEN format('No existe la colonia %s en el catálogo de la sucursal: elíjala de la lista', p_colonia)
+           WHEN c.coloniaid IS NOT NULL AND m.municipioid IS NULL
+             THEN format('La colonia %s pide su municipio: elija el municipio y de nuevo la colonia', c.nombrecolonia)
+           WHEN c.municipioid <> m.municipioid
              THEN format('La colonia %s no pertenece al municipio %s: elija de nuevo la colonia',
                          c.nombrecolonia, m.nombremunicipio)
-           WHEN coalesce(p_estado, 0) > 0 AND m.estadoid <> p_estado
-                AND EXISTS (SELECT 1 FROM public.estado e WHERE e.estadoid = p_estado)
+           WHEN m.municipioid IS NOT NULL AND e.estadoid IS NULL
+             THEN format('El municipio %s pide su estado: elija el estado y de nuevo el municipio', m.nombremunicipio)
+           WHEN m.estadoid <> e.estadoid
              THEN format('El municipio %s no pertenece al estado %s: elija de nuevo el municipio y la colonia',
-                         m.nombremunicipio, (SELECT e.nombreestado FROM public.estado e WHERE e.estadoid = p_estado))
+                         m.nombremunicipio, e.nombreestado)
          END
-    FROM municipio m LEFT JOIN colonia c ON c.coloniaid = p_colonia AND coalesce(p_colonia, 0) > 0
-   WHERE m.municipioid = p_municipio;
+    FROM (SELECT 1) x
+    LEFT JOIN public.estado e ON e.estadoid = p_estado
+    LEFT JOIN municipio m ON m.municipioid = p_municipio
+    LEFT JOIN colonia c ON c.coloniaid = p_colonia;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fverificadomicilio(p_estado integer, p_municipio integer, p_colonia integer)
@@ -770,12 +814,27 @@ RETURNS void LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_rechazo text;
 BEGIN
-  -- Refuses an address whose colonia lies in another municipality, or whose municipality lies in
-  -- another state.
+  -- Refuses an address that points nowhere, whose colonia lies in another municipality, or whose
+  -- municipality lies in another state.
   SELECT d.rechazo INTO v_rechazo FROM interno.frechazodomicilio(p_estado, p_municipio, p_colonia) d;
   IF v_rechazo IS NOT NULL THEN
     RAISE EXCEPTION '%', v_rechazo;
   END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fverificadomicilioen(p_esquema text, p_estado integer, p_municipio integer,
+                                                       p_colonia integer)
+RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta text := current_setting('search_path');
+BEGIN
+  -- interno.fverificadomicilio against the catalogues of a given branch schema (a branch's own
+  -- address, written from a session of any branch or of none). The path is set for the rest of
+  -- the transaction's step only: a refusal undoes it with the step, and success restores it.
+  PERFORM set_config('search_path', format('%I, public', p_esquema), true);
+  PERFORM interno.fverificadomicilio(p_estado, p_municipio, p_colonia);
+  PERFORM set_config('search_path', v_ruta, true);
 END;
 $$;
 
@@ -883,7 +942,7 @@ BEGIN
             btrim(c.observaciones)]) f
    WHERE c.clave = btrim(coalesce(p_clave, '')) AND btrim(c.clave) <> '';
   IF NOT FOUND THEN
-    RAISE EXCEPTION 'No existe el cliente con clave %', btrim(coalesce(p_clave, ''));
+    RAISE EXCEPTION 'No existe el cliente con clave %', interno.fcita(btrim(coalesce(p_clave, '')));
   END IF;
 END;
 $$;

@@ -42,7 +42,7 @@ BEGIN
   IF v_anio > 0 AND v_mes BETWEEN 1 AND 12 AND v_dia BETWEEN 1 AND v_dias THEN
     RETURN make_date(v_anio, v_mes, v_dia);
   END IF;
-  RAISE EXCEPTION '%', format(coalesce(p_mensaje, 'La %s (%s) no es una fecha válida'), p_nombre, p_texto)
+  RAISE EXCEPTION '%', format(coalesce(p_mensaje, 'La %s (%s) no es una fecha válida'), p_nombre, interno.fcita(p_texto))
     USING HINT = CASE p_forma WHEN 'DD/MM/AAAA' THEN 'Escríbala como día/mes/año (DD/MM/AAAA).'
                               WHEN 'AAAA-MM-DD' THEN 'Escríbala como año-mes-día (AAAA-MM-DD).'
                               ELSE 'Escríbala como DD/MM/AAAA o AAAA-MM-DD.' END;
@@ -338,5 +338,68 @@ BEGIN
   RETURN EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
       OR EXISTS (SELECT 1 FROM public.permisomodulo p
                   WHERE p.serie = v_propia AND p.modulo = 102 AND p.permitido = 1);
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- The values a writer receives: ids its tables must hold, texts that must be given, texts that
+-- must fit their column. Each refusal names the field; none repeats the text it refuses.
+
+CREATE OR REPLACE FUNCTION interno.fexisteid(p_tabla text, p_columna text, p_id bigint, p_campo text)
+RETURNS void LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_existe boolean;
+BEGIN
+  -- Refuses an id that the table (found on the session's path, so a branch table is the branch's
+  -- own) does not hold in the column; a NULL id too. The table's name goes through regclass and
+  -- the column's through %I: neither can carry SQL. One primary-key probe.
+  IF p_id IS NOT NULL THEN
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %s WHERE %I = $1)', p_tabla::regclass, p_columna)
+      INTO v_existe USING p_id;
+  END IF;
+  IF NOT coalesce(v_existe, false) THEN
+    RAISE EXCEPTION 'No existe % %', p_campo, coalesce(p_id::text, '(ninguno)')
+      USING HINT = 'Elíjalo de la lista.';
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.frequerido(p_texto text, p_campo text)
+RETURNS void LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- Refuses a required text that is missing or only blanks.
+  IF coalesce(btrim(p_texto), '') = '' THEN
+    RAISE EXCEPTION 'No ha especificado %', p_campo;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.flargo(p_texto text, p_campo text, p_limite integer)
+RETURNS void LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- Refuses a text longer than its column: the message gives the field, its limit and the length
+  -- written, never the text itself (it may be thousands of letters long).
+  IF length(p_texto) > p_limite THEN
+    RAISE EXCEPTION 'Escriba % en no más de % caracteres: el texto escrito tiene %', p_campo, p_limite, length(p_texto);
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcita(p_texto text)
+RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  -- A text the user wrote, as a message quotes it: its first 40 letters, "…" when there were more.
+  SELECT CASE WHEN length(p_texto) > 40 THEN left(p_texto, 40) || '…' ELSE p_texto END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.flargos(p_campos text[], p_limites integer[], p_textos text[])
+RETURNS void LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- interno.flargo for each text of a writer with many, in one call: the texts, their fields and
+  -- their limits in the same order.
+  FOR i IN 1 .. cardinality(p_campos) LOOP
+    IF length(p_textos[i]) > p_limites[i] THEN
+      PERFORM interno.flargo(p_textos[i], p_campos[i], p_limites[i]);
+    END IF;
+  END LOOP;
 END;
 $$;

@@ -109,7 +109,7 @@ BEGIN
   END IF;
   SELECT c.afectable, c.estatus INTO v_c FROM catalogo c WHERE c.cuenta = v_cuenta::char(40);
   IF NOT FOUND THEN
-    RAISE EXCEPTION 'La cuenta % no existe en el catálogo de cuentas', v_cuenta;
+    RAISE EXCEPTION 'La cuenta % no existe en el catálogo de cuentas', interno.fcita(v_cuenta);
   ELSIF v_c.afectable <> 1 THEN
     RAISE EXCEPTION E'La cuenta % no es afectable.\nDebe seleccionar una cuenta afectable.', v_cuenta;
   ELSIF v_c.estatus <> 1 THEN
@@ -136,12 +136,13 @@ DECLARE
   v_nivel integer := 1;
 BEGIN
   -- Inserts (p_alta) or changes one account of the schema on the path, keeping the tree sound.
+  PERFORM interno.flargo(v_nombre, 'el nombre de la cuenta', 120);
   IF v_cuenta IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la cuenta.';
   ELSIF v_cuenta ~ '\s' THEN
-    RAISE EXCEPTION 'El número de cuenta "%" no puede llevar espacios', v_cuenta;
+    RAISE EXCEPTION 'El número de cuenta "%" no puede llevar espacios', interno.fcita(v_cuenta);
   ELSIF length(v_cuenta) > 40 THEN
-    RAISE EXCEPTION 'El número de cuenta "%" pasa de 40 caracteres', v_cuenta;
+    RAISE EXCEPTION 'El número de cuenta "%" pasa de 40 caracteres', interno.fcita(v_cuenta);
   ELSIF v_nombre IS NULL THEN
     RAISE EXCEPTION 'No ha especificado el nombre de la cuenta';
   ELSIF p_rubro IS NULL OR p_rubro NOT BETWEEN 0 AND 6 THEN
@@ -338,7 +339,7 @@ BEGIN
     END;
   END LOOP;
   IF v_n = 0 THEN
-    RAISE EXCEPTION 'La cuenta % no existe en el catálogo', btrim(p_cuenta);
+    RAISE EXCEPTION 'La cuenta % no existe en el catálogo', interno.fcita(btrim(p_cuenta));
   END IF;
   RETURN v_n;
 END;
@@ -1139,7 +1140,7 @@ BEGIN
   IF nullif(btrim(p_tipo), '') IS NULL THEN
     RAISE EXCEPTION 'No ha especificado el tipo de poliza';
   ELSIF upper(left(btrim(p_tipo), 1)) NOT IN ('D', 'I', 'E', 'O') THEN
-    RAISE EXCEPTION 'El tipo de póliza "%" no es válido: use D (diario), I (ingresos), E (egresos) u O (orden)', p_tipo;
+    RAISE EXCEPTION 'El tipo de póliza "%" no es válido: use D (diario), I (ingresos), E (egresos) u O (orden)', interno.fcita(p_tipo);
   END IF;
   RETURN upper(left(btrim(p_tipo), 1));
 END;
@@ -1296,6 +1297,7 @@ CREATE OR REPLACE FUNCTION public.ipoliza(p_sucursal integer, p_serie text, p_pe
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers a voucher header numbered at once: its counter stays locked until the transaction ends.
+  PERFORM interno.flargo(rtrim(p_concepto), 'el concepto de la póliza', 255);
   RETURN interno.fescribecabecera(p_sucursal, p_serie, p_periodo, p_fecha, p_tipo, p_numero, p_numerointerno,
                                   p_tipointerno, p_concepto, false);
 END;
@@ -1311,6 +1313,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Changes a voucher header of an open period. Its type and month (its number's series) stay.
+  PERFORM interno.flargo(rtrim(p_concepto), 'el concepto de la póliza', 255);
   v_id := interno.fpolizaescritura(p_id::integer, 'update');
   SELECT * INTO v_z FROM poliza z WHERE z.id = v_id;
   SELECT * INTO v_p FROM periodo p WHERE p.id = v_z.periodo;
@@ -1378,6 +1381,8 @@ DECLARE
   v_id integer;
 BEGIN
   -- Adds a line to a voucher of an open period, in the voucher's period.
+  PERFORM interno.flargo(p_referencia, 'la referencia de la partida', 20),
+          interno.flargo(p_concepto, 'el concepto de la partida', 255);
   v_id := interno.fpolizaescritura(p_poliza::integer);
   PERFORM interno.fpolizamanual(v_id);
   SELECT * INTO v_z FROM poliza z WHERE z.id = v_id;
@@ -1402,6 +1407,8 @@ DECLARE
   v_importes numeric[];
 BEGIN
   -- Changes a line of a voucher of an open period.
+  PERFORM interno.flargo(p_referencia, 'la referencia de la partida', 20),
+          interno.flargo(p_concepto, 'el concepto de la partida', 255);
   SELECT * INTO v_m FROM movipoliza m WHERE m.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La partida % no existe', p_id;

@@ -71,9 +71,10 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fvalidamunicipio(p_estado integer, p_nombre text)
 RETURNS varchar LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_nombre varchar := left(btrim(coalesce(p_nombre, '')), 80);
+  v_nombre varchar := btrim(coalesce(p_nombre, ''));
 BEGIN
-  -- Checks a municipality's state and name; returns the name cut to the column's width.
+  -- Checks a municipality's state and name (within the column's width); returns the name.
+  PERFORM interno.flargo(v_nombre, 'el nombre del municipio', 80);
   IF coalesce(p_estado, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el Estado';
   END IF;
@@ -90,10 +91,11 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fvalidacolonia(p_municipio integer, p_nombre text, p_cp integer)
 RETURNS varchar LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_nombre varchar := left(btrim(coalesce(p_nombre, '')), 80);
+  v_nombre varchar := btrim(coalesce(p_nombre, ''));
 BEGIN
-  -- Checks a colonia's municipality (in the session's branch), postal code and name; returns the
-  -- name cut to the column's width.
+  -- Checks a colonia's municipality (in the session's branch), postal code and name (within the
+  -- column's width); returns the name.
+  PERFORM interno.flargo(v_nombre, 'el nombre de la colonia', 80);
   IF coalesce(p_municipio, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el Municipio';
   END IF;

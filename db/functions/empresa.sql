@@ -50,7 +50,11 @@ RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
   v_id integer;
 BEGIN
-  -- Registers a company of the session's branch; texts longer than their columns are cut.
+  -- Registers a company of the session's branch; texts longer than their columns are refused.
+  PERFORM interno.flargos(ARRAY['el nombre de la empresa', 'la calle', 'el número exterior', 'el número interior',
+                                'las entre calles', 'la referencia del domicilio'],
+                          ARRAY[100, 80, 10, 10, 80, 80],
+                          ARRAY[p_nombre, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia]);
   PERFORM interno.fvalidaempresa(p_estado, p_municipio, p_colonia, p_nombre, p_calle, p_noexterior);
   INSERT INTO empresa (estadoid, municipioid, coloniaid, nombreempresa, calle, noexterior, nointerior,
                        entrecalles, referencia, codigopostal)
@@ -68,6 +72,10 @@ CREATE OR REPLACE FUNCTION public.uempresa(p_id integer, p_estado integer, p_mun
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a company's name and address.
+  PERFORM interno.flargos(ARRAY['el nombre de la empresa', 'la calle', 'el número exterior', 'el número interior',
+                                'las entre calles', 'la referencia del domicilio'],
+                          ARRAY[100, 80, 10, 10, 80, 80],
+                          ARRAY[p_nombre, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia]);
   PERFORM interno.fvalidaempresa(p_estado, p_municipio, p_colonia, p_nombre, p_calle, p_noexterior);
   UPDATE empresa e
      SET estadoid = p_estado, municipioid = p_municipio, coloniaid = p_colonia,

@@ -373,7 +373,8 @@ RETURNS TABLE (fecha date, serie text, tipo text, numero integer, concepto text,
 -- cheaper and planned every statement again on every call, which cost several times their run.
 LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
-  v_cuenta char(40) := interno.fcuenta(p_cuenta);
+  -- An account longer than the column's 40 is none the catalogue holds: no row, as for one unknown.
+  v_cuenta char(40) := CASE WHEN length(btrim(p_cuenta)) <= 40 THEN interno.fcuenta(p_cuenta) END;
   v_naturaleza integer;
   v_inicial numeric;
   v_cuentas char(40)[];

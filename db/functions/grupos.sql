@@ -72,6 +72,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a borrower group.
+  PERFORM interno.flargo(btrim(p_nombre), 'el nombre del grupo', 50), interno.flargo(btrim(p_horapago), 'la hora de pago', 5);
   PERFORM interno.fvalidagrupo(NULL, p_sucursal, p_nombre, p_integrantes, p_horapago);
   INSERT INTO grupo (sucursal, nombre, integrantes, horapago)
   VALUES (p_sucursal, p_nombre, coalesce(p_integrantes, 0), p_horapago)
@@ -88,6 +89,7 @@ CREATE OR REPLACE FUNCTION public.ugrupo(p_id integer, p_sucursal integer, p_nom
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a borrower group.
+  PERFORM interno.flargo(btrim(p_nombre), 'el nombre del grupo', 50), interno.flargo(btrim(p_horapago), 'la hora de pago', 5);
   PERFORM interno.fvalidagrupo(p_id, p_sucursal, p_nombre, p_integrantes, p_horapago);
   UPDATE grupo SET sucursal = p_sucursal, nombre = p_nombre, integrantes = coalesce(p_integrantes, 0),
                    horapago = p_horapago

@@ -67,6 +67,11 @@ DECLARE
   v_id integer;
 BEGIN
   -- Records the institution's prevention parameters.
+  PERFORM interno.flargos(
+    ARRAY['la clave del organismo', 'el nombre del agente', 'el apellido paterno del agente',
+          'el apellido materno del agente', 'el RFC del agente', 'la CURP del agente', 'la clave de la entidad'],
+    ARRAY[20, 80, 20, 20, 20, 20, 20],
+    ARRAY[p_claveorgano, p_nombreagente, p_paternoagente, p_maternoagente, p_rfcagente, p_curpagente, p_claveentidad]);
   IF coalesce(btrim(p_claveorgano), '') = '' THEN
     RAISE EXCEPTION 'No ha especificado la clave del organismo';
   END IF;
@@ -92,6 +97,11 @@ CREATE OR REPLACE FUNCTION public.uparametropld(p_id integer, p_claveorgano text
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes the institution's prevention parameters.
+  PERFORM interno.flargos(
+    ARRAY['la clave del organismo', 'el nombre del agente', 'el apellido paterno del agente',
+          'el apellido materno del agente', 'el RFC del agente', 'la CURP del agente', 'la clave de la entidad'],
+    ARRAY[20, 80, 20, 20, 20, 20, 20],
+    ARRAY[p_claveorgano, p_nombreagente, p_paternoagente, p_maternoagente, p_rfcagente, p_curpagente, p_claveentidad]);
   IF coalesce(btrim(p_claveorgano), '') = '' THEN
     RAISE EXCEPTION 'No ha especificado la clave del organismo';
   END IF;
@@ -154,14 +164,13 @@ DECLARE
   v_lista text := CASE WHEN p_lista = 1 THEN 'OFAC' ELSE 'PEP' END;
 BEGIN
   -- Adds a person to a watch list; the same person (normalised name and RFC) once per list.
-  IF v_nombre = '' AND v_paterno = '' THEN
-    RAISE EXCEPTION 'No ha especificado el nombre de la persona de la lista';
+  IF p_lista IS NULL OR p_lista NOT IN (1, 2) THEN
+    RAISE EXCEPTION 'No existe la lista %: use 1 (OFAC) o 2 (PEP)', coalesce(p_lista::text, '(ninguna)');
   END IF;
-  IF length(v_nombre) > 50 OR length(v_paterno) > 30 OR length(v_materno) > 30 OR length(v_rfc) > 14
-     OR length(btrim(coalesce(p_alias1, ''))) > 50 OR length(btrim(coalesce(p_alias2, ''))) > 50 THEN
-    RAISE EXCEPTION 'Un dato de % % es más largo de lo permitido (nombre y alias 50, apellidos 30, RFC 14)',
-      v_nombre, v_paterno;
-  END IF;
+  PERFORM interno.frequerido(v_nombre, 'el nombre o razón social de la persona de la lista');
+  PERFORM interno.flargo(v_nombre, 'el nombre', 50), interno.flargo(v_paterno, 'el apellido paterno', 30),
+          interno.flargo(v_materno, 'el apellido materno', 30), interno.flargo(v_rfc, 'el RFC', 14),
+          interno.flargo(btrim(p_alias1), 'el primer alias', 50), interno.flargo(btrim(p_alias2), 'el segundo alias', 50);
   IF EXISTS (SELECT 1 FROM public.listapld l
               WHERE l.lista = coalesce(p_lista, 0)
                 AND l.nombrenormal = interno.fnombrenormal(v_nombre || ' ' || v_paterno || ' ' || v_materno)

@@ -287,7 +287,7 @@ BEGIN
     RAISE EXCEPTION 'No ha especificado el Producto';
   END IF;
   IF NOT EXISTS (SELECT 1 FROM productoa WHERE clave = v_prod) THEN
-    RAISE EXCEPTION 'El producto % no existe', v_prod;
+    RAISE EXCEPTION 'El producto % no existe', interno.fcita(v_prod);
   END IF;
   v_ancho := 9 - length(v_prod);
   SELECT max(substr(p.clave, length(v_prod) + 1, v_ancho)::bigint) INTO v_n
@@ -327,7 +327,7 @@ BEGIN
     RAISE EXCEPTION 'No ha especificado el Producto';
   END IF;
   IF NOT EXISTS (SELECT 1 FROM productoa WHERE clave = p_producto) THEN
-    RAISE EXCEPTION 'El producto % no existe', p_producto;
+    RAISE EXCEPTION 'El producto % no existe', interno.fcita(p_producto);
   END IF;
   IF coalesce(p_estatus, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el Estatus';
@@ -750,6 +750,19 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a guarantor of a loan; returns its id.
+  PERFORM interno.flargos(
+    ARRAY['el nombre', 'el apellido paterno', 'el apellido materno', 'la calle', 'el número exterior',
+          'el número interior', 'las entre calles', 'la referencia del domicilio', 'el teléfono de casa',
+          'el teléfono del trabajo', 'el celular', 'el teléfono de recados', 'el horario de trabajo',
+          'el horario en el domicilio', 'las observaciones', 'el parentesco', 'el nombre adicional',
+          'el apellido paterno adicional', 'el apellido materno adicional'],
+    ARRAY[80, 20, 20, 80, 10, 10, 80, 80, 20, 20, 20, 20, 20, 20, 254, 20, 80, 20, 20],
+    ARRAY[p_nombre, p_paterno, p_materno, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia,
+          p_telefonocasa, p_telefonotrabajo, p_celular, p_telefonorecados, p_horariotrabajo, p_horariodomicilio,
+          p_observaciones, p_parentesco, p_nombreadicional, p_paternoadicional, p_maternoadicional]);
+  IF coalesce(p_coloniaid, 0) <> 0 THEN
+    PERFORM interno.fexisteid('colonia', 'coloniaid', p_coloniaid, 'la colonia');
+  END IF;
   PERFORM interno.fvalidaaval(p_empresaid, p_prestamoid, p_clienteid, p_tipoviviendaid, p_nombre);
   INSERT INTO aval (empresaid, prestamoid, clienteid, tipoviviendaid, nombre, paterno, materno, calle, noexterior,
                     nointerior, entrecalles, referencia, coloniaid, telefonocasa, telefonotrabajo, celular,
@@ -781,6 +794,19 @@ CREATE OR REPLACE FUNCTION public.uaval(
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a guarantor; it stays with the loan it was registered for.
+  PERFORM interno.flargos(
+    ARRAY['el nombre', 'el apellido paterno', 'el apellido materno', 'la calle', 'el número exterior',
+          'el número interior', 'las entre calles', 'la referencia del domicilio', 'el teléfono de casa',
+          'el teléfono del trabajo', 'el celular', 'el teléfono de recados', 'el horario de trabajo',
+          'el horario en el domicilio', 'las observaciones', 'el parentesco', 'el nombre adicional',
+          'el apellido paterno adicional', 'el apellido materno adicional'],
+    ARRAY[80, 20, 20, 80, 10, 10, 80, 80, 20, 20, 20, 20, 20, 20, 254, 20, 80, 20, 20],
+    ARRAY[p_nombre, p_paterno, p_materno, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia,
+          p_telefonocasa, p_telefonotrabajo, p_celular, p_telefonorecados, p_horariotrabajo, p_horariodomicilio,
+          p_observaciones, p_parentesco, p_nombreadicional, p_paternoadicional, p_maternoadicional]);
+  IF coalesce(p_coloniaid, 0) <> 0 THEN
+    PERFORM interno.fexisteid('colonia', 'coloniaid', p_coloniaid, 'la colonia');
+  END IF;
   PERFORM interno.fvalidaaval(p_empresaid, p_prestamoid, p_clienteid, p_tipoviviendaid, p_nombre);
   IF EXISTS (SELECT 1 FROM aval WHERE avalid = p_id AND prestamoid <> p_prestamoid) THEN
     RAISE EXCEPTION 'El aval % pertenece a otro préstamo; regístrelo como aval nuevo', p_id;
@@ -873,6 +899,14 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a collateral entry of a loan; returns its id.
+  PERFORM interno.flargos(
+    ARRAY['el nombre del propietario', 'la ubicación', 'el número de tomo', 'el número de registro',
+          'la marca del auto', 'el número de serie', 'el número de motor', 'el número de póliza'],
+    ARRAY[80, 120, 20, 20, 23, 25, 25, 25],
+    ARRAY[p_nombrepropietario, p_ubicacion, p_notomo, p_noregistro, p_marcaauto, p_noserie, p_nomotor, p_nopoliza]);
+  IF coalesce(p_contrato, 0) <> 0 THEN
+    PERFORM interno.fexisteid('contrato', 'contratoid', p_contrato, 'el contrato');
+  END IF;
   PERFORM interno.fvalidagarantia(p_prestamoid, p_tipo);
   INSERT INTO garantia (prestamoid, tipo, contrato, estatus, nombrepropietario, ubicacion, notomo, noregistro,
                         valorcomercial, gradoprelacion, marcaauto, tipoauto, modeloauto, valorebc, noserie,
@@ -897,6 +931,14 @@ CREATE OR REPLACE FUNCTION public.ugarantia(
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a collateral entry; it stays with the loan it was registered for.
+  PERFORM interno.flargos(
+    ARRAY['el nombre del propietario', 'la ubicación', 'el número de tomo', 'el número de registro',
+          'la marca del auto', 'el número de serie', 'el número de motor', 'el número de póliza'],
+    ARRAY[80, 120, 20, 20, 23, 25, 25, 25],
+    ARRAY[p_nombrepropietario, p_ubicacion, p_notomo, p_noregistro, p_marcaauto, p_noserie, p_nomotor, p_nopoliza]);
+  IF coalesce(p_contrato, 0) <> 0 THEN
+    PERFORM interno.fexisteid('contrato', 'contratoid', p_contrato, 'el contrato');
+  END IF;
   PERFORM interno.fvalidagarantia(p_prestamoid, p_tipo);
   IF EXISTS (SELECT 1 FROM garantia WHERE garantiaid = p_id AND prestamoid <> p_prestamoid) THEN
     RAISE EXCEPTION 'La garantía % pertenece a otro préstamo; regístrela como garantía nueva', p_id;
@@ -1117,7 +1159,7 @@ BEGIN
     FROM productoa pr JOIN tipotablaamortizacion t ON t.tipotablaamortizacionid = pr.tipotablaamortizacion
    WHERE pr.clave = v_producto;
   IF NOT FOUND THEN
-    RAISE EXCEPTION 'El producto % no existe', v_producto;
+    RAISE EXCEPTION 'El producto % no existe', interno.fcita(v_producto);
   END IF;
   v_entrega := interno.fleefecha(p_fecha, 'fecha de entrega', 'AAAA-MM-DD');
   IF coalesce(p_periododias, 0) <= 0 THEN
@@ -1153,7 +1195,7 @@ BEGIN
   SELECT p.clasificacion, p.aplicaisr, p.retirorendimientomensual, p.descripcion INTO v_prod
     FROM productop p WHERE p.clave = v_producto;
   IF NOT FOUND THEN
-    RAISE EXCEPTION 'El producto % no existe', v_producto;
+    RAISE EXCEPTION 'El producto % no existe', interno.fcita(v_producto);
   END IF;
   IF v_prod.clasificacion <> 2 THEN
     RAISE EXCEPTION 'El producto % (%) no es una inversión a plazo', v_producto, v_prod.descripcion;

@@ -225,7 +225,7 @@ DECLARE
 BEGIN
   -- Removes a loan product from every branch, unless some branch has loans of it.
   IF NOT EXISTS (SELECT 1 FROM productoa WHERE clave = p_clave FOR UPDATE) THEN
-    RAISE EXCEPTION 'El producto % no existe', p_clave;
+    RAISE EXCEPTION 'El producto % no existe', interno.fcita(p_clave);
   END IF;
   FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e LOOP
     CONTINUE WHEN to_regclass(format('%I.prestamo', v_esquema)) IS NULL;

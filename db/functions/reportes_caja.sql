@@ -589,7 +589,7 @@ BEGIN
     END LOOP;
   END LOOP;
   IF NOT v_encontrado THEN
-    RAISE EXCEPTION 'No existe el cliente con clave %', v_clave;
+    RAISE EXCEPTION 'No existe el cliente con clave %', interno.fcita(v_clave);
   END IF;
   IF cardinality(v_movs) > c_lineas THEN
     v_movs := v_movs[1:c_lineas - 1] || format('... Y %s MOVIMIENTOS MAS', cardinality(v_movs) - c_lineas + 1);

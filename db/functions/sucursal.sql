@@ -37,7 +37,8 @@ BEGIN
     RAISE EXCEPTION 'No ha especificado el Esquema';
   END IF;
   IF v_esquema !~ '^[a-z][a-z0-9_]{0,49}$' THEN
-    RAISE EXCEPTION 'El esquema "%" no es válido: use letras sin acento, dígitos y _, empezando con una letra', btrim(p_esquema);
+    RAISE EXCEPTION 'El esquema "%" no es válido: use letras sin acento, dígitos y _, empezando con una letra',
+      interno.fcita(btrim(p_esquema));
   END IF;
   IF v_esquema IN ('public', 'interno', 'information_schema') OR v_esquema LIKE 'pg\_%' THEN
     RAISE EXCEPTION 'El esquema "%" está reservado por el sistema: elija otro', v_esquema;
@@ -123,6 +124,13 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a branch and builds its schema (its key in lower case) with every branch table.
+  PERFORM interno.flargos(
+    ARRAY['el nombre', 'el servidor', 'la base de datos', 'el esquema', 'la calle', 'el número exterior',
+          'el número interior', 'la razón social', 'el RFC', 'el gerente', 'el contador', 'la homoclave',
+          'la leyenda del recibo'],
+    ARRAY[50, 50, 50, 50, 80, 10, 11, 80, 20, 80, 80, 7, 207],
+    ARRAY[btrim(p_nombre), p_host, p_basedatos, btrim(p_esquema), p_calle, p_noexterior, p_nointerior,
+          p_razonsocial, p_rfc, p_gerente, p_contador, btrim(p_homoclave), p_leyendarecibo]);
   v_esquema := interno.fvalidasucursal(NULL, p_nombre, p_esquema, p_homoclave);
   IF EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = v_esquema)
      AND v_esquema NOT IN (SELECT interno.fesquemassucursal()) THEN
@@ -133,7 +141,6 @@ BEGIN
                                  noexterior, nointerior, cp, razonsocial, rfc, gerente, contador, homoclave,
                                  niveloperaciones, nivelprudencial, tasaisr, tasaiva, tasaide, exentoisr,
                                  exentoide, partesocial, leyendarecibo, retiromaximo)
-    -- Each text cut to its column's width, as the catalogue writers do.
     VALUES (p_estado, p_municipio, p_colonia, coalesce(p_region, 0), left(btrim(p_nombre), 50),
             left(coalesce(p_host, ''), 50), left(coalesce(p_basedatos, ''), 50), btrim(p_esquema),
             left(coalesce(p_calle, ''), 80), left(coalesce(p_noexterior, ''), 10), left(coalesce(p_nointerior, ''), 11),
@@ -151,6 +158,8 @@ BEGIN
       RAISE EXCEPTION 'No ha especificado el Estado, el Municipio o la Colonia de la sucursal';
   END;
   PERFORM interno.fcreaesquemasucursal(v_esquema);
+  -- The address is read in the new branch's own catalogues, which its schema has just been given.
+  PERFORM interno.fverificadomicilioen(v_esquema, p_estado, p_municipio, p_colonia);
   RETURN v_id;
 END;
 $$;
@@ -168,10 +177,18 @@ DECLARE
   v_actual text;
 BEGIN
   -- Changes a branch. Its schema cannot change: the branch's data lives there.
+  PERFORM interno.flargos(
+    ARRAY['el nombre', 'el servidor', 'la base de datos', 'el esquema', 'la calle', 'el número exterior',
+          'el número interior', 'la razón social', 'el RFC', 'el gerente', 'el contador', 'la homoclave',
+          'la leyenda del recibo'],
+    ARRAY[50, 50, 50, 50, 80, 10, 11, 80, 20, 80, 80, 7, 207],
+    ARRAY[btrim(p_nombre), p_host, p_basedatos, btrim(p_esquema), p_calle, p_noexterior, p_nointerior,
+          p_razonsocial, p_rfc, p_gerente, p_contador, btrim(p_homoclave), p_leyendarecibo]);
   SELECT s.esquema INTO v_actual FROM public.sucursal s WHERE s.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La sucursal % no existe', p_id;
   END IF;
+  PERFORM interno.fverificadomicilioen(lower(btrim(v_actual)), p_estado, p_municipio, p_colonia);
   v_esquema := interno.fvalidasucursal(p_id, p_nombre, p_esquema, p_homoclave);
   IF v_esquema <> lower(v_actual) THEN
     RAISE EXCEPTION 'El esquema de una sucursal no puede cambiarse: sus datos están en el esquema "%"', lower(v_actual);

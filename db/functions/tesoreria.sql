@@ -25,7 +25,7 @@ BEGIN
   -- The movement type: CH cheque, DE deposit, CO commission, TR transfer.
   IF upper(btrim(coalesce(p_tipo, ''))) NOT IN ('CH', 'DE', 'CO', 'TR') THEN
     RAISE EXCEPTION 'El tipo de movimiento "%" no es válido: use CH (cheque), DE (depósito), CO (comisión) o TR (transferencia)',
-      coalesce(p_tipo, '');
+      interno.fcita(coalesce(p_tipo, ''));
   END IF;
   RETURN upper(btrim(p_tipo));
 END;
@@ -91,6 +91,8 @@ DECLARE
 BEGIN
   -- Registers a checkbook. Its current and reconciled balances are the opening balance plus its
   -- movements, so the ones typed are not kept.
+  PERFORM interno.flargo(btrim(p_nocuenta), 'el número de cuenta bancaria', 30),
+          interno.flargo(btrim(p_banco), 'el banco', 30);
   v_cuenta := interno.fvalidachequera(NULL, p_sucursal, p_cuenta, p_nocuenta, p_banco, p_nocheque);
   INSERT INTO chequera (sucursal, cuenta, nocuenta, banco, fechainicio, saldoinicial, nocheque)
   VALUES (p_sucursal, v_cuenta, left(btrim(p_nocuenta), 30), left(btrim(p_banco), 30),
@@ -113,6 +115,8 @@ DECLARE
 BEGIN
   -- Changes a checkbook. Its ledger account stays once it has movements, its cheque number never
   -- goes below a cheque already given and it cannot start after its first movement.
+  PERFORM interno.flargo(btrim(p_nocuenta), 'el número de cuenta bancaria', 30),
+          interno.flargo(btrim(p_banco), 'el banco', 30);
   SELECT * INTO v_ch FROM chequera ch WHERE ch.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La chequera % no existe', p_id;
@@ -195,6 +199,7 @@ BEGIN
   -- transaction commits: the movement editor writes the lines, checks the balance and writes the
   -- movement before the month's voucher counter is locked, so movements registered at once on
   -- different checkbooks wait for one another only while they commit.
+  PERFORM interno.flargo(rtrim(p_concepto), 'el concepto de la póliza', 255);
   RETURN interno.fescribecabecera(p_sucursal, p_serie, p_periodo, p_fecha, p_tipo, p_numero, p_numerointerno,
                                   p_tipointerno, p_concepto, true);
 END;
@@ -216,6 +221,15 @@ DECLARE
 BEGIN
   -- Registers a bank movement on a checkbook, tied to the voucher just written for it; a cheque
   -- takes its number from the checkbook's series.
+  PERFORM interno.flargo(p_referencia, 'la referencia del movimiento', 20),
+          interno.flargo(btrim(p_nodocumento), 'el número de documento', 20),
+          interno.flargo(rtrim(p_beneficiario), 'el beneficiario', 100);
+  IF coalesce(p_cliente, 0) <> 0 THEN
+    PERFORM interno.fexisteid('cliente', 'id', p_cliente, 'el cliente');
+  END IF;
+  IF coalesce(p_contrato, 0) <> 0 THEN
+    PERFORM interno.fexisteid('contrato', 'contratoid', p_contrato, 'el contrato');
+  END IF;
   SELECT * INTO v_ch FROM chequera ch WHERE ch.id = p_chequera FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'No ha especificado la chequera del movimiento';
@@ -266,6 +280,15 @@ DECLARE
 BEGIN
   -- Changes a bank movement of an open period. Its checkbook, voucher and month stay; a movement
   -- that is cancelled or reconciled is not changed.
+  PERFORM interno.flargo(p_referencia, 'la referencia del movimiento', 20),
+          interno.flargo(btrim(p_nodocumento), 'el número de documento', 20),
+          interno.flargo(rtrim(p_beneficiario), 'el beneficiario', 100);
+  IF coalesce(p_cliente, 0) <> 0 THEN
+    PERFORM interno.fexisteid('cliente', 'id', p_cliente, 'el cliente');
+  END IF;
+  IF coalesce(p_contrato, 0) <> 0 THEN
+    PERFORM interno.fexisteid('contrato', 'contratoid', p_contrato, 'el contrato');
+  END IF;
   SELECT * INTO v_b FROM movibanco b WHERE b.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El movimiento % no existe', p_id;

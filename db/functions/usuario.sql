@@ -62,7 +62,7 @@ BEGIN
     RAISE EXCEPTION 'No se ha especificado el UsuarioID';
   END IF;
   IF btrim(p_login) !~ '^[[:alpha:]][[:alnum:]_.-]{0,19}$' THEN
-    RAISE EXCEPTION 'El nombre de usuario "%" no es válido: hasta 20 letras, dígitos, punto, guion o guion bajo, empezando con una letra', btrim(p_login);
+    RAISE EXCEPTION 'El nombre de usuario "%" no es válido: hasta 20 letras, dígitos, punto, guion o guion bajo, empezando con una letra', left(btrim(p_login), 40);
   END IF;
   IF lower(btrim(p_login)) LIKE 'pg\_%' OR lower(btrim(p_login)) LIKE 'zafre\_%'
      OR lower(btrim(p_login)) IN ('public', 'postgres') THEN
@@ -282,7 +282,7 @@ BEGIN
     RAISE EXCEPTION 'No se ha especificado la Serie';
   END IF;
   IF length(v_serie) > 3 THEN
-    RAISE EXCEPTION 'La serie "%" es demasiado larga: tiene a lo más tres caracteres', v_serie;
+    RAISE EXCEPTION 'La serie "%" es demasiado larga: tiene a lo más tres caracteres', interno.fcita(v_serie);
   END IF;
   IF NOT EXISTS (SELECT 1 FROM public.sucursal s WHERE s.id = p_sucursal) THEN
     RAISE EXCEPTION 'No se ha especificado la Sucursal (la sucursal % no existe)', p_sucursal;
@@ -313,7 +313,7 @@ BEGIN
             btrim(p_usuarioid), btrim(p_nombre), coalesce(p_folio, 0));
   ELSE
     IF NOT FOUND THEN
-      RAISE EXCEPTION 'No existe el usuario con la serie %', v_serie;
+      RAISE EXCEPTION 'No existe el usuario con la serie %', interno.fcita(v_serie);
     END IF;
     IF upper(v_actual.usuarioid) <> upper(btrim(coalesce(p_usuarioid, ''))) THEN
       RAISE EXCEPTION 'El nombre de usuario de la serie % es % y no puede cambiarse', v_serie, v_actual.usuarioid;
@@ -452,7 +452,7 @@ BEGIN
   END IF;
   SELECT u.serie INTO v_serie FROM public.usuario u WHERE u.serie = rtrim(p_serie)::bpchar;
   IF NOT FOUND THEN
-    RAISE EXCEPTION 'No existe el usuario con la serie %', rtrim(p_serie);
+    RAISE EXCEPTION 'No existe el usuario con la serie %', interno.fcita(rtrim(p_serie));
   END IF;
   RETURN v_serie;
 END;

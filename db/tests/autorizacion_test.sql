@@ -11,7 +11,7 @@ SELECT has_function('public', 'uautorizacionestatus', ARRAY['bigint']);
 SELECT has_function('public', 'dautorizacion', ARRAY['bigint']);
 
 CREATE TEMP TABLE a AS
-  SELECT iautorizacion(0, 'ADM', '15/03/2031', 1250.506, 0, 1, 'REBAJA POR PRONTO PAGO DE VARIOS MESES', 0) AS id;
+  SELECT iautorizacion(0, 'ADM', '15/03/2031', 1250.506, 0, 1, 'REBAJA POR PRONTO PAGO', 0) AS id;
 SELECT results_eq(
   $$SELECT prestamoid, serie::text, fecha, interesnormal, interesmoratorio, permiteretiro, motivo::text, estatus,
            clave ~ '^[A-HJ-NP-Z2-9]{8}$'

@@ -112,9 +112,9 @@ SELECT throws_ok(c, 'P0001', m, m) FROM (VALUES
   ($$SELECT umunicipioc(17007, 17, '')$$, 'No ha especificado el Nombre del Municipio'),
   ($$SELECT umunicipio(99999999, 17, 'X')$$, 'El municipio 99999999 no existe en el catálogo de la sucursal')
 ) AS t(c, m);
-INSERT INTO ids SELECT 'larga', icolonia(9, 17007, repeat('Ñ', 100), 62000);
-SELECT is((SELECT nombrecolonia::text FROM centro.colonia WHERE coloniaid = (SELECT id FROM ids WHERE que = 'larga')),
-          repeat('Ñ', 80), 'a name longer than the column is cut at its width');
+SELECT throws_ok($$SELECT icolonia(9, 17007, repeat('Ñ', 100), 62000)$$, 'P0001',
+                 'Escriba el nombre de la colonia en no más de 80 caracteres: el texto escrito tiene 100',
+                 'a name longer than the column is refused with the field and its limit');
 
 -- Rows still in use are not removed.
 SELECT throws_ok($$DELETE FROM centro.municipio WHERE municipioid = 17007$$, 'P0001',

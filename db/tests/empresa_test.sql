@@ -51,11 +51,10 @@ SELECT throws_ok(format('SELECT iempresa(%s, %s, %s, %L, %L, %L, %L, %L, %L, 620
 SELECT throws_ok($$SELECT uempresa(-5, 17, 17007, (SELECT id FROM dato WHERE que = 'colonia'), 'X', 'X', 'X', '', '', '', 62000)$$,
                  'P0001', 'La empresa -5 no existe', 'updating a company that is not there says so');
 
-INSERT INTO dato SELECT 'larga', iempresa(17, 17007, (SELECT id FROM dato WHERE que = 'colonia'), repeat('Ñ', 150),
-                                         repeat('C', 90), '12345678901', '', '', '', 62000);
-SELECT results_eq($$SELECT length(nombreempresa), length(calle), noexterior::text FROM empresa
-                     WHERE empresaid = (SELECT id FROM dato WHERE que = 'larga')$$,
-                  $$VALUES (100, 80, '1234567890')$$, 'texts longer than their columns are cut at their widths');
+SELECT throws_ok($$SELECT iempresa(17, 17007, (SELECT id FROM dato WHERE que = 'colonia'), 'EMPRESA LARGA',
+                                   repeat('C', 90), '10', '', '', '', 62000)$$, 'P0001',
+                 'Escriba la calle en no más de 80 caracteres: el texto escrito tiene 90',
+                 'a text longer than its column is refused with the field and its limit, not cut');
 
 -- Removal.
 SELECT throws_ok($$DELETE FROM centro.colonia WHERE coloniaid = (SELECT id FROM dato WHERE que = 'colonia')$$, 'P0001',

@@ -21,7 +21,7 @@ INSERT INTO interno.migracion_sucursal (version, sql) VALUES
 -- The statement the editor sends, with the key, homoclave and name that vary.
 CREATE FUNCTION pg_temp.alta(p_esquema text, p_homoclave text, p_nombre text DEFAULT 'SUCURSAL TAP') RETURNS integer
 LANGUAGE sql AS $$
-  SELECT isucursalc(9, 15, 1, 2, p_nombre, 'localhost', 'zafre', p_esquema, 'AV. JUÁREZ', '10', 'B', 6000,
+  SELECT isucursalc(17, 17007, 65, 2, p_nombre, 'localhost', 'zafre', p_esquema, 'AV. JUÁREZ', '10', 'B', 6000,
                     'CAJA TAP, S.C.', 'CTA010101AAA', 'GERENTE TAP', 'CONTADOR TAP', p_homoclave, 1, 2,
                     0.15, 16.0, 3.0, 12500.456, 15000.0, 500.0, 'LEYENDA TAP', 20000.0);
 $$;
@@ -59,48 +59,44 @@ SELECT throws_like($$SELECT pg_temp.alta('tap', 'TTA')$$, '%que no es de una suc
 SELECT throws_ok($$SELECT pg_temp.alta('tap_sur', '')$$, 'P0001', 'No ha especificado la Homoclave', 'a homoclave is required');
 
 -- Update: everything but the schema may change; the key in capitals is the same schema.
-SELECT lives_ok($$SELECT usucursalc(id, 9, 15, 1, 2, 'NORTE TAP', 'localhost', 'zafre', 'TAP_NORTE', 'AV. JUÁREZ', '10',
+SELECT lives_ok($$SELECT usucursalc(id, 17, 17007, 65, 2, 'NORTE TAP', 'localhost', 'zafre', 'TAP_NORTE', 'AV. JUÁREZ', '10',
                   'B', 6000, 'CAJA TAP, S.C.', 'CTA010101AAA', 'GERENTE TAP', 'CONTADOR TAP', 'TNO', 1, 2, 0.15, 16.0,
                   3.0, 12500.456, 15000.0, 500.0, 'OTRA LEYENDA', 25000.0) FROM sucursal WHERE clave = 'TAP_NORTE'$$,
                 'a branch is changed');
 SELECT results_eq($$SELECT nombre::text, leyendarecibo::text, retiromaximo FROM ssucursal('tap_norte')$$,
                   $$VALUES ('NORTE TAP', 'OTRA LEYENDA', 25000.00)$$, 'with its new values');
-SELECT throws_like($$SELECT usucursalc(id, 9, 15, 1, 2, 'NORTE TAP', 'localhost', 'zafre', 'tap_otro', 'C', '1', '', 0,
+SELECT throws_like($$SELECT usucursalc(id, 17, 17007, 65, 2, 'NORTE TAP', 'localhost', 'zafre', 'tap_otro', 'C', '1', '', 0,
                      'R', 'RFC', 'G', 'C', 'TNO', 1, 1, 0, 0, 0, 0, 0, 0, '', 0) FROM sucursal WHERE clave = 'TAP_NORTE'$$,
                    'El esquema de una sucursal no puede cambiarse%', 'its schema cannot change');
 SELECT throws_ok($$SELECT usucursalc(-5, 9, 15, 1, 2, 'X', 'h', 'd', 'tap_x', 'C', '1', '', 0, 'R', 'RFC', 'G', 'C',
                    'TXY', 1, 1, 0, 0, 0, 0, 0, 0, '', 0)$$, 'P0001', 'La sucursal -5 no existe', 'an unknown branch');
 
--- Over-long texts are cut to their column's width, on registration and on change, as the catalogue
--- writers cut them (no raw "value too long" from the server).
-CREATE FUNCTION pg_temp.anchos() RETURNS TABLE (columna text, largo integer, ancho integer) LANGUAGE sql AS $$
-  SELECT c.columna, c.largo, c.ancho
-    FROM ssucursal('TAP_LARGA') s
-   CROSS JOIN LATERAL (VALUES ('nombre', length(s.nombre), 50), ('host', length(s.host), 50),
-                              ('basedatos', length(s.basedatos), 50), ('calle', length(s.calle), 80),
-                              ('noexterior', length(s.noexterior), 10), ('nointerior', length(s.nointerior), 11),
-                              ('razonsocial', length(s.razonsocial), 80), ('rfc', length(s.rfc), 20),
-                              ('gerente', length(s.gerente), 80), ('contador', length(s.contador), 80),
-                              ('homoclave', length(s.homoclave), 7), ('leyendarecibo', length(s.leyendarecibo), 207))
-                AS c(columna, largo, ancho);
-$$;
-SELECT lives_ok($$SELECT isucursalc(9, 15, 1, 2, repeat('N', 300), repeat('H', 300), repeat('B', 300), 'tap_larga',
-                  repeat('C', 300), repeat('1', 300), repeat('2', 300), 0, repeat('R', 300), repeat('F', 300),
-                  repeat('G', 300), repeat('O', 300), 'TLARGA' || repeat('X', 300), 1, 1, 0, 0, 0, 0, 0, 0,
-                  repeat('L', 300), 0)$$, 'a branch with every text over-long is registered');
-SELECT is((SELECT array_agg(columna ORDER BY columna) FROM pg_temp.anchos() WHERE largo IS DISTINCT FROM ancho),
-          NULL, 'with every text cut to its width');
+-- Over-long texts are refused with the field and its limit, on registration and on change, and
+-- nothing is written; so is an address the catalogues do not hold.
+SELECT throws_ok($$SELECT isucursalc(17, 17007, 65, 2, repeat('N', 300), repeat('H', 300), repeat('B', 300), 'tap_larga',
+                   repeat('C', 300), repeat('1', 300), repeat('2', 300), 0, repeat('R', 300), repeat('F', 300),
+                   repeat('G', 300), repeat('O', 300), 'TLARGA' || repeat('X', 300), 1, 1, 0, 0, 0, 0, 0, 0,
+                   repeat('L', 300), 0)$$, 'P0001',
+                 'Escriba el nombre en no más de 50 caracteres: el texto escrito tiene 300',
+                 'a branch with every text over-long is refused at its first field');
+SELECT is((SELECT count(*)::int FROM sucursal WHERE clave = 'TAP_LARGA')
+          + (SELECT count(*)::int FROM pg_namespace WHERE nspname = 'tap_larga'), 0, 'and nothing is written');
 SELECT throws_ok($$SELECT pg_temp.alta('tap_otra', 'TLARGAX-Y')$$, 'P0001',
-                 'La homoclave TLARGAX ya la usa la sucursal ' || repeat('N', 50) || ': elija otra',
-                 'a homoclave is compared as it would be stored');
-SELECT lives_ok($$SELECT usucursalc(id, 9, 15, 1, 2, repeat('M', 300), repeat('H', 300), repeat('B', 300), 'tap_larga',
-                  repeat('C', 300), repeat('1', 300), repeat('2', 300), 0, repeat('R', 300), repeat('F', 300),
-                  repeat('G', 300), repeat('O', 300), 'TLARGA' || repeat('X', 300), 1, 1, 0, 0, 0, 0, 0, 0,
-                  repeat('L', 300), 0) FROM sucursal WHERE clave = 'TAP_LARGA'$$,
-                'and changed with every text over-long');
-SELECT is((SELECT array_agg(columna ORDER BY columna) FROM pg_temp.anchos() WHERE largo IS DISTINCT FROM ancho),
-          NULL, 'again cut to the widths');
-SELECT lives_ok($$SELECT dsucursalc(id) FROM sucursal WHERE clave = 'TAP_LARGA'$$, 'and it goes');
+                 'Escriba la homoclave en no más de 7 caracteres: el texto escrito tiene 9',
+                 'a homoclave longer than its column is refused, not cut');
+SELECT throws_ok($$SELECT usucursalc(id, 17, 17007, 65, 2, 'NORTE TAP', 'localhost', 'zafre', 'TAP_NORTE',
+                   repeat('C', 81), '10', 'B', 6000, 'CAJA TAP, S.C.', 'CTA010101AAA', 'GERENTE TAP', 'CONTADOR TAP',
+                   'TNO', 1, 2, 0.15, 16.0, 3.0, 12500.456, 15000.0, 500.0, 'OTRA LEYENDA', 25000.0)
+                   FROM sucursal WHERE clave = 'TAP_NORTE'$$, 'P0001',
+                 'Escriba la calle en no más de 80 caracteres: el texto escrito tiene 81',
+                 'a change with an over-long street is refused');
+SELECT is((SELECT calle::text FROM ssucursal('tap_norte')), 'AV. JUÁREZ', 'and the street stays');
+SELECT throws_ok($$SELECT usucursalc(id, 9, 15, 1, 2, 'NORTE TAP', 'localhost', 'zafre', 'TAP_NORTE', 'AV. JUÁREZ',
+                   '10', 'B', 6000, 'CAJA TAP, S.C.', 'CTA010101AAA', 'GERENTE TAP', 'CONTADOR TAP', 'TNO', 1, 2,
+                   0.15, 16.0, 3.0, 12500.456, 15000.0, 500.0, 'OTRA LEYENDA', 25000.0)
+                   FROM sucursal WHERE clave = 'TAP_NORTE'$$, 'P0001',
+                 'No existe el municipio 15 en el catálogo de la sucursal: elíjalo de la lista',
+                 'a municipality the catalogue does not hold is refused');
 
 -- Folios: consecutive per branch, never shared.
 SELECT is((SELECT array_agg(utransaccionid(s.id) ORDER BY g) FROM sucursal s, generate_series(1, 3) g

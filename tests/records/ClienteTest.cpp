@@ -48,9 +48,9 @@ Cliente clienteCompleto(const std::string& paterno) {
     c.tipoPersona = 1;
     c.estatus = 1;
     c.localidad = 13;
-    c.colonia = 14;
-    c.municipio = 15;
-    c.estado = 16;
+    c.colonia = 65;
+    c.municipio = 17007;
+    c.estado = 17;
     c.ocupacion = 17;
     c.nivelEstudios = 4;
     c.empresa = 18;

@@ -49,9 +49,9 @@ protected:
         esquemas.push_back(esquema);
         Sucursal s;
         s.isNew = true;
-        s.estado = 9;
-        s.municipio = 15;
-        s.colonia = 1;
+        s.estado = 17;
+        s.municipio = 17007;
+        s.colonia = 65;
         s.region = 2;
         s.SetNombre(l1("SUCURSAL O'HIGGINS ÑUÑOA"));
         s.SetHost("localhost");
@@ -118,7 +118,7 @@ TEST_F(SucursalTest, RoundTripsThroughTheServerWithItsSchema) {
     enviadas.clear();
     leida.Update();
     ASSERT_EQ(enviadas.size(), 3u);
-    EXPECT_EQ(enviadas[1].rfind("select * from usucursalc(" + std::to_string(s.id) + ", 9, 15, 1, 2, 'SUCURSAL O''HIGGINS", 0), 0u)
+    EXPECT_EQ(enviadas[1].rfind("select * from usucursalc(" + std::to_string(s.id) + ", 17, 17007, 65, 2, 'SUCURSAL O''HIGGINS", 0), 0u)
         << enviadas[1];
     Sucursal otra;
     otra.id = s.id;
