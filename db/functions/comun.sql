@@ -281,3 +281,17 @@ BEGIN
                   WHERE p.serie = v_propia AND p.modulo = 102 AND p.permitido = 1);
 END;
 $$;
+
+CREATE OR REPLACE FUNCTION interno.fvedatosde(p_funciones text[]) RETURNS boolean
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Whether the session may read what these functions show: its user holds one of their modules
+  -- (interno.funcionmodulo), or it is the server's administrator. For the readers every user may
+  -- execute, as the program loads them at login: they answer only a user whose modules show
+  -- their rows, and nothing to the others.
+  RETURN EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
+      OR EXISTS (SELECT 1 FROM interno.funcionmodulo f
+                   JOIN public.permisomodulo p ON p.modulo = ANY (f.modulos)
+                  WHERE f.funcion = ANY (p_funciones) AND p.serie = interno.fserieusuario() AND p.permitido = 1);
+END;
+$$;
