@@ -669,10 +669,11 @@ $$;
 CREATE OR REPLACE FUNCTION public.sprestamo(p_id bigint)
 RETURNS SETOF filaprestamo LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- One loan by id, for the modules that show loans (the applications, the collections inquiry).
+  -- One loan by id, for the modules that show loans (the applications, the loan inquiries, the
+  -- authorisations).
   -- In PL/pgSQL so that the statement keeps its plan for the session: planned on every call it
   -- cost more than reading the rows.
-  IF NOT interno.fvedatosde('{iprestamo,fconsultaprestamos}') THEN
+  IF NOT interno.fvedatosde('{iprestamo,fconsultaprestamos,sconsultasaldoprestamos,iautorizacion}') THEN
     RETURN;
   END IF;
   RETURN QUERY
@@ -687,7 +688,7 @@ BEGIN
   -- that show loans.
   -- In PL/pgSQL so that the statement keeps its plan for the session: planned on every call it
   -- cost more than reading the rows.
-  IF NOT interno.fvedatosde('{iprestamo,fconsultaprestamos}') THEN
+  IF NOT interno.fvedatosde('{iprestamo,fconsultaprestamos,sconsultasaldoprestamos,iautorizacion}') THEN
     RETURN;
   END IF;
   RETURN QUERY
@@ -705,7 +706,7 @@ RETURNS SETOF filaprestamo LANGUAGE sql STABLE AS $$
      CROSS JOIN (SELECT CASE WHEN p_mes BETWEEN 1 AND 12 AND p_anio BETWEEN 1 AND 9999
                              THEN make_date(p_anio, p_mes, 1) END AS desde) m
      WHERE p.fecha >= m.desde AND p.fecha < m.desde + interval '1 month'
-       AND interno.fvedatosde('{iprestamo,fconsultaprestamos}')));
+       AND interno.fvedatosde('{iprestamo,fconsultaprestamos,sconsultasaldoprestamos,iautorizacion}')));
 $$;
 
 ------------------------------------------------------------------------------------------------

@@ -33,6 +33,8 @@ SELECT x.llamada, x.modulo FROM (VALUES
   (format('scliente(%s, 0)', (SELECT extract(year FROM min(fechasolicitud))::integer FROM cliente)), 200),
   (format('sprestamo(%s::bigint)', (SELECT min(prestamoid) FROM prestamo)), 501),
   (format('sprestamo(%L)', (SELECT min(clave) FROM prestamo WHERE clave <> '')), 800),
+  (format('sprestamo(%L) AS p', (SELECT max(clave) FROM prestamo WHERE clave <> '')), 316),
+  (format('sprestamo(%s::bigint) AS p', (SELECT max(prestamoid) FROM prestamo)), 309),
   (format('sprestamo(%s, %s)', (SELECT extract(year FROM min(fecha))::integer FROM prestamo),
                                (SELECT extract(month FROM min(fecha))::integer FROM prestamo)), 501),
   (format('fbuscaserie(%L)', 'TAP_LECTOR1'), 102),
