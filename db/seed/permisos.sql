@@ -17,7 +17,10 @@ SELECT interno.fdefinepermiso('sfuncionmodulo', ARRAY[]::integer[]);
 SELECT interno.fdefinepermiso('spermisomodulo', ARRAY[]::integer[]);
 SELECT interno.fdefinepermiso('susuario', ARRAY[]::integer[]);
 
--- The reference caches read at login.
+-- The reference caches read at login. Those that hold the institution's data rather than a
+-- catalogue (groups, members, notices, bank accounts, companies, prevention parameters, clients,
+-- loans) answer only a user whose modules show their rows (interno.fvedatosde), and nothing to
+-- the others, so that every user still logs in.
 SELECT interno.fdefinepermiso('scalificacionburo', ARRAY[]::integer[]);
 SELECT interno.fdefinepermiso('scatalogo', ARRAY[]::integer[]);
 SELECT interno.fdefinepermiso('scatalogolike', ARRAY[]::integer[]);

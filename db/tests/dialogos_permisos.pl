@@ -4,12 +4,12 @@
 # answers "permiso denegado" to a user who holds the module. Read from the sources, so it follows
 # them: the menu's commands and their modules (src/app/Comandos.cpp), the dialog each one opens
 # (src/main/RegistroDialogos.cpp), the files each dialog reaches through its includes, the
-# statements in their string literals, and, for the dialog kit of src/app, the statements of the
-# kit's functions the dialog uses. Prints TAP; exits non-zero on a gap.
+# statements in their string literals, and the statements of the functions of the dialog kit
+# (src/app) and of the records (src/records) the dialog uses. Prints TAP; exits non-zero on a gap.
+# LLAMADAS=1 lists every dialog's calls as well.
 use strict;
 use warnings;
 use File::Basename;
-use File::Find;
 
 my $raiz = dirname(dirname(dirname(__FILE__)));
 $raiz = '.' if $raiz eq '';
@@ -43,7 +43,8 @@ sub llamadas {
 }
 
 # The source units: a name (the file's base name) and its files. The business areas and the
-# dialogs of src/app count whole; the rest of src/app (the dialog kit) counts by function.
+# dialogs of src/app count whole; the rest of src/app (the dialog kit) and the records count by
+# function.
 my @areas = qw(admin clients savings cashdesk loans servicing loanreports ledger treasury statements prevention);
 my (%archivos, %kit);
 for my $dir (@areas, 'app') {
@@ -134,15 +135,14 @@ for my $n (keys %def) {
     my ($clase) = $n =~ /^(\w+)::/;
     $defusa{$n} = [grep { $_ ne $n } usos($c, $clase)];
 }
-# A report dialog's client key with its search tool reaches the kit's client lookup.
-# A block report's fill asks for the previous remittance when the dialog declares one.
+# Kit functions the kit binds for the dialogs that declare something, reached only through it: a
+# report's client key with its search tool reaches the client lookup; a block report's fill asks
+# for the previous remittance.
 my %disparadores = ('Selector::Clave' => 'DialogoReporte::BuscaCliente', 'DialogoBloques' => 'DialogoBloques::LlenaGrid');
-
-# What a unit names: the units it includes, the kit and record functions it uses, its own calls.
-# Those are reached by their trigger only (the kit binds them for the dialogs that declare it).
 my %solodisparo = map { $_ => 1 } values %disparadores;
 $defusa{$_} = [grep { !$solodisparo{$_} } @{$defusa{$_}}] for keys %defusa;
 
+# What a unit names: the units it includes, the kit and record functions it uses, its own calls.
 my (%incluye, %usa, %propias);
 for my $u (keys %archivos) {
     my $texto = join("\n", map { lee($_) } @{$archivos{$u}});
@@ -150,6 +150,15 @@ for my $u (keys %archivos) {
     $usa{$u}{$_} = 1 for grep { !$solodisparo{$_} } usos($texto);
     for my $d (keys %disparadores) { $usa{$u}{$disparadores{$d}} = 1 if index($texto, $d) >= 0; }
     $propias{$u}{$_} = 1 for llamadas($texto);
+}
+
+# A dialog class declared in another unit's header (the operations reports share one), and the
+# function each operations report names in its constructor: the one it sends.
+my (%unidaddeclase, %funcionpropia);
+for my $u (sort keys %archivos) {
+    my $texto = join("\n", map { lee($_) } @{$archivos{$u}});
+    $unidaddeclase{$1} //= $u while $texto =~ /^class\s+(dlg\w+)\b[^;]*?\{/gm;
+    $funcionpropia{$1} = $2 while $texto =~ /^class\s+(dlg\w+)\b.*?ReporteOperaciones\(parent,\s*"(\w+)"/gms;
 }
 
 # A dialog another one opens only after asking for a module of its own (the cash desk's inquiries
@@ -163,9 +172,10 @@ for my $u (sort keys %archivos) {
     for my $g (@g) { $corte{$u}{$g->[1]} = 1; push @guardadas, [$g->[0], $g->[1], "abierto por $u"]; }
 }
 
-# Calls the walk finds that the dialog does not make: [where, function, why].
+# Calls the walk finds that the dialog does not make: [where, function, why, and when].
 my @excusas = (
-    ['ReporteOperaciones', qr/^(ropr|ropi|ropp)$/, 'cada reporte envía solo la función que nombra su constructor'],
+    ['ReporteOperaciones', qr/^(ropr|ropi|ropp)$/, 'cada reporte envía solo la función que nombra su constructor',
+     sub { my ($dlg, $f) = @_; ($funcionpropia{$dlg} // '') ne $f }],
     ['Poliza::AddNew', qr/^ipolizamovimiento$/, 'solo la póliza de un movimiento bancario se numera al confirmar'],
     ['dlgAuxiliarGrid', qr/^(ipoliza|upoliza|imovipoliza|umovipoliza|dmovipoliza|ipolizamovimiento|fcuadrada|fnopolizasiguiente|fperiodoid)$/,
      'el auxiliar abre la póliza para consultarla: guardarla pide el módulo de pólizas al servidor'],
@@ -182,7 +192,7 @@ my (%modulo, %dialogo);
 my $comandos = lee("$raiz/src/app/Comandos.cpp");
 $modulo{$1} = $2 while $comandos =~ /\{(\d+),\s*(\d+),\s*nullptr\}/g;
 my $registro = lee("$raiz/src/main/RegistroDialogos.cpp");
-$dialogo{$1} = $2 while $registro =~ /RegistrarDialogo\((\d+),\s*(?:AbrirModal<(\w+)>|\[[^\]]*\]\([^)]*\)\s*\{\s*(?=\w))/g;
+$dialogo{$1} = $2 while $registro =~ /RegistrarDialogo\((\d+),\s*AbrirModal<(\w+)>/g;
 while ($registro =~ /RegistrarDialogo\((\d+),\s*\[[^\]]*\]\([^)]*\)\s*\{\s*(\w+)\s+\w+\(/g) { $dialogo{$1} = $2; }
 my @raices = map { [$modulo{$_}, $dialogo{$_}, "orden $_"] } grep { $dialogo{$_} } sort { $a <=> $b } keys %modulo;
 push @raices, @guardadas;
@@ -206,9 +216,10 @@ comprueba(scalar(@raices) > 60, "las órdenes del menú tienen su diálogo (" . 
 # Each dialog: every unit it reaches, every kit function they use, every call of both.
 for my $r (@raices) {
     my ($mod, $dlg, $origen) = @$r;
-    unless ($archivos{$dlg}) { comprueba(0, "$dlg ($origen, módulo $mod): no se encuentra su código"); next; }
+    my $unidad = $archivos{$dlg} ? $dlg : $unidaddeclase{$dlg};
+    unless ($unidad) { comprueba(0, "$dlg ($origen, módulo $mod): no se encuentra su código"); next; }
     my (%vistas, @pila, %kitvistas, @kitpila, %llamada, %desde, %por);
-    @pila = ($dlg);
+    @pila = ($unidad);
     while (@pila) {
         my $u = pop @pila;
         next if $vistas{$u}++ || !$archivos{$u};
@@ -230,7 +241,7 @@ for my $r (@raices) {
         while (@cola) { my $u = pop @cola; my $d = $desde{$u}; push @cola, $d if defined $d && !$por{$f}{$d}++; }
     }
     my @faltan = map { "$_ (en $llamada{$_})" }
-                 grep { my $f = $_; !grep { $por{$f}{$_->[0]} && $f =~ $_->[1] } @excusas }
+                 grep { my $f = $_; !grep { $por{$f}{$_->[0]} && $f =~ $_->[1] && (!$_->[3] || $_->[3]->($dlg, $f)) } @excusas }
                  grep { !$modulos{$_} || (%{$modulos{$_}} && !$modulos{$_}{$mod}) } sort keys %llamada;
     if ($ENV{LLAMADAS}) { print "# $mod $dlg: $_\n" for sort keys %llamada; }
     comprueba(!@faltan, "$dlg ($origen, módulo $mod) puede llamar las " . scalar(keys %llamada) . " funciones que usa",
