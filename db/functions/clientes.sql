@@ -557,7 +557,10 @@ $$;
 CREATE OR REPLACE FUNCTION public.scliente(p_id integer)
 RETURNS SETOF tcliente LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- One client file by id.
+  -- One client file by id, for a module that finds clients.
+  IF NOT interno.fvedatosde('{fclientexclave,sbusquedacliente}') THEN
+    RETURN;
+  END IF;
   RETURN QUERY SELECT * FROM vcliente v WHERE v.id = p_id;
 END;
 $$;
@@ -565,7 +568,11 @@ $$;
 CREATE OR REPLACE FUNCTION public.scliente(p_clave text)
 RETURNS SETOF tcliente LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- One client file by key; the blank key of applications finds nobody.
+  -- One client file by key, for a module that finds clients; the blank key of applications finds
+  -- nobody.
+  IF NOT interno.fvedatosde('{fclientexclave,sbusquedacliente}') THEN
+    RETURN;
+  END IF;
   RETURN QUERY SELECT * FROM vcliente v WHERE v.clave = p_clave AND btrim(v.clave) <> '';
 END;
 $$;
@@ -576,7 +583,11 @@ DECLARE
   v_desde date;
   v_hasta date;
 BEGIN
-  -- The client files applied for in a month of a year (month 0: the whole year).
+  -- The client files applied for in a month of a year (month 0: the whole year), for a module
+  -- that finds clients.
+  IF NOT interno.fvedatosde('{fclientexclave,sbusquedacliente}') THEN
+    RETURN;
+  END IF;
   IF p_anio IS NULL OR p_anio NOT BETWEEN 1 AND 9999 OR p_mes IS NULL OR p_mes NOT BETWEEN 0 AND 12 THEN
     RETURN;
   END IF;

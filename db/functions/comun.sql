@@ -403,3 +403,18 @@ BEGIN
   END LOOP;
 END;
 $$;
+
+CREATE OR REPLACE FUNCTION interno.fvedatosde(p_funciones text[]) RETURNS boolean
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Whether the session may read what these functions show: its login role holds the role of one
+  -- of their modules (interno.funcionmodulo), as for executing them, or it is the server's
+  -- administrator. For the readers every user may execute, as the program loads them at login:
+  -- they answer only a user whose modules show their rows, and nothing to the others.
+  RETURN EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
+      OR EXISTS (SELECT 1 FROM interno.funcionmodulo f
+                  CROSS JOIN LATERAL unnest(f.modulos) m(modulo)
+                   JOIN pg_roles r ON r.rolname = interno.frolmodulo(m.modulo)
+                  WHERE f.funcion = ANY (p_funciones) AND pg_has_role(session_user, r.oid, 'MEMBER'));
+END;
+$$;

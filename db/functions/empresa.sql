@@ -109,10 +109,11 @@ RETURNS TABLE (empresaid integer, estadoid integer, municipioid integer, colonia
                nombreempresa varchar, calle varchar, noexterior varchar, nointerior varchar,
                entrecalles varchar, referencia varchar, codigopostal integer)
 LANGUAGE sql STABLE AS $$
-  -- One company by id, or every company of the branch (null) in id order.
+  -- One company by id, or every company of the branch (null) in id order: for the modules that
+  -- show companies (their list, the client files, the guarantors), nothing for the others.
   SELECT e.empresaid, e.estadoid, e.municipioid, e.coloniaid, e.nombreempresa, e.calle, e.noexterior,
          e.nointerior, e.entrecalles, e.referencia, e.codigopostal
     FROM empresa e
-   WHERE p_id IS NULL OR e.empresaid = p_id
+   WHERE (p_id IS NULL OR e.empresaid = p_id) AND interno.fvedatosde('{iempresa,icliente,iaval}')
    ORDER BY e.empresaid;
 $$;

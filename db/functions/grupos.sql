@@ -116,9 +116,10 @@ $$;
 CREATE OR REPLACE FUNCTION public.sgrupo(p_id integer)
 RETURNS TABLE (id integer, sucursal integer, nombre varchar, integrantes integer, horapago varchar)
 LANGUAGE sql STABLE AS $$
-  -- One group by id, or every group (null) in id order.
+  -- One group by id, or every group (null) in id order: for the modules that show groups (their
+  -- list, the loan applications, the collections inquiry), nothing for the others.
   SELECT g.id, g.sucursal, g.nombre, g.integrantes, g.horapago FROM grupo g
-   WHERE p_id IS NULL OR g.id = p_id
+   WHERE (p_id IS NULL OR g.id = p_id) AND interno.fvedatosde('{igrupo,sintegrantesgrupo,fgrupoxclave}')
    ORDER BY g.id;
 $$;
 
@@ -155,9 +156,10 @@ $$;
 CREATE OR REPLACE FUNCTION public.sintegrante(p_id integer)
 RETURNS TABLE (id integer, cliente integer, grupo integer, numero integer, activo integer)
 LANGUAGE sql STABLE AS $$
-  -- One membership by id, or every membership (null) by group and number.
+  -- One membership by id, or every membership (null) by group and number: for the modules that
+  -- show a group's members, nothing for the others.
   SELECT i.id, i.cliente, i.grupo, i.numero, i.activo FROM integrante i
-   WHERE p_id IS NULL OR i.id = p_id
+   WHERE (p_id IS NULL OR i.id = p_id) AND interno.fvedatosde('{sintegrantesgrupo}')
    ORDER BY i.grupo, i.numero, i.id;
 $$;
 

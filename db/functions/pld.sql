@@ -128,11 +128,12 @@ RETURNS TABLE (id integer, claveorgano varchar, nombreagente varchar, paternoage
                maternoagente varchar, rfcagente varchar, curpagente varchar, montousd numeric,
                claveentidad varchar)
 LANGUAGE sql STABLE AS $$
-  -- The prevention parameters by id, or every row (null) in id order.
+  -- The prevention parameters by id, or every row (null) in id order: for their module only, as
+  -- they name the compliance officer with the RFC and CURP.
   SELECT p.id, p.claveorgano, p.nombreagente, p.paternoagente, p.maternoagente, p.rfcagente, p.curpagente,
          p.montousd, p.claveentidad
     FROM parametropld p
-   WHERE p_id IS NULL OR p.id = p_id
+   WHERE (p_id IS NULL OR p.id = p_id) AND interno.fvedatosde('{iparametropld}')
    ORDER BY p.id;
 $$;
 

@@ -669,9 +669,13 @@ $$;
 CREATE OR REPLACE FUNCTION public.sprestamo(p_id bigint)
 RETURNS SETOF filaprestamo LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- One loan by id.
+  -- One loan by id, for the modules that show loans (the applications, the loan inquiries, the
+  -- authorisations).
   -- In PL/pgSQL so that the statement keeps its plan for the session: planned on every call it
   -- cost more than reading the rows.
+  IF NOT interno.fvedatosde('{iprestamo,fconsultaprestamos,sconsultasaldoprestamos,iautorizacion}') THEN
+    RETURN;
+  END IF;
   RETURN QUERY
     SELECT * FROM interno.fprestamos(ARRAY[p_id::integer]);
 END;
@@ -680,9 +684,13 @@ $$;
 CREATE OR REPLACE FUNCTION public.sprestamo(p_clave text)
 RETURNS SETOF filaprestamo LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- One loan by its key (the first one, for the members of a group sharing it).
+  -- One loan by its key (the first one, for the members of a group sharing it), for the modules
+  -- that show loans.
   -- In PL/pgSQL so that the statement keeps its plan for the session: planned on every call it
   -- cost more than reading the rows.
+  IF NOT interno.fvedatosde('{iprestamo,fconsultaprestamos,sconsultasaldoprestamos,iautorizacion}') THEN
+    RETURN;
+  END IF;
   RETURN QUERY
     SELECT * FROM interno.fprestamos(ARRAY(
       SELECT p.prestamoid FROM prestamo p WHERE p.clave COLLATE "C" = upper(trim(p_clave)) AND p.clave <> ''
@@ -692,12 +700,13 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.sprestamo(p_anio integer, p_mes integer)
 RETURNS SETOF filaprestamo LANGUAGE sql STABLE AS $$
-  -- The loans applied for in a year and month.
+  -- The loans applied for in a year and month, for the modules that show loans.
   SELECT * FROM interno.fprestamos(ARRAY(
     SELECT p.prestamoid FROM prestamo p
      CROSS JOIN (SELECT CASE WHEN p_mes BETWEEN 1 AND 12 AND p_anio BETWEEN 1 AND 9999
                              THEN make_date(p_anio, p_mes, 1) END AS desde) m
-     WHERE p.fecha >= m.desde AND p.fecha < m.desde + interval '1 month'));
+     WHERE p.fecha >= m.desde AND p.fecha < m.desde + interval '1 month'
+       AND interno.fvedatosde('{iprestamo,fconsultaprestamos,sconsultasaldoprestamos,iautorizacion}')));
 $$;
 
 ------------------------------------------------------------------------------------------------

@@ -81,10 +81,11 @@ CREATE OR REPLACE FUNCTION public.stablon(p_id integer)
 RETURNS TABLE (id integer, sucursal integer, serie varchar, cliente integer, fecha date, texto varchar,
                vigencia integer, fechavigencia date)
 LANGUAGE sql STABLE AS $$
-  -- One notice by id, or every notice (null) in id order.
+  -- One notice by id, or every notice (null) in id order: for the notice board's module, nothing
+  -- for the others (the cash desk and the collections read a client's notices with ftablon).
   SELECT t.id, t.sucursal, t.serie, t.cliente, t.fecha, t.texto, t.vigencia, t.fechavigencia
     FROM tablon t
-   WHERE p_id IS NULL OR t.id = p_id
+   WHERE (p_id IS NULL OR t.id = p_id) AND interno.fvedatosde('{itablon}')
    ORDER BY t.id;
 $$;
 

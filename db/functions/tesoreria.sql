@@ -146,7 +146,8 @@ RETURNS TABLE (id integer, sucursal integer, cuenta char(40), nocuenta varchar, 
                saldoinicial numeric, saldoactual numeric, nocheque integer, saldoconciliado numeric)
 LANGUAGE sql STABLE AS $$
   -- One checkbook, or all (NULL) in id order, with its current balance (opening balance plus its
-  -- movements in force) and its reconciled balance (plus the reconciled ones).
+  -- movements in force) and its reconciled balance (plus the reconciled ones); for the treasury's
+  -- modules, nothing for the others.
   SELECT ch.id, ch.sucursal, ch.cuenta, ch.nocuenta, ch.banco, ch.fechainicio, ch.saldoinicial,
          ch.saldoinicial + coalesce(t.neto, 0), ch.nocheque, ch.saldoinicial + coalesce(t.conciliado, 0)
     FROM chequera ch
@@ -154,7 +155,7 @@ LANGUAGE sql STABLE AS $$
       SELECT sum(m.cargo - m.abono) AS neto, sum(m.cargo - m.abono) FILTER (WHERE b.conciliado = 1) AS conciliado
         FROM movibanco b JOIN movipoliza m ON m.poliza = b.poliza AND m.cuenta = ch.cuenta
        WHERE b.chequera = ch.id AND b.estatus = 1) t ON true
-   WHERE p_id IS NULL OR ch.id = p_id
+   WHERE (p_id IS NULL OR ch.id = p_id) AND interno.fvedatosde('{ichequera,smovibanco}')
    ORDER BY ch.id;
 $$;
 

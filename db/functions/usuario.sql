@@ -393,8 +393,9 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.fbuscaserie(p_login text) RETURNS TABLE (serie bpchar)
 LANGUAGE sql STABLE AS $$
-  -- The series of the user who logs in with this name; no row when there is none.
-  SELECT u.serie FROM public.usuario u WHERE u.usuarioid = p_login;
+  -- The series of the user who logs in with this name; no row when there is none, or when it is
+  -- another user's and the session may not read users (module 102).
+  SELECT u.serie FROM public.usuario u WHERE u.usuarioid = p_login AND interno.fveusuario(u.serie);
 $$;
 
 CREATE OR REPLACE FUNCTION public.fseriesiguiente() RETURNS text

@@ -17,7 +17,10 @@ SELECT interno.fdefinepermiso('sfuncionmodulo', ARRAY[]::integer[]);
 SELECT interno.fdefinepermiso('spermisomodulo', ARRAY[]::integer[]);
 SELECT interno.fdefinepermiso('susuario', ARRAY[]::integer[]);
 
--- The reference caches read at login.
+-- The reference caches read at login. Those that hold the institution's data rather than a
+-- catalogue (groups, members, notices, bank accounts, companies, prevention parameters, clients,
+-- loans) answer only a user whose modules show their rows (interno.fvedatosde), and nothing to
+-- the others, so that every user still logs in.
 SELECT interno.fdefinepermiso('scalificacionburo', ARRAY[]::integer[]);
 SELECT interno.fdefinepermiso('scatalogo', ARRAY[]::integer[]);
 SELECT interno.fdefinepermiso('scatalogolike', ARRAY[]::integer[]);
@@ -104,8 +107,9 @@ SELECT interno.fdefinepermiso('fclientexclave', ARRAY[102, 200, 201, 203, 204, 3
                                                       500, 501, 502, 503, 504, 506, 635, 701, 702, 800, 801, 802, 804,
                                                       805, 806, 1101]);
 SELECT interno.fdefinepermiso('fbuscaclavecliente', ARRAY[102, 200, 203, 500, 501]);
-SELECT interno.fdefinepermiso('sbusquedacliente', ARRAY[200, 201, 204, 301, 307, 308, 312, 313, 500, 501, 502, 503,
-                                                        504, 506, 635, 800, 801, 802, 804, 805, 806, 1101, 1103]);
+SELECT interno.fdefinepermiso('sbusquedacliente', ARRAY[102, 200, 201, 204, 301, 307, 308, 312, 313, 500, 501, 502,
+                                                        503, 504, 506, 635, 701, 702, 800, 801, 802, 804, 805, 806,
+                                                        1101, 1103]);
 
 -- Clients, groups and companies.
 SELECT interno.fdefinepermiso('icliente', ARRAY[200]);
@@ -172,8 +176,9 @@ SELECT interno.fdefinepermiso('dgarantia', ARRAY[501]);
 SELECT interno.fdefinepermiso('fprestamosiguiente', ARRAY[501]);
 SELECT interno.fdefinepermiso('fnosolicitudprestamosiguiente', ARRAY[501]);
 SELECT interno.fdefinepermiso('pgeneraamortizaciones', ARRAY[501]);
-SELECT interno.fdefinepermiso('savales', ARRAY[309, 501, 503, 800]);
-SELECT interno.fdefinepermiso('sgarantias', ARRAY[309, 501, 503, 800]);
+-- 316: the authorisation reads the loan it authorises, with its guarantors and guarantees.
+SELECT interno.fdefinepermiso('savales', ARRAY[309, 316, 501, 503, 800]);
+SELECT interno.fdefinepermiso('sgarantias', ARRAY[309, 316, 501, 503, 800]);
 
 -- Collections.
 SELECT interno.fdefinepermiso('itablon', ARRAY[802]);
@@ -194,8 +199,9 @@ SELECT interno.fdefinepermiso('dmovipoliza', ARRAY[401, 601]);
 SELECT interno.fdefinepermiso('fnopolizasiguiente', ARRAY[401, 601]);
 SELECT interno.fdefinepermiso('fcuadrada', ARRAY[401, 601]);
 SELECT interno.fdefinepermiso('fperiodoid', ARRAY[401, 601]);
-SELECT interno.fdefinepermiso('spoliza', ARRAY[401, 403, 601, 608]);
-SELECT interno.fdefinepermiso('smovipoliza', ARRAY[401, 403, 601, 608]);
+-- 608 and 623 open a voucher from the ledger of an account.
+SELECT interno.fdefinepermiso('spoliza', ARRAY[401, 403, 601, 608, 623]);
+SELECT interno.fdefinepermiso('smovipoliza', ARRAY[401, 403, 601, 608, 623]);
 SELECT interno.fdefinepermiso('spolizas', ARRAY[601]);
 SELECT interno.fdefinepermiso('pcancelapoliza', ARRAY[601]);
 SELECT interno.fdefinepermiso('pcopiapoliza', ARRAY[601]);
@@ -295,8 +301,8 @@ SELECT interno.fdefinepermiso('rriesgocomun', ARRAY[1105]);
 SELECT interno.fdefinepermiso('ropr', ARRAY[1106]);
 SELECT interno.fdefinepermiso('ropi', ARRAY[1107]);
 SELECT interno.fdefinepermiso('ropp', ARRAY[1108]);
--- General ledger: the voucher printout's last modifier, the fiscal-year close and the balance transfer.
-SELECT interno.fdefinepermiso('fultimousuariomodifico', ARRAY[601]);
+-- General ledger: the voucher printout's last modifier (the bank movements print theirs too), the fiscal-year close and the balance transfer.
+SELECT interno.fdefinepermiso('fultimousuariomodifico', ARRAY[401, 601]);
 SELECT interno.fdefinepermiso('speriodocierreejercicio', ARRAY[637]);
 SELECT interno.fdefinepermiso('pcierraejercicio', ARRAY[637]);
 SELECT interno.fdefinepermiso('ptraspasasaldos', ARRAY[603]);
