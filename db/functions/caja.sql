@@ -277,6 +277,7 @@ BEGIN
   -- Deposits into a savings contract under the transaction's folio and the teller's series and
   -- raises its balance; a deposit into an investment waiting for its deposit must be of the
   -- contract's amount and puts it in force. Returns the movement's id.
+  PERFORM interno.fmonto(p_importe, 'el importe del depósito'), interno.fmonto(p_importe2, 'el importe en efectivo', true);
   IF v_importe <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el importe del depósito';
   ELSIF v_efectivo < 0 OR v_efectivo > v_importe THEN
@@ -354,6 +355,7 @@ BEGIN
   -- lowers its balance, never below zero nor below the least balance its product keeps. A
   -- withdrawal that needs an authorisation (interno.fautorizacionretiro) takes one the teller
   -- spent today and binds it to itself. Returns the movement's id.
+  PERFORM interno.fmonto(p_importe, 'el importe del retiro'), interno.fmonto(p_importe2, 'el importe en efectivo', true);
   IF v_importe <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el importe del retiro';
   ELSIF v_efectivo < 0 OR v_efectivo > v_importe THEN
@@ -423,6 +425,8 @@ DECLARE
 BEGIN
   -- Records one line of a folio's cash count: pieces of an instrument received (count above 0)
   -- or paid out (below 0), at its face value. Returns the line's id.
+  PERFORM interno.fmonto(p_valor, 'el valor', true), interno.fmonto(abs(p_cantidad), 'la cantidad', true),
+          interno.fmonto(abs(p_importe), 'el importe', true);
   IF coalesce(p_sucursal, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado la sucursal';
   ELSIF coalesce(p_instrumento, 0) <= 0 THEN
@@ -476,6 +480,8 @@ BEGIN
   -- folio: the contract receives the loan's amount and the loan is put in force with the date,
   -- contract and folio of its disbursement. A loan is disbursed once only. Returns the id of the
   -- contract's movement.
+  PERFORM interno.fmonto(p_monto, 'el monto a dispersar'), interno.fmonto(p_importe, 'el importe de la dispersión', true),
+          interno.fmonto(p_importe2, 'el importe en efectivo', true);
   IF v_monto <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el monto a dispersar';
   END IF;
@@ -643,6 +649,9 @@ BEGIN
   -- this split; a member's share of a group payment (p_auxiliar, the member's number, above 0)
   -- is applied to the instalments here, oldest first. The IVA recorded is what the total leaves
   -- after principal and interest.
+  PERFORM interno.fmonto(p_capital, 'el capital del abono', true), interno.fmonto(p_interesnormal, 'el interés del abono', true),
+          interno.fmonto(p_interesmoratorio, 'el moratorio del abono', true), interno.fmonto(p_iva, 'el IVA del abono', true),
+          interno.fmonto(p_total, 'el total del abono'), interno.fmonto(p_total2, 'el importe recibido');
   IF least(v_capital, v_interes, v_moratorio, coalesce(p_iva, 0)) < 0 THEN
     RAISE EXCEPTION 'Los importes del abono no pueden ser negativos';
   ELSIF v_total <= 0 THEN

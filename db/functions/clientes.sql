@@ -317,6 +317,11 @@ DECLARE
 BEGIN
   -- Opens a client file: as an application (1) or directly as an active client (2), who gets a
   -- key of the branch when none was given; the opening status goes to the history.
+  PERFORM interno.fseriepropia(p_usuario, '{}', 'registrar clientes', false), interno.fmonto(p_ingresomensual, 'el ingreso mensual', true),
+          interno.fmonto(p_ingresoextra, 'el ingreso extra', true), interno.fmonto(p_gastomensual, 'el gasto mensual', true),
+          interno.fmonto(p_compromisoahorro, 'el compromiso de ahorro', true),
+          interno.fmonto(p_gastoalimentos, 'el gasto en alimentos', true), interno.fmonto(p_gastoluz, 'el gasto en luz', true),
+          interno.fmonto(p_gastoagua, 'el gasto en agua', true), interno.fmonto(p_gastorenta, 'el gasto en renta', true);
   IF p_estatus NOT IN (1, 2) THEN
     RAISE EXCEPTION 'Un expediente nuevo se registra como % o %, no como %',
       interno.fdescripcioncatalogo('estatuscliente', 1), interno.fdescripcioncatalogo('estatuscliente', 2),
@@ -405,6 +410,11 @@ DECLARE
 BEGIN
   -- Changes a client file. Status changes follow the rules of the file (application to active
   -- or rejected, active to removed, removed back to active) and are kept in the history.
+  PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar clientes', false), interno.fmonto(p_ingresomensual, 'el ingreso mensual', true),
+          interno.fmonto(p_ingresoextra, 'el ingreso extra', true), interno.fmonto(p_gastomensual, 'el gasto mensual', true),
+          interno.fmonto(p_compromisoahorro, 'el compromiso de ahorro', true),
+          interno.fmonto(p_gastoalimentos, 'el gasto en alimentos', true), interno.fmonto(p_gastoluz, 'el gasto en luz', true),
+          interno.fmonto(p_gastoagua, 'el gasto en agua', true), interno.fmonto(p_gastorenta, 'el gasto en renta', true);
   -- Whether the file keeps its catalogue ids, reason of removal and key, read with the row.
   SELECT c.estatus, c.clave,
          p_tipopersona = c.tipopersona AND p_estatus = c.estatus AND p_tipocliente = c.tipocliente

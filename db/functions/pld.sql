@@ -67,6 +67,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Records the institution's prevention parameters.
+  PERFORM interno.fmonto(p_montousd, 'el monto en dólares');
   IF coalesce(btrim(p_claveorgano), '') = '' THEN
     RAISE EXCEPTION 'No ha especificado la clave del organismo';
   END IF;
@@ -92,6 +93,7 @@ CREATE OR REPLACE FUNCTION public.uparametropld(p_id integer, p_claveorgano text
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes the institution's prevention parameters.
+  PERFORM interno.fmonto(p_montousd, 'el monto en dólares');
   IF coalesce(btrim(p_claveorgano), '') = '' THEN
     RAISE EXCEPTION 'No ha especificado la clave del organismo';
   END IF;

@@ -91,6 +91,7 @@ DECLARE
 BEGIN
   -- Registers a checkbook. Its current and reconciled balances are the opening balance plus its
   -- movements, so the ones typed are not kept.
+  PERFORM interno.fmonto(p_saldoinicial, 'el saldo inicial', true), interno.ffechaadmitida(p_fechainicio, 'fecha de inicio');
   v_cuenta := interno.fvalidachequera(NULL, p_sucursal, p_cuenta, p_nocuenta, p_banco, p_nocheque);
   INSERT INTO chequera (sucursal, cuenta, nocuenta, banco, fechainicio, saldoinicial, nocheque)
   VALUES (p_sucursal, v_cuenta, left(btrim(p_nocuenta), 30), left(btrim(p_banco), 30),
@@ -113,6 +114,7 @@ DECLARE
 BEGIN
   -- Changes a checkbook. Its ledger account stays once it has movements, its cheque number never
   -- goes below a cheque already given and it cannot start after its first movement.
+  PERFORM interno.fmonto(p_saldoinicial, 'el saldo inicial', true), interno.ffechaadmitida(p_fechainicio, 'fecha de inicio');
   SELECT * INTO v_ch FROM chequera ch WHERE ch.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La chequera % no existe', p_id;
@@ -216,6 +218,8 @@ DECLARE
 BEGIN
   -- Registers a bank movement on a checkbook, tied to the voucher just written for it; a cheque
   -- takes its number from the checkbook's series.
+  PERFORM interno.fseriepropia(p_serie, '{}', 'registrar movimientos bancarios', false),
+          interno.ffechaadmitida(p_fecha, 'fecha del movimiento');
   SELECT * INTO v_ch FROM chequera ch WHERE ch.id = p_chequera FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'No ha especificado la chequera del movimiento';
@@ -266,6 +270,8 @@ DECLARE
 BEGIN
   -- Changes a bank movement of an open period. Its checkbook, voucher and month stay; a movement
   -- that is cancelled or reconciled is not changed.
+  PERFORM interno.fseriepropia(p_serie, '{}', 'modificar movimientos bancarios', false),
+          interno.ffechaadmitida(p_fecha, 'fecha del movimiento');
   SELECT * INTO v_b FROM movibanco b WHERE b.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El movimiento % no existe', p_id;

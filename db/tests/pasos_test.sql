@@ -4,7 +4,7 @@
 -- (CAJERO, series CJ1; ADMIN, series ADM); what it answered is kept in a setting and checked once
 -- the session is back to the administrator. The commit's checks of the cash desk are fired with SET CONSTRAINTS.
 BEGIN;
-SELECT plan(11);
+SELECT plan(12);
 SET LOCAL search_path = public, centro, tap;
 
 -- A loan in force of the demo branch and its first two instalments still owed.
@@ -164,7 +164,12 @@ BEGIN
       PERFORM set_config('prueba.' || v.nombre, SQLERRM, true);
     END;
   END LOOP;
-  PERFORM public.pcancelapoliza((SELECT id FROM manual WHERE nombre = 'cancelar'), 'CJ1');
+  BEGIN
+    PERFORM public.pcancelapoliza((SELECT id FROM manual WHERE nombre = 'cancelar'), 'CJ1');
+  EXCEPTION WHEN OTHERS THEN
+    PERFORM set_config('prueba.otraserie', SQLERRM, true);
+  END;
+  PERFORM public.pcancelapoliza((SELECT id FROM manual WHERE nombre = 'cancelar'), 'ADM');
 END $$;
 RESET SESSION AUTHORIZATION;
 
@@ -176,6 +181,9 @@ SELECT is((SELECT sum(m.cargo) FROM movipoliza m WHERE m.poliza = (SELECT poliza
           'which keeps its lines as the cash desk wrote them');
 SELECT results_eq($$SELECT estatus::int, usuariocancela FROM poliza WHERE id = (SELECT id FROM manual WHERE nombre = 'cancelar')$$,
                   $$VALUES (0, 'ADM'::text)$$, 'a cancellation is recorded under the connected user''s series');
+SELECT is(current_setting('prueba.otraserie', true),
+          'La serie CJ1 no es la suya: no puede cancelar pólizas con la serie de otro usuario',
+          'and another user''s series is refused');
 
 SELECT * FROM finish();
 ROLLBACK;
