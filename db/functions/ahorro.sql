@@ -106,6 +106,7 @@ DECLARE
   v_anterior productop;
 BEGIN
   -- Inserts (p_alta) or changes a savings product; returns its key as stored.
+  PERFORM interno.fmonto(p_montoinicial, 'el monto inicial', true), interno.fmonto(p_montofinal, 'el monto final', true);
   PERFORM interno.fvalidaproductop(v_clave, v_cuentas,
     ARRAY['Cuenta Pasivo', 'Cuenta ISR', 'Cuenta IDE', 'Cuenta Int. Pagado', 'Cuenta Orden Deudor',
           'Cuenta Orden Acredor', 'Cuenta Int. Devengado', 'Int. Dev. No Pagado'],
@@ -325,6 +326,7 @@ BEGIN
   -- Opens a savings or investment contract with a balance of 0; returns its id. A savings
   -- contract starts ACTIVO, an investment PENDIENTE DE DEPOSITO until the cash desk funds it.
   -- The number is the one given unless it is 0 or another contract has it: then the next one.
+  PERFORM interno.fseriepropia(p_usuario, '{}', 'abrir contratos', false), interno.fmonto(p_monto, 'el monto del contrato', true);
   SELECT * INTO v_producto FROM productop WHERE clave = upper(btrim(coalesce(p_producto, '')));
   v_fecha := interno.fleefecha(p_fecha, 'fecha del contrato', 'AAAA-MM-DD');
   v_vencimiento := interno.fleefecha(p_vencimiento, 'fecha de vencimiento', 'AAAA-MM-DD');
@@ -384,6 +386,7 @@ BEGIN
   -- Changes a contract. Its client, number, balance and folio stay. Its terms (product, dates,
   -- amount, rate, action at maturity) change only while it waits for its deposit (status 4),
   -- and its status only from 4 to 3 (cancelled): the cash desk makes every other change.
+  PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar contratos', false), interno.fmonto(p_monto, 'el monto del contrato', true);
   SELECT * INTO v_c FROM contrato WHERE contratoid = p_contratoid FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El contrato % no existe', p_contratoid;
@@ -771,6 +774,8 @@ BEGIN
   -- interest into a reinvestment (p_reinvierte 1, action 3) or into the client's savings of the
   -- product's yield product, and books it in one voucher. Returns the settlement's id.
   v_serie := interno.fseriepropia(p_serie, 700, 'liquidar inversiones');
+  PERFORM interno.fmonto(p_monto, 'el monto de la inversión', true), interno.fmonto(p_neto, 'el interés neto', true),
+          interno.fmonto(p_isr, 'el ISR', true);
   v_fecha := interno.fleefecha(p_fecha, 'fecha de liquidación', 'DD/MM/AAAA');
   SELECT c.*, k.clave AS clavecliente, p.clasificacion, p.aplicaisr, p.rendimiento, p.ctapasivo, p.ctaisr,
          p.ctaintpagado, p.tasainteres AS tasaproducto

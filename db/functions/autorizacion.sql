@@ -1,42 +1,6 @@
 -- Authorisations of the cash desk: a supervisor grants an interest rebate on a loan, or a
 -- withdrawal that needs approval, under a key the server makes; a teller spends it once.
 
-CREATE OR REPLACE FUNCTION interno.fsuperusuario() RETURNS boolean
-LANGUAGE plpgsql STABLE AS $$
-BEGIN
-  -- Whether the session is the server's administrator (loaders, demo, maintenance). In PL/pgSQL:
-  -- every teller's count line and instalment asks, and a SQL body would be planned at each call.
-  RETURN coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user), false);
-END;
-$$;
-
-CREATE OR REPLACE FUNCTION interno.fseriepropia(p_serie text, p_modulo integer, p_accion text) RETURNS text
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_serie text := rtrim(coalesce(p_serie, ''));
-  v_login text;
-BEGIN
-  -- The series an operation is recorded under: a user's, and, unless the server's administrator
-  -- runs it, the session user's own, granted the operation's module.
-  IF v_serie = '' THEN
-    RAISE EXCEPTION 'No ha especificado la serie';
-  END IF;
-  SELECT u.usuarioid INTO v_login FROM public.usuario u WHERE u.serie = v_serie::bpchar;
-  IF NOT FOUND THEN
-    RAISE EXCEPTION 'La serie % no es de ningún usuario del sistema', interno.fcita(v_serie);
-  END IF;
-  IF upper(v_login) = upper(session_user) THEN
-    IF NOT EXISTS (SELECT 1 FROM public.permisomodulo p
-                    WHERE p.serie = v_serie::bpchar AND p.modulo = p_modulo AND p.permitido = 1) THEN
-      RAISE EXCEPTION 'No tiene permiso para %: pida al administrador el acceso a la opción %', p_accion, p_modulo;
-    END IF;
-  ELSIF NOT interno.fsuperusuario() THEN
-    RAISE EXCEPTION 'La serie % no es la suya: no puede % con la serie de otro usuario', v_serie, p_accion;
-  END IF;
-  RETURN v_serie;
-END;
-$$;
-
 CREATE OR REPLACE FUNCTION interno.fclaveautorizacion() RETURNS text
 LANGUAGE plpgsql VOLATILE AS $$
 BEGIN
@@ -62,6 +26,8 @@ BEGIN
   -- Grants an authorisation, not yet used, under a new key; returns its id. A loan of 0 stands
   -- for an authorisation that is not tied to a loan (a withdrawal).
   PERFORM interno.flargo(btrim(p_motivo), 'el motivo', 23);
+  PERFORM interno.fmonto(p_interesnormal, 'el interés normal a bonificar', true),
+          interno.fmonto(p_interesmoratorio, 'el interés moratorio a bonificar', true);
   v_serie := interno.fseriepropia(p_serie, 316, 'otorgar autorizaciones');
   IF v_motivo = '' THEN
     RAISE EXCEPTION 'No ha especificado el motivo';

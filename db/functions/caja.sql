@@ -280,6 +280,7 @@ BEGIN
   IF length(rtrim(p_concepto)) > 255 THEN
     PERFORM interno.flargo(rtrim(p_concepto), 'el concepto del depósito', 255);
   END IF;
+  PERFORM interno.fmonto(p_importe, 'el importe del depósito'), interno.fmonto(p_importe2, 'el importe en efectivo', true);
   IF v_importe <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el importe del depósito';
   ELSIF v_efectivo < 0 OR v_efectivo > v_importe THEN
@@ -360,6 +361,7 @@ BEGIN
   IF length(rtrim(p_concepto)) > 255 THEN
     PERFORM interno.flargo(rtrim(p_concepto), 'el concepto del retiro', 255);
   END IF;
+  PERFORM interno.fmonto(p_importe, 'el importe del retiro'), interno.fmonto(p_importe2, 'el importe en efectivo', true);
   IF v_importe <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el importe del retiro';
   ELSIF v_efectivo < 0 OR v_efectivo > v_importe THEN
@@ -433,6 +435,8 @@ BEGIN
     PERFORM interno.flargos(ARRAY['el primer texto', 'el segundo texto', 'el tercer texto'], ARRAY[10, 20, 23],
                             ARRAY[p_texto1, p_texto2, p_texto3]);
   END IF;
+  PERFORM interno.fmonto(p_valor, 'el valor', true), interno.fmonto(abs(p_cantidad), 'la cantidad', true),
+          interno.fmonto(abs(p_importe), 'el importe', true);
   IF coalesce(p_sucursal, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado la sucursal';
   ELSIF coalesce(p_instrumento, 0) <= 0 THEN
@@ -486,6 +490,8 @@ BEGIN
   -- folio: the contract receives the loan's amount and the loan is put in force with the date,
   -- contract and folio of its disbursement. A loan is disbursed once only. Returns the id of the
   -- contract's movement.
+  PERFORM interno.fmonto(p_monto, 'el monto a dispersar'), interno.fmonto(p_importe, 'el importe de la dispersión', true),
+          interno.fmonto(p_importe2, 'el importe en efectivo', true);
   IF v_monto <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el monto a dispersar';
   END IF;
@@ -657,15 +663,10 @@ BEGIN
   -- is applied to the instalments here, oldest first. The IVA recorded is what the total leaves
   -- after principal and interest; no amount may exceed what the loan owes of it, the IVA what
   -- the interest and default interest paid carry.
-  IF v_capital < 0 THEN
-    RAISE EXCEPTION 'El abono de capital (%) no puede ser negativo', v_capital;
-  ELSIF v_interes < 0 THEN
-    RAISE EXCEPTION 'El abono de interés normal (%) no puede ser negativo', v_interes;
-  ELSIF v_moratorio < 0 THEN
-    RAISE EXCEPTION 'El abono de interés moratorio (%) no puede ser negativo', v_moratorio;
-  ELSIF coalesce(p_iva, 0) < 0 THEN
-    RAISE EXCEPTION 'El IVA del abono (%) no puede ser negativo', round(p_iva, 2);
-  ELSIF v_total <= 0 THEN
+  PERFORM interno.fmonto(p_capital, 'el capital del abono', true), interno.fmonto(p_interesnormal, 'el interés del abono', true),
+          interno.fmonto(p_interesmoratorio, 'el moratorio del abono', true), interno.fmonto(p_iva, 'el IVA del abono', true),
+          interno.fmonto(p_total, 'el total del abono'), interno.fmonto(p_total2, 'el importe recibido');
+  IF v_total <= 0 THEN
     RAISE EXCEPTION 'El abono no tiene importe: marque las amortizaciones que se pagan';
   ELSIF round(coalesce(p_total2, 0), 2) <> v_total THEN
     RAISE EXCEPTION 'El total del abono (%) no es el importe recibido (%)', v_total, round(coalesce(p_total2, 0), 2);

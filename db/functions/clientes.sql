@@ -333,6 +333,11 @@ BEGIN
           p_entrecalles, p_referencia, p_tiempovivienda, p_edadesdependientes, p_nombreconyuge, p_paternoconyuge,
           p_maternoconyuge, p_horariotrabajo, p_horariodomicilio, p_puesto, p_puestoconyuge, p_observaciones,
           p_razonsocial, p_nombreadicional, p_paternoadicional, p_maternoadicional]);
+  PERFORM interno.fseriepropia(p_usuario, '{}', 'registrar clientes', false), interno.fmonto(p_ingresomensual, 'el ingreso mensual', true),
+          interno.fmonto(p_ingresoextra, 'el ingreso extra', true), interno.fmonto(p_gastomensual, 'el gasto mensual', true),
+          interno.fmonto(p_compromisoahorro, 'el compromiso de ahorro', true),
+          interno.fmonto(p_gastoalimentos, 'el gasto en alimentos', true), interno.fmonto(p_gastoluz, 'el gasto en luz', true),
+          interno.fmonto(p_gastoagua, 'el gasto en agua', true), interno.fmonto(p_gastorenta, 'el gasto en renta', true);
   IF p_estatus NOT IN (1, 2) THEN
     RAISE EXCEPTION 'Un expediente nuevo se registra como % o %, no como %',
       interno.fdescripcioncatalogo('estatuscliente', 1), interno.fdescripcioncatalogo('estatuscliente', 2),
@@ -437,6 +442,11 @@ BEGIN
           p_entrecalles, p_referencia, p_tiempovivienda, p_edadesdependientes, p_nombreconyuge, p_paternoconyuge,
           p_maternoconyuge, p_horariotrabajo, p_horariodomicilio, p_puesto, p_puestoconyuge, p_observaciones,
           p_razonsocial, p_nombreadicional, p_paternoadicional, p_maternoadicional]);
+  PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar clientes', false), interno.fmonto(p_ingresomensual, 'el ingreso mensual', true),
+          interno.fmonto(p_ingresoextra, 'el ingreso extra', true), interno.fmonto(p_gastomensual, 'el gasto mensual', true),
+          interno.fmonto(p_compromisoahorro, 'el compromiso de ahorro', true),
+          interno.fmonto(p_gastoalimentos, 'el gasto en alimentos', true), interno.fmonto(p_gastoluz, 'el gasto en luz', true),
+          interno.fmonto(p_gastoagua, 'el gasto en agua', true), interno.fmonto(p_gastorenta, 'el gasto en renta', true);
   -- Whether the file keeps its catalogue ids, reason of removal and key, read with the row.
   SELECT c.estatus, c.clave,
          p_tipopersona = c.tipopersona AND p_estatus = c.estatus AND p_tipocliente = c.tipocliente

@@ -18,6 +18,7 @@ BEGIN
   -- one p_forma names or either when it is NULL; read field by field, never by DateStyle and
   -- without a subtransaction. A blank text is NULL when p_opcional (so is a zero date),
   -- otherwise refused. p_mensaje, when given, words the refusal (%s: p_nombre, then the text).
+  -- A real date outside the years the system admits is refused too (interno.ffechaadmitida).
   IF v_texto = '' OR (p_opcional AND v_texto IN ('0000-00-00', '00/00/0000')) THEN
     IF p_opcional THEN
       RETURN NULL;
@@ -40,12 +41,60 @@ BEGIN
                                           THEN 29 ELSE 28 END
                  WHEN v_mes IN (4, 6, 9, 11) THEN 30 ELSE 31 END;
   IF v_anio > 0 AND v_mes BETWEEN 1 AND 12 AND v_dia BETWEEN 1 AND v_dias THEN
-    RETURN make_date(v_anio, v_mes, v_dia);
+    RETURN interno.ffechaadmitida(make_date(v_anio, v_mes, v_dia), p_nombre, p_texto);
   END IF;
   RAISE EXCEPTION '%', format(coalesce(p_mensaje, 'La %s (%s) no es una fecha válida'), p_nombre, interno.fcita(p_texto))
     USING HINT = CASE p_forma WHEN 'DD/MM/AAAA' THEN 'Escríbala como día/mes/año (DD/MM/AAAA).'
                               WHEN 'AAAA-MM-DD' THEN 'Escríbala como año-mes-día (AAAA-MM-DD).'
                               ELSE 'Escríbala como DD/MM/AAAA o AAAA-MM-DD.' END;
+END;
+$$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Dates and amounts a writer receives.
+--
+-- Every date a writer records lies between 1900 and 2100: the oldest birth date of a living
+-- client and the oldest voucher are well after 1900, and no operation, contract or loan of the
+-- institution reaches beyond 2100. A date outside is a typing slip (year 0, 9999, a digit too
+-- many) that would otherwise be stored and carried into the dates derived from it.
+
+CREATE OR REPLACE FUNCTION interno.ffechaadmitida(p_fecha date, p_nombre text, p_texto text DEFAULT NULL)
+RETURNS date LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- The date itself, or the refusal naming the field when its year is outside 1900..2100
+  -- (p_texto, when given, is what the user wrote). A null date passes: the caller decides.
+  IF p_fecha IS NULL OR p_fecha BETWEEN date '1900-01-01' AND date '2100-12-31' THEN
+    RETURN p_fecha;
+  END IF;
+  RAISE EXCEPTION 'La % (%) está fuera de las fechas admitidas: escriba una fecha entre 1900 y 2100', p_nombre,
+    coalesce(p_texto, CASE WHEN p_fecha IN ('infinity', '-infinity') THEN p_fecha::text ELSE to_char(p_fecha, 'DD/MM/YYYY') END);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fmonto(p_monto numeric, p_nombre text, p_admitecero boolean DEFAULT false)
+RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_monto numeric;
+BEGIN
+  -- An amount a writer records, to the cent: above zero (or zero too, when p_admitecero: a null
+  -- then passes as null and the caller decides) and within the columns' numeric(14,2). p_nombre
+  -- names the field with its article ("el monto del préstamo"), as the refusal reads it.
+  IF p_monto IS NULL AND p_admitecero THEN
+    RETURN NULL;
+  ELSIF p_monto = 'NaN' THEN
+    RAISE EXCEPTION '% no es un importe válido', upper(left(p_nombre, 1)) || substr(p_nombre, 2);
+  END IF;
+  v_monto := round(p_monto, 2);
+  IF v_monto IS NULL OR (v_monto = 0 AND NOT p_admitecero) THEN
+    RAISE EXCEPTION 'No ha especificado %', p_nombre;
+  ELSIF v_monto < 0 THEN
+    RAISE EXCEPTION '% no puede ser negativo (%)', upper(left(p_nombre, 1)) || substr(p_nombre, 2),
+      CASE WHEN v_monto > -1e20 THEN to_char(v_monto, 'FM9,999,999,999,999,999,990.00') ELSE v_monto::text END;
+  ELSIF v_monto >= 1e12 THEN
+    RAISE EXCEPTION '% (%) excede el máximo admitido de 999,999,999,999.99', upper(left(p_nombre, 1)) || substr(p_nombre, 2),
+      CASE WHEN v_monto < 1e20 THEN to_char(v_monto, 'FM9,999,999,999,999,999,990.00') ELSE v_monto::text END;
+  END IF;
+  RETURN v_monto;
 END;
 $$;
 
@@ -416,5 +465,57 @@ BEGIN
                   CROSS JOIN LATERAL unnest(f.modulos) m(modulo)
                    JOIN pg_roles r ON r.rolname = interno.frolmodulo(m.modulo)
                   WHERE f.funcion = ANY (p_funciones) AND pg_has_role(session_user, r.oid, 'MEMBER'));
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fsuperusuario() RETURNS boolean
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Whether the session is the server's administrator (loaders, demo, maintenance). In PL/pgSQL:
+  -- every teller's count line and instalment asks, and a SQL body would be planned at each call.
+  RETURN coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user), false);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fseriepropia(p_serie text, p_modulos integer[], p_accion text,
+                                                p_deusuario boolean DEFAULT true) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_serie text := rtrim(coalesce(p_serie, ''));
+  v_login text;
+BEGIN
+  -- The series an operation is recorded under: a user's, and, unless the server's administrator
+  -- runs it, the session user's own, granted one of the operation's modules (none asked when
+  -- p_modulos is empty: a step inside an operation whose writer asked them already). Every
+  -- writer that takes the caller's series asks here. Without p_deusuario the administrator may
+  -- record under any series, even none (the ledger's loaders and tests do).
+  IF v_serie <> '' THEN
+    SELECT u.usuarioid INTO v_login FROM public.usuario u WHERE u.serie = v_serie::bpchar;
+  END IF;
+  IF upper(v_login) = upper(session_user) THEN
+    IF cardinality(p_modulos) > 0
+       AND NOT EXISTS (SELECT 1 FROM public.permisomodulo p
+                        WHERE p.serie = v_serie::bpchar AND p.modulo = ANY (p_modulos) AND p.permitido = 1) THEN
+      RAISE EXCEPTION 'No tiene permiso para %: pida al administrador el acceso a la opción %', p_accion,
+        array_to_string(p_modulos, ' o ');
+    END IF;
+  ELSIF NOT p_deusuario AND interno.fsuperusuario() THEN
+    RETURN v_serie;
+  ELSIF v_serie = '' THEN
+    RAISE EXCEPTION 'No ha especificado la serie';
+  ELSIF v_login IS NULL THEN
+    RAISE EXCEPTION 'La serie % no es de ningún usuario del sistema', interno.fcita(v_serie);
+  ELSIF NOT interno.fsuperusuario() THEN
+    RAISE EXCEPTION 'La serie % no es la suya: no puede % con la serie de otro usuario', interno.fcita(v_serie), p_accion;
+  END IF;
+  RETURN v_serie;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fseriepropia(p_serie text, p_modulo integer, p_accion text) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The same check for an operation of one module.
+  RETURN interno.fseriepropia(p_serie, ARRAY[p_modulo], p_accion);
 END;
 $$;

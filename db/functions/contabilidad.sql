@@ -137,6 +137,7 @@ DECLARE
 BEGIN
   -- Inserts (p_alta) or changes one account of the schema on the path, keeping the tree sound.
   PERFORM interno.flargo(v_nombre, 'el nombre de la cuenta', 120);
+  PERFORM interno.ffechaadmitida(p_fecha, 'fecha de alta de la cuenta');
   IF v_cuenta IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la cuenta.';
   ELSIF v_cuenta ~ '\s' THEN
@@ -672,6 +673,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Opens (or reopens) a period of a branch, in that branch's books; returns the period id.
+  PERFORM interno.fseriepropia(p_usuario, '{}', 'abrir periodos', false);
   v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
   v_id := interno.fabreperiodo(p_sucursal, p_ejercicio, p_periodo, p_usuario);
   PERFORM set_config('search_path', v_ruta, true);
@@ -687,6 +689,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Closes a period of a branch, in that branch's books, keeping its balances; returns the period id.
+  PERFORM interno.fseriepropia(p_usuario, '{}', 'cerrar periodos', false);
   v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
   v_id := interno.fcierraperiodo(p_sucursal, p_ejercicio, p_periodo, p_usuario);
   PERFORM set_config('search_path', v_ruta, true);
@@ -932,6 +935,7 @@ BEGIN
   -- Closes the institution's fiscal year in every branch that has periods in it and has not
   -- closed it yet, in the caller's transaction; returns how many branches it closed. The whole
   -- call is refused while a branch that has not closed the year has one of its periods open.
+  PERFORM interno.fseriepropia(p_serie, '{}', 'cerrar el ejercicio', false);
   IF p_ejercicio IS NULL OR p_ejercicio NOT BETWEEN 1900 AND 9999 THEN
     RAISE EXCEPTION 'El ejercicio % no es válido', coalesce(p_ejercicio::text, '');
   ELSIF nullif(btrim(p_serie), '') IS NULL THEN
@@ -1264,6 +1268,7 @@ BEGIN
   -- lock: the one the client proposed, unless another voucher took it meanwhile; or, for a
   -- header numbered when its transaction commits, left to interno.fnumerapoliza (its internal
   -- number then follows the number unless the client gave another one).
+  PERFORM interno.fseriepropia(p_serie, '{}', 'registrar pólizas', false), interno.ffechaadmitida(p_fecha, 'fecha de la póliza');
   IF nullif(btrim(p_serie), '') IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la serie';
   ELSIF nullif(rtrim(p_concepto), '') IS NULL THEN
@@ -1312,10 +1317,13 @@ DECLARE
   v_p record;
   v_id integer;
 BEGIN
-  -- Changes a voucher header of an open period. Its type and month (its number's series) stay.
+  -- Changes a voucher header of an open period. Its type and month (its number's series) stay;
+  -- its series stays or becomes the caller's own, and the change is recorded under the caller's.
   PERFORM interno.flargo(rtrim(p_concepto), 'el concepto de la póliza', 255);
   v_id := interno.fpolizaescritura(p_id::integer, 'update');
   SELECT * INTO v_z FROM poliza z WHERE z.id = v_id;
+  PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar pólizas', false), interno.ffechaadmitida(p_fecha, 'fecha de la póliza'),
+          CASE WHEN rtrim(p_serie) IS DISTINCT FROM rtrim(v_z.serie) THEN interno.fseriepropia(p_serie, '{}', 'modificar pólizas', false) END;
   SELECT * INTO v_p FROM periodo p WHERE p.id = v_z.periodo;
   IF p_sucursal <> v_z.sucursal THEN
     RAISE EXCEPTION 'La póliza %-% es de la sucursal %', v_z.tipo, v_z.numero, v_z.sucursal;
@@ -1387,7 +1395,7 @@ BEGIN
   PERFORM interno.fpolizamanual(v_id);
   SELECT * INTO v_z FROM poliza z WHERE z.id = v_id;
   v_cuenta := interno.fcuentaafectable(p_cuenta);
-  v_importes := interno.fimportes(p_cargo, p_abono);
+  v_importes := interno.fimportes(interno.fmonto(p_cargo, 'el cargo', true), interno.fmonto(p_abono, 'el abono', true));
   INSERT INTO movipoliza (sucursal, periodo, poliza, cuenta, cargo, abono, referencia, concepto, origen)
   VALUES (CASE WHEN p_sucursal > 0 THEN p_sucursal ELSE v_z.sucursal END, v_z.periodo, v_z.id, v_cuenta,
           v_importes[1], v_importes[2], left(coalesce(p_referencia, ''), 20), left(coalesce(p_concepto, ''), 255),
@@ -1418,7 +1426,7 @@ BEGIN
   PERFORM interno.fpolizaescritura(v_m.poliza);
   PERFORM interno.fpolizamanual(v_m.poliza);
   v_cuenta := interno.fcuentaafectable(p_cuenta);
-  v_importes := interno.fimportes(p_cargo, p_abono);
+  v_importes := interno.fimportes(interno.fmonto(p_cargo, 'el cargo', true), interno.fmonto(p_abono, 'el abono', true));
   UPDATE movipoliza m
      SET sucursal = CASE WHEN p_sucursal > 0 THEN p_sucursal ELSE m.sucursal END, cuenta = v_cuenta,
          cargo = v_importes[1], abono = v_importes[2], referencia = left(coalesce(p_referencia, ''), 20),
@@ -1561,6 +1569,7 @@ BEGIN
   -- Cancels a voucher of an open period: it keeps its number and lines and counts for nothing.
   -- The cancellation is recorded under the connected user's series, whatever series is passed
   -- (the one passed only when the server's administrator, who has none, cancels).
+  PERFORM interno.fseriepropia(p_serie, '{}', 'cancelar pólizas', false);
   SELECT * INTO v_z FROM poliza z WHERE z.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La póliza % no existe', p_id;
@@ -1587,6 +1596,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Copies a voucher with its lines to a new date: a new voucher, numbered in that date's open period.
+  PERFORM interno.fseriepropia(p_serie, '{}', 'copiar pólizas', false), interno.ffechaadmitida(p_fecha, 'fecha de la copia');
   SELECT * INTO v_z FROM poliza z WHERE z.id = p_id;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La póliza % no existe', p_id;
@@ -1637,6 +1647,9 @@ BEGIN
   -- stays locked until the transaction ends). With p_numeroalconfirmar the voucher takes its
   -- number when the transaction commits (interno.fnumerapoliza), for a writer that goes on
   -- working after it.
+  PERFORM interno.fseriepropia(p_serie, '{}', 'registrar pólizas', false), interno.ffechaadmitida(p_fecha, 'fecha de la póliza');
+  PERFORM interno.fmonto(l.cargo, 'el cargo a la cuenta ' || btrim(l.cuenta), true),
+          interno.fmonto(l.abono, 'el abono a la cuenta ' || btrim(l.cuenta), true) FROM unnest(p_partidas) l;
   IF nullif(btrim(p_serie), '') IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la serie';
   ELSIF nullif(rtrim(p_concepto), '') IS NULL THEN

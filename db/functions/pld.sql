@@ -72,6 +72,7 @@ BEGIN
           'el apellido materno del agente', 'el RFC del agente', 'la CURP del agente', 'la clave de la entidad'],
     ARRAY[20, 80, 20, 20, 20, 20, 20],
     ARRAY[p_claveorgano, p_nombreagente, p_paternoagente, p_maternoagente, p_rfcagente, p_curpagente, p_claveentidad]);
+  PERFORM interno.fmonto(p_montousd, 'el monto en dólares');
   IF coalesce(btrim(p_claveorgano), '') = '' THEN
     RAISE EXCEPTION 'No ha especificado la clave del organismo';
   END IF;
@@ -102,6 +103,7 @@ BEGIN
           'el apellido materno del agente', 'el RFC del agente', 'la CURP del agente', 'la clave de la entidad'],
     ARRAY[20, 80, 20, 20, 20, 20, 20],
     ARRAY[p_claveorgano, p_nombreagente, p_paternoagente, p_maternoagente, p_rfcagente, p_curpagente, p_claveentidad]);
+  PERFORM interno.fmonto(p_montousd, 'el monto en dólares');
   IF coalesce(btrim(p_claveorgano), '') = '' THEN
     RAISE EXCEPTION 'No ha especificado la clave del organismo';
   END IF;

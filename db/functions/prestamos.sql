@@ -465,6 +465,8 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a loan application (status 1 or 2) and computes its schedule; returns its id.
+  PERFORM interno.fseriepropia(p_usuario, '{}', 'registrar préstamos', false), interno.fmonto(p_monto, 'el monto del préstamo'),
+          interno.fmonto(p_montoseguro, 'el monto del seguro', true), interno.fmonto(p_reciprocidad, 'la reciprocidad', true);
   PERFORM interno.fvalidaprestamo(p_grupo, v_producto, p_estatus, p_promotor, p_gestor, p_finalidad,
                                   p_condicionpago, p_cliente, v_monto, p_noamortizaciones, p_periododias,
                                   p_pagosgracia, p_tasanormal, p_tasamoratoria, p_nosolicitud, v_clave);
@@ -540,6 +542,8 @@ DECLARE
 BEGIN
   -- Changes a loan: its status only along 1 -> 2 or 7 and 2 -> 5, its terms only while it is
   -- in 1 or 2 (then its schedule is computed again).
+  PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar préstamos', false), interno.fmonto(p_monto, 'el monto del préstamo'),
+          interno.fmonto(p_montoseguro, 'el monto del seguro', true), interno.fmonto(p_reciprocidad, 'la reciprocidad', true);
   SELECT * INTO v_ant FROM prestamo WHERE prestamoid = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El préstamo % no existe', p_id;
@@ -772,6 +776,8 @@ BEGIN
   IF coalesce(p_coloniaid, 0) <> 0 THEN
     PERFORM interno.fexisteid('colonia', 'coloniaid', p_coloniaid, 'la colonia');
   END IF;
+  PERFORM interno.fmonto(p_ingreso, 'el ingreso del aval', true), interno.fmonto(p_ingresoextra, 'el ingreso extra del aval', true),
+          interno.fmonto(p_gasto, 'el gasto del aval', true);
   PERFORM interno.fvalidaaval(p_empresaid, p_prestamoid, p_clienteid, p_tipoviviendaid, p_nombre);
   INSERT INTO aval (empresaid, prestamoid, clienteid, tipoviviendaid, nombre, paterno, materno, calle, noexterior,
                     nointerior, entrecalles, referencia, coloniaid, telefonocasa, telefonotrabajo, celular,
@@ -816,6 +822,8 @@ BEGIN
   IF coalesce(p_coloniaid, 0) <> 0 THEN
     PERFORM interno.fexisteid('colonia', 'coloniaid', p_coloniaid, 'la colonia');
   END IF;
+  PERFORM interno.fmonto(p_ingreso, 'el ingreso del aval', true), interno.fmonto(p_ingresoextra, 'el ingreso extra del aval', true),
+          interno.fmonto(p_gasto, 'el gasto del aval', true);
   PERFORM interno.fvalidaaval(p_empresaid, p_prestamoid, p_clienteid, p_tipoviviendaid, p_nombre);
   IF EXISTS (SELECT 1 FROM aval WHERE avalid = p_id AND prestamoid <> p_prestamoid) THEN
     RAISE EXCEPTION 'El aval % pertenece a otro préstamo; regístrelo como aval nuevo', p_id;
@@ -916,6 +924,7 @@ BEGIN
   IF coalesce(p_contrato, 0) <> 0 THEN
     PERFORM interno.fexisteid('contrato', 'contratoid', p_contrato, 'el contrato');
   END IF;
+  PERFORM interno.fmonto(p_valorcomercial, 'el valor comercial', true), interno.fmonto(p_valorebc, 'el valor EBC', true);
   PERFORM interno.fvalidagarantia(p_prestamoid, p_tipo);
   INSERT INTO garantia (prestamoid, tipo, contrato, estatus, nombrepropietario, ubicacion, notomo, noregistro,
                         valorcomercial, gradoprelacion, marcaauto, tipoauto, modeloauto, valorebc, noserie,
@@ -948,6 +957,7 @@ BEGIN
   IF coalesce(p_contrato, 0) <> 0 THEN
     PERFORM interno.fexisteid('contrato', 'contratoid', p_contrato, 'el contrato');
   END IF;
+  PERFORM interno.fmonto(p_valorcomercial, 'el valor comercial', true), interno.fmonto(p_valorebc, 'el valor EBC', true);
   PERFORM interno.fvalidagarantia(p_prestamoid, p_tipo);
   IF EXISTS (SELECT 1 FROM garantia WHERE garantiaid = p_id AND prestamoid <> p_prestamoid) THEN
     RAISE EXCEPTION 'La garantía % pertenece a otro préstamo; regístrela como garantía nueva', p_id;
@@ -1069,6 +1079,11 @@ DECLARE
 BEGIN
   -- Records what has been paid and rebated of an instalment (amounts to date, never above what
   -- it owes) and settles the loan when nothing is left to pay.
+  PERFORM interno.fmonto(p_pagocapital, 'el capital pagado', true), interno.fmonto(p_pagointeres, 'el interés pagado', true),
+          interno.fmonto(p_pagomoratorio, 'el moratorio pagado', true), interno.fmonto(p_pagoiva, 'el IVA pagado', true),
+          interno.fmonto(p_pagoivamoratorio, 'el IVA del moratorio pagado', true),
+          interno.fmonto(p_bonificacionnormal, 'la bonificación de interés', true),
+          interno.fmonto(p_bonificacionmoratoria, 'la bonificación de moratorio', true);
   SELECT a.*, p.estatus, p.clave, p.tasamoratoria, p.sucursalid, pr.aplicaiva, pr.formulamoratorio
     INTO v_a
     FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid JOIN productoa pr ON pr.clave = p.producto

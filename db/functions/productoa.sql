@@ -62,6 +62,7 @@ DECLARE
   v_i integer;
 BEGIN
   -- Checks a loan product and inserts it (p_nuevo) or updates the one under its key.
+  PERFORM interno.fmonto(p_montoinicial, 'el monto inicial', true), interno.fmonto(p_montofinal, 'el monto final', true);
   IF v_clave = '' THEN
     RAISE EXCEPTION 'No ha especificado la clave del producto';
   END IF;

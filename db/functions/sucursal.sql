@@ -131,6 +131,8 @@ BEGIN
     ARRAY[50, 50, 50, 50, 80, 10, 11, 80, 20, 80, 80, 7, 207],
     ARRAY[btrim(p_nombre), p_host, p_basedatos, btrim(p_esquema), p_calle, p_noexterior, p_nointerior,
           p_razonsocial, p_rfc, p_gerente, p_contador, btrim(p_homoclave), p_leyendarecibo]);
+  PERFORM interno.fmonto(p_exentoisr, 'el monto exento de ISR', true), interno.fmonto(p_exentoide, 'el monto exento de IDE', true),
+          interno.fmonto(p_partesocial, 'la parte social', true), interno.fmonto(p_retiromaximo, 'el retiro máximo', true);
   v_esquema := interno.fvalidasucursal(NULL, p_nombre, p_esquema, p_homoclave);
   IF EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = v_esquema)
      AND v_esquema NOT IN (SELECT interno.fesquemassucursal()) THEN
@@ -184,6 +186,8 @@ BEGIN
     ARRAY[50, 50, 50, 50, 80, 10, 11, 80, 20, 80, 80, 7, 207],
     ARRAY[btrim(p_nombre), p_host, p_basedatos, btrim(p_esquema), p_calle, p_noexterior, p_nointerior,
           p_razonsocial, p_rfc, p_gerente, p_contador, btrim(p_homoclave), p_leyendarecibo]);
+  PERFORM interno.fmonto(p_exentoisr, 'el monto exento de ISR', true), interno.fmonto(p_exentoide, 'el monto exento de IDE', true),
+          interno.fmonto(p_partesocial, 'la parte social', true), interno.fmonto(p_retiromaximo, 'el retiro máximo', true);
   SELECT s.esquema INTO v_actual FROM public.sucursal s WHERE s.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La sucursal % no existe', p_id;

@@ -44,6 +44,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Posts a notice for a client.
+  PERFORM interno.fseriepropia(p_serie, '{}', 'registrar avisos', false);
   PERFORM interno.fvalidatablon(p_sucursal, p_serie, p_cliente, v_fecha, p_texto, p_vigencia, v_fechavigencia);
   INSERT INTO tablon (sucursal, serie, cliente, fecha, texto, vigencia, fechavigencia)
   VALUES (p_sucursal, p_serie, p_cliente, v_fecha, p_texto, p_vigencia, v_fechavigencia)
@@ -63,6 +64,7 @@ DECLARE
   v_fechavigencia date := interno.fleefecha(p_fechavigencia, 'fecha de vigencia', 'AAAA-MM-DD', true);
 BEGIN
   -- Changes a notice (a notice taken out of force keeps its dates).
+  PERFORM interno.fseriepropia(p_serie, '{}', 'modificar avisos', false);
   PERFORM interno.fvalidatablon(p_sucursal, p_serie, p_cliente, v_fecha, p_texto, p_vigencia, v_fechavigencia);
   UPDATE tablon SET sucursal = p_sucursal, serie = p_serie, cliente = p_cliente, fecha = v_fecha,
                     texto = p_texto, vigencia = p_vigencia, fechavigencia = v_fechavigencia

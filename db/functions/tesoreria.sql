@@ -93,6 +93,7 @@ BEGIN
   -- movements, so the ones typed are not kept.
   PERFORM interno.flargo(btrim(p_nocuenta), 'el número de cuenta bancaria', 30),
           interno.flargo(btrim(p_banco), 'el banco', 30);
+  PERFORM interno.fmonto(p_saldoinicial, 'el saldo inicial', true), interno.ffechaadmitida(p_fechainicio, 'fecha de inicio');
   v_cuenta := interno.fvalidachequera(NULL, p_sucursal, p_cuenta, p_nocuenta, p_banco, p_nocheque);
   INSERT INTO chequera (sucursal, cuenta, nocuenta, banco, fechainicio, saldoinicial, nocheque)
   VALUES (p_sucursal, v_cuenta, left(btrim(p_nocuenta), 30), left(btrim(p_banco), 30),
@@ -117,6 +118,7 @@ BEGIN
   -- goes below a cheque already given and it cannot start after its first movement.
   PERFORM interno.flargo(btrim(p_nocuenta), 'el número de cuenta bancaria', 30),
           interno.flargo(btrim(p_banco), 'el banco', 30);
+  PERFORM interno.fmonto(p_saldoinicial, 'el saldo inicial', true), interno.ffechaadmitida(p_fechainicio, 'fecha de inicio');
   SELECT * INTO v_ch FROM chequera ch WHERE ch.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La chequera % no existe', p_id;
@@ -231,6 +233,8 @@ BEGIN
   IF coalesce(p_contrato, 0) <> 0 THEN
     PERFORM interno.fexisteid('contrato', 'contratoid', p_contrato, 'el contrato');
   END IF;
+  PERFORM interno.fseriepropia(p_serie, '{}', 'registrar movimientos bancarios', false),
+          interno.ffechaadmitida(p_fecha, 'fecha del movimiento');
   SELECT * INTO v_ch FROM chequera ch WHERE ch.id = p_chequera FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'No ha especificado la chequera del movimiento';
@@ -290,6 +294,8 @@ BEGIN
   IF coalesce(p_contrato, 0) <> 0 THEN
     PERFORM interno.fexisteid('contrato', 'contratoid', p_contrato, 'el contrato');
   END IF;
+  PERFORM interno.fseriepropia(p_serie, '{}', 'modificar movimientos bancarios', false),
+          interno.ffechaadmitida(p_fecha, 'fecha del movimiento');
   SELECT * INTO v_b FROM movibanco b WHERE b.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El movimiento % no existe', p_id;

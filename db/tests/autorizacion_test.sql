@@ -36,7 +36,7 @@ INSERT INTO rechazo VALUES
   ('a loan that does not exist', $$SELECT iautorizacion(999999, 'ADM', '15/03/2031', 0, 0, 0, 'X', 0)$$,
    'El préstamo 999999 no existe'),
   ('negative rebate', $$SELECT iautorizacion(0, 'ADM', '15/03/2031', -1, 0, 0, 'X', 0)$$,
-   'Los intereses que se autoriza bonificar no pueden ser negativos'),
+   'El interés normal a bonificar no puede ser negativo (-1.00)'),
   ('born used', $$SELECT iautorizacion(0, 'ADM', '15/03/2031', 0, 0, 0, 'X', 1)$$,
    'Una autorización nueva no puede registrarse como usada');
 SELECT throws_ok(sentencia, 'P0001', mensaje, 'an authorisation is refused: ' || caso) FROM rechazo ORDER BY caso;

@@ -411,10 +411,10 @@ INSERT INTO pago_iva VALUES
   (206, 'L1', 4, true,  true,  false, 100000, 0, 0, 0, 'El abono de capital (%) excede el saldo del préstamo ZQP-1 (%)'),
   (207, 'L1', 4, true,  true,  false, 0, 100000, 0, 16000, 'El abono de interés normal (%) excede el que adeuda el préstamo ZQP-1 (%)'),
   (208, 'L1', 4, true,  true,  false, 0, 0, 5, 0.80, 'El abono de interés moratorio (5.00) excede el que adeuda el préstamo ZQP-1 (0.00)'),
-  (209, 'L1', 4, false, true,  false, -1, 0, 0, 0, 'El abono de capital (-1.00) no puede ser negativo'),
-  (211, 'L1', 4, true,  false, false, 0, -1, 0, 0, 'El abono de interés normal (-1.00) no puede ser negativo'),
-  (212, 'L1', 4, true,  false, false, 0, 0, -1, 0, 'El abono de interés moratorio (-1.00) no puede ser negativo'),
-  (213, 'L1', 4, false, false, false, 5, 0, 0, -1, 'El IVA del abono (-1.00) no puede ser negativo'),
+  (209, 'L1', 4, false, true,  false, -1, 0, 0, 0, 'El capital del abono no puede ser negativo (-1.00)'),
+  (211, 'L1', 4, true,  false, false, 0, -1, 0, 0, 'El interés del abono no puede ser negativo (-1.00)'),
+  (212, 'L1', 4, true,  false, false, 0, 0, -1, 0, 'El moratorio del abono no puede ser negativo (-1.00)'),
+  (213, 'L1', 4, false, false, false, 5, 0, 0, -1, 'El IVA del abono no puede ser negativo (-1.00)'),
   -- the whole instalment, as the cash desk sends it
   (214, 'L1', 4, true,  true,  false, 0, 0, 0, 0, 'ok'),
   -- a group member's share: IVA beyond its interest's, then as the group payment computes it

@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(137);
+SELECT plan(139);
 
 -- A client file of branch 777 (homoclave TST) with what the tests vary.
 INSERT INTO homoclavesucursal (sucursal, homoclave) VALUES (777, 'TST');
@@ -448,9 +448,7 @@ INSERT INTO casofecha VALUES
   ('a new date', NULL, '2031-01-02', '1986-12-31', '2031-01-02', '1986-12-31'),
   ('spaces around the dates it holds', NULL, ' 2030-05-10', '1985-02-28 ', '2030-05-10', '1985-02-28'),
   ('no leading zeros', NULL, '2030-5-9', '1985-2-3', '2030-05-09', '1985-02-03'),
-  ('blank and zero', NULL, '', '0000-00-00', NULL, NULL),
-  ('a held date before year 1000', '0999-04-05', '2030-05-10', '0999-04-05', '2030-05-10', '0999-04-05'),
-  ('a held date before Christ', '0044-03-15 BC', '2030-05-10', '0044-03-15', '2030-05-10', '0044-03-15');
+  ('blank and zero', NULL, '', '0000-00-00', NULL, NULL);
 SELECT results_eq($$SELECT c.caso, f.solicitud, f.nacimiento FROM casofecha c,
                            pg_temp.guardafechas(c.guardada, c.solicitud, c.nacimiento) f ORDER BY c.caso$$,
                   $$SELECT caso, esolicitud, enacimiento FROM casofecha ORDER BY caso$$,
@@ -458,6 +456,13 @@ SELECT results_eq($$SELECT c.caso, f.solicitud, f.nacimiento FROM casofecha c,
 SELECT throws_ok($$SELECT * FROM pg_temp.guardafechas(NULL, '2030-05-10', '1985-02-30')$$, 'P0001',
                  'La fecha de nacimiento "1985-02-30" no es una fecha válida (año-mes-día)',
                  'a save refuses an impossible date');
+-- A date held from before the years the system admits is not written back: the file is saved
+-- once the date is put right.
+SELECT throws_ok(format('SELECT * FROM pg_temp.guardafechas(%L, ''2030-05-10'', %L)', guardada, texto), 'P0001',
+                 format('La fecha de nacimiento (%s) está fuera de las fechas admitidas: escriba una fecha entre 1900 y 2100', texto),
+                 'a save refuses a held date ' || caso)
+  FROM (VALUES ('before year 1000', '0999-04-05', '0999-04-05'), ('before Christ', '0044-03-15 BC', '0044-03-15'))
+       AS c(caso, guardada, texto);
 
 -- A save writes the name and the kind of person only when they change: whatever changes, the
 -- stored name and the normalised name the watch lists are compared by follow what was sent (a

@@ -190,7 +190,12 @@ BEGIN
       PERFORM set_config('prueba.' || v.nombre, SQLERRM, true);
     END;
   END LOOP;
-  PERFORM public.pcancelapoliza((SELECT id FROM manual WHERE nombre = 'cancelar'), 'CJ1');
+  BEGIN
+    PERFORM public.pcancelapoliza((SELECT id FROM manual WHERE nombre = 'cancelar'), 'CJ1');
+  EXCEPTION WHEN OTHERS THEN
+    PERFORM set_config('prueba.otraserie', SQLERRM, true);
+  END;
+  PERFORM public.pcancelapoliza((SELECT id FROM manual WHERE nombre = 'cancelar'), 'ADM');
 END $$;
 RESET SESSION AUTHORIZATION;
 
@@ -202,6 +207,9 @@ SELECT is((SELECT sum(m.cargo) FROM movipoliza m WHERE m.poliza = (SELECT poliza
           'which keeps its lines as the cash desk wrote them');
 SELECT results_eq($$SELECT estatus::int, usuariocancela FROM poliza WHERE id = (SELECT id FROM manual WHERE nombre = 'cancelar')$$,
                   $$VALUES (0, 'ADM'::text)$$, 'a cancellation is recorded under the connected user''s series');
+SELECT is(current_setting('prueba.otraserie', true),
+          'La serie CJ1 no es la suya: no puede cancelar pólizas con la serie de otro usuario',
+          'and another user''s series is refused');
 
 SELECT * FROM finish();
 ROLLBACK;

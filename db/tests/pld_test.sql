@@ -40,7 +40,7 @@ SELECT lives_ok($$SELECT uparametropld((SELECT max(id) FROM parametropld), 'ORG-
                                        'NUPJ800101AB1', 'NUPJ800101HDFXXX09', 7500.555, 'ENT')$$, 'changed');
 SELECT results_eq($$SELECT nombreagente::text, montousd FROM sparametropld((SELECT max(id) FROM parametropld))$$,
                   $$VALUES ('JOSÉ ÁNGEL', 7500.56::numeric)$$, 'with the amount in cents');
-SELECT throws_ok($$SELECT uparametropld(-1, 'X', '', '', '', '', '', 0, '')$$, 'P0001',
+SELECT throws_ok($$SELECT uparametropld(-1, 'X', '', '', '', '', '', 1000, '')$$, 'P0001',
                  'No existen los parámetros de prevención -1 que intenta modificar', 'unknown parameters');
 
 SELECT * FROM finish();

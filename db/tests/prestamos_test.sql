@@ -220,7 +220,7 @@ CREATE TEMP TABLE falta (nombre, sql, mensaje) AS VALUES
   ('sin cliente', $$SELECT pg_temp.nuevo('ZTP', 0, 1, 2000, 12, '2031-03-03', 900010, '')$$, 'No ha especificado el cliente'),
   ('cliente desconocido', $$SELECT pg_temp.nuevo('ZTP', 12345, 1, 2000, 12, '2031-03-03', 900010, '')$$, 'El cliente 12345 no existe'),
   ('sin producto', $$SELECT pg_temp.nuevo('', 9001, 1, 2000, 12, '2031-03-03', 900010, '')$$, 'No ha especificado el Producto'),
-  ('sin monto', $$SELECT pg_temp.nuevo('ZTP', 9001, 1, 0, 12, '2031-03-03', 900010, '')$$, 'No ha especificado el Monto'),
+  ('sin monto', $$SELECT pg_temp.nuevo('ZTP', 9001, 1, 0, 12, '2031-03-03', 900010, '')$$, 'No ha especificado el monto del préstamo'),
   ('sin amortizaciones', $$SELECT pg_temp.nuevo('ZTP', 9001, 1, 2000, 0, '2031-03-03', 900010, '')$$, 'No ha especificado el No. de Amortizaciones'),
   ('sin periodo', $$SELECT pg_temp.nuevo('ZTP', 9001, 1, 2000, 12, '2031-03-03', 900010, '', 1, 0)$$, 'No ha especificado el Periodo de Pago'),
   ('sin solicitud', $$SELECT pg_temp.nuevo('ZTP', 9001, 1, 2000, 12, '2031-03-03', 0, '')$$, 'No ha especificado el No. de Solicitud'),

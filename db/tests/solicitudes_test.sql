@@ -96,12 +96,12 @@ SELECT is_empty($$SELECT r.*, freciprocidadsolicitud(r.producto, r.cliente, r.mo
 CREATE FUNCTION pg_temp.nuevo(p_estatus integer, p_clave text, p_grupo integer DEFAULT 1, p_cliente integer DEFAULT 87,
                               p_monto numeric DEFAULT 1000, p_nosolicitud integer DEFAULT 880001)
 RETURNS integer LANGUAGE sql AS $$
-  SELECT iprestamo('ZSL', 'CO1', 'ADM', p_grupo, 0, p_cliente, p_estatus, 1, 1, 1, p_clave, 12, 36.0, 72.0,
+  SELECT iprestamo('ZSL', 'CO1', coalesce((SELECT u.serie::text FROM susuario(NULL) u WHERE upper(u.usuarioid) = upper(session_user::text)), 'ADM'), p_grupo, 0, p_cliente, p_estatus, 1, 1, 1, p_clave, 12, 36.0, 72.0,
                    '2024-03-01', '2024-08-16', '2024-03-15', 0, 14, 0, 0, 0, 0.0, 0, 0, 0, '', 0, 0, '', 0.0, 1, 0,
                    'PR1', p_monto, '2024-02-28', p_nosolicitud, 4, 'ARTÍCULO "EL BUENO"', '', '');
 $$;
 CREATE FUNCTION pg_temp.cambia(p_id integer, p_estatus integer, p_clave text) RETURNS integer LANGUAGE sql AS $$
-  SELECT uprestamo(p.prestamoid, p.producto, p.gestor, p.usuario, p.grupo, p.integrante, p.cliente, p_estatus,
+  SELECT uprestamo(p.prestamoid, p.producto, p.gestor, coalesce((SELECT u.serie::text FROM susuario(NULL) u WHERE upper(u.usuarioid) = upper(session_user::text)), 'ADM'), p.grupo, p.integrante, p.cliente, p_estatus,
                    p.finalidad, p.condicionpago, p.moneda, p_clave, p.noamortizaciones, p.tasanormal,
                    p.tasamoratoria, p.fechaentrega::text, p.fechavencimiento::text, p.fechaprimerpago::text,
                    p.expedientecompleto, p.periododias, p.meses, p.diapago, p.quincenal, p.reciprocidad,
@@ -125,10 +125,15 @@ SELECT throws_ok($$SELECT pg_temp.cambia((SELECT a FROM l), 2, 'ZSL000001')$$, '
 DELETE FROM prestamo WHERE prestamoid = (SELECT a FROM l);
 
 -- Authorising a group loan takes module 505, also when the writer is called directly. The
--- user holds the loans' module 501 only.
+-- user holds the loans' module 501 only. Both are users of the system: a loan is recorded under
+-- the caller's own series.
 DO $$ BEGIN
-  EXECUTE format('CREATE ROLE tap_sin505 LOGIN IN ROLE zafre_usuarios, %I', interno.frolmodulo(501));
-  EXECUTE format('CREATE ROLE tap_con505 LOGIN IN ROLE zafre_usuarios, %I, %I', interno.frolmodulo(501), interno.frolmodulo(505));
+  PERFORM iusuarioenpostgres('tap_sin505', interno.fsecretoscram('x'), 'zafre', 'centro');
+  PERFORM iusuario('TS5', 1, 0, 3, '1101', 'tap_sin505', 'SIN EL 505', 0);
+  PERFORM ipermisomodulo('TS5', 501, 1);
+  PERFORM iusuarioenpostgres('tap_con505', interno.fsecretoscram('x'), 'zafre', 'centro');
+  PERFORM iusuario('TC5', 1, 0, 3, '1101', 'tap_con505', 'CON EL 505', 0);
+  PERFORM ipermisomodulo('TC5', 501, 1), ipermisomodulo('TC5', 505, 1);
 END $$;
 CREATE FUNCTION pg_temp.como(p_usuario text, p_sql text) RETURNS text LANGUAGE plpgsql AS $$
 DECLARE

@@ -199,12 +199,18 @@ int numero(const std::string& t, size_t desde, size_t n) {
 }  // namespace
 
 void Fecha::FromText(const std::string& texto) {
+    size_t cifras = 0;   // the digits the text starts with
+    while (cifras < texto.size() && std::isdigit(static_cast<unsigned char>(texto[cifras]))) ++cifras;
     if (texto.empty()) {
         anio_ = mes_ = dia_ = 0;
+    } else if (cifras > 4) {
+        // A year of five digits or more: kept whole, so that the date is not valid.
+        anio_ = numero(texto, 0, 5);
+        mes_ = dia_ = 0;
     } else if (texto.size() > 4 && std::isdigit(static_cast<unsigned char>(texto[4]))) {
         dia_ = numero(texto, 0, 2);
         mes_ = numero(texto, 3, 2);
-        anio_ = numero(texto, 6, 4);
+        anio_ = numero(texto, 6, 5);   // a fifth digit makes the year too long, not another year
     } else {
         anio_ = numero(texto, 0, 4);
         mes_ = numero(texto, 5, 2);
@@ -221,7 +227,7 @@ Fecha Fecha::Parse(const std::string& texto) {
 
 bool Fecha::IsValid() const {
     static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (anio_ < 0 || mes_ < 1 || mes_ > 12) return false;
+    if (anio_ < 1 || anio_ > 9999 || mes_ < 1 || mes_ > 12) return false;
     const bool bisiesto = (anio_ % 4 == 0 && anio_ % 100 != 0) || anio_ % 400 == 0;
     const int maximo = dias[mes_ - 1] + (mes_ == 2 && bisiesto ? 1 : 0);
     return dia_ >= 1 && dia_ <= maximo;

@@ -33,10 +33,12 @@ public:
     Fecha& operator=(const Fecha& o);
 
     // Either form: display when the fifth character is a digit, database otherwise.
-    // An empty text gives 0/0/0 ("00/00/0000"). Never reads past the text's end.
+    // An empty text gives 0/0/0 ("00/00/0000"). Never reads past the text's end. A year of
+    // five digits is read whole (so the date is not valid), never cut to its first four.
     void FromText(const std::string& texto);
     static Fecha Parse(const std::string& texto);
 
+    // A real day of the years 1 to 9999, as the server reads dates (no year 0, no fifth digit).
     bool IsValid() const;
     Fecha NextDay() const;
     Fecha PreviousDay() const;

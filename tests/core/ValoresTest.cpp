@@ -104,9 +104,26 @@ TEST(Fecha, ParsesEitherFormAndShortOrGarbageText) {
 TEST(Fecha, ValidityFollowsTheGregorianLeapYearRule) {
     const struct { const char* texto; bool valida; } casos[] = {
         {"29/02/2000", true}, {"29/02/2012", true}, {"29/02/1900", false}, {"31/04/2012", false},
-        {"31/12/2012", true}, {"00/01/2012", false}, {"01/13/2012", false}, {"29/02/0000", true},
+        {"31/12/2012", true}, {"00/01/2012", false}, {"01/13/2012", false}, {"29/02/2400", true},
     };
     for (const auto& c : casos) EXPECT_EQ(Fecha::Parse(c.texto).IsValid(), c.valida) << c.texto;
+}
+
+// The years the server reads: 1 to 9999, four digits. Year 0 and a fifth digit are refused, in
+// either form, and a five-digit year is never taken for its first four digits.
+TEST(Fecha, RefusesYearZeroAndFiveDigitYearsAsTheServerDoes) {
+    const struct { const char* texto; bool valida; int anio; } casos[] = {
+        {"01/01/0000", false, 0},     {"0000-01-01", false, 0},     {"29/02/0000", false, 0},
+        {"31/12/10000", false, 10000}, {"10000-12-31", false, 10000}, {"01/01/20260", false, 20260},
+        {"20260-01-01", false, 20260}, {"31/12/9999", true, 9999},   {"9999-12-31", true, 9999},
+        {"01/01/0001", true, 1},       {"0001-01-01", true, 1},
+    };
+    for (const auto& c : casos) {
+        const Fecha f = Fecha::Parse(c.texto);
+        EXPECT_EQ(f.IsValid(), c.valida) << c.texto;
+        EXPECT_EQ(f.anio(), c.anio) << c.texto;
+    }
+    EXPECT_FALSE(Fecha::Parse("31/12/9999").NextDay().IsValid()) << "no valid day after 31/12/9999";
 }
 
 TEST(Fecha, StepsAcrossMonthAndYearEnds) {

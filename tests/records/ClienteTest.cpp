@@ -20,6 +20,7 @@
 #include "Cliente.h"
 #include "SegundaConexion.h"
 #include "Sentencias.h"
+#include "SeriePrueba.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ Cliente clienteCompleto(const std::string& paterno) {
     c.isNew = true;
     c.sucursal = kSucursal;
     c.SetPromotor("PRU");
-    c.SetUsuario("USU");
+    c.SetUsuario(prueba::serieUsuario());
     c.medioEntero = 2;
     c.motivoIngreso = 3;
     c.municipioNacimiento = 11;
@@ -206,16 +207,16 @@ TEST_F(ClienteTest, EveryColumnRoundTripsThroughInsertUpdateAndBothSelects) {
 TEST_F(ClienteTest, SeriesAreSentAsExactlyThreeCharacters) {
     Cliente c = clienteCompleto(unico("SERIE"));
     c.promotor = "AB";
-    c.usuario = "ABCD";
+    c.usuario = prueba::serieUsuario() + "D";
     c.AddNew();
     creados.push_back(c.id);
     ASSERT_GE(enviadas.size(), 2u);
-    EXPECT_EQ(enviadas[1].rfind("select * from icliente(1, 'AB ', 'ABC', 2, 3, ", 0), 0u) << enviadas[1];
+    EXPECT_EQ(enviadas[1].rfind("select * from icliente(1, 'AB ', '" + prueba::serieUsuario() + "', 2, 3, ", 0), 0u) << enviadas[1];
     Cliente leido;
     leido.id = c.id;
     leido.Select();
     EXPECT_EQ(leido.promotor, "AB ");
-    EXPECT_EQ(leido.usuario, "ABC");
+    EXPECT_EQ(leido.usuario, prueba::serieUsuario());
 }
 
 TEST_F(ClienteTest, ValidationNamesTheFirstMissingFieldBeforeAnythingIsSent) {

@@ -3,6 +3,7 @@
 #include "CajaPruebaTest.h"
 #include "Contrato.h"
 #include "Sentencias.h"
+#include "SeriePrueba.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
         c.SetPromotor("ADM");
         c.SetProducto(ahorro);
         c.Asigna(c.clienteid, static_cast<long>(cliente));
-        c.SetUsuario("ADM");
+        c.SetUsuario(prueba::serieUsuario());
         c.SetFecha(Fecha(2031, 1, 10));
         c.SetVencimiento(Fecha(2031, 1, 10));
         c.Asigna(c.tasa, 2.0);
@@ -59,7 +60,7 @@ TEST_F(ContratoTest, ANewContractIsWrittenWithItsBeneficiariesInOneTransaction) 
 
     EXPECT_EQ(secuencia(), (std::vector<std::string>{"BEGIN;", "icontrato", "ibeneficiario", "ibeneficiario", "COMMIT;"}));
     EXPECT_EQ(enviadas[1], "select icontrato(1, 'ADM', '" + ahorro + "', 0,  " + std::to_string(cliente) +
-                               ", 'ADM', 0, 0, '2031-01-10', '2031-01-10',  0.000000,  2.000000,  0, '2031-01-10',  0, "
+                               ", '" + prueba::serieUsuario() + "', 0, 0, '2031-01-10', '2031-01-10',  0.000000,  2.000000,  0, '2031-01-10',  0, "
                                "0, 0, 1 );")
         << "a new contract's last interest payment is its date";
     EXPECT_NE(traza.find("Registrando Beneficiarios\n"), std::string::npos) << traza;
@@ -113,7 +114,7 @@ TEST_F(ContratoTest, AnUpdateWritesEachBeneficiaryByItsFlags) {
     EXPECT_EQ(secuencia(), (std::vector<std::string>{"BEGIN;", "ucontrato", "ubeneficiario", "dbeneficiario",
                                                      "ibeneficiario", "COMMIT;"}));
     EXPECT_EQ(enviadas[1].find("select ucontrato(" + std::to_string(c.contratoid) + ", 1, 'CJ1', '" + ahorro + "', 0,  " +
-                               std::to_string(cliente) + ", 'ADM', 0, "),
+                               std::to_string(cliente) + ", '" + prueba::serieUsuario() + "', 0, "),
               0u)
         << "columns 4 and 7 go as 0 whatever they hold: " << enviadas[1];
     EXPECT_EQ(que("SELECT * from dbeneficiario(")[0], "SELECT * from dbeneficiario(" + std::to_string(borrado) + ");");

@@ -9,6 +9,7 @@
 #include "MoviBanco.h"
 #include "Poliza.h"
 #include "PolizaPrueba.h"
+#include "SeriePrueba.h"
 
 namespace {
 
@@ -189,14 +190,14 @@ TEST_F(MoviBancoTest, NothingIsSentWithoutAChangeOrAnId) {
 
 TEST_F(MoviBancoTest, AnUntouchedDateGoesAs1900AndTheServerRefusesIt) {
     MoviBanco mov;
-    mov.SetSerie("TST");
+    mov.SetSerie(prueba::serieUsuario());
     mov.SetTipo("DE");
     mov.SetChequera(chequera.id);
     EXPECT_THROW(mov.AddNew(), ErrorZafre);
     rollbackTransaction();
     ASSERT_GE(enviadas.size(), 2u);
-    EXPECT_EQ(enviadas[1], sqlf("select * from imovibanco(0,0,0,'TST',0,cast('1900-01-01' as date),0,0,%li,0,0,'','','','DE');",
-                                static_cast<long>(chequera.id)));
+    EXPECT_EQ(enviadas[1], prueba::conSerie(sqlf("select * from imovibanco(0,0,0,'TST',0,cast('1900-01-01' as date),0,0,%li,0,0,'','','','DE');",
+                                static_cast<long>(chequera.id))));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "Periodo.h"
 #include "PolizaPrueba.h"
+#include "SeriePrueba.h"
 
 namespace {
 
@@ -32,14 +33,14 @@ TEST_F(PeriodoTest, OpenAndCloseEachCommitTheirCall) {
     const std::string traza = salida.texto();
     ASSERT_EQ(enviadas.size(), 3u);
     EXPECT_EQ(enviadas[0], "BEGIN;");
-    EXPECT_EQ(enviadas[1], sqlf("select * from pabreperiodo(%i, 2042, 3, 'TST');", sucursal));
+    EXPECT_EQ(enviadas[1], prueba::conSerie(sqlf("select * from pabreperiodo(%i, 2042, 3, 'TST');", sucursal)));
     EXPECT_EQ(enviadas[2], "COMMIT;");
     EXPECT_EQ(traza, enviadas[1] + "\n") << "traced without a prefix";
     EXPECT_FALSE(p.modified);
     EXPECT_EQ(estatus(2042, 3), "1");
 
     p.Close();
-    EXPECT_EQ(enviadas[4], sqlf("select * from pcierraperiodo(%i, 2042, 3, 'TST');", sucursal));
+    EXPECT_EQ(enviadas[4], prueba::conSerie(sqlf("select * from pcierraperiodo(%i, 2042, 3, 'TST');", sucursal)));
     EXPECT_EQ(estatus(2042, 3), "0");
     p.Open();
     EXPECT_EQ(estatus(2042, 3), "1") << "the last closed period opens again";

@@ -11,6 +11,7 @@
 
 #include "PolizaPrueba.h"
 #include "SegundaConexion.h"
+#include "SeriePrueba.h"
 
 namespace {
 
@@ -52,13 +53,13 @@ protected:
     void TearDown() override { libros::borrarLibros(sucursal); }
 
     std::string cabecera(int propuesto) const {
-        return "SELECT ipoliza(" + std::to_string(sucursal) + ", 'TST', " + periodo + ", '2041-01-10', 'E', " +
-               std::to_string(propuesto) + ", " + std::to_string(propuesto) + ", 'P', 'CONCURRENTE')";
+        return prueba::conSerie("SELECT ipoliza(" + std::to_string(sucursal) + ", 'TST', " + periodo + ", '2041-01-10', 'E', " +
+                                std::to_string(propuesto) + ", " + std::to_string(propuesto) + ", 'P', 'CONCURRENTE')");
     }
     // The header a bank movement's editor writes: numbered when its transaction commits.
     std::string cabeceraAlConfirmar() const {
-        return "SELECT ipolizamovimiento(" + std::to_string(sucursal) + ", 'TST', " + periodo +
-               ", '2041-01-10', 'E', 1, 1, 'P', 'MOVIMIENTO')";
+        return prueba::conSerie("SELECT ipolizamovimiento(" + std::to_string(sucursal) + ", 'TST', " + periodo +
+                                ", '2041-01-10', 'E', 1, 1, 'P', 'MOVIMIENTO')");
     }
     static std::string lineas(const std::string& poliza) {
         return "SELECT imovipoliza(0, 0, " + poliza + ", '5402', 10, 0, '', '', 0);"
@@ -142,7 +143,7 @@ TEST_F(PolizaConcurrenciaTest, ClosingWaitsForTheVouchersBeingWritten) {
     Sesion a, cierre;
     a.valor("BEGIN");
     const std::string pa = a.valor(cabecera(1));
-    cierre.enviar("SELECT pcierraperiodo(" + std::to_string(sucursal) + ", 2041, 1, 'TST')");
+    cierre.enviar(prueba::conSerie("SELECT pcierraperiodo(" + std::to_string(sucursal) + ", 2041, 1, 'TST')"));
     EXPECT_TRUE(cierre.esperando(300)) << "the period is held by the voucher being written";
     a.valor(lineas(pa));
     a.valor("COMMIT");

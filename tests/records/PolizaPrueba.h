@@ -13,6 +13,7 @@
 #include "Catalogo.h"
 #include "Sentencias.h"
 #include "Sesion.h"
+#include "SeriePrueba.h"
 
 namespace libros {
 
@@ -59,7 +60,7 @@ protected:
         borrarLibros(sucursal);
         prueba::conectarUsuario();
         gSucursalID = sucursal;
-        gSerieUsuario = "TST";
+        gSerieUsuario = prueba::serieUsuario();
         prueba::observarSentencias(enviadas);
     }
     void TearDown() override {

@@ -7,6 +7,7 @@
 
 #include "Poliza.h"
 #include "PolizaPrueba.h"
+#include "SeriePrueba.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ TEST_F(PolizaTest, NewVoucherAndItsLinesAreOneTransaction) {
 
     ASSERT_EQ(enviadas.size(), 6u);
     EXPECT_EQ(enviadas[0], "BEGIN;");
-    EXPECT_EQ(enviadas[1], sqlf("select ipoliza(%i, 'TST', %i, '2040-01-15', 'D', 1, 1, 'P', 'APORTACION DE SOCIOS');",
-                                sucursal, p.periodo));
+    EXPECT_EQ(enviadas[1], prueba::conSerie(sqlf("select ipoliza(%i, 'TST', %i, '2040-01-15', 'D', 1, 1, 'P', 'APORTACION DE SOCIOS');",
+                                                 sucursal, p.periodo)));
     EXPECT_EQ(enviadas[2], sqlf("select imovipoliza(%i, %i,  %li, '1101-01', 1500.500000, 0.000000, '', 'PARTIDA', 0 );",
                                 sucursal, p.periodo, static_cast<long>(p.id)));
     EXPECT_EQ(enviadas[4], sqlf("SELECT * FROM fcuadrada(%li);", static_cast<long>(p.id)));
@@ -133,7 +134,7 @@ TEST_F(PolizaTest, UpdateWritesEachLineByItsFlags) {
     p.Update();
     ASSERT_EQ(enviadas.size(), 6u);
     EXPECT_EQ(enviadas[1].compare(0, 15, "select upoliza("), 0);
-    EXPECT_NE(enviadas[1].find("'APORTACION CORREGIDA', 'TST');"), std::string::npos) << enviadas[1];
+    EXPECT_NE(enviadas[1].find(prueba::conSerie("'APORTACION CORREGIDA', 'TST');")), std::string::npos) << enviadas[1];
     EXPECT_EQ(enviadas[2].compare(0, 18, "select umovipoliza"), 0) << "the changed line";
     EXPECT_EQ(enviadas[3].compare(0, 18, "select imovipoliza"), 0) << "the added line; nothing for the unchanged one";
     EXPECT_EQ(enviadas[4].compare(0, 20, "SELECT * FROM fcuadr"), 0);
@@ -218,24 +219,24 @@ TEST_F(PolizaTest, NumbersAndPeriodsComeFromTheServer) {
 
 TEST_F(PolizaTest, CancelAndCopyRunInTheirOwnTransaction) {
     Poliza p = guardada(75);
-    EXPECT_TRUE(Poliza::Cancel(p.id, "TST"));
+    EXPECT_TRUE(Poliza::Cancel(p.id, gSerieUsuario));
     EXPECT_EQ(enviadas.back(), "COMMIT;");
     EXPECT_EQ(consulta("SELECT estatus FROM poliza WHERE id = " + std::to_string(p.id)), "0");
-    EXPECT_THROW(Poliza::Cancel(p.id, "TST"), ErrorZafre) << "a cancelled voucher is cancelled once";
+    EXPECT_THROW(Poliza::Cancel(p.id, gSerieUsuario), ErrorZafre) << "a cancelled voucher is cancelled once";
     rollbackTransaction();
 
     Poliza copia;
-    EXPECT_TRUE(copia.Duplicate(p.id, Fecha(2040, 2, 20), "CPY"));
+    EXPECT_TRUE(copia.Duplicate(p.id, Fecha(2040, 2, 20), gSerieUsuario));
     ASSERT_GT(copia.id, 0);
     copia.Select();
-    EXPECT_EQ(copia.serie, "CPY");
+    EXPECT_EQ(copia.serie, gSerieUsuario);
     EXPECT_EQ(copia.fecha, Fecha(2040, 2, 20));
     EXPECT_EQ(copia.numero, 1) << "numbered in the date's month";
     EXPECT_EQ(gMapMoviPoliza.size(), 2u);
     EXPECT_DOUBLE_EQ(gMapMoviPoliza[0].cargo, 75);
 
     Poliza otra;
-    EXPECT_THROW(otra.Duplicate(p.id, Fecha(2040, 6, 1), "CPY"), ErrorZafre) << "no period in June";
+    EXPECT_THROW(otra.Duplicate(p.id, Fecha(2040, 6, 1), gSerieUsuario), ErrorZafre) << "no period in June";
     EXPECT_EQ(gNivelTransaccion, 1);
     rollbackTransaction();
     EXPECT_EQ(otra.id, 0);

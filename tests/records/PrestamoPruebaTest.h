@@ -16,6 +16,7 @@
 #include "Prestamo.h"
 #include "Productoa.h"
 #include "Sentencias.h"
+#include "SeriePrueba.h"
 
 namespace prueba {
 
@@ -76,7 +77,7 @@ protected:
         p.isNew = true;
         p.SetProducto(producto);
         p.SetGestor("GES");
-        p.SetUsuario("USU");
+        p.SetUsuario(prueba::serieUsuario());
         p.SetPromotor("PRO");
         p.Asigna(p.grupo, 1);
         p.Asigna(p.cliente, 1);

@@ -8,6 +8,7 @@
 #include "BaseDatosPrueba.h"
 #include "Sentencias.h"
 #include "Tablon.h"
+#include "SeriePrueba.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
     Tablon aviso(const std::string& texto, int vigencia, const Fecha& desde, const Fecha& hasta) {
         Tablon t;
         t.sucursal = 1;
-        t.SetSerie("PRU");
+        t.SetSerie(prueba::serieUsuario());
         t.cliente = cliente;
         t.SetFecha(desde);
         t.SetTexto(texto);
@@ -63,7 +64,7 @@ TEST_F(TablonTest, ANoticeRoundTripsAndIsShownUntilItsValidityDate) {
     leido.id = t.id;
     leido.Select();
     EXPECT_EQ(leido.sucursal, 1);
-    EXPECT_EQ(leido.serie, "PRU");
+    EXPECT_EQ(leido.serie, prueba::serieUsuario());
     EXPECT_EQ(leido.cliente, cliente);
     EXPECT_EQ(leido.fecha, hoy);
     EXPECT_EQ(leido.texto, l1("PRESENTAR COMPROBANTE DE DOMICILIO, SEÑORA"));

@@ -1,4 +1,5 @@
 #include "BaseDatosPrueba.h"
+#include "SeriePrueba.h"
 
 #include <unistd.h>
 
@@ -75,6 +76,19 @@ CapturaSalida::~CapturaSalida() {
     texto();
     close(guardado_);
     close(tmp_);
+}
+
+std::string serieUsuario() {
+    static const std::string serie =
+        admin("SELECT rtrim(serie) FROM public.usuario WHERE usuarioid = '" + env("ZAFRE_TEST_USUARIO") + "'");
+    return serie;
+}
+
+std::string conSerie(std::string sql) {
+    const std::string serie = "'" + serieUsuario() + "'";
+    for (size_t i = sql.find("'TST'"); i != std::string::npos; i = sql.find("'TST'", i + serie.size()))
+        sql.replace(i, 5, serie);
+    return sql;
 }
 
 }  // namespace prueba
