@@ -4,7 +4,7 @@
 -- (CAJERO, series CJ1; ADMIN, series ADM); what it answered is kept in a setting and checked once
 -- the session is back to the administrator. The commit's checks of the cash desk are fired with SET CONSTRAINTS.
 BEGIN;
-SELECT plan(12);
+SELECT plan(13);
 SET LOCAL search_path = public, centro, tap;
 
 -- A loan in force of the demo branch and its first two instalments still owed.
