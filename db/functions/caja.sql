@@ -1524,8 +1524,10 @@ DECLARE
 BEGIN
   -- What a payment registered in this transaction changed on an instalment of its loan (the
   -- latest payment of the loan, when the transaction has several), kept for its cancellation.
-  -- Changes made without a payment (maintenance) or by a cancellation are not kept.
-  IF current_setting('zafre.cancelacion', true) IS NOT NULL AND current_setting('zafre.cancelacion', true) <> '' THEN
+  -- Changes made without a payment (maintenance) or by a cancellation are not kept; a
+  -- cancellation says so in a table that only the server writes, never in a setting a caller
+  -- could set before paying.
+  IF EXISTS (SELECT 1 FROM interno.cancelacionencurso c WHERE c.transaccion = pg_current_xact_id()) THEN
     RETURN NULL;
   END IF;
   SELECT max(b.abonoid) INTO v_abono
@@ -1697,7 +1699,7 @@ BEGIN
                    WHERE NOT EXISTS (SELECT 1 FROM abonoamortizacion x WHERE x.abonoid = b.id)) THEN
       RAISE EXCEPTION 'No puede cancelarse el folio %: no se conoce lo que su abono aplicó a cada amortización', v_f.folio;
     END IF;
-    PERFORM set_config('zafre.cancelacion', v_f.folio::text, true);
+    INSERT INTO interno.cancelacionencurso (transaccion, folio) VALUES (pg_current_xact_id(), v_f.folio);
     UPDATE amortizacion a
        SET pagocapital = a.pagocapital - x.pagocapital, pagointeres = a.pagointeres - x.pagointeres,
            pagoiva = a.pagoiva - x.pagoiva, pagomoratorio = a.pagomoratorio - x.pagomoratorio,
@@ -1710,7 +1712,7 @@ BEGIN
                    sum(y.bonificacionmoratoria) AS bonificacionmoratoria
               FROM abonoamortizacion y WHERE y.abonoid = ANY (v_l.abonos) GROUP BY y.amortizacionid) x
      WHERE a.amortizacionid = x.amortizacionid;
-    PERFORM set_config('zafre.cancelacion', '', true);
+    DELETE FROM interno.cancelacionencurso c WHERE c.transaccion = pg_current_xact_id() AND c.folio = v_f.folio;
     -- A loan the payment settled is in force again, as it was when it was paid.
     UPDATE prestamo p SET estatus = b.estatusprestamo, fechaliquidacion = NULL
       FROM abono b WHERE b.abonoid = v_l.primero AND p.prestamoid = v_l.prestamoid AND p.estatus = 6;

@@ -80,6 +80,8 @@ $$;
 --   AG  the group payment: every member's row of scalculopagogrupo, with its guarantee
 --   DE/RE  deposit or withdrawal on A1
 --   CA  cancellation of the folio case n registered (CX: without concept)
+--   SC  the setting a cancellation used to mark its own changes, set by the caller (a payment
+--       made after it must still be recorded for its cancellation)
 -- The cash count is the folio's net, counted as one transfer.
 CREATE TEMP TABLE paso (caso integer, orden integer, accion text, ref text, importe numeric DEFAULT 0, n integer,
                         extra numeric DEFAULT 0);
@@ -122,6 +124,8 @@ BEGIN
                               'RP', v_g.garantia, 0, 'GARANTIA');
           END IF;
         END LOOP;
+      WHEN 'SC' THEN
+        PERFORM set_config('zafre.cancelacion', '1', true);
       WHEN 'DE' THEN
         PERFORM fdeposito(v_folio, 1, 0, pg_temp.k('A1'), 'CJ1', current_date::text, 'ZQA', v_p.importe, 0, '');
       WHEN 'RE' THEN
@@ -202,7 +206,7 @@ INSERT INTO paso (caso, orden, accion, ref, importe, n, extra) VALUES
   (7, 1, 'AB', 'L1', 0, 2, 0),
   (8, 1, 'AB', 'L1', 0, 3, 1),
   (9, 1, 'AB', 'G1', 10, 1, 0),
-  (10, 1, 'AB', 'L1', 0, 3, 0),
+  (10, 0, 'SC', NULL, 0, NULL, 0), (10, 1, 'AB', 'L1', 0, 3, 0),
   -- the group pays with guarantees
   (11, 1, 'AG', NULL, 0, NULL, 0),
   (12, 1, 'DE', NULL, 1000, NULL, 0),
