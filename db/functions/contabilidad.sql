@@ -782,26 +782,37 @@ DECLARE
   v_consulta text;
   v_sucursal integer;
   v_periodo integer;
+  v_abierto boolean;
 BEGIN
-  -- Refuses closing a fiscal year while a branch that has not closed it has one of its periods open.
-  -- Every branch schema is read by one statement (one plan, not one per schema); the first schema
-  -- in name order that has such a period is the one named.
+  -- Refuses closing a fiscal year while a branch that has not closed it has not closed every
+  -- month from its first of the year to December: one open, or one never opened (its books
+  -- would stay open for good, since the close cannot be undone). Every branch schema is read by
+  -- one statement (one plan, not one per schema); the first schema in name order that has such a
+  -- month is the one named, with its first such month.
   SELECT string_agg(format($q$
-      SELECT %2$s AS orden, p.sucursal, p.periodo, p.clave FROM %1$I.periodo p
-       WHERE p.ejercicio = $1 AND p.estatus = 1
-         AND NOT EXISTS (SELECT 1 FROM %1$I.periodo c WHERE c.sucursal = p.sucursal AND c.ejercicio = $1 AND c.periodo = 13)$q$,
+      SELECT %2$s AS orden, b.sucursal, m.mes, p.estatus = 1 AS abierto
+        FROM (SELECT p.sucursal, min(p.periodo) AS primero FROM %1$I.periodo p
+               WHERE p.ejercicio = $1 AND p.periodo BETWEEN 1 AND 12
+               GROUP BY p.sucursal
+              HAVING NOT EXISTS (SELECT 1 FROM %1$I.periodo c
+                                  WHERE c.sucursal = p.sucursal AND c.ejercicio = $1 AND c.periodo = 13)) b
+       CROSS JOIN LATERAL generate_series(b.primero, 12) AS m(mes)
+        LEFT JOIN %1$I.periodo p ON p.sucursal = b.sucursal AND p.ejercicio = $1 AND p.periodo = m.mes
+       WHERE p.id IS NULL OR p.estatus = 1$q$,
       e.esquema, e.orden), ' UNION ALL ')
     INTO v_consulta
     FROM interno.fesquemassucursal() WITH ORDINALITY AS e(esquema, orden);
   IF v_consulta IS NULL THEN
     RETURN;
   END IF;
-  EXECUTE 'SELECT x.sucursal, x.periodo FROM (' || v_consulta || ') x ORDER BY x.orden, x.sucursal, x.clave LIMIT 1'
-    INTO v_sucursal, v_periodo USING p_ejercicio;
+  EXECUTE 'SELECT x.sucursal, x.mes, x.abierto FROM (' || v_consulta || ') x ORDER BY x.orden, x.sucursal, x.mes LIMIT 1'
+    INTO v_sucursal, v_periodo, v_abierto USING p_ejercicio;
   IF v_sucursal IS NOT NULL THEN
-    RAISE EXCEPTION 'La sucursal % tiene abierto el periodo %/%: ciérrelo antes de cerrar el ejercicio',
+    RAISE EXCEPTION 'La sucursal % % el periodo %/%: %rrelo antes de cerrar el ejercicio',
       coalesce((SELECT r.nombre FROM interno.fsucursalesregistradas() r WHERE r.sucursal = v_sucursal),
-               v_sucursal::text), v_periodo, p_ejercicio;
+               v_sucursal::text),
+      CASE WHEN v_abierto THEN 'tiene abierto' ELSE 'no ha abierto' END, v_periodo, p_ejercicio,
+      CASE WHEN v_abierto THEN 'cié' ELSE 'ábralo y cié' END;
   END IF;
 END;
 $$;
@@ -826,9 +837,7 @@ BEGIN
   IF EXISTS (SELECT 1 FROM periodo p WHERE p.sucursal = p_sucursal AND p.clave = v_clave) THEN
     RETURN 0;
   END IF;
-  IF EXISTS (SELECT 1 FROM periodo p WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.estatus = 1) THEN
-    PERFORM interno.fperiodoabiertoejercicio(p_ejercicio);
-  END IF;
+  PERFORM interno.fperiodoabiertoejercicio(p_ejercicio);
   v_cuenta := interno.fcuentacierre(p_cuenta);
 
   SELECT p.id INTO v_anterior FROM periodo p

@@ -2,7 +2,7 @@
 -- refuses, and a transfer that empties one account into another. Each year-close case has its
 -- own year (2060 onwards) and branches of the demo schema numbered from 9101.
 BEGIN;
-SELECT plan(87);
+SELECT plan(90);
 
 CREATE FUNCTION tap.partidas(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
   SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
@@ -46,15 +46,20 @@ INSERT INTO caso VALUES
       E'La cuenta 3200 no es afectable.\nDebe seleccionar una cuenta afectable.'),
   (7, 'two calls in one transaction',1000,    0, false, '3204',    2, 'abierto', NULL),
   (8, 'next January closed',         2500,  800, false, '3204',    1, 'cerrado', NULL),
-  (9, 'no income nor expenses',         0,    0, false, '3204',    1, 'no',      NULL);
+  (9, 'no income nor expenses',         0,    0, false, '3204',    1, 'no',      NULL),
+  (10, 'December never opened',       3000,    0, NULL,  '3204',    1, 'no',
+      'La sucursal 9110 no ha abierto el periodo 12/2080: ábralo y ciérrelo antes de cerrar el ejercicio');
 
 -- The books of a case: November and December of its year with capital, income and expenses
 -- (two income accounts, so that the close has several lines), January of the next year as the
--- case says (with income of its own when closed), and December closed unless the case keeps it open.
+-- case says (with income of its own when closed), and December closed unless the case keeps it
+-- open (or, NULL, never opens it: November closed, the year's last eleven months look closed).
 CREATE FUNCTION tap.libros_cierre(p_sucursal integer, p_anio integer, c caso) RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
   PERFORM pabreperiodo(p_sucursal, p_anio, 11, 'TST');
-  PERFORM pabreperiodo(p_sucursal, p_anio, 12, 'TST');
+  IF c.diciembre_abierto IS NOT NULL THEN
+    PERFORM pabreperiodo(p_sucursal, p_anio, 12, 'TST');
+  END IF;
   PERFORM fregistrapoliza(p_sucursal, make_date(p_anio, 11, 2), 'I', 'APORTACIÓN', 'TST',
                           tap.partidas('1101-01', '10000', '0', '3101', '0', '10000'));
   IF c.ingresos > 0 THEN
@@ -67,7 +72,7 @@ BEGIN
                             tap.partidas('5402', c.gastos::text, '0', '1101-01', '0', c.gastos::text));
   END IF;
   PERFORM pcierraperiodo(p_sucursal, p_anio, 11, 'TST');
-  IF NOT c.diciembre_abierto THEN
+  IF NOT coalesce(c.diciembre_abierto, true) THEN
     PERFORM pcierraperiodo(p_sucursal, p_anio, 12, 'TST');
   END IF;
   IF c.enero <> 'no' THEN
@@ -97,7 +102,7 @@ BEGIN
     v_b := 9100 + c.n;
     v_anio := 2060 + 2 * c.n;
     PERFORM tap.libros_cierre(v_b, v_anio, c);
-    IF c.diciembre_abierto THEN
+    IF coalesce(c.diciembre_abierto, false) THEN
       -- The branch still open is another one: the call is refused for both.
       v_otra := v_b + 50;
       PERFORM tap.libros_cierre(v_otra, v_anio, c);
