@@ -1331,6 +1331,11 @@ BEGIN
   PERFORM interno.flargo(rtrim(p_concepto), 'el concepto de la póliza', 255);
   v_id := interno.fpolizaescritura(p_id::integer, 'update');
   SELECT * INTO v_z FROM poliza z WHERE z.id = v_id;
+  -- A voucher another area wrote changes only with what it records there (a bank movement's
+  -- date and concept are its movement's).
+  IF interno.fpolizadeotraarea(v_id) IS NOT NULL THEN
+    RAISE EXCEPTION 'La póliza %-% %', v_z.tipo, v_z.numero, interno.fpolizadeotraarea(v_id);
+  END IF;
   PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar pólizas', false), interno.ffechaadmitida(p_fecha, 'fecha de la póliza'),
           CASE WHEN rtrim(p_serie) IS DISTINCT FROM rtrim(v_z.serie) THEN interno.fseriepropia(p_serie, '{}', 'modificar pólizas', false) END;
   SELECT * INTO v_p FROM periodo p WHERE p.id = v_z.periodo;
@@ -1368,6 +1373,42 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fpolizadeotraarea(p_poliza integer) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_z record;
+  v_folio record;
+BEGIN
+  -- Whose a voucher is, when another area wrote it with what it did, and how that area takes it
+  -- back ("es del folio 12 de caja: ..."); NULL for the ledger's own (typed in, a balance
+  -- transfer). A voucher of a bank movement being written in this transaction is Treasury's own
+  -- work in progress, and is the ledger's to write.
+  SELECT z.id, z.fecha, z.automatica, q.periodo INTO v_z
+    FROM poliza z JOIN periodo q ON q.id = z.periodo WHERE z.id = p_poliza;
+  IF NOT FOUND THEN
+    RETURN NULL;
+  ELSIF EXISTS (SELECT 1 FROM movibanco b WHERE b.poliza = p_poliza AND b.escritura IS DISTINCT FROM pg_current_xact_id()) THEN
+    RETURN 'es de un movimiento bancario: cancele o modifique el movimiento en Tesorería';
+  ELSIF NOT v_z.automatica THEN
+    RETURN NULL;
+  END IF;
+  -- A cash folio's voucher is dated as its folio (the index by date finds it).
+  SELECT f.folio, f.foliocancelado INTO v_folio FROM foliocaja f WHERE f.fecha = v_z.fecha AND f.poliza = p_poliza LIMIT 1;
+  IF FOUND AND v_folio.foliocancelado IS NOT NULL THEN
+    RETURN format('es de la cancelación del folio %s de caja (folio %s): no puede cancelarse ni modificarse',
+                  v_folio.foliocancelado, v_folio.folio);
+  ELSIF FOUND THEN
+    RETURN format('es del folio %s de caja: cancele el folio en la caja ("Cancelar Folio"), que cancela también su póliza',
+                  v_folio.folio);
+  ELSIF EXISTS (SELECT 1 FROM liquidacioninversion l WHERE l.poliza = p_poliza) THEN
+    RETURN 'es de la liquidación de una inversión: no puede cancelarse ni modificarse';
+  ELSIF v_z.periodo = 13 THEN
+    RETURN 'es del cierre del ejercicio: no puede cancelarse ni modificarse';
+  END IF;
+  RETURN NULL;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fpolizamanual(p_poliza integer) RETURNS void
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
@@ -1377,12 +1418,12 @@ BEGIN
   -- operation (a cash-desk folio's, say), nor one of a bank movement unless this transaction
   -- writes the movement too (Treasury registers and edits a movement with its voucher's lines).
   SELECT z.tipo, z.numero, z.concepto, z.automatica INTO v_z FROM poliza z WHERE z.id = p_poliza;
-  IF v_z.automatica THEN
-    RAISE EXCEPTION 'La póliza %-% (%) la registró el sistema: sus partidas no pueden capturarse ni modificarse a mano',
-      v_z.tipo, v_z.numero, rtrim(v_z.concepto);
-  ELSIF EXISTS (SELECT 1 FROM movibanco b WHERE b.poliza = p_poliza AND b.escritura IS DISTINCT FROM pg_current_xact_id())
+  IF EXISTS (SELECT 1 FROM movibanco b WHERE b.poliza = p_poliza AND b.escritura IS DISTINCT FROM pg_current_xact_id())
   THEN
     RAISE EXCEPTION 'La póliza %-% es de un movimiento bancario: modifique el movimiento en Tesorería', v_z.tipo, v_z.numero;
+  ELSIF v_z.automatica THEN
+    RAISE EXCEPTION 'La póliza %-% (%) la registró el sistema: sus partidas no pueden capturarse ni modificarse a mano',
+      v_z.tipo, v_z.numero, rtrim(v_z.concepto);
   END IF;
 END;
 $$;
@@ -1586,6 +1627,9 @@ BEGIN
     RAISE EXCEPTION 'La póliza %-% ya está cancelada', v_z.tipo, v_z.numero;
   ELSIF EXISTS (SELECT 1 FROM movibanco b WHERE b.poliza = v_z.id) THEN
     RAISE EXCEPTION 'La póliza %-% es de un movimiento bancario: cancele el movimiento en Tesorería', v_z.tipo, v_z.numero;
+  ELSIF interno.fpolizadeotraarea(v_z.id) IS NOT NULL THEN
+    -- Cancelled here, it would be taken back twice: once here, once by the area that wrote it.
+    RAISE EXCEPTION 'La póliza %-% %', v_z.tipo, v_z.numero, interno.fpolizadeotraarea(v_z.id);
   END IF;
   PERFORM interno.fperiodoescritura(v_z.periodo);
   UPDATE poliza z

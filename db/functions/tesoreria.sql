@@ -255,6 +255,16 @@ BEGIN
   END IF;
   PERFORM interno.fpartidabanco(v_z.id, v_ch.cuenta, coalesce(p_movcargo, 0)::integer);
   PERFORM interno.fpartidabanco(v_z.id, v_ch.cuenta, coalesce(p_movabono, 0)::integer);
+  -- The bank line's side follows the movement's type, as the editor writes it: a deposit brings
+  -- money into the bank (a debit to its account), a cheque, a commission or a transfer takes it out.
+  IF v_tipo = 'DE' AND (coalesce(p_movabono, 0) <> 0
+                        OR NOT EXISTS (SELECT 1 FROM movipoliza m WHERE m.id = p_movcargo AND m.cargo > 0 AND m.abono = 0)) THEN
+    RAISE EXCEPTION 'Un depósito entra al banco: la partida de la cuenta de banco % debe ir al cargo', btrim(v_ch.cuenta);
+  ELSIF v_tipo <> 'DE' AND (coalesce(p_movcargo, 0) <> 0
+                            OR NOT EXISTS (SELECT 1 FROM movipoliza m WHERE m.id = p_movabono AND m.abono > 0 AND m.cargo = 0)) THEN
+    RAISE EXCEPTION 'Un % sale del banco: la partida de la cuenta de banco % debe ir al abono',
+      CASE v_tipo WHEN 'CH' THEN 'cheque' WHEN 'CO' THEN 'cargo por comisión' ELSE 'traspaso' END, btrim(v_ch.cuenta);
+  END IF;
   v_cheque := interno.fnocheque(v_tipo, p_nodocumento);
   PERFORM interno.fverificacheque(v_ch.id, v_cheque, NULL);
 

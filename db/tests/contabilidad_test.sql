@@ -2,7 +2,7 @@
 -- balances kept, vouchers numbered without gaps, refused when they do not balance or when their
 -- period is closed, cancelled and copied. Branch 9001 of the demo schema, years 2050-2051.
 BEGIN;
-SELECT plan(80);
+SELECT plan(84);
 
 -- Commit-time checks fire here instead of at a COMMIT the test never reaches.
 CREATE FUNCTION tap.al_confirmar(p_sql text) RETURNS void LANGUAGE plpgsql AS $$
@@ -172,6 +172,24 @@ SELECT is(tap.saldo('1101-01', 2051, 2), 1310.51, 'a voucher moves the balances'
 SELECT is(pcancelapoliza((SELECT id FROM pc), 'TST'), 1, 'it is cancelled');
 SELECT results_eq($$SELECT * FROM fsaldosperiodo(9001, 2051, 2)$$, $$SELECT * FROM antes$$,
                   'and the balances are as before it');
+
+-- A voucher another area wrote is taken back by that area only: cancelled here too, a cash folio
+-- would be reversed twice (here, then at the cash desk).
+CREATE TEMP TABLE ajena AS
+  SELECT (SELECT poliza FROM foliocaja WHERE foliocancelado IS NULL AND estatus = 1 AND poliza IS NOT NULL
+           ORDER BY folio DESC LIMIT 1) AS folio,
+         (SELECT poliza FROM foliocaja WHERE foliocancelado IS NOT NULL AND poliza IS NOT NULL
+           ORDER BY folio DESC LIMIT 1) AS cancelacion;
+SELECT throws_like($$SELECT pcancelapoliza((SELECT folio FROM ajena), 'TST')$$,
+                   'La póliza %-% es del folio % de caja: cancele el folio en la caja ("Cancelar Folio"), que cancela también su póliza',
+                   'a cash folio''s voucher is cancelled only by cancelling the folio');
+SELECT throws_like($$SELECT pcancelapoliza((SELECT cancelacion FROM ajena), 'TST')$$,
+                   'La póliza %-% es de la cancelación del folio % de caja (folio %): no puede cancelarse ni modificarse',
+                   'nor is the voucher of a folio''s cancellation');
+SELECT throws_like($$SELECT upoliza(z.id, z.sucursal, z.serie, z.periodo, z.fecha, z.tipo, z.numero, z.numerointerno,
+                                     z.tipointerno, 'OTRO CONCEPTO', 'TST') FROM poliza z WHERE z.id = (SELECT folio FROM ajena)$$,
+                   'La póliza %-% es del folio % de caja%', 'nor is its header changed behind the folio');
+SELECT is((SELECT estatus FROM poliza WHERE id = (SELECT folio FROM ajena)), 1::smallint, 'and the folio''s voucher stands');
 
 -- A copy is a new voucher in its date's open period, numbered there.
 CREATE TEMP TABLE copia AS SELECT pcopiapoliza((SELECT id FROM pc), 'CPY', '2051-02-15') AS id;

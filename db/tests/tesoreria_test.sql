@@ -2,7 +2,7 @@
 -- stands on its voucher's bank line, cancelling a movement cancels its voucher, reconciliation
 -- marks a movement once. Branch 9002 of the demo schema, year 2050.
 BEGIN;
-SELECT plan(76);
+SELECT plan(80);
 
 CREATE FUNCTION tap.partidas(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
   SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
@@ -69,6 +69,37 @@ SELECT throws_ok($$SELECT imovibanco(0, 0, 0, 'TST', 0, cast('2050-03-12' as dat
                    (SELECT poliza FROM smovibanco((SELECT id FROM ch1))), (SELECT id FROM chequera WHERE nocuenta = 'TAP-9002'),
                    0, 0, '', 'X', 'X', 'TR')$$, 'P0001', NULL, 'a voucher books one movement only');
 SELECT throws_ok($$SELECT tap.movimiento('XX', 5, 'X')$$, 'P0001', NULL, 'an unknown movement type is refused');
+-- The bank line's side follows the type: a deposit is a debit to the bank, a cheque a credit.
+CREATE FUNCTION tap.alreves(p_tipo text) RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_poliza integer;
+  v_linea integer;
+BEGIN
+  v_poliza := fregistrapoliza(9002, '2050-03-13', 'D', 'AL REVES', 'TST',
+    CASE WHEN p_tipo = 'DE' THEN tap.partidas('5301', '5', '0', '1102-01', '0', '5')
+         ELSE tap.partidas('1102-01', '5', '0', '4302', '0', '5') END);
+  SELECT min(id) INTO v_linea FROM movipoliza WHERE poliza = v_poliza AND cuenta = '1102-01';
+  RETURN imovibanco(0, 0, 0, 'TST', 0, '2050-03-13', 0, v_poliza, (SELECT id FROM chequera WHERE nocuenta = 'TAP-9002'),
+                    CASE WHEN p_tipo = 'DE' THEN v_linea ELSE 0 END, CASE WHEN p_tipo = 'DE' THEN 0 ELSE v_linea END,
+                    '', 'CH-000090', 'X', p_tipo);
+END;
+$$;
+SELECT throws_ok($$SELECT tap.alreves('DE')$$, 'P0001',
+                 'Un depósito entra al banco: la partida de la cuenta de banco 1102-01 debe ir al cargo',
+                 'a deposit whose bank line is a credit is refused');
+SELECT throws_ok($$SELECT tap.alreves('CH')$$, 'P0001',
+                 'Un cheque sale del banco: la partida de la cuenta de banco 1102-01 debe ir al abono',
+                 'and a cheque whose bank line is a debit');
+-- A movement's voucher changes only through its movement (Treasury writes the movement and then
+-- its voucher's header in one transaction; here the movement was written in an earlier one).
+UPDATE movibanco SET escritura = '3'::xid8 WHERE id = (SELECT id FROM ch1);
+SELECT throws_like($$SELECT upoliza(z.id, z.sucursal, z.serie, z.periodo, '2050-03-20', z.tipo, z.numero, z.numerointerno,
+                                     z.tipointerno, z.concepto, 'TST') FROM poliza z
+                      WHERE z.id = (SELECT poliza FROM movibanco WHERE id = (SELECT id FROM ch1))$$,
+                   'La póliza E-% es de un movimiento bancario: cancele o modifique el movimiento en Tesorería',
+                   'a bank movement''s voucher is not re-dated behind its movement');
+SELECT is((SELECT z.fecha FROM poliza z JOIN movibanco b ON b.poliza = z.id WHERE b.id = (SELECT id FROM ch1)),
+          date '2050-03-10', 'and keeps its movement''s date');
 SELECT results_eq($$SELECT z.id, z.tipo::text FROM spolizamovimiento((SELECT id FROM ch1)) z$$,
                   $$SELECT poliza, 'E' FROM smovibanco((SELECT id FROM ch1))$$, 'the voucher of a movement is found from it');
 
@@ -250,13 +281,19 @@ CREATE TEMP TABLE abril AS SELECT s, tap.abreabril(s) AS saldo FROM (VALUES (900
 SELECT lives_ok($$SELECT pabreperiodo(9003, 2050, 3, 'TST'); SELECT pabreperiodo(9003, 2050, 4, 'TST');
                   SELECT ichequera(9003, '1102-01', 'TAP-9003', 'BANCO DE PRUEBAS', '2050-03-01', 500.00, 0, 0, 0)$$,
                 'a checkbook of another branch on the same account');
-SELECT lives_ok($$SELECT imovibanco(0, 0, 0, 'TST', 0, d, 0, z.id, (SELECT id FROM chequera WHERE nocuenta = 'TAP-9003'),
-                                    (SELECT min(m.id) FROM movipoliza m WHERE m.poliza = z.id AND m.cuenta = '1102-01'), 0,
-                                    '', 'FICHA ' || i, 'BENEFICIARIO', 'DE')
-                    FROM (VALUES (1, '2050-03-05'::date, 70), (2, '2050-04-06', 9)) x(i, d, importe)
-                   CROSS JOIN LATERAL (SELECT fregistrapoliza(9003, x.d, 'I', 'DEPOSITO 9003', 'TST',
-                                                              tap.partidas('1102-01', x.importe::text, '0', '4302', '0',
-                                                                           x.importe::text)) AS id) z$$,
+SELECT lives_ok($o$DO $d$
+                  DECLARE
+                    x record;
+                    v_poliza integer;
+                  BEGIN
+                    FOR x IN SELECT * FROM (VALUES (1, '2050-03-05'::date, 70), (2, '2050-04-06', 9)) v(i, d, importe) LOOP
+                      v_poliza := fregistrapoliza(9003, x.d, 'I', 'DEPOSITO 9003', 'TST',
+                                                  tap.partidas('1102-01', x.importe::text, '0', '4302', '0', x.importe::text));
+                      PERFORM imovibanco(0, 0, 0, 'TST', 0, x.d, 0, v_poliza, (SELECT id FROM chequera WHERE nocuenta = 'TAP-9003'),
+                                         (SELECT min(m.id) FROM movipoliza m WHERE m.poliza = v_poliza AND m.cuenta = '1102-01'),
+                                         0, '', 'FICHA ' || x.i, 'BENEFICIARIO', 'DE');
+                    END LOOP;
+                  END $d$$o$,
                 'with a deposit in March and another in April');
 SELECT results_eq($$SELECT s, tap.abreabril(s) FROM (VALUES (9003), (9002), (0)) r(s)$$,
                   $$VALUES (9003, 570.00), (9002, (SELECT saldo FROM abril WHERE s = 9002)),
