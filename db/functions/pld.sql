@@ -223,6 +223,16 @@ $$;
 -- ---------------------------------------------------------------------------------------------
 -- Operations examined by the prevention rules: the cash that folios in force moved.
 
+CREATE OR REPLACE FUNCTION interno.fnombreslistapld() RETURNS TABLE (nombrenormal text, lista integer)
+LANGUAGE sql STABLE AS $$
+  -- Every name the watch lists hold, normalised: each person's name and their aliases, each with
+  -- its list. A client whose normalised name is one of them is on that list.
+  SELECT v.nombre, l.lista
+    FROM public.listapld l
+   CROSS JOIN LATERAL (VALUES (l.nombrenormal), (l.aliasnormal1), (l.aliasnormal2)) AS v(nombre)
+   WHERE v.nombre <> '';
+$$;
+
 CREATE OR REPLACE FUNCTION interno.ftextolayout(p_texto text) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   -- A value of the regulator's files: no field or line separators inside it, trimmed.
@@ -355,9 +365,15 @@ LANGUAGE plpgsql STABLE SET jit = off SET random_page_cost = 1.1 AS $$
 DECLARE
   v_u numeric := interno.fmontousdpld();
   v_monto numeric := CASE WHEN coalesce(p_monto, 0) <= 0 THEN interno.fmontousdpld() ELSE p_monto END;
+  -- The rules that speak of a month read each operation's whole calendar month, whatever the
+  -- range: the range only chooses which operations are listed.
+  v_mensual boolean := coalesce(p_tipo, 0) <> 1;
+  v_desde date := CASE WHEN v_mensual THEN date_trunc('month', p_desde)::date ELSE p_desde END;
+  v_hasta date := CASE WHEN v_mensual THEN (date_trunc('month', p_hasta) + interval '1 month - 1 day')::date
+                       ELSE p_hasta END;
   v_sql text;
 BEGIN
-  -- One row per operation and rule it meets, U being the parameters' dollar amount:
+  -- One row per operation of the range and rule it meets, U being the parameters' dollar amount:
   --   R  relevant: above p_monto dollars (U when p_monto is 0 or less);
   --   IF unusual: a client's operations of one calendar month, none above U, adding up to more than U;
   --   IL unusual: the client's normalised name, or RFC when both have one, is on a watch list;
@@ -371,7 +387,7 @@ BEGIN
   -- for the operations that meet one. A month's operations are a small part of the folio
   -- register, which the report reads warm: its folios are looked up by key (random_page_cost)
   -- rather than the whole register read for each kind of operation.
-  PERFORM interno.fverificatipocambio(p_sucursal, p_desde, p_hasta);
+  PERFORM interno.fverificatipocambio(p_sucursal, v_desde, v_hasta);
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT * FROM (
       WITH tc AS MATERIALIZED (
@@ -380,7 +396,7 @@ BEGIN
                  ORDER BY t.fecha DESC LIMIT 1) AS tasa
           FROM generate_series($1, $2, interval '1 day') d
       ), lnombre AS (
-        SELECT l.nombrenormal, min(l.lista) AS lista FROM public.listapld l GROUP BY l.nombrenormal
+        SELECT l.nombrenormal, min(l.lista) AS lista FROM interno.fnombreslistapld() l GROUP BY l.nombrenormal
       ), lrfc AS (
         SELECT upper(btrim(l.rfc)) AS rfc, min(l.lista) AS lista
           FROM public.listapld l WHERE btrim(l.rfc) <> '' GROUP BY 1
@@ -435,7 +451,8 @@ BEGIN
       )
       SELECT r.tipo, r.regla, r.deteccion, r.suma, r.usd, r.enlista, r.sucursal, r.operacion, r.id, r.folio, r.serie,
              r.fecha, r.tipooperacion, r.clienteid, $q$ || interno.fcuentaoperacionpld('r') || $q$, r.monto, k.*
-        FROM r
+        -- The months were read whole; the range's operations are the ones listed.
+        FROM (SELECT * FROM r WHERE r.fecha BETWEEN $5 AND $6) r
         -- The few operations that meet a rule read their client's file by its key (OFFSET 0 keeps
         -- the lookup per row instead of a pass over the whole file).
         CROSS JOIN LATERAL (
@@ -456,7 +473,7 @@ BEGIN
   IF v_sql = '' THEN
     RETURN;
   END IF;
-  RETURN QUERY EXECUTE v_sql USING p_desde, p_hasta, v_u, v_monto;
+  RETURN QUERY EXECUTE v_sql USING v_desde, v_hasta, v_u, v_monto, p_desde, p_hasta;
 END;
 $$;
 
@@ -469,15 +486,17 @@ DECLARE
   v_monto numeric := CASE WHEN coalesce(p_monto, 0) <= 0 THEN interno.fmontousdpld() ELSE p_monto END;
 BEGIN
   -- The rows of the regulator's report of one kind (1 relevant, 2 unusual, 3 worrying): every
-  -- value as the delivery file carries it, numbered from 000001 by date and folio.
+  -- value as the delivery file carries it, numbered from 000001 by date and folio. An operation
+  -- that meets several rules of the kind is one line, with every reason (joined by " / ") and
+  -- detected the first day one of them was met.
   RETURN QUERY
   SELECT p_tipo::text,
          to_char(p_hasta, 'YYYYMM'),
-         lpad((row_number() OVER (ORDER BY a.fecha, a.folio, a.operacion, a.id, a.regla))::text, 6, '0'),
+         lpad((row_number() OVER (ORDER BY a.fecha, a.folio, a.operacion, a.id))::text, 6, '0'),
          interno.ftextolayout(g.claveorgano), interno.ftextolayout(g.claveentidad),
          coalesce(s.municipio::text, ''), interno.ftextolayout(s.clave),
          a.tipooperacion, '01', interno.ftextolayout(a.cuenta), to_char(a.monto, 'FM999999999990.00'), '1',
-         to_char(a.fecha, 'YYYYMMDD'), to_char(a.deteccion, 'YYYYMMDD'),
+         to_char(a.fecha, 'YYYYMMDD'), to_char(a.primera, 'YYYYMMDD'),
          CASE WHEN a.nacional THEN '1' ELSE '2' END,
          CASE WHEN a.tipopersona = 2 THEN '2' ELSE '1' END,
          CASE WHEN a.tipopersona = 2 THEN interno.ftextolayout(a.razonsocial) ELSE '' END,
@@ -491,25 +510,34 @@ BEGIN
          interno.ftextolayout(g.nombreagente), interno.ftextolayout(g.paternoagente),
          interno.ftextolayout(g.maternoagente), interno.ftextolayout(g.rfcagente), interno.ftextolayout(g.curpagente),
          '00', '', '', '', '', '',
-         upper(CASE a.regla
-           WHEN 'R' THEN 'OPERACION EN EFECTIVO DE ' || to_char(a.usd, 'FM999999999990.00') || ' USD'
-           WHEN 'IF' THEN 'OPERACIONES FRACCIONADAS DEL MES QUE SUMAN ' || to_char(a.suma, 'FM999999999990.00') || ' USD'
-           WHEN 'IL' THEN 'OPERACION DE PERSONA EN LISTA ' || CASE WHEN a.lista = 1 THEN 'OFAC' ELSE 'PEP' END
-           WHEN 'PR' THEN 'OPERACION DE EMPLEADO REGISTRADA POR EL MISMO DE ' || to_char(a.usd, 'FM999999999990.00') || ' USD'
-           ELSE 'OPERACIONES DE EMPLEADO QUE EN EL MES SUMAN ' || to_char(a.suma, 'FM999999999990.00') || ' USD' END),
-         upper(CASE a.regla
-           WHEN 'R' THEN 'OPERACION RELEVANTE: MAYOR A ' || to_char(v_monto, 'FM999999999990.00') || ' USD'
-           WHEN 'IF' THEN 'OPERACION INUSUAL: OPERACIONES MENORES A ' || to_char(v_u, 'FM999999999990.00')
-                          || ' USD QUE EN EL MES SUMAN ' || to_char(a.suma, 'FM999999999990.00') || ' USD'
-           WHEN 'IL' THEN 'OPERACION INUSUAL: EL CLIENTE COINCIDE CON LA LISTA ' || CASE WHEN a.lista = 1 THEN 'OFAC' ELSE 'PEP' END
-           WHEN 'PR' THEN 'OPERACION PREOCUPANTE: EMPLEADO QUE REGISTRA UNA OPERACION PROPIA'
-           ELSE 'OPERACION PREOCUPANTE: OPERACIONES DE EMPLEADO QUE EN EL MES SUMAN '
-                || to_char(a.suma, 'FM999999999990.00') || ' USD, MAS DE ' || to_char(v_u, 'FM999999999990.00') || ' USD' END)
-    FROM interno.falertaspld(p_sucursal, p_desde, p_hasta, p_monto, p_tipo) a
+         a.descripciones, a.razones
+    FROM (SELECT DISTINCT ON (x.sucursal, x.operacion, x.id) x.*,
+                 min(x.deteccion) OVER w AS primera,
+                 string_agg(t.descripcion, ' / ') OVER w AS descripciones, string_agg(t.razon, ' / ') OVER w AS razones
+            FROM interno.falertaspld(p_sucursal, p_desde, p_hasta, p_monto, p_tipo) x
+           CROSS JOIN LATERAL (SELECT upper(CASE x.regla
+             WHEN 'R' THEN 'OPERACION EN EFECTIVO DE ' || to_char(x.usd, 'FM999999999990.00') || ' USD'
+             WHEN 'IF' THEN 'OPERACIONES FRACCIONADAS DEL MES QUE SUMAN ' || to_char(x.suma, 'FM999999999990.00') || ' USD'
+             WHEN 'IL' THEN 'OPERACION DE PERSONA EN LISTA ' || CASE WHEN x.lista = 1 THEN 'OFAC' ELSE 'PEP' END
+             WHEN 'PR' THEN 'OPERACION DE EMPLEADO REGISTRADA POR EL MISMO DE ' || to_char(x.usd, 'FM999999999990.00') || ' USD'
+             ELSE 'OPERACIONES DE EMPLEADO QUE EN EL MES SUMAN ' || to_char(x.suma, 'FM999999999990.00') || ' USD' END)
+             AS descripcion,
+           upper(CASE x.regla
+             WHEN 'R' THEN 'OPERACION RELEVANTE: MAYOR A ' || to_char(v_monto, 'FM999999999990.00') || ' USD'
+             WHEN 'IF' THEN 'OPERACION INUSUAL: OPERACIONES MENORES A ' || to_char(v_u, 'FM999999999990.00')
+                            || ' USD QUE EN EL MES SUMAN ' || to_char(x.suma, 'FM999999999990.00') || ' USD'
+             WHEN 'IL' THEN 'OPERACION INUSUAL: EL CLIENTE COINCIDE CON LA LISTA ' || CASE WHEN x.lista = 1 THEN 'OFAC' ELSE 'PEP' END
+             WHEN 'PR' THEN 'OPERACION PREOCUPANTE: EMPLEADO QUE REGISTRA UNA OPERACION PROPIA'
+             ELSE 'OPERACION PREOCUPANTE: OPERACIONES DE EMPLEADO QUE EN EL MES SUMAN '
+                  || to_char(x.suma, 'FM999999999990.00') || ' USD, MAS DE ' || to_char(v_u, 'FM999999999990.00') || ' USD' END)
+             AS razon) t
+           WHERE x.tipo = p_tipo
+          WINDOW w AS (PARTITION BY x.sucursal, x.operacion, x.id ORDER BY x.regla
+                       ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)
+           ORDER BY x.sucursal, x.operacion, x.id, x.regla) a
     LEFT JOIN public.sucursal s ON s.id = a.sucursal
     LEFT JOIN LATERAL (SELECT * FROM public.parametropld x ORDER BY x.id LIMIT 1) g ON true
-   WHERE a.tipo = p_tipo
-   ORDER BY a.fecha, a.folio, a.operacion, a.id, a.regla;
+   ORDER BY a.fecha, a.folio, a.operacion, a.id;
 END;
 $$;
 
@@ -594,7 +622,7 @@ BEGIN
       JOIN %1$I.cliente k ON k.id = o.clienteid
       LEFT JOIN %1$I.clientepld pl ON pl.cliente = k.id
      WHERE pl.nivelriesgo = (SELECT max(n.id) FROM public.nivelriesgo n)
-        OR k.nombrenormal IN (SELECT l.nombrenormal FROM public.listapld l)
+        OR k.nombrenormal IN (SELECT l.nombrenormal FROM interno.fnombreslistapld() l)
         OR (upper(btrim(k.rfc)) <> ''
             AND upper(btrim(k.rfc)) IN (SELECT upper(btrim(l.rfc)) FROM public.listapld l WHERE btrim(l.rfc) <> ''))$q$);
   IF v_sql = '' THEN

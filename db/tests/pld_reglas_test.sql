@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(31);
+SELECT plan(37);
 
 -- A small branch month: clients with their contracts and cash operations in 2030 (the demo branch
 -- has none then), rates that change within the range, U = 1,000.00 dollars.
@@ -220,6 +220,68 @@ SELECT results_eq($$SELECT nombre, paterno, alias1, tipolista FROM spersonasexpu
                   'the lists: OFAC for list 1, PEP for the others');
 SELECT results_eq($$SELECT clave, nombre, nivelriesgo FROM sclientepldgrid(' T-MES ')$$,
                   $$VALUES ('T-MES', 'RAUL PARTIDO ENMES', 'ALTO')$$, 'one client''s risk level by key');
+
+-- The rules over a report's range (March 2030, at 18 pesos a dollar, U = 18,000.00 pesos): the month
+-- is read whole whatever the range, the range only chooses which operations are listed; names
+-- compared without punctuation and by their aliases; an operation meeting two rules is one line.
+SELECT pg_temp.cliente('T-PARTIDO', 'ROSA', 'PARTIDA', 'ENMARZO', '');
+SELECT pg_temp.cliente('T-GRANDE', 'HUGO', 'GRANDE', 'PRIMERO', '');
+SELECT pg_temp.cliente('T-PUNTO', 'CONSTRUCTORA DEL ÁRBOL, S.A. DE C.V.', '', '', '', 2);
+SELECT pg_temp.cliente('T-ALIAS', 'PEDRO', 'ALIAS', 'CONOCIDO', '');
+SELECT pg_temp.cliente('T-DOBLE', 'MARTA', 'DOBLE', 'REGLA', '');
+INSERT INTO listapld (lista, nombre, paterno, materno, rfc, alias1) VALUES
+  (1, 'CONSTRUCTORA DEL ARBOL SA DE CV', '', '', '', ''),
+  (2, 'OTRO', 'NOMBRE', 'DE LISTA', '', 'Pedro  Alias-Conocido'),
+  (2, 'MARTA', 'DOBLE', 'REGLA', '', '');
+SELECT pg_temp.deposito('T-PARTIDO', '2030-03-08', 9900);   -- 550 + 550 dollars, none above U
+SELECT pg_temp.deposito('T-PARTIDO', '2030-03-19', 9900);
+SELECT pg_temp.deposito('T-GRANDE', '2030-03-05', 19800);   -- 1,100 dollars: the month has one above U
+SELECT pg_temp.deposito('T-GRANDE', '2030-03-20', 9900);
+SELECT pg_temp.deposito('T-GRANDE', '2030-03-25', 9900);
+SELECT pg_temp.deposito('T-PUNTO', '2030-03-12', 100);
+SELECT pg_temp.deposito('T-ALIAS', '2030-03-13', 100);
+SELECT pg_temp.deposito('T-DOBLE', '2030-03-09', 9900);
+SELECT pg_temp.deposito('T-DOBLE', '2030-03-21', 9900);
+CREATE TEMP TABLE rango (desde text, hasta text, clave text, fecha text, deteccion text, descripcion text);
+INSERT INTO rango VALUES
+  ('2030-03-01', '2030-03-31', 'T-PARTIDO', '20300308', '20300319', 'OPERACIONES FRACCIONADAS DEL MES QUE SUMAN 1100.00 USD'),
+  ('2030-03-01', '2030-03-31', 'T-PARTIDO', '20300319', '20300319', 'OPERACIONES FRACCIONADAS DEL MES QUE SUMAN 1100.00 USD'),
+  ('2030-03-01', '2030-03-31', 'T-PUNTO', '20300312', '20300312', 'OPERACION DE PERSONA EN LISTA OFAC'),
+  ('2030-03-01', '2030-03-31', 'T-ALIAS', '20300313', '20300313', 'OPERACION DE PERSONA EN LISTA PEP'),
+  ('2030-03-01', '2030-03-31', 'T-DOBLE', '20300309', '20300309',
+   'OPERACIONES FRACCIONADAS DEL MES QUE SUMAN 1100.00 USD / OPERACION DE PERSONA EN LISTA PEP'),
+  ('2030-03-01', '2030-03-31', 'T-DOBLE', '20300321', '20300321',
+   'OPERACIONES FRACCIONADAS DEL MES QUE SUMAN 1100.00 USD / OPERACION DE PERSONA EN LISTA PEP'),
+  -- from the 10th: the first deposits are out of the range, not out of the month's sums
+  ('2030-03-10', '2030-03-31', 'T-PARTIDO', '20300319', '20300319', 'OPERACIONES FRACCIONADAS DEL MES QUE SUMAN 1100.00 USD'),
+  ('2030-03-10', '2030-03-31', 'T-PUNTO', '20300312', '20300312', 'OPERACION DE PERSONA EN LISTA OFAC'),
+  ('2030-03-10', '2030-03-31', 'T-ALIAS', '20300313', '20300313', 'OPERACION DE PERSONA EN LISTA PEP'),
+  ('2030-03-10', '2030-03-31', 'T-DOBLE', '20300321', '20300321',
+   'OPERACIONES FRACCIONADAS DEL MES QUE SUMAN 1100.00 USD / OPERACION DE PERSONA EN LISTA PEP'),
+  -- to the 15th: the month's later deposits still make the first ones split
+  ('2030-03-01', '2030-03-15', 'T-PARTIDO', '20300308', '20300319', 'OPERACIONES FRACCIONADAS DEL MES QUE SUMAN 1100.00 USD'),
+  ('2030-03-01', '2030-03-15', 'T-PUNTO', '20300312', '20300312', 'OPERACION DE PERSONA EN LISTA OFAC'),
+  ('2030-03-01', '2030-03-15', 'T-ALIAS', '20300313', '20300313', 'OPERACION DE PERSONA EN LISTA PEP'),
+  ('2030-03-01', '2030-03-15', 'T-DOBLE', '20300309', '20300309',
+   'OPERACIONES FRACCIONADAS DEL MES QUE SUMAN 1100.00 USD / OPERACION DE PERSONA EN LISTA PEP'),
+  -- one day: the split operation of that day only
+  ('2030-03-19', '2030-03-19', 'T-PARTIDO', '20300319', '20300319', 'OPERACIONES FRACCIONADAS DEL MES QUE SUMAN 1100.00 USD');
+SELECT results_eq(
+  format($$SELECT k.clave::text, r.fecha, r.fechadeteccion, r.descripcion
+             FROM ropi(1, %L, %L) r JOIN cliente k ON k.clave LIKE 'T-%%'
+              AND coalesce(nullif(r.razonsocial, ''), r.nombre || r.paterno) = coalesce(nullif(k.razonsocial::text, ''), k.nombre::text || k.paterno::text)
+            WHERE r.fecha >= '20300301' ORDER BY r.folio$$, d.desde, d.hasta),
+  format($$SELECT clave, fecha, deteccion, descripcion FROM rango WHERE desde = %L AND hasta = %L ORDER BY fecha, clave$$,
+         d.desde, d.hasta),
+  format('unusual operations of %s to %s: the month''s rules, the range''s operations, one line each', d.desde, d.hasta))
+  FROM (SELECT DISTINCT desde, hasta FROM rango) d ORDER BY d.desde, d.hasta;
+SELECT is((SELECT count(*)::int FROM (SELECT fecha, monto, cuenta FROM ropi(1, '2030-03-01', '2030-03-31')
+                                       GROUP BY 1, 2, 3 HAVING count(*) > 1) x), 0,
+          'no operation appears twice in the layout');
+SELECT results_eq($$SELECT razon FROM ropi(1, '2030-03-21', '2030-03-21')$$,
+                  $$VALUES ('OPERACION INUSUAL: OPERACIONES MENORES A 1000.00 USD QUE EN EL MES SUMAN 1100.00 USD / '
+                            'OPERACION INUSUAL: EL CLIENTE COINCIDE CON LA LISTA PEP')$$,
+                  'and its reasons, all of them');
 
 SELECT * FROM finish();
 ROLLBACK;

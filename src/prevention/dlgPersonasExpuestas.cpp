@@ -117,13 +117,22 @@ void dlgPersonasExpuestas::CargaListado(wxCommandEvent&) {
 
 dlgPersonasExpuestas::Carga dlgPersonasExpuestas::CargaArchivo(const wxString& ruta) {
     Carga carga;
-    wxStringTokenizer lineas(leeTexto(ruta), "\n", wxTOKEN_RET_EMPTY_ALL);
+    // Lines end at CR LF, LF or CR: a file written with CR alone is as many lines as it shows.
+    wxString texto = leeTexto(ruta);
+    texto.Replace("\r\n", "\n");
+    texto.Replace("\r", "\n");
+    wxStringTokenizer lineas(texto, "\n", wxTOKEN_RET_EMPTY_ALL);
     while (lineas.HasMoreTokens()) {
-        wxString linea = lineas.GetNextToken();
-        if (linea.EndsWith("\r")) linea.RemoveLast();
+        const wxString linea = lineas.GetNextToken();
         Trazar(toLatin1(linea));
+        if (linea.Strip(wxString::both).empty()) continue;
         const std::vector<wxString> c = campos(linea);
-        if (c.size() < 7) continue;
+        if (c.size() < 7) {
+            // A line that is not an entry is counted as refused, never passed over in silence.
+            Trazar("Renglón sin sus siete campos: rechazado");
+            ++carga.rechazados;
+            continue;
+        }
         Trazar(toLatin1("Tipo Lista --> " + c[6]));
         // The list number: leading blanks and a sign allowed, read up to the first non-digit.
         const std::string numero = toLatin1(c[6]);

@@ -399,7 +399,12 @@ void escribirCSV(const wxString& archivo, const wxString& encabezado, const Repo
 
 void escribirLayout(const wxString& archivo, const ReportRowArray& filas, int columnas) {
     // A value holding the separator or a line end would give its line another number of fields:
-    // the regulator refuses the whole file, so nothing is written.
+    // the regulator refuses the whole file, so nothing is written. The previous file goes first,
+    // so that a refused write never leaves last period's file to be sent in its place.
+    if (!quitarArchivo(archivo))
+        throw ErrorZafre(toLatin1(wxString::Format(wxString::FromUTF8("No se pudo borrar el archivo anterior %s: "
+                                                                      "ciérrelo si está abierto y vuelva a intentarlo"),
+                                                   archivo)));
     escribirSeparado(archivo, wxString(), filas, ';', columnas, Codificacion::UTF8, [&](size_t f) {
         const ReportRow& fila = filas[f];
         const size_t n = columnas < 0 ? fila.size() : static_cast<size_t>(columnas);

@@ -174,7 +174,8 @@ TEST_F(PrevencionTest, LayoutFilesCarryTheServersValuesByteForByte) {
 }
 
 // What the layout writer refuses: a value with the separator or a line end would change its
-// line's number of fields; the message names the row and the file is not written.
+// line's number of fields; the message names the row, and no file is left: not even the one a
+// previous report wrote, which could be sent in its place.
 TEST_F(PrevencionTest, LayoutLineWithAnotherFieldCountIsRefusedNamingTheRow) {
     struct Caso {
         ReportRowArray filas;
@@ -186,7 +187,8 @@ TEST_F(PrevencionTest, LayoutLineWithAnotherFieldCountIsRefusedNamingTheRow) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensaje);
-        std::remove(archivo("x.003").c_str());
+        escribirLayout(archivo("x.003"), {{"MES", "ANTERIOR"}}, 2);
+        ASSERT_TRUE(wxFileExists(archivo("x.003")));
         try {
             escribirLayout(archivo("x.003"), c.filas, 2);
             ADD_FAILURE() << "written";
@@ -207,25 +209,31 @@ TEST_F(PrevencionTest, MonitoringExportsKeyNameTypeAndAmount) {
               "CLAVE|NOMBRE|TIPO OPERACION|MONTO\r\nPLDT-1|\xC3\x91" "AND\xC3\x9A PE\xC3\x91" "A L\xC3\x93PEZ|DEPOSITO|150.50\r\n");
 }
 
-// The list load: a name with a quote and a good line both land, a line whose list is no number is
-// refused without being sent, a line the server refuses does not spoil the next one.
+// The list load: a name with a quote and a good line both land, a line whose list is no number or
+// that lacks fields is refused (and counted) without being sent, a line the server refuses does not
+// spoil the next one; the same whether the file's lines end in CR LF, LF or CR alone.
 TEST_F(PrevencionTest, ListLoadCommitsEachLineAndCountsTheRefusedOnes) {
-    const std::string ruta = archivo("lista.csv");
-    std::ofstream(ruta, std::ios::binary) << "PATRICK|O'BRIEN|||||1\r\n"
-                                             "NANDU|PENA|LOPEZ||||1\r\n"           // already on list 1
-                                             "ANA|RECHAZADA||||X|Y\r\n"
-                                             "MARIA|CARGADA|GOMEZ|MAGM800101AB1|MARY||2|extra\r\n"
-                                             "SOLO|SEIS|CAMPOS|||\r\n";
-    dlgPersonasExpuestas dlg(nullptr);
-    const auto carga = dlg.CargaArchivo(ruta);
-    EXPECT_EQ(carga.cargados, 2);
-    EXPECT_EQ(carga.rechazados, 2);
-    EXPECT_EQ(enCentro("SELECT string_agg(nombre || ' ' || paterno || ' ' || lista, ',' ORDER BY paterno) FROM listapld "
-                       "WHERE paterno IN ('O''BRIEN', 'CARGADA', 'RECHAZADA')"),
-              "MARIA CARGADA 2,PATRICK O'BRIEN 1");
-    EXPECT_EQ(enCentro("SELECT count(*) FROM pg_stat_activity WHERE state = 'idle in transaction (aborted)'"), "0");
-    dlg.FillGrid();
-    EXPECT_GT(dlg.grid->GetNumberRows(), 0) << "the connection still answers";
+    for (const char* fin : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(fin));
+        quita();
+        planta();
+        const std::string ruta = archivo("lista.csv");
+        std::ofstream(ruta, std::ios::binary) << "PATRICK|O'BRIEN|||||1" << fin
+                                                 << "NANDU|PENA|LOPEZ||||1" << fin  // already on list 1
+                                                 << "ANA|RECHAZADA||||X|Y" << fin
+                                                 << "MARIA|CARGADA|GOMEZ|MAGM800101AB1|MARY||2|extra" << fin << fin
+                                                 << "SOLO|SEIS|CAMPOS|||" << fin;
+        dlgPersonasExpuestas dlg(nullptr);
+        const auto carga = dlg.CargaArchivo(ruta);
+        EXPECT_EQ(carga.cargados, 2);
+        EXPECT_EQ(carga.rechazados, 3);
+        EXPECT_EQ(enCentro("SELECT string_agg(nombre || ' ' || paterno || ' ' || lista, ',' ORDER BY paterno) FROM listapld "
+                           "WHERE paterno IN ('O''BRIEN', 'CARGADA', 'RECHAZADA')"),
+                  "MARIA CARGADA 2,PATRICK O'BRIEN 1");
+        EXPECT_EQ(enCentro("SELECT count(*) FROM pg_stat_activity WHERE state = 'idle in transaction (aborted)'"), "0");
+        dlg.FillGrid();
+        EXPECT_GT(dlg.grid->GetNumberRows(), 0) << "the connection still answers";
+    }
 }
 
 // The parameters editor: with nothing cached the record is new and F10 inserts it.
