@@ -8,7 +8,7 @@
 --     contract declared at 9,999 each, the contract holding 300 deposited at D-5;
 --   B (TIMP02) one instalment of 0.50 due D-1, paid whole.
 BEGIN;
-SELECT plan(8);
+SELECT plan(10);
 
 INSERT INTO productoa (clave, finalidad, tipotablaamortizacion, descripcion, tasanormal, tasamoratoria, diastraspaso,
                        aplicaiva, formulamoratorio, clasificacion, ctaactivoreserva)
@@ -92,8 +92,9 @@ WITH p AS (
          current_date + 1, current_date + 21, current_date + 11, current_date, 10, 'TIP', 2000, current_date, 97100
   RETURNING prestamoid)
 INSERT INTO l SELECT 'C', 'TIMP02', 2000, prestamoid FROM p;
-SELECT pgeneraamortizaciones(ARRAY[(SELECT prestamoid FROM l WHERE letra = 'C')]);
-SELECT uprestamo(p.prestamoid, p.producto, p.gestor, p.usuario, p.grupo, p.integrante, p.cliente, 5,
+CREATE TEMP TABLE cancelado AS
+SELECT pgeneraamortizaciones(ARRAY[(SELECT prestamoid FROM l WHERE letra = 'C')]),
+       uprestamo(p.prestamoid, p.producto, p.gestor, p.usuario, p.grupo, p.integrante, p.cliente, 5,
                  p.finalidad, p.condicionpago, p.moneda, '', p.noamortizaciones, p.tasanormal,
                  p.tasamoratoria, p.fechaentrega::text, p.fechavencimiento::text, p.fechaprimerpago::text,
                  p.expedientecompleto, p.periododias, p.meses, p.diapago, p.quincenal, p.reciprocidad,
@@ -105,6 +106,60 @@ SELECT results_eq($$SELECT estatus, clave::text, fprestamosiguiente(1, 'TIMP')
                       FROM prestamo WHERE prestamoid = (SELECT prestamoid FROM l WHERE letra = 'C')$$,
                   $$VALUES (5, 'TIMP00007', 'TIMP00008')$$,
                   'a loan cancelled with an empty key keeps the one it had, and the next loan takes the following one');
+
+-- A date that does not exist, given to the loan writers by a user holding their modules: refused
+-- with the field's name, and nothing written.
+DO $$ BEGIN
+  PERFORM iusuarioenpostgres('TAP_IMPORTES', interno.fsecretoscram('importes'), 'zafre', 'centro');
+  PERFORM iusuario('TI1', 1, 0, 3, '1101', 'TAP_IMPORTES', 'USUARIO DE IMPORTES', 0);
+  INSERT INTO permisomodulo (serie, modulo, permitido)
+  SELECT DISTINCT 'TI1', m, 1 FROM interno.funcionmodulo f CROSS JOIN unnest(f.modulos) m
+   WHERE f.funcion IN ('iprestamo', 'uprestamo');
+END $$;
+CREATE FUNCTION pg_temp.como(p_sql text) RETURNS text LANGUAGE plpgsql AS $$
+DECLARE
+  v_mensaje text := 'aceptado';
+BEGIN
+  SET SESSION AUTHORIZATION "TAP_IMPORTES";
+  BEGIN
+    EXECUTE p_sql;
+  EXCEPTION WHEN OTHERS THEN
+    v_mensaje := SQLERRM;
+  END;
+  RESET SESSION AUTHORIZATION;
+  RETURN v_mensaje;
+END;
+$$;
+CREATE TEMP TABLE fecha_mala (campo text, iprestamo text[], uprestamo text[]);
+INSERT INTO fecha_mala VALUES
+  ('fecha de la solicitud', ARRAY['2026-03-01', '2026-03-15', '2026-02-31'], ARRAY['2026-03-01', '2026-03-15', '2026-02-31']),
+  ('fecha de entrega', ARRAY['2026-02-31', '2026-03-15', '2026-02-28'], ARRAY['2026-02-31', '2026-03-15', '2026-02-28']),
+  ('fecha del primer pago', ARRAY['2026-03-01', '2026-02-31', '2026-02-28'], ARRAY['2026-03-01', '2026-02-31', '2026-02-28']);
+CREATE TEMP VIEW escrito AS
+  SELECT (SELECT count(*) FROM prestamo) AS prestamos, (SELECT count(*) FROM amortizacion) AS amortizaciones,
+         (SELECT string_agg(concat_ws(':', fecha, fechaentrega, fechaprimerpago), ',') FROM prestamo
+           WHERE prestamoid = (SELECT prestamoid FROM l WHERE letra = 'C')) AS cambiado;
+CREATE TEMP TABLE antes AS SELECT * FROM escrito;
+CREATE TEMP TABLE respuesta AS
+SELECT f.campo, 'iprestamo' AS funcion,
+       pg_temp.como(format($q$SELECT iprestamo('IND', 'CO1', 'TI1', 1, 0, 2, 1, 1, 1, 1, '', 12, 36, 72, %L, '2026-08-16',
+                                             %L, 0, 14, 0, 0, 0, 0, 0, 0, 0, '', 0, 0, '', 0, 1, 0, 'PR1', 1000, %L,
+                                             990001, 4, '', '', '')$q$,
+                           f.iprestamo[1], f.iprestamo[2], f.iprestamo[3])) AS mensaje
+  FROM fecha_mala f
+UNION ALL
+SELECT f.campo, 'uprestamo',
+       pg_temp.como(format($q$SELECT uprestamo(%s, 'IND', 'CO1', 'TI1', 1, 0, 2, 1, 1, 1, 1, '', 12, 36, 72, %L,
+                                             '2026-08-16', %L, 0, 14, 0, 0, 0, 0, 0, 0, 0, '', 0, 0, '', 0, 1, 0,
+                                             'PR1', 1000, %L, 990001, 4, '', '', '')$q$,
+                           (SELECT min(prestamoid) FROM prestamo WHERE estatus = 1 AND grupo = 1),
+                           f.uprestamo[1], f.uprestamo[2], f.uprestamo[3]))
+  FROM fecha_mala f;
+SELECT is_empty($$SELECT funcion, campo, mensaje FROM respuesta
+                   WHERE mensaje NOT LIKE 'La ' || campo || ' (2026-02-31) no es una fecha válida'$$,
+                'the 31st of February is refused by the loan writers, naming the date''s field');
+SELECT is((SELECT row_to_json(e)::text FROM escrito e), (SELECT row_to_json(a)::text FROM antes a),
+          'and the refused calls wrote nothing');
 
 SELECT * FROM finish();
 ROLLBACK;
