@@ -28,7 +28,8 @@ SELECT p.clave, '1301' || p.sub, '1302' || p.sub, '1303' || p.sub, '1304' || p.s
 ON CONFLICT (clave) DO NOTHING;
 
 -- 34 individual loans (written as applications), by status: 1-5 applications, 6-10 approved, 11-22 in force, 23-25 overdue,
--- 26-27 cancelled, 28-31 paid off, 32-34 rejected.
+-- 26-27 cancelled, 28-31 paid off, 32-34 rejected. Every loan that was authorised has its key, a cancelled one too (a
+-- key is never set free); the cancelled ones take the last keys of their product.
 CREATE TEMP TABLE demo_prestamo AS
 SELECT g AS n,
        (ARRAY['IND', 'CAP', 'IND', 'VIV'])[1 + g % 4] AS producto,
@@ -48,9 +49,9 @@ INSERT INTO prestamo (sucursalid, producto, gestor, usuario, grupo, integrante, 
                       calificacionscoring, ciclo, calificacionburo, promotor, monto, fecha, nosolicitud, tipointegrante)
 SELECT 1, d.producto, (ARRAY['CO1', 'CO2'])[1 + d.n % 2], 'ADM', 1, 0, d.n, least(d.estatus, 2), pr.finalidad, pr.clasificacion,
        1 + d.n % 4,
-       CASE WHEN d.estatus IN (2, 3, 4, 6)
-            THEN d.producto || lpad((row_number() OVER (PARTITION BY d.producto, d.estatus IN (2, 3, 4, 6) ORDER BY d.n))::text,
-                                    6, '0')
+       CASE WHEN d.estatus IN (2, 3, 4, 5, 6)
+            THEN d.producto || lpad((row_number() OVER (PARTITION BY d.producto, d.estatus IN (2, 3, 4, 5, 6)
+                                                        ORDER BY d.estatus = 5, d.n))::text, 6, '0')
             ELSE '' END,
        d.noamortizaciones, pr.tasanormal, pr.tasamoratoria, d.fecha + 3, d.fecha + 3 + d.periodo * d.noamortizaciones,
        d.fecha + 3 + d.periodo, CASE WHEN d.estatus IN (2, 3, 4, 5, 6) THEN d.fecha + 1 END,

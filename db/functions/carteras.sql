@@ -490,7 +490,7 @@ BEGIN
            pr.descripcion AS descproducto, c.descripcion AS clasificacion, f.descripcion AS finalidad,
            t.descripcion AS tabla, p.monto, p.fechaentrega, p.noamortizaciones, p.fechavencimiento,
            p.reestructura, p.periododias, p.tasanormal, p.tasamoratoria, p.reciprocidad, x.*,
-           coalesce(gl.liquida, 0) AS liquida, coalesce(gl.hipotecaria, 0) AS hipotecaria,
+           coalesce(gq.garantia, 0) AS liquida, coalesce(gl.hipotecaria, 0) AS hipotecaria,
            coalesce(gl.otras, 0) AS otras, gl.valuacion, coalesce(gl.prelacion, 0) AS prelacion,
            EXISTS (SELECT 1 FROM aval v WHERE v.prestamoid = p.prestamoid) AS conaval,
            (SELECT sum(a.interesnormal) FROM amortizacion a
@@ -514,12 +514,13 @@ BEGIN
       -- The loan's collateral in force, read by its own key: joined as a whole, it was scanned
       -- again for every loan (the position's rows are not known when the plan is made).
       LEFT JOIN LATERAL (
-        SELECT sum(g.valorcomercial) FILTER (WHERE g.tipo IN (2, 4, 5, 6)) AS liquida,
-               sum(g.valorcomercial) FILTER (WHERE g.tipo = 8) AS hipotecaria,
+        SELECT sum(g.valorcomercial) FILTER (WHERE g.tipo = 8) AS hipotecaria,
                sum(g.valorcomercial) FILTER (WHERE g.tipo = 7) AS otras,
                max(g.fechaavaluo) FILTER (WHERE g.tipo IN (7, 8)) AS valuacion,
                min(g.gradoprelacion) FILTER (WHERE g.tipo = 8) AS prelacion
           FROM garantia g WHERE g.prestamoid = p.prestamoid AND g.estatus = 0) gl ON true
+      -- The cash collateral as every report values it: the pledged savings' balance at the date.
+      LEFT JOIN interno.fgarantiasliquidas(p_esquema, p_fecha) gq ON gq.prestamoid = p.prestamoid
       -- The loan's last payment in force by then with principal, and the last with interest: its
       -- payments sorted once, newest first (ORDER BY with OFFSET 0: nothing reorders them before
       -- the aggregates), each aggregate keeping the first it is given.

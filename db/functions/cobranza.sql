@@ -37,7 +37,9 @@ DECLARE
 BEGIN
   -- What some loans owe at a date, summed: of the instalments due by then, their unpaid principal
   -- and interest; the default interest of the overdue ones; IVA on the unpaid IVA of those
-  -- instalments plus the branch's rate on the default interest when the product charges IVA.
+  -- instalments plus the branch's rate on the default interest when the product charges IVA,
+  -- rounded to the cent instalment by instalment as the schedule shows it and the payment
+  -- applies it (rounded once over the sum, the total drifted a cent from the schedule's).
   -- Today it is the cash desk's schedule of each loan; another date rebuilds the branch's position
   -- at that date; the branch of the query that does not apply is never run. Only the loans in
   -- force are read, and today's schedule is asked for only of them.
@@ -61,13 +63,14 @@ BEGIN
     ), s AS (
       SELECT coalesce(sum(y.capital - y.pagocapital), 0) AS c, coalesce(sum(y.interesnormal - y.pagointeres), 0) AS i,
              coalesce(sum(greatest(y.moratorio - y.pagomoratorio, 0)), 0) AS m,
-             coalesce(sum(y.iva - y.pagoiva), 0)
-             + coalesce(sum(CASE WHEN y.aplicaiva THEN greatest(y.moratorio - y.pagomoratorio, 0) ELSE 0 END), 0)
-               * v_tasaiva / 100 AS v
+             coalesce(sum(y.iva - y.pagoiva
+                          + CASE WHEN y.aplicaiva
+                                 THEN round(greatest(y.moratorio - y.pagomoratorio, 0) * v_tasaiva / 100, 2)
+                                 ELSE 0 END), 0) AS v
         FROM y
     )
-    SELECT s.c::numeric(14,2), s.i::numeric(14,2), s.m::numeric(14,2), round(s.v, 2)::numeric(14,2),
-           (s.c + s.i + s.m + round(s.v, 2))::numeric(14,2)
+    SELECT s.c::numeric(14,2), s.i::numeric(14,2), s.m::numeric(14,2), s.v::numeric(14,2),
+           (s.c + s.i + s.m + s.v)::numeric(14,2)
       FROM s;
 END;
 $$;

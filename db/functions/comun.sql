@@ -519,3 +519,21 @@ BEGIN
   RETURN interno.fseriepropia(p_serie, ARRAY[p_modulo], p_accion);
 END;
 $$;
+
+CREATE OR REPLACE FUNCTION interno.fgarantiasliquidas(p_esquema text, p_fecha date)
+RETURNS TABLE (prestamoid integer, garantia numeric)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The cash collateral of the loans of a branch at a date, the one valuation every report takes:
+  -- the balance then (movements in force dated up to it, never below 0) of the savings pledged to
+  -- each loan as liquid guarantee in force, each pledged contract counted once however many times
+  -- it was pledged to the loan. Loans without such a pledge have no row.
+  RETURN QUERY EXECUTE format($q$
+    SELECT z.prestamoid, greatest(coalesce(sum(m.deposito - m.retiro), 0), 0)::numeric(14,2)
+      FROM (SELECT DISTINCT g.prestamoid, g.contrato FROM %1$I.garantia g
+             WHERE g.tipo IN (2, 4, 5, 6) AND g.estatus = 0 AND g.contrato > 0) z
+      LEFT JOIN %1$I.movimiento m ON m.contratoid = z.contrato AND m.estatus = 1 AND m.fecha <= $1
+     GROUP BY z.prestamoid$q$, p_esquema)
+    USING p_fecha;
+END;
+$$;

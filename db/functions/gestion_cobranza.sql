@@ -32,7 +32,8 @@ DECLARE
 BEGIN
   -- The collection items of a period: one row per instalment due in it of a disbursed loan, by
   -- promoter, group, key and due date. The id is the instalment's, the hour the group's payment
-  -- hour; the last column holds what was paid once the instalment is fully paid, else '0'.
+  -- hour; the last column is the paid mark: '1' once the instalment is fully paid, else '0'
+  -- (the amount paid was read by its integer part, and a paid instalment under 1.00 showed unpaid).
   -- p_estatus PAGADO keeps only the fully paid ones, NO PAGADO only the others.
   PERFORM interno.fperiodocobranza(v_desde, v_hasta);
   IF v_estatus NOT IN ('', '<TODOS>', 'PAGADO', 'NO PAGADO') THEN
@@ -44,8 +45,7 @@ BEGIN
            interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
            a.fecha, coalesce(g.horapago, '')::text AS hora, a.capital, a.interesnormal AS interes, a.iva,
            a.capital + a.interesnormal + a.iva AS total,
-           a.pagocapital >= a.capital AND a.pagointeres >= a.interesnormal AND a.pagoiva >= a.iva AS pagada,
-           a.pagocapital + a.pagointeres + a.pagoiva AS pagado
+           a.pagocapital >= a.capital AND a.pagointeres >= a.interesnormal AND a.pagoiva >= a.iva AS pagada
       FROM %1$I.amortizacion a
       JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
       JOIN %1$I.cliente k ON k.id = p.cliente
@@ -58,7 +58,7 @@ BEGIN
   END IF;
   RETURN QUERY EXECUTE $q$
     SELECT r.id, r.promotor, r.grupo, r.clave, r.nombre, r.fecha, r.hora, r.capital, r.interes, r.iva, r.total,
-           CASE WHEN r.pagada THEN r.pagado::text ELSE '0' END
+           CASE WHEN r.pagada THEN '1' ELSE '0' END
       FROM ($q$ || v_sql || $q$) r
      WHERE $7 IN ('', '<TODOS>') OR ($7 = 'PAGADO') = r.pagada
      ORDER BY r.promotor, r.grupo, r.clave, r.fecha, r.id$q$
@@ -189,8 +189,8 @@ DECLARE
 BEGIN
   -- The loans open at a date with an instalment overdue then, from the loan position at that date:
   -- days past due, overdue instalments with their principal, interest and IVA, the payment that
-  -- settles them (those plus the default interest and its IVA), the cash collateral (the balances
-  -- at the date of the savings pledged as liquid guarantee, up to the loan's balance) and the
+  -- settles them (those plus the default interest and its IVA), the cash collateral
+  -- (interno.fgarantiasliquidas, up to the loan's balance) and the
   -- principal at risk (balance - collateral).
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT p.prestamoid, p.cliente AS clienteid, p.promotor::text AS promotor, coalesce(g.nombre, '')::text AS grupo,
@@ -200,12 +200,10 @@ BEGIN
            x.capitalamortizacion + x.interesamortizacion + x.ivaamortizacion AS importe, x.diasatraso,
            x.amortizacionesvencidas, x.capitalvencido, x.interesvencido, x.ivavencido,
            x.capitalvencido + x.interesvencido + x.ivavencido + x.moratorio + x.ivamoratorio AS totalpago,
-           least(x.saldo, coalesce((SELECT sum(m.deposito - m.retiro)
-                                      FROM %1$I.garantia z JOIN %1$I.movimiento m ON m.contratoid = z.contrato
-                                     WHERE z.prestamoid = p.prestamoid AND z.tipo IN (2, 4, 5, 6) AND z.estatus = 0
-                                       AND m.estatus = 1 AND m.fecha <= $1), 0)) AS garantia
+           least(x.saldo, coalesce(gq.garantia, 0)) AS garantia
       FROM interno.fposicionprestamos(%1$L, $1) x
       JOIN %1$I.prestamo p ON p.prestamoid = x.prestamoid
+      LEFT JOIN interno.fgarantiasliquidas(%1$L, $1) gq ON gq.prestamoid = p.prestamoid
       JOIN %1$I.cliente k ON k.id = p.cliente
       LEFT JOIN %1$I.grupo g ON g.id = p.grupo AND p.grupo > 1
      WHERE x.saldo > 0 AND x.amortizacionesvencidas > 0

@@ -560,6 +560,11 @@ BEGIN
   IF v_ant.clave <> '' AND v_clave <> '' AND v_clave <> v_ant.clave THEN
     RAISE EXCEPTION 'El préstamo ya tiene el No. de Prestamo %: no puede cambiarse por %', v_ant.clave, v_clave;
   END IF;
+  -- Nor is it emptied, a cancelled loan's included: the next key of the product is drawn after the
+  -- highest one in use, so a key set free would be handed out again to another loan.
+  IF v_clave = '' THEN
+    v_clave := v_ant.clave;
+  END IF;
   v_fecha := interno.fleefecha(p_fecha, 'fecha de la solicitud', 'AAAA-MM-DD');
   v_entrega := interno.fleefecha(p_fechaentrega, 'fecha de entrega', 'AAAA-MM-DD');
   v_primer := interno.fleefecha(p_fechaprimerpago, 'fecha del primer pago', 'AAAA-MM-DD');

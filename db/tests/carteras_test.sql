@@ -93,7 +93,18 @@ SELECT 990000000 + v.folio, 'TCP', f.base + v.dia, (SELECT cliente FROM prestamo
                (4, 'C', 800, 80, 0, 30), (5, 'D', 600, 60, 0, 30), (6, 'D', 600, 60, 0, 60)) v(folio, letra, c, i, m, dia),
        l, f
  WHERE l.letra = v.letra;
-INSERT INTO garantia (prestamoid, tipo, valorcomercial) SELECT prestamoid, 2, 500 FROM l WHERE letra = 'A';
+-- A's client pledges as liquid guarantee a savings contract holding 500 since B (declared at
+-- more: the reports value it by its balance).
+INSERT INTO contrato (sucursalid, promotor, producto, clienteid, nocontrato, fecha, vencimiento, ultimopagointeres, estatus)
+SELECT 1, 'TCP', (SELECT min(clave) FROM productop), p.cliente, 990001, f.base, f.base + 400, f.base,
+       (SELECT min(estatuscontratoid) FROM estatuscontrato)
+  FROM l JOIN prestamo p ON p.prestamoid = l.prestamoid, f WHERE l.letra = 'A';
+INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, contratoid, producto, cuenta, deposito, retiro, efectivo,
+                        saldo, estatus)
+SELECT 990000101, 'TCP', f.base, 'DE', k.clienteid, k.contratoid, k.producto, '2101', 500, 0, 0, 500, 1
+  FROM contrato k, f WHERE k.nocontrato = 990001;
+INSERT INTO garantia (prestamoid, tipo, contrato, valorcomercial)
+SELECT prestamoid, 2, (SELECT contratoid FROM contrato WHERE nocontrato = 990001), 800 FROM l WHERE letra = 'A';
 
 -- The position at a date.
 CREATE TEMP TABLE pos AS

@@ -124,8 +124,8 @@ SELECT results_eq($$SELECT g.clave, g.fecha - current_date, g.grupo, g.hora, g.t
                       FROM g ORDER BY g.clave, g.fecha$$,
   $$VALUES ('TGES01', -40, '', '', 1116.00, '0', true), ('TGES01', -10, '', '', 1116.00, '0', true),
            ('TGES01', 5, '', '', 1116.00, '0', true), ('TGES02', 5, 'GRUPO TGES', '09:30', 558.00, '0', true),
-           ('TGES03', 5, 'GRUPO TGES', '09:30', 558.00, '558.00', true)$$,
-  'an item per instalment due in the period: its id, the group''s payment hour, and what was paid once it is paid whole');
+           ('TGES03', 5, 'GRUPO TGES', '09:30', 558.00, '1', true)$$,
+  'an item per instalment due in the period: its id, the group''s payment hour, and its paid mark');
 SELECT results_eq($$SELECT (SELECT count(*)::integer FROM rgestion(0, (current_date - 40)::text, (current_date + 5)::text,
                                                              '', '', 'TGES', s, '<TODOS>'))
                       FROM unnest(ARRAY['<TODOS>', 'PAGADO', 'NO PAGADO', 'pagado']) s$$,

@@ -86,6 +86,10 @@ INSERT INTO base VALUES
   ('contrato', jsonb_build_object('p_producto', '''AA''', 'p_fecha', '''2026-01-02''')),
   ('tablon', jsonb_build_object('p_sucursal', '1', 'p_cliente', '2', 'p_texto', '''X''')),
   ('nada', '{}');
+-- An application of the demo branch, for the loan writer that changes one.
+INSERT INTO base
+SELECT 'prestamou', b.valores || jsonb_build_object('p_id', (SELECT min(prestamoid) FROM prestamo WHERE estatus = 1 AND grupo = 1)::text)
+  FROM base b WHERE b.nombre = 'prestamo';
 
 -- The cases: writer, argument tried, its rule, the field's name in the message, the values it needs.
 -- Rules: serie (another user's series), positivo (above 0), nonegativo (0 or more), signo (either
@@ -145,6 +149,10 @@ INSERT INTO caso VALUES
   ('ucontrato', 'p_monto', 'nonegativo', 'el monto del contrato', 'nada'),
   ('iprestamo', 'p_monto', 'positivo', 'el monto del préstamo', 'nada'),
   ('uprestamo', 'p_montoseguro', 'nonegativo', 'el monto del seguro', 'prestamo'),
+  ('uprestamo', 'p_monto', 'positivo', 'el monto del préstamo', 'prestamo'),
+  ('uprestamo', 'p_reciprocidad', 'nonegativo', 'la reciprocidad', 'prestamo'),
+  ('iprestamo', 'p_montoseguro', 'nonegativo', 'el monto del seguro', 'prestamo'),
+  ('iprestamo', 'p_reciprocidad', 'nonegativo', 'la reciprocidad', 'prestamo'),
   ('iaval', 'p_ingreso', 'nonegativo', 'el ingreso del aval', 'nada'),
   ('uaval', 'p_gasto', 'nonegativo', 'el gasto del aval', 'nada'),
   ('igarantia', 'p_valorcomercial', 'nonegativo', 'el valor comercial', 'nada'),
@@ -167,6 +175,11 @@ INSERT INTO caso VALUES
   ('fdispersacredito', 'p_fecha', 'fecha', 'fecha de la dispersión', 'caja'),
   ('fabonoprestamo', 'p_fecha', 'fecha', 'fecha del abono', 'caja'),
   ('iprestamo', 'p_fechaentrega', 'fecha', 'fecha de entrega', 'prestamo'),
+  ('iprestamo', 'p_fecha', 'fecha', 'fecha de la solicitud', 'prestamo'),
+  ('iprestamo', 'p_fechaprimerpago', 'fecha', 'fecha del primer pago', 'prestamo'),
+  ('uprestamo', 'p_fecha', 'fecha', 'fecha de la solicitud', 'prestamou'),
+  ('uprestamo', 'p_fechaentrega', 'fecha', 'fecha de entrega', 'prestamou'),
+  ('uprestamo', 'p_fechaprimerpago', 'fecha', 'fecha del primer pago', 'prestamou'),
   ('igarantia', 'p_fechaavaluo', 'fecha', 'fecha de avalúo', 'garantia'),
   ('icontrato', 'p_vencimiento', 'fecha', 'fecha de vencimiento', 'contrato'),
   ('itablon', 'p_fecha', 'fecha', 'fecha del aviso', 'tablon'),

@@ -531,7 +531,9 @@ void dlgPrestamo::OnEliminarGarantia(wxCommandEvent&) {
 // --- Save ------------------------------------------------------------------------------------
 
 void dlgPrestamo::ControlesAModelo() {
-    // The numbers whose turn has come, shown at once.
+    // The application number the loan holds, not one shown ahead; then the numbers whose turn has
+    // come, shown at once.
+    noSolicitud->ChangeValue(wxString::Format("%i", prestamo.noSolicitud));
     const Numeracion n = decideNumeracion(prestamo.isNew, estatusInicial, prestamo.estatus);
     if (n.nuevaSolicitud) noSolicitud->ChangeValue(wxString::Format("%i", prestamo.NextNoSolicitud()));
     if (n.clave == ClaveAlGuardar::Nueva) noPrestamo->ChangeValue(fromLatin1(prestamo.NextClave()));

@@ -440,6 +440,9 @@ void dlgPrestamoGrupal::OnNoAmortizaciones(wxCommandEvent& event) {
 // --- Save --------------------------------------------------------------------------------------
 
 void dlgPrestamoGrupal::OnGuardar(wxCommandEvent&) {
+    // The application number the loan holds, not one shown ahead: a new application has none
+    // until it is written.
+    noSolicitud->ChangeValue(wxString::Format("%i", prestamo.noSolicitud));
     if (wxTextCtrl* campo = numeroInvalido(this)) {
         muestraError(this, L"Escriba sólo números en este campo");
         campo->SetFocus();

@@ -17,8 +17,8 @@ public:
     // What an unpaid item holds in the status column of the exports (the grid shows it as an
     // empty red cell).
     static const char* const kNoPagado;
-    // The status text of an item from rgestion's last column: what was paid once it is paid whole,
-    // "0" while it is not.
+    // The status text of an item from rgestion's last column: "1" once it is paid whole, "0" while
+    // it is not.
     static wxString Estatus(const std::string& valor);
 
     int sucursalID = 0;     // the branch of the last fill: the cards are read from it

@@ -85,6 +85,18 @@ TEST_F(DialogosSolicitudTest, DecliningTheQuestionClosesWithoutSavingAnyMember) 
     EXPECT_EQ(admin(suyos), antes);
 }
 
+TEST_F(DialogosSolicitudTest, ANewApplicationRefusedByValidationShowsNoApplicationNumber) {
+    abre("DSV", {501, 505});
+    dlgPrestamoGrupal d(nullptr, -1);
+    llenaGrupal(d);
+    eligeTexto(d.estatus, estatus(1));
+    EXPECT_NE(d.noSolicitud->GetValue(), "0") << "choosing the product shows the number the application would take";
+    d.gridIntegrantes->SetCellValue(0, dlgPrestamoGrupal::kColMonto, "1000");
+    d.prestamo.SetGestor("");
+    wxTEST_DIALOG(herramienta(&d, dlgPrestamoGrupal::kIdGuardar), prueba::error("No ha especificado el Gestor"));
+    EXPECT_EQ(d.noSolicitud->GetValue(), "0") << "nothing was written: the application has no number yet";
+}
+
 TEST_F(DialogosSolicitudTest, WithoutModule505TheAuthorisationIsRefusedAndTheStatusShownIsTheOneKept) {
     abre("DSN", {501});
     dlgPrestamoGrupal d(nullptr, -1);
