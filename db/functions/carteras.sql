@@ -104,16 +104,26 @@ BEGIN
   -- The instalments' rows (interno.fconsultaposicion) are summed per loan and the loan's own
   -- figures joined to the sums. The default interest paid, applied oldest instalment first,
   -- covers the accrued default interest up to what was paid (neither is ever negative), so the
-  -- unpaid rest is the accrued sum less the paid sum, down to zero. The branch's IVA rate is read
-  -- once per branch.
-  RETURN QUERY EXECUTE format(interno.fconsultaposicion() || $q$, x AS (
-      SELECT m.*, m.fecha < $1 AND (m.xc < m.capital OR m.xi < m.interesnormal) AS atrasada FROM m OFFSET 0
+  -- unpaid rest is the accrued sum less the paid sum, down to zero. Its IVA is rounded to the cent
+  -- instalment by instalment, as the schedule shows it and the cash desk charges it. The branch's
+  -- IVA rate is read once per branch.
+  RETURN QUERY EXECUTE format(interno.fconsultaposicion() || $q$, t AS (
+      SELECT d.sucursalid, interno.ftasaivasucursal(d.sucursalid) AS tasa
+        FROM (SELECT DISTINCT p.sucursalid FROM p WHERE p.aplicaiva) d
+    ), x AS (
+      SELECT m.*, m.fecha < $1 AND (m.xc < m.capital OR m.xi < m.interesnormal) AS atrasada,
+             CASE WHEN p.aplicaiva
+                  THEN round((m.mor - least(m.mor, greatest(0, m.pm - (sum(m.mor) OVER w - m.mor)))) * t.tasa / 100, 2)
+                  ELSE 0 END AS ivapendiente
+        FROM m JOIN p ON p.prestamoid = m.prestamoid LEFT JOIN t ON t.sucursalid = p.sucursalid
+      WINDOW w AS (PARTITION BY m.prestamoid ORDER BY m.noamortizacion)
+      OFFSET 0
     ), s AS (
       SELECT x.prestamoid, sum(x.xc) AS pc,
              sum(x.capital - x.xc) FILTER (WHERE x.atrasada) AS cv,
              sum(x.interesnormal - x.xi) FILTER (WHERE x.atrasada) AS iv,
              sum(x.iva - x.xv) FILTER (WHERE x.atrasada) AS vv,
-             sum(x.mor) AS mor,
+             sum(x.mor) AS mor, sum(x.ivapendiente) AS ivapendiente,
              sum(CASE WHEN x.fecha < $1 THEN x.interesnormal - x.xi
                       WHEN x.fechaanterior < $1 AND x.fecha > x.fechaanterior
                       THEN greatest(0, round(x.interesnormal * ($1 - x.fechaanterior) / (x.fecha - x.fechaanterior), 2)
@@ -127,17 +137,12 @@ BEGIN
                       max(x.interesnormal) FILTER (WHERE x.ultima)) AS ia,
              coalesce(max(x.iva) FILTER (WHERE x.primerapendiente), max(x.iva) FILTER (WHERE x.ultima)) AS va
         FROM x GROUP BY x.prestamoid
-    ), t AS (
-      SELECT d.sucursalid, interno.ftasaivasucursal(d.sucursalid) AS tasa
-        FROM (SELECT DISTINCT p.sucursalid FROM p WHERE p.aplicaiva) d
     ), y AS (
-      SELECT s.*, s.mor - least(s.mor, coalesce(pg.m, 0)) AS pendiente, pg.u, p.monto, p.estatus, p.diastraspaso,
-             p.aplicaiva, t.tasa
+      SELECT s.*, s.mor - least(s.mor, coalesce(pg.m, 0)) AS pendiente, pg.u, p.monto, p.estatus, p.diastraspaso
         FROM s JOIN p ON p.prestamoid = s.prestamoid LEFT JOIN pg ON pg.prestamoid = s.prestamoid
-        LEFT JOIN t ON t.sucursalid = p.sucursalid
     )
     SELECT y.prestamoid, y.pc, y.monto - y.pc, coalesce(y.cv, 0), coalesce(y.iv, 0), coalesce(y.vv, 0), y.pendiente,
-           CASE WHEN y.aplicaiva THEN round(y.pendiente * y.tasa / 100, 2) ELSE 0 END,
+           y.ivapendiente,
            y.dev, y.nv, coalesce(y.ult, 0), coalesce($1 - y.primera, 0), y.primera, y.ca, y.ia, y.va, y.u,
            y.estatus = 4 OR coalesce($1 - y.primera, 0) > y.diastraspaso
       FROM y$q$, p_esquema)

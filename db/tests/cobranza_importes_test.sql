@@ -8,7 +8,7 @@
 --     contract declared at 9,999 each, the contract holding 300 deposited at D-5;
 --   B (TIMP02) one instalment of 0.50 due D-1, paid whole.
 BEGIN;
-SELECT plan(10);
+SELECT plan(11);
 
 INSERT INTO productoa (clave, finalidad, tipotablaamortizacion, descripcion, tasanormal, tasamoratoria, diastraspaso,
                        aplicaiva, formulamoratorio, clasificacion, ctaactivoreserva)
@@ -58,6 +58,10 @@ SELECT results_eq($$SELECT capital, moratorio, iva, total
                       FROM scalculoabonod((SELECT prestamoid FROM l WHERE letra = 'A'), to_char(current_date, 'DD/MM/YYYY'))$$,
                   $$SELECT capital, moratorio, iva, capital + moratorio + iva FROM tabla$$,
                   'what a loan owes today is the sum of what its schedule shows still owed of the instalments due');
+SELECT is((SELECT x.ivamoratorio FROM interno.fposicionprestamos('centro', current_date) x
+            WHERE x.prestamoid = (SELECT prestamoid FROM l WHERE letra = 'A')),
+          (SELECT iva FROM tabla),
+          'the portfolios'' position charges the same IVA of default interest, rounded instalment by instalment');
 SELECT is((SELECT iva FROM tabla), 2 * round(10.03 * interno.ftasaivasucursal(1) / 100, 2),
           'the IVA of the default interest is rounded instalment by instalment');
 
