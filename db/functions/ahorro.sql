@@ -1078,7 +1078,7 @@ BEGIN
       JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 3
       JOIN %1$I.cliente k ON k.id = c.clienteid
       LEFT JOIN public.sucursal s ON s.id = c.sucursalid
-     WHERE m.estatus = 1 AND m.fecha < $2
+     WHERE $q$ || interno.fmovimientovigente('m') || $q$ AND m.fecha < $2
      GROUP BY k.id, k.clave, k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno$q$);
   IF v_sql = '' THEN
     RETURN;
@@ -1126,7 +1126,7 @@ BEGIN
                    sum(CASE WHEN m.fecha >= $1 THEN m.retiro ELSE 0 END)::numeric(14,2) AS retiros,
                    sum(m.deposito - m.retiro)::numeric(14,2) AS final
               FROM %1$I.movimiento m
-             WHERE m.estatus = 1 AND m.fecha < $2 AND ($6 = '' OR m.producto = $6)
+             WHERE $q$ || interno.fmovimientovigente('m') || $q$ AND m.fecha < $2 AND ($6 = '' OR m.producto = $6)
              GROUP BY m.clienteid, m.producto) r
       JOIN %1$I.cliente k ON k.id = r.clienteid
       JOIN public.productop p ON p.clave = r.producto
@@ -1149,7 +1149,8 @@ RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, 
                montoant numeric, vencimientoant date, incdec numeric)
 -- Without JIT: the per-investment balance makes the planner's estimate large enough to compile
 -- the query, which costs many times its run (a hundred milliseconds for a few hundred rows).
--- Planned for each call's values: a kept plan cannot tell how many contracts the product and
+-- Planned for each call's values (the query is built with the rule of the movements that count,
+-- interno.fmovimientovigente): a kept plan cannot tell how many contracts the product and
 -- promoter filters leave, and expecting a handful it matched every investment product against
 -- every contract of the branch (ten million comparisons at 300,000 contracts). Planning costs a
 -- few milliseconds against a report of seconds.
@@ -1158,27 +1159,29 @@ DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
   -- The investments of one branch for rsaldosinversiones, with its filters.
-  RETURN QUERY
+  RETURN QUERY EXECUTE format($q$
     SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
            c.nocontrato, c.producto::text, c.fecha, c.vencimiento, u.ultimo, c.tasa, b.saldo,
-           c.vencimiento - c.fecha, least(c.vencimiento, p_fecha) - u.ultimo, r.bruto, r.isr, r.neto, c.promotor::text,
+           c.vencimiento - c.fecha, least(c.vencimiento, $1) - u.ultimo, r.bruto, r.isr, r.neto, c.promotor::text,
            CASE WHEN a.contratoid IS NULL THEN 'NO' ELSE 'SI' END, coalesce(a.nocontrato::text, ''),
            coalesce(a.monto, 0), a.vencimiento, CASE WHEN a.contratoid IS NULL THEN 0 ELSE c.monto - a.monto END
       FROM contrato c
       JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 2
       JOIN cliente k ON k.id = c.clienteid
      CROSS JOIN LATERAL (SELECT coalesce(sum(m.deposito - m.retiro), 0)::numeric(14,2) AS saldo FROM movimiento m
-                          WHERE m.contratoid = c.contratoid AND m.estatus = 1 AND m.fecha <= p_fecha) b
+                          WHERE m.contratoid = c.contratoid AND $q$ || interno.fmovimientovigente('m') || $q$
+                            AND m.fecha <= $1) b
       -- The last interest payment as it stood at the date: a settlement after it paid from there
       -- (an investment has one settlement at most).
-      LEFT JOIN liquidacioninversion l ON l.contratoid = c.contratoid AND l.fecha > p_fecha
+      LEFT JOIN liquidacioninversion l ON l.contratoid = c.contratoid AND l.fecha > $1
      CROSS JOIN LATERAL (SELECT coalesce(c.vencimiento - l.dias, c.ultimopagointeres) AS ultimo) u
      CROSS JOIN LATERAL interno.frendimientoplazo(c.sucursalid, b.saldo, c.tasa,
-                                                  greatest(least(c.vencimiento, p_fecha) - u.ultimo, 0), p.aplicaisr, true) r
+                                                  greatest(least(c.vencimiento, $1) - u.ultimo, 0), p.aplicaisr, true) r
       LEFT JOIN contrato a ON a.contratoid = c.contratoorigen
-     WHERE c.fecha <= p_fecha AND b.saldo > 0 AND (p_clave1 = '' OR k.clave >= p_clave1)
-       AND (p_clave2 = '' OR k.clave <= p_clave2) AND (p_producto = '' OR c.producto = p_producto)
-       AND (p_promotor = '' OR c.promotor = p_promotor);
+     WHERE c.fecha <= $1 AND b.saldo > 0 AND ($2 = '' OR k.clave >= $2)
+       AND ($3 = '' OR k.clave <= $3) AND ($4 = '' OR c.producto = $4)
+       AND ($5 = '' OR c.promotor = $5)$q$, p_esquema)
+    USING p_fecha, p_clave1, p_clave2, p_producto, p_promotor;
   IF v_ruta IS NOT NULL THEN
     PERFORM set_config('search_path', v_ruta, true);
   END IF;

@@ -519,3 +519,14 @@ BEGIN
   RETURN interno.fseriepropia(p_serie, ARRAY[p_modulo], p_accion);
 END;
 $$;
+
+CREATE OR REPLACE FUNCTION interno.fmovimientovigente(p_movimiento text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  -- The condition (over branch schema %1$I) that a savings movement, the row p_movimiento of
+  -- movimiento, counts in a report's sums. A cancellation marks the cancelled movement 0 and
+  -- writes its reversal, in force, under the cancelling folio (the one whose foliocancelado is
+  -- set): both are left out, so that a report's balances agree with the contracts' and show no
+  -- deposit or withdrawal that never happened. Settlement movements (folio 0) count.
+  SELECT format($q$(%1$s.estatus = 1 AND NOT EXISTS (SELECT 1 FROM %%1$I.foliocaja x_c
+                     WHERE x_c.folio = %1$s.folio AND x_c.foliocancelado IS NOT NULL))$q$, p_movimiento);
+$f$;
