@@ -130,6 +130,16 @@ BEGIN
      AND interno.fproductoencontratos(v_clave) THEN
     RAISE EXCEPTION 'El producto % ya tiene contratos: no puede pasar de inversión a ahorro ni al revés', v_clave;
   END IF;
+  -- The yield product receives a settled investment's capital and interest: a product of its own
+  -- that holds savings, never the product itself nor an investment (the settlement would pay into
+  -- the investment it closes).
+  IF v_rendimiento = v_clave THEN
+    RAISE EXCEPTION 'El producto % no puede ser su propio producto de rendimiento: elija un producto de ahorro', v_clave;
+  ELSIF EXISTS (SELECT 1 FROM productop WHERE clave = v_rendimiento AND clasificacion = 2) THEN
+    RAISE EXCEPTION 'El producto de rendimiento % es una inversión: elija un producto de ahorro', v_rendimiento;
+  ELSIF p_clasificacion = 2 AND EXISTS (SELECT 1 FROM productop WHERE rendimiento = v_clave AND clave <> v_clave) THEN
+    RAISE EXCEPTION 'El producto % es el de rendimiento de otro producto: no puede ser una inversión', v_clave;
+  END IF;
 
   INSERT INTO productop AS p (clave, ctapasivo, ctaisr, ctaide, ctaintpagado, ctaordendeudor, ctaordenacreedor,
                               clasificacion, rendimiento, descripcion, manejasaldo, aceptadepositos, aceptaretiros,
@@ -342,6 +352,14 @@ BEGIN
   SELECT c.sucursal INTO v_sucursal FROM cliente c WHERE c.id = p_clienteid;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El cliente % no existe', p_clienteid;
+  END IF;
+  -- A contract is opened in its client's branch, for a client who has not been removed.
+  IF coalesce(p_sucursalid, 0) <> v_sucursal THEN
+    RAISE EXCEPTION 'El cliente % es de la sucursal %, no de la %: abra el contrato en la sucursal del cliente',
+      (SELECT btrim(c.clave) FROM cliente c WHERE c.id = p_clienteid), v_sucursal, coalesce(p_sucursalid, 0);
+  ELSIF EXISTS (SELECT 1 FROM cliente c WHERE c.id = p_clienteid AND c.estatus = 3) THEN
+    RAISE EXCEPTION 'El cliente % está dado de baja: no pueden abrirse contratos a su nombre',
+      (SELECT btrim(c.clave) FROM cliente c WHERE c.id = p_clienteid);
   END IF;
   IF coalesce(p_contratoorigen, 0) > 0 AND NOT EXISTS (SELECT 1 FROM contrato WHERE contratoid = p_contratoorigen) THEN
     RAISE EXCEPTION 'El contrato de origen % no existe', p_contratoorigen;
@@ -828,10 +846,16 @@ BEGIN
     IF btrim(v_c.rendimiento) = '' THEN
       RAISE EXCEPTION 'El producto % no tiene producto de rendimiento: no hay dónde abonar la inversión %',
         v_c.producto, v_nombre;
+    ELSIF EXISTS (SELECT 1 FROM productop p WHERE p.clave = v_c.rendimiento AND p.clasificacion = 2) THEN
+      RAISE EXCEPTION 'El producto de rendimiento de % es %, una inversión: asigne al producto uno de ahorro para abonar la inversión %',
+        v_c.producto, btrim(v_c.rendimiento), v_nombre;
     END IF;
+    -- A savings contract of the yield product: never the investment being settled, nor another
+    -- investment, whatever the product names.
     SELECT c.contratoid, c.producto, p.ctapasivo INTO v_d
       FROM contrato c JOIN productop p ON p.clave = c.producto
      WHERE c.clienteid = v_c.clienteid AND c.producto = v_c.rendimiento AND c.estatus = 1
+       AND c.contratoid <> v_c.contratoid AND p.clasificacion <> 2
      ORDER BY c.contratoid LIMIT 1
        FOR UPDATE OF c;
     IF NOT FOUND THEN
