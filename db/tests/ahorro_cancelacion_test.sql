@@ -3,7 +3,31 @@
 -- cancelled and made again. Every report's balance is the contracts' balance, and neither the
 -- cancelled movement nor its reversal shows as a deposit or a withdrawal.
 BEGIN;
-SELECT plan(9);
+SELECT plan(12);
+
+-- The demo branch as loaded (it holds a cancelled share capital deposit and an investment
+-- deposited again after its deposit was cancelled): each report of this month, or of today,
+-- against the balances of the contracts.
+CREATE TEMP TABLE hoy AS
+  SELECT extract(year FROM current_date)::integer AS ejercicio, extract(month FROM current_date)::integer AS periodo;
+SELECT results_eq(format($$SELECT clave, saldofinal FROM rpartesocial(1, %s, %s, 0, 0) WHERE saldofinal <> 0
+                            ORDER BY 1$$, (SELECT ejercicio FROM hoy), (SELECT periodo FROM hoy)),
+                  $$SELECT btrim(k.clave)::text, sum(c.saldo) FROM contrato c JOIN cliente k ON k.id = c.clienteid
+                      JOIN productop p ON p.clave = c.producto AND p.clasificacion = 3
+                     GROUP BY k.clave HAVING sum(c.saldo) <> 0 ORDER BY 1$$,
+                  'demo: the share capital report closes at each member''s balance');
+SELECT results_eq(format($$SELECT clave, split_part(producto, ' ', 1), saldofinal
+                             FROM rsaldomovimientos(1, '', '', 0, %s, %s, -999999999.99, 999999999.99, '')
+                            WHERE saldofinal <> 0 ORDER BY 1, 2$$, (SELECT ejercicio FROM hoy), (SELECT periodo FROM hoy)),
+                  $$SELECT btrim(k.clave)::text, c.producto::text, sum(c.saldo) FROM contrato c
+                      JOIN cliente k ON k.id = c.clienteid
+                     GROUP BY k.clave, c.producto HAVING sum(c.saldo) <> 0 ORDER BY 1, 2$$,
+                  'demo: the balances report closes at each client''s balance per product');
+SELECT results_eq(format($$SELECT contrato, monto FROM rsaldosinversiones(1, %L, '', '', '', '') ORDER BY 1$$,
+                         current_date),
+                  $$SELECT c.nocontrato, c.saldo FROM contrato c JOIN productop p ON p.clave = c.producto
+                     WHERE p.clasificacion = 2 AND c.saldo > 0 AND c.fecha <= current_date ORDER BY 1$$,
+                  'demo: the investment balances are the investments'' balances');
 
 CREATE FUNCTION tap.al_cerrar_folio() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
