@@ -203,7 +203,8 @@ BEGIN
            least(x.saldo, coalesce((SELECT sum(m.deposito - m.retiro)
                                       FROM %1$I.garantia z JOIN %1$I.movimiento m ON m.contratoid = z.contrato
                                      WHERE z.prestamoid = p.prestamoid AND z.tipo IN (2, 4, 5, 6) AND z.estatus = 0
-                                       AND m.estatus = 1 AND m.fecha <= $1), 0)) AS garantia
+                                       AND $q$ || interno.fmovimientovigente('m') || $q$ AND m.fecha <= $1), 0))
+             AS garantia
       FROM interno.fposicionprestamos(%1$L, $1) x
       JOIN %1$I.prestamo p ON p.prestamoid = x.prestamoid
       JOIN %1$I.cliente k ON k.id = p.cliente
