@@ -130,6 +130,16 @@ BEGIN
      AND interno.fproductoencontratos(v_clave) THEN
     RAISE EXCEPTION 'El producto % ya tiene contratos: no puede pasar de inversión a ahorro ni al revés', v_clave;
   END IF;
+  -- The yield product receives a settled investment's capital and interest: a product of its own
+  -- that holds savings, never the product itself nor an investment (the settlement would pay into
+  -- the investment it closes).
+  IF v_rendimiento = v_clave THEN
+    RAISE EXCEPTION 'El producto % no puede ser su propio producto de rendimiento: elija un producto de ahorro', v_clave;
+  ELSIF EXISTS (SELECT 1 FROM productop WHERE clave = v_rendimiento AND clasificacion = 2) THEN
+    RAISE EXCEPTION 'El producto de rendimiento % es una inversión: elija un producto de ahorro', v_rendimiento;
+  ELSIF p_clasificacion = 2 AND EXISTS (SELECT 1 FROM productop WHERE rendimiento = v_clave AND clave <> v_clave) THEN
+    RAISE EXCEPTION 'El producto % es el de rendimiento de otro producto: no puede ser una inversión', v_clave;
+  END IF;
 
   INSERT INTO productop AS p (clave, ctapasivo, ctaisr, ctaide, ctaintpagado, ctaordendeudor, ctaordenacreedor,
                               clasificacion, rendimiento, descripcion, manejasaldo, aceptadepositos, aceptaretiros,
@@ -342,6 +352,14 @@ BEGIN
   SELECT c.sucursal INTO v_sucursal FROM cliente c WHERE c.id = p_clienteid;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El cliente % no existe', p_clienteid;
+  END IF;
+  -- A contract is opened in its client's branch, for a client who has not been removed.
+  IF coalesce(p_sucursalid, 0) <> v_sucursal THEN
+    RAISE EXCEPTION 'El cliente % es de la sucursal %, no de la %: abra el contrato en la sucursal del cliente',
+      (SELECT btrim(c.clave) FROM cliente c WHERE c.id = p_clienteid), v_sucursal, coalesce(p_sucursalid, 0);
+  ELSIF EXISTS (SELECT 1 FROM cliente c WHERE c.id = p_clienteid AND c.estatus = 3) THEN
+    RAISE EXCEPTION 'El cliente % está dado de baja: no pueden abrirse contratos a su nombre',
+      (SELECT btrim(c.clave) FROM cliente c WHERE c.id = p_clienteid);
   END IF;
   IF coalesce(p_contratoorigen, 0) > 0 AND NOT EXISTS (SELECT 1 FROM contrato WHERE contratoid = p_contratoorigen) THEN
     RAISE EXCEPTION 'El contrato de origen % no existe', p_contratoorigen;
@@ -828,10 +846,16 @@ BEGIN
     IF btrim(v_c.rendimiento) = '' THEN
       RAISE EXCEPTION 'El producto % no tiene producto de rendimiento: no hay dónde abonar la inversión %',
         v_c.producto, v_nombre;
+    ELSIF EXISTS (SELECT 1 FROM productop p WHERE p.clave = v_c.rendimiento AND p.clasificacion = 2) THEN
+      RAISE EXCEPTION 'El producto de rendimiento de % es %, una inversión: asigne al producto uno de ahorro para abonar la inversión %',
+        v_c.producto, btrim(v_c.rendimiento), v_nombre;
     END IF;
+    -- A savings contract of the yield product: never the investment being settled, nor another
+    -- investment, whatever the product names.
     SELECT c.contratoid, c.producto, p.ctapasivo INTO v_d
       FROM contrato c JOIN productop p ON p.clave = c.producto
      WHERE c.clienteid = v_c.clienteid AND c.producto = v_c.rendimiento AND c.estatus = 1
+       AND c.contratoid <> v_c.contratoid AND p.clasificacion <> 2
      ORDER BY c.contratoid LIMIT 1
        FOR UPDATE OF c;
     IF NOT FOUND THEN
@@ -1078,7 +1102,7 @@ BEGIN
       JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 3
       JOIN %1$I.cliente k ON k.id = c.clienteid
       LEFT JOIN public.sucursal s ON s.id = c.sucursalid
-     WHERE m.estatus = 1 AND m.fecha < $2
+     WHERE $q$ || interno.fmovimientovigente('m') || $q$ AND m.fecha < $2
      GROUP BY k.id, k.clave, k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno$q$);
   IF v_sql = '' THEN
     RETURN;
@@ -1126,7 +1150,7 @@ BEGIN
                    sum(CASE WHEN m.fecha >= $1 THEN m.retiro ELSE 0 END)::numeric(14,2) AS retiros,
                    sum(m.deposito - m.retiro)::numeric(14,2) AS final
               FROM %1$I.movimiento m
-             WHERE m.estatus = 1 AND m.fecha < $2 AND ($6 = '' OR m.producto = $6)
+             WHERE $q$ || interno.fmovimientovigente('m') || $q$ AND m.fecha < $2 AND ($6 = '' OR m.producto = $6)
              GROUP BY m.clienteid, m.producto) r
       JOIN %1$I.cliente k ON k.id = r.clienteid
       JOIN public.productop p ON p.clave = r.producto
@@ -1149,7 +1173,8 @@ RETURNS TABLE (clave text, nombre text, contrato integer, tp text, inicio date, 
                montoant numeric, vencimientoant date, incdec numeric)
 -- Without JIT: the per-investment balance makes the planner's estimate large enough to compile
 -- the query, which costs many times its run (a hundred milliseconds for a few hundred rows).
--- Planned for each call's values: a kept plan cannot tell how many contracts the product and
+-- Planned for each call's values (the query is built with the rule of the movements that count,
+-- interno.fmovimientovigente): a kept plan cannot tell how many contracts the product and
 -- promoter filters leave, and expecting a handful it matched every investment product against
 -- every contract of the branch (ten million comparisons at 300,000 contracts). Planning costs a
 -- few milliseconds against a report of seconds.
@@ -1158,27 +1183,29 @@ DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
   -- The investments of one branch for rsaldosinversiones, with its filters.
-  RETURN QUERY
+  RETURN QUERY EXECUTE format($q$
     SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
            c.nocontrato, c.producto::text, c.fecha, c.vencimiento, u.ultimo, c.tasa, b.saldo,
-           c.vencimiento - c.fecha, least(c.vencimiento, p_fecha) - u.ultimo, r.bruto, r.isr, r.neto, c.promotor::text,
+           c.vencimiento - c.fecha, least(c.vencimiento, $1) - u.ultimo, r.bruto, r.isr, r.neto, c.promotor::text,
            CASE WHEN a.contratoid IS NULL THEN 'NO' ELSE 'SI' END, coalesce(a.nocontrato::text, ''),
            coalesce(a.monto, 0), a.vencimiento, CASE WHEN a.contratoid IS NULL THEN 0 ELSE c.monto - a.monto END
       FROM contrato c
       JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 2
       JOIN cliente k ON k.id = c.clienteid
      CROSS JOIN LATERAL (SELECT coalesce(sum(m.deposito - m.retiro), 0)::numeric(14,2) AS saldo FROM movimiento m
-                          WHERE m.contratoid = c.contratoid AND m.estatus = 1 AND m.fecha <= p_fecha) b
+                          WHERE m.contratoid = c.contratoid AND $q$ || interno.fmovimientovigente('m') || $q$
+                            AND m.fecha <= $1) b
       -- The last interest payment as it stood at the date: a settlement after it paid from there
       -- (an investment has one settlement at most).
-      LEFT JOIN liquidacioninversion l ON l.contratoid = c.contratoid AND l.fecha > p_fecha
+      LEFT JOIN liquidacioninversion l ON l.contratoid = c.contratoid AND l.fecha > $1
      CROSS JOIN LATERAL (SELECT coalesce(c.vencimiento - l.dias, c.ultimopagointeres) AS ultimo) u
      CROSS JOIN LATERAL interno.frendimientoplazo(c.sucursalid, b.saldo, c.tasa,
-                                                  greatest(least(c.vencimiento, p_fecha) - u.ultimo, 0), p.aplicaisr, true) r
+                                                  greatest(least(c.vencimiento, $1) - u.ultimo, 0), p.aplicaisr, true) r
       LEFT JOIN contrato a ON a.contratoid = c.contratoorigen
-     WHERE c.fecha <= p_fecha AND b.saldo > 0 AND (p_clave1 = '' OR k.clave >= p_clave1)
-       AND (p_clave2 = '' OR k.clave <= p_clave2) AND (p_producto = '' OR c.producto = p_producto)
-       AND (p_promotor = '' OR c.promotor = p_promotor);
+     WHERE c.fecha <= $1 AND b.saldo > 0 AND ($2 = '' OR k.clave >= $2)
+       AND ($3 = '' OR k.clave <= $3) AND ($4 = '' OR c.producto = $4)
+       AND ($5 = '' OR c.promotor = $5)$q$, p_esquema)
+    USING p_fecha, p_clave1, p_clave2, p_producto, p_promotor;
   IF v_ruta IS NOT NULL THEN
     PERFORM set_config('search_path', v_ruta, true);
   END IF;

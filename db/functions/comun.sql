@@ -520,19 +520,32 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fmovimientovigente(p_movimiento text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  -- The condition (over branch schema %1$I) that a savings movement, the row p_movimiento of
+  -- movimiento, counts in a report's sums. A cancellation marks the cancelled movement 0 and
+  -- writes its reversal, in force, under the cancelling folio (the one whose foliocancelado is
+  -- set): both are left out, so that a report's balances agree with the contracts' and show no
+  -- deposit or withdrawal that never happened. Settlement movements (folio 0) count.
+  SELECT format($q$(%1$s.estatus = 1 AND NOT EXISTS (SELECT 1 FROM %%1$I.foliocaja x_c
+                     WHERE x_c.folio = %1$s.folio AND x_c.foliocancelado IS NOT NULL))$q$, p_movimiento);
+$f$;
+
 CREATE OR REPLACE FUNCTION interno.fgarantiasliquidas(p_esquema text, p_fecha date)
 RETURNS TABLE (prestamoid integer, garantia numeric)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The cash collateral of the loans of a branch at a date, the one valuation every report takes:
-  -- the balance then (movements in force dated up to it, never below 0) of the savings pledged to
+  -- the balance then (movements in force dated up to it, a cancelled one and its reversal left
+  -- out, never below 0) of the savings pledged to
   -- each loan as liquid guarantee in force, each pledged contract counted once however many times
   -- it was pledged to the loan. Loans without such a pledge have no row.
   RETURN QUERY EXECUTE format($q$
     SELECT z.prestamoid, greatest(coalesce(sum(m.deposito - m.retiro), 0), 0)::numeric(14,2)
       FROM (SELECT DISTINCT g.prestamoid, g.contrato FROM %1$I.garantia g
              WHERE g.tipo IN (2, 4, 5, 6) AND g.estatus = 0 AND g.contrato > 0) z
-      LEFT JOIN %1$I.movimiento m ON m.contratoid = z.contrato AND m.estatus = 1 AND m.fecha <= $1
+      LEFT JOIN %1$I.movimiento m ON m.contratoid = z.contrato AND m.fecha <= $1
+                                  AND $q$ || interno.fmovimientovigente('m') || $q$
      GROUP BY z.prestamoid$q$, p_esquema)
     USING p_fecha;
 END;

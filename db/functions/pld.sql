@@ -250,16 +250,17 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
   -- shows is looked up at the end (interno.fcuentaoperacionpld), not joined to every operation.
   -- A folio is in force when it is registered and not among the few cancelled ones (status 0 or
   -- 1): each operation's folio is looked up by key and in the small index of cancelled folios,
-  -- instead of reading every row of the folio register.
-  SELECT $q$
+  -- instead of reading every row of the folio register. The movements that reverse a cancelled
+  -- folio's are no operation either (interno.fmovimientovigente).
+  SELECT ($q$
 SELECT b.id AS sucursal, 'M'::text AS operacion, m.movimientoid AS id, m.folio, m.serie::text AS serie,
        m.fecha, CASE m.tipo WHEN 'DE' THEN '01' WHEN 'RE' THEN '02' ELSE '03' END AS tipooperacion,
        m.clienteid, m.contratoid AS referencia, m.efectivo AS monto
   FROM %1$I.movimiento m
   CROSS JOIN (SELECT coalesce((SELECT s.id FROM public.sucursal s WHERE lower(s.esquema) = %1$L
                                 ORDER BY s.id LIMIT 1), 0) AS id) b
- WHERE m.fecha BETWEEN $1 AND $2 AND m.tipo IN ('DE', 'RE', 'IN') AND m.estatus = 1 AND m.efectivo > 0
-   AND EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = m.folio)
+ WHERE m.fecha BETWEEN $1 AND $2 AND m.tipo IN ('DE', 'RE', 'IN') AND $q$ || interno.fmovimientovigente('m') || $q$
+   AND m.efectivo > 0 AND EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = m.folio)
    AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = m.folio AND f.estatus = 0)
 UNION ALL
 SELECT b.id, 'A', a.abonoid, a.folio, a.serie::text, a.fecha, '08', a.clienteid, a.prestamoid, a.total
@@ -268,7 +269,7 @@ SELECT b.id, 'A', a.abonoid, a.folio, a.serie::text, a.fecha, '08', a.clienteid,
                                 ORDER BY s.id LIMIT 1), 0) AS id) b
  WHERE a.fecha BETWEEN $1 AND $2 AND a.estatus = 1
    AND EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = a.folio)
-   AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = a.folio AND f.estatus = 0)$q$::text;
+   AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = a.folio AND f.estatus = 0)$q$)::text;
 $f$;
 
 CREATE OR REPLACE FUNCTION interno.fcuentaoperacionpld(p_fila text) RETURNS text

@@ -62,9 +62,14 @@ INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, contratoid, produc
                         saldo, estatus)
 SELECT 980000010 + v.n, 'TGP', current_date + v.dia, v.tipo, k.clienteid, k.contratoid, k.producto, '2101', v.dep, v.ret,
        0, 0, v.estatus
-  FROM contrato k, (VALUES (1, -50, 'DE', 500, 0, 1), (2, -15, 'DE', 3000, 0, 1), (3, -12, 'RE', 0, 100, 0))
+  FROM contrato k, (VALUES (1, -50, 'DE', 500, 0, 1), (2, -15, 'DE', 3000, 0, 1), (3, -12, 'RE', 0, 100, 0),
+                           (4, -30, 'DE', 700, 0, 0), (5, -25, 'RE', 0, 700, 1))
                      v(n, dia, tipo, dep, ret, estatus)
  WHERE k.nocontrato = 980001;
+-- The deposit of folio 980000014 was cancelled by folio 980000015, which took the money back.
+INSERT INTO foliocaja (folio, sucursal, serie, fecha, poliza, estatus, foliocancelacion, foliocancelado)
+VALUES (980000014, 1, 'TGP', current_date - 30, 0, 0, 980000015, NULL),
+       (980000015, 1, 'TGP', current_date - 25, 0, 1, NULL, 980000014);
 INSERT INTO garantia (prestamoid, tipo, contrato)
 SELECT l.prestamoid, t, (SELECT contratoid FROM contrato WHERE nocontrato = 980001)
   FROM l, (VALUES (2), (8)) g(t) WHERE l.letra = 'A';
@@ -85,7 +90,7 @@ SELECT is((SELECT totalpago FROM v WHERE dia = 0),
           'the payment due adds to the overdue instalments the default interest of each and its IVA');
 SELECT results_eq($$SELECT dia, garantia, capitalriesgo FROM v ORDER BY dia DESC$$,
   $$VALUES (0, 2600.00, 0.00), (-20, 500.00, 2100.00)$$,
-  'the collateral is the pledged savings'' balance at the date, counted once, without the cancelled withdrawal and up to the loan''s balance');
+  'the collateral is the pledged savings'' balance at the date, counted once, without the cancelled withdrawal nor the cancelled deposit and its reversal, and up to the loan''s balance');
 SELECT is((SELECT count(*)::integer FROM rcarteravencida(0, current_date::text, '', '', -1, 'TGES', '') r
             WHERE r.clave IN ('TGES02', 'TGES03')), 0, 'a loan with nothing overdue is not in the overdue portfolio');
 SELECT is((SELECT count(*)::integer FROM rcarteravencida(0, (current_date - 45)::text, '', '', -1, 'TGES', '')), 0,

@@ -60,6 +60,14 @@ SELECT pg_temp.deposito('T-MES', '2030-01-20', 12000);
 SELECT pg_temp.deposito('T-DOSMESES', '2030-01-31', 12000);        -- 600 in January, 666.67 in February
 SELECT pg_temp.deposito('T-DOSMESES', '2030-02-11', 12000);
 SELECT pg_temp.deposito('T-CANCELADO', '2030-01-06', 90000, 'CJ1', 0);
+-- Its cancellation the next day: a folio in force that pays the cash back.
+INSERT INTO foliocaja (folio, sucursal, serie, fecha, clienteid, foliocancelado)
+SELECT (SELECT max(folio) + 1 FROM foliocaja), 1, 'CJ1', '2030-01-07', m.clienteid, m.folio
+  FROM movimiento m JOIN cliente k ON k.id = m.clienteid WHERE k.clave = 'T-CANCELADO';
+INSERT INTO movimiento (folio, serie, fecha, tipo, clienteid, contratoid, producto, cuenta, retiro, efectivo, saldo)
+SELECT f.folio, 'CJ1', f.fecha, 'RE', m.clienteid, m.contratoid, m.producto, m.cuenta, m.deposito, m.efectivo, 0
+  FROM movimiento m JOIN foliocaja f ON f.foliocancelado = m.folio JOIN cliente k ON k.id = m.clienteid
+ WHERE k.clave = 'T-CANCELADO';
 SELECT pg_temp.deposito('T-LISTA', '2030-01-07', 100);
 SELECT pg_temp.deposito('T-RFC', '2030-01-08', 200);
 SELECT pg_temp.deposito('T-CAJERO', '2030-01-09', 300, 'CJ1');    -- the teller registers their own deposit
@@ -78,7 +86,7 @@ SELECT results_eq(
            ('T-RFC', 'INUSUAL: PERSONA EN LISTA PEP', '08/01/2030', '200.00'),
            ('T-TASA', 'RELEVANTE', '10/02/2030', '18,000.18')$$,
   'at U nothing, a cent above relevant at the day''s rate; a month''s split deposits unusual, across two months not; '
-  'a cancelled folio never; José Núñez as JOSE NUNEZ and an RFC on a list; a teller''s own deposit worrying');
+  'a cancelled folio never, nor the folio that cancels it; José Núñez as JOSE NUNEZ and an RFC on a list; a teller''s own deposit worrying');
 
 SELECT lives_ok($$SELECT * FROM sanalisisalertas(1, '2029-12-01', '2030-01-31')$$,
                 'a range reaching before the first rate without operations there');
