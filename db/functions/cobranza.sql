@@ -147,11 +147,13 @@ DECLARE
   v_fecha date := interno.fleefecha(p_fecha, 'fecha de la consulta');
 BEGIN
   -- The client's savings holdings with their balance at a date: deposits less withdrawals in force
-  -- dated up to it.
+  -- dated up to it; a cancelled movement and its reversal left out alike (interno.fmovimientovigente).
   RETURN QUERY
     SELECT k.contratoid, k.producto, p.descripcion,
            coalesce((SELECT sum(m.deposito - m.retiro) FROM movimiento m
-                      WHERE m.contratoid = k.contratoid AND m.estatus = 1 AND m.fecha <= v_fecha), 0)::numeric(14,2)
+                      WHERE m.contratoid = k.contratoid AND m.estatus = 1 AND m.fecha <= v_fecha
+                        AND NOT EXISTS (SELECT 1 FROM foliocaja x_c
+                                         WHERE x_c.folio = m.folio AND x_c.foliocancelado IS NOT NULL)), 0)::numeric(14,2)
       FROM contrato k JOIN productop p ON p.clave = k.producto
      WHERE k.clienteid = p_clienteid
      ORDER BY k.producto, k.nocontrato;
@@ -403,7 +405,10 @@ BEGIN
       SELECT w.prestamoid, w.noamortizacion, w.debe,
              coalesce((SELECT sum(m.deposito) FROM contrato k JOIN movimiento m ON m.contratoid = k.contratoid
                         WHERE k.clienteid = p.clienteid AND k.producto = 'RP' AND m.estatus = 1
-                          AND m.fecha > w.desde AND m.fecha <= w.hasta), 0) AS deposito
+                          AND m.fecha > w.desde AND m.fecha <= w.hasta
+                          -- the reversal of a cancelled withdrawal is no deposit (interno.fmovimientovigente)
+                          AND NOT EXISTS (SELECT 1 FROM foliocaja x_c
+                                           WHERE x_c.folio = m.folio AND x_c.foliocancelado IS NOT NULL)), 0) AS deposito
         FROM w JOIN p ON p.prestamoid = w.prestamoid
     )
     SELECT p.integrante::text, p.clave::text, p.nombre, p.monto::text,

@@ -3,7 +3,7 @@
 -- cancelled and made again. Every report's balance is the contracts' balance, and neither the
 -- cancelled movement nor its reversal shows as a deposit or a withdrawal.
 BEGIN;
-SELECT plan(12);
+SELECT plan(13);
 
 -- The demo branch as loaded (it holds a cancelled share capital deposit and an investment
 -- deposited again after its deposit was cancelled): each report of this month, or of today,
@@ -28,6 +28,10 @@ SELECT results_eq(format($$SELECT contrato, monto FROM rsaldosinversiones(1, %L,
                   $$SELECT c.nocontrato, c.saldo FROM contrato c JOIN productop p ON p.clave = c.producto
                      WHERE p.clasificacion = 2 AND c.saldo > 0 AND c.fecha <= current_date ORDER BY 1$$,
                   'demo: the investment balances are the investments'' balances');
+SELECT is_empty($$SELECT c.contratoid FROM contrato c
+                   WHERE c.saldo <> (SELECT d.saldo FROM sconsultasaldod(c.clienteid, to_char(current_date, 'DD/MM/YYYY')) d
+                                      WHERE d.contratoid = c.contratoid)$$,
+                'demo: the balance inquiry at today shows each contract''s balance');
 
 CREATE FUNCTION tap.al_cerrar_folio() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
