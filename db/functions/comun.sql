@@ -88,7 +88,10 @@ BEGIN
   IF v_monto IS NULL OR (v_monto = 0 AND NOT p_admitecero) THEN
     RAISE EXCEPTION 'No ha especificado %', p_nombre;
   ELSIF v_monto < 0 THEN
-    RAISE EXCEPTION '% no puede ser negativo (%)', upper(left(p_nombre, 1)) || substr(p_nombre, 2),
+    -- The adjective agrees with the field's article: "la reciprocidad ... negativa".
+    RAISE EXCEPTION '% no puede ser % (%)', upper(left(p_nombre, 1)) || substr(p_nombre, 2),
+      CASE WHEN lower(p_nombre) LIKE 'las %' THEN 'negativas' WHEN lower(p_nombre) LIKE 'la %' THEN 'negativa'
+           WHEN lower(p_nombre) LIKE 'los %' THEN 'negativos' ELSE 'negativo' END,
       CASE WHEN v_monto > -1e20 THEN to_char(v_monto, 'FM9,999,999,999,999,999,990.00') ELSE v_monto::text END;
   ELSIF v_monto >= 1e12 THEN
     RAISE EXCEPTION '% (%) excede el máximo admitido de 999,999,999,999.99', upper(left(p_nombre, 1)) || substr(p_nombre, 2),

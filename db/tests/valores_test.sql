@@ -228,7 +228,8 @@ CREATE TEMP TABLE intento AS
               WHEN v.regla = 'fecha' AND v.valor = 'año 0' AND v.tipo <> 'date' THEN replace('La @ (%) no es una fecha válida', '@', v.campo)
               WHEN v.regla = 'fecha' AND v.valor = 'año 0' THEN replace('La @ (%) está fuera de las fechas admitidas%', '@', v.campo)
               WHEN v.esperado LIKE 'La @%' THEN replace(v.esperado, '@', v.campo)
-              WHEN v.esperado LIKE '@%' THEN replace(v.esperado, '@', v.mayuscula)
+              WHEN v.esperado LIKE '@%' THEN replace(replace(v.esperado, '@', v.mayuscula), 'negativo',
+                                                     CASE WHEN v.campo LIKE 'la %' THEN 'negativa' ELSE 'negativo' END)
               ELSE replace(v.esperado, '@', coalesce(v.campo, '')) END AS esperado
     FROM v;
 
