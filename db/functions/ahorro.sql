@@ -326,6 +326,7 @@ BEGIN
   -- Opens a savings or investment contract with a balance of 0; returns its id. A savings
   -- contract starts ACTIVO, an investment PENDIENTE DE DEPOSITO until the cash desk funds it.
   -- The number is the one given unless it is 0 or another contract has it: then the next one.
+  PERFORM interno.fnonulos(ARRAY['la acción al vencimiento'], ARRAY[p_accionvencimiento IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'abrir contratos', false), interno.fmonto(p_monto, 'el monto del contrato', true);
   SELECT * INTO v_producto FROM productop WHERE clave = upper(btrim(coalesce(p_producto, '')));
   v_fecha := interno.fleefecha(p_fecha, 'fecha del contrato', 'AAAA-MM-DD');
@@ -500,6 +501,7 @@ CREATE OR REPLACE FUNCTION public.ubeneficiario(p_id bigint, p_contratoid bigint
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a beneficiary; it stays with the contract it was named for.
+  PERFORM interno.fnonulos(ARRAY['el beneficiario'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargo(rtrim(p_materno), 'el apellido materno del beneficiario', 20);
   PERFORM interno.fvalidabeneficiario(p_contratoid, p_nombre, p_paterno, round(p_porcentaje, 2), p_parentesco);
   IF EXISTS (SELECT 1 FROM beneficiario WHERE beneficiarioid = p_id AND contratoid <> p_contratoid) THEN

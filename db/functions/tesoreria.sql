@@ -116,6 +116,7 @@ DECLARE
 BEGIN
   -- Changes a checkbook. Its ledger account stays once it has movements, its cheque number never
   -- goes below a cheque already given and it cannot start after its first movement.
+  PERFORM interno.fnonulos(ARRAY['la chequera'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargo(btrim(p_nocuenta), 'el número de cuenta bancaria', 30),
           interno.flargo(btrim(p_banco), 'el banco', 30);
   PERFORM interno.fmonto(p_saldoinicial, 'el saldo inicial', true), interno.ffechaadmitida(p_fechainicio, 'fecha de inicio');
@@ -361,6 +362,7 @@ DECLARE
 BEGIN
   -- Marks (1) or unmarks (0) a movement as reconciled with the bank. Marking a movement that is
   -- already marked changes nothing: answers 0; a change answers 1.
+  PERFORM interno.fnonulos(ARRAY['el movimiento'], ARRAY[p_id IS NULL]);
   IF p_marca IS NULL OR p_marca NOT IN (0, 1) THEN
     RAISE EXCEPTION 'La marca de conciliación debe ser 0 o 1';
   END IF;

@@ -99,6 +99,30 @@ BEGIN
 END;
 $$;
 
+-- Demo rows the writers that change one are given (read here: the test's user reads no table).
+CREATE TEMP TABLE demo AS
+  SELECT (SELECT min(empresaid) FROM empresa) AS empresa, (SELECT min(id) FROM grupo) AS grupo,
+         (SELECT min(id) FROM integrante) AS integrante, (SELECT min(id) FROM clientepld) AS clientepld, (SELECT min(id) FROM tablon) AS tablon,
+         (SELECT min(id) FROM public.parametropld) AS parametropld, (SELECT min(id) FROM chequera) AS chequera,
+         (SELECT min(avalid) FROM aval) AS aval, (SELECT min(garantiaid) FROM garantia) AS garantia,
+         (SELECT min(id) FROM permisomodulo) AS permiso, iinhabil(1, '2031-01-02', 'NULOS') AS inhabil,
+         (SELECT min(fechainicio) FROM chequera WHERE id = (SELECT min(id) FROM chequera)) AS chequerainicio,
+         ibeneficiario(1, 'NOMBRE', 'PATERNO', '', 10, 'HIJO') AS beneficiario;
+ALTER TABLE demo ADD serie text, ADD modulo integer;
+-- A module the demo's first promoter is then granted anew.
+UPDATE demo SET serie = 'PR1', modulo = (SELECT max(modulo) FROM permisomodulo WHERE serie = 'PR1');
+DELETE FROM permisomodulo WHERE serie = 'PR1' AND modulo = (SELECT modulo FROM demo);
+GRANT SELECT ON demo TO zafre_usuarios;
+
+-- Values given by position (as another test or the program sends them), named after the signature.
+CREATE FUNCTION pg_temp.posicional(p_funcion text, VARIADIC p_valores text[]) RETURNS jsonb LANGUAGE sql AS $$
+  SELECT jsonb_object_agg(a.nombre, v.valor)
+    FROM escritor e JOIN pg_proc p ON p.oid = e.oid
+   CROSS JOIN LATERAL unnest(p.proargnames[1:p.pronargs]) WITH ORDINALITY AS a(nombre, orden)
+    JOIN unnest(p_valores) WITH ORDINALITY AS v(valor, orden) USING (orden)
+   WHERE e.funcion = p_funcion;
+$$;
+
 -- The base call of each writer: the values it needs beside the plain ones (an empty object: the
 -- plain values do). Demo rows where a writer changes one.
 CREATE TEMP TABLE base (funcion text PRIMARY KEY, valores jsonb);
@@ -132,6 +156,35 @@ INSERT INTO base VALUES
   ('iautorizacion', '{"p_prestamoid": "1", "p_motivo": "''X''", "p_fecha": "''15/03/2026''"}'),
   ('utransaccionid', '{"p_sucursal": "1"}');
 
+-- Writers whose base call takes a demo row, a folio drawn in the call, or many values by position.
+INSERT INTO base VALUES
+  ('uinhabil', '{"p_id": "(SELECT inhabil FROM demo)", "p_sucursal": "1", "p_fecha": "''2030-01-03''", "p_concepto": "''NULOS''"}'),
+  ('uempresa', '{"p_id": "(SELECT empresa FROM demo)", "p_estado": "17", "p_municipio": "17007", "p_colonia": "65", "p_nombre": "''EMPRESA NULOS''", "p_calle": "''CALLE''", "p_noexterior": "''1''", "p_cp": "62000"}'),
+  ('ugrupo', '{"p_id": "(SELECT grupo FROM demo)", "p_sucursal": "1", "p_nombre": "''GRUPO NULOS''", "p_integrantes": "5", "p_horapago": "''10:00''"}'),
+  ('uintegrante', '{"p_id": "(SELECT integrante FROM demo)", "p_cliente": "8", "p_grupo": "1", "p_numero": "1", "p_activo": "1"}'),
+  ('ubeneficiario', '{"p_id": "(SELECT beneficiario FROM demo)", "p_contratoid": "1", "p_nombre": "''NOMBRE''", "p_paterno": "''PATERNO''", "p_porcentaje": "10", "p_parentesco": "''HIJO''"}'),
+  ('uclientepld', '{"p_id": "(SELECT clientepld FROM demo)", "p_cliente": "1", "p_nivelriesgo": "1"}'),
+  ('ucolonia', '{"p_id": "65", "p_tipo": "9", "p_municipio": "17007", "p_nombre": "''CENTRO''", "p_cp": "62000"}'),
+  ('ucoloniac', '{"p_id": "65", "p_tipo": "9", "p_municipio": "17007", "p_nombre": "''CENTRO''", "p_cp": "62000"}'),
+  ('umunicipio', '{"p_id": "17007", "p_estado": "17", "p_nombre": "''CUERNAVACA''"}'),
+  ('umunicipioc', '{"p_id": "17007", "p_estado": "17", "p_nombre": "''CUERNAVACA''"}'),
+  ('uchequera', '{"p_id": "(SELECT chequera FROM demo)", "p_sucursal": "1", "p_cuenta": "''1102-01''", "p_nocuenta": "''NULOS''", "p_banco": "''BANCO''", "p_fechainicio": "(SELECT chequerainicio FROM demo)", "p_nocheque": "99"}'),
+  ('utablon', '{"p_id": "(SELECT tablon FROM demo)", "p_sucursal": "1", "p_cliente": "2", "p_texto": "''AVISO''"}'),
+  ('uparametropld', '{"p_id": "(SELECT parametropld FROM demo)", "p_claveorgano": "''ORG''", "p_nombreagente": "''AGENTE''", "p_montousd": "100"}'),
+  ('ucatalogo', '{"p_cuenta": "''1101-01''", "p_nombre": "''CAJA''", "p_rubro": "1", "p_naturaleza": "1", "p_afectable": "1", "p_nivel": "2", "p_estatus": "1"}'),
+  ('uconciliado', '{"p_id": "1", "p_marca": "1"}'),
+  ('upermisomodulo', '{"p_id": "(SELECT permiso FROM demo)", "p_permitido": "1"}'),
+  ('ipermisomodulo', '{"p_serie": "(SELECT serie FROM demo)", "p_modulo": "(SELECT modulo FROM demo)", "p_permitido": "1"}'),
+  ('fdeposito', '{"p_transaccion": "utransaccionid(1)", "p_cliente": "2", "p_contrato": "2", "p_fecha": "current_date::text", "p_producto": "''AA''", "p_importe": "100", "p_importe2": "100"}'),
+  ('fretiro', '{"p_transaccion": "utransaccionid(1)", "p_cliente": "2", "p_contrato": "2", "p_fecha": "current_date::text", "p_producto": "''AA''", "p_importe": "1", "p_importe2": "1"}'),
+  ('itabulacion', '{"p_sucursal": "1", "p_instrumento": "1", "p_cantidad": "1", "p_valor": "1000", "p_importe": "1000", "p_transaccion": "utransaccionid(1)"}'),
+  ('icontrato', pg_temp.posicional('icontrato', '1', '''TN1''', '''AA''', '0', '2', '''TN1''', '0', '0', 'current_date::text', 'current_date::text', '0', '2', '0', 'current_date::text', '0', '0', '0', '1')),
+  ('iprestamo', pg_temp.posicional('iprestamo', '''IND''', '''CO1''', '''TN1''', '1', '0', '2', '1', '1', '1', '1', '''NULOS-1''', '12', '36.0', '72.0', '''2026-03-01''', '''2026-08-16''', '''2026-03-15''', '0', '14', '0', '0', '0', '0.0', '650.0', '0', '0', '''''', '0', '0', '''''', '0.0', '1', '0', '''PR1''', '6000', '''2026-02-28''', '990002', '4', '''''', '''''', '''''')),
+  ('iaval', pg_temp.posicional('iaval', '1', '1', '0', '1', '''AVAL''', '''PATERNO''', '''''', '''CALLE''', '''1''', '''''', '''''', '''''', '65', '''''', '''''', '''''', '''''', '0', '0', '''''', '''''', '0', '0', '0', '''''', '''''', '''''', '''''', '''''')),
+  ('igarantia', pg_temp.posicional('igarantia', '1', '1', '0', '1', '''PROPIETARIO''', '''UBICACION''', '''''', '''''', '0', '1', '''''', '0', '0', '0', '''''', '''''', '''''', '''2026-01-01''', '''2026-01-01''')),
+  ('icliente', pg_temp.posicional('icliente', '1', '''PR1''', '''TN1''', '1', '2', '0', '0', '1', '1', '1', '1', '1', '1', '0', '65', '17007', '17', '9', '2', '0', '0', '0', '0', '0', '''2026-05-10''', '''''', '''NULOS''', '''TAPNUL''', '''NÚÑEZ''', '''''', '''''', '''''', '''''', '''1985-02-28''', '41', '''''', '''''', '''''', '''''', '''CALLE''', '''12''', '''''', '''''', '''''', '62000', '1', '''''', '0', '0', '0', '0', '''''', '''''', '''''', '''''', '0', '0', '0', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '0', '0', '0', '0'));
+
+
 -- What each writer with an optional argument stored: the row it wrote or changed, or, for a
 -- removal, how many rows are left.
 CREATE TEMP TABLE guardado (funcion text PRIMARY KEY, fila text);
@@ -147,6 +200,16 @@ INSERT INTO guardado
     ('ibeneficiario', 'beneficiario'), ('icatalogo', 'catalogo'), ('icatalogoc', 'catalogo'), ('ichequera', 'chequera'),
     ('icolonia', 'colonia'), ('icoloniac', 'colonia'), ('igrupo', 'grupo'), ('ipoliza', 'poliza'),
     ('ipolizamovimiento', 'poliza'), ('imovipoliza', 'movipoliza'), ('itablon', 'tablon'), ('iempresa', 'empresa')) AS x(f, t)
+  UNION ALL
+  SELECT f, format('SELECT pg_temp.fila(%L, %s::text)', t, i) FROM (VALUES
+    ('ucatalogo', 'catalogo', '''1101-01'''), ('uchequera', 'chequera', '(SELECT chequera FROM demo)'),
+    ('ucolonia', 'colonia', '65'), ('ucoloniac', 'colonia', '65'), ('uempresa', 'empresa', '(SELECT empresa FROM demo)'),
+    ('ugrupo', 'grupo', '(SELECT grupo FROM demo)'), ('uparametropld', 'public.parametropld', '(SELECT parametropld FROM demo)'),
+    ('upermisomodulo', 'permisomodulo', '(SELECT permiso FROM demo)'),
+    ('ubeneficiario', 'beneficiario', '(SELECT beneficiario FROM demo)'), ('utablon', 'tablon', '(SELECT tablon FROM demo)'),
+    ('fdeposito', 'movimiento', 'NULL'), ('fretiro', 'movimiento', 'NULL'), ('iaval', 'aval', 'NULL'),
+    ('icliente', 'cliente', 'NULL'), ('icontrato', 'contrato', 'NULL'), ('igarantia', 'garantia', 'NULL'),
+    ('iprestamo', 'prestamo', 'NULL'), ('itabulacion', 'tabulacion', 'NULL')) AS x(f, t, i)
   UNION ALL VALUES
     ('iautorizacion', 'SELECT pg_temp.fila(''autorizacion'', NULL, ''{clave}'')'),
     ('upoliza', 'SELECT pg_temp.fila(''poliza'', (SELECT poliza FROM fijo)::text)'),
@@ -177,14 +240,38 @@ INSERT INTO sinbase
            ELSE 'consultas y pasos de los diálogos: pide datos armados por su área' END
     FROM escritor e WHERE e.funcion NOT IN (SELECT funcion FROM base);
 
--- The arguments a writer takes as optional: NULL goes through as the plain value would.
--- valor: the value whose store a NULL must match, when not the plain one (0, '', today).
+-- The arguments a writer takes as optional: NULL goes through and stores what the plain value
+-- (0, '', today) stores, or valor when given. '*': every argument of the writer that it does not
+-- refuse as NULL (a record's secondary data, which the dialog may leave blank).
 CREATE TEMP TABLE opcional (funcion text, parametro text, razon text, valor text, PRIMARY KEY (funcion, parametro));
 INSERT INTO opcional VALUES
   ('icatalogo', 'p_estatus', 'una cuenta nueva sin estatus queda activa', '1'),
   ('icatalogoc', 'p_estatus', 'una cuenta nueva sin estatus queda activa', '1'),
   ('icolonia', 'p_tipo', 'el tipo de asentamiento, dato de consulta: sin él, colonia (9)', '9'),
-  ('icoloniac', 'p_tipo', 'el tipo de asentamiento, dato de consulta: sin él, colonia (9)', '9');
+  ('icoloniac', 'p_tipo', 'el tipo de asentamiento, dato de consulta: sin él, colonia (9)', '9'),
+  ('icliente', '*', 'los datos secundarios del expediente del cliente', NULL),
+  ('iaval', '*', 'los datos secundarios del aval', NULL),
+  ('igarantia', '*', 'los datos secundarios de la garantía', NULL),
+  ('iprestamo', '*', 'los datos secundarios de la solicitud de préstamo', NULL),
+  ('icontrato', '*', 'el contrato: origen, cuenta eje, folio, número, monto, tasa y plazo los pone el producto o el servidor', NULL),
+  ('fdeposito', '*', 'el auxiliar, el concepto, el efectivo, el producto y la serie: los del contrato y la sesión', NULL),
+  ('fretiro', '*', 'el auxiliar, el concepto, el efectivo, el producto y la serie: los del contrato y la sesión', NULL),
+  ('itabulacion', '*', 'los textos de una línea del arqueo', NULL),
+  ('ucatalogo', '*', 'la cuenta: sin padre, nivel, estatus o fecha conserva los suyos', NULL),
+  ('uchequera', '*', 'la chequera: sin fecha de inicio conserva la suya', NULL),
+  ('ucolonia', '*', 'el tipo de asentamiento, dato de consulta', NULL),
+  ('ucoloniac', '*', 'el tipo de asentamiento, dato de consulta', NULL),
+  ('ucolonia', 'p_tipo', 'el tipo de asentamiento, dato de consulta: sin él, colonia (9)', '9'),
+  ('ucoloniac', 'p_tipo', 'el tipo de asentamiento, dato de consulta: sin él, colonia (9)', '9'),
+  ('ubeneficiario', 'p_materno', 'el apellido materno del beneficiario: se guarda vacío', NULL),
+  ('iprestamo', 'p_moneda', 'sin moneda, la nacional (1)', '1'),
+  ('ucatalogo', 'p_estatus', 'la cuenta conserva su estatus (activa)', '1'),
+  ('uchequera', 'p_fechainicio', 'la chequera conserva su fecha de inicio', '(SELECT chequerainicio FROM demo)'),
+  ('uempresa', '*', 'el domicilio de la empresa: interior, entre calles, referencia y código postal', NULL),
+  ('ugrupo', '*', 'el número de integrantes del grupo es dato de consulta', NULL),
+  ('uparametropld', '*', 'textos secundarios del agente', NULL),
+  ('upermisomodulo', '*', 'un permiso sin marca queda como el 0', NULL),
+  ('utablon', '*', 'el aviso sin fecha es de hoy, sin vigencia no vence', NULL);
 INSERT INTO opcional
   SELECT f, p, r FROM (VALUES
     ('el id de una baja: sin él no se borra nada, como con un id que no existe',
@@ -248,12 +335,16 @@ INSERT INTO intento
     FROM escritor e JOIN base b USING (funcion) JOIN pg_proc p ON p.oid = e.oid
     LEFT JOIN guardado g USING (funcion)
    CROSS JOIN LATERAL unnest(p.proargnames[1:p.pronargs]) AS a(nombre)
-    LEFT JOIN opcional o ON o.funcion = e.funcion AND o.parametro = a.nombre;
+    LEFT JOIN LATERAL (SELECT o.valor FROM opcional o WHERE o.funcion = e.funcion AND o.parametro IN (a.nombre, '*')
+                        ORDER BY o.parametro = a.nombre DESC LIMIT 1) o ON true;
 CREATE TEMP TABLE resultado AS
   SELECT i.*, pg_temp.como(i.llamada, i.fila) AS obtenido,
          CASE WHEN i.lector OR o.funcion IS NOT NULL THEN pg_temp.como(i.gemela, i.fila) END AS esperado,
-         o.funcion IS NOT NULL AS opcional
-    FROM intento i LEFT JOIN opcional o USING (funcion, parametro);
+         o.parametro = i.parametro AS opcional, o.funcion IS NOT NULL AS admitido
+    FROM intento i
+    LEFT JOIN LATERAL (SELECT o.funcion, o.parametro FROM opcional o
+                        WHERE o.funcion = i.funcion AND o.parametro IN (i.parametro, '*')
+                        ORDER BY o.parametro = i.parametro DESC LIMIT 1) o ON true;
 
 SELECT plan((SELECT count(*)::integer FROM resultado WHERE parametro IS NOT NULL) + 6);
 
@@ -263,8 +354,8 @@ SELECT is(ARRAY(SELECT format('%s: %s', funcion, obtenido) FROM resultado
 
 -- A refusal: in Spanish, naming the field; never the engine's own words or a bare <NULL>. An
 -- optional argument: accepted, storing what its plain value stores; a reader's: either.
-SELECT ok(CASE WHEN r.obtenido LIKE 'aceptado%' THEN (r.opcional OR r.lector) AND r.obtenido = r.esperado
-               ELSE NOT r.opcional
+SELECT ok(CASE WHEN r.obtenido LIKE 'aceptado%' THEN (r.admitido OR r.lector) AND r.obtenido = r.esperado
+               ELSE r.opcional IS NOT true
                     AND r.obtenido !~* 'null value|not-null|no nulo|no es válido|violates|viola|<NULL>|invalid|does not exist|query string|argument|function'
                     AND r.obtenido ~ '[a-záéíóúñ]{3}' END,
           format('%s %s = NULL: %s', r.funcion, r.parametro,
@@ -277,13 +368,13 @@ SELECT ok(CASE WHEN r.obtenido LIKE 'aceptado%' THEN (r.opcional OR r.lector) AN
 SELECT is((SELECT row_to_json(e)::text FROM escrito e), (SELECT row_to_json(a)::text FROM antes a),
           'and nothing the calls did stays written');
 
-SELECT is(ARRAY(SELECT funcion || ' ' || parametro FROM opcional
+SELECT is(ARRAY(SELECT funcion || ' ' || parametro FROM opcional WHERE parametro <> '*'
                 EXCEPT SELECT funcion || ' ' || parametro FROM resultado),
           '{}'::text[], 'every optional argument named is one of a writer tried');
 SELECT is(ARRAY(SELECT funcion FROM opcional EXCEPT SELECT funcion FROM guardado), '{}'::text[],
           'every writer with an optional argument says where it stores it');
 
-SELECT is((SELECT count(*)::integer FROM sinbase), 121,
+SELECT is((SELECT count(*)::integer FROM sinbase), 96,
           'the writers not tried here are no more than they were (the list may only shrink)');
 SELECT is_empty($$SELECT funcion FROM escritor EXCEPT SELECT funcion FROM base EXCEPT SELECT funcion FROM sinbase$$,
                 'every writer is either tried or named with the reason it is not');
