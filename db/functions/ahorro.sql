@@ -387,6 +387,8 @@ BEGIN
   -- Changes a contract. Its client, number, balance and folio stay. Its terms (product, dates,
   -- amount, rate, action at maturity) change only while it waits for its deposit (status 4),
   -- and its status only from 4 to 3 (cancelled): the cash desk makes every other change.
+  PERFORM interno.fnonulos(ARRAY['el contrato', 'la acción al vencimiento'],
+                           ARRAY[p_contratoid IS NULL, p_accionvencimiento IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar contratos', false), interno.fmonto(p_monto, 'el monto del contrato', true);
   SELECT * INTO v_c FROM contrato WHERE contratoid = p_contratoid FOR UPDATE;
   IF NOT FOUND THEN

@@ -544,8 +544,8 @@ DECLARE
 BEGIN
   -- Changes a loan: its status only along 1 -> 2 or 7 and 2 -> 5, its terms only while it is
   -- in 1 or 2 (then its schedule is computed again).
-  PERFORM interno.fnonulos(ARRAY['la tasa normal', 'la tasa moratoria', 'los pagos de gracia'],
-                           ARRAY[p_tasanormal IS NULL, p_tasamoratoria IS NULL, p_pagosgracia IS NULL]);
+  PERFORM interno.fnonulos(ARRAY['el préstamo', 'la tasa normal', 'la tasa moratoria', 'los pagos de gracia'],
+                           ARRAY[p_id IS NULL, p_tasanormal IS NULL, p_tasamoratoria IS NULL, p_pagosgracia IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar préstamos', false), interno.fmonto(p_monto, 'el monto del préstamo'),
           interno.fmonto(p_montoseguro, 'el monto del seguro', true), interno.fmonto(p_reciprocidad, 'la reciprocidad', true);
   SELECT * INTO v_ant FROM prestamo WHERE prestamoid = p_id FOR UPDATE;
@@ -813,6 +813,7 @@ CREATE OR REPLACE FUNCTION public.uaval(
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a guarantor; it stays with the loan it was registered for.
+  PERFORM interno.fnonulos(ARRAY['el aval'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(
     ARRAY['el nombre', 'el apellido paterno', 'el apellido materno', 'la calle', 'el número exterior',
           'el número interior', 'las entre calles', 'la referencia del domicilio', 'el teléfono de casa',
@@ -953,6 +954,7 @@ CREATE OR REPLACE FUNCTION public.ugarantia(
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a collateral entry; it stays with the loan it was registered for.
+  PERFORM interno.fnonulos(ARRAY['la garantía'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(
     ARRAY['el nombre del propietario', 'la ubicación', 'el número de tomo', 'el número de registro',
           'la marca del auto', 'el número de serie', 'el número de motor', 'el número de póliza'],

@@ -106,6 +106,9 @@ CREATE TEMP TABLE demo AS
          (SELECT min(id) FROM public.parametropld) AS parametropld, (SELECT min(id) FROM chequera) AS chequera,
          (SELECT min(avalid) FROM aval) AS aval, (SELECT min(garantiaid) FROM garantia) AS garantia,
          (SELECT min(id) FROM permisomodulo) AS permiso, iinhabil(1, '2031-01-02', 'NULOS') AS inhabil,
+         iprestamo('IND', 'CO1', 'ADM', 1, 0, 2, 1, 1, 1, 1, 'NULOS-0', 12, 36.0, 72.0, '2026-03-01', '2026-08-16',
+                   '2026-03-15', 0, 14, 0, 0, 0, 0.0, 650.0, 0, 0, '', 0, 0, '', 0.0, 1, 0, 'PR1', 6000, '2026-02-28',
+                   990003, 4, '', '', '') AS prestamo,
          (SELECT min(fechainicio) FROM chequera WHERE id = (SELECT min(id) FROM chequera)) AS chequerainicio,
          ibeneficiario(1, 'NOMBRE', 'PATERNO', '', 10, 'HIJO') AS beneficiario;
 ALTER TABLE demo ADD serie text, ADD modulo integer;
@@ -182,7 +185,38 @@ INSERT INTO base VALUES
   ('iprestamo', pg_temp.posicional('iprestamo', '''IND''', '''CO1''', '''TN1''', '1', '0', '2', '1', '1', '1', '1', '''NULOS-1''', '12', '36.0', '72.0', '''2026-03-01''', '''2026-08-16''', '''2026-03-15''', '0', '14', '0', '0', '0', '0.0', '650.0', '0', '0', '''''', '0', '0', '''''', '0.0', '1', '0', '''PR1''', '6000', '''2026-02-28''', '990002', '4', '''''', '''''', '''''')),
   ('iaval', pg_temp.posicional('iaval', '1', '1', '0', '1', '''AVAL''', '''PATERNO''', '''''', '''CALLE''', '''1''', '''''', '''''', '''''', '65', '''''', '''''', '''''', '''''', '0', '0', '''''', '''''', '0', '0', '0', '''''', '''''', '''''', '''''', '''''')),
   ('igarantia', pg_temp.posicional('igarantia', '1', '1', '0', '1', '''PROPIETARIO''', '''UBICACION''', '''''', '''''', '0', '1', '''''', '0', '0', '0', '''''', '''''', '''''', '''2026-01-01''', '''2026-01-01''')),
-  ('icliente', pg_temp.posicional('icliente', '1', '''PR1''', '''TN1''', '1', '2', '0', '0', '1', '1', '1', '1', '1', '1', '0', '65', '17007', '17', '9', '2', '0', '0', '0', '0', '0', '''2026-05-10''', '''''', '''NULOS''', '''TAPNUL''', '''NÚÑEZ''', '''''', '''''', '''''', '''''', '''1985-02-28''', '41', '''''', '''''', '''''', '''''', '''CALLE''', '''12''', '''''', '''''', '''''', '62000', '1', '''''', '0', '0', '0', '0', '''''', '''''', '''''', '''''', '0', '0', '0', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '0', '0', '0', '0'));
+  ('icliente', pg_temp.posicional('icliente', '1', '''PR1''', '''TN1''', '1', '2', '0', '0', '1', '1', '1', '1', '1', '1', '0', '65', '17007', '17', '9', '2', '0', '0', '0', '0', '0', '''2026-05-10''', '''''', '''NULOS''', '''TAPNUL''', '''NÚÑEZ''', '''''', '''''', '''''', '''''', '''1985-02-28''', '41', '''''', '''''', '''''', '''''', '''CALLE''', '''12''', '''''', '''''', '''''', '62000', '1', '''''', '0', '0', '0', '0', '''''', '''''', '''''', '''''', '0', '0', '0', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '0', '0', '0', '0')),
+  ('fbuscaclavecliente', '{}'),
+  ('fbuscaclienteid', '{}'),
+  ('fbuscaintegranteid', '{}'),
+  ('fcalculaamortizacion', '{}'),
+  ('fcalificacionburo', '{}'),
+  ('fcalificacionscoring', '{}'),
+  ('fcicloprestamo', '{}'),
+  ('fclientexclave', '{}'),
+  ('fconsultaamortizacion', '{}'),
+  ('fconsultaamortizaciongrupal', '{}'),
+  ('fconsultaprestamos', '{}'),
+  ('fconsultaprestamosgrupales', '{}'),
+  ('fcuadrada', '{}'),
+  ('fgrupoprestamo', '{}'),
+  ('fgrupoxclave', '{}'),
+  ('fnosolicitudprestamosiguiente', '{}'),
+  ('fperiodoid', '{}'),
+  ('freciprocidadsolicitud', '{}'),
+  ('fsimuladorcaptacion', '{}'),
+  ('fsimuladorcaptacionencabezado', '{}'),
+  ('fsimuladorprestamo', '{}'),
+  ('fsimuladorprestamoencabezado', '{}'),
+  ('ftablon', '{}'),
+  ('fultimomotivobajaid', '{}'),
+  ('fultimousuariomodifico', '{}'),
+  ('fedad', '{"p_fecha": "''1985-02-28''"}'),
+  ('ucliente', pg_temp.posicional('ucliente', '2', '1', '''PR1''', '''TN1''', '1', '2', '0', '0', '1', '1', '1', '1', '1', '2', '0', '65', '17007', '17', '9', '2', '0', '0', '0', '0', '0', '''2026-05-10''', '''''', '''NULOS''', '''TAPNUL''', '''NÚÑEZ''', '''''', '''''', '''''', '''''', '''1985-02-28''', '41', '''''', '''''', '''''', '''''', '''CALLE''', '''12''', '''''', '''''', '''''', '62000', '1', '''''', '0', '0', '0', '0', '''''', '''''', '''''', '''''', '0', '0', '0', '''''', '''''', '''''', '''''', '''''', '''''', '0', '''''', '''''', '''''', '0', '0', '0', '0')),
+  ('uaval', pg_temp.posicional('uaval', '(SELECT aval FROM demo)', '2', '7', '0', '1', '''AVAL''', '''PATERNO''', '''''', '''CALLE''', '''1''', '''''', '''''', '''''', '65', '''''', '''''', '''''', '''''', '0', '0', '''''', '''''', '0', '0', '0', '''''', '''''', '''''', '''''', '''''')),
+  ('ugarantia', pg_temp.posicional('ugarantia', '(SELECT garantia FROM demo)', '13', '8', '0', '1', '''PROPIETARIO''', '''UBICACION''', '''''', '''''', '0', '1', '''''', '0', '0', '0', '''''', '''''', '''''', '''2026-01-01''', '''2026-01-01''')),
+  ('ucontrato', pg_temp.posicional('ucontrato', '2', '1', '''PR1''', '''AA''', '0', '2', '''TN1''', '0', '2', '''2026-03-17''', '''2026-03-17''', '0', '2.5', '0', '''2026-03-17''', '0', '0', '0', '1')),
+  ('uprestamo', pg_temp.posicional('uprestamo', '(SELECT prestamo FROM demo)', '''IND''', '''CO1''', '''TN1''', '1', '0', '2', '1', '1', '1', '1', '''NULOS-0''', '12', '36.0', '72.0', '''2026-03-01''', '''2026-08-16''', '''2026-03-15''', '0', '14', '0', '0', '0', '0.0', '650.0', '0', '0', '''''', '0', '0', '''''', '0.0', '1', '0', '''PR1''', '6000', '''2026-02-28''', '990003', '4', '''''', '''''', ''''''));
 
 
 -- What each writer with an optional argument stored: the row it wrote or changed, or, for a
@@ -206,7 +240,9 @@ INSERT INTO guardado
     ('ucolonia', 'colonia', '65'), ('ucoloniac', 'colonia', '65'), ('uempresa', 'empresa', '(SELECT empresa FROM demo)'),
     ('ugrupo', 'grupo', '(SELECT grupo FROM demo)'), ('uparametropld', 'public.parametropld', '(SELECT parametropld FROM demo)'),
     ('upermisomodulo', 'permisomodulo', '(SELECT permiso FROM demo)'),
-    ('ubeneficiario', 'beneficiario', '(SELECT beneficiario FROM demo)'), ('utablon', 'tablon', '(SELECT tablon FROM demo)'),
+    ('ubeneficiario', 'beneficiario', '(SELECT beneficiario FROM demo)'),
+    ('uaval', 'aval', '(SELECT aval FROM demo)'), ('ugarantia', 'garantia', '(SELECT garantia FROM demo)'),
+    ('ucontrato', 'contrato', '2'), ('ucliente', 'cliente', '2'), ('uprestamo', 'prestamo', '(SELECT prestamo FROM demo)'), ('utablon', 'tablon', '(SELECT tablon FROM demo)'),
     ('fdeposito', 'movimiento', 'NULL'), ('fretiro', 'movimiento', 'NULL'), ('iaval', 'aval', 'NULL'),
     ('icliente', 'cliente', 'NULL'), ('icontrato', 'contrato', 'NULL'), ('igarantia', 'garantia', 'NULL'),
     ('iprestamo', 'prestamo', 'NULL'), ('itabulacion', 'tabulacion', 'NULL')) AS x(f, t, i)
@@ -253,6 +289,11 @@ INSERT INTO opcional VALUES
   ('iaval', '*', 'los datos secundarios del aval', NULL),
   ('igarantia', '*', 'los datos secundarios de la garantía', NULL),
   ('iprestamo', '*', 'los datos secundarios de la solicitud de préstamo', NULL),
+  ('ucliente', '*', 'los datos secundarios del expediente del cliente', NULL),
+  ('uaval', '*', 'los datos secundarios del aval', NULL),
+  ('ugarantia', '*', 'los datos secundarios de la garantía', NULL),
+  ('uprestamo', '*', 'los datos secundarios de la solicitud de préstamo', NULL),
+  ('ucontrato', '*', 'el contrato: origen, cuenta eje, folio, número, monto, tasa y plazo los pone el producto o el servidor', NULL),
   ('icontrato', '*', 'el contrato: origen, cuenta eje, folio, número, monto, tasa y plazo los pone el producto o el servidor', NULL),
   ('fdeposito', '*', 'el auxiliar, el concepto, el efectivo, el producto y la serie: los del contrato y la sesión', NULL),
   ('fretiro', '*', 'el auxiliar, el concepto, el efectivo, el producto y la serie: los del contrato y la sesión', NULL),
@@ -265,6 +306,7 @@ INSERT INTO opcional VALUES
   ('ucoloniac', 'p_tipo', 'el tipo de asentamiento, dato de consulta: sin él, colonia (9)', '9'),
   ('ubeneficiario', 'p_materno', 'el apellido materno del beneficiario: se guarda vacío', NULL),
   ('iprestamo', 'p_moneda', 'sin moneda, la nacional (1)', '1'),
+  ('uprestamo', 'p_moneda', 'sin moneda, la nacional (1)', '1'),
   ('ucatalogo', 'p_estatus', 'la cuenta conserva su estatus (activa)', '1'),
   ('uchequera', 'p_fechainicio', 'la chequera conserva su fecha de inicio', '(SELECT chequerainicio FROM demo)'),
   ('uempresa', '*', 'el domicilio de la empresa: interior, entre calles, referencia y código postal', NULL),
@@ -374,7 +416,7 @@ SELECT is(ARRAY(SELECT funcion || ' ' || parametro FROM opcional WHERE parametro
 SELECT is(ARRAY(SELECT funcion FROM opcional EXCEPT SELECT funcion FROM guardado), '{}'::text[],
           'every writer with an optional argument says where it stores it');
 
-SELECT is((SELECT count(*)::integer FROM sinbase), 96,
+SELECT is((SELECT count(*)::integer FROM sinbase), 65,
           'the writers not tried here are no more than they were (the list may only shrink)');
 SELECT is_empty($$SELECT funcion FROM escritor EXCEPT SELECT funcion FROM base EXCEPT SELECT funcion FROM sinbase$$,
                 'every writer is either tried or named with the reason it is not');
