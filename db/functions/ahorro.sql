@@ -597,6 +597,7 @@ BEGIN
   -- address, the branch, the contract's terms, the beneficiaries and the amount in figures and in
   -- words: an investment's amount, a savings contract's balance. One query builds the text: each
   -- statement and each expression of a function is set up again in every transaction.
+  PERFORM interno.fnonulos(ARRAY['el contrato'], ARRAY[p_contratoid IS NULL]);
   RETURN QUERY
   SELECT interno.ffdf(
     ARRAY['cliente', 'clave', 'domicilio', 'sucursal', 'contrato', 'producto', 'fecha', 'vencimiento', 'plazo',

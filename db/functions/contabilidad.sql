@@ -673,6 +673,8 @@ DECLARE
   v_id integer;
 BEGIN
   -- Opens (or reopens) a period of a branch, in that branch's books; returns the period id.
+  PERFORM interno.fnonulos(ARRAY['la sucursal', 'el ejercicio', 'el periodo'],
+                           ARRAY[p_sucursal IS NULL, p_ejercicio IS NULL, p_periodo IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'abrir periodos', false);
   v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
   v_id := interno.fabreperiodo(p_sucursal, p_ejercicio, p_periodo, p_usuario);
@@ -689,6 +691,8 @@ DECLARE
   v_id integer;
 BEGIN
   -- Closes a period of a branch, in that branch's books, keeping its balances; returns the period id.
+  PERFORM interno.fnonulos(ARRAY['la sucursal', 'el ejercicio', 'el periodo'],
+                           ARRAY[p_sucursal IS NULL, p_ejercicio IS NULL, p_periodo IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'cerrar periodos', false);
   v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
   v_id := interno.fcierraperiodo(p_sucursal, p_ejercicio, p_periodo, p_usuario);
@@ -1067,6 +1071,7 @@ BEGIN
   -- apply to 3,000 keys on every read). A branch's schema is read from the branch table with a
   -- plan kept for the session (fsucursalesestado); the closed period's reading keeps its generic
   -- plan from the first call, the open one's is planned at each call (below).
+  PERFORM interno.fnonulos(ARRAY['el ejercicio', 'el periodo'], ARRAY[p_ejercicio IS NULL, p_periodo IS NULL]);
   v_ruta := interno.fusaesquema(CASE WHEN coalesce(p_sucursal, 0) <> 0
                                      THEN (SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b)
                                      ELSE interno.fesquemadesucursal(p_sucursal) END);

@@ -1565,6 +1565,7 @@ DECLARE
   v_valores jsonb;
 BEGIN
   -- The FDF of a form of one loan with the fields asked for, from everything those forms print.
+  PERFORM interno.fnonulos(ARRAY['el préstamo'], ARRAY[p_prestamoid IS NULL]);
   SELECT p.*, c.id AS idcliente, interno.fnombrecliente(c.tipopersona, c.razonsocial, c.paterno, c.materno, c.nombre) AS nombrecliente,
          pr.descripcion AS nombreproducto
     INTO v_p FROM prestamo p LEFT JOIN cliente c ON c.id = p.cliente JOIN productoa pr ON pr.clave = p.producto
@@ -1619,6 +1620,7 @@ DECLARE
 BEGIN
   -- The FDF of a group application's forms: the shared terms and up to ten members (with their
   -- pledged articles when asked).
+  PERFORM interno.fnonulos(ARRAY['la solicitud grupal'], ARRAY[p_nosolicitud IS NULL]);
   SELECT min(p.grupo) AS grupo, min(g.nombre::text) AS nombregrupo, min(split_part(p.clave, '-', 1)) AS referencia,
          sum(p.monto) AS monto, min(p.tasanormal) AS tasanormal, min(p.tasamoratoria) AS tasamoratoria,
          min(p.noamortizaciones) AS noamortizaciones, min(p.periododias) AS periododias,

@@ -278,6 +278,8 @@ DECLARE
   v_otro text;
 BEGIN
   -- Inserts (p_nuevo) or changes the user row of a series.
+  PERFORM interno.fnonulos(ARRAY['la sucursal', 'el usuario del servidor'],
+                           ARRAY[p_sucursal IS NULL, p_usuarioid IS NULL]);
   IF v_serie = '' THEN
     RAISE EXCEPTION 'No se ha especificado la Serie';
   END IF;
@@ -425,6 +427,7 @@ BEGIN
   -- not hold the users' module (102). (PL/pgSQL: its plan is kept for the session, where a SQL
   -- body was planned again at every payment.) Drawn in a transaction of its own, whose commit
   -- does not wait for the disk when nothing else was written (interno.fcontadorsinespera).
+  PERFORM interno.fnonulos(ARRAY['la serie'], ARRAY[p_serie IS NULL]);
   PERFORM interno.fcontadorsinespera(1);
   RETURN QUERY
   UPDATE public.usuario SET folio = folio + 1

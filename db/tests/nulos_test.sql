@@ -38,16 +38,17 @@ CREATE TEMP TABLE escritor AS
 -- given, is the argument that goes as NULL.
 CREATE FUNCTION pg_temp.llamada(p_funcion text, p_valores jsonb, p_nulo text DEFAULT NULL) RETURNS text
 LANGUAGE sql AS $$
-  SELECT format('SELECT %I(%s)', e.funcion,
+  SELECT format('SELECT %I(%s)', e.funcion, coalesce(
                 string_agg(CASE WHEN a.nombre = p_nulo THEN 'NULL'
                                 ELSE coalesce(p_valores ->> a.nombre,
                                     CASE WHEN a.nombre IN ('p_serie', 'p_usuario') THEN '''TN1''' END,
                                     CASE y.typcategory WHEN 'N' THEN '0' WHEN 'S' THEN '''''' WHEN 'D' THEN 'current_date'
                                                        WHEN 'B' THEN 'false' WHEN 'A' THEN '''{}''' ELSE 'NULL' END) END
-                           || '::' || format_type(a.tipo, NULL), ', ' ORDER BY a.orden))
+                           || '::' || format_type(a.tipo, NULL), ', ' ORDER BY a.orden) FILTER (WHERE a.orden IS NOT NULL), ''))
     FROM escritor e JOIN pg_proc p ON p.oid = e.oid
-   CROSS JOIN LATERAL unnest(p.proargtypes::oid[], p.proargnames[1:p.pronargs]) WITH ORDINALITY AS a(tipo, nombre, orden)
-    JOIN pg_type y ON y.oid = a.tipo
+    LEFT JOIN LATERAL unnest(p.proargtypes::oid[], p.proargnames[1:p.pronargs]) WITH ORDINALITY AS a(tipo, nombre, orden)
+           ON true
+    LEFT JOIN pg_type y ON y.oid = a.tipo
    WHERE e.funcion = p_funcion
    GROUP BY e.funcion;
 $$;
@@ -115,6 +116,35 @@ ALTER TABLE demo ADD serie text, ADD modulo integer;
 -- A module the demo's first promoter is then granted anew.
 UPDATE demo SET serie = 'PR1', modulo = (SELECT max(modulo) FROM permisomodulo WHERE serie = 'PR1');
 DELETE FROM permisomodulo WHERE serie = 'PR1' AND modulo = (SELECT modulo FROM demo);
+-- A login role, a product and an account nobody uses (removed by the base calls), an open and an
+-- empty period, an authorisation, a bank deposit with its voucher, the last folio of the teller.
+ALTER TABLE demo ADD secreto text, ADD autorizacion integer, ADD mbpoliza integer, ADD mbpartida integer, ADD mbpoliza2 integer,
+                 ADD mbpartida2 integer,
+                 ADD movibanco integer, ADD folio bigint, ADD foliofecha text, ADD abierto date, ADD siguiente date;
+UPDATE demo SET abierto = (SELECT max(make_date(ejercicio, periodo, 1)) + interval '1 month' FROM periodo WHERE sucursal = 1 AND periodo <= 12);
+UPDATE demo SET siguiente = abierto + interval '1 month';
+DO $$ BEGIN
+  PERFORM iusuarioenpostgres('TAP_NULOS2', interno.fsecretoscram('nulos'), 'zafre', 'centro');
+  PERFORM iproductoac('ZND', '1301', '1401', '', '', '', '', '', '2301', '', '4101', '4103', '', '', '', '', '', '', '', '',
+                      '', '', '', 0, 0, 3, 5, 1, '', 2, 'CREDITO SIN USO', 36.0, 72.0, 2, 90, 1, 0, 0, 0.0, 0, 0, 0,
+                      0, 0, 1, 1);
+  PERFORM icatalogoc('9999-97', '', 'CUENTA SIN USO', 1, 1, 1, 3, 1, current_date);
+  PERFORM pabreperiodo(1, extract(year FROM abierto)::integer, extract(month FROM abierto)::integer, 'ADM') FROM demo;
+END $$;
+UPDATE demo SET secreto = interno.fsecretoscram('otra'),
+                autorizacion = iautorizacion(0, 'ADM', '15/03/2026', 0, 0, 1, 'NULOS', 0),
+                mbpoliza = fregistrapoliza(1, current_date, 'I', 'DEPOSITO', 'ADM',
+                                           ARRAY[('1102-01', 100, 0, '', '')::tpartidapoliza,
+                                                 ('4302', 0, 100, '', '')::tpartidapoliza]),
+                mbpoliza2 = fregistrapoliza(1, current_date, 'I', 'DEPOSITO', 'ADM',
+                                            ARRAY[('1102-01', 100, 0, '', '')::tpartidapoliza,
+                                                  ('4302', 0, 100, '', '')::tpartidapoliza]),
+                (folio, foliofecha) = (SELECT f.folio, f.fecha::text FROM foliocaja f WHERE f.serie = 'CJ1'
+                                        ORDER BY f.folio DESC LIMIT 1);
+UPDATE demo SET mbpartida = (SELECT min(id) FROM movipoliza WHERE poliza = mbpoliza AND cuenta = '1102-01'),
+                mbpartida2 = (SELECT min(id) FROM movipoliza WHERE poliza = mbpoliza2 AND cuenta = '1102-01');
+UPDATE demo SET movibanco = imovibanco(0, 0, 0, 'ADM', 0, current_date, 0, mbpoliza, chequera, mbpartida, 0, '',
+                                       'FICHA', 'BENEFICIARIO', 'DE');
 GRANT SELECT ON demo TO zafre_usuarios;
 
 -- Values given by position (as another test or the program sends them), named after the signature.
@@ -216,8 +246,71 @@ INSERT INTO base VALUES
   ('uaval', pg_temp.posicional('uaval', '(SELECT aval FROM demo)', '2', '7', '0', '1', '''AVAL''', '''PATERNO''', '''''', '''CALLE''', '''1''', '''''', '''''', '''''', '65', '''''', '''''', '''''', '''''', '0', '0', '''''', '''''', '0', '0', '0', '''''', '''''', '''''', '''''', '''''')),
   ('ugarantia', pg_temp.posicional('ugarantia', '(SELECT garantia FROM demo)', '13', '8', '0', '1', '''PROPIETARIO''', '''UBICACION''', '''''', '''''', '0', '1', '''''', '0', '0', '0', '''''', '''''', '''''', '''2026-01-01''', '''2026-01-01''')),
   ('ucontrato', pg_temp.posicional('ucontrato', '2', '1', '''PR1''', '''AA''', '0', '2', '''TN1''', '0', '2', '''2026-03-17''', '''2026-03-17''', '0', '2.5', '0', '''2026-03-17''', '0', '0', '0', '1')),
-  ('uprestamo', pg_temp.posicional('uprestamo', '(SELECT prestamo FROM demo)', '''IND''', '''CO1''', '''TN1''', '1', '0', '2', '1', '1', '1', '1', '''NULOS-0''', '12', '36.0', '72.0', '''2026-03-01''', '''2026-08-16''', '''2026-03-15''', '0', '14', '0', '0', '0', '0.0', '650.0', '0', '0', '''''', '0', '0', '''''', '0.0', '1', '0', '''PR1''', '6000', '''2026-02-28''', '990003', '4', '''''', '''''', ''''''));
+  ('uprestamo', pg_temp.posicional('uprestamo', '(SELECT prestamo FROM demo)', '''IND''', '''CO1''', '''TN1''', '1', '0', '2', '1', '1', '1', '1', '''NULOS-0''', '12', '36.0', '72.0', '''2026-03-01''', '''2026-08-16''', '''2026-03-15''', '0', '14', '0', '0', '0', '0.0', '650.0', '0', '0', '''''', '0', '0', '''''', '0.0', '1', '0', '''PR1''', '6000', '''2026-02-28''', '990003', '4', '''''', '''''', '''''')),
+  ('iproductopc', pg_temp.posicional('iproductopc', '''ZNP''', '''2101-01''', '''''', '''''', '''5101''', '''''', '''''', '1', '''''', '''AHORRO NULOS''', '1', '1', '1', '0', '0', '0', '2.0', '0', '0', '100', '0', '0', '0', '''2101-02''', '''''')),
+  ('uproductopc', pg_temp.posicional('uproductopc', '''AA''', '''2101-01''', '''''', '''''', '''5101''', '''''', '''''', '1', '''''', '''AHORRO NULOS''', '1', '1', '1', '0', '0', '0', '2.0', '0', '0', '100', '0', '0', '0', '''2101-02''', '''''')),
+  ('iproductoac', pg_temp.posicional('iproductoac', '''ZNA''', '''1301''', '''1401''', '''''', '''''', '''''', '''''', '''''', '''2301''', '''''', '''4101''', '''4103''', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '0', '0', '3', '5', '1', '''''', '2', '''CREDITO NULOS''', '36.0', '72.0', '2', '90', '1', '0', '0', '0.0', '0', '0', '0', '0', '0', '1', '1')),
+  ('uproductoac', pg_temp.posicional('uproductoac', '''IND''', '''1301''', '''1401''', '''''', '''''', '''''', '''''', '''''', '''2301''', '''''', '''4101''', '''4103''', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '''''', '0', '0', '3', '5', '1', '''''', '2', '''CREDITO NULOS''', '36.0', '72.0', '2', '90', '1', '0', '0', '0.0', '0', '0', '0', '0', '0', '1', '1')),
+  ('isucursalc', pg_temp.posicional('isucursalc', '17', '17007', '65', '1', '''NULOS''', '''localhost''', '''zafre''', '''tap_nulos''', '''CALLE''', '''1''', '''''', '62000', '''R''', '''RFC''', '''G''', '''C''', '''TNU''', '1', '1', '0', '0', '0', '0', '0', '0', '''''', '0')),
+  ('dproductoac', '{"p_clave": "''ZND''"}'),
+  ('dcatalogoc', '{"p_cuenta": "''9999-97''"}'),
+  ('ucatalogoc', '{"p_cuenta": "''1101-01''", "p_nombre": "''CAJA''", "p_rubro": "1", "p_naturaleza": "1", "p_afectable": "1", "p_nivel": "2", "p_estatus": "1"}'),
+  ('iusuario', '{"p_serie": "''TN2''", "p_sucursal": "1", "p_departamento": "3", "p_cuenta": "''1101''", "p_usuarioid": "''TAP_NULOS2''", "p_nombre": "''NULOS DOS''"}'),
+  ('iusuarioc', '{"p_serie": "''TN2''", "p_sucursal": "1", "p_departamento": "3", "p_cuenta": "''1101''", "p_usuarioid": "''TAP_NULOS2''", "p_nombre": "''NULOS DOS''"}'),
+  ('uusuario', '{"p_serie": "''TN1''", "p_sucursal": "1", "p_departamento": "3", "p_cuenta": "''1101''", "p_usuarioid": "''TAP_NULOS''", "p_nombre": "''USUARIO DE NULOS''"}'),
+  ('uusuarioc', '{"p_serie": "''TN1''", "p_sucursal": "1", "p_departamento": "3", "p_cuenta": "''1101''", "p_usuarioid": "''TAP_NULOS''", "p_nombre": "''USUARIO DE NULOS''"}'),
+  ('iusuarioenpostgres', '{"p_login": "''TAP_NULOS3''", "p_password": "(SELECT secreto FROM demo)", "p_bd": "''zafre''", "p_esquema": "''centro''"}'),
+  ('iusuarioenpostgresc', '{"p_login": "''TAP_NULOS3''", "p_password": "(SELECT secreto FROM demo)", "p_bd": "''zafre''", "p_esquema": "''centro''"}'),
+  ('uusuarioenpostgres', '{"p_login": "''TAP_NULOS''", "p_password": "(SELECT secreto FROM demo)", "p_bd": "''zafre''", "p_esquema": "''centro''"}'),
+  ('uusuarioenpostgresc', '{"p_login": "''TAP_NULOS''", "p_password": "(SELECT secreto FROM demo)", "p_bd": "''zafre''", "p_esquema": "''centro''"}'),
+  ('ipermisomoduloc', '{"p_serie": "(SELECT serie FROM demo)"}'),
+  ('pabreperiodo', '{"p_sucursal": "1", "p_ejercicio": "(SELECT extract(year FROM siguiente)::integer FROM demo)", "p_periodo": "(SELECT extract(month FROM siguiente)::integer FROM demo)"}'),
+  ('uautorizacionestatus', '{"p_id": "(SELECT autorizacion FROM demo)"}'),
+  ('pcambiapromotorcartera', '{"p_origen": "''PR1''", "p_destino": "''PR2''"}'),
+  ('pgeneraamortizaciones', '{"p_prestamos": "ARRAY[(SELECT prestamo FROM demo)]"}'),
+  ('imovibanco', '{"p_sucursal": "1", "p_serie": "''TN1''", "p_fecha": "current_date", "p_poliza": "(SELECT mbpoliza2 FROM demo)", "p_chequera": "(SELECT chequera FROM demo)", "p_movcargo": "(SELECT mbpartida2 FROM demo)", "p_nodocumento": "''FICHA''", "p_beneficiario": "''BENEFICIARIO''", "p_tipo": "''DE''"}'),
+  ('pcancelamovibanco', '{"p_id": "(SELECT movibanco FROM demo)"}'),
+  ('fremesaanterior', '{"p_sucursal": "1", "p_fecha": "current_date::text"}'),
+  ('fbalance', '{"p_ejercicio": "2026", "p_periodo": "12", "p_sucursal": "1"}'),
+  ('fedoresultados', '{"p_ejercicio": "2026", "p_periodo": "12", "p_sucursal": "1"}'),
+  ('fsaldosperiodo', '{"p_ejercicio": "2026", "p_periodo": "12", "p_sucursal": "1"}'),
+  ('fclaveclientesiguiente', '{"p_sucursal": "1"}'),
+  ('fautorizacionburo', '{"p_cliente": "2", "p_sucursal": "1"}'),
+  ('fchecklistgrupal', '{"p_cliente": "2", "p_sucursal": "1"}'),
+  ('fchecklistindividual', '{"p_cliente": "2", "p_sucursal": "1"}'),
+  ('fverificaciondomicilio', '{"p_cliente": "2", "p_sucursal": "1"}'),
+  ('fvisitaocular', '{"p_cliente": "2", "p_sucursal": "1"}'),
+  ('fsolicitudprestamoindividual', '{"p_cliente": "2", "p_sucursal": "1"}'),
+  ('fcedulacobranza', '{"p_amortizacion": "1", "p_sucursal": "1"}'),
+  ('fchequesiguiente', '{"p_chequera": "(SELECT chequera FROM demo)"}'),
+  ('fcontratoindividual', '{"p_prestamoid": "2", "p_sucursal": "1", "p_tipo": "1"}'),
+  ('fpagareindividual', '{"p_prestamoid": "2", "p_sucursal": "1", "p_tipo": "1"}'),
+  ('fpagaresofom', '{"p_contratoid": "2"}'),
+  ('fprestamosiguiente', '{"p_sucursal": "1", "p_producto": "''IND''"}'),
+  ('fnopolizasiguiente', '{"p_sucursal": "1", "p_tipo": "''D''", "p_anio": "2026", "p_mes": "12"}'),
+  ('fcurprfc', '{"p_paterno": "''NUNEZ''", "p_materno": "''PEREZ''", "p_nombre": "''JUAN''", "p_fecha": "''1985-02-28''"}'),
+  ('frecuperacionfecha', '{"p_sucursal": "1", "p_desde": "''2026-01-01''", "p_hasta": "''2026-12-31''"}'),
+  ('fsolicitud', '{"p_clave": "''CEN000002''", "p_copias": "1"}'),
+  ('ftipodefolio', '{"p_folio": "(SELECT folio FROM demo)", "p_serie": "''CJ1''", "p_fecha": "(SELECT foliofecha FROM demo)"}'),
+  ('fcontratosiguiente', '{}'),
+  ('fnosolicitudsiguiente', '{}'),
+  ('fseriesiguiente', '{}');
 
+
+-- Writers that change a row of many columns, from the row as it is (each argument named as its column).
+INSERT INTO base
+  SELECT 'usucursalc', (SELECT jsonb_object_agg('p_' || k, quote_literal(v)) FROM jsonb_each_text(to_jsonb(x)) AS j(k, v))
+    FROM public.sucursal x WHERE x.clave = 'CENTRO'
+  UNION ALL
+  SELECT 'umovibanco', (SELECT jsonb_object_agg('p_' || k, quote_literal(v)) FROM jsonb_each_text(to_jsonb(x)) AS j(k, v))
+                       || jsonb_build_object('p_serie', '''TN1''')
+    FROM movibanco x WHERE x.id = (SELECT movibanco FROM demo);
+-- The documents of a group application of the demo.
+INSERT INTO base
+  SELECT f, jsonb_build_object('p_sucursal', p.sucursalid, 'p_grupo', p.grupo, 'p_nosolicitud', p.nosolicitud)
+    FROM (SELECT * FROM prestamo WHERE integrante > 0 ORDER BY prestamoid LIMIT 1) p,
+         unnest(ARRAY['fcontratogrupal', 'fpagaregrupal', 'fsolicitudgrupal']) f
+  UNION ALL VALUES ('ffacturasiguiente', '{}'::jsonb);
 
 -- What each writer with an optional argument stored: the row it wrote or changed, or, for a
 -- removal, how many rows are left.
@@ -242,39 +335,39 @@ INSERT INTO guardado
     ('upermisomodulo', 'permisomodulo', '(SELECT permiso FROM demo)'),
     ('ubeneficiario', 'beneficiario', '(SELECT beneficiario FROM demo)'),
     ('uaval', 'aval', '(SELECT aval FROM demo)'), ('ugarantia', 'garantia', '(SELECT garantia FROM demo)'),
-    ('ucontrato', 'contrato', '2'), ('ucliente', 'cliente', '2'), ('uprestamo', 'prestamo', '(SELECT prestamo FROM demo)'), ('utablon', 'tablon', '(SELECT tablon FROM demo)'),
+    ('ucontrato', 'contrato', '2'), ('iproductoac', 'productoa', '''ZNA'''), ('uproductoac', 'productoa', '''IND'''),
+    ('iproductopc', 'productop', '''ZNP'''), ('uproductopc', 'productop', '''AA'''), ('isucursalc', 'public.sucursal', 'NULL'),
+    ('imovibanco', 'movibanco', 'NULL'), ('umovibanco', 'movibanco', '(SELECT movibanco FROM demo)'),
+    ('usucursalc', 'public.sucursal', '1'), ('ucatalogoc', 'catalogo', '''1101-01'''), ('iusuario', 'usuario', '''TN2'''),
+    ('iusuarioc', 'usuario', '''TN2'''), ('uusuario', 'usuario', '''TN1'''), ('uusuarioc', 'usuario', '''TN1'''), ('ucliente', 'cliente', '2'), ('uprestamo', 'prestamo', '(SELECT prestamo FROM demo)'), ('utablon', 'tablon', '(SELECT tablon FROM demo)'),
     ('fdeposito', 'movimiento', 'NULL'), ('fretiro', 'movimiento', 'NULL'), ('iaval', 'aval', 'NULL'),
     ('icliente', 'cliente', 'NULL'), ('icontrato', 'contrato', 'NULL'), ('igarantia', 'garantia', 'NULL'),
     ('iprestamo', 'prestamo', 'NULL'), ('itabulacion', 'tabulacion', 'NULL')) AS x(f, t, i)
+  UNION ALL
+  -- Readers the permission table counts among the writers: their own answer.
+  SELECT f, '' FROM unnest(ARRAY['fbalance', 'fedoresultados', 'fsaldosperiodo', 'fremesaanterior', 'ffacturasiguiente']) f
+  UNION ALL
+  -- The login roles: what the writer answers (the role itself is the server's, not a row).
+  SELECT f, '' FROM unnest(ARRAY['iusuarioenpostgres', 'iusuarioenpostgresc', 'uusuarioenpostgres', 'uusuarioenpostgresc']) f
+  UNION ALL VALUES ('pgeneraamortizaciones', 'SELECT count(*)::text FROM amortizacion')
   UNION ALL VALUES
     ('iautorizacion', 'SELECT pg_temp.fila(''autorizacion'', NULL, ''{clave}'')'),
     ('upoliza', 'SELECT pg_temp.fila(''poliza'', (SELECT poliza FROM fijo)::text)'),
     ('umovipoliza', 'SELECT pg_temp.fila(''movipoliza'', (SELECT partida FROM fijo)::text)');
 
--- The writers whose base call this file does not build yet: each is tried by its own area's tests,
--- and the list may only shrink (every writer is either tried here or named here).
+-- The writers whose base call this file does not build, with why; each is tried by its own
+-- area's tests, and the list may only shrink (every writer is either tried here or named here).
 CREATE TEMP TABLE sinbase (funcion text PRIMARY KEY, razon text);
 INSERT INTO sinbase
-  SELECT e.funcion, CASE
-           WHEN e.funcion IN ('fabonoprestamo', 'fdeposito', 'fretiro', 'fdispersacredito', 'fcancelafolio',
-                              'fcanceladispercion', 'ftipodefolio', 'fremesaanterior', 'fretiroinversion',
-                              'uamortizacion', 'uautorizacionestatus', 'ffacturasiguiente', 'itabulacion')
-             THEN 'la caja: pide un folio abierto de la sesión y un carrito'
-           WHEN e.funcion IN ('icliente', 'ucliente', 'icontrato', 'ucontrato', 'iprestamo', 'uprestamo', 'iaval', 'uaval',
-                              'igarantia', 'ugarantia', 'ifoto', 'ubeneficiario', 'uclientepld', 'uintegrante')
-             THEN 'el expediente: pide un cliente, contrato o préstamo armado en su estado exacto'
-           WHEN e.funcion IN ('iproductoac', 'uproductoac', 'iproductopc', 'uproductopc', 'dproductoac',
-                              'isucursalc', 'usucursalc', 'ucatalogo', 'ucatalogoc', 'dcatalogoc')
-             THEN 'catálogos con decenas de campos ligados entre sí'
-           WHEN e.funcion IN ('iusuario', 'iusuarioc', 'uusuario', 'uusuarioc', 'iusuarioenpostgres',
-                              'iusuarioenpostgresc', 'uusuarioenpostgres', 'uusuarioenpostgresc', 'ipermisomodulo',
-                              'ipermisomoduloc', 'upermisomodulo', 'ucambiopassword')
-             THEN 'usuarios y roles: crea roles del servidor y pide la contraseña vigente'
-           WHEN e.funcion IN ('imovibanco', 'umovibanco', 'pcancelamovibanco', 'uconciliado', 'uchequera',
-                              'pabreperiodo', 'pcierraperiodo', 'pcierraejercicio', 'ptraspasasaldos')
-             THEN 'tesorería y cierres: piden la póliza del movimiento o un periodo en su estado exacto'
-           ELSE 'consultas y pasos de los diálogos: pide datos armados por su área' END
-    FROM escritor e WHERE e.funcion NOT IN (SELECT funcion FROM base);
+  SELECT f, r FROM (VALUES
+    ('la caja: pide un préstamo por dispersar o por abonar, una inversión vencida o el folio de otro cajero, en su estado exacto',
+     ARRAY['fabonoprestamo', 'fdispersacredito', 'fretiroinversion', 'fcancelafolio', 'fcanceladispercion']),
+    ('un paso del abono de la caja: no se llama solo', ARRAY['uamortizacion']),
+    ('pide el objeto grande de la foto, que solo crea el rol de las fotos', ARRAY['ifoto']),
+    ('pide la contraseña vigente del usuario', ARRAY['ucambiopassword']),
+    ('los cierres van en orden: pide cerrados todos los periodos anteriores',
+     ARRAY['pcierraperiodo', 'pcierraejercicio', 'ptraspasasaldos'])) AS x(r, fs)
+  CROSS JOIN LATERAL unnest(x.fs) f;
 
 -- The arguments a writer takes as optional: NULL goes through and stores what the plain value
 -- (0, '', today) stores, or valor when given. '*': every argument of the writer that it does not
@@ -289,6 +382,26 @@ INSERT INTO opcional VALUES
   ('iaval', '*', 'los datos secundarios del aval', NULL),
   ('igarantia', '*', 'los datos secundarios de la garantía', NULL),
   ('iprestamo', '*', 'los datos secundarios de la solicitud de préstamo', NULL),
+  ('iproductoac', '*', 'las cuentas contables y datos del producto que un producto puede no usar', NULL),
+  ('uproductoac', '*', 'las cuentas contables y datos del producto que un producto puede no usar', NULL),
+  ('iproductopc', '*', 'las cuentas contables y datos del producto que un producto puede no usar', NULL),
+  ('uproductopc', '*', 'las cuentas contables y datos del producto que un producto puede no usar', NULL),
+  ('isucursalc', '*', 'los datos de la sucursal que no la identifican ni la ubican', NULL),
+  ('imovibanco', '*', 'cliente, contrato, folio, periodo, partidas y textos del movimiento: los de su póliza o en blanco', NULL),
+  ('umovibanco', '*', 'cliente, contrato, folio, periodo, partidas y textos del movimiento: los de su póliza o en blanco', NULL),
+  ('usucursalc', '*', 'los datos de la sucursal que no la identifican ni la ubican', NULL),
+  ('ucatalogoc', '*', 'la cuenta: sin padre, nivel, estatus o fecha conserva los suyos', NULL),
+  ('ucatalogoc', 'p_estatus', 'la cuenta conserva su estatus (activa)', '1'),
+  ('iusuario', '*', 'el cliente, la cuenta de caja y el folio del usuario: en blanco o 0', NULL),
+  ('iusuarioc', '*', 'el cliente, la cuenta de caja y el folio del usuario: en blanco o 0', NULL),
+  ('uusuario', '*', 'el cliente, la cuenta de caja y el folio del usuario: en blanco o 0', NULL),
+  ('uusuarioc', '*', 'el cliente, la cuenta de caja y el folio del usuario: en blanco o 0', NULL),
+  ('iusuarioenpostgres', '*', 'la base y el esquema: el acceso es siempre a la base del sistema', NULL),
+  ('iusuarioenpostgresc', '*', 'la base y el esquema: el acceso es siempre a la base del sistema', NULL),
+  ('uusuarioenpostgres', '*', 'la base y el esquema: el acceso es siempre a la base del sistema', NULL),
+  ('uusuarioenpostgresc', '*', 'la base y el esquema: el acceso es siempre a la base del sistema', NULL),
+  ('pgeneraamortizaciones', 'p_prestamos', 'sin préstamos no genera nada, como con la lista vacía', NULL),
+  ('fremesaanterior', 'p_serie', 'sin serie, la remesa de todos los cajeros, como en blanco', ''''''),
   ('ucliente', '*', 'los datos secundarios del expediente del cliente', NULL),
   ('uaval', '*', 'los datos secundarios del aval', NULL),
   ('ugarantia', '*', 'los datos secundarios de la garantía', NULL),
@@ -373,7 +486,7 @@ INSERT INTO intento
   SELECT e.funcion, a.nombre, pg_temp.llamada(e.funcion, b.valores, a.nombre),
          pg_temp.llamada(e.funcion, CASE WHEN o.valor IS NULL THEN b.valores - a.nombre
                                          ELSE b.valores || jsonb_build_object(a.nombre, o.valor) END),
-         CASE WHEN p.provolatile <> 'v' THEN '' ELSE g.fila END, p.provolatile <> 'v'
+         CASE WHEN p.provolatile <> 'v' THEN '' ELSE g.fila END, p.provolatile <> 'v' OR g.fila = ''
     FROM escritor e JOIN base b USING (funcion) JOIN pg_proc p ON p.oid = e.oid
     LEFT JOIN guardado g USING (funcion)
    CROSS JOIN LATERAL unnest(p.proargnames[1:p.pronargs]) AS a(nombre)
@@ -388,7 +501,7 @@ CREATE TEMP TABLE resultado AS
                         WHERE o.funcion = i.funcion AND o.parametro IN (i.parametro, '*')
                         ORDER BY o.parametro = i.parametro DESC LIMIT 1) o ON true;
 
-SELECT plan((SELECT count(*)::integer FROM resultado WHERE parametro IS NOT NULL) + 6);
+SELECT plan((SELECT count(*)::integer FROM resultado WHERE parametro IS NOT NULL) + 7);
 
 SELECT is(ARRAY(SELECT format('%s: %s', funcion, obtenido) FROM resultado
                  WHERE parametro IS NULL AND obtenido <> 'aceptado' ORDER BY 1),
@@ -416,10 +529,12 @@ SELECT is(ARRAY(SELECT funcion || ' ' || parametro FROM opcional WHERE parametro
 SELECT is(ARRAY(SELECT funcion FROM opcional EXCEPT SELECT funcion FROM guardado), '{}'::text[],
           'every writer with an optional argument says where it stores it');
 
-SELECT is((SELECT count(*)::integer FROM sinbase), 65,
+SELECT is((SELECT count(*)::integer FROM sinbase), 11,
           'the writers not tried here are no more than they were (the list may only shrink)');
 SELECT is_empty($$SELECT funcion FROM escritor EXCEPT SELECT funcion FROM base EXCEPT SELECT funcion FROM sinbase$$,
                 'every writer is either tried or named with the reason it is not');
+SELECT is_empty($$SELECT funcion FROM sinbase INTERSECT SELECT funcion FROM base$$,
+                'and none named is tried (a writer with a base call leaves the list)');
 
 SELECT * FROM finish();
 ROLLBACK;
