@@ -2,8 +2,10 @@
 -- first called with plain valid values (its base call, which must go through), then once for each
 -- of its arguments with NULL there, as a user of the system holding every module. Each NULL is
 -- refused with a Spanish message that names the field and writes nothing, or, for an argument
--- the writer takes as optional (listed below with why), goes through and stores its default.
--- Each call runs in a subtransaction rolled back after it, so no call sees another's rows.
+-- the writer takes as optional (listed below with why), goes through and stores what the plain
+-- value stores. A writer that only answers (a form, a look-up) may also answer NULL as it answers
+-- the plain value. Each call runs in a subtransaction rolled back after it, so no call sees
+-- another's rows.
 BEGIN;
 
 DO $$ BEGIN
@@ -13,7 +15,8 @@ DO $$ BEGIN
   SELECT DISTINCT 'TN1', m, 1 FROM interno.funcionmodulo f CROSS JOIN unnest(f.modulos) m;
 END $$;
 
--- A manual voucher with one line in today's open period, for the writers that change one.
+-- A manual voucher with one line in today's open period, for the writers that change one; a
+-- contract and a client without a risk level.
 CREATE TEMP TABLE fijo AS
   SELECT (SELECT p.id FROM periodo p WHERE p.sucursal = 1 AND current_date BETWEEN p.fechainicio AND p.fechafin) AS periodo;
 ALTER TABLE fijo ADD poliza integer, ADD partida integer, ADD contrato integer, ADD cliente integer;
@@ -24,8 +27,8 @@ UPDATE fijo SET poliza = ipoliza(1, 'TN1', periodo, current_date, 'D', 0, 0, 'P'
 UPDATE fijo SET partida = imovipoliza(1, periodo, poliza, '1101-01', 100, 0, '', '', 0);
 GRANT SELECT ON fijo TO zafre_usuarios;
 
--- The writers: opened to some module, not a reader, not a trigger; by name, the overload with
--- most arguments (a shorter one only fills some of them in).
+-- The writers: opened to some module, not a reader (r…, s…), not a trigger; by name, the overload
+-- with most arguments (a shorter one only fills some of them in).
 CREATE TEMP TABLE escritor AS
   SELECT DISTINCT ON (p.proname) p.proname::text AS funcion, p.oid
     FROM pg_proc p JOIN interno.funcionmodulo f ON f.funcion = p.proname
@@ -93,8 +96,8 @@ DECLARE
                     WHERE i.indrelid = p_tabla AND i.indisprimary);
   v_fila text;
 BEGIN
-  EXECUTE format('SELECT (to_jsonb(t) - %L - $2)::text FROM %s t WHERE $1 IS NULL OR t.%I::text = $1 ORDER BY t.%I DESC LIMIT 1',
-                 v_llave, p_tabla, v_llave, v_llave)
+  EXECUTE format('SELECT (to_jsonb(t) - %L - $2)::text FROM %s t WHERE $1 IS NULL OR t.%I::text = $1
+                   ORDER BY t.%I DESC LIMIT 1', v_llave, p_tabla, v_llave, v_llave)
     INTO v_fila USING p_id, p_sin;
   RETURN v_fila;
 END;
@@ -103,7 +106,8 @@ $$;
 -- Demo rows the writers that change one are given (read here: the test's user reads no table).
 CREATE TEMP TABLE demo AS
   SELECT (SELECT min(empresaid) FROM empresa) AS empresa, (SELECT min(id) FROM grupo) AS grupo,
-         (SELECT min(id) FROM integrante) AS integrante, (SELECT min(id) FROM clientepld) AS clientepld, (SELECT min(id) FROM tablon) AS tablon,
+         (SELECT min(id) FROM integrante) AS integrante, (SELECT min(id) FROM clientepld) AS clientepld,
+         (SELECT min(id) FROM tablon) AS tablon,
          (SELECT min(id) FROM public.parametropld) AS parametropld, (SELECT min(id) FROM chequera) AS chequera,
          (SELECT min(avalid) FROM aval) AS aval, (SELECT min(garantiaid) FROM garantia) AS garantia,
          (SELECT min(id) FROM permisomodulo) AS permiso, iinhabil(1, '2031-01-02', 'NULOS') AS inhabil,
@@ -118,10 +122,11 @@ UPDATE demo SET serie = 'PR1', modulo = (SELECT max(modulo) FROM permisomodulo W
 DELETE FROM permisomodulo WHERE serie = 'PR1' AND modulo = (SELECT modulo FROM demo);
 -- A login role, a product and an account nobody uses (removed by the base calls), an open and an
 -- empty period, an authorisation, a bank deposit with its voucher, the last folio of the teller.
-ALTER TABLE demo ADD secreto text, ADD autorizacion integer, ADD mbpoliza integer, ADD mbpartida integer, ADD mbpoliza2 integer,
-                 ADD mbpartida2 integer,
-                 ADD movibanco integer, ADD folio bigint, ADD foliofecha text, ADD abierto date, ADD siguiente date;
-UPDATE demo SET abierto = (SELECT max(make_date(ejercicio, periodo, 1)) + interval '1 month' FROM periodo WHERE sucursal = 1 AND periodo <= 12);
+ALTER TABLE demo ADD secreto text, ADD autorizacion integer, ADD mbpoliza integer, ADD mbpartida integer,
+                 ADD mbpoliza2 integer, ADD mbpartida2 integer, ADD movibanco integer, ADD folio bigint,
+                 ADD foliofecha text, ADD abierto date, ADD siguiente date;
+UPDATE demo SET abierto = (SELECT max(make_date(ejercicio, periodo, 1)) + interval '1 month'
+                             FROM periodo WHERE sucursal = 1 AND periodo <= 12);
 UPDATE demo SET siguiente = abierto + interval '1 month';
 DO $$ BEGIN
   PERFORM iusuarioenpostgres('TAP_NULOS2', interno.fsecretoscram('nulos'), 'zafre', 'centro');
@@ -514,8 +519,9 @@ SELECT ok(CASE WHEN r.obtenido LIKE 'aceptado%' THEN (r.admitido OR r.lector) AN
                     AND r.obtenido !~* 'null value|not-null|no nulo|no es válido|violates|viola|<NULL>|invalid|does not exist|query string|argument|function'
                     AND r.obtenido ~ '[a-záéíóúñ]{3}' END,
           format('%s %s = NULL: %s', r.funcion, r.parametro,
-                 CASE WHEN r.obtenido = r.esperado THEN r.obtenido
-                      ELSE r.obtenido || coalesce(' (con su valor simple: ' || r.esperado || ')', '') END))
+                 left(regexp_replace(CASE WHEN r.obtenido = r.esperado THEN r.obtenido
+                                          ELSE r.obtenido || coalesce(' (con su valor simple: ' || r.esperado || ')', '')
+                                     END, '\s+', ' ', 'g'), 400)))
   FROM resultado r
  WHERE r.parametro IS NOT NULL
  ORDER BY r.funcion, r.parametro;
