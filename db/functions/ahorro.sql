@@ -336,6 +336,7 @@ BEGIN
   -- Opens a savings or investment contract with a balance of 0; returns its id. A savings
   -- contract starts ACTIVO, an investment PENDIENTE DE DEPOSITO until the cash desk funds it.
   -- The number is the one given unless it is 0 or another contract has it: then the next one.
+  PERFORM interno.fnonulos(ARRAY['la acción al vencimiento'], ARRAY[p_accionvencimiento IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'abrir contratos', false), interno.fmonto(p_monto, 'el monto del contrato', true);
   SELECT * INTO v_producto FROM productop WHERE clave = upper(btrim(coalesce(p_producto, '')));
   v_fecha := interno.fleefecha(p_fecha, 'fecha del contrato', 'AAAA-MM-DD');
@@ -404,6 +405,8 @@ BEGIN
   -- Changes a contract. Its client, number, balance and folio stay. Its terms (product, dates,
   -- amount, rate, action at maturity) change only while it waits for its deposit (status 4),
   -- and its status only from 4 to 3 (cancelled): the cash desk makes every other change.
+  PERFORM interno.fnonulos(ARRAY['el contrato', 'la acción al vencimiento'],
+                           ARRAY[p_contratoid IS NULL, p_accionvencimiento IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar contratos', false), interno.fmonto(p_monto, 'el monto del contrato', true);
   SELECT * INTO v_c FROM contrato WHERE contratoid = p_contratoid FOR UPDATE;
   IF NOT FOUND THEN
@@ -518,6 +521,7 @@ CREATE OR REPLACE FUNCTION public.ubeneficiario(p_id bigint, p_contratoid bigint
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a beneficiary; it stays with the contract it was named for.
+  PERFORM interno.fnonulos(ARRAY['el beneficiario'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargo(rtrim(p_materno), 'el apellido materno del beneficiario', 20);
   PERFORM interno.fvalidabeneficiario(p_contratoid, p_nombre, p_paterno, round(p_porcentaje, 2), p_parentesco);
   IF EXISTS (SELECT 1 FROM beneficiario WHERE beneficiarioid = p_id AND contratoid <> p_contratoid) THEN
@@ -611,6 +615,7 @@ BEGIN
   -- address, the branch, the contract's terms, the beneficiaries and the amount in figures and in
   -- words: an investment's amount, a savings contract's balance. One query builds the text: each
   -- statement and each expression of a function is set up again in every transaction.
+  PERFORM interno.fnonulos(ARRAY['el contrato'], ARRAY[p_contratoid IS NULL]);
   RETURN QUERY
   SELECT interno.ffdf(
     ARRAY['cliente', 'clave', 'domicilio', 'sucursal', 'contrato', 'producto', 'fecha', 'vencimiento', 'plazo',

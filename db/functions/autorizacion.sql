@@ -61,6 +61,7 @@ RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Spends an authorisation: it can be used once. A second teller spending the same key at the
   -- same moment waits for the first and is refused.
+  PERFORM interno.fnonulos(ARRAY['la autorización'], ARRAY[p_id IS NULL]);
   UPDATE autorizacion SET estatus = 1, usuariouso = session_user, fechauso = now()
    WHERE autorizacionid = p_id AND estatus = 0;
   IF FOUND THEN

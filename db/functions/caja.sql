@@ -277,6 +277,8 @@ BEGIN
   -- Deposits into a savings contract under the transaction's folio and the teller's series and
   -- raises its balance; a deposit into an investment waiting for its deposit must be of the
   -- contract's amount and puts it in force. Returns the movement's id.
+  PERFORM interno.fnonulos(ARRAY['el cliente', 'la serie', 'el producto'],
+                           ARRAY[p_cliente IS NULL, p_usuario IS NULL, p_producto IS NULL]);
   IF length(rtrim(p_concepto)) > 255 THEN
     PERFORM interno.flargo(rtrim(p_concepto), 'el concepto del depósito', 255);
   END IF;
@@ -358,6 +360,8 @@ BEGIN
   -- lowers its balance, never below zero nor below the least balance its product keeps. A
   -- withdrawal that needs an authorisation (interno.fautorizacionretiro) takes one the teller
   -- spent today and binds it to itself. Returns the movement's id.
+  PERFORM interno.fnonulos(ARRAY['el cliente', 'la serie', 'el producto'],
+                           ARRAY[p_cliente IS NULL, p_usuario IS NULL, p_producto IS NULL]);
   IF length(rtrim(p_concepto)) > 255 THEN
     PERFORM interno.flargo(rtrim(p_concepto), 'el concepto del retiro', 255);
   END IF;
@@ -490,6 +494,7 @@ BEGIN
   -- folio: the contract receives the loan's amount and the loan is put in force with the date,
   -- contract and folio of its disbursement. A loan is disbursed once only. Returns the id of the
   -- contract's movement.
+  PERFORM interno.fnonulos(ARRAY['la serie'], ARRAY[p_usuario IS NULL]);
   PERFORM interno.fmonto(p_monto, 'el monto a dispersar'), interno.fmonto(p_importe, 'el importe de la dispersión', true),
           interno.fmonto(p_importe2, 'el importe en efectivo', true);
   IF v_monto <= 0 THEN
@@ -663,6 +668,7 @@ BEGIN
   -- is applied to the instalments here, oldest first. The IVA recorded is what the total leaves
   -- after principal and interest; no amount may exceed what the loan owes of it, the IVA what
   -- the interest and default interest paid carry.
+  PERFORM interno.fnonulos(ARRAY['la serie'], ARRAY[p_serie IS NULL]);
   PERFORM interno.fmonto(p_capital, 'el capital del abono', true), interno.fmonto(p_interesnormal, 'el interés del abono', true),
           interno.fmonto(p_interesmoratorio, 'el moratorio del abono', true), interno.fmonto(p_iva, 'el IVA del abono', true),
           interno.fmonto(p_total, 'el total del abono'), interno.fmonto(p_total2, 'el importe recibido');

@@ -426,6 +426,7 @@ DECLARE
 BEGIN
   -- Changes a client file. Status changes follow the rules of the file (application to active
   -- or rejected, active to removed, removed back to active) and are kept in the history.
+  PERFORM interno.fnonulos(ARRAY['el cliente'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(
     ARRAY['el promotor', 'el usuario', 'la clave', 'el nombre', 'el apellido paterno', 'el apellido materno',
           'el teléfono de casa', 'el teléfono del trabajo', 'el celular', 'el teléfono de recados', 'el RFC',

@@ -426,6 +426,19 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fnonulos(p_campos text[], p_nulos boolean[])
+RETURNS void LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- Refuses the first of a writer's needed values that came as NULL, whatever its type: the
+  -- fields (with their article) and whether each is NULL, in the same order.
+  FOR i IN 1 .. cardinality(p_campos) LOOP
+    IF p_nulos[i] THEN
+      RAISE EXCEPTION 'No ha especificado %', p_campos[i];
+    END IF;
+  END LOOP;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.flargo(p_texto text, p_campo text, p_limite integer)
 RETURNS void LANGUAGE plpgsql IMMUTABLE AS $$
 BEGIN

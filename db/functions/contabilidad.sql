@@ -673,6 +673,8 @@ DECLARE
   v_id integer;
 BEGIN
   -- Opens (or reopens) a period of a branch, in that branch's books; returns the period id.
+  PERFORM interno.fnonulos(ARRAY['la sucursal', 'el ejercicio', 'el periodo'],
+                           ARRAY[p_sucursal IS NULL, p_ejercicio IS NULL, p_periodo IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'abrir periodos', false);
   v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
   v_id := interno.fabreperiodo(p_sucursal, p_ejercicio, p_periodo, p_usuario);
@@ -689,6 +691,8 @@ DECLARE
   v_id integer;
 BEGIN
   -- Closes a period of a branch, in that branch's books, keeping its balances; returns the period id.
+  PERFORM interno.fnonulos(ARRAY['la sucursal', 'el ejercicio', 'el periodo'],
+                           ARRAY[p_sucursal IS NULL, p_ejercicio IS NULL, p_periodo IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'cerrar periodos', false);
   v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
   v_id := interno.fcierraperiodo(p_sucursal, p_ejercicio, p_periodo, p_usuario);
@@ -1076,6 +1080,7 @@ BEGIN
   -- apply to 3,000 keys on every read). A branch's schema is read from the branch table with a
   -- plan kept for the session (fsucursalesestado); the closed period's reading keeps its generic
   -- plan from the first call, the open one's is planned at each call (below).
+  PERFORM interno.fnonulos(ARRAY['el ejercicio', 'el periodo'], ARRAY[p_ejercicio IS NULL, p_periodo IS NULL]);
   v_ruta := interno.fusaesquema(CASE WHEN coalesce(p_sucursal, 0) <> 0
                                      THEN (SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b)
                                      ELSE interno.fesquemadesucursal(p_sucursal) END);
@@ -1231,6 +1236,7 @@ DECLARE
   v_z record;
 BEGIN
   -- A voucher that may be changed: it exists, it is not cancelled and its period is open.
+  PERFORM interno.fnonulos(ARRAY['la póliza'], ARRAY[p_poliza IS NULL]);
   IF p_bloqueo = 'update' THEN
     SELECT * INTO v_z FROM poliza z WHERE z.id = p_poliza FOR UPDATE;
   ELSE
@@ -1277,6 +1283,8 @@ BEGIN
   -- lock: the one the client proposed, unless another voucher took it meanwhile; or, for a
   -- header numbered when its transaction commits, left to interno.fnumerapoliza (its internal
   -- number then follows the number unless the client gave another one).
+  PERFORM interno.fnonulos(ARRAY['la sucursal', 'la fecha de la póliza'], ARRAY[p_sucursal IS NULL, p_fecha IS NULL]);
+  p_numero := coalesce(p_numero, 0);
   PERFORM interno.fseriepropia(p_serie, '{}', 'registrar pólizas', false), interno.ffechaadmitida(p_fecha, 'fecha de la póliza');
   IF nullif(btrim(p_serie), '') IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la serie';
@@ -1328,6 +1336,9 @@ DECLARE
 BEGIN
   -- Changes a voucher header of an open period. Its type and month (its number's series) stay;
   -- its series stays or becomes the caller's own, and the change is recorded under the caller's.
+  PERFORM interno.fnonulos(ARRAY['la póliza', 'la sucursal', 'el periodo', 'la fecha de la póliza'],
+                           ARRAY[p_id IS NULL, p_sucursal IS NULL, p_periodo IS NULL, p_fecha IS NULL]);
+  p_numero := coalesce(p_numero, 0);
   PERFORM interno.flargo(rtrim(p_concepto), 'el concepto de la póliza', 255);
   v_id := interno.fpolizaescritura(p_id::integer, 'update');
   SELECT * INTO v_z FROM poliza z WHERE z.id = v_id;
@@ -1352,7 +1363,8 @@ BEGIN
   END IF;
   UPDATE poliza z
      SET serie = left(btrim(p_serie), 3), fecha = p_fecha,
-         numerointerno = CASE WHEN p_numerointerno = p_numero THEN z.numero ELSE p_numerointerno END,
+         numerointerno = CASE WHEN p_numerointerno = p_numero OR p_numerointerno IS NULL THEN z.numero
+                              ELSE p_numerointerno END,
          tipointerno = coalesce(nullif(left(btrim(p_tipointerno), 1), ''), z.tipointerno),
          concepto = left(rtrim(p_concepto), 255),
          usuariomodifico = left(nullif(btrim(p_usuario), ''), 3), fechamodifico = now()
@@ -1465,6 +1477,7 @@ DECLARE
   v_importes numeric[];
 BEGIN
   -- Changes a line of a voucher of an open period.
+  PERFORM interno.fnonulos(ARRAY['la partida', 'la póliza'], ARRAY[p_id IS NULL, p_poliza IS NULL]);
   PERFORM interno.flargo(p_referencia, 'la referencia de la partida', 20),
           interno.flargo(p_concepto, 'el concepto de la partida', 255);
   SELECT * INTO v_m FROM movipoliza m WHERE m.id = p_id FOR UPDATE;
@@ -1619,6 +1632,7 @@ BEGIN
   -- Cancels a voucher of an open period: it keeps its number and lines and counts for nothing.
   -- The cancellation is recorded under the connected user's series, whatever series is passed
   -- (the one passed only when the server's administrator, who has none, cancels).
+  PERFORM interno.fnonulos(ARRAY['la póliza'], ARRAY[p_id IS NULL]);
   PERFORM interno.fseriepropia(p_serie, '{}', 'cancelar pólizas', false);
   SELECT * INTO v_z FROM poliza z WHERE z.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
@@ -1649,6 +1663,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Copies a voucher with its lines to a new date: a new voucher, numbered in that date's open period.
+  PERFORM interno.fnonulos(ARRAY['la póliza', 'la fecha de la copia'], ARRAY[p_id IS NULL, p_fecha IS NULL]);
   PERFORM interno.fseriepropia(p_serie, '{}', 'copiar pólizas', false), interno.ffechaadmitida(p_fecha, 'fecha de la copia');
   SELECT * INTO v_z FROM poliza z WHERE z.id = p_id;
   IF NOT FOUND THEN

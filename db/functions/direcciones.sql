@@ -153,6 +153,7 @@ DECLARE
   v_nombre varchar := interno.fvalidamunicipio(p_estado, p_nombre);
 BEGIN
   -- Changes a municipality in the catalogue of the session's branch only.
+  PERFORM interno.fnonulos(ARRAY['el municipio'], ARRAY[p_id IS NULL]);
   UPDATE municipio m SET estadoid = p_estado, nombremunicipio = v_nombre WHERE m.municipioid = p_id;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El municipio % no existe en el catálogo de la sucursal', p_id;
@@ -168,6 +169,7 @@ DECLARE
   v_esquema text;
 BEGIN
   -- Changes a municipality in the catalogue of every branch; a branch that lacks it receives it.
+  PERFORM interno.fnonulos(ARRAY['el municipio'], ARRAY[p_id IS NULL]);
   IF NOT EXISTS (SELECT 1 FROM municipio m WHERE m.municipioid = p_id) THEN
     RAISE EXCEPTION 'El municipio % no existe en el catálogo de la sucursal', p_id;
   END IF;
@@ -224,6 +226,7 @@ DECLARE
   v_nombre varchar := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
 BEGIN
   -- Changes a colonia in the catalogue of the session's branch only.
+  PERFORM interno.fnonulos(ARRAY['la colonia'], ARRAY[p_id IS NULL]);
   UPDATE colonia c
      SET tipo = coalesce(p_tipo, 9), municipioid = p_municipio, nombrecolonia = v_nombre, codigopostal = p_cp
    WHERE c.coloniaid = p_id;
@@ -243,6 +246,7 @@ DECLARE
 BEGIN
   -- Changes a colonia in the catalogue of every branch that has its municipality; such a branch
   -- that lacks the colonia receives it.
+  PERFORM interno.fnonulos(ARRAY['la colonia'], ARRAY[p_id IS NULL]);
   IF NOT EXISTS (SELECT 1 FROM colonia c WHERE c.coloniaid = p_id) THEN
     RAISE EXCEPTION 'La colonia % no existe en el catálogo de la sucursal', p_id;
   END IF;

@@ -72,6 +72,7 @@ CREATE OR REPLACE FUNCTION public.uempresa(p_id integer, p_estado integer, p_mun
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a company's name and address.
+  PERFORM interno.fnonulos(ARRAY['la empresa'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(ARRAY['el nombre de la empresa', 'la calle', 'el número exterior', 'el número interior',
                                 'las entre calles', 'la referencia del domicilio'],
                           ARRAY[100, 80, 10, 10, 80, 80],

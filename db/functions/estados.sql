@@ -591,6 +591,7 @@ BEGIN
   -- The balance-sheet form's whole FDF text: the legal name, the branch (or "CONSOLIDADO"), the
   -- period, and each statement line's amount as 1,234.50 (in thousands when p_miles is 1).
   -- The lines come without amounts exactly when no covered branch has opened the period.
+  PERFORM interno.fnonulos(ARRAY['el ejercicio', 'el periodo'], ARRAY[p_ejercicio IS NULL, p_periodo IS NULL]);
   SELECT array_agg(l.campo ORDER BY l.orden), array_agg(to_char(l.importe, 'FM999,999,999,990.00') ORDER BY l.orden),
          bool_and(l.importe IS NULL)
     INTO v_campos, v_valores, v_sinimportes
@@ -1092,6 +1093,7 @@ RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Refuses a statement form of a period that no covered branch has opened.
+  PERFORM interno.fnonulos(ARRAY['el ejercicio', 'el periodo'], ARRAY[p_ejercicio IS NULL, p_periodo IS NULL]);
   IF NOT EXISTS (SELECT 1 FROM interno.fsucursalesestado(coalesce(p_sucursal, 0)) b
                   WHERE interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo)) THEN
     RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;

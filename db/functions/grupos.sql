@@ -89,6 +89,7 @@ CREATE OR REPLACE FUNCTION public.ugrupo(p_id integer, p_sucursal integer, p_nom
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a borrower group.
+  PERFORM interno.fnonulos(ARRAY['el grupo'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargo(btrim(p_nombre), 'el nombre del grupo', 50), interno.flargo(btrim(p_horapago), 'la hora de pago', 5);
   PERFORM interno.fvalidagrupo(p_id, p_sucursal, p_nombre, p_integrantes, p_horapago);
   UPDATE grupo SET sucursal = p_sucursal, nombre = p_nombre, integrantes = coalesce(p_integrantes, 0),

@@ -98,6 +98,7 @@ CREATE OR REPLACE FUNCTION public.uparametropld(p_id integer, p_claveorgano text
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes the institution's prevention parameters.
+  PERFORM interno.fnonulos(ARRAY['los parámetros de prevención'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(
     ARRAY['la clave del organismo', 'el nombre del agente', 'el apellido paterno del agente',
           'el apellido materno del agente', 'el RFC del agente', 'la CURP del agente', 'la clave de la entidad'],

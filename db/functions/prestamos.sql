@@ -465,6 +465,8 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a loan application (status 1 or 2) and computes its schedule; returns its id.
+  PERFORM interno.fnonulos(ARRAY['la tasa normal', 'la tasa moratoria', 'los pagos de gracia'],
+                           ARRAY[p_tasanormal IS NULL, p_tasamoratoria IS NULL, p_pagosgracia IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'registrar préstamos', false), interno.fmonto(p_monto, 'el monto del préstamo'),
           interno.fmonto(p_montoseguro, 'el monto del seguro', true), interno.fmonto(p_reciprocidad, 'la reciprocidad', true);
   PERFORM interno.fvalidaprestamo(p_grupo, v_producto, p_estatus, p_promotor, p_gestor, p_finalidad,
@@ -542,6 +544,8 @@ DECLARE
 BEGIN
   -- Changes a loan: its status only along 1 -> 2 or 7 and 2 -> 5, its terms only while it is
   -- in 1 or 2 (then its schedule is computed again).
+  PERFORM interno.fnonulos(ARRAY['el préstamo', 'la tasa normal', 'la tasa moratoria', 'los pagos de gracia'],
+                           ARRAY[p_id IS NULL, p_tasanormal IS NULL, p_tasamoratoria IS NULL, p_pagosgracia IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar préstamos', false), interno.fmonto(p_monto, 'el monto del préstamo'),
           interno.fmonto(p_montoseguro, 'el monto del seguro', true), interno.fmonto(p_reciprocidad, 'la reciprocidad', true);
   SELECT * INTO v_ant FROM prestamo WHERE prestamoid = p_id FOR UPDATE;
@@ -814,6 +818,7 @@ CREATE OR REPLACE FUNCTION public.uaval(
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a guarantor; it stays with the loan it was registered for.
+  PERFORM interno.fnonulos(ARRAY['el aval'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(
     ARRAY['el nombre', 'el apellido paterno', 'el apellido materno', 'la calle', 'el número exterior',
           'el número interior', 'las entre calles', 'la referencia del domicilio', 'el teléfono de casa',
@@ -954,6 +959,7 @@ CREATE OR REPLACE FUNCTION public.ugarantia(
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a collateral entry; it stays with the loan it was registered for.
+  PERFORM interno.fnonulos(ARRAY['la garantía'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(
     ARRAY['el nombre del propietario', 'la ubicación', 'el número de tomo', 'el número de registro',
           'la marca del auto', 'el número de serie', 'el número de motor', 'el número de póliza'],
@@ -1564,6 +1570,7 @@ DECLARE
   v_valores jsonb;
 BEGIN
   -- The FDF of a form of one loan with the fields asked for, from everything those forms print.
+  PERFORM interno.fnonulos(ARRAY['el préstamo'], ARRAY[p_prestamoid IS NULL]);
   SELECT p.*, c.id AS idcliente, interno.fnombrecliente(c.tipopersona, c.razonsocial, c.paterno, c.materno, c.nombre) AS nombrecliente,
          pr.descripcion AS nombreproducto
     INTO v_p FROM prestamo p LEFT JOIN cliente c ON c.id = p.cliente JOIN productoa pr ON pr.clave = p.producto
@@ -1618,6 +1625,7 @@ DECLARE
 BEGIN
   -- The FDF of a group application's forms: the shared terms and up to ten members (with their
   -- pledged articles when asked).
+  PERFORM interno.fnonulos(ARRAY['la solicitud grupal'], ARRAY[p_nosolicitud IS NULL]);
   SELECT min(p.grupo) AS grupo, min(g.nombre::text) AS nombregrupo, min(split_part(p.clave, '-', 1)) AS referencia,
          sum(p.monto) AS monto, min(p.tasanormal) AS tasanormal, min(p.tasamoratoria) AS tasamoratoria,
          min(p.noamortizaciones) AS noamortizaciones, min(p.periododias) AS periododias,

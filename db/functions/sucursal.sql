@@ -124,6 +124,8 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a branch and builds its schema (its key in lower case) with every branch table.
+  PERFORM interno.fnonulos(ARRAY['el estado', 'el municipio', 'la colonia'],
+                           ARRAY[p_estado IS NULL, p_municipio IS NULL, p_colonia IS NULL]);
   PERFORM interno.flargos(
     ARRAY['el nombre', 'el servidor', 'la base de datos', 'el esquema', 'la calle', 'el número exterior',
           'el número interior', 'la razón social', 'el RFC', 'el gerente', 'el contador', 'la homoclave',
@@ -179,6 +181,8 @@ DECLARE
   v_actual text;
 BEGIN
   -- Changes a branch. Its schema cannot change: the branch's data lives there.
+  PERFORM interno.fnonulos(ARRAY['la sucursal', 'el estado', 'el municipio', 'la colonia'],
+                           ARRAY[p_id IS NULL, p_estado IS NULL, p_municipio IS NULL, p_colonia IS NULL]);
   PERFORM interno.flargos(
     ARRAY['el nombre', 'el servidor', 'la base de datos', 'el esquema', 'la calle', 'el número exterior',
           'el número interior', 'la razón social', 'el RFC', 'el gerente', 'el contador', 'la homoclave',
@@ -301,6 +305,7 @@ BEGIN
   -- refused or abandoned is not given again: it stays in the register as not used.
   -- One statement takes the number and records it (two rows), and the commit does not wait for
   -- the disk when nothing else was written: the lock is held for as little as can be.
+  PERFORM interno.fnonulos(ARRAY['la sucursal'], ARRAY[p_sucursal IS NULL]);
   PERFORM interno.fcontadorsinespera(2);
   WITH s AS (
     UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1

@@ -64,6 +64,7 @@ DECLARE
   v_fechavigencia date := interno.fleefecha(p_fechavigencia, 'fecha de vigencia', 'AAAA-MM-DD', true);
 BEGIN
   -- Changes a notice (a notice taken out of force keeps its dates).
+  PERFORM interno.fnonulos(ARRAY['el aviso'], ARRAY[p_id IS NULL]);
   PERFORM interno.fseriepropia(p_serie, '{}', 'modificar avisos', false);
   PERFORM interno.fvalidatablon(p_sucursal, p_serie, p_cliente, v_fecha, p_texto, p_vigencia, v_fechavigencia);
   UPDATE tablon SET sucursal = p_sucursal, serie = p_serie, cliente = p_cliente, fecha = v_fecha,

@@ -23,6 +23,7 @@ CREATE OR REPLACE FUNCTION interno.ftipomovimiento(p_tipo text) RETURNS char(2)
 LANGUAGE plpgsql IMMUTABLE AS $$
 BEGIN
   -- The movement type: CH cheque, DE deposit, CO commission, TR transfer.
+  PERFORM interno.fnonulos(ARRAY['el tipo de movimiento'], ARRAY[p_tipo IS NULL]);
   IF upper(btrim(coalesce(p_tipo, ''))) NOT IN ('CH', 'DE', 'CO', 'TR') THEN
     RAISE EXCEPTION 'El tipo de movimiento "%" no es válido: use CH (cheque), DE (depósito), CO (comisión) o TR (transferencia)',
       interno.fcita(coalesce(p_tipo, ''));
@@ -116,6 +117,7 @@ DECLARE
 BEGIN
   -- Changes a checkbook. Its ledger account stays once it has movements, its cheque number never
   -- goes below a cheque already given and it cannot start after its first movement.
+  PERFORM interno.fnonulos(ARRAY['la chequera'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargo(btrim(p_nocuenta), 'el número de cuenta bancaria', 30),
           interno.flargo(btrim(p_banco), 'el banco', 30);
   PERFORM interno.fmonto(p_saldoinicial, 'el saldo inicial', true), interno.ffechaadmitida(p_fechainicio, 'fecha de inicio');
@@ -167,6 +169,7 @@ DECLARE
   v_ch record;
 BEGIN
   -- The next cheque number of a checkbook (nothing is reserved: the movement takes it).
+  PERFORM interno.fnonulos(ARRAY['la chequera'], ARRAY[p_chequera IS NULL]);
   SELECT ch.nocuenta, ch.nocheque INTO v_ch FROM chequera ch WHERE ch.id = p_chequera;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La chequera % no existe', p_chequera;
@@ -295,6 +298,7 @@ DECLARE
 BEGIN
   -- Changes a bank movement of an open period. Its checkbook, voucher and month stay; a movement
   -- that is cancelled or reconciled is not changed.
+  PERFORM interno.fnonulos(ARRAY['el movimiento'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargo(p_referencia, 'la referencia del movimiento', 20),
           interno.flargo(btrim(p_nodocumento), 'el número de documento', 20),
           interno.flargo(rtrim(p_beneficiario), 'el beneficiario', 100);
@@ -349,6 +353,7 @@ DECLARE
   v_b record;
 BEGIN
   -- Cancels a bank movement of an open period together with its voucher: both stop counting.
+  PERFORM interno.fnonulos(ARRAY['el movimiento'], ARRAY[p_id IS NULL]);
   SELECT * INTO v_b FROM movibanco b WHERE b.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El movimiento % no existe', p_id;
@@ -371,6 +376,7 @@ DECLARE
 BEGIN
   -- Marks (1) or unmarks (0) a movement as reconciled with the bank. Marking a movement that is
   -- already marked changes nothing: answers 0; a change answers 1.
+  PERFORM interno.fnonulos(ARRAY['el movimiento'], ARRAY[p_id IS NULL]);
   IF p_marca IS NULL OR p_marca NOT IN (0, 1) THEN
     RAISE EXCEPTION 'La marca de conciliación debe ser 0 o 1';
   END IF;

@@ -278,6 +278,8 @@ DECLARE
   v_otro text;
 BEGIN
   -- Inserts (p_nuevo) or changes the user row of a series.
+  PERFORM interno.fnonulos(ARRAY['la sucursal', 'el usuario del servidor'],
+                           ARRAY[p_sucursal IS NULL, p_usuarioid IS NULL]);
   IF v_serie = '' THEN
     RAISE EXCEPTION 'No se ha especificado la Serie';
   END IF;
@@ -425,6 +427,7 @@ BEGIN
   -- not hold the users' module (102). (PL/pgSQL: its plan is kept for the session, where a SQL
   -- body was planned again at every payment.) Drawn in a transaction of its own, whose commit
   -- does not wait for the disk when nothing else was written (interno.fcontadorsinespera).
+  PERFORM interno.fnonulos(ARRAY['la serie'], ARRAY[p_serie IS NULL]);
   PERFORM interno.fcontadorsinespera(1);
   RETURN QUERY
   UPDATE public.usuario SET folio = folio + 1
@@ -467,6 +470,8 @@ DECLARE
 BEGIN
   -- Grants (1) or denies (any other value) a module to a user; a second call for the same
   -- module changes the permission already there.
+  PERFORM interno.fnonulos(ARRAY['el módulo', 'si el módulo se permite'],
+                           ARRAY[p_modulo IS NULL, p_permitido IS NULL]);
   v_serie := interno.fusuarioexiste(p_serie);
   IF NOT EXISTS (SELECT 1 FROM public.modulo m WHERE m.id = p_modulo) THEN
     RAISE EXCEPTION 'El módulo % no existe en el catálogo de módulos', p_modulo;
@@ -508,6 +513,7 @@ CREATE OR REPLACE FUNCTION public.upermisomodulo(p_id integer, p_permitido integ
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Grants (1) or denies (any other value) the module of a permission.
+  PERFORM interno.fnonulos(ARRAY['el permiso'], ARRAY[p_id IS NULL]);
   UPDATE public.permisomodulo SET permitido = CASE WHEN p_permitido = 1 THEN 1 ELSE 0 END WHERE id = p_id;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El permiso % no existe', p_id;
