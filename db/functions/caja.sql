@@ -760,6 +760,36 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION public.ufoliocliente(p_folio bigint, p_serie text, p_cliente bigint)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_serie text;
+  v_f record;
+BEGIN
+  -- Names the client a folio was registered for, when its movements are others' (the members of
+  -- a group whose payment the teller took for the client looked up): its receipts carry it. Only
+  -- a folio this transaction is registering, of the caller's own series, and a client of one of
+  -- its movements or a member of a group loan one of its payments is for. Returns 1.
+  v_serie := interno.fseriepropia(p_serie, 312, 'registrar movimientos de caja');
+  SELECT f.folio, f.serie, f.poliza INTO v_f FROM foliocaja f WHERE f.folio = p_folio FOR UPDATE;
+  IF NOT FOUND OR v_f.poliza IS NOT NULL OR v_f.serie IS DISTINCT FROM v_serie THEN
+    RAISE EXCEPTION 'El folio % no está en registro por la serie %: sólo se nombra el cliente del folio que se registra',
+      coalesce(p_folio, 0), v_serie;
+  ELSIF NOT EXISTS (SELECT 1 FROM cliente c WHERE c.id = p_cliente) THEN
+    RAISE EXCEPTION 'El cliente % no existe', coalesce(p_cliente, 0);
+  ELSIF NOT EXISTS (SELECT 1 FROM movimiento m WHERE m.folio = p_folio AND m.clienteid = p_cliente)
+    AND NOT EXISTS (SELECT 1 FROM abono b WHERE b.folio = p_folio AND b.clienteid = p_cliente)
+    AND NOT EXISTS (SELECT 1 FROM abono b
+                      JOIN prestamo m ON m.prestamoid = b.prestamoid
+                      JOIN prestamo x ON x.grupo = m.grupo AND x.nosolicitud = m.nosolicitud
+                     WHERE b.folio = p_folio AND b.auxiliar > 0 AND x.cliente = p_cliente) THEN
+    RAISE EXCEPTION 'El folio % no tiene movimientos del cliente % ni de su grupo', p_folio, p_cliente;
+  END IF;
+  UPDATE foliocaja SET clienteid = p_cliente WHERE folio = p_folio;
+  RETURN 1;
+END;
+$$;
+
 ------------------------------------------------------------------------------------------------
 -- Closing a folio when its transaction commits.
 
