@@ -367,6 +367,9 @@ BEGIN
   IF length(rtrim(p_concepto)) > 255 THEN
     PERFORM interno.flargo(rtrim(p_concepto), 'el concepto del retiro', 255);
   END IF;
+  IF length(btrim(p_clave)) > 10 THEN
+    PERFORM interno.flargo(btrim(p_clave), 'la clave de autorización', 10);
+  END IF;
   PERFORM interno.fmonto(p_importe, 'el importe del retiro'), interno.fmonto(p_importe2, 'el importe en efectivo', true);
   IF v_importe <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el importe del retiro';
