@@ -218,21 +218,19 @@ LANGUAGE sql STABLE AS $$
                         p_estatus::text));
 $$;
 
-CREATE OR REPLACE FUNCTION interno.fautorizacionretiro(p_cliente bigint, p_producto text, p_importe numeric)
+CREATE OR REPLACE FUNCTION interno.fautorizacionretiro(p_cliente bigint, p_producto text, p_importe numeric,
+                                                      p_clave text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
   v_rp boolean := p_producto = 'RP';
-  v_id integer;
+  v_clave text := upper(btrim(coalesce(p_clave, '')));
+  v_a record;
 BEGIN
-  -- The authorisation a withdrawal needs, locked for it; null when it needs none. From "AA" above
+  -- The authorisation a withdrawal needs, spent for it; null when it needs none. From "AA" above
   -- the branch's most a teller pays without one; from "RP" while the client has a loan in force.
-  -- It takes one the session's user spent today that no withdrawal holds, not granted for another
-  -- client's loan and, for "RP", granted to allow it. A second session of the same user waiting
-  -- on the same authorisation takes the next one, or none. The candidates are read through the
-  -- index of the free authorisations (user and day) and then ordered: ordered by the key itself,
-  -- the planner may walk the whole table in key order looking for them. Each product's test is a
-  -- statement of its own: in one expression, a plan made for the call's product folded the other
-  -- test away, looked cheaper than the kept plan and was made again at every withdrawal.
+  -- It is the one whose key the teller typed: a withdrawal authorisation (no interest to rebate),
+  -- not yet used, not granted for another client's loan and, for "RP", granted to allow it.
+  -- Spending it is part of the withdrawal's transaction: a folio refused leaves it unused.
   IF p_producto = 'AA' THEN
     IF p_importe <= coalesce((SELECT s.retiromaximo FROM public.sucursal s WHERE s.id = interno.fsucursalcaja()), 0) THEN
       RETURN NULL;
@@ -242,20 +240,28 @@ BEGIN
   ELSIF NOT EXISTS (SELECT 1 FROM prestamo p WHERE p.cliente = p_cliente AND p.estatus IN (3, 4)) THEN
     RETURN NULL;
   END IF;
-  SELECT a.autorizacionid INTO v_id
-    FROM autorizacion a
-   WHERE a.estatus = 1 AND a.movimientoid IS NULL AND a.usuariouso = session_user::text COLLATE "default"
-     AND a.fechauso >= current_date AND a.fechauso < current_date + 1
-     AND (a.prestamoid = 0 OR EXISTS (SELECT 1 FROM prestamo p WHERE p.prestamoid = a.prestamoid
-                                                                  AND p.cliente = p_cliente))
-     AND (NOT v_rp OR a.permiteretiro = 1)
-   ORDER BY a.autorizacionid + 0
-   LIMIT 1
-     FOR UPDATE;
-  IF v_id IS NULL THEN
-    RAISE EXCEPTION 'El retiro requiere autorización';
+  IF v_clave = '' THEN
+    RAISE EXCEPTION 'El retiro requiere autorización: capture la clave de una autorización de retiro';
   END IF;
-  RETURN v_id;
+  SELECT a.autorizacionid, a.estatus, a.prestamoid, a.permiteretiro, a.interesnormal, a.interesmoratorio
+    INTO v_a
+    FROM autorizacion a WHERE a.clave = v_clave
+     FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'El retiro requiere autorización: no existe la clave de autorización %', v_clave;
+  ELSIF v_a.estatus <> 0 THEN
+    RAISE EXCEPTION 'El retiro requiere autorización: la autorización % ya fue utilizada', v_clave;
+  ELSIF v_a.interesnormal > 0 OR v_a.interesmoratorio > 0 THEN
+    RAISE EXCEPTION 'El retiro requiere autorización: la autorización % es de una bonificación de intereses, no de un retiro', v_clave;
+  ELSIF v_a.prestamoid <> 0 AND NOT EXISTS (SELECT 1 FROM prestamo p WHERE p.prestamoid = v_a.prestamoid
+                                                                       AND p.cliente = p_cliente) THEN
+    RAISE EXCEPTION 'El retiro requiere autorización: la autorización % es de un préstamo de otro cliente', v_clave;
+  ELSIF v_rp AND v_a.permiteretiro <> 1 THEN
+    RAISE EXCEPTION 'El retiro requiere autorización: la autorización % no permite el retiro de reciprocidad', v_clave;
+  END IF;
+  UPDATE autorizacion SET estatus = 1, usuariouso = session_user, fechauso = now()
+   WHERE autorizacionid = v_a.autorizacionid;
+  RETURN v_a.autorizacionid;
 END;
 $$;
 
@@ -345,7 +351,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.fretiro(
   p_transaccion bigint, p_cliente bigint, p_auxiliar bigint, p_contrato bigint, p_usuario text, p_fecha text,
-  p_producto text, p_importe numeric, p_importe2 numeric, p_concepto text)
+  p_producto text, p_importe numeric, p_importe2 numeric, p_concepto text, p_clave text DEFAULT '')
 RETURNS bigint LANGUAGE plpgsql AS $$
 DECLARE
   v_importe numeric := round(coalesce(p_importe, 0), 2);
@@ -358,12 +364,15 @@ DECLARE
 BEGIN
   -- Withdraws from a savings contract under the transaction's folio and the teller's series and
   -- lowers its balance, never below zero nor below the least balance its product keeps. A
-  -- withdrawal that needs an authorisation (interno.fautorizacionretiro) takes one the teller
-  -- spent today and binds it to itself. Returns the movement's id.
+  -- withdrawal that needs an authorisation (interno.fautorizacionretiro) takes the one whose key
+  -- the teller typed (p_clave), spends it and binds it to itself. Returns the movement's id.
   PERFORM interno.fnonulos(ARRAY['el cliente', 'la serie', 'el producto'],
                            ARRAY[p_cliente IS NULL, p_usuario IS NULL, p_producto IS NULL]);
   IF length(rtrim(p_concepto)) > 255 THEN
     PERFORM interno.flargo(rtrim(p_concepto), 'el concepto del retiro', 255);
+  END IF;
+  IF length(btrim(p_clave)) > 10 THEN
+    PERFORM interno.flargo(btrim(p_clave), 'la clave de autorización', 10);
   END IF;
   PERFORM interno.fmonto(p_importe, 'el importe del retiro'), interno.fmonto(p_importe2, 'el importe en efectivo', true);
   IF v_importe <= 0 THEN
@@ -395,7 +404,7 @@ BEGIN
       to_char(v_c.montoinicial, 'FM999,999,999,990.00');
   END IF;
   PERFORM interno.fexigecuenta(v_c.ctapasivo, format('cuenta de pasivo del producto %s', v_c.producto));
-  v_autorizacion := interno.fautorizacionretiro(p_cliente, v_c.producto, v_importe);
+  v_autorizacion := interno.fautorizacionretiro(p_cliente, v_c.producto, v_importe, p_clave);
 
   UPDATE contrato SET saldo = saldo - v_importe, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha)
    WHERE contratoid = v_c.contratoid
@@ -757,6 +766,36 @@ BEGIN
     PERFORM interno.faplicaiva(v_p.prestamoid, v_iva);
   END IF;
   RETURN v_id;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.ufoliocliente(p_folio bigint, p_serie text, p_cliente bigint)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_serie text;
+  v_f record;
+BEGIN
+  -- Names the client a folio was registered for, when its movements are others' (the members of
+  -- a group whose payment the teller took for the client looked up): its receipts carry it. Only
+  -- a folio this transaction is registering, of the caller's own series, and a client of one of
+  -- its movements or a member of a group loan one of its payments is for. Returns 1.
+  v_serie := interno.fseriepropia(p_serie, 312, 'registrar movimientos de caja');
+  SELECT f.folio, f.serie, f.poliza INTO v_f FROM foliocaja f WHERE f.folio = p_folio FOR UPDATE;
+  IF NOT FOUND OR v_f.poliza IS NOT NULL OR v_f.serie IS DISTINCT FROM v_serie THEN
+    RAISE EXCEPTION 'El folio % no está en registro por la serie %: sólo se nombra el cliente del folio que se registra',
+      coalesce(p_folio, 0), v_serie;
+  ELSIF NOT EXISTS (SELECT 1 FROM cliente c WHERE c.id = p_cliente) THEN
+    RAISE EXCEPTION 'El cliente % no existe', coalesce(p_cliente, 0);
+  ELSIF NOT EXISTS (SELECT 1 FROM movimiento m WHERE m.folio = p_folio AND m.clienteid = p_cliente)
+    AND NOT EXISTS (SELECT 1 FROM abono b WHERE b.folio = p_folio AND b.clienteid = p_cliente)
+    AND NOT EXISTS (SELECT 1 FROM abono b
+                      JOIN prestamo m ON m.prestamoid = b.prestamoid
+                      JOIN prestamo x ON x.grupo = m.grupo AND x.nosolicitud = m.nosolicitud
+                     WHERE b.folio = p_folio AND b.auxiliar > 0 AND x.cliente = p_cliente) THEN
+    RAISE EXCEPTION 'El folio % no tiene movimientos del cliente % ni de su grupo', p_folio, p_cliente;
+  END IF;
+  UPDATE foliocaja SET clienteid = p_cliente WHERE folio = p_folio;
+  RETURN 1;
 END;
 $$;
 

@@ -147,6 +147,7 @@ SELECT interno.fdefinepermiso('utransaccionid', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('ffacturasiguiente', ARRAY[301, 312, 102]);
 SELECT interno.fdefinepermiso('fdeposito', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('fretiro', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('ufoliocliente', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('fdispersacredito', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('fabonoprestamo', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('itabulacion', ARRAY[301, 312]);

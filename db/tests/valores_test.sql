@@ -119,6 +119,7 @@ INSERT INTO caso VALUES
   ('uprestamo', 'p_usuario', 'serie', NULL, 'prestamo'),
   ('iautorizacion', 'p_serie', 'serie', NULL, 'autorizacion'),
   ('fretiroinversion', 'p_serie', 'serie', NULL, 'nada'),
+  ('ufoliocliente', 'p_serie', 'serie', NULL, 'nada'),
   ('ucambiopassword', 'p_serie', 'serie', NULL, 'tablon'),
   -- The amounts.
   ('fdeposito', 'p_importe', 'positivo', 'el importe del depósito', 'caja'),

@@ -52,6 +52,10 @@ std::vector<std::pair<bool, bool>> reparteBonificacion(std::vector<RenglonAbono>
                                                       double moratorio) {
     std::vector<std::pair<bool, bool>> escritos;
     for (auto& r : renglones) {
+        if (r.pagada) {
+            escritos.emplace_back(false, false);
+            continue;
+        }
         escritos.emplace_back(normal > 0, moratorio > 0);
         if (normal > 0) {
             r.bonNormal = std::min(normal, r.interes);
@@ -154,6 +158,7 @@ void dlgAbonoIndividual::OnPrestamo(wxCommandEvent&) {
     }
     gResultado.clear();
     abono.prestamo.prestamoid = static_cast<int>(prestamoElegido);
+    abono.autorizacionid = 0;   // a rebate granted for the loan chosen before goes with its grid
     abono.prestamo.LoadAmortizaciones();
     cargadas_ = gMapAmortizaciones;
     llenaRejilla();
@@ -198,6 +203,8 @@ std::vector<caja::RenglonAbono> dlgAbonoIndividual::leeRenglones() const {
         r.bonNormal = celda(rejilla, i, kColBonNormal);
         r.bonMoratorio = celda(rejilla, i, kColBonMoratorio);
         r.marcado = caja::leeCuenta(toLatin1(rejilla->GetCellValue(i, kColMarca))) == 1;
+        const auto it = cargadas_.find(i);
+        r.pagada = it != cargadas_.end() && it->second.pagada == 1;
         v.push_back(r);
     }
     return v;
@@ -283,12 +290,18 @@ void dlgAbonoIndividual::OnBonificar(wxCommandEvent&) {
             muestraError(this, L"El no de autorización no corresponde al presatamo, Verifique !!!");
             return;
         }
-        a.UpdateEstatus();
+        if (a.autorizacionid == abono.autorizacionid) {
+            muestraError(this, L"La autorización ya se aplicó a este abono");
+            return;
+        }
     } catch (const ErrorZafre& e) {
         // Nothing spent, nothing rebated.
         muestraFallo(this, e);
         return;
     }
+    // Spent by the registration, in the folio's own transaction: a payment never registered
+    // leaves the key unused.
+    abono.autorizacionid = a.autorizacionid;
     auto renglones = leeRenglones();
     const auto escritos = caja::reparteBonificacion(renglones, a.interesnormal, a.interesmoratorio);
     for (size_t i = 0; i < renglones.size(); ++i) {

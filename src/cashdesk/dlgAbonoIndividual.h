@@ -22,6 +22,7 @@ struct RenglonAbono {
     double capital = 0, interes = 0, moratorio = 0;   // "Amortización", "Int.Normal", "Int.Moratorio"
     double bonNormal = 0, bonMoratorio = 0;           // "Bon.Normal", "Bon.Morat."
     bool marcado = false;
+    bool pagada = false;                              // the instalment owed nothing when the loan was read
     // Written by the recalculation: the IVA unrounded, and the row's subtotal (with the IVA
     // rounded to cents, as the grid shows it).
     double iva = 0, subtotal = 0;
@@ -37,9 +38,9 @@ struct CalculoAbono {
 // The recalculation of the grid, row by row: a rebate above its interest is reset to 0 and stops
 // the recalculation after its row; the sums cover the ticked rows recalculated.
 CalculoAbono recalculaAbono(std::vector<RenglonAbono>& renglones);
-// Spreads an authorisation's rebates over the rows from the first one down, each row's interest
-// rebated in full before the next; rows reached after an amount ran out keep their rebate. Says,
-// row by row, whether its normal and its moratory rebate were written.
+// Spreads an authorisation's rebates over the rows from the first instalment still owed down, each
+// row's interest rebated in full before the next; paid rows, and rows reached after an amount ran
+// out, keep their rebate. Says, row by row, whether its normal and its moratory rebate were written.
 std::vector<std::pair<bool, bool>> reparteBonificacion(std::vector<RenglonAbono>& renglones, double normal,
                                                       double moratorio);
 

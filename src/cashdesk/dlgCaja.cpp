@@ -361,6 +361,7 @@ void dlgCaja::OnRegistrar(wxCommandEvent&) {
     int llave = 1;
     for (const auto& l : plan.lineas) gMapTabulacion.emplace(llave++, l);
     transaccion.montoAplicar = plan.montoAplicar;
+    transaccion.cliente = clienteID;
     if (!preguntaSi(nullptr, "Registrar ?")) return;
     const caja::Carrito cuenta{gMapDepositos.size(), gMapRetiros.size(), gMapInversiones.size(), gMapDispersiones.size(),
                                gMapAbonos.size()};

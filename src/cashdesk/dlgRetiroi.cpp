@@ -28,6 +28,10 @@ bool dlgRetiroi::autoriza(bool reciprocidad) {
     a.autorizacionid = gAutorizacionID;
     a.Select();
     if (a.estatus != 0) return false;
+    if (a.interesnormal > 0 || a.interesmoratorio > 0) {
+        muestraError(nullptr, L"La autorización es de una bonificación de intereses: no permite el retiro");
+        return false;
+    }
     // It must fit: not another client's loan, and for "RP" granted to allow the withdrawal.
     if (a.prestamoid > 0 && std::find(prestamos_.begin(), prestamos_.end(), a.prestamoid) == prestamos_.end()) {
         muestraError(nullptr, L"La autorización es de un préstamo de otro cliente: no permite este retiro");
@@ -37,7 +41,13 @@ bool dlgRetiroi::autoriza(bool reciprocidad) {
         muestraError(nullptr, L"La autorización no permite el retiro de reciprocidad");
         return false;
     }
-    a.UpdateEstatus();
+    for (const auto& par : gMapRetiros)
+        if (par.second.autorizacion == a.clave) {
+            muestraError(nullptr, L"La autorización ya está en otro retiro de esta transacción: pida otra autorización");
+            return false;
+        }
+    // Spent by the server with the folio that registers the withdrawal, not before.
+    retiro.autorizacion = a.clave;
     return true;
 }
 
@@ -53,6 +63,7 @@ bool dlgRetiroi::Guardar(long contrato, const std::string&, double) {
     leerSinError(sqlf("SELECT * from sprestamosvigentes(%li);", cliente_));
     for (int i = 0; i < gResultado.rows(); ++i) prestamos_.push_back(static_cast<long>(gResultado.longValue(i, 0)));
     gResultado.clear();
+    retiro.autorizacion.clear();
     const bool necesita = (retiro.producto == "AA" && importe > sucursal.retiroMaximo) ||
                           (retiro.producto == "RP" && !prestamos_.empty());
     if (necesita && !autoriza(retiro.producto == "RP")) return false;

@@ -19,5 +19,7 @@ void Abono::Register() {
             par.second.Update();
         }
     }
+    if (autorizacionid > 0)
+        ejecutar(sqlf("select * from uautorizacionestatus(%li);", autorizacionid), "query ");
     gResultado.clear();
 }

@@ -9,7 +9,9 @@ struct Retiro : MovimientoCaja {
 
     std::string clave;         // the client's key, shown in the cart; not sent
     std::string concepto;
+    std::string autorizacion;  // key of the authorisation the withdrawal needs, as the teller typed it; empty for none
 
-    // fretiro with the record's values, inside the caller's transaction.
+    // fretiro with the record's values, inside the caller's transaction: the server spends the
+    // authorisation with the folio.
     void Register();
 };

@@ -15,6 +15,7 @@ std::map<int, Inversion> gMapInversiones;
 void Transaccion::Clear() {
     folio = 0;
     factura = 0;
+    cliente = 0;
     gMapDepositos.clear();
     gMapRetiros.clear();
     gMapTabulacion.clear();
@@ -105,6 +106,16 @@ void Transaccion::Register() {
         aplicaEfectivo(i, restante);
         i.transaccion = folio;
         i.Register();
+    }
+    // The folio takes the client of its first movement: when the cart holds movements of other
+    // clients (the members of a group), it is named for the client looked up.
+    bool ajenos = false;
+    for (const auto& par : gMapDepositos) ajenos |= par.second.cliente != cliente;
+    for (const auto& par : gMapRetiros) ajenos |= par.second.cliente != cliente;
+    for (const auto& par : gMapAbonos) ajenos |= par.second.clienteid != cliente;
+    if (cliente > 0 && ajenos) {
+        ejecutar(sqlf("select ufoliocliente(%li, '%s', %li);", folio, q(gSerieUsuario).c_str(), cliente), "query ");
+        gResultado.clear();
     }
     commitTransaction();
     marcas.confirma();

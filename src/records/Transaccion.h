@@ -24,6 +24,7 @@ public:
     long folio = 0;            // folio of the last registration
     double montoAplicar = 0;   // the transaction's cash, set by the cash desk before registering
     long factura = 0;          // invoice number of the loan payments
+    long cliente = 0;          // the client the teller looked up, set by the cash desk before registering
 
     // Folio and invoice to 0 and the six maps emptied; montoAplicar stays.
     void Clear();
@@ -31,6 +32,7 @@ public:
     // the deposits, withdrawals, cash-count lines, disbursements, loan payments and investments
     // in one transaction and commits it. Works on copies: the cart is left as it was. When it
     // throws, the transaction is left open for the caller's rollback and the instalments of the
-    // schedule keep their marks, so that registering again sends them again.
+    // schedule keep their marks, so that registering again sends them again. A folio whose
+    // movements are other clients' (a group's members) is named for the client looked up.
     void Register();
 };

@@ -14,8 +14,9 @@ namespace {
 using caja::RenglonAbono;
 
 RenglonAbono renglon(double capital, double interes, double moratorio, bool marcado, double bonNormal = 0,
-                     double bonMoratorio = 0) {
+                     double bonMoratorio = 0, bool pagada = false) {
     RenglonAbono r;
+    r.pagada = pagada;
     r.capital = capital;
     r.interes = interes;
     r.moratorio = moratorio;
@@ -51,6 +52,10 @@ TEST(ReglasPrestamosCajaTest, RecalculationAndRebateOverTheCasesOfTheWindow) {
          20, 19.2, false, 2},
         {"interest of 0.03: IVA 0.0048 shown as 0.00, summed unrounded",
          {renglon(0, 0.03, 0, true)}, 0, 0, {0}, {0.03}, 0.03, 0, 0.03, 0, 0.0048, false, 1},
+        {"the rebate starts at the first instalment still owed: paid ones keep none",
+         {renglon(500, 100, 0, false, 0, 0, true), renglon(500, 100, 0, false, 0, 0, true), renglon(500, 100, 20, true),
+          renglon(500, 80, 0, true)},
+         150, 0, {0, 0, 100, 50}, {616, 616, 523.20, 534.80}, 1058.00, 1000, 30, 20, 8.0, false, 4},
         {"a rebate beyond its interest is reset and stops after its row",
          {renglon(500, 100, 0, true), renglon(500, 80, 0, true, 90), renglon(500, 60, 0, true)}, 0, 0, {0, 0, 0},
          {616.00, 592.80, 0}, 1208.80, 1000, 180, 0, 28.8, true, 2},

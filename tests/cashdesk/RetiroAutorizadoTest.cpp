@@ -1,5 +1,6 @@
 // Withdrawals that need an authorisation, with two tellers (and one teller on two workstations)
-// at the same moment: an authorisation is spent once and allows one withdrawal.
+// at the same moment: the withdrawal spends the authorisation whose key the teller typed, once,
+// and only when its folio commits.
 #include <string>
 #include <vector>
 
@@ -53,11 +54,14 @@ protected:
             "SELECT iautorizacion(0, 'ADM', to_char(current_date, 'DD/MM/YYYY'), 0, 0, 0, 'RETIRO', 0)"));
         return autorizaciones.back();
     }
-    // A withdrawal of 25,000.00 paid by transfer, up to (not including) its COMMIT.
-    std::string retiro(Ventanilla& v, int contrato) {
+    std::string clave(const std::string& id) {
+        return caja::consulta("SELECT clave FROM autorizacion WHERE autorizacionid = " + id);
+    }
+    // A withdrawal of 25,000.00 paid by transfer with the key typed, up to (not including) its COMMIT.
+    std::string retiro(Ventanilla& v, int contrato, const std::string& clave) {
         const std::string folio = v.valor("SELECT utransaccionid(1)");
         return "BEGIN; SELECT fretiro(" + folio + ", " + std::to_string(cliente) + ", 0, " + std::to_string(contrato) +
-               ", '" + v.serie + "', current_date::text, 'AA', 25000, 0, 'RETIRO''S'); "
+               ", '" + v.serie + "', current_date::text, 'AA', 25000, 0, 'RETIRO''S', '" + clave + "'); "
                "SELECT itabulacion(1, 15, -1, 25000, -25000, '', '', '', " + folio + ")";
     }
 };
@@ -75,9 +79,14 @@ TEST_F(RetiroAutorizadoTest, TwoTellersSpendingOneAuthorisationAtOnceOnlyOneGets
 
 TEST_F(RetiroAutorizadoTest, AnAuthorisationSpentByOneTellerDoesNotAllowAnothersWithdrawal) {
     const int c1 = cuentaAA();
+    const std::string id = autorizacion();
     Ventanilla a(uno), b(dos);
-    EXPECT_EQ(a.valor("SELECT uautorizacionestatus(" + autorizacion() + ")"), "1");
-    EXPECT_EQ(b.valor(retiro(b, c1)), "ERROR: El retiro requiere autorización");
+    EXPECT_EQ(a.valor("SELECT uautorizacionestatus(" + id + ")"), "1");
+    EXPECT_EQ(b.valor(retiro(b, c1, "")),
+              "ERROR: El retiro requiere autorización: capture la clave de una autorización de retiro");
+    b.valor("ROLLBACK");
+    EXPECT_EQ(b.valor(retiro(b, c1, clave(id))),
+              "ERROR: El retiro requiere autorización: la autorización " + clave(id) + " ya fue utilizada");
     b.valor("ROLLBACK");
     EXPECT_DOUBLE_EQ(saldo(c1), 30000.0);
 }
@@ -86,12 +95,11 @@ TEST_F(RetiroAutorizadoTest, OneTellerOnTwoWorkstationsBindsTheAuthorisationToOn
     const int c1 = cuentaAA(), c2 = cuentaAA();
     const std::string id = autorizacion();
     Ventanilla a(uno), a2(uno);
-    EXPECT_EQ(a.valor("SELECT uautorizacionestatus(" + id + ")"), "1");
-    EXPECT_FALSE(rechazo(a.valor(retiro(a, c1))));
-    a2.enviar(retiro(a2, c2));
+    EXPECT_FALSE(rechazo(a.valor(retiro(a, c1, clave(id)))));
+    a2.enviar(retiro(a2, c2, clave(id)));
     EXPECT_TRUE(a2.esperando(300)) << "the second workstation waits for the authorisation the first holds";
     EXPECT_FALSE(rechazo(a.valor("COMMIT")));
-    EXPECT_EQ(a2.respuesta(), "ERROR: El retiro requiere autorización");
+    EXPECT_EQ(a2.respuesta(), "ERROR: El retiro requiere autorización: la autorización " + clave(id) + " ya fue utilizada");
     a2.valor("ROLLBACK");
     EXPECT_DOUBLE_EQ(saldo(c1), 5000.0);
     EXPECT_DOUBLE_EQ(saldo(c2), 30000.0);
@@ -102,14 +110,18 @@ TEST_F(RetiroAutorizadoTest, OneTellerOnTwoWorkstationsBindsTheAuthorisationToOn
 
 TEST_F(RetiroAutorizadoTest, AWithdrawalRolledBackLeavesTheAuthorisationForTheRetry) {
     const int c1 = cuentaAA(), c2 = cuentaAA();
+    const std::string id = autorizacion();
     Ventanilla a(uno);
-    EXPECT_EQ(a.valor("SELECT uautorizacionestatus(" + autorizacion() + ")"), "1");
-    EXPECT_FALSE(rechazo(a.valor(retiro(a, c1))));
+    EXPECT_FALSE(rechazo(a.valor(retiro(a, c1, clave(id)))));
     a.valor("ROLLBACK");
-    EXPECT_FALSE(rechazo(a.valor(retiro(a, c1)))) << "the retry under a new folio takes the same authorisation";
+    EXPECT_EQ(caja::consulta("SELECT estatus FROM autorizacion WHERE autorizacionid = " + id), "0")
+        << "a folio refused leaves its authorisation unused";
+    EXPECT_FALSE(rechazo(a.valor(retiro(a, c1, clave(id))))) << "the retry under a new folio takes the same authorisation";
     EXPECT_FALSE(rechazo(a.valor("COMMIT")));
     EXPECT_DOUBLE_EQ(saldo(c1), 5000.0);
-    EXPECT_EQ(a.valor(retiro(a, c2)), "ERROR: El retiro requiere autorización") << "a second withdrawal needs another";
+    EXPECT_EQ(a.valor(retiro(a, c2, clave(id))),
+              "ERROR: El retiro requiere autorización: la autorización " + clave(id) + " ya fue utilizada")
+        << "a second withdrawal needs another";
     a.valor("ROLLBACK");
 }
 

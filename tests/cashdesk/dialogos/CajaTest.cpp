@@ -183,7 +183,8 @@ TEST_F(CajaTest, AWithdrawalAboveTheLimitAsksForAKeyAndSpendsItOnce) {
                           herramienta(p, dlgPideAutorizacion::kIdGuardar);
                       }));
         ASSERT_EQ(gMapRetiros.size(), 2u);
-        EXPECT_EQ(centro("SELECT estatus FROM autorizacion WHERE autorizacionid = " + autorizacion), "1");
+        EXPECT_EQ(centro("SELECT estatus FROM autorizacion WHERE autorizacionid = " + autorizacion), "0")
+            << "the key is spent with the folio, not when the withdrawal enters the cart";
         cuenta(d.pagado, 14, "40,000.01", 2);   // paid out by transfer
         wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar), prueba::registrar(),
                       ExpectMensaje("Registro Exitoso", "Mensaje", wxICON_NONE), ElegirImpresora());

@@ -172,12 +172,14 @@ TEST(CarritoPrestamosTest, EachLoanCartIsRegisteredPrintedAndCancelledBackToWher
                  }
                  ASSERT_LT(fila, a->rejilla->GetNumberRows());
                  a->rejilla->SetCellValue(fila, dlgAbonoIndividual::kColMarca, "1");
-                 // The rebate lands from the first instalment down, already paid here: the teller
-                 // moves it to the instalment paid now.
+                 // The rebate lands on the first instalment still owed, never on one already paid;
+                 // its key is spent only with the folio.
+                 ASSERT_GT(fila, 0) << "the loan has paid instalments before the one paid now";
                  wxTEST_DIALOG(herramienta(a, dlgAbonoIndividual::kIdBonificar), tecleaClave(Autorizaciones::clave(rebaja)));
-                 EXPECT_EQ(a->rejilla->GetCellValue(0, dlgAbonoIndividual::kColBonNormal), "10.00");
-                 a->rejilla->SetCellValue(0, dlgAbonoIndividual::kColBonNormal, "0.00");
-                 cuenta(a->rejilla, fila, "10.00", dlgAbonoIndividual::kColBonNormal);
+                 for (int i = 0; i < fila; ++i)
+                     EXPECT_NE(a->rejilla->GetCellValue(i, dlgAbonoIndividual::kColBonNormal), "10.00") << "paid row " << i;
+                 EXPECT_EQ(a->rejilla->GetCellValue(fila, dlgAbonoIndividual::kColBonNormal), "10.00");
+                 EXPECT_EQ(Autorizaciones::estatus(rebaja), "0");
                  herramienta(a, dlgAbonoIndividual::kIdGuardar);
                  ASSERT_EQ(gMapAbonos.size(), 1u);
                  EXPECT_NEAR(gMapAbonos.at(1).interesnormal,
@@ -214,7 +216,8 @@ TEST(CarritoPrestamosTest, EachLoanCartIsRegisteredPrintedAndCancelledBackToWher
              desdeElSelector<dlgAbonoGrupal>(d, dlgDepositoi::kIdAbonoGrupal, [](dlgAbonoGrupal* g) {
                  eligeInicio(g->prestamos, "GRP000001-1");
                  ASSERT_EQ(g->miembros, 4);
-                 g->rejilla->SetCellValue(0, dlgAbonoGrupal::kColGarantia, "100.00");
+                 // Another member's guarantee, registered before the payments.
+                 g->rejilla->SetCellValue(2, dlgAbonoGrupal::kColGarantia, "100.00");
                  herramienta(g, dlgAbonoGrupal::kIdGuardar);
              });
          },
@@ -247,6 +250,9 @@ TEST(CarritoPrestamosTest, EachLoanCartIsRegisteredPrintedAndCancelledBackToWher
         }
         const std::string folio = centro("SELECT max(folio) FROM foliocaja WHERE serie = '" + gSerieUsuario + "'");
         ASSERT_FALSE(folio.empty());
+        EXPECT_EQ(centro("SELECT clienteid FROM foliocaja WHERE folio = " + folio), std::to_string(c.cliente))
+            << "the folio is the client's the teller looked up";
+        if (c.cliente == 6) EXPECT_EQ(Autorizaciones::estatus(rebaja), "1") << "the rebate's key is spent with the folio";
         const std::string registrado = estado(c);
         EXPECT_NE(registrado, antes);
         EXPECT_EQ(centro("SELECT string_agg(DISTINCT estatus::text, ',') FROM prestamo WHERE prestamoid IN (" + c.prestamos + ")"),

@@ -68,8 +68,9 @@ TEST_F(RetiroReciprocidadTest, WhileALoanIsInForceOnlyAKeyAllowingItForThisClien
         }
         wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRetiro), retiroDe(garantia, "500.00"), tecleaClave(Autorizaciones::clave(valida)));
         ASSERT_EQ(gMapRetiros.size(), 1u);
-        EXPECT_EQ(Autorizaciones::estatus(valida), "1");
+        EXPECT_EQ(Autorizaciones::estatus(valida), "0") << "the key is spent with the folio";
         registraConUnBillete(d);
+        EXPECT_EQ(Autorizaciones::estatus(valida), "1");
         EXPECT_TRUE(gMapRetiros.empty());
         d.EndModal(wxID_CANCEL);
     });
