@@ -134,6 +134,11 @@ BEGIN
   PERFORM interno.fmonto(p_exentoisr, 'el monto exento de ISR', true), interno.fmonto(p_exentoide, 'el monto exento de IDE', true),
           interno.fmonto(p_partesocial, 'la parte social', true), interno.fmonto(p_retiromaximo, 'el retiro máximo', true);
   v_esquema := interno.fvalidasucursal(NULL, p_nombre, p_esquema, p_homoclave);
+  -- What the branch form requires beside its name, schema and homoclave.
+  PERFORM interno.frequerido(p_host, 'el servidor'), interno.frequerido(p_basedatos, 'la base de datos'),
+          interno.frequerido(p_calle, 'la calle'), interno.frequerido(p_noexterior, 'el número exterior'),
+          interno.frequerido(p_razonsocial, 'la razón social'), interno.frequerido(p_rfc, 'el RFC'),
+          interno.frequerido(p_gerente, 'el nombre del gerente'), interno.frequerido(p_contador, 'el nombre del contador');
   IF EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = v_esquema)
      AND v_esquema NOT IN (SELECT interno.fesquemassucursal()) THEN
     RAISE EXCEPTION 'Ya existe en la base de datos un esquema "%" que no es de una sucursal: elija otro', v_esquema;
@@ -194,6 +199,11 @@ BEGIN
   END IF;
   PERFORM interno.fverificadomicilioen(lower(btrim(v_actual)), p_estado, p_municipio, p_colonia);
   v_esquema := interno.fvalidasucursal(p_id, p_nombre, p_esquema, p_homoclave);
+  -- What the branch form requires beside its name, schema and homoclave.
+  PERFORM interno.frequerido(p_host, 'el servidor'), interno.frequerido(p_basedatos, 'la base de datos'),
+          interno.frequerido(p_calle, 'la calle'), interno.frequerido(p_noexterior, 'el número exterior'),
+          interno.frequerido(p_razonsocial, 'la razón social'), interno.frequerido(p_rfc, 'el RFC'),
+          interno.frequerido(p_gerente, 'el nombre del gerente'), interno.frequerido(p_contador, 'el nombre del contador');
   IF v_esquema <> lower(v_actual) THEN
     RAISE EXCEPTION 'El esquema de una sucursal no puede cambiarse: sus datos están en el esquema "%"', lower(v_actual);
   END IF;
