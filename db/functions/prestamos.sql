@@ -467,6 +467,7 @@ BEGIN
   -- Registers a loan application (status 1 or 2) and computes its schedule; returns its id.
   PERFORM interno.fseriepropia(p_usuario, '{}', 'registrar préstamos', false), interno.fmonto(p_monto, 'el monto del préstamo'),
           interno.fmonto(p_montoseguro, 'el monto del seguro', true), interno.fmonto(p_reciprocidad, 'la reciprocidad', true);
+  PERFORM interno.ftasa(p_tasanormal, 'la tasa normal', true), interno.ftasa(p_tasamoratoria, 'la tasa moratoria', true);
   PERFORM interno.fvalidaprestamo(p_grupo, v_producto, p_estatus, p_promotor, p_gestor, p_finalidad,
                                   p_condicionpago, p_cliente, v_monto, p_noamortizaciones, p_periododias,
                                   p_pagosgracia, p_tasanormal, p_tasamoratoria, p_nosolicitud, v_clave);
@@ -544,6 +545,7 @@ BEGIN
   -- in 1 or 2 (then its schedule is computed again).
   PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar préstamos', false), interno.fmonto(p_monto, 'el monto del préstamo'),
           interno.fmonto(p_montoseguro, 'el monto del seguro', true), interno.fmonto(p_reciprocidad, 'la reciprocidad', true);
+  PERFORM interno.ftasa(p_tasanormal, 'la tasa normal', true), interno.ftasa(p_tasamoratoria, 'la tasa moratoria', true);
   SELECT * INTO v_ant FROM prestamo WHERE prestamoid = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El préstamo % no existe', p_id;

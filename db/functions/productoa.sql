@@ -176,6 +176,8 @@ CREATE OR REPLACE FUNCTION public.iproductoac(
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers a loan product for every branch; returns its key.
+  PERFORM interno.ftasa(p_tasanormal, 'la tasa normal', true), interno.ftasa(p_tasamoratoria, 'la tasa moratoria', true),
+          interno.ftasa(p_porcentajeseguro, 'el porcentaje de seguro', true, 100);
   RETURN interno.fescribeproductoa(true, p_clave,
     p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven,
     p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal, p_ctainteresmoratorio,
@@ -206,6 +208,8 @@ RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes the loan product under its key, for every branch. Loans already granted keep
   -- the rates and schedule they were given.
+  PERFORM interno.ftasa(p_tasanormal, 'la tasa normal', true), interno.ftasa(p_tasamoratoria, 'la tasa moratoria', true),
+          interno.ftasa(p_porcentajeseguro, 'el porcentaje de seguro', true, 100);
   RETURN interno.fescribeproductoa(false, p_clave,
     p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven,
     p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal, p_ctainteresmoratorio,

@@ -133,6 +133,9 @@ BEGIN
           p_razonsocial, p_rfc, p_gerente, p_contador, btrim(p_homoclave), p_leyendarecibo]);
   PERFORM interno.fmonto(p_exentoisr, 'el monto exento de ISR', true), interno.fmonto(p_exentoide, 'el monto exento de IDE', true),
           interno.fmonto(p_partesocial, 'la parte social', true), interno.fmonto(p_retiromaximo, 'el retiro máximo', true);
+  -- The taxes are percentages of what they tax.
+  PERFORM interno.ftasa(p_tasaisr, 'la tasa de ISR', false, 100), interno.ftasa(p_tasaiva, 'la tasa de IVA', false, 100),
+          interno.ftasa(p_tasaide, 'la tasa de IDE', false, 100);
   v_esquema := interno.fvalidasucursal(NULL, p_nombre, p_esquema, p_homoclave);
   -- What the branch form requires beside its name, schema and homoclave.
   PERFORM interno.frequerido(p_host, 'el servidor'), interno.frequerido(p_basedatos, 'la base de datos'),
@@ -193,6 +196,9 @@ BEGIN
           p_razonsocial, p_rfc, p_gerente, p_contador, btrim(p_homoclave), p_leyendarecibo]);
   PERFORM interno.fmonto(p_exentoisr, 'el monto exento de ISR', true), interno.fmonto(p_exentoide, 'el monto exento de IDE', true),
           interno.fmonto(p_partesocial, 'la parte social', true), interno.fmonto(p_retiromaximo, 'el retiro máximo', true);
+  -- The taxes are percentages of what they tax.
+  PERFORM interno.ftasa(p_tasaisr, 'la tasa de ISR', false, 100), interno.ftasa(p_tasaiva, 'la tasa de IVA', false, 100),
+          interno.ftasa(p_tasaide, 'la tasa de IDE', false, 100);
   SELECT s.esquema INTO v_actual FROM public.sucursal s WHERE s.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La sucursal % no existe', p_id;
