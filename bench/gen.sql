@@ -65,7 +65,7 @@ SELECT isucursalc(17, 17007, 65, 1, 'GRANDE', 'localhost', current_database(), '
   'ESTE COMPROBANTE ES VÁLIDO ÚNICAMENTE CON EL SELLO Y LA FIRMA DEL CAJERO', 20000.00) AS sucursal \gset
 -- The institution's other branches, each with its own schema (created one per transaction).
 \o /dev/null
-SELECT format('SELECT isucursalc(17, 17007, 65, %s, %L, ''localhost'', current_database(), %L, ''CALLE PRINCIPAL'', %L, '''', %s, '''', '''', '''', '''', %L, 1, 1, 0.15, 16.0, 3.0, 0, 0, 500, '''', 10000)',
+SELECT format('SELECT isucursalc(17, 17007, 65, %s, %L, ''localhost'', current_database(), %L, ''CALLE PRINCIPAL'', %L, '''', %s, ''CAJA POPULAR ZAFRE, S.C. DE A.P. DE R.L. DE C.V.'', ''CPZ0503158K2'', ''GERENTE DE SUCURSAL'', ''CONTADOR DE SUCURSAL'', %L, 1, 1, 0.15, 16.0, 3.0, 0, 0, 500, '''', 10000)',
               1 + k % 5, 'SUCURSAL ' || lpad(k::text, 2, '0'), 'rama_' || lpad(k::text, 2, '0'),
               k::text, 62000 + k, 'R' || lpad(k::text, 2, '0'))
   FROM generate_series(1, :nsucursales) k \gexec

@@ -195,6 +195,7 @@ CREATE OR REPLACE FUNCTION public.iproductopc(
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers a savings product for every branch; returns its key as stored (in capitals).
+  PERFORM interno.ftasa(p_tasainteres, 'la tasa de interés');
   RETURN interno.fescribeproductop(true, p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor,
     p_ctaordenacreedor, p_clasificacion, p_rendimiento, p_descripcion, p_manejasaldo, p_aceptadepositos,
     p_aceptaretiros, p_aplicaide, p_aplicaisr, p_manejacuentaorden, p_tasainteres, p_plazoinicial, p_plazofinal,
@@ -212,6 +213,7 @@ CREATE OR REPLACE FUNCTION public.uproductopc(
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a savings product (the key names it) for every branch.
+  PERFORM interno.ftasa(p_tasainteres, 'la tasa de interés');
   RETURN interno.fescribeproductop(false, p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor,
     p_ctaordenacreedor, p_clasificacion, p_rendimiento, p_descripcion, p_manejasaldo, p_aceptadepositos,
     p_aceptaretiros, p_aplicaide, p_aplicaisr, p_manejacuentaorden, p_tasainteres, p_plazoinicial, p_plazofinal,
@@ -338,6 +340,7 @@ BEGIN
   -- The number is the one given unless it is 0 or another contract has it: then the next one.
   PERFORM interno.fnonulos(ARRAY['la acción al vencimiento'], ARRAY[p_accionvencimiento IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'abrir contratos', false), interno.fmonto(p_monto, 'el monto del contrato', true);
+  PERFORM interno.ftasa(p_tasa, 'la tasa de interés');
   SELECT * INTO v_producto FROM productop WHERE clave = upper(btrim(coalesce(p_producto, '')));
   v_fecha := interno.fleefecha(p_fecha, 'fecha del contrato', 'AAAA-MM-DD');
   v_vencimiento := interno.fleefecha(p_vencimiento, 'fecha de vencimiento', 'AAAA-MM-DD');
@@ -408,6 +411,7 @@ BEGIN
   PERFORM interno.fnonulos(ARRAY['el contrato', 'la acción al vencimiento'],
                            ARRAY[p_contratoid IS NULL, p_accionvencimiento IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar contratos', false), interno.fmonto(p_monto, 'el monto del contrato', true);
+  PERFORM interno.ftasa(p_tasa, 'la tasa de interés');
   SELECT * INTO v_c FROM contrato WHERE contratoid = p_contratoid FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El contrato % no existe', p_contratoid;

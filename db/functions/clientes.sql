@@ -314,6 +314,7 @@ DECLARE
   v_malafecha CONSTANT text := 'La %s "%s" no es una fecha válida (año-mes-día)';
   v_id integer;
   v_clave text := coalesce(p_clave, '');
+  v_rechazo text;
 BEGIN
   -- Opens a client file: as an application (1) or directly as an active client (2), who gets a
   -- key of the branch when none was given; the opening status goes to the history.
@@ -347,6 +348,13 @@ BEGIN
     p_tipovivienda, p_regimenbienes, p_estadocivil, p_tipocliente, p_tipopersona, p_estatus,
     p_nivelestudios, p_conyuge, p_nombre, p_paterno, v_clave, 0);
   PERFORM interno.fverificadomicilio(p_estado, p_municipio, p_colonia);
+  -- The file's other catalogue ids: each one chosen must be in its table.
+  SELECT r.rechazo INTO v_rechazo
+    FROM interno.frechazoidscliente(p_ocupacion, p_empresa, p_localidad, p_ocupacionconyuge, p_empresaconyuge,
+                                    p_estadonacimiento, p_municipionacimiento) r;
+  IF v_rechazo IS NOT NULL THEN
+    RAISE EXCEPTION '%', v_rechazo;
+  END IF;
   IF p_estatus = 2 AND btrim(v_clave) = '' THEN
     v_clave := interno.fsiguienteclave(p_sucursal);
   END IF;
@@ -488,6 +496,13 @@ BEGIN
                                    p_nivelestudios, p_conyuge, p_nombre, p_paterno, v_clave, p_motivobaja) v
       LEFT JOIN interno.frechazodomicilio(p_estado, p_municipio, p_colonia) d ON true;
   END IF;
+  IF v_rechazo IS NOT NULL THEN
+    RAISE EXCEPTION '%', v_rechazo;
+  END IF;
+  -- The file's other catalogue ids: each one chosen must be in its table.
+  SELECT r.rechazo INTO v_rechazo
+    FROM interno.frechazoidscliente(p_ocupacion, p_empresa, p_localidad, p_ocupacionconyuge, p_empresaconyuge,
+                                    p_estadonacimiento, p_municipionacimiento) r;
   IF v_rechazo IS NOT NULL THEN
     RAISE EXCEPTION '%', v_rechazo;
   END IF;
@@ -829,6 +844,47 @@ RETURNS TABLE (rechazo text) LANGUAGE sql STABLE AS $$
     LEFT JOIN public.estado e ON e.estadoid = p_estado
     LEFT JOIN municipio m ON m.municipioid = p_municipio
     LEFT JOIN colonia c ON c.coloniaid = p_colonia;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.frechazoidscliente(
+  p_ocupacion integer, p_empresa integer, p_localidad integer, p_ocupacionconyuge integer,
+  p_empresaconyuge integer, p_estadonacimiento integer, p_municipionacimiento integer)
+RETURNS TABLE (rechazo text) LANGUAGE sql STABLE AS $$
+  -- Why the ids of a client file beside its address point nowhere (null when they do not): the
+  -- occupations, the companies, the locality and the place of birth, whose municipality must lie
+  -- in its state. Zero (or null) is a field left unchosen. One row, each lookup by primary key.
+  SELECT CASE
+           WHEN coalesce(p_ocupacion, 0) <> 0 AND o.ocupacionid IS NULL
+             THEN format('No existe la ocupación %s: elíjala de la lista', p_ocupacion)
+           WHEN coalesce(p_empresa, 0) <> 0 AND e.empresaid IS NULL
+             THEN format('No existe la empresa %s en el catálogo de la sucursal: elíjala de la lista', p_empresa)
+           WHEN coalesce(p_localidad, 0) <> 0 AND l.localidadid IS NULL
+             THEN format('No existe la localidad %s en el catálogo de la sucursal: elíjala de la lista', p_localidad)
+           WHEN coalesce(p_ocupacionconyuge, 0) <> 0 AND oc.ocupacionid IS NULL
+             THEN format('No existe la ocupación del cónyuge %s: elíjala de la lista', p_ocupacionconyuge)
+           WHEN coalesce(p_empresaconyuge, 0) <> 0 AND ec.empresaid IS NULL
+             THEN format('No existe la empresa del cónyuge %s en el catálogo de la sucursal: elíjala de la lista',
+                         p_empresaconyuge)
+           WHEN coalesce(p_estadonacimiento, 0) <> 0 AND en.estadoid IS NULL
+             THEN format('No existe el estado de nacimiento %s: elíjalo de la lista', p_estadonacimiento)
+           WHEN coalesce(p_municipionacimiento, 0) <> 0 AND mn.municipioid IS NULL
+             THEN format('No existe el municipio de nacimiento %s en el catálogo de la sucursal: elíjalo de la lista',
+                         p_municipionacimiento)
+           WHEN mn.municipioid IS NOT NULL AND en.estadoid IS NULL
+             THEN format('El municipio de nacimiento %s pide su estado: elija el estado de nacimiento y de nuevo el municipio',
+                         mn.nombremunicipio)
+           WHEN mn.estadoid <> en.estadoid
+             THEN format('El municipio de nacimiento %s no pertenece al estado de nacimiento %s: elija de nuevo el municipio',
+                         mn.nombremunicipio, en.nombreestado)
+         END
+    FROM (SELECT 1) x
+    LEFT JOIN public.ocupacion o ON o.ocupacionid = p_ocupacion
+    LEFT JOIN empresa e ON e.empresaid = p_empresa
+    LEFT JOIN localidad l ON l.localidadid = p_localidad
+    LEFT JOIN public.ocupacion oc ON oc.ocupacionid = p_ocupacionconyuge
+    LEFT JOIN empresa ec ON ec.empresaid = p_empresaconyuge
+    LEFT JOIN public.estado en ON en.estadoid = p_estadonacimiento
+    LEFT JOIN municipio mn ON mn.municipioid = p_municipionacimiento;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fverificadomicilio(p_estado integer, p_municipio integer, p_colonia integer)

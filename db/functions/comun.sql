@@ -101,6 +101,35 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.ftasa(p_tasa numeric, p_nombre text, p_requerida boolean DEFAULT false,
+                                        p_maximo numeric DEFAULT 99999.9999)
+RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_tasa numeric;
+BEGIN
+  -- A rate or percentage a writer records, to four places: zero or above and within p_maximo
+  -- (by default the columns' numeric(9,4)). A null passes as null unless p_requerida. p_nombre
+  -- names the field with its article ("la tasa normal"), as the refusal reads it.
+  IF p_tasa IS NULL AND NOT p_requerida THEN
+    RETURN NULL;
+  ELSIF p_tasa IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado %', p_nombre;
+  ELSIF p_tasa = 'NaN' THEN
+    RAISE EXCEPTION '% no es un número válido', upper(left(p_nombre, 1)) || substr(p_nombre, 2);
+  END IF;
+  v_tasa := round(p_tasa, 4);
+  IF v_tasa < 0 THEN
+    RAISE EXCEPTION '% no puede ser menor que cero (%)', upper(left(p_nombre, 1)) || substr(p_nombre, 2),
+      CASE WHEN v_tasa > -1e20 THEN to_char(v_tasa, 'FM9,999,999,999,999,999,990.0000') ELSE v_tasa::text END;
+  ELSIF v_tasa > p_maximo THEN
+    RAISE EXCEPTION '% (%) excede el máximo admitido de %', upper(left(p_nombre, 1)) || substr(p_nombre, 2),
+      CASE WHEN v_tasa < 1e20 THEN to_char(v_tasa, 'FM9,999,999,999,999,999,990.0000') ELSE v_tasa::text END,
+      to_char(p_maximo, 'FM9,999,999,999,990.0000');
+  END IF;
+  RETURN v_tasa;
+END;
+$$;
+
 -- ---------------------------------------------------------------------------------------------
 -- The branches a consolidated report reads.
 

@@ -469,6 +469,7 @@ BEGIN
                            ARRAY[p_tasanormal IS NULL, p_tasamoratoria IS NULL, p_pagosgracia IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'registrar préstamos', false), interno.fmonto(p_monto, 'el monto del préstamo'),
           interno.fmonto(p_montoseguro, 'el monto del seguro', true), interno.fmonto(p_reciprocidad, 'la reciprocidad', true);
+  PERFORM interno.ftasa(p_tasanormal, 'la tasa normal', true), interno.ftasa(p_tasamoratoria, 'la tasa moratoria', true);
   PERFORM interno.fvalidaprestamo(p_grupo, v_producto, p_estatus, p_promotor, p_gestor, p_finalidad,
                                   p_condicionpago, p_cliente, v_monto, p_noamortizaciones, p_periododias,
                                   p_pagosgracia, p_tasanormal, p_tasamoratoria, p_nosolicitud, v_clave);
@@ -548,6 +549,7 @@ BEGIN
                            ARRAY[p_id IS NULL, p_tasanormal IS NULL, p_tasamoratoria IS NULL, p_pagosgracia IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar préstamos', false), interno.fmonto(p_monto, 'el monto del préstamo'),
           interno.fmonto(p_montoseguro, 'el monto del seguro', true), interno.fmonto(p_reciprocidad, 'la reciprocidad', true);
+  PERFORM interno.ftasa(p_tasanormal, 'la tasa normal', true), interno.ftasa(p_tasamoratoria, 'la tasa moratoria', true);
   SELECT * INTO v_ant FROM prestamo WHERE prestamoid = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El préstamo % no existe', p_id;

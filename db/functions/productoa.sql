@@ -62,6 +62,21 @@ DECLARE
   v_i integer;
 BEGIN
   -- Checks a loan product and inserts it (p_nuevo) or updates the one under its key.
+  PERFORM interno.fnonulos(ARRAY['el estatus del producto', 'si aplica el IDE', 'si aplica el IVA',
+                                 'si aplica el seguro', 'si cobra la amortización completa',
+                                 'los días para el traspaso a vencida', 'la fórmula del gasto de cobranza',
+                                 'la fórmula del interés', 'la fórmula del moratorio', 'la fórmula del seguro',
+                                 'el monto final', 'el monto inicial', 'el número de avales', 'el plazo máximo',
+                                 'el porcentaje del seguro', 'los tantos', 'la tasa moratoria', 'la tasa normal'],
+                           ARRAY[p_activo IS NULL, p_aplicaide IS NULL, p_aplicaiva IS NULL, p_aplicaseguro IS NULL,
+                                 p_cobamortizacioncompleta IS NULL, p_diastraspaso IS NULL,
+                                 p_formulagastocobranza IS NULL, p_formulainteres IS NULL,
+                                 p_formulamoratorio IS NULL, p_formulaseguro IS NULL, p_montofinal IS NULL,
+                                 p_montoinicial IS NULL, p_noavales IS NULL, p_plazomaximo IS NULL,
+                                 p_porcentajeseguro IS NULL, p_tantos IS NULL, p_tasamoratoria IS NULL,
+                                 p_tasanormal IS NULL]);
+  PERFORM interno.ftasa(p_tasanormal, 'la tasa normal', true), interno.ftasa(p_tasamoratoria, 'la tasa moratoria', true),
+          interno.ftasa(p_porcentajeseguro, 'el porcentaje de seguro', true, 100);
   PERFORM interno.fmonto(p_montoinicial, 'el monto inicial', true), interno.fmonto(p_montofinal, 'el monto final', true);
   IF v_clave = '' THEN
     RAISE EXCEPTION 'No ha especificado la clave del producto';
@@ -176,19 +191,6 @@ CREATE OR REPLACE FUNCTION public.iproductoac(
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers a loan product for every branch; returns its key.
-  PERFORM interno.fnonulos(ARRAY['el estatus del producto', 'si aplica el IDE', 'si aplica el IVA',
-                                 'si aplica el seguro', 'si cobra la amortización completa',
-                                 'los días para el traspaso a vencida', 'la fórmula del gasto de cobranza',
-                                 'la fórmula del interés', 'la fórmula del moratorio', 'la fórmula del seguro',
-                                 'el monto final', 'el monto inicial', 'el número de avales', 'el plazo máximo',
-                                 'el porcentaje del seguro', 'los tantos', 'la tasa moratoria', 'la tasa normal'],
-                           ARRAY[p_activo IS NULL, p_aplicaide IS NULL, p_aplicaiva IS NULL, p_aplicaseguro IS NULL,
-                                 p_cobamortizacioncompleta IS NULL, p_diastraspaso IS NULL,
-                                 p_formulagastocobranza IS NULL, p_formulainteres IS NULL,
-                                 p_formulamoratorio IS NULL, p_formulaseguro IS NULL, p_montofinal IS NULL,
-                                 p_montoinicial IS NULL, p_noavales IS NULL, p_plazomaximo IS NULL,
-                                 p_porcentajeseguro IS NULL, p_tantos IS NULL, p_tasamoratoria IS NULL,
-                                 p_tasanormal IS NULL]);
   RETURN interno.fescribeproductoa(true, p_clave,
     p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven,
     p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal, p_ctainteresmoratorio,
@@ -219,19 +221,6 @@ RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes the loan product under its key, for every branch. Loans already granted keep
   -- the rates and schedule they were given.
-  PERFORM interno.fnonulos(ARRAY['el estatus del producto', 'si aplica el IDE', 'si aplica el IVA',
-                                 'si aplica el seguro', 'si cobra la amortización completa',
-                                 'los días para el traspaso a vencida', 'la fórmula del gasto de cobranza',
-                                 'la fórmula del interés', 'la fórmula del moratorio', 'la fórmula del seguro',
-                                 'el monto final', 'el monto inicial', 'el número de avales', 'el plazo máximo',
-                                 'el porcentaje del seguro', 'los tantos', 'la tasa moratoria', 'la tasa normal'],
-                           ARRAY[p_activo IS NULL, p_aplicaide IS NULL, p_aplicaiva IS NULL, p_aplicaseguro IS NULL,
-                                 p_cobamortizacioncompleta IS NULL, p_diastraspaso IS NULL,
-                                 p_formulagastocobranza IS NULL, p_formulainteres IS NULL,
-                                 p_formulamoratorio IS NULL, p_formulaseguro IS NULL, p_montofinal IS NULL,
-                                 p_montoinicial IS NULL, p_noavales IS NULL, p_plazomaximo IS NULL,
-                                 p_porcentajeseguro IS NULL, p_tantos IS NULL, p_tasamoratoria IS NULL,
-                                 p_tasanormal IS NULL]);
   RETURN interno.fescribeproductoa(false, p_clave,
     p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven,
     p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal, p_ctainteresmoratorio,

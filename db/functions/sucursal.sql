@@ -135,7 +135,15 @@ BEGIN
           p_razonsocial, p_rfc, p_gerente, p_contador, btrim(p_homoclave), p_leyendarecibo]);
   PERFORM interno.fmonto(p_exentoisr, 'el monto exento de ISR', true), interno.fmonto(p_exentoide, 'el monto exento de IDE', true),
           interno.fmonto(p_partesocial, 'la parte social', true), interno.fmonto(p_retiromaximo, 'el retiro máximo', true);
+  -- The taxes are percentages of what they tax.
+  PERFORM interno.ftasa(p_tasaisr, 'la tasa de ISR', false, 100), interno.ftasa(p_tasaiva, 'la tasa de IVA', false, 100),
+          interno.ftasa(p_tasaide, 'la tasa de IDE', false, 100);
   v_esquema := interno.fvalidasucursal(NULL, p_nombre, p_esquema, p_homoclave);
+  -- What the branch form requires beside its name, schema and homoclave.
+  PERFORM interno.frequerido(p_host, 'el servidor'), interno.frequerido(p_basedatos, 'la base de datos'),
+          interno.frequerido(p_calle, 'la calle'), interno.frequerido(p_noexterior, 'el número exterior'),
+          interno.frequerido(p_razonsocial, 'la razón social'), interno.frequerido(p_rfc, 'el RFC'),
+          interno.frequerido(p_gerente, 'el nombre del gerente'), interno.frequerido(p_contador, 'el nombre del contador');
   IF EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = v_esquema)
      AND v_esquema NOT IN (SELECT interno.fesquemassucursal()) THEN
     RAISE EXCEPTION 'Ya existe en la base de datos un esquema "%" que no es de una sucursal: elija otro', v_esquema;
@@ -192,12 +200,20 @@ BEGIN
           p_razonsocial, p_rfc, p_gerente, p_contador, btrim(p_homoclave), p_leyendarecibo]);
   PERFORM interno.fmonto(p_exentoisr, 'el monto exento de ISR', true), interno.fmonto(p_exentoide, 'el monto exento de IDE', true),
           interno.fmonto(p_partesocial, 'la parte social', true), interno.fmonto(p_retiromaximo, 'el retiro máximo', true);
+  -- The taxes are percentages of what they tax.
+  PERFORM interno.ftasa(p_tasaisr, 'la tasa de ISR', false, 100), interno.ftasa(p_tasaiva, 'la tasa de IVA', false, 100),
+          interno.ftasa(p_tasaide, 'la tasa de IDE', false, 100);
   SELECT s.esquema INTO v_actual FROM public.sucursal s WHERE s.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La sucursal % no existe', p_id;
   END IF;
   PERFORM interno.fverificadomicilioen(lower(btrim(v_actual)), p_estado, p_municipio, p_colonia);
   v_esquema := interno.fvalidasucursal(p_id, p_nombre, p_esquema, p_homoclave);
+  -- What the branch form requires beside its name, schema and homoclave.
+  PERFORM interno.frequerido(p_host, 'el servidor'), interno.frequerido(p_basedatos, 'la base de datos'),
+          interno.frequerido(p_calle, 'la calle'), interno.frequerido(p_noexterior, 'el número exterior'),
+          interno.frequerido(p_razonsocial, 'la razón social'), interno.frequerido(p_rfc, 'el RFC'),
+          interno.frequerido(p_gerente, 'el nombre del gerente'), interno.frequerido(p_contador, 'el nombre del contador');
   IF v_esquema <> lower(v_actual) THEN
     RAISE EXCEPTION 'El esquema de una sucursal no puede cambiarse: sus datos están en el esquema "%"', lower(v_actual);
   END IF;

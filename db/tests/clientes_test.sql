@@ -7,7 +7,7 @@ CREATE FUNCTION pg_temp.nuevo(p_estatus integer, p_clave text, p_paterno text, p
                               p_tipocliente integer DEFAULT 1, p_fecha text DEFAULT '2030-05-10',
                               p_nosolicitud integer DEFAULT 0)
 RETURNS integer LANGUAGE sql AS $$
-  SELECT icliente(777, p_promotor, 'USU', 1, 2, 3, 4, 1, 1, 1, p_tipocliente, 1, p_estatus, 5, 65, 17007, 17, 9, 2, 0, 0,
+  SELECT icliente(777, p_promotor, 'USU', 1, 2, 17003, 17, 1, 1, 1, p_tipocliente, 1, p_estatus, 5, 65, 17007, 17, 9, 2, 0, 0,
                   0, 0, p_nosolicitud, p_fecha, p_clave, 'ÁNGELA', p_paterno, 'NÚÑEZ', '5551', '5552', '5553', '5554',
                   '1985-02-28', 45, 'RFC1', 'CURP1', 'IFE1', 'a@b.mx', 'CALLE', '12', 'B', 'ENTRE', 'REF', 6000, 1,
                   '3 AÑOS', 1234.567, 10, 20, 2, '3, 5', '', '', '', 100, 1, 1, 'HT', 'HD', 'PUESTO', '', 'OBS', '',
@@ -16,7 +16,7 @@ $$;
 -- The same file changed by ucliente: status, key and reason of removal.
 CREATE FUNCTION pg_temp.cambia(p_id integer, p_estatus integer, p_clave text, p_motivobaja integer DEFAULT 0)
 RETURNS integer LANGUAGE sql AS $$
-  SELECT ucliente(p_id, 777, 'PRU', 'USU', 1, 2, 3, 4, 1, 1, 1, 1, 1, p_estatus, 5, 65, 17007, 17, 9, 2, 0, 0, 0, 0, 0,
+  SELECT ucliente(p_id, 777, 'PRU', 'USU', 1, 2, 17003, 17, 1, 1, 1, 1, 1, p_estatus, 5, 65, 17007, 17, 9, 2, 0, 0, 0, 0, 0,
                   '2030-05-10', p_clave, 'ÁNGELA', 'PAZ', 'NÚÑEZ', '', '', '', '', '1985-02-28', 45, 'RFC1', 'CURP1',
                   'IFE1', '', 'CALLE', '12', '', '', '', 6000, 1, '', 0, 0, 0, 0, '', '', '', '', 0, 0, 0, '', '', '',
                   '', '', '', p_motivobaja, 'PADIC', 'MADIC', 'NADIC', 0, 0, 0, 0);
@@ -435,7 +435,7 @@ BEGIN
   IF p_guardada IS NOT NULL THEN
     UPDATE cliente SET fechanacimiento = p_guardada WHERE id = v_id;
   END IF;
-  PERFORM ucliente(v_id, 777, 'PRU', 'USU', 1, 2, 3, 4, 1, 1, 1, 1, 1, 1, 5, 65, 17007, 17, 9, 2, 0, 0, 0, 0, 0,
+  PERFORM ucliente(v_id, 777, 'PRU', 'USU', 1, 2, 17003, 17, 1, 1, 1, 1, 1, 1, 5, 65, 17007, 17, 9, 2, 0, 0, 0, 0, 0,
                    p_solicitud, ' ', 'ÁNGELA', 'FECHAS', 'NÚÑEZ', '', '', '', '', p_nacimiento, 45, 'RFC1', 'CURP1',
                    'IFE1', '', 'CALLE', '12', '', '', '', 6000, 1, '', 0, 0, 0, 0, '', '', '', '', 0, 0, 0, '', '', '',
                    '', '', '', 0, 'PADIC', 'MADIC', 'NADIC', 0, 0, 0, 0);
@@ -474,7 +474,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
   v_id integer := pg_temp.nuevo(1, ' ', 'NOMBRES');
 BEGIN
-  PERFORM ucliente(v_id, 777, 'PRU', 'USU', 1, 2, 3, 4, 1, 1, 1, 1, p_tipopersona, 1, 5, 65, 17007, 17, 9, 2, 0, 0, 0, 0,
+  PERFORM ucliente(v_id, 777, 'PRU', 'USU', 1, 2, 17003, 17, 1, 1, 1, 1, p_tipopersona, 1, 5, 65, 17007, 17, 9, 2, 0, 0, 0, 0,
                    0, '2030-05-10', ' ', p_nombre, p_paterno, p_materno, '', '', '', '', '1985-02-28', 45, 'RFC1',
                    'CURP1', 'IFE1', '', 'CALLE', '12', '', '', '', 6000, 1, '', 0, 0, 0, 0, '', '', '', '', 0, 0, 0,
                    '', '', '', '', '', p_razonsocial, 0, 'PADIC', 'MADIC', 'NADIC', 0, 0, 0, 0);

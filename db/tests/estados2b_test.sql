@@ -15,7 +15,7 @@ $$;
 CREATE TEMP TABLE rama (n integer, id integer, esquema text);
 INSERT INTO rama
 SELECT n, isucursalc(17, 17007, 65, 1, 'RESULTADOS ' || n, 'localhost', current_database(), 'resultados_' || n, 'CALLE',
-                     '1', '', 62000, 'CAJA', '', '', '', 'ZR' || n, 1, 1, 0.15, 16.0, 3.0, 0, 0, 500, '', 10000),
+                     '1', '', 62000, 'CAJA', 'CPZ0503158K2', 'GERENTE', 'CONTADOR', 'ZR' || n, 1, 1, 0.15, 16.0, 3.0, 0, 0, 500, '', 10000),
        'resultados_' || n
   FROM generate_series(1, 2) n;
 

@@ -55,7 +55,7 @@ CREATE TEMP TABLE rechazo (nombre, sql, mensaje) AS VALUES
   ('sin finalidad', $$SELECT pg_temp.escribe(true, 'ZP2', '', '', 'X', 2, 1, 0)$$, 'No ha especificado la finalidad del producto'),
   ('sin tipo de tabla', $$SELECT pg_temp.escribe(true, 'ZP2', '', '', 'X', 0, 1, 1)$$, 'No ha especificado el tipo de tabla de amortización'),
   ('formula desconocida', $$SELECT pg_temp.escribe(true, 'ZP2', '', '', 'X', 2, 1, 1, 999)$$, 'La fórmula 999 (Interés) no existe'),
-  ('tasa negativa', $$SELECT pg_temp.escribe(true, 'ZP2', '', '', 'X', 2, 1, 1, 5, -1)$$, 'Las tasas del producto no pueden ser negativas'),
+  ('tasa negativa', $$SELECT pg_temp.escribe(true, 'ZP2', '', '', 'X', 2, 1, 1, 5, -1)$$, 'La tasa normal no puede ser menor que cero (-1.0000)'),
   ('cuenta fuera del catalogo', $$SELECT pg_temp.escribe(true, 'ZP2', '1301', '5199', 'X', 2, 1, 1)$$,
    'La cuenta 5199 (Interés Normal) no existe en el catálogo de cuentas, Verifique !!!'),
   ('cambio de clave', $$SELECT pg_temp.escribe(false, 'ZP9', '', '', 'X', 2, 1, 1)$$,

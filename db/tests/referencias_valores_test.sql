@@ -2,7 +2,7 @@
 -- text longer than its column are refused with a message that names the field (and the limit, for
 -- a text), and nothing is written.
 BEGIN;
-SELECT plan(6);
+SELECT plan(7);
 
 -- Every function of public that takes a text, called once for each of its text arguments with
 -- 10,000 letters there (the other texts empty, numbers 1, dates today, flags false), each call in
@@ -53,18 +53,29 @@ SELECT is(ARRAY(SELECT format('%s, argument %s: %s…', funcion, argumento, left
 
 -- The writers of the program, each with one bad value. A case names the field the message must
 -- give; what each would have written is counted before and after.
+-- The file's other ids (occupations, companies, locality, place of birth) go by name, 0 unchosen.
 CREATE FUNCTION pg_temp.cliente(p_estado integer, p_municipio integer, p_colonia integer,
-                                p_calle text DEFAULT 'CALLE', p_nombre text DEFAULT 'REFERENCIA')
+                                p_calle text DEFAULT 'CALLE', p_nombre text DEFAULT 'REFERENCIA',
+                                p_ocupacion integer DEFAULT 9, p_empresa integer DEFAULT 0,
+                                p_localidad integer DEFAULT 0, p_ocupacionconyuge integer DEFAULT 0,
+                                p_empresaconyuge integer DEFAULT 0, p_estadonac integer DEFAULT 0,
+                                p_municipionac integer DEFAULT 0)
 RETURNS integer LANGUAGE sql AS $$
-  SELECT icliente(1, 'PRU', 'USU', 1, 2, 0, 0, 1, 1, 1, 1, 1, 1, 0, p_colonia, p_municipio, p_estado, 9, 2, 0, 0,
-                  0, 0, 0, '2030-05-10', '', p_nombre, 'TAPREF', 'NÚÑEZ', '', '', '', '', '1985-02-28', 45, '', '', '',
+  SELECT icliente(1, 'PRU', 'USU', 1, 2, p_municipionac, p_estadonac, 1, 1, 1, 1, 1, 1, p_localidad, p_colonia,
+                  p_municipio, p_estado, p_ocupacion, 2, 0, p_empresa, p_ocupacionconyuge, p_empresaconyuge,
+                  0, '2030-05-10', '', p_nombre, 'TAPREF', 'NÚÑEZ', '', '', '', '', '1985-02-28', 45, '', '', '',
                   '', p_calle, '12', '', '', '', 62000, 1, '', 0, 0, 0, 0, '', '', '', '', 0, 0, 0, '', '', '', '',
                   '', '', '', '', '', 0, 0, 0, 0);
 $$;
-CREATE FUNCTION pg_temp.cambiacliente(p_estado integer, p_municipio integer, p_colonia integer)
+CREATE FUNCTION pg_temp.cambiacliente(p_estado integer, p_municipio integer, p_colonia integer,
+                                      p_ocupacion integer DEFAULT 9, p_empresa integer DEFAULT 0,
+                                      p_localidad integer DEFAULT 0, p_ocupacionconyuge integer DEFAULT 0,
+                                      p_empresaconyuge integer DEFAULT 0, p_estadonac integer DEFAULT 0,
+                                      p_municipionac integer DEFAULT 0)
 RETURNS integer LANGUAGE sql AS $$
-  SELECT ucliente(c.id, 1, 'PRU', 'USU', 1, 2, 0, 0, 1, 1, 1, 1, 1, 1, 0, p_colonia, p_municipio, p_estado, 9, 2, 0, 0,
-                  0, 0, 0, '2030-05-10', '', 'REFERENCIA', 'TAPREF', 'NÚÑEZ', '', '', '', '', '1985-02-28', 45, '', '',
+  SELECT ucliente(c.id, 1, 'PRU', 'USU', 1, 2, p_municipionac, p_estadonac, 1, 1, 1, 1, 1, 1, p_localidad, p_colonia,
+                  p_municipio, p_estado, p_ocupacion, 2, 0, p_empresa, p_ocupacionconyuge, p_empresaconyuge,
+                  0, '2030-05-10', '', 'REFERENCIA', 'TAPREF', 'NÚÑEZ', '', '', '', '', '1985-02-28', 45, '', '',
                   '', '', 'CALLE', '12', '', '', '', 62000, 1, '', 0, 0, 0, 0, '', '', '', '', 0, 0, 0, '', '', '', '',
                   '', '', 0, '', '', '', 0, 0, 0, 0)
     FROM cliente c WHERE c.paterno = 'TAPREF' AND c.nombre = 'BIEN';
@@ -156,6 +167,41 @@ INSERT INTO caso (llamada, mensaje) VALUES
    'No existe el municipio 99999 en el catálogo de la sucursal: elíjalo de la lista'),
   ($$SELECT pg_temp.cambiacliente(17, 17001, 65)$$,
    'La colonia CENTRO no pertenece al municipio AMACUZAC: elija de nuevo la colonia'),
+  -- The file's other ids: each one chosen in its catalogue, the municipality of birth in the state
+  -- of birth; on opening and on changing the file.
+  ($$SELECT pg_temp.cliente(17, 17007, 65, p_ocupacion => 99999)$$, 'No existe la ocupación 99999: elíjala de la lista'),
+  ($$SELECT pg_temp.cliente(17, 17007, 65, p_empresa => 99999)$$,
+   'No existe la empresa 99999 en el catálogo de la sucursal: elíjala de la lista'),
+  ($$SELECT pg_temp.cliente(17, 17007, 65, p_localidad => 99999)$$,
+   'No existe la localidad 99999 en el catálogo de la sucursal: elíjala de la lista'),
+  ($$SELECT pg_temp.cliente(17, 17007, 65, p_ocupacionconyuge => -1)$$,
+   'No existe la ocupación del cónyuge -1: elíjala de la lista'),
+  ($$SELECT pg_temp.cliente(17, 17007, 65, p_empresaconyuge => 99999)$$,
+   'No existe la empresa del cónyuge 99999 en el catálogo de la sucursal: elíjala de la lista'),
+  ($$SELECT pg_temp.cliente(17, 17007, 65, p_estadonac => 99, p_municipionac => 17007)$$,
+   'No existe el estado de nacimiento 99: elíjalo de la lista'),
+  ($$SELECT pg_temp.cliente(17, 17007, 65, p_estadonac => 17, p_municipionac => 11)$$,
+   'No existe el municipio de nacimiento 11 en el catálogo de la sucursal: elíjalo de la lista'),
+  ($$SELECT pg_temp.cliente(17, 17007, 65, p_estadonac => 0, p_municipionac => 17007)$$,
+   'El municipio de nacimiento CUERNAVACA pide su estado: elija el estado de nacimiento y de nuevo el municipio'),
+  ($$SELECT pg_temp.cliente(17, 17007, 65, p_estadonac => 15, p_municipionac => 17007)$$, format(
+   'El municipio de nacimiento CUERNAVACA no pertenece al estado de nacimiento %s: elija de nuevo el municipio',
+   (SELECT nombreestado FROM public.estado WHERE estadoid = 15))),
+  ($$SELECT pg_temp.cambiacliente(17, 17007, 65, p_ocupacion => 99999)$$,
+   'No existe la ocupación 99999: elíjala de la lista'),
+  ($$SELECT pg_temp.cambiacliente(17, 17007, 65, p_empresa => 99999)$$,
+   'No existe la empresa 99999 en el catálogo de la sucursal: elíjala de la lista'),
+  ($$SELECT pg_temp.cambiacliente(17, 17007, 65, p_localidad => 99999)$$,
+   'No existe la localidad 99999 en el catálogo de la sucursal: elíjala de la lista'),
+  ($$SELECT pg_temp.cambiacliente(17, 17007, 65, p_ocupacionconyuge => 99999)$$,
+   'No existe la ocupación del cónyuge 99999: elíjala de la lista'),
+  ($$SELECT pg_temp.cambiacliente(17, 17007, 65, p_empresaconyuge => 99999)$$,
+   'No existe la empresa del cónyuge 99999 en el catálogo de la sucursal: elíjala de la lista'),
+  ($$SELECT pg_temp.cambiacliente(17, 17007, 65, p_estadonac => 99)$$,
+   'No existe el estado de nacimiento 99: elíjalo de la lista'),
+  ($$SELECT pg_temp.cambiacliente(17, 17007, 65, p_estadonac => 15, p_municipionac => 17001)$$, format(
+   'El municipio de nacimiento AMACUZAC no pertenece al estado de nacimiento %s: elija de nuevo el municipio',
+   (SELECT nombreestado FROM public.estado WHERE estadoid = 15))),
   -- Vouchers and their lines.
   ($$SELECT ipoliza(9002, 'TST', periodo, '2050-03-10', 'D', 0, 0, 'P', repeat('C', 256)) FROM fijo$$,
    'Escriba el concepto de la póliza en no más de 255 caracteres: el texto escrito tiene 256'),
@@ -188,6 +234,35 @@ INSERT INTO caso (llamada, mensaje) VALUES
                        s.nointerior, s.cp, s.razonsocial, s.rfc, s.gerente, s.contador, s.homoclave, 1, 1, 0, 0, 0, 0,
                        0, 0, '', 0) FROM public.sucursal s WHERE s.clave = 'CENTRO'$$,
    'La colonia CENTRO no pertenece al municipio AMACUZAC: elija de nuevo la colonia'),
+  -- Branches: every text the branch form requires, on registration and on change.
+  ($$SELECT isucursalc(17, 17007, 65, 1, 'TAP REF', ' ', 'zafre', 'tap_ref', 'CALLE', '1', '', 62000,
+                       'R', 'RFC', 'G', 'C', 'TRF', 1, 1, 0, 0, 0, 0, 0, 0, '', 0)$$, 'No ha especificado el servidor'),
+  ($$SELECT isucursalc(17, 17007, 65, 1, 'TAP REF', 'localhost', '', 'tap_ref', 'CALLE', '1', '', 62000,
+                       'R', 'RFC', 'G', 'C', 'TRF', 1, 1, 0, 0, 0, 0, 0, 0, '', 0)$$, 'No ha especificado la base de datos'),
+  ($$SELECT isucursalc(17, 17007, 65, 1, 'TAP REF', 'localhost', 'zafre', 'tap_ref', '', '1', '', 62000,
+                       'R', 'RFC', 'G', 'C', 'TRF', 1, 1, 0, 0, 0, 0, 0, 0, '', 0)$$, 'No ha especificado la calle'),
+  ($$SELECT isucursalc(17, 17007, 65, 1, 'TAP REF', 'localhost', 'zafre', 'tap_ref', 'CALLE', NULL, '', 62000,
+                       'R', 'RFC', 'G', 'C', 'TRF', 1, 1, 0, 0, 0, 0, 0, 0, '', 0)$$, 'No ha especificado el número exterior'),
+  ($$SELECT isucursalc(17, 17007, 65, 1, 'TAP REF', 'localhost', 'zafre', 'tap_ref', 'CALLE', '1', '', 62000,
+                       '', 'RFC', 'G', 'C', 'TRF', 1, 1, 0, 0, 0, 0, 0, 0, '', 0)$$, 'No ha especificado la razón social'),
+  ($$SELECT isucursalc(17, 17007, 65, 1, 'TAP REF', 'localhost', 'zafre', 'tap_ref', 'CALLE', '1', '', 62000,
+                       'R', '  ', 'G', 'C', 'TRF', 1, 1, 0, 0, 0, 0, 0, 0, '', 0)$$, 'No ha especificado el RFC'),
+  ($$SELECT isucursalc(17, 17007, 65, 1, 'TAP REF', 'localhost', 'zafre', 'tap_ref', 'CALLE', '1', '', 62000,
+                       'R', 'RFC', '', 'C', 'TRF', 1, 1, 0, 0, 0, 0, 0, 0, '', 0)$$, 'No ha especificado el nombre del gerente'),
+  ($$SELECT isucursalc(17, 17007, 65, 1, 'TAP REF', 'localhost', 'zafre', 'tap_ref', 'CALLE', '1', '', 62000,
+                       'R', 'RFC', 'G', '', 'TRF', 1, 1, 0, 0, 0, 0, 0, 0, '', 0)$$, 'No ha especificado el nombre del contador'),
+  ($$SELECT usucursalc(s.id, 17, 17007, 65, 1, s.nombre, '', s.basedatos, s.esquema, s.calle, s.noexterior,
+                       s.nointerior, s.cp, s.razonsocial, s.rfc, s.gerente, s.contador, s.homoclave, 1, 1, 0, 0, 0, 0,
+                       0, 0, '', 0) FROM public.sucursal s WHERE s.clave = 'CENTRO'$$, 'No ha especificado el servidor'),
+  ($$SELECT usucursalc(s.id, 17, 17007, 65, 1, s.nombre, s.host, s.basedatos, s.esquema, s.calle, ' ',
+                       s.nointerior, s.cp, s.razonsocial, s.rfc, s.gerente, s.contador, s.homoclave, 1, 1, 0, 0, 0, 0,
+                       0, 0, '', 0) FROM public.sucursal s WHERE s.clave = 'CENTRO'$$, 'No ha especificado el número exterior'),
+  ($$SELECT usucursalc(s.id, 17, 17007, 65, 1, s.nombre, s.host, s.basedatos, s.esquema, s.calle, s.noexterior,
+                       s.nointerior, s.cp, s.razonsocial, NULL, s.gerente, s.contador, s.homoclave, 1, 1, 0, 0, 0, 0,
+                       0, 0, '', 0) FROM public.sucursal s WHERE s.clave = 'CENTRO'$$, 'No ha especificado el RFC'),
+  ($$SELECT usucursalc(s.id, 17, 17007, 65, 1, s.nombre, s.host, s.basedatos, s.esquema, s.calle, s.noexterior,
+                       s.nointerior, s.cp, s.razonsocial, s.rfc, s.gerente, '', s.homoclave, 1, 1, 0, 0, 0, 0,
+                       0, 0, '', 0) FROM public.sucursal s WHERE s.clave = 'CENTRO'$$, 'No ha especificado el nombre del contador'),
   -- The rest of the writers with texts.
   ($$SELECT iempresa(17, 17007, 65, repeat('E', 101), 'CALLE', '1', '', '', '', 62000)$$,
    'Escriba el nombre de la empresa en no más de 100 caracteres: el texto escrito tiene 101'),
@@ -257,6 +332,9 @@ SELECT is(pg_temp.respuesta($$SELECT ilistapld(2, repeat('N', 50), 'REFERENCIA',
 SELECT is(ARRAY[pg_temp.respuesta($$SELECT pg_temp.cliente(17, 17007, 65, repeat('C', 80), 'OTRO')$$),
                 pg_temp.respuesta($$SELECT pg_temp.cliente(0, 0, 0)$$)],
           ARRAY['escribió', 'escribió'], 'a client at the street''s limit, or without an address, is written');
+SELECT is(ARRAY[pg_temp.respuesta($$SELECT pg_temp.cliente(17, 17007, 65, 'CALLE', 'IDS', 21, 5, 20, 1, 1, 17, 17001)$$),
+                pg_temp.respuesta($$SELECT pg_temp.cambiacliente(17, 17007, 65, 21, 5, 20, 1, 1, 17, 17001)$$)],
+          ARRAY['escribió', 'escribió'], 'a client whose occupations, companies, locality and birthplace exist is written');
 
 SELECT * FROM finish();
 ROLLBACK;

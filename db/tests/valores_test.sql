@@ -93,7 +93,8 @@ SELECT 'prestamou', b.valores || jsonb_build_object('p_id', (SELECT min(prestamo
 
 -- The cases: writer, argument tried, its rule, the field's name in the message, the values it needs.
 -- Rules: serie (another user's series), positivo (above 0), nonegativo (0 or more), signo (either
--- sign, within the column), fecha (a text or a date).
+-- sign, within the column), fecha (a text or a date), tasa (a rate or percentage: 0 or more and
+-- within its limit, the column's or the field's own).
 CREATE TEMP TABLE caso (funcion text, parametro text, regla text, campo text, base text);
 INSERT INTO caso VALUES
   -- The series recorded.
@@ -167,6 +168,21 @@ INSERT INTO caso VALUES
   ('usucursalc', 'p_partesocial', 'nonegativo', 'la parte social', 'nada'),
   ('uamortizacion', 'p_pagocapital', 'nonegativo', 'el capital pagado', 'nada'),
   ('itabulacion', 'p_importe', 'signo', 'el importe', 'nada'),
+  -- The rates.
+  ('iproductoac', 'p_tasanormal', 'tasa', 'la tasa normal', 'nada'),
+  ('uproductoac', 'p_tasamoratoria', 'tasa', 'la tasa moratoria', 'nada'),
+  ('iproductoac', 'p_porcentajeseguro', 'tasa', 'el porcentaje de seguro', 'nada'),
+  ('iproductopc', 'p_tasainteres', 'tasa', 'la tasa de interés', 'nada'),
+  ('uproductopc', 'p_tasainteres', 'tasa', 'la tasa de interés', 'nada'),
+  ('iprestamo', 'p_tasanormal', 'tasa', 'la tasa normal', 'prestamo'),
+  ('iprestamo', 'p_tasamoratoria', 'tasa', 'la tasa moratoria', 'prestamo'),
+  ('uprestamo', 'p_tasanormal', 'tasa', 'la tasa normal', 'prestamo'),
+  ('uprestamo', 'p_tasamoratoria', 'tasa', 'la tasa moratoria', 'prestamo'),
+  ('icontrato', 'p_tasa', 'tasa', 'la tasa de interés', 'nada'),
+  ('ucontrato', 'p_tasa', 'tasa', 'la tasa de interés', 'nada'),
+  ('isucursalc', 'p_tasaiva', 'tasa', 'la tasa de IVA', 'nada'),
+  ('isucursalc', 'p_tasaisr', 'tasa', 'la tasa de ISR', 'nada'),
+  ('usucursalc', 'p_tasaide', 'tasa', 'la tasa de IDE', 'nada'),
   -- The dates.
   ('fregistrapoliza', 'p_fecha', 'fecha', 'fecha de la póliza', 'registro'),
   ('ipoliza', 'p_fecha', 'fecha', 'fecha de la póliza', 'poliza'),
@@ -212,6 +228,8 @@ CREATE TEMP TABLE intento AS
        ('nonegativo', '1e15', '@ (1,000,000,000,000,000.00) excede el máximo admitido de 999,999,999,999.99'),
        ('signo', '1e15', '@ (1,000,000,000,000,000.00) excede el máximo admitido de 999,999,999,999.99'),
        ('signo', '-1e15', '@ (1,000,000,000,000,000.00) excede el máximo admitido de 999,999,999,999.99'),
+       ('tasa', '-1', '@ no puede ser menor que cero (-1.0000)'),
+       ('tasa', '1e6', '@ (1,000,000.0000) excede el máximo admitido de %'),
        ('fecha', 'año 0', 'La @ (%) %'),
        ('fecha', 'año 9999', 'La @ (%) está fuera de las fechas admitidas: escriba una fecha entre 1900 y 2100'))
        AS x(regla, valor, esperado)

@@ -40,8 +40,8 @@ Cliente clienteCompleto(const std::string& paterno) {
     c.SetUsuario(prueba::serieUsuario());
     c.medioEntero = 2;
     c.motivoIngreso = 3;
-    c.municipioNacimiento = 11;
-    c.estadoNacimiento = 12;
+    c.municipioNacimiento = 17011;  // the branch's catalogue holds the municipalities of one state
+    c.estadoNacimiento = 17;
     c.tipoVivienda = 2;
     c.regimenBienes = 3;
     c.estadoCivil = 2;
@@ -54,9 +54,9 @@ Cliente clienteCompleto(const std::string& paterno) {
     c.estado = 17;
     c.ocupacion = 17;
     c.nivelEstudios = 4;
-    c.empresa = 18;
+    c.empresa = 4;
     c.ocupacionConyuge = 19;
-    c.empresaConyuge = 20;
+    c.empresaConyuge = 5;
     c.noSolicitud = 4321;
     c.SetFechaSolicitud(Fecha(2031, 3, 9));
     c.SetClave(" ");
