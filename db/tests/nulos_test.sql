@@ -214,6 +214,7 @@ INSERT INTO base VALUES
   ('upermisomodulo', '{"p_id": "(SELECT permiso FROM demo)", "p_permitido": "1"}'),
   ('ipermisomodulo', '{"p_serie": "(SELECT serie FROM demo)", "p_modulo": "(SELECT modulo FROM demo)", "p_permitido": "1"}'),
   ('fdeposito', '{"p_transaccion": "utransaccionid(1)", "p_cliente": "2", "p_contrato": "2", "p_fecha": "current_date::text", "p_producto": "''AA''", "p_importe": "100", "p_importe2": "100"}'),
+  ('ufoliocliente', '{"p_folio": "(SELECT x.f FROM (SELECT utransaccionid(1) AS f) x CROSS JOIN LATERAL fdeposito(x.f, 2, 0, 2, ''TN1'', current_date::text, ''AA'', 100, 100, '''') d)", "p_cliente": "2"}'),
   ('fretiro', '{"p_transaccion": "utransaccionid(1)", "p_cliente": "2", "p_contrato": "2", "p_fecha": "current_date::text", "p_producto": "''AA''", "p_importe": "1", "p_importe2": "1"}'),
   ('itabulacion', '{"p_sucursal": "1", "p_instrumento": "1", "p_cantidad": "1", "p_valor": "1000", "p_importe": "1000", "p_transaccion": "utransaccionid(1)"}'),
   ('icontrato', pg_temp.posicional('icontrato', '1', '''TN1''', '''AA''', '0', '2', '''TN1''', '0', '0', 'current_date::text', 'current_date::text', '0', '2', '0', 'current_date::text', '0', '0', '0', '1')),
