@@ -800,7 +800,7 @@ BEGIN
            interno.fcampoburo(''),
            interno.fcampoburo(''),
            interno.fcampoburo(CASE r.estadocivil WHEN 1 THEN 'S' WHEN 2 THEN 'C' WHEN 3 THEN 'V' WHEN 4 THEN 'D' WHEN 5 THEN 'L' ELSE '' END),
-           interno.fcampoburo(CASE r.sexo WHEN 1 THEN 'M' WHEN 2 THEN 'F' ELSE '' END),
+           interno.fcampoburo(left(interno.fsexo(r.sexo, r.tipopersona), 1)),
            interno.fcampoburo(r.ife),
            interno.fcampoburo(r.dependientes::text),
            interno.fcampoburo(''),

@@ -1010,7 +1010,7 @@ BEGIN
             'observaciones'],
       ARRAY[c.nosolicitud::text, to_char(c.fechasolicitud, 'DD/MM/YYYY'), p.descripcion::text,
             t.descripcion::text, s.descripcion::text,
-            CASE c.sexo WHEN 1 THEN 'MASCULINO' WHEN 2 THEN 'FEMENINO' ELSE '' END,
+            interno.fsexo(c.sexo, c.tipopersona),
             ec.descripcion::text, btrim(c.ife), btrim(c.correo), o.nombreocupacion::text, em.nombreempresa::text,
             btrim(c.puesto), btrim(c.entrecalles), btrim(c.referencia),
             to_char(c.ingresomensual, 'FM999,999,990.00'), to_char(c.ingresoextra, 'FM999,999,990.00'),

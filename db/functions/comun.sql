@@ -565,6 +565,15 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fsexo(p_sexo integer, p_tipopersona integer) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  -- A client's sex as every paper prints it, from the client file's code: 0 male, 1 female. A
+  -- company (legal person, 2) has none, whatever its cleared code says. Files that take one letter
+  -- take the first ("M", "F").
+  SELECT CASE WHEN p_tipopersona = 2 THEN '' WHEN p_sexo = 0 THEN 'MASCULINO' WHEN p_sexo = 1 THEN 'FEMENINO'
+              ELSE '' END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fmovimientovigente(p_movimiento text) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
   -- The condition (over branch schema %1$I) that a savings movement, the row p_movimiento of

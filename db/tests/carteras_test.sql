@@ -11,7 +11,7 @@
 -- B and D are members of one group application. The product charges default interest at 36% a
 -- year over 360 days (0.1% a day), no IVA, and moves a loan to the overdue portfolio past 25 days.
 BEGIN;
-SELECT plan(48);
+SELECT plan(49);
 
 SELECT has_function('public', 'rsaldoprestamos', ARRAY['integer', 'text', 'text', 'text', 'integer', 'text', 'text', 'integer']);
 SELECT has_function('public', 'rprestamos', ARRAY['integer', 'text', 'text', 'text', 'text', 'text', 'integer', 'text', 'integer']);
@@ -250,8 +250,12 @@ SELECT throws_ok($$SELECT * FROM ranaliticocreditos(1, 2026, 13)$$, 'P0001', 'El
 SELECT throws_ok($$SELECT * FROM ranaliticocreditos(1, 1901, 1)$$, 'P0001', 'El periodo 1/1901 no es válido',
                  'and so is one never opened');
 
--- The credit-bureau extract.
+-- The credit-bureau extract. The client file codes a man 0 and a woman 1.
+UPDATE cliente SET sexo = 0 WHERE clave = 'TCAR01';
+UPDATE cliente SET sexo = 1 WHERE clave = 'TCAR02';
 CREATE TEMP TABLE bu AS SELECT * FROM rburocredito(0, current_date::text);
+SELECT results_eq($$SELECT cuentaactual, sexo FROM bu WHERE cuentaactual IN ('PTCAR01', 'PTCAR02') ORDER BY 1$$,
+                  $$VALUES ('PTCAR01', 'M'), ('PTCAR02', 'F')$$, 'a man is reported M and a woman F');
 SELECT is((SELECT count(*)::integer FROM json_object_keys((SELECT row_to_json(bu) FROM bu LIMIT 1))), 85,
           'a bureau row has 85 fields');
 SELECT results_eq($$SELECT cuentaactual, saldoactual, saldovencido, numeropagosvencidos, pagoactual FROM bu

@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(139);
+SELECT plan(140);
 
 -- A client file of branch 777 (homoclave TST) with what the tests vary.
 INSERT INTO homoclavesucursal (sucursal, homoclave) VALUES (777, 'TST');
@@ -326,6 +326,17 @@ SELECT is((SELECT count(*)::int FROM forma f
                   '%/T (nombre) /V ' || interno.fcadenafdf((SELECT concat_ws(' ', nombre, paterno, materno)
                                                              FROM cliente WHERE id = 41)) || ' %'),
           8, 'the name with its accents in every form');
+-- The application prints the sex the file codes (0 a man, 1 a woman); a company has none.
+CREATE TEMP TABLE cliente41 AS SELECT sexo, tipopersona, razonsocial FROM cliente WHERE id = 41;
+CREATE FUNCTION pg_temp.sexo(p_sexo integer, p_tipopersona integer) RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+  UPDATE cliente SET sexo = p_sexo, tipopersona = p_tipopersona, razonsocial = 'EMPRESA' WHERE id = 41;
+  RETURN substring((SELECT fdf FROM fsolicitud('CEN000041', 1)) FROM '/T \(sexo\) /V \(([A-Z]*)\)');
+END;
+$$;
+SELECT results_eq($$SELECT pg_temp.sexo(s, t) FROM (VALUES (0, 1, 1), (1, 1, 2), (0, 2, 3)) v(s, t, n) ORDER BY n$$,
+                  $$VALUES ('MASCULINO'), ('FEMENINO'), ('')$$, 'the application prints a man, a woman and a company as they are');
+UPDATE cliente c SET sexo = o.sexo, tipopersona = o.tipopersona, razonsocial = o.razonsocial FROM cliente41 o WHERE c.id = 41;
 SELECT throws_ok($$SELECT * FROM fsolicitud('NADIE', 1)$$, 'P0001', 'No existe el cliente con clave NADIE',
                  'an application for a key nobody has');
 CREATE FUNCTION pg_temp.falla(p_llamada text) RETURNS text LANGUAGE plpgsql AS $$
