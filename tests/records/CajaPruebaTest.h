@@ -30,6 +30,13 @@ inline std::string sufijo() {
 // The first cell of a query run as the administrator in the demo branch.
 inline std::string consulta(const std::string& sql) { return prueba::admin("SET search_path = public, centro; " + sql); }
 
+// A demo client in force ("ACTIVO"), chosen by the process id so that tests running at once work
+// on different clients: a removed one cannot open contracts.
+inline int clienteActivo() {
+    return std::stoi(consulta("SELECT id FROM cliente WHERE estatus = 2 ORDER BY id OFFSET " +
+                              std::to_string(getpid() % 200) + " LIMIT 1"));
+}
+
 // Removes what the products of a test left: folios and their vouchers, contracts, loans, products.
 inline void borrar(const std::string& ahorro, const std::string& inversion, const std::string& credito) {
     const std::string productos = "('" + ahorro + "', '" + inversion + "')";
@@ -57,7 +64,7 @@ protected:
     const std::string ahorro = "A" + suf;      // savings that keep 100.00 at least
     const std::string inversion = "I" + suf;   // a term investment of 1,000.00 to 50,000.00
     const std::string credito = "L" + suf;     // a loan product posting to the demo chart
-    const int cliente = 1 + static_cast<int>(getpid() % 250);
+    const int cliente = clienteActivo();
     const int solicitudBase = 800000000 + static_cast<int>(getpid() % 1000000) * 10;
 
     void creaProductos() {
