@@ -309,12 +309,15 @@ TEST_F(PrestamoTest, StatusMovesOnlyAlongTheRules) {
     }
     rollbackTransaction();
 
+    // Cancelled, the loan keeps its key even when sent an empty one: the next key drawn follows the
+    // highest in use, and a freed key would be handed to another loan.
+    const std::string clave = p.clave;
     p.Asigna(p.estatus, 5);
     p.SetClave("");
     p.Update();
     p.Select();
     EXPECT_EQ(p.estatus, 5);
-    EXPECT_TRUE(p.clave.empty());
+    EXPECT_EQ(p.clave, clave);
 }
 
 TEST_F(PrestamoTest, DeleteRemovesALoanInProcessWithItsChildrenOnly) {
