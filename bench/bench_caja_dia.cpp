@@ -175,17 +175,19 @@ void dispersa(Enlace& c, long f, const Credito& k, long contrato, double monto, 
                k.integrante, contrato, serie.c_str(), hoy.c_str(), "00", 0.0, 0.0, k.prestamo, monto));
 }
 
-// The manager grants an authorisation and tells its key; the teller looks it up and spends it.
-void autorizacion(Enlace& gerente, const std::string& serieGerente, Enlace& c, long prestamo, double bonificacion,
-                  int permiteRetiro, const char* motivo, const std::string& hoyDMA) {
+// The manager grants an authorisation and tells its key; the teller looks it up. It is spent with
+// the folio that uses it (a withdrawal takes its key; a rebate's is spent in the payment's folio).
+struct Autorizacion {
+    std::string id, clave;
+};
+Autorizacion autorizacion(Enlace& gerente, const std::string& serieGerente, Enlace& c, long prestamo, double bonificacion,
+                          int permiteRetiro, const char* motivo, const std::string& hoyDMA) {
     const std::string id = gerente.run(sqlf("select * from iautorizacion(%li, '%s', '%s', %f, %f, %i, '%s', %i);", prestamo,
                                             serieGerente.c_str(), hoyDMA.c_str(), bonificacion, 0.0, permiteRetiro, motivo, 0));
     const std::string clave = gerente.run("SELECT clave FROM sautorizacion(" + id + "::bigint)");
     const std::string leida = c.run("SELECT * from sautorizacion('" + clave + "');");
     if (leida != id) throw std::runtime_error("la clave " + clave + " no dio la autorización " + id);
-    c.run("BEGIN;");
-    c.run("select * from uautorizacionestatus(" + id + ");");
-    c.run("COMMIT;");
+    return {id, clave};
 }
 
 struct Sesiones {
@@ -240,17 +242,17 @@ long cajero(const Sesiones& s, const bench::Cajero& yo, const Clientela& k, std:
         c.run("COMMIT;");
         recibo(c, "rfoliot", f, serie);
         // 4. The withdrawal from the guarantee account, with the manager's key.
-        autorizacion(gerente, s.serieGerente, c, 0, 0, 1, "RETIRO DE GARANTIA", s.hoyDMA);
+        const Autorizacion retiro = autorizacion(gerente, s.serieGerente, c, 0, 0, 1, "RETIRO DE GARANTIA", s.hoyDMA);
         f = folio(c, suc);
         c.run("BEGIN;");
-        c.run(sqlf("select * from fretiro(%li, %li, %li, %li, '%s', '%s', '%s', %f, %f, '%s');", f, cliente, 0L, k.garantia,
-                   serie.c_str(), s.hoy.c_str(), "RP", 500.0, 0.0, "RETIRO DE GARANTIA"));
+        c.run(sqlf("select * from fretiro(%li, %li, %li, %li, '%s', '%s', '%s', %f, %f, '%s', '%s');", f, cliente, 0L,
+                   k.garantia, serie.c_str(), s.hoy.c_str(), "RP", 500.0, 0.0, "RETIRO DE GARANTIA", retiro.clave.c_str()));
         tabula(c, suc, 4, -5, 100, f);
         c.run("COMMIT;");
         recibo(c, "rfoliot", f, serie);
         // 5. The loan's payment with the rebate: ten cents of principal and of interest of the oldest
         // instalment that owes both, and five cents of its interest rebated.
-        autorizacion(gerente, s.serieGerente, c, k.deudor.prestamo, 0.05, 0, "BONIFICACION", s.hoyDMA);
+        const Autorizacion rebaja = autorizacion(gerente, s.serieGerente, c, k.deudor.prestamo, 0.05, 0, "BONIFICACION", s.hoyDMA);
         const std::string cuota = c.run(sqlf(
             "SELECT amortizacionid || ' ' || pagocapital || ' ' || pagointeres || ' ' || pagomoratorio || ' ' || pagoiva || "
             "' ' || pagoivamoratorio || ' ' || bonificacionnormal || ' ' || bonificacionmoratoria FROM samortizaciones(%li) "
@@ -263,6 +265,7 @@ long cajero(const Sesiones& s, const bench::Cajero& yo, const Clientela& k, std:
         f = folio(c, suc);
         long factura = std::atol(c.run(sqlf("SELECT * FROM ffacturasiguiente('%s');", serie.c_str())).c_str());
         c.run("BEGIN;");
+        c.run("select * from uautorizacionestatus(" + rebaja.id + ");");
         tabula(c, suc, 14, 2, 0.10, f);
         c.run(sqlf("select * from fabonoprestamo(%li, %li, %li, %li, %li, '%s', '%s', %f, %f, %f, %f, %f, %f, %li);", f, cliente,
                    0L, 0L, k.deudor.prestamo, serie.c_str(), s.hoy.c_str(), 0.10, 0.10, 0.0, 0.0, 0.20, 0.20, factura));
