@@ -291,6 +291,36 @@ $$;
 -- ---------------------------------------------------------------------------------------------
 -- The client file.
 
+CREATE OR REPLACE FUNCTION interno.fvalorescliente(p_accion text, p_usuario text, p_textos text[],
+                                                   p_montos numeric[]) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_montos CONSTANT text[] := ARRAY['el ingreso mensual', 'el ingreso extra', 'el gasto mensual',
+                                    'el compromiso de ahorro', 'el gasto en alimentos', 'el gasto en luz',
+                                    'el gasto en agua', 'el gasto en renta'];
+BEGIN
+  -- The values a client file's writers take, checked once for both: each text within its column
+  -- (p_textos in the order below), the series the caller's own, each amount 0 or more and within
+  -- its column (p_montos in the order of v_montos).
+  PERFORM interno.flargos(
+    ARRAY['el promotor', 'el usuario', 'la clave', 'el nombre', 'el apellido paterno', 'el apellido materno',
+          'el teléfono de casa', 'el teléfono del trabajo', 'el celular', 'el teléfono de recados', 'el RFC',
+          'la CURP', 'la credencial de elector', 'el correo electrónico', 'la calle', 'el número exterior',
+          'el número interior', 'las entre calles', 'la referencia del domicilio', 'el tiempo en la vivienda',
+          'las edades de los dependientes', 'el nombre del cónyuge', 'el apellido paterno del cónyuge',
+          'el apellido materno del cónyuge', 'el horario de trabajo', 'el horario en el domicilio', 'el puesto',
+          'el puesto del cónyuge', 'las observaciones', 'la razón social', 'el nombre adicional',
+          'el apellido paterno adicional', 'el apellido materno adicional'],
+    ARRAY[3, 3, 20, 80, 20, 20, 20, 20, 20, 20, 20, 20, 20, 80, 80, 10, 10, 80, 80, 10, 20, 80, 20, 20, 20, 20,
+          40, 40, 255, 100, 80, 20, 20],
+    p_textos);
+  PERFORM interno.fseriepropia(p_usuario, '{}', p_accion, false);
+  FOR i IN 1 .. cardinality(v_montos) LOOP
+    PERFORM interno.fmonto(p_montos[i], v_montos[i], true);
+  END LOOP;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.icliente(
   p_sucursal integer, p_promotor text, p_usuario text, p_medioentero integer, p_motivoingreso integer,
   p_municipionacimiento integer, p_estadonacimiento integer, p_tipovivienda integer,
@@ -318,27 +348,14 @@ DECLARE
 BEGIN
   -- Opens a client file: as an application (1) or directly as an active client (2), who gets a
   -- key of the branch when none was given; the opening status goes to the history.
-  PERFORM interno.flargos(
-    ARRAY['el promotor', 'el usuario', 'la clave', 'el nombre', 'el apellido paterno', 'el apellido materno',
-          'el teléfono de casa', 'el teléfono del trabajo', 'el celular', 'el teléfono de recados', 'el RFC',
-          'la CURP', 'la credencial de elector', 'el correo electrónico', 'la calle', 'el número exterior',
-          'el número interior', 'las entre calles', 'la referencia del domicilio', 'el tiempo en la vivienda',
-          'las edades de los dependientes', 'el nombre del cónyuge', 'el apellido paterno del cónyuge',
-          'el apellido materno del cónyuge', 'el horario de trabajo', 'el horario en el domicilio', 'el puesto',
-          'el puesto del cónyuge', 'las observaciones', 'la razón social', 'el nombre adicional',
-          'el apellido paterno adicional', 'el apellido materno adicional'],
-    ARRAY[3, 3, 20, 80, 20, 20, 20, 20, 20, 20, 20, 20, 20, 80, 80, 10, 10, 80, 80, 10, 20, 80, 20, 20, 20, 20,
-          40, 40, 255, 100, 80, 20, 20],
+  PERFORM interno.fvalorescliente('registrar clientes', p_usuario,
     ARRAY[p_promotor, p_usuario, p_clave, p_nombre, p_paterno, p_materno, p_telefonocasa, p_telefonotrabajo,
           p_celular, p_telefonorecados, p_rfc, p_curp, p_ife, p_correo, p_calle, p_noexterior, p_nointerior,
           p_entrecalles, p_referencia, p_tiempovivienda, p_edadesdependientes, p_nombreconyuge, p_paternoconyuge,
           p_maternoconyuge, p_horariotrabajo, p_horariodomicilio, p_puesto, p_puestoconyuge, p_observaciones,
-          p_razonsocial, p_nombreadicional, p_paternoadicional, p_maternoadicional]);
-  PERFORM interno.fseriepropia(p_usuario, '{}', 'registrar clientes', false), interno.fmonto(p_ingresomensual, 'el ingreso mensual', true),
-          interno.fmonto(p_ingresoextra, 'el ingreso extra', true), interno.fmonto(p_gastomensual, 'el gasto mensual', true),
-          interno.fmonto(p_compromisoahorro, 'el compromiso de ahorro', true),
-          interno.fmonto(p_gastoalimentos, 'el gasto en alimentos', true), interno.fmonto(p_gastoluz, 'el gasto en luz', true),
-          interno.fmonto(p_gastoagua, 'el gasto en agua', true), interno.fmonto(p_gastorenta, 'el gasto en renta', true);
+          p_razonsocial, p_nombreadicional, p_paternoadicional, p_maternoadicional],
+    ARRAY[p_ingresomensual, p_ingresoextra, p_gastomensual, p_compromisoahorro, p_gastoalimentos, p_gastoluz,
+          p_gastoagua, p_gastorenta]);
   IF p_estatus NOT IN (1, 2) THEN
     RAISE EXCEPTION 'Un expediente nuevo se registra como % o %, no como %',
       interno.fdescripcioncatalogo('estatuscliente', 1), interno.fdescripcioncatalogo('estatuscliente', 2),
@@ -435,27 +452,14 @@ BEGIN
   -- Changes a client file. Status changes follow the rules of the file (application to active
   -- or rejected, active to removed, removed back to active) and are kept in the history.
   PERFORM interno.fnonulos(ARRAY['el cliente'], ARRAY[p_id IS NULL]);
-  PERFORM interno.flargos(
-    ARRAY['el promotor', 'el usuario', 'la clave', 'el nombre', 'el apellido paterno', 'el apellido materno',
-          'el teléfono de casa', 'el teléfono del trabajo', 'el celular', 'el teléfono de recados', 'el RFC',
-          'la CURP', 'la credencial de elector', 'el correo electrónico', 'la calle', 'el número exterior',
-          'el número interior', 'las entre calles', 'la referencia del domicilio', 'el tiempo en la vivienda',
-          'las edades de los dependientes', 'el nombre del cónyuge', 'el apellido paterno del cónyuge',
-          'el apellido materno del cónyuge', 'el horario de trabajo', 'el horario en el domicilio', 'el puesto',
-          'el puesto del cónyuge', 'las observaciones', 'la razón social', 'el nombre adicional',
-          'el apellido paterno adicional', 'el apellido materno adicional'],
-    ARRAY[3, 3, 20, 80, 20, 20, 20, 20, 20, 20, 20, 20, 20, 80, 80, 10, 10, 80, 80, 10, 20, 80, 20, 20, 20, 20,
-          40, 40, 255, 100, 80, 20, 20],
+  PERFORM interno.fvalorescliente('modificar clientes', p_usuario,
     ARRAY[p_promotor, p_usuario, p_clave, p_nombre, p_paterno, p_materno, p_telefonocasa, p_telefonotrabajo,
           p_celular, p_telefonorecados, p_rfc, p_curp, p_ife, p_correo, p_calle, p_noexterior, p_nointerior,
           p_entrecalles, p_referencia, p_tiempovivienda, p_edadesdependientes, p_nombreconyuge, p_paternoconyuge,
           p_maternoconyuge, p_horariotrabajo, p_horariodomicilio, p_puesto, p_puestoconyuge, p_observaciones,
-          p_razonsocial, p_nombreadicional, p_paternoadicional, p_maternoadicional]);
-  PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar clientes', false), interno.fmonto(p_ingresomensual, 'el ingreso mensual', true),
-          interno.fmonto(p_ingresoextra, 'el ingreso extra', true), interno.fmonto(p_gastomensual, 'el gasto mensual', true),
-          interno.fmonto(p_compromisoahorro, 'el compromiso de ahorro', true),
-          interno.fmonto(p_gastoalimentos, 'el gasto en alimentos', true), interno.fmonto(p_gastoluz, 'el gasto en luz', true),
-          interno.fmonto(p_gastoagua, 'el gasto en agua', true), interno.fmonto(p_gastorenta, 'el gasto en renta', true);
+          p_razonsocial, p_nombreadicional, p_paternoadicional, p_maternoadicional],
+    ARRAY[p_ingresomensual, p_ingresoextra, p_gastomensual, p_compromisoahorro, p_gastoalimentos, p_gastoluz,
+          p_gastoagua, p_gastorenta]);
   -- Whether the file keeps its catalogue ids, reason of removal and key, read with the row.
   SELECT c.estatus, c.clave,
          p_tipopersona = c.tipopersona AND p_estatus = c.estatus AND p_tipocliente = c.tipocliente
