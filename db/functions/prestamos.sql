@@ -399,6 +399,40 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fsolicitudgrupalpropia(p_prestamoid integer, p_grupo integer,
+                                                          p_nosolicitud bigint) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_esquema text := interno.fesquemaactual();
+  v_actual bigint;
+BEGIN
+  -- The members of a group application share its number, but two applications of one group
+  -- must not: two promoters who drew the same number for the group would list their members
+  -- twice under it. A member may join a number the group already holds only when this
+  -- transaction is the one writing that application (it wrote, changed or removed one of its
+  -- members first); the loan writers call this under their lock, so the other promoter's
+  -- members are committed and seen here. Marks of ended transactions are cleared as it goes.
+  DELETE FROM interno.solicitudgrupalencurso s
+   WHERE s.transaccion <> pg_current_xact_id() AND pg_xact_status(s.transaccion) IS DISTINCT FROM 'in progress';
+  IF p_prestamoid IS NOT NULL THEN
+    SELECT p.nosolicitud INTO v_actual FROM prestamo p WHERE p.prestamoid = p_prestamoid AND p.grupo = p_grupo;
+  END IF;
+  IF v_actual IS DISTINCT FROM p_nosolicitud
+     AND EXISTS (SELECT 1 FROM prestamo p
+                  WHERE p.grupo = p_grupo AND p.nosolicitud = p_nosolicitud
+                    AND p.prestamoid <> coalesce(p_prestamoid, 0))
+     AND NOT EXISTS (SELECT 1 FROM interno.solicitudgrupalencurso s
+                      WHERE s.transaccion = pg_current_xact_id() AND s.esquema = v_esquema
+                        AND s.grupo = p_grupo AND s.nosolicitud = p_nosolicitud) THEN
+    RAISE EXCEPTION 'El No. de Solicitud % ya pertenece a otra solicitud del grupo; guarde nuevamente para tomar otro número',
+      p_nosolicitud;
+  END IF;
+  INSERT INTO interno.solicitudgrupalencurso (transaccion, esquema, grupo, nosolicitud)
+  VALUES (pg_current_xact_id(), v_esquema, p_grupo, p_nosolicitud)
+  ON CONFLICT DO NOTHING;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fverificanumeros(p_prestamoid integer, p_grupo integer, p_nosolicitud bigint,
                                                     p_clave text) RETURNS void
 LANGUAGE plpgsql AS $$
@@ -412,6 +446,9 @@ BEGIN
                 AND (p.grupo <> p_grupo OR p_grupo = 1)) THEN
     RAISE EXCEPTION 'El No. de Solicitud % ya pertenece a otra solicitud; guarde nuevamente para tomar otro número',
       p_nosolicitud;
+  END IF;
+  IF p_grupo <> 1 THEN
+    PERFORM interno.fsolicitudgrupalpropia(p_prestamoid, p_grupo, p_nosolicitud);
   END IF;
   IF p_clave <> '' AND EXISTS (SELECT 1 FROM prestamo p
                                 WHERE p.clave COLLATE "C" = p_clave AND p.prestamoid <> coalesce(p_prestamoid, 0)
@@ -645,6 +682,10 @@ BEGIN
     RAISE EXCEPTION 'Sólo pueden eliminarse préstamos en estatus % o %; éste está %',
       interno.fdescestatus(1), interno.fdescestatus(2), interno.fdescestatus(v_estatus);
   END IF;
+  -- A member removed while its group application is edited: the application is this
+  -- transaction's, and the members it adds next keep its number.
+  PERFORM interno.fsolicitudgrupalpropia(p.prestamoid, p.grupo, p.nosolicitud)
+     FROM prestamo p WHERE p.prestamoid = p_id AND p.grupo <> 1;
   DELETE FROM prestamo WHERE prestamoid = p_id;
   RETURN p_id;
 END;

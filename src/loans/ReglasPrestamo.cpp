@@ -77,9 +77,17 @@ void guardaPrestamoIndividual(Prestamo& prestamo) {
 void guardaPrestamoGrupal(const Prestamo& comun, bool esNuevo, int estatusInicial, const std::string& referencia,
                           std::vector<FilaIntegrante>& filas) {
     const Numeracion n = decideNumeracion(esNuevo, estatusInicial, comun.estatus);
-    std::vector<int> ids;
+    std::vector<int> ids(filas.size(), 0);
+    // The members the application already has are written before the ones it gains: the server
+    // lets a new member take the application's number only once this transaction has touched
+    // the application, so that another application of the group can never share it.
+    std::vector<size_t> orden;
+    for (size_t i = 0; i < filas.size(); ++i)
+        if (!esNuevo && filas[i].prestamoid > 0) orden.push_back(i);
+    for (size_t i = 0; i < filas.size(); ++i)
+        if (esNuevo || filas[i].prestamoid <= 0) orden.push_back(i);
     BloqueTransaccion bloque;
-    for (size_t i = 0; i < filas.size(); ++i) {
+    for (const size_t i : orden) {
         const FilaIntegrante& f = filas[i];
         if (f.monto <= 0) {
             if (!esNuevo && f.prestamoid > 0) {
@@ -87,7 +95,6 @@ void guardaPrestamoGrupal(const Prestamo& comun, bool esNuevo, int estatusInicia
                 borrado.prestamoid = f.prestamoid;
                 borrado.Delete();
             }
-            ids.push_back(0);
             continue;
         }
         Trazar("Registrando integrante ", static_cast<long>(i));
@@ -121,7 +128,7 @@ void guardaPrestamoGrupal(const Prestamo& comun, bool esNuevo, int estatusInicia
             p.AddNew();
         else
             p.Update();
-        ids.push_back(p.prestamoid);
+        ids[i] = p.prestamoid;
     }
     bloque.commit();
     for (size_t i = 0; i < filas.size(); ++i) filas[i].prestamoid = ids[i];

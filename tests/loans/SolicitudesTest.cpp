@@ -233,6 +233,38 @@ TEST_F(GrupoSolicitudTest, AMemberTheServerRefusesLeavesNoLoanOfTheApplication) 
     EXPECT_EQ(cuenta("SELECT count(*) FROM prestamo WHERE nosolicitud = " + std::to_string(comun.noSolicitud)), 3);
 }
 
+TEST_F(GrupoSolicitudTest, TwoApplicationsOfOneGroupNeverShareANumberButAnEditedOneKeepsItsOwn) {
+    // Two promoters drew the same number for the group; the first saved. The second's members
+    // must not join the first's application under it.
+    Prestamo primera = terminos("GRP", grupo, 1);
+    std::vector<FilaIntegrante> filas = miembros({1000, 700});
+    guardaPrestamoGrupal(primera, true, 0, "", filas);
+    const std::string bajo = "SELECT count(*) FROM prestamo WHERE nosolicitud = " + std::to_string(primera.noSolicitud);
+    ASSERT_EQ(cuenta(bajo), 2);
+    std::vector<FilaIntegrante> otras = miembros({600, 800, 500});
+    try {
+        guardaPrestamoGrupal(primera, true, 0, "", otras);
+        FAIL() << "a second application took the group's number";
+    } catch (const ErrorZafre& e) {
+        EXPECT_NE(std::string(e.what()).find("ya pertenece a otra solicitud"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(cuenta(bajo), 2);
+    for (const FilaIntegrante& f : otras) EXPECT_EQ(f.prestamoid, 0);
+
+    // The first application edited: a member added ahead of the grid's rows keeps the number,
+    // and one whose amount became 0 leaves it.
+    FilaIntegrante nueva = miembros({0, 0, 900})[2];
+    filas[1].monto = 0;
+    filas.insert(filas.begin(), nueva);
+    Prestamo edicion = primera;
+    edicion.isNew = false;
+    guardaPrestamoGrupal(edicion, false, 1, "", filas);
+    EXPECT_EQ(cuenta(bajo), 2);
+    EXPECT_EQ(cuenta(bajo + " AND monto IN (1000, 900)"), 2);
+    EXPECT_GT(filas[0].prestamoid, 0);
+    EXPECT_EQ(filas[2].prestamoid, 0);
+}
+
 TEST_F(GrupoSolicitudTest, ArticlesWithQuotesAndBackslashesComeBackAsTyped) {
     Prestamo comun = terminos("GRP", grupo, 1);
     std::vector<FilaIntegrante> filas = miembros({1000});
