@@ -1062,14 +1062,15 @@ DECLARE
   v_p record;
 BEGIN
   -- The FDF text of the individual loan application (solicitudprestamoindividual.pdf): the client
-  -- and its latest loan application (status 1), blank when it has none.
+  -- and its latest loan, whatever its status (one saved straight as authorised is still the
+  -- application the form prints), blank when it has none.
   SELECT p.nosolicitud, p.fecha, p.monto, p.noamortizaciones, p.periododias, p.tasanormal,
          p.producto || ' ' || coalesce(a.descripcion, '') AS producto, f.descripcion AS finalidad
     INTO v_p
     FROM prestamo p
     LEFT JOIN public.productoa a ON a.clave = p.producto
     LEFT JOIN public.finalidad f ON f.finalidadid = p.finalidad
-   WHERE p.cliente = p_cliente AND p.estatus = 1
+   WHERE p.cliente = p_cliente
    ORDER BY p.fecha DESC, p.prestamoid DESC
    LIMIT 1;
   RETURN QUERY

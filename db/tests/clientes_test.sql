@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(140);
+SELECT plan(141);
 
 -- A client file of branch 777 (homoclave TST) with what the tests vary.
 INSERT INTO homoclavesucursal (sucursal, homoclave) VALUES (777, 'TST');
@@ -363,10 +363,18 @@ SELECT ok((SELECT fdf FROM rgarantialiquida(41, 1, 1)) LIKE
           'the reciprocity contract and its balance');
 SELECT ok((SELECT fdf FROM rgarantialiquida(41, 1, 1)) NOT LIKE '%(contratos) /V (% AA %', 'not the plain savings');
 
--- The loan application: the latest with status 1.
+-- The loan application: the client's latest loan, in application status or saved straight as
+-- authorised (which once printed a blank form).
 SELECT ok((SELECT fdf FROM fsolicitudprestamoindividual(p.cliente, 1)) LIKE
-          '%/T (nosolicitudprestamo) /V (' || p.nosolicitud || ')%', 'the latest loan application')
-  FROM (SELECT cliente, nosolicitud FROM prestamo WHERE estatus = 1 ORDER BY fecha DESC, prestamoid DESC LIMIT 1) p;
+          '%/T (nosolicitudprestamo) /V (' || p.nosolicitud || ')%/T (monto) /V ($'
+          || to_char(p.monto, 'FM999,999,990.00') || ')%/T (pagos) /V (' || p.noamortizaciones || ')%',
+          'the latest loan, status ' || p.estatus)
+  FROM (SELECT DISTINCT ON (l.estatus) l.cliente, l.nosolicitud, l.monto, l.noamortizaciones, l.estatus
+          FROM prestamo l
+         WHERE l.estatus IN (1, 2)
+           AND NOT EXISTS (SELECT 1 FROM prestamo q WHERE q.cliente = l.cliente
+                             AND (q.fecha, q.prestamoid) > (l.fecha, l.prestamoid))
+         ORDER BY l.estatus, l.fecha DESC, l.prestamoid DESC) p;
 
 -- The group checklist: the active group and its active members only.
 SELECT lives_ok($$SELECT igrupo(1, 'GRUPO DE LA LISTA', 3, '09:00')$$, 'a group for the checklist');
