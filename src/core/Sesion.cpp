@@ -87,6 +87,20 @@ std::string textoLibpq(const char* texto) {
     return unicode.empty() ? std::string(texto) : toLatin1(unicode);
 }
 
+// What a refused connection tells the clerk. The server answers a wrong password and a user it
+// does not know with the same refusal (in its own language), which says neither plainly: it
+// becomes one sentence. Any other failure (no server, no database) keeps libpq's text.
+std::string textoConexionRechazada(PGconn* conexion, bool sinPassword) {
+    const std::string texto = textoLibpq(PQerrorMessage(conexion));
+    if (sinPassword && texto.find("no password supplied") != std::string::npos) return l1("Escriba la contraseña");
+    if (PQconnectionUsedPassword(conexion) &&
+        (texto.find("password authentication failed") != std::string::npos ||
+         texto.find(l1("autentificación password falló")) != std::string::npos ||
+         texto.find(l1("autenticación password falló")) != std::string::npos))
+        return l1("El usuario o la contraseña no son correctos");
+    return texto;
+}
+
 }  // namespace
 
 std::string Resultado::errorText() const {
@@ -221,7 +235,7 @@ void conectar(const std::string& servidor, const std::string& puerto, const std:
     gNivelTransaccion = 0;
     gConexion.reset(PQconnectdbParams(claves, valores, 0));
     if (!gConexion || PQstatus(gConexion.get()) != CONNECTION_OK) {
-        std::string texto = gConexion ? textoLibpq(PQerrorMessage(gConexion.get())) : l1("Sin memoria para la conexión");
+        std::string texto = gConexion ? textoConexionRechazada(gConexion.get(), password.empty()) : l1("Sin memoria para la conexión");
         gConexion.reset();
         gConectado = false;
         throw ErrorZafre(texto);

@@ -267,7 +267,7 @@ TEST_F(LoginTest, AWrongPasswordShowsTheServerTextUnderConexionAndEnterTriesAgai
     bool abierto = false;
     dlg.CallAfter([&] {
         llenar(dlg, "equivocada");
-        wxTEST_DIALOG(iniciar(dlg), ExpectMensajeCon(L"la autentificación password falló", L"Conexión"));
+        wxTEST_DIALOG(iniciar(dlg), ExpectMensajeCon(L"El usuario o la contraseña no son correctos", L"Conexión"));
         abierto = dlg.IsModal();
         EXPECT_FALSE(gConectado);
         EXPECT_EQ(gUsuario, antes) << "a failed attempt leaves the setting as it was";
@@ -286,8 +286,12 @@ TEST_F(LoginTest, ServerErrorsAreShownUnderConexionWithTheDialogOpen) {
         const char* nombre;
         std::function<void(LoginServidor&)> preparar;
         wxString mensaje;
+        std::string usuario = "", password = "-";   // "-": the test user's own
     };
     const Caso casos[] = {
+        {"a user the server does not know", [](LoginServidor&) {}, L"El usuario o la contraseña no son correctos",
+         "NADIE_SE_LLAMA_ASI"},
+        {"no password typed", [](LoginServidor&) {}, L"Escriba la contraseña", "", ""},
         {"a branch the server does not know", [](LoginServidor&) { gSucursal = "noexiste"; },
          L"No existe la sucursal indicada en las Preferencias: verifique la clave de la sucursal"},
         {"a database that does not exist", [](LoginServidor&) { gBD = "no_hay_tal"; }, "no_hay_tal"},
@@ -301,7 +305,8 @@ TEST_F(LoginTest, ServerErrorsAreShownUnderConexionWithTheDialogOpen) {
         PermitirModal permitir(dlg);
         bool abierto = false;
         dlg.CallAfter([&] {
-            llenar(dlg, clave);
+            llenar(dlg, c.password == "-" ? clave : c.password);
+            if (!c.usuario.empty()) dlg.usuario->ChangeValue(c.usuario);
             wxTEST_DIALOG(iniciar(dlg), ExpectMensajeCon(c.mensaje, L"Conexión"));
             abierto = dlg.IsModal();
             dlg.Close();
@@ -392,7 +397,7 @@ TEST_F(LoginTest, ConectarWhileConnectedClosesTheOldConnectionFirst) {
     const int pid = PQbackendPID(gConexion.get());
     MyLoginDialog dlg(nullptr);
     llenar(dlg, "equivocada");
-    wxTEST_DIALOG(iniciar(dlg), ExpectMensajeCon(L"la autentificación password falló", L"Conexión"));
+    wxTEST_DIALOG(iniciar(dlg), ExpectMensajeCon(L"El usuario o la contraseña no son correctos", L"Conexión"));
     EXPECT_FALSE(gConectado);
     EXPECT_EQ(prueba::admin("SELECT count(*) FROM pg_stat_activity WHERE pid = " + std::to_string(pid)), "0")
         << "the old connection is gone";
