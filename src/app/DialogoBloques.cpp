@@ -137,8 +137,9 @@ void DialogoBloques::OnActualizar(wxCommandEvent&) {
 }
 
 void DialogoBloques::OnPDF(wxCommandEvent&) {
+    // The detail lists folios and ends without a total: no closing rule above its last folio.
     ExportarPdfConBloque(d_.archivo + ".pdf", TituloPdf(), filasResumen_, kAnchos, kTitulosDetalle, kAnchos,
-                         kAlineaciones, detalle->Filas(), false, kAlineaciones);
+                         kAlineaciones, detalle->Filas(), false, kAlineaciones, false);
 }
 
 void DialogoBloques::OnCSV(wxCommandEvent&) {

@@ -20,6 +20,7 @@ void DialogoReporte::construye(const Descripcion& d) {
     columnas_ = d.columnas;
     apaisado_ = d.apaisado;
     apaisadoL2_ = d.apaisadoL2;
+    filaTotal_ = d.filaTotal;
     conservaFilas_ = d.conservaFilas;
     codificacionCsv_ = d.codificacionCsv;
     archivoPdf_ = d.archivoPdf;
@@ -200,7 +201,8 @@ void DialogoReporte::OnPDF(wxCommandEvent&) {
     if (columnasPorBanda_ > 0)
         ExportarPdfEnBandas(archivoPdf_, TituloPdf(), titulos, anchos, alineaciones, grid->Filas(), columnasPorBanda_);
     else
-        ExportarPdf(archivoPdf_, TituloPdf(), titulos, anchos, alineaciones, grid->Filas(), apaisado_, apaisadoL2_);
+        ExportarPdf(archivoPdf_, TituloPdf(), titulos, anchos, alineaciones, grid->Filas(), apaisado_, apaisadoL2_,
+                    filaTotal_);
 }
 
 void DialogoReporte::OnCSV(wxCommandEvent&) {

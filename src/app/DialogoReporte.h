@@ -88,6 +88,7 @@ public:
         bool numerarFilas = false;
         bool apaisado = false;                    // the PDF in landscape
         bool apaisadoL2 = false;                  // landscape in the small type of printTableL2
+        bool filaTotal = true;                    // false: the rows end without a total (no closing rule in the PDF)
         bool conservaFilas = false;               // a refused query leaves the last fill's rows (else it empties the grid)
         Codificacion codificacionCsv = Codificacion::UTF8;
         wxString archivoPdf, archivoCsv;
@@ -183,6 +184,7 @@ private:
     std::vector<Columna> columnas_;
     bool apaisado_ = false;
     bool apaisadoL2_ = false;
+    bool filaTotal_ = true;
     bool conservaFilas_ = false;
     Codificacion codificacionCsv_ = Codificacion::UTF8;
     wxString archivoPdf_, archivoCsv_;

@@ -183,25 +183,25 @@ ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& 
 
 void ExportarPdf(const wxString& archivo, const wxString& titulo, const ReportTitles& titulos,
                  const ReportWidths& anchos, const ReportAligns& alineaciones, const ReportRowArray& filas,
-                 bool apaisado, bool apaisadoL2) {
+                 bool apaisado, bool apaisadoL2, bool conTotal) {
     try {
         quitarArchivo(archivo);
         const int columnas = static_cast<int>(titulos.size());
         if (apaisadoL2) {
             pdfReporteL2 reporte(titulo);
             reporte.AliasNbPages("{nb}");
-            printTableL2(reporte, titulos, filas, anchos, alineaciones, columnas);
+            printTableL2(reporte, titulos, filas, anchos, alineaciones, columnas, conTotal);
             reporte.SaveAsFile(archivo);
         } else if (apaisado) {
             pdfReporteL reporte(titulo);
             reporte.AliasNbPages("{nb}");
-            printTableL(reporte, titulos, filas, anchos, alineaciones, columnas);
+            printTableL(reporte, titulos, filas, anchos, alineaciones, columnas, conTotal);
             reporte.SaveAsFile(archivo);
         } else {
             pdfReporte reporte(titulo);
             reporte.AliasNbPages("{nb}");
             reporte.rowCount = 0;
-            printTable(reporte, titulos, filas, anchos, alineaciones, columnas);
+            printTable(reporte, titulos, filas, anchos, alineaciones, columnas, conTotal);
             reporte.SaveAsFile(archivo);
         }
     } catch (const ErrorZafre& e) {
@@ -245,7 +245,7 @@ void ExportarPdfEnBandas(const wxString& archivo, const wxString& titulo, const 
 void ExportarPdfConBloque(const wxString& archivo, const wxString& titulo, const ReportRowArray& bloque,
                           const ReportWidths& anchosBloque, const ReportTitles& titulos, const ReportWidths& anchos,
                           const ReportAligns& alineaciones, const ReportRowArray& filas, bool subtotales,
-                          const ReportAligns& alineacionesBloque) {
+                          const ReportAligns& alineacionesBloque, bool conTotal) {
     try {
         quitarArchivo(archivo);
         pdfReporte reporte(titulo);
@@ -254,9 +254,9 @@ void ExportarPdfConBloque(const wxString& archivo, const wxString& titulo, const
                   alineacionesBloque.empty() ? ReportAligns(anchosBloque.size(), 0) : alineacionesBloque,
                   static_cast<int>(anchosBloque.size()));
         if (subtotales)
-            printTableSubtotals(reporte, titulos, filas, anchos, alineaciones, static_cast<int>(titulos.size()));
+            printTableSubtotals(reporte, titulos, filas, anchos, alineaciones, static_cast<int>(titulos.size()), conTotal);
         else
-            printTable(reporte, titulos, filas, anchos, alineaciones, static_cast<int>(titulos.size()));
+            printTable(reporte, titulos, filas, anchos, alineaciones, static_cast<int>(titulos.size()), conTotal);
         reporte.SaveAsFile(archivo);
     } catch (const ErrorZafre& e) {
         muestraError(nullptr, fromLatin1(e.what()));

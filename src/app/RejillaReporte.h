@@ -87,10 +87,11 @@ ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& 
 
 // The PDF of a report dialog: deletes `archivo` in the working directory, draws `titulo` and the
 // rows as a table (portrait, or landscape when `apaisado`), saves it and opens it. A file that
-// cannot be written is reported under "Error"; nothing else is shown.
+// cannot be written is reported under "Error"; nothing else is shown. `conTotal` false: the rows
+// end without a total row, and no closing rule is drawn above the last one.
 void ExportarPdf(const wxString& archivo, const wxString& titulo, const ReportTitles& titulos,
                  const ReportWidths& anchos, const ReportAligns& alineaciones, const ReportRowArray& filas,
-                 bool apaisado = false, bool apaisadoL2 = false);
+                 bool apaisado = false, bool apaisadoL2 = false, bool conTotal = true);
 // The same in landscape for a table wider than the page: its columns in bands of `porBanda`, each
 // band a table of its own starting on a new page (the rows of every band in the same order).
 void ExportarPdfEnBandas(const wxString& archivo, const wxString& titulo, const ReportTitles& titulos,
@@ -105,7 +106,7 @@ void ExportarPdfEnBandas(const wxString& archivo, const wxString& titulo, const 
 void ExportarPdfConBloque(const wxString& archivo, const wxString& titulo, const ReportRowArray& bloque,
                           const ReportWidths& anchosBloque, const ReportTitles& titulos, const ReportWidths& anchos,
                           const ReportAligns& alineaciones, const ReportRowArray& filas, bool subtotales = false,
-                          const ReportAligns& alineacionesBloque = {});
+                          const ReportAligns& alineacionesBloque = {}, bool conTotal = true);
 // The CSV of a report whose block rows come first: the block's lines (each row's texts joined by
 // "|"), then the heading line, then `columnas` texts of each row; UTF-8 without a byte-order mark,
 // CR LF; opened once written.

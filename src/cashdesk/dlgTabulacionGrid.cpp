@@ -26,6 +26,7 @@ dlgTabulacionGrid::dlgTabulacionGrid(wxWindow* parent) : DialogoReporte(parent, 
                                  {"Cuenta", 110, T, "CUENTE", 30, 0, true, true, "CUENTA"},
                                  {"Banco", 110, T, "BANCO", 30},
                                  {"Folio", 110, T, "FOLIO", 20, 2}});
+    d.filaTotal = false;   // one row a transaction and instrument, no total
     construye(d);
 }
 

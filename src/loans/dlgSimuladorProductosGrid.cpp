@@ -229,7 +229,7 @@ void dlgSimuladorProductosGrid::OnPdfPrestamo(wxCommandEvent&) {
                           {"", ""}};
     ExportarPdfConBloque("simuladorprestamo.pdf", "SIMULADOR DE PRODUCTOS DE PRESTAMO", encabezadoPrestamo, {30, 50},
                          {"NO", "FECHA", "CAPITAL", "INTERES", "IVA", "TOTAL", "SALDO"}, {20, 30, 30, 30, 30, 30, 30},
-                         {1, 1, 2, 2, 2, 2, 2}, gridPrestamo->Filas());
+                         {1, 1, 2, 2, 2, 2, 2}, gridPrestamo->Filas(), false, {}, false);
 }
 
 void dlgSimuladorProductosGrid::OnCsvPrestamo(wxCommandEvent&) {
@@ -248,7 +248,7 @@ void dlgSimuladorProductosGrid::OnPdfCaptacion(wxCommandEvent&) {
                            {"", ""}};
     ExportarPdfConBloque("simuladorcaptacion.pdf", "SIMULADOR DE PRODUCTOS DE CAPTACION ", encabezadoCaptacion, {30, 50},
                          {"FECHA", "DIAS", "INT. BRUTO", "ISR", "INT. NETO"}, {40, 40, 40, 40, 40}, {1, 1, 2, 2, 2},
-                         gridCaptacion->Filas());
+                         gridCaptacion->Filas(), false, {}, false);
 }
 
 void dlgSimuladorProductosGrid::OnCsvCaptacion(wxCommandEvent&) {

@@ -14,7 +14,7 @@ struct Forma {
     double tamano;
     int bordeTitulo;
     int bordeFila;
-    int filasBajoCierre;      // the closing rule goes above the last 1 or 2 rows
+    int filasBajoCierre;      // the closing rule goes above the last 1 or 2 rows (0: no rule, no total)
     bool indicePropio;        // own row index, 60 rows a page, rowCount untouched
     bool subtotales;
     int filasPorPagina = kFilasVertical;  // on the shared row count; a landscape page holds fewer
@@ -79,7 +79,7 @@ void tabla(pdfReporte& r, const ReportTitles& titulos, const ReportRowArray& fil
             celdas(r, fila, anchos, alineaciones, columnas, f.bordeFila);
             r.Ln(kAltoFila);
         }
-        if (n >= static_cast<size_t>(f.filasBajoCierre) && i == n - f.filasBajoCierre) {
+        if (f.filasBajoCierre > 0 && n >= static_cast<size_t>(f.filasBajoCierre) && i == n - f.filasBajoCierre) {
             reglaDeCierre(r, anchos, columnas);
             if (f.subtotales) r.SetFont("Arial", "B", 9);
         }
@@ -105,8 +105,9 @@ constexpr int kReglas = DocumentoPdf::BordeSuperior | DocumentoPdf::BordeInferio
 }  // namespace
 
 void printTable(pdfReporte& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
-                const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas) {
-    tabla(reporte, titulos, filas, anchos, alineaciones, columnas, {"N", 6, kReglas, DocumentoPdf::SinBorde, 2, false, false});
+                const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas, bool conTotal) {
+    tabla(reporte, titulos, filas, anchos, alineaciones, columnas,
+          {"N", 6, kReglas, DocumentoPdf::SinBorde, conTotal ? 2 : 0, false, false});
 }
 
 void printTable6(pdfReporte& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
@@ -121,8 +122,9 @@ void printBoxedTable10(pdfReporte& reporte, const ReportTitles& titulos, const R
 }
 
 void printTableSubtotals(pdfReporte& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
-                         const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas) {
-    tabla(reporte, titulos, filas, anchos, alineaciones, columnas, {"N", 8, kReglas, DocumentoPdf::SinBorde, 2, false, true});
+                         const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas, bool conTotal) {
+    tabla(reporte, titulos, filas, anchos, alineaciones, columnas,
+          {"N", 8, kReglas, DocumentoPdf::SinBorde, conTotal ? 2 : 0, false, true});
 }
 
 void printBoxedTable(pdfReporteL2& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
@@ -132,13 +134,15 @@ void printBoxedTable(pdfReporteL2& reporte, const ReportTitles& titulos, const R
 }
 
 void printTableL(pdfReporteL& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
-                 const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas) {
-    tabla(reporte, titulos, filas, anchos, alineaciones, columnas, {nullptr, 0, kReglas, DocumentoPdf::SinBorde, 2, true, false});
+                 const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas, bool conTotal) {
+    tabla(reporte, titulos, filas, anchos, alineaciones, columnas,
+          {nullptr, 0, kReglas, DocumentoPdf::SinBorde, conTotal ? 2 : 0, true, false});
 }
 
 void printTableL2(pdfReporteL2& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
-                  const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas) {
-    tabla(reporte, titulos, filas, anchos, alineaciones, columnas, {"B", 4.5, kReglas, DocumentoPdf::SinBorde, 2, true, false});
+                  const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas, bool conTotal) {
+    tabla(reporte, titulos, filas, anchos, alineaciones, columnas,
+          {"B", 4.5, kReglas, DocumentoPdf::SinBorde, conTotal ? 2 : 0, true, false});
 }
 
 void printRows(pdfReporte& reporte, const ReportRowArray& filasInfo, const ReportWidths& anchos,

@@ -13,23 +13,26 @@ using ReportWidths = std::vector<double>;
 using ReportAligns = std::vector<int>;
 
 // Portrait tables on the report's rowCount (the caller sets it to 0 before the first table).
+// The closing rule goes above the last row, the report's total; `conTotal` false: the rows end
+// without one, and no rule sets the last data row apart.
 void printTable(pdfReporte& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
-                const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas);
+                const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas, bool conTotal = true);
 void printTable6(pdfReporte& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
                  const ReportWidths& anchos, const ReportAligns& alineaciones);
 void printBoxedTable10(pdfReporte& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
                        const ReportWidths& anchos, const ReportAligns& alineaciones);
 void printTableSubtotals(pdfReporte& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
-                         const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas);
+                         const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas,
+                         bool conTotal = true);
 // Framed table on a landscape report, on the report's rowCount.
 void printBoxedTable(pdfReporteL2& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
                      const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas);
 
 // Landscape tables with their own row index: they start a new page and leave rowCount alone.
 void printTableL(pdfReporteL& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
-                 const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas);
+                 const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas, bool conTotal = true);
 void printTableL2(pdfReporteL2& reporte, const ReportTitles& titulos, const ReportRowArray& filas,
-                  const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas);
+                  const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas, bool conTotal = true);
 
 // An information block that opens the first page; rowCount ends at the number of rows drawn.
 void printRows(pdfReporte& reporte, const ReportRowArray& filas, const ReportWidths& anchos,

@@ -8,6 +8,7 @@
 #include <wx/notebook.h>
 #include <wx/odcombo.h>
 
+#include "../reports/ApoyoReportes.h"
 #include "Caches.h"
 #include "RejillaReporte.h"
 #include "dlgSimuladorProductosGrid.h"
@@ -124,6 +125,20 @@ TEST_F(SimuladorTest, TheLoanPdfCarriesTheHeaderAndBreaksAfter71Rows) {
     const std::string penultima = d.gridPrestamo->GetCellValue(70, 1).utf8_string();
     EXPECT_TRUE(contiene(p1, penultima) && !contiene(p1, ultima)) << "71 rows on the first page";
     EXPECT_TRUE(contiene(p2, ultima) && contiene(p2, "SALDO")) << "the 72nd under repeated headers";
+}
+
+TEST_F(SimuladorTest, TheLastInstalmentIsARowLikeTheOthersNotATotal) {
+    // The schedule has no total row: no closing rule sets its last instalment apart (3 mm from
+    // row to row, not the 5 of a row under the rule).
+    dlgSimuladorProductosGrid d(nullptr);
+    prestamo(d, "10000", "3", "30", "24");
+    prueba::herramienta(d, dlgSimuladorProductosGrid::kIdActualizarPrestamo);
+    ASSERT_EQ(d.gridPrestamo->GetNumberRows(), 3);
+    prueba::herramienta(d, dlgSimuladorProductosGrid::kIdPdfPrestamo);
+    const auto palabras = prueba::palabrasPdf(archivo("simuladorprestamo.pdf"), 1);
+    const auto y = [&](int fila) { return prueba::palabra(palabras, d.gridPrestamo->GetCellValue(fila, 1).utf8_string()).y0; };
+    EXPECT_NEAR(y(1) - y(0), 3.0, 0.05);
+    EXPECT_NEAR(y(2) - y(1), 3.0, 0.05) << "the last instalment under a rule, as if it were a total";
 }
 
 TEST_F(SimuladorTest, TheCsvFilesHoldTheGridsRowsWithCrLfAndNoBom) {

@@ -174,10 +174,12 @@ TEST_F(Reportes, TheClosingRuleSetsTheLastRowsTwoMillimetresLower) {
         int filas;
         std::vector<double> saltos;  // distance from each row to the next, mm
         bool seis;
+        bool conTotal = true;
     };
     for (const Caso& c : std::vector<Caso>{{"printTable, 1 fila", 1, {}, false},
                                             {"printTable, 2 filas", 2, {5}, false},
                                             {"printTable, 3 filas", 3, {3, 5}, false},
+                                            {"printTable sin total, 3 filas", 3, {3, 3}, false, false},
                                             {"printTable6, 2 filas", 2, {3}, true},
                                             {"printTable6, 3 filas", 3, {5, 3}, true}}) {
         SCOPED_TRACE(c.nombre);
@@ -187,7 +189,7 @@ TEST_F(Reportes, TheClosingRuleSetsTheLastRowsTwoMillimetresLower) {
         if (c.seis)
             printTable6(r, ReportTitles(6, "T"), filas, ReportWidths(6, 20), ReportAligns(6, 0));
         else
-            printTable(r, kTitulos3, filas, kAnchos3, kAlin3, 3);
+            printTable(r, kTitulos3, filas, kAnchos3, kAlin3, 3, c.conTotal);
         r.SaveAsFile("cierre.pdf");
         auto palabras = palabrasPdf("cierre.pdf", 1);
         for (size_t i = 0; i < c.saltos.size(); ++i) {
