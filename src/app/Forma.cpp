@@ -168,6 +168,10 @@ void muestraFallo(wxWindow* padre, const ErrorZafre& error) {
 
 void abreOAvisa(const wxString& archivo) {
     if (abrirArchivo(archivo)) return;
+    avisaGuardado(archivo);
+}
+
+void avisaGuardado(const wxString& archivo) {
     wxFileName ruta(archivo);
     ruta.MakeAbsolute();
     wxMessageDialog dlg(nullptr, wxString::Format(L"Se guardó %s en %s", ruta.GetFullName(), ruta.GetPath()),

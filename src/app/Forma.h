@@ -89,6 +89,8 @@ void muestraFallo(wxWindow* padre, const ErrorZafre& error);
 // Opens a file the program wrote with the desktop's program for it; when none opens it, tells the
 // user where it is: "Se guardó <file> en <folder>" under "Información".
 void abreOAvisa(const wxString& archivo);
+// Tells the user where a file the program wrote and does not open is: the same message.
+void avisaGuardado(const wxString& archivo);
 
 // --- Keys and toolbar ---------------------------------------------------------------------------
 

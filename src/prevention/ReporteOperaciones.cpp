@@ -104,5 +104,8 @@ void ReporteOperaciones::GeneraLayout(wxCommandEvent&) {
         escribirLayout(wxString::FromUTF8(funcion_ + ".003"), grid->Filas(), columnas_);
     } catch (const ErrorZafre& e) {
         muestraError(this, fromLatin1(e.what()));
+        return;
     }
+    // Not opened: it goes to the regulator as it is. The officer is told where it is.
+    avisaGuardado(wxString::FromUTF8(funcion_ + ".003"));
 }

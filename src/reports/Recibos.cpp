@@ -20,19 +20,39 @@ void traza(const std::string& texto) {
 
 }  // namespace
 
-wxString choosePrinter(wxWindow* padre) {
+namespace {
+
+// What the print dialog gave: nothing (cancelled), a printer, or a destination that is not one
+// (the dialog's "Imprimir a un archivo", or no printer named).
+struct Eleccion {
+    bool aceptada = false;
+    wxString impresora;
+    bool aArchivo = false;
+};
+
+Eleccion eligeImpresora(wxWindow* padre) {
     wxPrintData datos;
     wxPrintDialogData datosDialogo(datos);
     wxPrintDialog dialogo(padre, &datosDialogo);
-    if (dialogo.ShowModal() != wxID_OK) return wxString();
+    Eleccion e;
+    if (dialogo.ShowModal() != wxID_OK) return e;
     wxPrintDialogData elegido = dialogo.GetPrintDialogData();
     wxPrintData impresion = elegido.GetPrintData();
-    if (!impresion.IsOk()) return wxString();
+    if (!impresion.IsOk()) return e;
+    e.aceptada = true;
     traza("Impresora Seleccionada");
-    wxString nombre = impresion.GetPrinterName();
-    if (nombre.empty()) traza("El nombre de la impresora esta vacio");
-    traza(toLatin1(nombre));
-    return nombre;
+    e.impresora = impresion.GetPrinterName();
+    if (e.impresora.empty()) traza("El nombre de la impresora esta vacio");
+    traza(toLatin1(e.impresora));
+    e.aArchivo = impresion.GetPrintMode() == wxPRINT_MODE_FILE;
+    return e;
+}
+
+}  // namespace
+
+wxString choosePrinter(wxWindow* padre) {
+    const Eleccion e = eligeImpresora(padre);
+    return e.aArchivo ? wxString() : e.impresora;
 }
 
 int printRawDocument(const std::string& datos, const wxString& impresora, const char* documento,
@@ -75,13 +95,21 @@ int printRawReceipt(wxString texto, wxString impresora) {
 
 bool imprimirRecibo(wxWindow* padre, const wxString& texto) {
     for (;;) {
-        wxString impresora = choosePrinter(padre);
-        if (impresora.empty()) return false;
-        if (printRawReceipt(texto, impresora) > 0) return true;
-        wxString mensaje = wxString::Format(
-            wxS("No se pudo imprimir el recibo en la impresora \"%s\".\nVerifique que esté encendida y "
-                "conectada.\n\n¿Desea intentarlo de nuevo?"),
-            impresora);
+        const Eleccion e = eligeImpresora(padre);
+        if (!e.aceptada) return false;
+        wxString mensaje;
+        if (e.aArchivo || e.impresora.empty()) {
+            // A receipt goes to the receipt printer's queue as it is; a file or no printer at
+            // all would take nothing, and the teller must know the receipt was not printed.
+            mensaje = wxS("El recibo no se imprimió: el destino elegido no es una impresora de recibos.\n"
+                          "Elija la impresora de recibos.\n\n¿Desea intentarlo de nuevo?");
+        } else {
+            if (printRawReceipt(texto, e.impresora) > 0) return true;
+            mensaje = wxString::Format(
+                wxS("No se pudo imprimir el recibo en la impresora \"%s\".\nVerifique que esté encendida y "
+                    "conectada.\n\n¿Desea intentarlo de nuevo?"),
+                e.impresora);
+        }
         if (wxMessageBox(mensaje, "Error", wxYES_NO | wxICON_ERROR, padre) != wxYES) return false;
     }
 }

@@ -152,11 +152,16 @@ TEST_F(PrevencionTest, LayoutFilesCarryTheServersValuesByteForByte) {
         SCOPED_TRACE(c.funcion);
         const std::string archivo = this->archivo(std::string(c.funcion) + ".003");
         auto dlg = c.crea();
-        prueba::herramienta(*dlg, ReporteOperaciones::kIdLayout);
+        // Written, not opened, and the officer is told where.
+        const auto guardado = [&] {
+            return prueba::ExpectMensaje(wxString::Format(L"Se guardó %s.003 en %s", c.funcion, wxGetCwd()),
+                                         L"Información", wxICON_INFORMATION);
+        };
+        wxTEST_DIALOG(prueba::herramienta(*dlg, ReporteOperaciones::kIdLayout), guardado());
         EXPECT_EQ(prueba::leerArchivo(archivo), "") << "before any refresh: 0 bytes";
         enero(*dlg);
         prueba::herramienta(*dlg, ReporteOperaciones::kIdActualizar);
-        prueba::herramienta(*dlg, ReporteOperaciones::kIdLayout);
+        wxTEST_DIALOG(prueba::herramienta(*dlg, ReporteOperaciones::kIdLayout), guardado());
         const std::string argumentos = std::string("(1, '2031-01-01', '2031-01-31'") +
                                        (std::string(c.funcion) == "ropr" ? ", 10000)" : ")");
         const std::string esperado = enCentro("SELECT coalesce(string_agg(array_to_string(ARRAY(SELECT value FROM "

@@ -48,6 +48,34 @@ private:
     wxString nombre_;
 };
 
+// Answers OK with "Imprimir a un archivo" chosen: no printer, the output to a file.
+class ElegirArchivo : public wxExpectModalBase<wxPrintDialogBase> {
+protected:
+    int OnInvoked(wxPrintDialogBase* dlg) const override {
+        wxPrintData& datos = dlg->GetPrintDialogData().GetPrintData();
+        datos.SetPrinterName("");
+        datos.SetPrintMode(wxPRINT_MODE_FILE);
+        datos.SetFilename("output.pdf");
+        return wxID_OK;
+    }
+};
+
+// Checks the message box that says the receipt was not printed because no receipt printer was
+// chosen, and gives the answer.
+class MensajeSinImpresora : public wxExpectModalBase<wxMessageDialog> {
+public:
+    explicit MensajeSinImpresora(int respuesta) : respuesta_(respuesta) {}
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        EXPECT_EQ(dlg->GetTitle(), "Error");
+        EXPECT_TRUE(dlg->GetMessage().StartsWith(u("El recibo no se imprimió"))) << dlg->GetMessage();
+        EXPECT_TRUE(dlg->GetMessageDialogStyle() & wxYES_NO);
+        return respuesta_;
+    }
+private:
+    int respuesta_;
+};
+
 // Cancels the print dialog.
 class CancelarImpresion : public wxExpectModalBase<wxPrintDialogBase> {
 protected:
@@ -157,6 +185,19 @@ TEST(Recibos, AReceiptThatFailedIsToldToTheTellerWhoCanPrintItAgain) {
     bool impreso = false;
     wxTEST_DIALOG(impreso = imprimirRecibo(nullptr, marca), ElegirImpresora("Apagada"),
                   MensajeFallo("Apagada", wxID_YES), ElegirImpresora(impresoraPrueba()));
+    EXPECT_TRUE(impreso);
+    for (int i = 0; i < 200 && !algunTrabajoContiene(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(algunTrabajoContiene(marca));
+}
+
+TEST(Recibos, PrintingToAFileSaysTheReceiptWasNotPrintedAndOffersThePrinterAgain) {
+    const std::string marca = "ARCHIVO-" + std::to_string(getpid());
+    bool impreso = true;
+    wxTEST_DIALOG(impreso = imprimirRecibo(nullptr, marca), ElegirArchivo(), MensajeSinImpresora(wxID_NO));
+    EXPECT_FALSE(impreso);
+    EXPECT_FALSE(wxFileExists("output.pdf"));
+    wxTEST_DIALOG(impreso = imprimirRecibo(nullptr, marca), ElegirArchivo(), MensajeSinImpresora(wxID_YES),
+                  ElegirImpresora(impresoraPrueba()));
     EXPECT_TRUE(impreso);
     for (int i = 0; i < 200 && !algunTrabajoContiene(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(algunTrabajoContiene(marca));
