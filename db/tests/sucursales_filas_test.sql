@@ -1,0 +1,89 @@
+-- Rows that carry their branch. A second branch (PRUEBA FILAS, schema prueba_filas) is made here
+-- with a copy of one of CENTRO's disbursed loans under the same ids (client, loan, instalments),
+-- its client under another key: every list that reads several branches must name each row's
+-- branch, and a card asked by an instalment id must be that branch's, never the other's.
+BEGIN;
+SELECT plan(12);
+
+SET ROLE zafre_owner;
+SELECT interno.fcreaesquemasucursal('prueba_filas') \g /dev/null
+RESET ROLE;
+INSERT INTO public.sucursal (estado, municipio, colonia, region, nombre, esquema, homoclave, razonsocial)
+VALUES (17, 17007, 65, 1, 'PRUEBA FILAS', 'prueba_filas', 'PFI', 'CAJA DE PRUEBA');
+
+-- The loan copied: the one of CENTRO's first instalment of a disbursed loan.
+CREATE TEMP TABLE f AS
+SELECT (SELECT id FROM public.sucursal WHERE esquema = 'centro') AS centro,
+       (SELECT id FROM public.sucursal WHERE esquema = 'prueba_filas') AS otra,
+       a.amortizacionid::integer AS amortizacion, p.prestamoid, p.cliente, p.fecha,
+       (SELECT btrim(k.clave) FROM centro.cliente k WHERE k.id = p.cliente) AS clave
+  FROM centro.amortizacion a JOIN centro.prestamo p ON p.prestamoid = a.prestamoid
+ WHERE p.estatus IN (3, 4, 6)
+ ORDER BY a.amortizacionid LIMIT 1;
+-- A row of CENTRO copied into the second branch under the same id (generated columns left out).
+CREATE FUNCTION pg_temp.copia(p_tabla text, p_donde text) RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  v_columnas text;
+BEGIN
+  SELECT string_agg(quote_ident(c.column_name), ', ' ORDER BY c.ordinal_position) INTO v_columnas
+    FROM information_schema.columns c
+   WHERE c.table_schema = 'centro' AND c.table_name = p_tabla AND c.is_generated = 'NEVER';
+  EXECUTE format('INSERT INTO prueba_filas.%1$I (%2$s) OVERRIDING SYSTEM VALUE SELECT %2$s FROM centro.%1$I WHERE %3$s',
+                 p_tabla, v_columnas, p_donde);
+END;
+$$;
+SELECT pg_temp.copia(t, c) FROM f, LATERAL (VALUES ('cliente', 'id = ' || f.cliente), ('prestamo', 'prestamoid = ' || f.prestamoid),
+                                               ('amortizacion', 'prestamoid = ' || f.prestamoid)) v(t, c) \g /dev/null
+UPDATE prueba_filas.cliente SET clave = 'PFILAS01', nombre = 'OTRA', paterno = 'SUCURSAL', materno = '';
+UPDATE prueba_filas.prestamo SET sucursalid = (SELECT otra FROM f);
+
+-- The loan list.
+SELECT results_eq($$SELECT g.sucursal, g.clave FROM f, sprestamogrid(0, extract(year FROM f.fecha)::integer,
+                                                                    extract(month FROM f.fecha)::integer) g
+                     WHERE g.prestamoid = f.prestamoid ORDER BY g.sucursal$$,
+  $$SELECT f.centro, f.clave FROM f UNION ALL SELECT f.otra, 'PFILAS01' FROM f$$,
+  'with every branch, the loan both branches number alike is listed twice, each row naming its own branch');
+SELECT results_eq($$SELECT b.rama, (SELECT array_agg(DISTINCT g.sucursal) FROM sprestamogrid(b.rama, extract(year FROM f.fecha)::integer,
+                                                                       extract(month FROM f.fecha)::integer) g)
+                      FROM f, LATERAL (VALUES (f.centro), (f.otra)) b(rama) ORDER BY b.rama$$,
+  $$SELECT b.rama, ARRAY[b.rama] FROM f, LATERAL (VALUES (f.centro), (f.otra)) b(rama) ORDER BY b.rama$$,
+  'the list of one branch, the session''s or another, names that branch on every row');
+
+-- The collection items and their cards.
+CREATE TEMP TABLE g AS
+SELECT r.* FROM f, rgestion(0, (SELECT min(a.fecha) FROM centro.amortizacion a WHERE a.prestamoid = f.prestamoid)::text,
+                            (SELECT max(a.fecha) FROM centro.amortizacion a WHERE a.prestamoid = f.prestamoid)::text,
+                            '', '', '', '', '') r;
+SELECT results_eq($$SELECT g.sucursal, g.clave FROM g, f WHERE g.id = f.amortizacion ORDER BY g.sucursal$$,
+  $$SELECT f.centro, f.clave FROM f UNION ALL SELECT f.otra, 'PFILAS01' FROM f$$,
+  'with every branch, the instalment both branches number alike is two items, each naming its own branch');
+SELECT is((SELECT count(*)::integer FROM g WHERE g.sucursal = (SELECT centro FROM f)),
+          (SELECT count(*)::integer FROM f, rgestion(f.centro, (SELECT min(a.fecha) FROM centro.amortizacion a WHERE a.prestamoid = f.prestamoid)::text,
+                                                     (SELECT max(a.fecha) FROM centro.amortizacion a WHERE a.prestamoid = f.prestamoid)::text,
+                                                     '', '', '', '', '') r),
+          'the consolidated items named CENTRO are CENTRO''s own list');
+SELECT is_empty($$SELECT 1 FROM g, f WHERE g.sucursal = f.otra AND g.clave <> 'PFILAS01'$$,
+                'the second branch''s items are only its own');
+SELECT matches((SELECT c.fdf FROM f, fcedulacobranza(f.amortizacion, f.centro) c),
+               '/T \(sucursal\) /V \(CENTRO\).*/T \(clave\) /V \(' || (SELECT clave FROM f) || '\)',
+               'the card asked with CENTRO is CENTRO''s client''s');
+SELECT matches((SELECT c.fdf FROM f, fcedulacobranza(f.amortizacion, f.otra) c),
+               '/T \(sucursal\) /V \(PRUEBA FILAS\).*/T \(clave\) /V \(PFILAS01\)',
+               'the card asked with the second branch is its client''s');
+SELECT throws_ok(format('SELECT * FROM fcedulacobranza(%s, 0)', (SELECT amortizacion FROM f)), 'P0001',
+  format('La amortización %s está en varias sucursales (CENTRO, PRUEBA FILAS): pida la cédula con la sucursal del renglón',
+         (SELECT amortizacion FROM f)),
+  'with every branch, an instalment both branches hold is refused, not one of them picked');
+SELECT matches((SELECT c.fdf FROM fcedulacobranza((SELECT max(a.amortizacionid) FROM centro.amortizacion a)::integer, 0) c),
+               '/T \(sucursal\) /V \(CENTRO\)', 'with every branch, an instalment only one branch holds is that branch''s');
+SELECT throws_ok(format('SELECT * FROM fcedulacobranza(%s, %s)', (SELECT max(a.amortizacionid) FROM centro.amortizacion a),
+                        (SELECT otra FROM f)), 'P0001',
+  format('No existe la amortización %s de la cédula de cobranza', (SELECT max(a.amortizacionid) FROM centro.amortizacion a)),
+  'asked with a branch that does not hold it, an instalment of another branch is not found');
+
+-- The session's branch keeps its own rows when another is read.
+SELECT is((SELECT interno.fsucursaldeesquema('prueba_filas')), (SELECT otra FROM f), 'a schema names its branch');
+SELECT is(interno.fsucursaldeesquema('sin_sucursal'), 0, 'a schema no branch names gives 0');
+
+SELECT * FROM finish();
+ROLLBACK;
