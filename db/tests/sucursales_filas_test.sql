@@ -1,9 +1,10 @@
 -- Rows that carry their branch. A second branch (PRUEBA FILAS, schema prueba_filas) is made here
 -- with a copy of one of CENTRO's disbursed loans under the same ids (client, loan, instalments),
--- its client under another key: every list that reads several branches must name each row's
+-- its client under another key, and CENTRO's periods with the vouchers of December 2026 (the
+-- periods the second branch's): every list that reads several branches must name each row's
 -- branch, and a card asked by an instalment id must be that branch's, never the other's.
 BEGIN;
-SELECT plan(12);
+SELECT plan(15);
 
 SET ROLE zafre_owner;
 SELECT interno.fcreaesquemasucursal('prueba_filas') \g /dev/null
@@ -80,6 +81,28 @@ SELECT throws_ok(format('SELECT * FROM fcedulacobranza(%s, %s)', (SELECT max(a.a
                         (SELECT otra FROM f)), 'P0001',
   format('No existe la amortización %s de la cédula de cobranza', (SELECT max(a.amortizacionid) FROM centro.amortizacion a)),
   'asked with a branch that does not hold it, an instalment of another branch is not found');
+
+-- The ledger of an account. The second branch's books are CENTRO's periods with the vouchers
+-- and lines of one month under the same ids.
+SELECT pg_temp.copia(t, c) FROM (VALUES ('periodo', 'true'), ('poliza', 'periodo = 12'), ('movipoliza', 'periodo = 12')) v(t, c)
+\g /dev/null
+UPDATE prueba_filas.periodo SET sucursal = (SELECT otra FROM f);
+CREATE TEMP TABLE x AS
+SELECT q.ejercicio, q.periodo, (SELECT btrim(m.cuenta) FROM centro.movipoliza m WHERE m.periodo = q.id
+                                 GROUP BY m.cuenta ORDER BY count(*), m.cuenta LIMIT 1) AS cuenta
+  FROM centro.periodo q WHERE q.id = 12;
+SELECT results_eq($$SELECT b.rama, (SELECT array_agg(DISTINCT a.sucursal) FROM sauxiliar(x.ejercicio, x.periodo, x.cuenta, b.rama) a)
+                      FROM f, x, LATERAL (VALUES (f.centro), (f.otra)) b(rama) ORDER BY b.rama$$,
+  $$SELECT b.rama, ARRAY[b.rama] FROM f, LATERAL (VALUES (f.centro), (f.otra)) b(rama) ORDER BY b.rama$$,
+  'the ledger of one branch, the session''s or another, names that branch on every line');
+SELECT is((SELECT count(*)::integer FROM f, x, sauxiliar(x.ejercicio, x.periodo, x.cuenta, f.otra)),
+          (SELECT count(*)::integer FROM f, x, sauxiliar(x.ejercicio, x.periodo, x.cuenta, f.centro)),
+          'the second branch''s ledger has its own copy of every line');
+SELECT results_eq($$SELECT a.poliza, array_agg(DISTINCT a.sucursal ORDER BY a.sucursal) FROM x, sauxiliar(x.ejercicio, x.periodo, x.cuenta, 0) a
+                     GROUP BY a.poliza ORDER BY a.poliza$$,
+  $$SELECT a.poliza, (SELECT ARRAY[f.centro, f.otra] FROM f) FROM x, f, sauxiliar(x.ejercicio, x.periodo, x.cuenta, f.centro) a
+     GROUP BY a.poliza ORDER BY a.poliza$$,
+  'with every branch, each voucher both branches number alike is listed under each branch');
 
 -- The session's branch keeps its own rows when another is read.
 SELECT is((SELECT interno.fsucursaldeesquema('prueba_filas')), (SELECT otra FROM f), 'a schema names its branch');
