@@ -1,8 +1,10 @@
 -- Rows that carry their branch. A second branch (PRUEBA FILAS, schema prueba_filas) is made here
 -- with a copy of one of CENTRO's disbursed loans under the same ids (client, loan, instalments),
--- its client under another key, and CENTRO's periods with the vouchers of December 2026 (the
--- periods the second branch's): every list that reads several branches must name each row's
--- branch, and a card asked by an instalment id must be that branch's, never the other's.
+-- its client under another key, and CENTRO's periods with the vouchers of CENTRO's latest month
+-- (the periods the second branch's): every list that reads several branches must name each row's
+-- branch, and a card asked by an instalment id must be that branch's, never the other's. Other
+-- branches may be in the database too (they may number their rows alike): the consolidated
+-- results are read for these two.
 BEGIN;
 SELECT plan(15);
 
@@ -41,7 +43,7 @@ UPDATE prueba_filas.prestamo SET sucursalid = (SELECT otra FROM f);
 -- The loan list.
 SELECT results_eq($$SELECT g.sucursal, g.clave FROM f, sprestamogrid(0, extract(year FROM f.fecha)::integer,
                                                                     extract(month FROM f.fecha)::integer) g
-                     WHERE g.prestamoid = f.prestamoid ORDER BY g.sucursal$$,
+                     WHERE g.prestamoid = f.prestamoid AND g.sucursal IN (f.centro, f.otra) ORDER BY g.sucursal$$,
   $$SELECT f.centro, f.clave FROM f UNION ALL SELECT f.otra, 'PFILAS01' FROM f$$,
   'with every branch, the loan both branches number alike is listed twice, each row naming its own branch');
 SELECT results_eq($$SELECT b.rama, (SELECT array_agg(DISTINCT g.sucursal) FROM sprestamogrid(b.rama, extract(year FROM f.fecha)::integer,
@@ -55,7 +57,8 @@ CREATE TEMP TABLE g AS
 SELECT r.* FROM f, rgestion(0, (SELECT min(a.fecha) FROM centro.amortizacion a WHERE a.prestamoid = f.prestamoid)::text,
                             (SELECT max(a.fecha) FROM centro.amortizacion a WHERE a.prestamoid = f.prestamoid)::text,
                             '', '', '', '', '') r;
-SELECT results_eq($$SELECT g.sucursal, g.clave FROM g, f WHERE g.id = f.amortizacion ORDER BY g.sucursal$$,
+SELECT results_eq($$SELECT g.sucursal, g.clave FROM g, f WHERE g.id = f.amortizacion AND g.sucursal IN (f.centro, f.otra)
+                     ORDER BY g.sucursal$$,
   $$SELECT f.centro, f.clave FROM f UNION ALL SELECT f.otra, 'PFILAS01' FROM f$$,
   'with every branch, the instalment both branches number alike is two items, each naming its own branch');
 SELECT is((SELECT count(*)::integer FROM g WHERE g.sucursal = (SELECT centro FROM f)),
@@ -71,26 +74,34 @@ SELECT matches((SELECT c.fdf FROM f, fcedulacobranza(f.amortizacion, f.centro) c
 SELECT matches((SELECT c.fdf FROM f, fcedulacobranza(f.amortizacion, f.otra) c),
                '/T \(sucursal\) /V \(PRUEBA FILAS\).*/T \(clave\) /V \(PFILAS01\)',
                'the card asked with the second branch is its client''s');
-SELECT throws_ok(format('SELECT * FROM fcedulacobranza(%s, 0)', (SELECT amortizacion FROM f)), 'P0001',
-  format('La amortización %s está en varias sucursales (CENTRO, PRUEBA FILAS): pida la cédula con la sucursal del renglón',
+SELECT throws_like(format('SELECT * FROM fcedulacobranza(%s, 0)', (SELECT amortizacion FROM f)),
+  format('La amortización %s está en varias sucursales (%%CENTRO, %%PRUEBA FILAS%%): pida la cédula con la sucursal del renglón',
          (SELECT amortizacion FROM f)),
   'with every branch, an instalment both branches hold is refused, not one of them picked');
-SELECT matches((SELECT c.fdf FROM fcedulacobranza((SELECT max(a.amortizacionid) FROM centro.amortizacion a)::integer, 0) c),
+INSERT INTO centro.amortizacion (amortizacionid, prestamoid, noamortizacion, fecha, saldo, capital, interesnormal, iva, total)
+OVERRIDING SYSTEM VALUE
+SELECT 2000000000, a.prestamoid, 99, a.fecha, a.saldo, a.capital, a.interesnormal, a.iva, a.total
+  FROM centro.amortizacion a, f WHERE a.amortizacionid = f.amortizacion;
+SELECT matches((SELECT c.fdf FROM fcedulacobranza(2000000000, 0) c),
                '/T \(sucursal\) /V \(CENTRO\)', 'with every branch, an instalment only one branch holds is that branch''s');
-SELECT throws_ok(format('SELECT * FROM fcedulacobranza(%s, %s)', (SELECT max(a.amortizacionid) FROM centro.amortizacion a),
-                        (SELECT otra FROM f)), 'P0001',
-  format('No existe la amortización %s de la cédula de cobranza', (SELECT max(a.amortizacionid) FROM centro.amortizacion a)),
+SELECT throws_ok(format('SELECT * FROM fcedulacobranza(2000000000, %s)', (SELECT otra FROM f)), 'P0001',
+  'No existe la amortización 2000000000 de la cédula de cobranza',
   'asked with a branch that does not hold it, an instalment of another branch is not found');
 
 -- The ledger of an account. The second branch's books are CENTRO's periods with the vouchers
 -- and lines of one month under the same ids.
-SELECT pg_temp.copia(t, c) FROM (VALUES ('periodo', 'true'), ('poliza', 'periodo = 12'), ('movipoliza', 'periodo = 12')) v(t, c)
+CREATE TEMP TABLE x AS
+SELECT q.id, q.ejercicio, q.periodo, (SELECT btrim(m.cuenta) FROM centro.movipoliza m WHERE m.periodo = q.id
+                                       GROUP BY m.cuenta ORDER BY count(*), m.cuenta LIMIT 1) AS cuenta
+  FROM centro.periodo q
+ WHERE q.sucursal = (SELECT centro FROM f) AND EXISTS (SELECT 1 FROM centro.movipoliza m WHERE m.periodo = q.id)
+ ORDER BY q.ejercicio DESC, q.periodo DESC LIMIT 1;
+SELECT pg_temp.copia(v.t, v.c)
+  FROM x, f, LATERAL (VALUES ('periodo', 'sucursal = ' || f.centro), ('poliza', 'periodo = ' || x.id),
+                             ('movipoliza', 'periodo = ' || x.id)) v(t, c)
 \g /dev/null
 UPDATE prueba_filas.periodo SET sucursal = (SELECT otra FROM f);
-CREATE TEMP TABLE x AS
-SELECT q.ejercicio, q.periodo, (SELECT btrim(m.cuenta) FROM centro.movipoliza m WHERE m.periodo = q.id
-                                 GROUP BY m.cuenta ORDER BY count(*), m.cuenta LIMIT 1) AS cuenta
-  FROM centro.periodo q WHERE q.id = 12;
+UPDATE prueba_filas.poliza SET sucursal = (SELECT otra FROM f);
 SELECT results_eq($$SELECT b.rama, (SELECT array_agg(DISTINCT a.sucursal) FROM sauxiliar(x.ejercicio, x.periodo, x.cuenta, b.rama) a)
                       FROM f, x, LATERAL (VALUES (f.centro), (f.otra)) b(rama) ORDER BY b.rama$$,
   $$SELECT b.rama, ARRAY[b.rama] FROM f, LATERAL (VALUES (f.centro), (f.otra)) b(rama) ORDER BY b.rama$$,
@@ -98,8 +109,9 @@ SELECT results_eq($$SELECT b.rama, (SELECT array_agg(DISTINCT a.sucursal) FROM s
 SELECT is((SELECT count(*)::integer FROM f, x, sauxiliar(x.ejercicio, x.periodo, x.cuenta, f.otra)),
           (SELECT count(*)::integer FROM f, x, sauxiliar(x.ejercicio, x.periodo, x.cuenta, f.centro)),
           'the second branch''s ledger has its own copy of every line');
-SELECT results_eq($$SELECT a.poliza, array_agg(DISTINCT a.sucursal ORDER BY a.sucursal) FROM x, sauxiliar(x.ejercicio, x.periodo, x.cuenta, 0) a
-                     GROUP BY a.poliza ORDER BY a.poliza$$,
+SELECT results_eq($$SELECT a.poliza, array_agg(DISTINCT a.sucursal ORDER BY a.sucursal)
+                      FROM x, f, sauxiliar(x.ejercicio, x.periodo, x.cuenta, 0) a
+                     WHERE a.sucursal IN (f.centro, f.otra) GROUP BY a.poliza ORDER BY a.poliza$$,
   $$SELECT a.poliza, (SELECT ARRAY[f.centro, f.otra] FROM f) FROM x, f, sauxiliar(x.ejercicio, x.periodo, x.cuenta, f.centro) a
      GROUP BY a.poliza ORDER BY a.poliza$$,
   'with every branch, each voucher both branches number alike is listed under each branch');

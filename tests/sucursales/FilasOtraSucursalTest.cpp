@@ -48,22 +48,28 @@ TEST_F(FilasOtraSucursalTest, ALoanOfAnotherBranchIsRefusedAndNeverOpensTheSessi
                              otraNombre() + L": ábralo en una sesión de esa sucursal";
     d.ejercicio->ChangeValue("1990");
     d.periodo->ChangeValue("1");
-    // The branch chosen in the selector, and every branch: the row is the other branch's.
+    // The branch chosen in the selector (its one loan), and every branch (other branches of the
+    // database may list loans of that month too).
     for (const wxString& sucursal : {otraNombre(), kConsolidado}) {
         SCOPED_TRACE(sucursal.utf8_string());
         d.sucursal->SetValue(sucursal);
         herramienta(&d, dlgPrestamoGrid::kIdActualizar);
-        ASSERT_EQ(d.grid->GetNumberRows(), 1);
-        EXPECT_EQ(d.grid->GetCellValue(0, 0), wxString::FromUTF8(prestamo));
-        ASSERT_EQ(d.sucursales.size(), 1u);
-        EXPECT_EQ(d.sucursales[0], std::stoi(otra.id));
-        prueba::clic(d.grid, 0);
+        ASSERT_EQ(d.sucursales.size(), static_cast<size_t>(d.grid->GetNumberRows()));
+        if (sucursal != kConsolidado) {
+            ASSERT_EQ(d.grid->GetNumberRows(), 1);
+        }
+        int fila = -1;
+        for (int r = 0; r < d.grid->GetNumberRows(); ++r)
+            if (d.sucursales[static_cast<size_t>(r)] == std::stoi(otra.id)) fila = r;
+        ASSERT_GE(fila, 0);
+        EXPECT_EQ(d.grid->GetCellValue(fila, 0), wxString::FromUTF8(prestamo));
+        prueba::clic(d.grid, fila);
         for (int id : {dlgPrestamoGrid::kIdEditar, dlgPrestamoGrid::kIdTablaInd, dlgPrestamoGrid::kIdPagareInd,
                        dlgPrestamoGrid::kIdContratoInd}) {
             SCOPED_TRACE(id);
             wxTEST_DIALOG(herramienta(&d, id), prueba::error(mensaje));
         }
-        wxTEST_DIALOG(prueba::dobleClic(d.grid, 0), prueba::error(mensaje));
+        wxTEST_DIALOG(prueba::dobleClic(d.grid, fila), prueba::error(mensaje));
     }
     // The session's own loans still open.
     d.sucursal->SetValue(fromLatin1(gNombreSucursal));
@@ -80,10 +86,14 @@ TEST_F(FilasOtraSucursalTest, ALoanOfAnotherBranchIsRefusedAndNeverOpensTheSessi
 TEST_F(FilasOtraSucursalTest, TheLedgerOpensOnlyTheSessionsVouchersWhereVoucherIdsRepeat) {
     // The second branch's books: the demo branch's periods (its own) with January 2026's vouchers
     // and lines under the same ids.
-    otra.copia("periodo", "true");
-    otra.copia("poliza", "periodo = (SELECT id FROM centro.periodo WHERE ejercicio = 2026 AND periodo = 1)");
-    otra.copia("movipoliza", "periodo = (SELECT id FROM centro.periodo WHERE ejercicio = 2026 AND periodo = 1)");
-    admin("UPDATE " + otra.esquema + ".periodo SET sucursal = " + otra.id);
+    const std::string rama = std::to_string(gSucursalID);
+    const std::string enero = "periodo = (SELECT id FROM centro.periodo WHERE ejercicio = 2026 AND periodo = 1 "
+                              "AND sucursal = " + rama + ")";
+    otra.copia("periodo", "sucursal = " + rama);
+    otra.copia("poliza", enero);
+    otra.copia("movipoliza", enero);
+    admin("UPDATE " + otra.esquema + ".periodo SET sucursal = " + otra.id + "; UPDATE " + otra.esquema +
+          ".poliza SET sucursal = " + otra.id);
     const struct {
         const char* caso;
         bool otraRama;   // the auxiliary of the second branch, else of every branch
@@ -93,16 +103,17 @@ TEST_F(FilasOtraSucursalTest, TheLedgerOpensOnlyTheSessionsVouchersWhereVoucherI
         dlgAuxiliarGrid aux(nullptr, "1101-01", 2026, 1, c.otraRama ? std::stoi(otra.id) : 0);
         const int n = aux.grid->GetNumberRows() - 1;   // the last row is the totals
         ASSERT_GT(n, 0);
+        // (Other branches of the database may have lines of that month too: they are left alone.)
         int propias = 0, ajenas = 0;
         for (int r = 0; r < n; ++r) {
             const wxString poliza = aux.grid->GetCellValue(r, 9);
-            if (aux.grid->GetCellValue(r, 10) == otra.id) {
+            const wxString rama = aux.grid->GetCellValue(r, 10);
+            if (rama == wxString::FromUTF8(otra.id)) {
                 ++ajenas;
                 wxTEST_DIALOG(aux.AbrePoliza(r),
                               prueba::error(wxString(L"La póliza ") + poliza + " es de la sucursal " + otraNombre() +
                                             L": ábrala en una sesión de esa sucursal"));
-            } else if (propias++ == 0) {
-                EXPECT_EQ(aux.grid->GetCellValue(r, 10), wxString::Format("%i", gSucursalID));
+            } else if (rama == wxString::Format("%i", gSucursalID) && propias++ == 0) {
                 wxTEST_DIALOG(aux.AbrePoliza(r), prueba::ExpectDialogo<dlgPoliza>([&](dlgPoliza* editor) {
                                   EXPECT_EQ(wxString::Format("%i", editor->poliza.id), poliza);
                               }));
