@@ -146,6 +146,16 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fsucursaldeesquema(p_esquema text) RETURNS integer
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The branch whose books a schema keeps, as a consolidated result names each of its rows: the
+  -- lowest id of the branch table that names the schema (as the session's branch is found), 0
+  -- when none does.
+  RETURN coalesce((SELECT min(s.id) FROM public.sucursal s WHERE lower(btrim(s.esquema)) = lower(btrim(p_esquema))), 0);
+END;
+$$;
+
 -- ---------------------------------------------------------------------------------------------
 -- Forms filled by pdftk.
 

@@ -159,7 +159,7 @@ $$;
 CREATE OR REPLACE FUNCTION interno.flineasestado(p_sucursal integer, p_cuentas char(40)[], p_ejercicio integer,
                                                  p_periodo integer, p_inicio date, p_fin date)
 RETURNS TABLE (cuenta char(40), fecha date, serie text, tipo text, numero integer, concepto text,
-               cargo numeric, abono numeric, poliza integer, linea integer)
+               cargo numeric, abono numeric, poliza integer, linea integer, sucursal integer)
 LANGUAGE plpgsql AS $$
 DECLARE
   v_b record;
@@ -168,12 +168,14 @@ BEGIN
   -- The voucher lines in force of some accounts in the covered branches: those of one period when
   -- p_periodo is given, else those dated from p_inicio to p_fin. A line without a concept of its
   -- own shows its voucher's. Each branch is read with its own schema on the path; one reading
-  -- per case, so that each keeps the plan that suits it.
+  -- per case, so that each keeps the plan that suits it. Each line names the branch whose books
+  -- hold its voucher: voucher ids repeat between branch schemas.
   FOR v_b IN SELECT * FROM interno.fsucursalesestado(p_sucursal) LOOP
     v_ruta := interno.fusaesquema(v_b.esquema);
     IF p_periodo IS NULL THEN
       RETURN QUERY
-      SELECT x.cuenta, x.fecha, x.serie, x.tipo, x.numero, x.concepto, x.cargo, x.abono, x.poliza, x.linea
+      SELECT x.cuenta, x.fecha, x.serie, x.tipo, x.numero, x.concepto, x.cargo, x.abono, x.poliza, x.linea,
+             v_b.sucursal
         FROM (SELECT m.cuenta, z.fecha, z.serie::text AS serie, z.tipo::text AS tipo, z.numero,
                      coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text AS concepto, m.cargo, m.abono,
                      z.id AS poliza, m.id AS linea
@@ -188,7 +190,7 @@ BEGIN
     ELSE
       RETURN QUERY
       SELECT m.cuenta, z.fecha, z.serie::text, z.tipo::text, z.numero,
-             coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text, m.cargo, m.abono, z.id, m.id
+             coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text, m.cargo, m.abono, z.id, m.id, v_b.sucursal
         FROM periodo q
         JOIN movipoliza m ON m.periodo = q.id
         JOIN poliza z ON z.id = m.poliza AND z.periodo = q.id
@@ -368,7 +370,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.sauxiliar(p_ejercicio integer, p_periodo integer, p_cuenta text, p_sucursal integer)
 RETURNS TABLE (fecha date, serie text, tipo text, numero integer, concepto text, saldoinicial numeric,
-               cargo numeric, abono numeric, saldofinal numeric, poliza integer)
+               cargo numeric, abono numeric, saldofinal numeric, poliza integer, sucursal integer)
 -- Generic plans, here and in the readers it calls: the planner judged each call's own plan
 -- cheaper and planned every statement again on every call, which cost several times their run.
 LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
@@ -384,7 +386,8 @@ DECLARE
 BEGIN
   -- The ledger of an account (with the accounts below it) in a period: its lines in force by
   -- date and voucher, each with the balance before and after it, from the opening the period
-  -- keeps; signed by the account's nature. An account without lines gives no row.
+  -- keeps; signed by the account's nature. An account without lines gives no row. Each line ends
+  -- with its voucher and the branch whose books hold it (voucher ids repeat between branches).
   IF v_cuenta IS NULL THEN
     RETURN;
   END IF;
@@ -412,7 +415,8 @@ BEGIN
       v_signo := CASE WHEN v_naturaleza = 0 THEN 1 ELSE -1 END;
       v_inicial := v_signo * v_inicial;
       RETURN QUERY
-      SELECT x.fecha, x.serie, x.tipo, x.numero, x.concepto, x.saldo - x.efecto, x.cargo, x.abono, x.saldo, x.poliza
+      SELECT x.fecha, x.serie, x.tipo, x.numero, x.concepto, x.saldo - x.efecto, x.cargo, x.abono, x.saldo, x.poliza,
+             p_sucursal
         FROM (SELECT z.fecha, z.serie::text AS serie, z.tipo::text AS tipo, z.numero,
                      coalesce(nullif(btrim(m.concepto), ''), z.concepto)::text AS concepto, m.cargo, m.abono,
                      z.id AS poliza, m.id AS linea, v_signo * (m.cargo - m.abono) AS efecto,
@@ -433,7 +437,8 @@ BEGIN
     RETURN;
   END IF;
   RETURN QUERY
-  SELECT x.fecha, x.serie, x.tipo, x.numero, x.concepto, x.saldo - x.efecto, x.cargo, x.abono, x.saldo, x.poliza
+  SELECT x.fecha, x.serie, x.tipo, x.numero, x.concepto, x.saldo - x.efecto, x.cargo, x.abono, x.saldo, x.poliza,
+         x.sucursal
     FROM (SELECT l.*, e.efecto,
                  v_inicial + sum(e.efecto) OVER (ORDER BY l.fecha, l.tipo COLLATE "C", l.numero, l.poliza, l.linea
                                                  ROWS UNBOUNDED PRECEDING) AS saldo

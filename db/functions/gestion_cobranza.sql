@@ -22,7 +22,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.rgestion(p_sucursal integer, p_desde text, p_hasta text, p_clave1 text,
                                            p_clave2 text, p_producto text, p_estatus text, p_promotor text)
 RETURNS TABLE (id bigint, promotor text, grupo text, clave text, nombre text, fecha date, hora text,
-               capital numeric, interes numeric, iva numeric, total numeric, estatus text)
+               capital numeric, interes numeric, iva numeric, total numeric, estatus text, sucursal integer)
 LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
@@ -34,6 +34,8 @@ BEGIN
   -- promoter, group, key and due date. The id is the instalment's, the hour the group's payment
   -- hour; the last column is the paid mark: '1' once the instalment is fully paid, else '0'
   -- (the amount paid was read by its integer part, and a paid instalment under 1.00 showed unpaid).
+  -- After it, the branch whose books hold the instalment: ids repeat between branches, so a card
+  -- is asked for by (instalment, branch).
   -- p_estatus PAGADO keeps only the fully paid ones, NO PAGADO only the others.
   PERFORM interno.fperiodocobranza(v_desde, v_hasta);
   IF v_estatus NOT IN ('', '<TODOS>', 'PAGADO', 'NO PAGADO') THEN
@@ -45,7 +47,8 @@ BEGIN
            interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
            a.fecha, coalesce(g.horapago, '')::text AS hora, a.capital, a.interesnormal AS interes, a.iva,
            a.capital + a.interesnormal + a.iva AS total,
-           a.pagocapital >= a.capital AND a.pagointeres >= a.interesnormal AND a.pagoiva >= a.iva AS pagada
+           a.pagocapital >= a.capital AND a.pagointeres >= a.interesnormal AND a.pagoiva >= a.iva AS pagada,
+           (SELECT interno.fsucursaldeesquema(%1$L)) AS sucursal
       FROM %1$I.amortizacion a
       JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
       JOIN %1$I.cliente k ON k.id = p.cliente
@@ -58,10 +61,10 @@ BEGIN
   END IF;
   RETURN QUERY EXECUTE $q$
     SELECT r.id, r.promotor, r.grupo, r.clave, r.nombre, r.fecha, r.hora, r.capital, r.interes, r.iva, r.total,
-           CASE WHEN r.pagada THEN '1' ELSE '0' END
+           CASE WHEN r.pagada THEN '1' ELSE '0' END, r.sucursal
       FROM ($q$ || v_sql || $q$) r
      WHERE $7 IN ('', '<TODOS>') OR ($7 = 'PAGADO') = r.pagada
-     ORDER BY r.promotor, r.grupo, r.clave, r.fecha, r.id$q$
+     ORDER BY r.promotor, r.grupo, r.clave, r.fecha, r.id, r.sucursal$q$
     USING v_desde, v_hasta, coalesce(p_clave1, ''), coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
           upper(interno.fseriefiltro(p_promotor)), v_estatus;
 END;
@@ -70,15 +73,20 @@ $$;
 CREATE OR REPLACE FUNCTION public.fcedulacobranza(p_amortizacion integer, p_sucursal integer)
 RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_esquema text;
+  v_sql text;
+  v_cuantas integer;
   v_fdf text;
+  v_sucursales text;
 BEGIN
   -- The FDF text of one collection card (cedulacobranza.pdf): the instalment of a collection item
-  -- with its loan, client, group and what is still owed of it. The branch is the one the items
-  -- were read from (0: the first branch of the report that has the instalment).
-  FOREACH v_esquema IN ARRAY interno.fesquemasreporte(p_sucursal) LOOP
-    EXECUTE format($q$
-      SELECT interno.ffdf(
+  -- with its loan, client, group and what is still owed of it, read in the branch of the item's
+  -- row (rgestion's last column). With 0 every branch is read, and an instalment id that more
+  -- than one branch holds is refused: ids repeat between branches, and the card of one is no
+  -- card of the other.
+  v_sql := interno.freportesucursales(p_sucursal, $q$
+    SELECT coalesce((SELECT r.nombre FROM public.sucursal r WHERE r.id = interno.fsucursaldeesquema(%1$L)),
+                    upper(%1$L)) AS rama,
+      interno.ffdf(
         ARRAY['sucursal', 'promotor', 'grupo', 'hora', 'clave', 'nombre', 'calle', 'telefono', 'prestamo',
               'amortizacion', 'fechavencimiento', 'capital', 'interes', 'iva', 'total', 'pendiente', 'fecha'],
         ARRAY[s.nombre, btrim(p.promotor || ' ' || coalesce(u.nombre, '')), coalesce(g.nombre, ''),
@@ -92,21 +100,26 @@ BEGIN
               to_char(a.capital + a.interesnormal + a.iva, 'FM999,999,990.00'),
               to_char(a.capital + a.interesnormal + a.iva - a.pagocapital - a.pagointeres - a.pagoiva,
                       'FM999,999,990.00'),
-              to_char(current_date, 'DD/MM/YYYY')])
+              to_char(current_date, 'DD/MM/YYYY')]) AS fdf
         FROM %1$I.amortizacion a
         JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
         JOIN %1$I.cliente k ON k.id = p.cliente
         LEFT JOIN %1$I.grupo g ON g.id = p.grupo AND p.grupo > 1
         LEFT JOIN public.sucursal s ON s.id = p.sucursalid
         LEFT JOIN public.usuario u ON u.serie = p.promotor
-       WHERE a.amortizacionid = $1$q$, v_esquema)
-      INTO v_fdf USING p_amortizacion;
-    IF v_fdf IS NOT NULL THEN
-      RETURN QUERY SELECT v_fdf;
-      RETURN;
-    END IF;
-  END LOOP;
-  RAISE EXCEPTION 'No existe la amortización % de la cédula de cobranza', coalesce(p_amortizacion::text, '(sin número)');
+       WHERE a.amortizacionid = $1$q$);
+  IF v_sql <> '' THEN
+    EXECUTE 'SELECT count(*)::integer, min(c.fdf), string_agg(c.rama, '', '' ORDER BY c.rama) FROM ('
+            || v_sql || ') c'
+      INTO v_cuantas, v_fdf, v_sucursales USING p_amortizacion;
+  END IF;
+  IF v_cuantas > 1 THEN
+    RAISE EXCEPTION 'La amortización % está en varias sucursales (%): pida la cédula con la sucursal del renglón',
+      p_amortizacion, v_sucursales;
+  ELSIF v_fdf IS NULL THEN
+    RAISE EXCEPTION 'No existe la amortización % de la cédula de cobranza', coalesce(p_amortizacion::text, '(sin número)');
+  END IF;
+  RETURN QUERY SELECT v_fdf;
 END;
 $$;
 

@@ -1442,16 +1442,17 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.sprestamogrid(p_sucursal integer, p_anio integer, p_periodo integer)
 RETURNS TABLE (prestamoid integer, nosolicitud integer, referencia text, fecha date, estatus text, clave text,
-               nombre text, monto numeric, clasificacion text)
+               nombre text, monto numeric, clasificacion text, sucursal integer)
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_desde date;
   v_esquemas text[];
   v_esquema text;
+  v_sucursal integer;
   v_consulta text := $q$
     SELECT p.prestamoid, p.nosolicitud, p.clave::text, p.fecha, e.descripcion::text, btrim(c.clave)::text,
            interno.fnombrecliente(c.tipopersona, c.razonsocial, c.paterno, c.materno, c.nombre), p.monto,
-           CASE WHEN p.grupo <> 1 THEN 'GRUPAL' ELSE coalesce(k.descripcion::text, '') END
+           CASE WHEN p.grupo <> 1 THEN 'GRUPAL' ELSE coalesce(k.descripcion::text, '') END, $2
       FROM %1$I.prestamo p
       JOIN public.estatusprestamo e ON e.estatusprestamoid = p.estatus
       LEFT JOIN %1$I.cliente c ON c.id = p.cliente
@@ -1459,7 +1460,9 @@ DECLARE
      WHERE p.fecha >= $1 AND p.fecha < $1 + 31 AND date_trunc('month', p.fecha) = $1$q$;
 BEGIN
   -- The loans applied for in one month of one branch (0: every branch), one row per loan (each
-  -- member of a group application is one, marked "GRUPAL"), by application number and id.
+  -- member of a group application is one, marked "GRUPAL"), by application number and id. Each
+  -- row names the branch whose books hold it: ids repeat between branches, so a loan is opened
+  -- by (branch, id).
   IF p_periodo NOT BETWEEN 1 AND 12 OR p_anio NOT BETWEEN 1900 AND 9999 THEN
     RETURN;
   END IF;
@@ -1475,10 +1478,12 @@ BEGIN
   END IF;
   IF cardinality(v_esquemas) = 1 AND v_esquemas[1] = interno.fesquemaactual() THEN
     -- The session's own branch: a statement whose plan the session keeps.
+    v_sucursal := interno.fsucursaldeesquema(v_esquemas[1]);
     RETURN QUERY
       SELECT p.prestamoid, p.nosolicitud, p.clave::text, p.fecha, e.descripcion::text, btrim(c.clave)::text,
              interno.fnombrecliente(c.tipopersona, c.razonsocial, c.paterno, c.materno, c.nombre), p.monto,
-             CASE WHEN p.grupo <> 1 THEN 'GRUPAL' ELSE coalesce(k.descripcion::text, '') END
+             CASE WHEN p.grupo <> 1 THEN 'GRUPAL' ELSE coalesce(k.descripcion::text, '') END,
+             v_sucursal
         FROM prestamo p
         JOIN estatusprestamo e ON e.estatusprestamoid = p.estatus
         LEFT JOIN cliente c ON c.id = p.cliente
@@ -1489,7 +1494,8 @@ BEGIN
   END IF;
   FOREACH v_esquema IN ARRAY v_esquemas LOOP
     CONTINUE WHEN to_regclass(format('%I.prestamo', v_esquema)) IS NULL;
-    RETURN QUERY EXECUTE format(v_consulta, v_esquema) || ' ORDER BY p.nosolicitud, p.prestamoid' USING v_desde;
+    RETURN QUERY EXECUTE format(v_consulta, v_esquema) || ' ORDER BY p.nosolicitud, p.prestamoid'
+      USING v_desde, interno.fsucursaldeesquema(v_esquema);
   END LOOP;
 END;
 $$;

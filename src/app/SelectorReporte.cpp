@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "Caches.h"
 #include "Forma.h"
@@ -59,6 +60,24 @@ int SucursalElegidaSinMayusculas(const wxString& texto) {
     for (const auto& [clave, sucursal] : gMapSucursales)
         if (fromLatin1(sucursal.nombre).Upper() == buscado) return sucursal.id;
     return 0;
+}
+
+bool EsSucursalDeSesion(int id) {
+    if (id == gSucursalID) return true;
+    const auto it = gMapSucursales.find(id);
+    if (it == gMapSucursales.end()) return false;
+    const auto minusculas = [](std::string t) {
+        t.erase(0, t.find_first_not_of(' '));
+        t.erase(t.find_last_not_of(' ') + 1);
+        std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return t;
+    };
+    return !gSucursal.empty() && minusculas(it->second.esquema) == minusculas(gSucursal);
+}
+
+wxString NombreSucursal(int id) {
+    const auto it = gMapSucursales.find(id);
+    return it == gMapSucursales.end() ? wxString::Format("%i", id) : fromLatin1(it->second.nombre);
 }
 
 wxOwnerDrawnComboBox* CrearSelectorUsuario(wxWindow* padre, int id, int ancho,

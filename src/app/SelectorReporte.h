@@ -40,6 +40,13 @@ int SucursalElegida(const wxString& texto, EmpateSucursal empate);
 // branch has.
 int SucursalElegidaSinMayusculas(const wxString& texto);
 
+// Whether the branch a row of a cross-branch list names is the session's: the login branch, or a
+// cached branch whose schema is the one the session works in. Ids repeat between branches, so a
+// row of any other branch must never be opened, printed or written by its id in the session.
+bool EsSucursalDeSesion(int id);
+// The name of a cached branch, or its id as text when the cache does not hold it.
+wxString NombreSucursal(int id);
+
 // "<TODOS>" then "<series> <name>" of every cached user, in series order, that `incluye` accepts.
 wxOwnerDrawnComboBox* CrearSelectorUsuario(wxWindow* padre, int id, int ancho,
                                            const std::function<bool(const Usuario&)>& incluye);

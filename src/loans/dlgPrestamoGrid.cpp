@@ -71,7 +71,9 @@ void dlgPrestamoGrid::Llenar() {
     Trazar(sql);
     leerSinError(sql);
     reemplazaFilas(gResultado.rows());
+    sucursales.assign(static_cast<size_t>(gResultado.rows()), 0);
     for (int i = 0; i < gResultado.rows(); ++i) {
+        sucursales[static_cast<size_t>(i)] = static_cast<int>(enteroDe(fromLatin1(gResultado.value(i, 9))));
         Fecha fecha(1900, 1, 1);
         fecha.FromText(gResultado.value(i, 3));
         double monto = 0;
@@ -99,6 +101,7 @@ bool dlgPrestamoGrid::elegido(PrestamoElegido& p) {
         muestraError(this, "Seleccione el registro");
         return false;
     }
+    if (!deLaSesion()) return false;
     p.prestamoID = enteroDe(grid->GetCellValue(fila, 0));
     p.noSolicitud = enteroDe(grid->GetCellValue(fila, 1));
     p.grupal = grid->GetCellValue(fila, 8).ToStdString() == "GRUPAL";
@@ -126,6 +129,7 @@ void dlgPrestamoGrid::AbrirEditor(int posicion) {
         muestraError(this, "Seleccione el registro a Editar");
         return;
     }
+    if (!deLaSesion()) return;
     abre(grid->GetCellValue(fila, 8).ToStdString() == "GRUPAL", static_cast<int>(enteroDe(grid->GetCellValue(fila, 0))));
 }
 
@@ -137,4 +141,14 @@ void dlgPrestamoGrid::abre(bool grupal, int id) {
         dlgPrestamo d(this, id);
         d.ShowModal();
     }
+}
+
+bool dlgPrestamoGrid::deLaSesion() {
+    const int sucursal = fila < static_cast<int>(sucursales.size()) ? sucursales[static_cast<size_t>(fila)] : 0;
+    if (EsSucursalDeSesion(sucursal)) return true;
+    const wxString id = grid->GetCellValue(fila, 0);
+    Trazar("Prestamo de otra sucursal ", sucursal);
+    muestraError(this, L"El préstamo " + id + " es de la sucursal " + NombreSucursal(sucursal) +
+                           L": ábralo en una sesión de esa sucursal");
+    return false;
 }

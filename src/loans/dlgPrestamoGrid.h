@@ -1,7 +1,11 @@
 // The loan list "Prestamos": the loans applied for in one month of one branch (or of every
 // branch), the individual and group application dialogs for a new loan or the selected one, and
 // the selected loan's forms and amortisation tables. Every refill starts from an empty grid.
+// Each row keeps the branch whose books hold its loan: ids repeat between branches, and a loan of
+// another branch than the session's is refused (it opens only in a session of its branch).
 #pragma once
+
+#include <vector>
 
 #include "DialogoLista.h"
 #include "DocumentosPrestamo.h"
@@ -22,8 +26,10 @@ public:
     wxOwnerDrawnComboBox* sucursal = nullptr;
     wxTextCtrl* ejercicio = nullptr;
     wxTextCtrl* periodo = nullptr;
+    std::vector<int> sucursales;   // the branch of each row of the last fill, in row order
 
-    // The loan of the selected row; false (and "Seleccione el registro") when no row is selected.
+    // The loan of the selected row; false (and "Seleccione el registro") when no row is selected,
+    // and false with the reason when the row's loan is another branch's.
     bool elegido(PrestamoElegido& p);
     // Runs one document writer on the selected loan and opens what it wrote; its refusal is shown.
     void documento(wxString (*escribe)(const PrestamoElegido&));
@@ -34,4 +40,6 @@ protected:
 
 private:
     void abre(bool grupal, int id);
+    // Whether the selected row's loan is the session branch's; shows why not when it is not.
+    bool deLaSesion();
 };

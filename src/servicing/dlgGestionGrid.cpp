@@ -20,7 +20,8 @@ const char* const dlgGestionGrid::kNoPagado = "-----------";
 namespace {
 
 constexpr size_t kTextoEstatus = 10;   // the status among a row's texts
-constexpr size_t kTextoId = 11;        // the instalment's id, the hidden last column
+constexpr size_t kTextoId = 11;        // the instalment's id, hidden
+constexpr size_t kTextoSucursal = 12;  // the branch whose books hold it, the hidden last column
 const wxString kJuntas = "cedulacobranzai.pdf";
 
 wxString titulo(const wxDatePickerCtrl* desde, const wxDatePickerCtrl* hasta) {
@@ -60,7 +61,8 @@ dlgGestionGrid::dlgGestionGrid(wxWindow* parent) : DialogoReporte(parent, L"Gest
     Columna estado{"Estatus", 80, T, "ESTATUS", 20};
     estado.derecha = true;
     estado.vacioRojo = kNoPagado;
-    // The instalment's id goes last, hidden and out of the exports: the cards are made from it.
+    // The instalment's id and its branch go last, hidden and out of the exports: the cards are
+    // made from them (ids repeat between branches).
     d.rejilla(wxSize(1100, 400), {{"Promotor", 100, T, "PROMOTOR", 35},
                                   {"Grupo", 130, T, "GRUPO", 40},
                                   {"Clave", 100, T, "CLAVE", 20},
@@ -72,10 +74,12 @@ dlgGestionGrid::dlgGestionGrid(wxWindow* parent) : DialogoReporte(parent, L"Gest
                                   {"IVA", 90, D, "IVA", 15, 2},
                                   {"Total", 90, D, "TOTAL", 15, 2},
                                   estado,
-                                  {"ID", 0, T, wxString()}});
+                                  {"ID", 0, T, wxString()},
+                                  {"Sucursal", 0, T, wxString()}});
     construye(d);
     grid->SetColMinimalAcceptableWidth(0);
     grid->SetColSize(11, 0);
+    grid->SetColSize(12, 0);
     Bind(wxEVT_TOOL, &dlgGestionGrid::OnCedula, this, kIdCedula);
 }
 
@@ -91,7 +95,7 @@ ReportRowArray dlgGestionGrid::Leer() {
     titulo_ = titulo(desde, hasta);
     const auto T = Formato::Texto, F = Formato::Fecha, D = Formato::Dinero;
     ReportRowArray filas =
-        FilasDeResultado(gResultado, {T, T, T, T, F, T, D, D, D, D, T, T}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0});
+        FilasDeResultado(gResultado, {T, T, T, T, F, T, D, D, D, D, T, T, T}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 12});
     for (ReportRow& fila : filas) fila[kTextoEstatus] = TextoReporte(Estatus(fila[kTextoEstatus].utf8()));
     numRenglones = static_cast<int>(filas.size());
     return filas;
@@ -108,8 +112,10 @@ wxString dlgGestionGrid::GeneraCedulas() {
     std::vector<wxString> cedulas;
     cedulas.reserve(filas.size());
     for (size_t i = 0; i < filas.size(); ++i) {
+        // The card is read in the row's branch, never in the one of the selector.
         const long id = enteroDe(filas[i][kTextoId].wx());
-        ejecutar(sqlf("SELECT * FROM fcedulacobranza(%i,%i);", static_cast<int>(id), sucursalID));
+        const long rama = enteroDe(filas[i][kTextoSucursal].wx());
+        ejecutar(sqlf("SELECT * FROM fcedulacobranza(%i,%i);", static_cast<int>(id), static_cast<int>(rama)));
         if (gResultado.rows() == 0) {
             gResultado.clear();
             throw ErrorZafre(l1("El servidor no devolvió la cédula del renglón ") + std::to_string(i + 1));

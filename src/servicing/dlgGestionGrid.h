@@ -1,7 +1,7 @@
 // "Gestión de Cobranza": the collection items of a period (rgestion) with their paid mark, the
 // report and the CSV, and " CEDULA", which fills one collection card per item (fcedulacobranza
-// and the form "cedulacobranza.pdf") and joins them, in the list's order, into
-// "cedulacobranzai.pdf".
+// asked with the item's own branch, and the form "cedulacobranza.pdf") and joins them, in the
+// list's order, into "cedulacobranzai.pdf".
 #pragma once
 
 #include "DialogoReporte.h"
@@ -21,7 +21,7 @@ public:
     // it is not.
     static wxString Estatus(const std::string& valor);
 
-    int sucursalID = 0;     // the branch of the last fill: the cards are read from it
+    int sucursalID = 0;     // the branch of the last fill (0: every branch)
     int numRenglones = 0;   // the rows of the last fill
 
     void OnCedula(wxCommandEvent& event);

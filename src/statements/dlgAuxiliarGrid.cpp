@@ -8,11 +8,13 @@
 #include "Imagenes.h"
 #include "Poliza.h"
 #include "Registro.h"
+#include "SelectorReporte.h"
 #include "Valores.h"
 #include "dlgPoliza.h"
 
 namespace {
-constexpr int kColumnaPoliza = 9;   // hidden, last: the PDF prints the nine before it
+constexpr int kColumnaPoliza = 9;     // hidden: the PDF prints the nine before it
+constexpr int kColumnaSucursal = 10;  // hidden, last: the branch whose books hold the voucher
 }
 
 dlgAuxiliarGrid::dlgAuxiliarGrid(wxWindow* parent, const wxString& cuenta, int ejercicio, int periodo, int sucursal)
@@ -25,7 +27,7 @@ dlgAuxiliarGrid::dlgAuxiliarGrid(wxWindow* parent, const wxString& cuenta, int e
     grid = new RejillaReporte(this, wxID_ANY, wxSize(1000, 500),
                               {{"Fecha", 100, Formato::Fecha}, {"Serie", 35, T}, {"T", 35, T}, {"No.", 50, T},
                                {"Concepto", 250, T}, {"Saldo Inicial", 125, D}, {"Debe", 125, D}, {"Haber", 125, D},
-                               {"Saldo Final", 125, D}, {"", 0, T}});
+                               {"Saldo Final", 125, D}, {"", 0, T}, {"", 0, T}});
     sizer->Add(grid, 1, wxEXPAND, 0);
     Bind(wxEVT_TOOL, &dlgAuxiliarGrid::GeneraPDF, this, kIdPdf);
     Bind(wxEVT_TOOL, &dlgAuxiliarGrid::GeneraCSV, this, kIdCsv);
@@ -45,7 +47,7 @@ void dlgAuxiliarGrid::LlenaGrid() {
         const Resultado& r = ejecutar(sqlf("select * from sauxiliar(%i,%i,'%s',%i);", ejercicio_, periodo_,
                                            q(toLatin1(cuenta_)).c_str(), sucursal_));
         const auto T = Formato::Texto, D = Formato::Dinero;
-        filas = FilasDeResultado(r, {Formato::Fecha, T, T, T, T, D, D, D, D, T});
+        filas = FilasDeResultado(r, {Formato::Fecha, T, T, T, T, D, D, D, D, T, T});
         for (int i = 0; i < r.rows(); ++i) {
             totalDebe += parseMoney(r.value(i, 6));
             totalHaber += parseMoney(r.value(i, 7));
@@ -55,7 +57,7 @@ void dlgAuxiliarGrid::LlenaGrid() {
         gResultado.clear();
         Trazar(e.what());
     }
-    filas.push_back({"", "", "", "", "SUMAS .....", "", formatMoney(totalDebe), formatMoney(totalHaber), "", ""});
+    filas.push_back({"", "", "", "", "SUMAS .....", "", formatMoney(totalDebe), formatMoney(totalHaber), "", "", ""});
     grid->Mostrar(std::move(filas));
 }
 
@@ -75,7 +77,16 @@ void dlgAuxiliarGrid::AbrePoliza(int fila) {
     Poliza poliza;
     poliza.Clear();
     poliza.id = static_cast<int>(enteroDe(texto));
-    if (poliza.id < 1 || !cargaPoliza(this, poliza)) return;
+    if (poliza.id < 1) return;
+    // Voucher ids repeat between branches: another branch's voucher is not opened as the session's.
+    const int sucursal = static_cast<int>(enteroDe(grid->Filas()[static_cast<size_t>(fila)][kColumnaSucursal].wx()));
+    if (!EsSucursalDeSesion(sucursal)) {
+        Trazar("Poliza de otra sucursal ", sucursal);
+        muestraError(this, wxString::Format(L"La póliza %i es de la sucursal ", poliza.id) + NombreSucursal(sucursal) +
+                               L": ábrala en una sesión de esa sucursal");
+        return;
+    }
+    if (!cargaPoliza(this, poliza)) return;
     dlgPoliza editor(this, poliza);
     editor.ShowModal();
 }

@@ -1,5 +1,7 @@
 // "Auxiliar": one account's lines in a period, one branch or all (sauxiliar), with the balance
-// before and after each and the totals of debits and credits; a double click opens the voucher.
+// before and after each and the totals of debits and credits; a double click opens the voucher
+// when the session's branch holds it (each line names its branch, and another branch's voucher
+// is refused: voucher ids repeat between branches).
 #pragma once
 
 #include <wx/dialog.h>
@@ -15,7 +17,8 @@ public:
     void LlenaGrid();
     void GeneraPDF(wxCommandEvent& event);
     void GeneraCSV(wxCommandEvent& event);
-    // Opens the voucher of a grid row in the voucher editor; the totals row opens nothing.
+    // Opens the voucher of a grid row in the voucher editor; the totals row opens nothing, and a
+    // line of another branch's books only shows why.
     void AbrePoliza(int fila);
 
     RejillaReporte* grid = nullptr;

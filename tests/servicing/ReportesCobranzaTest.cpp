@@ -1,7 +1,8 @@
 // The collection reports against the real server: a loan of its own with 101 instalments due on
 // consecutive days of 2001 (the first paid whole), what each refresh sends, the grid and both
-// exports, the paid mark, the collection cards made one per item in the list's order, and the
-// overdue portfolio at a date.
+// exports, the paid mark, the collection cards made one per item in the list's order (each from
+// its own branch when another branch numbers its instalments alike), and the overdue portfolio
+// at a date.
 #include <wx/checkbox.h>
 #include <wx/datectrl.h>
 #include <wx/odcombo.h>
@@ -16,6 +17,7 @@
 #include "../admin/PruebaAdmin.h"
 #include "../admin/ReportesAdminPrueba.h"
 #include "Caches.h"
+#include "OtraSucursal.h"
 #include "SelectorReporte.h"
 #include "dlgCarteraVencidaGrid.h"
 #include "dlgCobranzaEsperada.h"
@@ -172,6 +174,43 @@ TEST_F(ReportesCobranzaTest, CollectionItemsAreListedExportedAndCarded) {
         "WHERE p.clave = 'PTSRV01'");
     EXPECT_EQ(pedidas[0], "SELECT * FROM fcedulacobranza(" + primera + ",1);");
     EXPECT_EQ(pedidas[100], "SELECT * FROM fcedulacobranza(" + std::to_string(std::stol(primera) + 100) + ",1);");
+}
+
+TEST_F(ReportesCobranzaTest, WithEveryBranchEachCardIsItsOwnBranchsWhereInstalmentIdsRepeat) {
+    // A second branch holds the loan's client, the loan and its first three instalments under the
+    // same ids, the client under another key.
+    prueba::OtraSucursal otra("GES");
+    const std::string prestamo = prueba::admin("SELECT prestamoid FROM centro.prestamo WHERE clave = 'PTSRV01'");
+    otra.copia("cliente", "clave = 'TSRV01'");
+    otra.copia("prestamo", "prestamoid = " + prestamo);
+    otra.copia("amortizacion", "prestamoid = " + prestamo + " AND noamortizacion <= 3");
+    prueba::admin("UPDATE " + otra.esquema + ".cliente SET clave = 'TSRVOT', nombre = 'OTRO'; UPDATE " + otra.esquema +
+                  ".prestamo SET sucursalid = " + otra.id);
+    dlgGestionGrid dlg(nullptr);
+    dlg.sucursal->SetValue(kConsolidado);
+    dlg.desde->SetValue(wxDateTime(2, wxDateTime::Jan, 2001));
+    dlg.hasta->SetValue(wxDateTime(4, wxDateTime::Jan, 2001));
+    prueba::eligeTexto(dlg.listas[dlgGestionGrid::kIdProducto], "TSRV SERVICIO DE PRUEBA");
+    prueba::herramienta(dlg, dlgGestionGrid::kIdActualizar);
+    ASSERT_EQ(dlg.grid->GetNumberRows(), 6);
+    std::filesystem::copy_file(std::string(ZAFRE_APP_DIR) + "/cedulacobranza.pdf", archivo("cedulacobranza.pdf"));
+    enviadas.clear();
+    prueba::herramienta(dlg, dlgGestionGrid::kIdCedula);
+    ASSERT_EQ(abiertos, std::vector<std::string>{"cedulacobranzai.pdf"});
+    std::vector<std::string> pedidas;
+    for (const std::string& s : enviadas)
+        if (prueba::contiene(s, "fcedulacobranza")) pedidas.push_back(s);
+    ASSERT_EQ(pedidas.size(), 6u);
+    // Each card is its row's client's, asked with its row's branch.
+    for (int r = 0; r < 6; ++r) {
+        SCOPED_TRACE(r);
+        const std::string clave = dlg.grid->GetCellValue(r, 2).utf8_string();
+        const std::string rama = clave == "TSRVOT" ? otra.id : std::to_string(gSucursalID);
+        EXPECT_EQ(valorCampo(archivo(wxString::Format("ced-%02d.pdf", r).utf8_string()), "clave"), clave);
+        EXPECT_TRUE(prueba::contiene(pedidas[static_cast<size_t>(r)], "," + rama + ");")) << pedidas[static_cast<size_t>(r)];
+    }
+    EXPECT_EQ(prueba::columna(dlg.grid, 2),
+              (std::vector<std::string>{"TSRV01", "TSRV01", "TSRV01", "TSRVOT", "TSRVOT", "TSRVOT"}));
 }
 
 TEST_F(ReportesCobranzaTest, ExpectedCollectionIsWhatWasPaidPlusWhatIsMissing) {
