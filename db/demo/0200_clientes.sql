@@ -1,7 +1,8 @@
 -- Demo branch CENTRO: three hundred client files (most of them active, some applications,
 -- removals and rejections), thirty borrower groups of eight members, photos for some clients,
--- notices, risk levels and the prevention parameters. Address, occupation, company and user ids
--- come from their catalogues when these are loaded; otherwise 1 (or none) stands in for them.
+-- notices, risk levels and the prevention parameters. Addresses are of the branch's state, from its
+-- catalogues; occupation, company and user ids come from theirs when these are loaded, otherwise 1
+-- (or none) stands in for them.
 
 -- Homoclave of the branch when the branch catalogue gives none.
 INSERT INTO homoclavesucursal (sucursal, homoclave) VALUES (1, 'CEN') ON CONFLICT (sucursal) DO NOTHING;
@@ -76,24 +77,23 @@ BEGIN
     IF cardinality(v_t) > 0 THEN v_promotores := v_t; END IF;
   EXCEPTION WHEN others THEN NULL;
   END;
-  BEGIN
-    -- The first state with municipalities in the branch's catalogue: an address points to rows that exist.
-    EXECUTE 'SELECT min(e.id) FROM sestado(NULL) AS e(id) WHERE EXISTS (SELECT 1 FROM smunicipio(e.id))' INTO v_uno;
-    v_estado := coalesce(v_uno, v_estado);
-    EXECUTE 'SELECT (array_agg(m.id ORDER BY m.id))[1:4] FROM smunicipio($1) AS m(id)' INTO v_a USING v_estado;
-    IF cardinality(v_a) > 0 THEN v_municipios := v_a; END IF;
-    EXECUTE 'SELECT array_agg(c.id ORDER BY c.id), array_agg(c.municipio ORDER BY c.id), array_agg(c.cp ORDER BY c.id)
-               FROM unnest($1) AS u(m),
-                    LATERAL (SELECT * FROM scolonia(u.m) AS c(id, tipo, municipio, nombre, cp) ORDER BY 1 LIMIT 12) c'
-      INTO v_a, v_b, v_c USING v_municipios;
-    IF cardinality(v_a) > 0 THEN v_colonias := v_a; v_colmun := v_b; v_cps := v_c; END IF;
-  EXCEPTION WHEN others THEN NULL;
-  END;
-  BEGIN
-    EXECUTE 'SELECT (array_agg(l.id ORDER BY l.id))[1:10] FROM slocalidad(NULL) AS l(id)' INTO v_a;
-    IF cardinality(v_a) > 0 THEN v_localidades := v_a; END IF;
-  EXCEPTION WHEN others THEN NULL;
-  END;
+  -- Addresses of the branch's own state, read from its catalogues: four of its municipalities, up
+  -- to twelve colonias of each with their postal codes, and for each colonia a locality of the same
+  -- municipality.
+  SELECT s.estado INTO v_estado FROM sucursal s WHERE s.id = v_sucursal;
+  SELECT (array_agg(m.municipioid ORDER BY m.municipioid))[1:4] INTO v_municipios
+    FROM municipio m WHERE m.estadoid = v_estado AND EXISTS (SELECT 1 FROM colonia c WHERE c.municipioid = m.municipioid);
+  SELECT array_agg(c.coloniaid ORDER BY c.coloniaid), array_agg(c.municipioid ORDER BY c.coloniaid),
+         array_agg(c.codigopostal ORDER BY c.coloniaid), array_agg(c.localidad ORDER BY c.coloniaid)
+    INTO v_colonias, v_colmun, v_cps, v_localidades
+    FROM unnest(v_municipios) AS u(m),
+         LATERAL (SELECT k.coloniaid, k.municipioid, k.codigopostal,
+                         (SELECT l.localidadid FROM localidad l WHERE l.municipioid = k.municipioid
+                           ORDER BY l.localidadid OFFSET k.coloniaid % 2 LIMIT 1) AS localidad
+                    FROM colonia k WHERE k.municipioid = u.m ORDER BY k.coloniaid LIMIT 12) c;
+  IF v_estado IS NULL OR v_colonias IS NULL OR array_position(v_localidades, NULL) IS NOT NULL THEN
+    RAISE EXCEPTION 'El estado de la sucursal % no tiene municipios, colonias y localidades en el catálogo', v_sucursal;
+  END IF;
   BEGIN
     EXECUTE 'SELECT (array_agg(o.id ORDER BY o.id))[1:40] FROM socupacion(NULL) AS o(id)' INTO v_a;
     IF cardinality(v_a) > 0 THEN v_ocupaciones := v_a; END IF;
@@ -137,7 +137,7 @@ BEGIN
          1 + d.i % 7, CASE WHEN d.i <= 240 THEN 3 ELSE 1 + d.i % 5 END,
          v_colmun[d.domicilio], v_estado, 1 + d.i % 5, CASE WHEN d.estadocivil = 2 THEN 2 + d.i % 2 ELSE 1 END,
          d.estadocivil, CASE WHEN d.i % 17 = 0 THEN 2 ELSE 1 END, CASE WHEN d.i % 19 = 0 THEN 3 ELSE 1 END,
-         d.estatus, v_localidades[1 + d.i % cardinality(v_localidades)], v_colonias[d.domicilio],
+         d.estatus, v_localidades[d.domicilio], v_colonias[d.domicilio],
          v_colmun[d.domicilio], v_estado, v_ocupaciones[1 + d.i % cardinality(v_ocupaciones)], 1 + d.i % 7, 0,
          CASE WHEN d.i % 4 = 0 THEN v_empresas[1 + d.i % cardinality(v_empresas)] ELSE 0 END, 0, 0,
          fnosolicitudsiguiente(), d.fechasolicitud,

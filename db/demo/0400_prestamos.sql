@@ -1,8 +1,8 @@
 -- Demo loan products and the loans of the CENTRO branch in every status: applications,
 -- approved loans awaiting disbursement, loans in force with some instalments paid and some
 -- overdue, overdue loans, paid-off, cancelled and rejected ones, and one group loan.
--- Clients 1 to 34 and 41 to 44 of the branch, group 2 and companies 1 to 3 are the ones the
--- loans and guarantors name.
+-- Clients 1 to 34 and 41 to 44 of the branch, the group of 41 to 44 and companies 1 to 3 are the
+-- ones the loans and guarantors name.
 
 INSERT INTO productoa (clave, ctaactivovigente, ctaactivovencida, ctanordevvig, ctanordevven, ctamoradevvig,
                        ctamoradevven, ctaactivoreserva, ctapasivoiva, ctapasivoide, ctainteresnormal,
@@ -61,25 +61,27 @@ SELECT 1, d.producto, (ARRAY['CO1', 'CO2'])[1 + d.n % 2], 'ADM', 1, 0, d.n, leas
   FROM demo_prestamo d JOIN productoa pr ON pr.clave = d.producto
  ORDER BY d.n;
 
--- A group loan of four members in force, one application, keys of the group and member number.
+-- A group loan in force of four members of one group (clients 41 to 44), one application, keys of
+-- the group and member number.
 INSERT INTO prestamo (sucursalid, producto, gestor, usuario, grupo, integrante, cliente, estatus, finalidad, clasificacion,
                       condicionpago, clave, noamortizaciones, tasanormal, tasamoratoria, fechaentrega, fechavencimiento,
                       fechaprimerpago, fechaautorizacion, fechadispersion, expedientecompleto, periododias, reciprocidad,
                       calificacionscoring, ciclo, calificacionburo, promotor, monto, fecha, nosolicitud, tipointegrante,
                       articulo, noserie, factura)
-SELECT 1, 'GRP', 'CO1', 'ADM', 2, m, 40 + m, 2, 1, 2, 4, 'GRP000001-' || m, 16, 60, 120, current_date - 47,
+SELECT 1, 'GRP', 'CO1', 'ADM', i.grupo, i.id, 40 + m, 2, 1, 2, 4, 'GRP000001-' || m, 16, 60, 120, current_date - 47,
        current_date - 47 + 16 * 7, current_date - 40, current_date - 49, current_date - 47, true, 7,
        (ARRAY[300, 200, 250, 150])[m], 550 + 20 * m, 2, 640 + 5 * m, 'PR1', (ARRAY[3000, 2000, 2500, 1500])[m],
        current_date - 50, 35, m,
        (ARRAY['REFRIGERADOR', 'MAQUINA DE COSER', 'ESTUFA', 'BICICLETA'])[m],
        (ARRAY['RF-88120', 'MC-4431', 'ES-9902', 'BC-1177'])[m],
        (ARRAY['F-10021', 'F-10022', 'F-10023', 'F-10024'])[m]
-  FROM generate_series(1, 4) AS m;
+  FROM generate_series(1, 4) AS m
+  JOIN integrante i ON i.cliente = 40 + m;
 
 -- Schedules are computed while the loans are in process; then each takes its status.
 SELECT pgeneraamortizaciones(ARRAY(SELECT prestamoid FROM prestamo WHERE nosolicitud <= 35));
 UPDATE prestamo p SET estatus = d.estatus FROM demo_prestamo d WHERE p.nosolicitud = d.n AND p.grupo = 1;
-UPDATE prestamo SET estatus = 3 WHERE nosolicitud = 35 AND grupo = 2;
+UPDATE prestamo SET estatus = 3 WHERE nosolicitud = 35 AND grupo <> 1;
 
 -- Payments: loans in force have paid what fell due up to a week or two ago, overdue loans only
 -- their first two months, paid-off loans everything (on each due date).
@@ -91,12 +93,13 @@ UPDATE amortizacion a SET pagocapital = a.capital, pagointeres = a.interesnormal
      OR p.estatus = 6);
 UPDATE prestamo SET fechaliquidacion = fechavencimiento WHERE estatus = 6 AND nosolicitud <= 35;
 
--- Guarantors of the approved and current individual loans of odd number, and collateral of
+-- Guarantors of the approved and current individual loans of odd number (neighbours: the colonia
+-- of the borrower), and collateral of
 -- the working-capital loans in force.
-INSERT INTO aval (empresaid, prestamoid, clienteid, tipoviviendaid, nombre, paterno, materno, calle, noexterior,
+INSERT INTO aval (coloniaid, empresaid, prestamoid, clienteid, tipoviviendaid, nombre, paterno, materno, calle, noexterior,
                   entrecalles, referencia, telefonocasa, celular, tienetrabajo, negociopropio, horariotrabajo,
                   horariodomicilio, ingreso, ingresoextra, gasto, observaciones, parentesco)
-SELECT 1 + p.nosolicitud % 3, p.prestamoid, 0, 1 + p.nosolicitud % 3,
+SELECT c.colonia, 1 + p.nosolicitud % 3, p.prestamoid, 0, 1 + p.nosolicitud % 3,
        (ARRAY['MARÍA', 'JOSÉ', 'GUADALUPE', 'FRANCISCO', 'JUANA'])[1 + p.nosolicitud % 5],
        (ARRAY['HERNÁNDEZ', 'GARCÍA', 'MARTÍNEZ', 'LÓPEZ'])[1 + p.nosolicitud % 4],
        (ARRAY['PÉREZ', 'SÁNCHEZ', 'RAMÍREZ', 'CRUZ', 'FLORES'])[1 + p.nosolicitud % 5],
@@ -105,7 +108,7 @@ SELECT 1 + p.nosolicitud % 3, p.prestamoid, 0, 1 + p.nosolicitud % 3,
        '55' || lpad((5210000 + p.nosolicitud * 37)::text, 8, '0'), '55' || lpad((8000000 + p.nosolicitud * 91)::text, 8, '0'),
        1, p.nosolicitud % 2, '9:00 A 18:00', '19:00 A 22:00', 7000 + 250 * p.nosolicitud, 0, 3500 + 100 * p.nosolicitud,
        '', (ARRAY['HERMANO', 'ESPOSA', 'PRIMO', 'VECINO'])[1 + p.nosolicitud % 4]
-  FROM prestamo p
+  FROM prestamo p JOIN cliente c ON c.id = p.cliente
  WHERE p.grupo = 1 AND p.estatus IN (2, 3) AND p.nosolicitud % 2 = 1 AND p.nosolicitud <= 35;
 
 INSERT INTO garantia (prestamoid, tipo, nombrepropietario, ubicacion, notomo, noregistro, valorcomercial, marcaauto,

@@ -73,7 +73,7 @@ BEGIN
     END IF;
   END LOOP;
   -- The reciprocity savings of the group's members, deposited as its loan was disbursed.
-  FOR v_c IN SELECT DISTINCT p.cliente, p.fechadispersion FROM prestamo p WHERE p.grupo = 2 AND p.estatus = 3 LOOP
+  FOR v_c IN SELECT DISTINCT p.cliente, p.fechadispersion FROM prestamo p WHERE p.grupo <> 1 AND p.estatus = 3 LOOP
     v_dia := greatest(least(v_c.fechadispersion - v_inicio, v_dias), 0);
     v_id := icontrato(1, 'ADM', 'RP', 0, v_c.cliente, 'ADM', 0, 0, (v_inicio + v_dia)::text, (v_inicio + v_dia)::text, 0,
                       0, 0, (v_inicio + v_dia)::text, 0, 0, 0, 1);

@@ -8,11 +8,12 @@ INSERT INTO prestamo (sucursalid, producto, gestor, usuario, grupo, integrante, 
                       fechaprimerpago, fechaautorizacion, expedientecompleto, periododias, reciprocidad,
                       calificacionscoring, ciclo, calificacionburo, promotor, monto, fecha, nosolicitud, tipointegrante,
                       articulo, noserie, factura)
-SELECT 1, 'GRP', 'CO1', 'ADM', 2, m, 40 + m, 2, 1, 2, 4, 'GRP000002-' || m, 16, 60, 120, current_date,
+SELECT 1, 'GRP', 'CO1', 'ADM', i.grupo, i.id, 40 + m, 2, 1, 2, 4, 'GRP000002-' || m, 16, 60, 120, current_date,
        current_date + 16 * 7, current_date + 7, current_date - 1, true, 7,
        (ARRAY[800, 600, 700, 500])[m], 560 + 20 * m, 3, 645 + 5 * m, 'PR1', (ARRAY[4000, 3000, 3500, 2500])[m],
        current_date - 3, (SELECT max(nosolicitud) + 1 FROM prestamo), m, '', '', ''
-  FROM generate_series(1, 4) AS m;
+  FROM generate_series(1, 4) AS m
+  JOIN integrante i ON i.cliente = 40 + m;
 SELECT pgeneraamortizaciones(ARRAY(SELECT prestamoid FROM prestamo WHERE clave LIKE 'GRP000002-%'));
 
 SELECT iautorizacion((SELECT prestamoid FROM prestamo WHERE clave = 'IND000001'), 'ADM',

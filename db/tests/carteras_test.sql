@@ -253,7 +253,8 @@ SELECT throws_ok($$SELECT * FROM ranaliticocreditos(1, 1901, 1)$$, 'P0001', 'El 
 -- The credit-bureau extract. The client file codes a man 0 and a woman 1.
 UPDATE cliente SET sexo = 0 WHERE clave = 'TCAR01';
 UPDATE cliente SET sexo = 1 WHERE clave = 'TCAR02';
-CREATE TEMP TABLE bu AS SELECT * FROM rburocredito(0, current_date::text);
+-- CENTRO's file: its rows are checked against its own loans (SUR's keys repeat CENTRO's).
+CREATE TEMP TABLE bu AS SELECT * FROM rburocredito((SELECT id FROM sucursal WHERE esquema = 'centro'), current_date::text);
 SELECT results_eq($$SELECT cuentaactual, sexo FROM bu WHERE cuentaactual IN ('PTCAR01', 'PTCAR02') ORDER BY 1$$,
                   $$VALUES ('PTCAR01', 'M'), ('PTCAR02', 'F')$$, 'a man is reported M and a woman F');
 SELECT is((SELECT count(*)::integer FROM json_object_keys((SELECT row_to_json(bu) FROM bu LIMIT 1))), 85,

@@ -96,6 +96,27 @@ CREATE TEMP TABLE ayer AS
 INSERT INTO f VALUES ('C5', fcancelafolio(current_date::text, 'CJ1', pg_temp.f('T5'), 'ERROR DE CAPTURA', 'CJ1'));
 INSERT INTO f VALUES ('C2', fcancelafolio((current_date - 1)::text, 'CJ1', pg_temp.f('Y2'), 'DEVOLUCION', 'CJ1'));
 
+-- What the day's folios moved in the cash account, in the books of every branch the report reads
+-- (for 0 every branch: the demo has two).
+CREATE FUNCTION pg_temp.caja(p_sucursal integer, p_fecha date, p_serie text) RETURNS numeric
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_esquema text;
+  v_parte numeric;
+  v_total numeric := 0;
+BEGIN
+  FOREACH v_esquema IN ARRAY interno.fesquemasreporte(p_sucursal) LOOP
+    EXECUTE format($q$SELECT coalesce(sum(m.cargo - m.abono), 0)
+                        FROM %1$I.foliocaja x JOIN %1$I.movipoliza m ON m.poliza = x.poliza
+                       WHERE x.fecha = $1 AND ($2 IN ('', '<TODOS>') OR x.serie = upper($2))
+                         AND m.cuenta = (SELECT cuentacaja FROM %1$I.parametrocaja)$q$, v_esquema)
+      INTO v_parte USING p_fecha, p_serie;
+    v_total := v_total + v_parte;
+  END LOOP;
+  RETURN v_total;
+END;
+$$;
+
 -- The day's identities, for yesterday and today, one branch and every branch, one series and all.
 CREATE FUNCTION pg_temp.cuadre(p_sucursal integer, p_fecha date, p_serie text)
 RETURNS TABLE (instrumentos numeric, resumen numeric, detalle numeric, caja numeric)
@@ -104,10 +125,7 @@ LANGUAGE sql AS $$
          (SELECT coalesce(sum(saldo), 0) FROM rcortecajaresumen(p_sucursal, p_fecha::text, p_serie) WHERE tp <> 'DI'),
          (SELECT coalesce(sum(deposito - retiro), 0) FROM rcortecajadetalle(p_sucursal, p_fecha::text, p_serie)
            WHERE tp <> 'DI'),
-         (SELECT coalesce(sum(m.cargo - m.abono), 0)
-            FROM foliocaja x JOIN movipoliza m ON m.poliza = x.poliza
-           WHERE x.fecha = p_fecha AND (p_serie IN ('', '<TODOS>') OR x.serie = upper(p_serie))
-             AND m.cuenta = (SELECT cuentacaja FROM parametrocaja))
+         pg_temp.caja(p_sucursal, p_fecha, p_serie)
 $$;
 SELECT ok(c.instrumentos = c.resumen AND c.resumen = c.detalle AND c.detalle = c.caja,
           format('%s, %s, series %s: instruments %s = summary %s = detail %s = cash account %s', x.sucursal,

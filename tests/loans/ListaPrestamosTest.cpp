@@ -55,10 +55,13 @@ TEST_F(ListaPrestamosTest, TheMonthsLoansAreListedAndEachGroupMemberIsAGroupRow)
         }
     EXPECT_EQ(grupales, std::stoi(admin("SELECT count(*) FROM centro.prestamo WHERE nosolicitud = " + solicitud)));
 
-    // The consolidated list of a one-branch installation is the same; a month that does not
-    // exist empties the grid.
+    // The consolidated list adds the month's loans of the demo's second branch, SUR; a month that
+    // does not exist empties the grid.
     d.sucursal->SetValue(kConsolidado);
-    EXPECT_EQ(d.grid->GetNumberRows(), llenadoEstable(d));
+    const int centro = llenadoEstable(d);
+    EXPECT_EQ(d.grid->GetNumberRows(),
+              centro + std::stoi(admin("SELECT count(*) FROM sur.prestamo WHERE fecha >= date_trunc('month', current_date) "
+                                       "AND fecha < date_trunc('month', current_date) + interval '1 month'")));
     d.periodo->ChangeValue("13");
     herramienta(&d, dlgPrestamoGrid::kIdActualizar);
     EXPECT_EQ(d.grid->GetNumberRows(), 0);

@@ -1,0 +1,2 @@
+-- The second demo branch "SUR" and its schema.
+SELECT interno.fcreaesquemasucursal('sur');

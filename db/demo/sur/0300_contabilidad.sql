@@ -1,0 +1,20 @@
+-- Branch SUR's books: the current year open month by month, as CENTRO's, and its opening
+-- vouchers; the cash desk's folios add theirs. Voucher ids start at 1 in its schema.
+DO $$
+DECLARE
+  v_sucursal integer := (SELECT id FROM sucursal WHERE clave = 'SUR');
+  v_anio integer := extract(year FROM current_date);
+  v_mes integer;
+BEGIN
+  -- Opens the year and writes the opening vouchers.
+  FOR v_mes IN 1..12 LOOP
+    PERFORM pabreperiodo(v_sucursal, v_anio, v_mes, 'GSU');
+  END LOOP;
+  PERFORM fregistrapoliza(v_sucursal, least(make_date(v_anio, 1, 2), current_date), 'I', 'APORTACIÓN INICIAL DE LA SUCURSAL', 'GSU',
+    ARRAY[ROW('1101-01', 120000, 0, 'ACTA 002', 'FONDO DE LA SUCURSAL SUR'),
+          ROW('3101', 0, 120000, 'ACTA 002', 'PARTES SOCIALES')]::tpartidapoliza[]);
+  PERFORM fregistrapoliza(v_sucursal, least(make_date(v_anio, 1, 15), current_date), 'E', 'PAGO DE RENTA DEL LOCAL', 'GSU',
+    ARRAY[ROW('5402', 6500, 0, '', 'RENTA DEL MES'),
+          ROW('1101-01', 0, 6500, '', 'PAGO EN EFECTIVO')]::tpartidapoliza[]);
+END;
+$$;
