@@ -283,6 +283,7 @@ DECLARE
 BEGIN
   -- The next loan key of a product: the product key and a number, nine characters in all
   -- (a group loan's members add "-" and their member number to it).
+  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   IF v_prod = '' THEN
     RAISE EXCEPTION 'No ha especificado el Producto';
   END IF;
