@@ -2,7 +2,7 @@
 -- takes one, with one message, and nothing is written: the schema lookup never falls back to the
 -- session's branch. Branch 0 keeps meaning every branch where a reader offers it.
 BEGIN;
-SELECT plan(42);
+SELECT plan(45);
 
 CREATE TEMP TABLE caso (n serial, llamada text, que text);
 INSERT INTO caso (llamada, que) VALUES
@@ -56,7 +56,11 @@ INSERT INTO caso (llamada, que) VALUES
   ($$SELECT * FROM rmovstesoreria(2026, 1, '1102-01', 7777)$$, 'rmovstesoreria'),
   ($$SELECT * FROM rcortecajaresumen(7777, '2026-01-01', '')$$, 'a report over the branch schemas'),
   ($$SELECT * FROM sprestamogrid(7777, 2026, 1)$$, 'sprestamogrid'),
-  ($$SELECT * FROM ractusuario(7777, '2026-01-01', '2026-01-31', '<TODOS>')$$, 'ractusuario');
+  ($$SELECT * FROM ractusuario(7777, '2026-01-01', '2026-01-31', '<TODOS>')$$, 'ractusuario'),
+  ($$SELECT * FROM sprocesarvencimientos(7777)$$, 'sprocesarvencimientos'),
+  ($$SELECT * FROM fsimuladorprestamo(7777, (SELECT min(clave) FROM productoa), 1000, 12, 0, '2026-01-01', 0)$$,
+   'fsimuladorprestamo'),
+  ($$SELECT * FROM fsimuladorcaptacion(7777, 'X', 1000, 30, '2026-01-01', 0)$$, 'fsimuladorcaptacion');
 
 -- What the writers above could touch, counted before and after.
 CREATE FUNCTION tap.filas() RETURNS bigint[] LANGUAGE sql AS $$
@@ -78,6 +82,7 @@ SELECT is(interno.fesquemadesucursal(1), 'centro', 'a registered branch is looke
 
 -- Branch 0 is still every branch for the readers that offer it.
 SELECT lives_ok($$SELECT * FROM spolizas(0, 2026, 0, '', ''); SELECT * FROM sprestamogrid(0, 2026, 1);
+                  SELECT * FROM sprocesarvencimientos(0);
                   SELECT * FROM rcortecajaresumen(0, '2026-01-01', ''); SELECT * FROM smovibanco(0, 2026, 0, '', '')$$,
                 'branch 0 reads every branch');
 SELECT throws_ok($$SELECT interno.fesquemadesucursal(NULL)$$, 'P0001', 'No ha especificado la sucursal',
