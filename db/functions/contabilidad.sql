@@ -49,8 +49,9 @@ DECLARE
   v_esquema text;
 BEGIN
   -- The schema that keeps a branch's books, as the branch table names it; a branch that table
-  -- does not hold is refused, never read or written in the session's schema.
-  IF p_sucursal IS NULL THEN
+  -- does not hold is refused, never read or written in the session's schema (0, every branch,
+  -- names no one schema).
+  IF coalesce(p_sucursal, 0) = 0 THEN
     RAISE EXCEPTION 'No ha especificado la sucursal';
   END IF;
   PERFORM interno.fsucursalexistente(p_sucursal);

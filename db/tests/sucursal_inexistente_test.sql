@@ -85,8 +85,8 @@ SELECT lives_ok($$SELECT * FROM spolizas(0, 2026, 0, '', ''); SELECT * FROM spre
                   SELECT * FROM sprocesarvencimientos(0);
                   SELECT * FROM rcortecajaresumen(0, '2026-01-01', ''); SELECT * FROM smovibanco(0, 2026, 0, '', '')$$,
                 'branch 0 reads every branch');
-SELECT throws_ok($$SELECT interno.fesquemadesucursal(NULL)$$, 'P0001', 'No ha especificado la sucursal',
-                 'the lookup needs a branch');
+SELECT throws_ok($$SELECT pabreperiodo(0, 2027, 1, 'TST')$$, 'P0001', 'No ha especificado la sucursal',
+                 'a writer needs one branch');
 
 SELECT * FROM finish();
 ROLLBACK;
