@@ -181,9 +181,8 @@ BEGIN
   -- the program proves the current password by logging in with it on a second connection and
   -- sends the SCRAM-SHA-256 verifier of the new one as the new password and as its confirmation;
   -- p_actual keeps its place in the call and is not read.
-  IF NOT EXISTS (SELECT 1 FROM public.sucursal s WHERE s.id = p_sucursal) THEN
-    RAISE EXCEPTION 'La sucursal % no existe', p_sucursal;
-  END IF;
+  PERFORM interno.fnonulos(ARRAY['la sucursal'], ARRAY[p_sucursal IS NULL]);
+  PERFORM interno.fsucursalexistente(p_sucursal);
   SELECT u.usuarioid INTO v_login FROM public.usuario u WHERE u.serie = rtrim(coalesce(p_serie, ''))::bpchar;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'No existe el usuario con la serie %', interno.fcita(rtrim(coalesce(p_serie, '')));

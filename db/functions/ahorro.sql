@@ -706,6 +706,7 @@ BEGIN
   -- The funded term investments due by the server's date, of the whole branch (0) or of one
   -- branch's clients, with their days, interest and the client's unpaid loan principal, by
   -- maturity and key.
+  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   RETURN QUERY
     SELECT c.contratoid::bigint, btrim(k.clave)::text, c.nocontrato, c.producto::text, c.fecha, c.vencimiento,
            c.ultimopagointeres, c.tasa, c.saldo, c.vencimiento - c.fecha, c.vencimiento - c.ultimopagointeres,

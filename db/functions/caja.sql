@@ -452,7 +452,9 @@ BEGIN
           interno.fmonto(abs(p_importe), 'el importe', true);
   IF coalesce(p_sucursal, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado la sucursal';
-  ELSIF coalesce(p_instrumento, 0) <= 0 THEN
+  END IF;
+  PERFORM interno.fsucursalexistente(p_sucursal);
+  IF coalesce(p_instrumento, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado el instrumento';
   ELSIF v_cantidad = 0 THEN
     RAISE EXCEPTION 'No ha especificado la cantidad';

@@ -74,6 +74,7 @@ BEGIN
   IF coalesce(p_sucursal, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado la Sucursal';
   END IF;
+  PERFORM interno.fsucursalexistente(p_sucursal);
   v_homoclave := interno.fhomoclave(p_sucursal);
   LOOP
     INSERT INTO contadorcliente AS c (concepto, ultimo) VALUES ('CLAVE ' || p_sucursal, 1)
@@ -160,6 +161,7 @@ DECLARE
   v_rechazo text;
 BEGIN
   -- Refuses a client file that lacks what the system needs or points to what does not exist.
+  PERFORM CASE WHEN p_sucursal > 0 THEN interno.fsucursalexistente(p_sucursal) END;
   SELECT r.rechazo INTO v_rechazo
     FROM interno.frechazocliente(p_id, p_sucursal, p_promotor, p_medioentero, p_motivoingreso, p_tipovivienda,
                                  p_regimenbienes, p_estadocivil, p_tipocliente, p_tipopersona, p_estatus,
@@ -487,6 +489,7 @@ BEGIN
   -- The checks of the file, then those of the address, in one query taken into this function's
   -- plan (two helper calls cost more than the update itself); without the lookups of what the
   -- file already holds when it keeps it all (the usual save of a file, its catalogues untouched).
+  PERFORM CASE WHEN p_sucursal > 0 THEN interno.fsucursalexistente(p_sucursal) END;
   IF v_propios THEN
     SELECT coalesce(v.rechazo, d.rechazo) INTO v_rechazo
       FROM interno.frechazocliente(p_id, p_sucursal, p_promotor, p_medioentero, p_motivoingreso, p_tipovivienda,

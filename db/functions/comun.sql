@@ -156,6 +156,18 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fsucursalexistente(p_sucursal bigint) RETURNS integer
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The one check of a branch id a caller names: refused unless the branch table holds it (NULL
+  -- passes: each caller says which field is missing). Never replaced by the session's branch.
+  IF p_sucursal IS NOT NULL AND NOT EXISTS (SELECT 1 FROM public.sucursal s WHERE s.id = p_sucursal) THEN
+    RAISE EXCEPTION 'La sucursal % no existe en el catálogo de sucursales: elija una sucursal registrada', p_sucursal;
+  END IF;
+  RETURN p_sucursal::integer;
+END;
+$$;
+
 -- ---------------------------------------------------------------------------------------------
 -- Forms filled by pdftk.
 

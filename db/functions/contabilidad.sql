@@ -48,12 +48,14 @@ LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_esquema text;
 BEGIN
-  -- The schema that keeps a branch's books: the branch table's, or the session's own for a
-  -- branch that table does not know.
-  SELECT r.esquema INTO v_esquema FROM interno.fsucursalesregistradas() r WHERE r.sucursal = p_sucursal LIMIT 1;
-  IF v_esquema IS NULL THEN
-    RETURN interno.fesquemaactual();
+  -- The schema that keeps a branch's books, as the branch table names it; a branch that table
+  -- does not hold is refused, never read or written in the session's schema (0, every branch,
+  -- names no one schema).
+  IF coalesce(p_sucursal, 0) = 0 THEN
+    RAISE EXCEPTION 'No ha especificado la sucursal';
   END IF;
+  PERFORM interno.fsucursalexistente(p_sucursal);
+  SELECT r.esquema INTO v_esquema FROM interno.fsucursalesregistradas() r WHERE r.sucursal = p_sucursal LIMIT 1;
   IF v_esquema NOT IN (SELECT interno.fesquemassucursal()) THEN
     RAISE EXCEPTION 'La sucursal % no tiene su esquema "%" en la base de datos', p_sucursal, v_esquema;
   END IF;
@@ -837,6 +839,7 @@ BEGIN
   -- voucher that brings every income and expense account to zero against the equity account,
   -- and is closed keeping its balances; later periods already closed get the voucher's effect on
   -- what they kept. Returns 1, or 0 for a branch that had closed the year already.
+  PERFORM interno.fsucursalexistente(p_sucursal);
   PERFORM pg_advisory_xact_lock(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal);
   IF EXISTS (SELECT 1 FROM periodo p WHERE p.sucursal = p_sucursal AND p.clave = v_clave) THEN
     RETURN 0;
@@ -1021,8 +1024,7 @@ DECLARE
 BEGIN
   -- Moves the whole balance of a branch's first account to the second with one balanced voucher
   -- dated today in the branch's open period; returns the voucher's id.
-  IF p_sucursal IS NULL OR p_sucursal < 1
-     OR NOT EXISTS (SELECT 1 FROM interno.fsucursalesregistradas() r WHERE r.sucursal = p_sucursal) THEN
+  IF p_sucursal IS NULL OR p_sucursal < 1 THEN
     RAISE EXCEPTION 'No ha especificado la sucursal';
   END IF;
   v_ruta := interno.fusaesquema(interno.fesquemadesucursal(p_sucursal));
@@ -1083,7 +1085,7 @@ BEGIN
   PERFORM interno.fnonulos(ARRAY['el ejercicio', 'el periodo'], ARRAY[p_ejercicio IS NULL, p_periodo IS NULL]);
   v_ruta := interno.fusaesquema(CASE WHEN coalesce(p_sucursal, 0) <> 0
                                      THEN (SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b)
-                                     ELSE interno.fesquemadesucursal(p_sucursal) END);
+                                     ELSE interno.fesquemaactual() END);
   SELECT p.id, p.clave, p.estatus = 0 INTO v_id, v_clave, v_cerrado FROM periodo p
    WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_periodo;
   IF NOT FOUND THEN
@@ -1224,10 +1226,15 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.fnopolizasiguiente(p_sucursal integer, p_tipo text, p_anio integer, p_mes integer)
 RETURNS integer
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
   -- The number the next voucher of this branch, type, year and month will take (nothing is reserved).
-  SELECT coalesce(max(c.ultimo), 0) + 1 FROM consecutivopoliza c
-   WHERE c.sucursal = p_sucursal AND c.tipo = interno.ftipopoliza(p_tipo) AND c.ejercicio = p_anio AND c.mes = p_mes;
+  PERFORM interno.fnonulos(ARRAY['la sucursal'], ARRAY[p_sucursal IS NULL]);
+  PERFORM interno.fsucursalexistente(p_sucursal);
+  RETURN (SELECT coalesce(max(c.ultimo), 0) + 1 FROM consecutivopoliza c
+           WHERE c.sucursal = p_sucursal AND c.tipo = interno.ftipopoliza(p_tipo) AND c.ejercicio = p_anio
+             AND c.mes = p_mes);
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fpolizaescritura(p_poliza integer, p_bloqueo text DEFAULT 'share') RETURNS integer
@@ -1284,6 +1291,7 @@ BEGIN
   -- header numbered when its transaction commits, left to interno.fnumerapoliza (its internal
   -- number then follows the number unless the client gave another one).
   PERFORM interno.fnonulos(ARRAY['la sucursal', 'la fecha de la póliza'], ARRAY[p_sucursal IS NULL, p_fecha IS NULL]);
+  PERFORM interno.fsucursalexistente(p_sucursal);
   p_numero := coalesce(p_numero, 0);
   PERFORM interno.fseriepropia(p_serie, '{}', 'registrar pólizas', false), interno.ffechaadmitida(p_fecha, 'fecha de la póliza');
   IF nullif(btrim(p_serie), '') IS NULL THEN
@@ -1338,6 +1346,7 @@ BEGIN
   -- its series stays or becomes the caller's own, and the change is recorded under the caller's.
   PERFORM interno.fnonulos(ARRAY['la póliza', 'la sucursal', 'el periodo', 'la fecha de la póliza'],
                            ARRAY[p_id IS NULL, p_sucursal IS NULL, p_periodo IS NULL, p_fecha IS NULL]);
+  PERFORM interno.fsucursalexistente(p_sucursal);
   p_numero := coalesce(p_numero, 0);
   PERFORM interno.flargo(rtrim(p_concepto), 'el concepto de la póliza', 255);
   v_id := interno.fpolizaescritura(p_id::integer, 'update');
@@ -1451,6 +1460,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Adds a line to a voucher of an open period, in the voucher's period.
+  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   PERFORM interno.flargo(p_referencia, 'la referencia de la partida', 20),
           interno.flargo(p_concepto, 'el concepto de la partida', 255);
   v_id := interno.fpolizaescritura(p_poliza::integer);
@@ -1478,6 +1488,7 @@ DECLARE
 BEGIN
   -- Changes a line of a voucher of an open period.
   PERFORM interno.fnonulos(ARRAY['la partida', 'la póliza'], ARRAY[p_id IS NULL, p_poliza IS NULL]);
+  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   PERFORM interno.flargo(p_referencia, 'la referencia de la partida', 20),
           interno.flargo(p_concepto, 'el concepto de la partida', 255);
   SELECT * INTO v_m FROM movipoliza m WHERE m.id = p_id FOR UPDATE;
@@ -1563,6 +1574,7 @@ DECLARE
 BEGIN
   -- The voucher list: a branch (0 all), a year, a month (0 the whole year), a series (empty all)
   -- and a type ("<" or empty all). Cancelled vouchers stay listed, marked in their concept.
+  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   IF p_periodo <> 0 AND p_sucursal <> 0 THEN
     -- One month of one branch is one period: its vouchers come from the period's index already
     -- in the list's order, with no sort of the month's thousands of vouchers.
@@ -1725,6 +1737,7 @@ BEGIN
   ELSIF p_fecha IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la fecha de la póliza';
   END IF;
+  PERFORM interno.fsucursalexistente(p_sucursal);
   v_id := interno.fperiododefecha(p_sucursal, p_fecha);
   SELECT * INTO v_p FROM periodo p WHERE p.id = v_id;
 

@@ -283,6 +283,7 @@ DECLARE
 BEGIN
   -- The next loan key of a product: the product key and a number, nine characters in all
   -- (a group loan's members add "-" and their member number to it).
+  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   IF v_prod = '' THEN
     RAISE EXCEPTION 'No ha especificado el Producto';
   END IF;
@@ -1230,6 +1231,7 @@ DECLARE
 BEGIN
   -- Schedule of a loan of the product delivered on the date, computed as a loan's is; no rows
   -- while the amount, instalments or period are missing.
+  PERFORM CASE WHEN p_sucursal > 0 THEN interno.fsucursalexistente(p_sucursal) END;
   IF v_producto = '' THEN
     RETURN;
   END IF;
@@ -1267,6 +1269,7 @@ BEGIN
   -- What a term investment of the product pays: one row at maturity, or one every 30 days and
   -- the rest at maturity when the product pays its yield monthly. No rows while the product,
   -- the amount or the term are missing.
+  PERFORM CASE WHEN p_sucursal > 0 THEN interno.fsucursalexistente(p_sucursal) END;
   IF v_producto = '' OR coalesce(p_dias, 0) <= 0 OR v_monto <= 0 THEN
     RETURN;
   END IF;

@@ -322,6 +322,7 @@ BEGIN
   -- One statement takes the number and records it (two rows), and the commit does not wait for
   -- the disk when nothing else was written: the lock is held for as little as can be.
   PERFORM interno.fnonulos(ARRAY['la sucursal'], ARRAY[p_sucursal IS NULL]);
+  PERFORM interno.fsucursalexistente(p_sucursal);
   PERFORM interno.fcontadorsinespera(2);
   WITH s AS (
     UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1

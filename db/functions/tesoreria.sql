@@ -65,7 +65,9 @@ BEGIN
   -- Checks a checkbook's fields; returns its ledger account.
   IF p_sucursal IS NULL OR p_sucursal < 1 THEN
     RAISE EXCEPTION 'No ha especificado la sucursal';
-  ELSIF interno.fcuenta(p_cuenta) IS NULL THEN
+  END IF;
+  PERFORM interno.fsucursalexistente(p_sucursal);
+  IF interno.fcuenta(p_cuenta) IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la cuenta';
   ELSIF nullif(btrim(p_nocuenta), '') IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la NoCuenta';
@@ -227,6 +229,7 @@ DECLARE
 BEGIN
   -- Registers a bank movement on a checkbook, tied to the voucher just written for it; a cheque
   -- takes its number from the checkbook's series.
+  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   PERFORM interno.flargo(p_referencia, 'la referencia del movimiento', 20),
           interno.flargo(btrim(p_nodocumento), 'el número de documento', 20),
           interno.flargo(rtrim(p_beneficiario), 'el beneficiario', 100);
@@ -299,6 +302,7 @@ BEGIN
   -- Changes a bank movement of an open period. Its checkbook, voucher and month stay; a movement
   -- that is cancelled or reconciled is not changed.
   PERFORM interno.fnonulos(ARRAY['el movimiento'], ARRAY[p_id IS NULL]);
+  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   PERFORM interno.flargo(p_referencia, 'la referencia del movimiento', 20),
           interno.flargo(btrim(p_nodocumento), 'el número de documento', 20),
           interno.flargo(rtrim(p_beneficiario), 'el beneficiario', 100);
@@ -422,6 +426,7 @@ BEGIN
   -- (empty all) and a bank account number (empty all), in date order, with their debit and credit
   -- to the bank, the reconciled mark and the checkbook's reconciled balance before the month
   -- (worked out once per checkbook). PL/pgSQL, so that the session keeps the plan.
+  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   IF NOT coalesce(p_ejercicio BETWEEN 1900 AND 9999 AND p_periodo BETWEEN 0 AND 12, false) THEN
     RETURN;
   END IF;
@@ -559,6 +564,7 @@ BEGIN
   -- The month's movements in force of the checkbooks booked on a ledger account (branch 0 all),
   -- in date order, each with the running balance before and after it. The balance starts at the
   -- checkbooks' opening balance plus every movement in force before the month.
+  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   IF p_ejercicio NOT BETWEEN 1900 AND 9999 OR p_periodo NOT BETWEEN 1 AND 12
      OR nullif(btrim(p_cuenta), '') IS NULL THEN
     RETURN;

@@ -286,9 +286,7 @@ BEGIN
   IF length(v_serie) > 3 THEN
     RAISE EXCEPTION 'La serie "%" es demasiado larga: tiene a lo más tres caracteres', interno.fcita(v_serie);
   END IF;
-  IF NOT EXISTS (SELECT 1 FROM public.sucursal s WHERE s.id = p_sucursal) THEN
-    RAISE EXCEPTION 'No se ha especificado la Sucursal (la sucursal % no existe)', p_sucursal;
-  END IF;
+  PERFORM interno.fsucursalexistente(p_sucursal);
   IF coalesce(p_departamento, 0) <= 0 THEN
     RAISE EXCEPTION 'No se ha especificado el Departamento';
   END IF;

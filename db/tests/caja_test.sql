@@ -5,6 +5,21 @@
 BEGIN;
 SELECT plan(45);
 
+-- Throwaway branches of this test, registered in the branch table for its transaction, whose
+-- books the session's schema keeps beside its own branch's. A branch's key is its schema's name
+-- in capitals, so each is registered under that name with blanks around it of its own (the
+-- schema lookup trims them).
+CREATE FUNCTION tap.sucursalprueba(VARIADIC p_ids integer[]) RETURNS void LANGUAGE sql AS $$
+  INSERT INTO public.sucursal (id, estado, municipio, colonia, nombre, esquema, homoclave)
+  OVERRIDING SYSTEM VALUE
+  SELECT u.id, s.estado, s.municipio, s.colonia, u.id::text,
+         repeat(' ', u.n::integer / 40) || s.esquema || repeat(' ', u.n::integer % 40 + 1), 'P' || u.id
+    FROM unnest(p_ids) WITH ORDINALITY AS u(id, n)
+    JOIN public.sucursal s ON lower(btrim(s.esquema)) = interno.fesquemaactual()
+                          AND s.esquema = lower(btrim(s.esquema));
+$$;
+SELECT tap.sucursalprueba(9002);
+
 -- The closing of the folios fires here instead of at a COMMIT the test never reaches (the
 -- ledger's own commit checks stay deferred, as they are while a real commit closes a folio).
 CREATE FUNCTION tap.al_confirmar() RETURNS void LANGUAGE plpgsql AS $$
@@ -340,8 +355,8 @@ SELECT throws_ok($$SELECT itabulacion(1, 4, 1, 50, 50, '', '', '', (SELECT folio
                  'El valor 50.00 no es el de una pieza del instrumento 4 (100.00)', 'a note counts at its face value');
 SELECT throws_ok($$SELECT itabulacion(1, 4, 2, 100, 100, '', '', '', (SELECT folio FROM g))$$, 'P0001',
                  'El importe 100.00 no es la cantidad 2.00 por el valor 100.00', 'the amount is count times value');
-SELECT throws_ok($$SELECT itabulacion(2, 4, 1, 100, 100, '', '', '', (SELECT folio FROM g))$$, 'P0001',
-                 format('La tabulación es de la sucursal 2 y el folio %s de la sucursal 1', (SELECT folio FROM g)),
+SELECT throws_ok($$SELECT itabulacion(9002, 4, 1, 100, 100, '', '', '', (SELECT folio FROM g))$$, 'P0001',
+                 format('La tabulación es de la sucursal 9002 y el folio %s de la sucursal 1', (SELECT folio FROM g)),
                  'the count is of the folio''s branch');
 SELECT lives_ok($$SELECT itabulacion(1, 9, 3, 5, 15, '', '', '', (SELECT folio FROM g));
                   SELECT itabulacion(1, 11, -5, 1, -5, '', '', '', (SELECT folio FROM g))$$,

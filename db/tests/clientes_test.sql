@@ -1,6 +1,22 @@
 BEGIN;
 SELECT plan(141);
 
+-- Throwaway branches of this test, registered in the branch table for its transaction, whose
+-- books the session's schema keeps beside its own branch's. A branch's key is its schema's name
+-- in capitals, so each is registered under that name with blanks around it of its own (the
+-- schema lookup trims them).
+CREATE FUNCTION tap.sucursalprueba(VARIADIC p_ids integer[]) RETURNS void LANGUAGE sql AS $$
+  INSERT INTO public.sucursal (id, estado, municipio, colonia, nombre, esquema, homoclave)
+  OVERRIDING SYSTEM VALUE
+  SELECT u.id, s.estado, s.municipio, s.colonia, u.id::text,
+         repeat(' ', u.n::integer / 40) || s.esquema || repeat(' ', u.n::integer % 40 + 1), 'P' || u.id
+    FROM unnest(p_ids) WITH ORDINALITY AS u(id, n)
+    JOIN public.sucursal s ON lower(btrim(s.esquema)) = interno.fesquemaactual()
+                          AND s.esquema = lower(btrim(s.esquema));
+$$;
+SELECT tap.sucursalprueba(777);
+UPDATE public.sucursal SET homoclave = 'TST' WHERE id = 777;
+
 -- A client file of branch 777 (homoclave TST) with what the tests vary.
 INSERT INTO homoclavesucursal (sucursal, homoclave) VALUES (777, 'TST');
 CREATE FUNCTION pg_temp.nuevo(p_estatus integer, p_clave text, p_paterno text, p_promotor text DEFAULT 'PRU',
@@ -80,8 +96,8 @@ SELECT ok(pg_temp.nuevo(2, 'TST000041', 'A MANO') > 0, 'a key typed by hand');
 SELECT is(fclaveclientesiguiente(777), 'TST000042', 'the next key skips the one typed by hand');
 SELECT isnt(fclaveclientesiguiente(777), 'TST000042', 'and a key is never handed out twice');
 SELECT throws_ok($$SELECT fclaveclientesiguiente(9999)$$, 'P0001',
-                 'La sucursal 9999 no tiene homoclave: regístrela en el catálogo de sucursales',
-                 'a branch without homoclave gets no key');
+                 'La sucursal 9999 no existe en el catálogo de sucursales: elija una sucursal registrada',
+                 'a branch not in the branch catalogue gets no key');
 SELECT ok(pg_temp.nuevo(1, ' ', 'ALTO', 'PRU', 1, '2030-05-10', 987654) > 0, 'an application number typed by hand');
 SELECT ok(fnosolicitudsiguiente() > 987654, 'the next application number is above every number in use');
 

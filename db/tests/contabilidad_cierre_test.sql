@@ -4,6 +4,21 @@
 BEGIN;
 SELECT plan(90);
 
+-- Throwaway branches of this test, registered in the branch table for its transaction, whose
+-- books the session's schema keeps beside its own branch's. A branch's key is its schema's name
+-- in capitals, so each is registered under that name with blanks around it of its own (the
+-- schema lookup trims them).
+CREATE FUNCTION tap.sucursalprueba(VARIADIC p_ids integer[]) RETURNS void LANGUAGE sql AS $$
+  INSERT INTO public.sucursal (id, estado, municipio, colonia, nombre, esquema, homoclave)
+  OVERRIDING SYSTEM VALUE
+  SELECT u.id, s.estado, s.municipio, s.colonia, u.id::text,
+         repeat(' ', u.n::integer / 40) || s.esquema || repeat(' ', u.n::integer % 40 + 1), 'P' || u.id
+    FROM unnest(p_ids) WITH ORDINALITY AS u(id, n)
+    JOIN public.sucursal s ON lower(btrim(s.esquema)) = interno.fesquemaactual()
+                          AND s.esquema = lower(btrim(s.esquema));
+$$;
+SELECT tap.sucursalprueba(VARIADIC ARRAY(SELECT generate_series(9101, 9199)));
+
 CREATE FUNCTION tap.partidas(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
   SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
     FROM generate_series(1, array_length(p, 1), 3) i;
@@ -235,7 +250,7 @@ SELECT results_eq($$SELECT tap.saldo(1, '5407', (SELECT anio FROM hoy), (SELECT 
 CREATE TEMP TABLE rechazo (sucursal integer, inicial text, final text, mensaje text, que text);
 INSERT INTO rechazo VALUES
   (0,    '4302',    '4301', 'No ha especificado la sucursal', 'branch 0 (the consolidated pick)'),
-  (9999, '4302',    '4301', 'No ha especificado la sucursal', 'an unknown branch'),
+  (9999, '4302',    '4301', 'La sucursal 9999 no existe en el catálogo de sucursales: elija una sucursal registrada', 'an unknown branch'),
   (1,    '',        '4301', 'No ha especificado la cuenta inicial', 'an empty first account'),
   (1,    '4302',    ' ',    'No ha especificado la cuenta final', 'an empty second account'),
   (1,    'X999',    '4301', 'La cuenta X999 no existe en el catálogo de cuentas', 'an unknown account'),

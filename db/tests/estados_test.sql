@@ -4,6 +4,21 @@
 BEGIN;
 SELECT plan(33);
 
+-- Throwaway branches of this test, registered in the branch table for its transaction, whose
+-- books the session's schema keeps beside its own branch's. A branch's key is its schema's name
+-- in capitals, so each is registered under that name with blanks around it of its own (the
+-- schema lookup trims them).
+CREATE FUNCTION tap.sucursalprueba(VARIADIC p_ids integer[]) RETURNS void LANGUAGE sql AS $$
+  INSERT INTO public.sucursal (id, estado, municipio, colonia, nombre, esquema, homoclave)
+  OVERRIDING SYSTEM VALUE
+  SELECT u.id, s.estado, s.municipio, s.colonia, u.id::text,
+         repeat(' ', u.n::integer / 40) || s.esquema || repeat(' ', u.n::integer % 40 + 1), 'P' || u.id
+    FROM unnest(p_ids) WITH ORDINALITY AS u(id, n)
+    JOIN public.sucursal s ON lower(btrim(s.esquema)) = interno.fesquemaactual()
+                          AND s.esquema = lower(btrim(s.esquema));
+$$;
+SELECT tap.sucursalprueba(9301, 9302);
+
 CREATE FUNCTION tap.partidas(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
   SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
     FROM generate_series(1, array_length(p, 1), 3) i;
@@ -188,8 +203,9 @@ SELECT is((SELECT tap.linea(importes, etiquetas, 'ESTIMACIÓN PREVENTIVA PARA RI
 SELECT results_eq($$SELECT importe FROM rbalance_sdoperiodo(9301, 2091, 5, 0)$$,
                   $$SELECT NULL::numeric FROM estadolinea WHERE estado = 'BALANCE'$$, 'balance sheet: a period not opened is NULL');
 -- A branch registered without its books in this database (no schema) still gets its block, empty.
-INSERT INTO public.sucursal (estado, municipio, colonia, nombre, esquema, homoclave)
-SELECT estado, municipio, colonia, 'SIN LIBROS', 'sin_libros_estados', 'ZE9' FROM public.sucursal ORDER BY id LIMIT 1;
+-- (The last branch by id, after the throwaway ones above.)
+INSERT INTO public.sucursal (id, estado, municipio, colonia, nombre, esquema, homoclave) OVERRIDING SYSTEM VALUE
+SELECT 9399, estado, municipio, colonia, 'SIN LIBROS', 'sin_libros_estados', 'ZE9' FROM public.sucursal ORDER BY id LIMIT 1;
 SELECT is((SELECT count(*)::int FROM rbalancexsuc(2090, 2, 0)),
           (SELECT count(*)::int FROM estadolinea WHERE estado = 'BALANCE') * (SELECT count(*)::int FROM ssucursal(NULL::integer) WHERE estatus = 1),
           'balance by branch: one equal block per active branch');

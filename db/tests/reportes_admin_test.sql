@@ -5,6 +5,21 @@
 BEGIN;
 SELECT plan(34);
 
+-- Throwaway branches of this test, registered in the branch table for its transaction, whose
+-- books the session's schema keeps beside its own branch's. A branch's key is its schema's name
+-- in capitals, so each is registered under that name with blanks around it of its own (the
+-- schema lookup trims them).
+CREATE FUNCTION tap.sucursalprueba(VARIADIC p_ids integer[]) RETURNS void LANGUAGE sql AS $$
+  INSERT INTO public.sucursal (id, estado, municipio, colonia, nombre, esquema, homoclave)
+  OVERRIDING SYSTEM VALUE
+  SELECT u.id, s.estado, s.municipio, s.colonia, u.id::text,
+         repeat(' ', u.n::integer / 40) || s.esquema || repeat(' ', u.n::integer % 40 + 1), 'P' || u.id
+    FROM unnest(p_ids) WITH ORDINALITY AS u(id, n)
+    JOIN public.sucursal s ON lower(btrim(s.esquema)) = interno.fesquemaactual()
+                          AND s.esquema = lower(btrim(s.esquema));
+$$;
+SELECT tap.sucursalprueba(9004);
+
 SELECT has_function('public', 'rlogacceso', ARRAY['text', 'text', 'text']);
 SELECT has_function('public', 'ractusuario', ARRAY['integer', 'text', 'text', 'text']);
 SELECT has_function('public', 'sconexionesactivas', ARRAY['text']);
@@ -118,6 +133,9 @@ INSERT INTO tap_caja.movimiento VALUES (1, 'TQ1', '2024-03-05', 'DE', 1000.50, 0
   (2, 'TQ1', '2024-03-05', 'RE', 0, 200), (2, 'TQ1', '2024-03-05', 'IN', 0, 3000), (2, 'TQ1', '2024-03-05', 'DI', 7000, 0),
   (3, 'TQ1', '2024-03-05', 'DE', 99, 0);
 INSERT INTO tap_caja.abono VALUES (1, 'TQ1', '2024-03-05', 1234.56);
+-- Registered as branch 9006, its folios' branch.
+INSERT INTO public.sucursal (id, estado, municipio, colonia, nombre, esquema, homoclave) OVERRIDING SYSTEM VALUE
+SELECT 9006, estado, municipio, colonia, 'CAJA', 'tap_caja', 'P9006' FROM public.sucursal ORDER BY id LIMIT 1;
 GRANT USAGE ON SCHEMA tap_caja TO zafre_owner;
 GRANT SELECT ON ALL TABLES IN SCHEMA tap_caja TO zafre_owner;
 SET LOCAL search_path = public, tap_caja, tap;

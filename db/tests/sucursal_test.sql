@@ -102,7 +102,8 @@ SELECT throws_ok($$SELECT usucursalc(id, 9, 15, 1, 2, 'NORTE TAP', 'localhost', 
 SELECT is((SELECT array_agg(utransaccionid(s.id) ORDER BY g) FROM sucursal s, generate_series(1, 3) g
             WHERE s.clave = 'TAP_NORTE'), ARRAY[1, 2, 3]::bigint[], 'folios run 1, 2, 3');
 SELECT is((SELECT ultimatransaccion FROM ssucursal('tap_norte')), 3::bigint, 'the branch keeps the last one');
-SELECT throws_ok($$SELECT utransaccionid(-1)$$, 'P0001', 'La sucursal -1 no existe: no se puede asignar el folio',
+SELECT throws_ok($$SELECT utransaccionid(-1)$$, 'P0001',
+                 'La sucursal -1 no existe en el catálogo de sucursales: elija una sucursal registrada',
                  'an unknown branch gets no folio');
 
 -- Delete: its own catalogues are not data; anything else is, and so are rows elsewhere that use it.

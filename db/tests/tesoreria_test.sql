@@ -4,6 +4,21 @@
 BEGIN;
 SELECT plan(80);
 
+-- Throwaway branches of this test, registered in the branch table for its transaction, whose
+-- books the session's schema keeps beside its own branch's. A branch's key is its schema's name
+-- in capitals, so each is registered under that name with blanks around it of its own (the
+-- schema lookup trims them).
+CREATE FUNCTION tap.sucursalprueba(VARIADIC p_ids integer[]) RETURNS void LANGUAGE sql AS $$
+  INSERT INTO public.sucursal (id, estado, municipio, colonia, nombre, esquema, homoclave)
+  OVERRIDING SYSTEM VALUE
+  SELECT u.id, s.estado, s.municipio, s.colonia, u.id::text,
+         repeat(' ', u.n::integer / 40) || s.esquema || repeat(' ', u.n::integer % 40 + 1), 'P' || u.id
+    FROM unnest(p_ids) WITH ORDINALITY AS u(id, n)
+    JOIN public.sucursal s ON lower(btrim(s.esquema)) = interno.fesquemaactual()
+                          AND s.esquema = lower(btrim(s.esquema));
+$$;
+SELECT tap.sucursalprueba(9002, 9003);
+
 CREATE FUNCTION tap.partidas(VARIADIC p text[]) RETURNS tpartidapoliza[] LANGUAGE sql AS $$
   SELECT array_agg(ROW(p[i], p[i + 1]::numeric, p[i + 2]::numeric, '', '')::tpartidapoliza ORDER BY i)
     FROM generate_series(1, array_length(p, 1), 3) i;
@@ -185,7 +200,7 @@ SELECT is((SELECT count(*)::integer FROM (SELECT saldoinicial, lag(saldofinal) O
 SELECT is((SELECT saldofinal FROM rep ORDER BY n DESC LIMIT 1),
           (SELECT saldoactual FROM schequera(NULL) WHERE nocuenta = 'TAP-9002'), 'the last month closes at the current balance');
 SELECT is((SELECT count(*)::integer FROM rmovstesoreria(2050, 3, '1102-99', 0)), 0, 'an account without checkbooks gives no rows');
-SELECT is((SELECT count(*)::integer FROM rmovstesoreria(2050, 3, '1102-01', 9999)), 0, 'nor does another branch');
+SELECT is((SELECT count(*)::integer FROM rmovstesoreria(2050, 3, '1102-01', 9003)), 0, 'nor does another branch');
 
 -- What holds over every checkbook: its current balance is the opening balance plus its movements'
 -- bank lines in force, which is also the change of its ledger account through their vouchers; the

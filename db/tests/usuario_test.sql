@@ -56,7 +56,7 @@ SELECT throws_ok($$SELECT iusuario('TP2', 1, 0, 3, '1101', 'tap_usuario', 'OTRO'
 SELECT throws_like($$SELECT iusuario('TP2', 1, 0, 3, '1101', 'TAP_SIN_ROL', 'OTRO', 0)$$,
                    'No existe en el servidor el usuario "TAP_SIN_ROL"%', 'a user row needs its login role');
 SELECT throws_like($$SELECT iusuario('TP2', -1, 0, 3, '1101', 'TAP_USUARIO', 'OTRO', 0)$$,
-                   'No se ha especificado la Sucursal%', 'and an existing branch');
+                   'La sucursal -1 no existe en el catálogo de sucursales%', 'and an existing branch');
 SELECT lives_ok($$SELECT uusuarioc('TP1', 1, 25, 2, '1102', 'tap_usuario', 'NOMBRE NUEVO', 7)$$,
                 'the row changes; the login name may come in another case');
 SELECT results_eq($$SELECT cliente, departamento, usuarioid::text, nombre::text, folio FROM susuario('TP1')$$,

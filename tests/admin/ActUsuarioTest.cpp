@@ -49,6 +49,7 @@ protected:
     void SetUp() override {
         sucursal = sucursalPrueba();
         borrarSucursal(sucursal);
+        prueba::registrarSucursal(sucursal);
         ReporteAdminTest::SetUp();
         // Branches and users as the start-up loaders leave them, with a branch of the test; two
         // cached branches share a name, and a user of another branch is not offered.
@@ -69,6 +70,7 @@ protected:
         gMapSucursales.clear();
         gMapUsuarios.clear();
         borrarSucursal(sucursal);
+        prueba::quitarSucursal(sucursal);
     }
 
     // A voucher of the test's branch registered under a series; returns its id.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <vector>
 
 #include <wx/grid.h>
 
@@ -56,7 +57,16 @@ protected:
         prueba::admin("DELETE FROM centro.movipoliza WHERE poliza IN (SELECT id FROM centro.poliza WHERE concepto LIKE " +
                       marca + "); DELETE FROM centro.poliza WHERE concepto LIKE " + marca);
         borraPeriodosDePrueba();
+        for (int s : registradas) prueba::quitarSucursal(s);
     }
+    // Registers branches of the test's own (9201 and up) in the branch table.
+    void registra(std::initializer_list<int> sucursales) {
+        for (int s : sucursales) {
+            prueba::registrarSucursal(s);
+            registradas.push_back(s);
+        }
+    }
+    std::vector<int> registradas;
     // The periods the tests open for branches of their own (9201 and up), in years nobody uses.
     static void borraPeriodosDePrueba() {
         prueba::admin("DELETE FROM centro.periodo WHERE sucursal BETWEEN 9201 AND 9211 AND ejercicio IN (2070, 2071)");
@@ -312,6 +322,7 @@ TEST_F(ContabilidadTest, ThePrintoutNamesItsAuthorFromTheUsersReadAtStartOrFromT
 
 TEST_F(ContabilidadTest, AYearCloseRefusedAtItsThirdCallClosesNoBranch) {
     borraPeriodosDePrueba();
+    registra({9201, 9202, 9203, 9204});
     const std::string ramas = "9201, 9202, 9203";
     consulta("SELECT pabreperiodo(s, 2070, 12, 'TST'), pcierraperiodo(s, 2070, 12, 'TST') FROM unnest(ARRAY[" + ramas + "]) s");
     dlgEjercicio dlg(nullptr);
@@ -365,6 +376,7 @@ TEST_F(ContabilidadTest, TheConsolidatedPickSendsNoBranchAndTheServerAsksForOne)
 
 TEST_F(ContabilidadTest, PeriodsAreProcessedWithTheYearAndMonthOfTheirRow) {
     borraPeriodosDePrueba();
+    registra({9211});
     consulta("SELECT pabreperiodo(9211, 2071, 3, 'TST')");
     dlgPeriodo dlg(nullptr);
     dlg.ejercicio->ChangeValue("2071");

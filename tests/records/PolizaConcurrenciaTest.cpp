@@ -47,10 +47,14 @@ protected:
     void SetUp() override {
         sucursal = libros::sucursalPrueba();
         libros::borrarLibros(sucursal);
+        prueba::registrarSucursal(sucursal);
         libros::abrirPeriodos(sucursal, 2041, 1, 1);
         periodo = prueba::admin("SELECT id FROM centro.periodo WHERE ejercicio = 2041 AND sucursal = " + std::to_string(sucursal));
     }
-    void TearDown() override { libros::borrarLibros(sucursal); }
+    void TearDown() override {
+        libros::borrarLibros(sucursal);
+        prueba::quitarSucursal(sucursal);
+    }
 
     std::string cabecera(int propuesto) const {
         return prueba::conSerie("SELECT ipoliza(" + std::to_string(sucursal) + ", 'TST', " + periodo + ", '2041-01-10', 'E', " +

@@ -1,6 +1,6 @@
-// What the ledger and treasury record tests share: the books of a branch of their own inside the
-// demo branch's schema (ctest runs every test in a process of its own, in parallel: the branch id
-// comes from the process id), removed again when the test ends, and the statements sent.
+// What the ledger and treasury record tests share: the books of a registered branch of their own
+// inside the demo branch's schema (ctest runs every test in a process of its own, in parallel: the
+// branch id comes from the process id), removed again when the test ends, and the statements sent.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -58,6 +58,7 @@ protected:
     void SetUp() override {
         sucursal = sucursalPrueba();
         borrarLibros(sucursal);
+        prueba::registrarSucursal(sucursal);
         prueba::conectarUsuario();
         gSucursalID = sucursal;
         gSerieUsuario = prueba::serieUsuario();
@@ -68,6 +69,7 @@ protected:
         rollbackTransaction();
         desconectar();
         borrarLibros(sucursal);
+        prueba::quitarSucursal(sucursal);
     }
     // The first cell of a query run as the administrator in the demo schema.
     static std::string consulta(const std::string& sql) { return prueba::admin("SET search_path = public, centro; " + sql); }

@@ -45,8 +45,8 @@ protected:
         ev.SetEventObject(dlg.sucursal);
         dlg.sucursal->GetEventHandler()->ProcessEvent(ev);
     }
-    // A cached branch with an accented name that the server does not know (before the dialog is
-    // built, so that its selector offers it).
+    // A cached branch with an accented name that the server's branch table does not hold (before
+    // the dialog is built, so that its selector offers it): the server refuses it.
     static void sucursalAcentuada() {
         Sucursal s;
         s.id = kIdAcentuada;
@@ -172,11 +172,11 @@ TEST_F(EstadosResultadosTest, TheEntityStatementSendsTheBranchChosenByItsLatin1N
     EXPECT_EQ(dlg.grid->GetCellValue(0, 4).utf8_string(),
               formatMoney(std::stod(enCentro("SELECT cargosacumulados FROM restadoentidad(1, 2026, 1) LIMIT 1"))));
 
-    // The accented name is found in ISO-8859-1; the server does not know that branch's period.
+    // The accented name is found in ISO-8859-1; the server does not know that branch and says so.
     eligeSucursal(dlg, wxString::FromUTF8(kAcentuada));
     EXPECT_EQ(dlg.sucursalID, kIdAcentuada);
     enviadas.clear();
-    wxTEST_DIALOG(dlg.FillGrid(), prueba::ExpectError("El periodo 1/2026 no ha sido abierto"));
+    wxTEST_DIALOG(dlg.FillGrid(), prueba::ExpectError(wxString::FromUTF8("La sucursal 9877 no existe en el catálogo de sucursales")));
     EXPECT_EQ(enviadas, std::vector<std::string>{"select * from restadoentidad(" + std::to_string(kIdAcentuada) + ",2026,1);"});
     EXPECT_EQ(dlg.grid->GetNumberRows(), 0) << "a refused call empties the grid";
 
@@ -208,7 +208,7 @@ TEST_F(EstadosResultadosTest, TheFiguresValidationShowsTheServersTextsAndItsRefu
 
     eligeSucursal(dlg, wxString::FromUTF8(kAcentuada));
     enviadas.clear();
-    dlg.FillGrid();
+    wxTEST_DIALOG(dlg.FillGrid(), prueba::ExpectError(wxString::FromUTF8("La sucursal 9877 no existe en el catálogo de sucursales")));
     EXPECT_EQ(enviadas, std::vector<std::string>{"select * from rvalidacioncifras(" + std::to_string(kIdAcentuada) + ",2026,2);"});
 
     eligeSucursal(dlg, "CENTRO");

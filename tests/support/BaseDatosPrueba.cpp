@@ -48,6 +48,31 @@ std::string admin(const std::string& sql) {
     return valor;
 }
 
+void registrarSucursal(int id) {
+    const std::string s = std::to_string(id);
+    admin("DO $$DECLARE v_n integer := 0; BEGIN\n"
+          "  LOOP\n"
+          "    BEGIN\n"
+          "      INSERT INTO public.sucursal (id, estado, municipio, colonia, nombre, esquema, homoclave)\n"
+          "      OVERRIDING SYSTEM VALUE\n"
+          "      SELECT " + s + ", s.estado, s.municipio, s.colonia, '" + s + "',\n"
+          "             repeat(' ', v_n / 40) || s.esquema || repeat(' ', v_n % 40 + 1), 'P' || " + s + "\n"
+          "        FROM public.sucursal s WHERE s.esquema = 'centro'\n"
+          "      ON CONFLICT (id) DO NOTHING;\n"
+          "      EXIT;\n"
+          "    EXCEPTION WHEN unique_violation THEN\n"
+          "      v_n := v_n + 1;\n"
+          "      IF v_n > 1500 THEN RAISE; END IF;\n"
+          "    END;\n"
+          "  END LOOP;\n"
+          "END$$");
+}
+
+void quitarSucursal(int id) {
+    admin("DO $$BEGIN DELETE FROM public.sucursal WHERE id = " + std::to_string(id) +
+          "; EXCEPTION WHEN others THEN NULL; END$$");
+}
+
 CapturaSalida::CapturaSalida() {
     std::fflush(stdout);
     char nombre[] = "/tmp/zafre-salida-XXXXXX";

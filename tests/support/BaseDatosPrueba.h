@@ -18,6 +18,14 @@ void conectarUsuario(const std::string& rutaExtra = "");
 // Returns the first cell of the last result ("" when none).
 std::string admin(const std::string& sql);
 
+// A throwaway branch of a test, registered in the branch table under `id` (named by its number),
+// whose books the demo branch's schema keeps beside its own: the server refuses a branch id the
+// table does not hold. Kept if already there. A branch's key is its schema's name in capitals, so
+// each takes that name with blanks of its own around it (the schema lookup trims them).
+void registrarSucursal(int id);
+// Removes it again once the test has removed what it wrote for it (left in place while in use).
+void quitarSucursal(int id);
+
 // Captures what the session layer writes to standard output.
 class CapturaSalida {
 public:

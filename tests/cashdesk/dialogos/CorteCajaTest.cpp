@@ -60,6 +60,9 @@ protected:
 
     void SetUp() override {
         ReporteAdminTest::SetUp();
+        // Two registered branches that share a name (the server refuses a branch it does not hold).
+        prueba::registrarSucursal(7001);
+        prueba::registrarSucursal(7002);
         gMapSucursales = {{1, sucursalEnCache(1, "CENTRO")},
                           {7001, sucursalEnCache(7001, "REPETIDA")},
                           {7002, sucursalEnCache(7002, "REPETIDA")}};
@@ -77,6 +80,8 @@ protected:
     }
     void TearDown() override {
         ReporteAdminTest::TearDown();
+        prueba::quitarSucursal(7001);
+        prueba::quitarSucursal(7002);
         centro("DELETE FROM autorizacion WHERE motivo = 'CORTE " + cajero + "'");
         centro("DELETE FROM public.usuario WHERE serie = '" + cajero + "'");
         gMapSucursales.clear();
