@@ -979,7 +979,9 @@ LANGUAGE sql STABLE AS $$
     FROM (SELECT c.sucursal, c.tipopersona, c.razonsocial, c.nombre, c.paterno, c.materno, c.clave, c.calle,
                  c.noexterior, c.nointerior, c.cp, c.telefonocasa, c.celular, c.rfc, c.curp, c.fechanacimiento,
                  c.colonia, c.municipio, c.estado
-            FROM cliente c WHERE c.id = p_cliente OFFSET 0) c
+            FROM cliente c
+           -- The session's client under another schema's branch would print as that branch's.
+           WHERE c.id = p_cliente AND coalesce(interno.fsucursaldesesion(p_sucursal), 0) >= 0 OFFSET 0) c
     LEFT JOIN LATERAL (SELECT o.nombrecolonia, o.codigopostal FROM colonia o WHERE o.coloniaid = c.colonia OFFSET 0) o
       ON true
     LEFT JOIN LATERAL (SELECT m.nombremunicipio FROM municipio m WHERE m.municipioid = c.municipio OFFSET 0) m ON true

@@ -168,6 +168,29 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fsucursaldesesion(p_sucursal bigint) RETURNS integer
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_esquema text;
+BEGIN
+  -- The check of a writer or a reader that works on the session's books only, given a branch id:
+  -- a branch the table does not hold is refused (interno.fsucursalexistente), and so is one whose
+  -- books are another schema's, which would otherwise be read or written in the session's
+  -- (another branch's client of the same number, a group under another branch's id). 0 and NULL
+  -- pass: each caller says what they mean.
+  IF coalesce(p_sucursal, 0) = 0 THEN
+    RETURN p_sucursal::integer;
+  END IF;
+  PERFORM interno.fsucursalexistente(p_sucursal);
+  SELECT lower(btrim(s.esquema)) INTO v_esquema FROM public.sucursal s WHERE s.id = p_sucursal;
+  IF v_esquema IS DISTINCT FROM interno.fesquemaactual() THEN
+    RAISE EXCEPTION 'Los datos de la sucursal % están en sus propios libros: ábralos en una sesión de esa sucursal',
+      (SELECT btrim(s.nombre) FROM public.sucursal s WHERE s.id = p_sucursal);
+  END IF;
+  RETURN p_sucursal::integer;
+END;
+$$;
+
 -- ---------------------------------------------------------------------------------------------
 -- Forms filled by pdftk.
 

@@ -1573,8 +1573,9 @@ DECLARE
   v_orden text;
 BEGIN
   -- The voucher list: a branch (0 all), a year, a month (0 the whole year), a series (empty all)
-  -- and a type ("<" or empty all). Cancelled vouchers stay listed, marked in their concept.
-  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
+  -- and a type ("<" or empty all). Cancelled vouchers stay listed, marked in their concept. The
+  -- list opens its vouchers in the session's books: another schema's branch is refused.
+  PERFORM interno.fsucursaldesesion(p_sucursal);
   IF p_periodo <> 0 AND p_sucursal <> 0 THEN
     -- One month of one branch is one period: its vouchers come from the period's index already
     -- in the list's order, with no sort of the month's thousands of vouchers.

@@ -8,7 +8,7 @@ BEGIN
   IF coalesce(p_sucursal, 0) < 1 THEN
     RAISE EXCEPTION 'No ha especificado la Sucursal';
   END IF;
-  PERFORM interno.fsucursalexistente(p_sucursal);
+  PERFORM interno.fsucursaldesesion(p_sucursal);
   IF coalesce(btrim(p_nombre), '') = '' THEN
     RAISE EXCEPTION 'No ha especificado el Nombre del Grupo';
   END IF;

@@ -10,7 +10,7 @@ BEGIN
   IF coalesce(p_sucursal, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado la sucursal';
   END IF;
-  PERFORM interno.fsucursalexistente(p_sucursal);
+  PERFORM interno.fsucursaldesesion(p_sucursal);
   IF coalesce(btrim(p_serie), '') = '' THEN
     RAISE EXCEPTION 'No ha especificado la serie';
   END IF;

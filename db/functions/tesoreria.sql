@@ -66,7 +66,7 @@ BEGIN
   IF p_sucursal IS NULL OR p_sucursal < 1 THEN
     RAISE EXCEPTION 'No ha especificado la sucursal';
   END IF;
-  PERFORM interno.fsucursalexistente(p_sucursal);
+  PERFORM interno.fsucursaldesesion(p_sucursal);
   IF interno.fcuenta(p_cuenta) IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la cuenta';
   ELSIF nullif(btrim(p_nocuenta), '') IS NULL THEN

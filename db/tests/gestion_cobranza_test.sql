@@ -144,9 +144,11 @@ SELECT throws_ok($$SELECT * FROM rgestion(0, '31/02/2024', current_date::text, '
 SELECT matches((SELECT fdf FROM fcedulacobranza((SELECT id FROM g WHERE clave = 'TGES02')::integer, 1)),
                '/T \(grupo\) /V \(GRUPO TGES\).*/T \(nombre\) /V \(CLIENTE 2 GESTION\).*/T \(pendiente\) /V \(558.00\)',
                'the card of an item shows its client, group and what is still owed');
-SELECT matches((SELECT fdf FROM fcedulacobranza((SELECT id FROM g WHERE clave = 'TGES01' AND fecha = current_date - 40)::integer, 0)),
+-- (Asked with 0, an id other branches also number is refused: sucursales_filas_test.)
+SELECT matches((SELECT c.fdf FROM g CROSS JOIN LATERAL fcedulacobranza(g.id::integer, g.sucursal) c
+                 WHERE g.clave = 'TGES01' AND g.fecha = current_date - 40),
                '/T \(amortizacion\) /V \(1 DE 3\).*/T \(pendiente\) /V \(600.00\)',
-               'with every branch, the card is found in the branch that has the instalment');
+               'the card is read in the branch its collection item names');
 SELECT throws_ok($$SELECT * FROM fcedulacobranza(-1, 1)$$, 'P0001', 'No existe la amortización -1 de la cédula de cobranza',
                  'an instalment that does not exist is refused');
 

@@ -3,18 +3,12 @@
 -- in its own tables) and they do not depend on the branch of the session; for 0, the count and
 -- the money of the rows equal those of the branches' calls added up, and rows whose ids repeat
 -- between branches are told apart.
---
--- Known faults, expected to fail until their mends are merged:
---   * sprestamogrid(0, ...) and rgestion(0, ...): rows of two branches with one id and nothing
---     naming their branch ("consolidado distingue");
---   * fcedulacobranza(id, 0) for the rows of rgestion(0): the first branch's card for both
---     ("cedulas del consolidado").
--- Faults found here, failing until mended: called with another branch than the session's,
---   * spolizas lists the session's vouchers (none of the branch asked for);
---   * fautorizacionburo, fchecklistindividual, fchecklistgrupal, fsolicitudprestamoindividual,
---     fverificaciondomicilio, fvisitaocular and rgarantialiquida print the session's client of
---     that number under the other branch's name;
---   * igrupo, itablon and ichequera write the other branch's row into the session's books.
+-- The consolidated loan list and collection items name each row's branch ("consolidado
+-- distingue"), and each item's card is read in its row's branch ("cedulas del consolidado").
+-- Called with another branch than the session's, the voucher list and the client forms, which
+-- open and print the session's rows, refuse a branch whose books are another schema's (they once
+-- listed nothing, or printed the session's client of that number under the other branch's name),
+-- and so do the writers of groups, notices and checkbooks (which wrote into the session's books).
 BEGIN;
 
 -- The two branches of the demo, alone for this test: any other (such as the benchmark's) is taken
@@ -122,6 +116,11 @@ BEGIN
   RETURN v_filas;
 EXCEPTION WHEN others THEN
   PERFORM set_config('search_path', (SELECT ruta FROM ruta), true);
+  -- A list or a form of the session's books refuses another schema's branch, saying so: it never
+  -- shows that branch's rows as the session's.
+  IF SQLERRM LIKE '%están en sus propios libros: ábralos en una sesión de esa sucursal' THEN
+    RETURN ARRAY[jsonb_build_object('sesion', SQLERRM)];
+  END IF;
   RETURN ARRAY[jsonb_build_object('error', SQLERRM)];
 END;
 $$;
@@ -151,16 +150,18 @@ BEGIN
 END;
 $$;
 
--- The figures of some rows: their count (for 'filas') and the sum of each numeric column.
+-- The figures of some rows: their count (for 'filas') and the sum of each numeric column. A
+-- branch refused from another session's books adds nothing there (0 reads the session's books).
 CREATE FUNCTION pg_temp.cifras(p_filas jsonb[], p_consolidado text) RETURNS jsonb
 LANGUAGE sql AS $$
   SELECT coalesce(jsonb_object_agg(k, v ORDER BY k), '{}')
     FROM (SELECT e.key AS k, to_jsonb(sum((e.value #>> '{}')::numeric)) AS v
             FROM unnest(p_filas) f, jsonb_each(f) e
-           WHERE jsonb_typeof(e.value) = 'number'
+           WHERE jsonb_typeof(e.value) = 'number' AND NOT f ? 'sesion'
            GROUP BY e.key
           UNION ALL
-          SELECT '(filas)', to_jsonb(cardinality(p_filas)) WHERE p_consolidado = 'filas') x
+          SELECT '(filas)', to_jsonb((SELECT count(*) FROM unnest(p_filas) f WHERE NOT f ? 'sesion'))
+           WHERE p_consolidado = 'filas') x
 $$;
 
 -- Every call, for every branch, from the session's branch and from its own; and for 0.
@@ -186,6 +187,7 @@ SELECT is_empty(format($q$SELECT r.esquema, r.filas[1]->>'error' FROM resultado 
 -- A branch's rows are that branch's, whatever the session's branch.
 SELECT is_empty(format($q$SELECT r.esquema, 'de la sesión' AS falla, cardinality(r.filas)::text, cardinality(r.propias)::text
                            FROM resultado r WHERE r.n = %1$s AND r.filas IS DISTINCT FROM r.propias
+                            AND NOT r.filas[1] ? 'sesion'
                           UNION ALL
                           SELECT r.esquema, 'ajena', a::text, NULL
                             FROM resultado r, unnest(pg_temp.ajenas(r.propias, r.esquema, r.pertenencia)) a
@@ -212,7 +214,7 @@ SELECT ok((SELECT count(*) FROM unnest((SELECT filas FROM todas WHERE n = 1)) f
           'the consolidated loan list and collection items hold one id from two branches');
 
 -- Consolidated rows whose ids repeat between branches are told apart by a column naming their
--- branch (expected to fail until the loan list and the collection items carry it).
+-- branch.
 SELECT is_empty($q$SELECT c.n, f->>'prestamoid', f->>'id', count(*)
                      FROM caso c JOIN todas t ON t.n = c.n, unnest(t.filas) f
                     WHERE c.n IN (1, 2)
@@ -221,8 +223,8 @@ SELECT is_empty($q$SELECT c.n, f->>'prestamoid', f->>'id', count(*)
                    HAVING count(*) > 1$q$,
                 'consolidado distingue: the loan list and the collection items tell the branches'' rows apart');
 
--- The collection card of each consolidated item is that item's branch's (expected to fail until
--- the card is read in the item's branch): the cards of rgestion(0)'s rows are the branches' own.
+-- The collection card of each consolidated item is that item's branch's: the cards of
+-- rgestion(0)'s rows are the branches' own.
 CREATE FUNCTION pg_temp.cedulas(p_sucursal integer) RETURNS text[]
 LANGUAGE plpgsql AS $$
 DECLARE

@@ -112,6 +112,7 @@ void Transaccion::Register() {
     bool ajenos = false;
     for (const auto& par : gMapDepositos) ajenos |= par.second.cliente != cliente;
     for (const auto& par : gMapRetiros) ajenos |= par.second.cliente != cliente;
+    for (const auto& par : gMapDispersiones) ajenos |= par.second.cliente != cliente;
     for (const auto& par : gMapAbonos) ajenos |= par.second.clienteid != cliente;
     if (cliente > 0 && ajenos) {
         ejecutar(sqlf("select ufoliocliente(%li, '%s', %li);", folio, q(gSerieUsuario).c_str(), cliente), "query ");
