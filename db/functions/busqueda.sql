@@ -29,7 +29,8 @@ BEGIN
 
   -- Name fragments, folded: each served by the trigram index of its folded column.
   IF v_nombre <> '' THEN
-    v_nombres := v_nombres || ' AND (interno.fsinacentos(c.nombre) LIKE $2 OR interno.fsinacentos(c.razonsocial) LIKE $2)';
+    v_nombres := v_nombres || ' AND (interno.fsinacentos(c.nombre) LIKE $2'
+                           || ' OR interno.fsinacentos(c.razonsocial) LIKE $2)';
   END IF;
   IF v_paterno <> '' THEN
     v_nombres := v_nombres || ' AND interno.fsinacentos(c.paterno) LIKE $3';
