@@ -20,21 +20,23 @@ DECLARE
 BEGIN
   -- Clients of the branch (those with a key) whose key begins with the first text, or who are
   -- active members of the group of that name or number, and whose given name (or company name),
-  -- paternal and maternal surnames hold the other texts, in any case. Empty texts do not filter;
-  -- with all four empty nothing is listed. At most 1000 rows, by surnames and name.
+  -- paternal and maternal surnames hold the other texts, in any case and with or without accents
+  -- (each side folded by interno.fsinacentos). Empty texts do not filter; with all four empty
+  -- nothing is listed. At most 1000 rows, by surnames and name.
   IF v_clave = '' AND v_nombre = '' AND v_paterno = '' AND v_materno = '' THEN
     RETURN;
   END IF;
 
-  -- Name fragments: each served by its trigram index.
+  -- Name fragments, folded: each served by the trigram index of its folded column.
   IF v_nombre <> '' THEN
-    v_nombres := v_nombres || ' AND (c.nombre ILIKE $2 OR c.razonsocial ILIKE $2)';
+    v_nombres := v_nombres || ' AND (interno.fsinacentos(c.nombre) LIKE $2'
+                           || ' OR interno.fsinacentos(c.razonsocial) LIKE $2)';
   END IF;
   IF v_paterno <> '' THEN
-    v_nombres := v_nombres || ' AND c.paterno ILIKE $3';
+    v_nombres := v_nombres || ' AND interno.fsinacentos(c.paterno) LIKE $3';
   END IF;
   IF v_materno <> '' THEN
-    v_nombres := v_nombres || ' AND c.materno ILIKE $4';
+    v_nombres := v_nombres || ' AND interno.fsinacentos(c.materno) LIKE $4';
   END IF;
 
   IF v_clave = '' THEN
@@ -43,8 +45,9 @@ BEGIN
              || v_nombres;
   ELSE
     SELECT g.id INTO v_grupo FROM grupo g
-     WHERE upper(btrim(g.nombre)) = v_clave OR (v_clave ~ '^[0-9]{1,9}$' AND g.id = v_clave::integer)
-     ORDER BY (upper(btrim(g.nombre)) = v_clave) DESC
+     WHERE interno.fsinacentos(btrim(g.nombre)) = interno.fsinacentos(v_clave)
+        OR (v_clave ~ '^[0-9]{1,9}$' AND g.id = v_clave::integer)
+     ORDER BY (interno.fsinacentos(btrim(g.nombre)) = interno.fsinacentos(v_clave)) DESC
      LIMIT 1;
     v_sql := 'SELECT c.id FROM cliente c WHERE btrim(c.clave) <> '''' AND c.clave LIKE $1' || v_nombres;
     IF v_grupo IS NOT NULL THEN
@@ -62,9 +65,9 @@ BEGIN
     || '                     WHERE i.cliente = x.id AND i.activo = 1 ORDER BY i.id DESC LIMIT 1) g ON true'
     || ' ORDER BY x.paterno, x.materno, x.nombre, x.clave'
   USING interno.fliteralike(v_clave) || '%',
-        '%' || interno.fliteralike(v_nombre) || '%',
-        '%' || interno.fliteralike(v_paterno) || '%',
-        '%' || interno.fliteralike(v_materno) || '%',
+        '%' || interno.fliteralike(interno.fsinacentos(v_nombre)) || '%',
+        '%' || interno.fliteralike(interno.fsinacentos(v_paterno)) || '%',
+        '%' || interno.fliteralike(interno.fsinacentos(v_materno)) || '%',
         v_grupo;
 END;
 $$;

@@ -376,8 +376,9 @@ LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_texto text := coalesce(btrim(p_texto), '');
 BEGIN
-  -- The accounts whose number starts with the text or whose name holds it (any case); all for an
-  -- empty text. The number by its pattern index, the name by its trigram index.
+  -- The accounts whose number starts with the text or whose name holds it (any case, with or
+  -- without accents); all for an empty text. The number by its pattern index, the name by the
+  -- trigram index of its folded form.
   IF v_texto = '' THEN
     RETURN QUERY SELECT * FROM scatalogo(NULL);
     RETURN;
@@ -398,13 +399,14 @@ CREATE OR REPLACE FUNCTION interno.fcatalogotexto(p_texto text)
 RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
                afectable integer, nivel integer, estatus integer, fecha date)
 LANGUAGE sql STABLE AS $$
-  -- The accounts whose number starts with the text or whose name holds it (any case), in account
-  -- order. Written into the statement that calls it (SQL, not run as its owner).
+  -- The accounts whose number starts with the text or whose name holds it (any case, with or
+  -- without accents: both folded by interno.fsinacentos), in account order. Written into the
+  -- statement that calls it (SQL, not run as its owner).
   SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
          c.naturaleza::integer, c.afectable::integer, c.nivel::integer, c.estatus::integer, c.fecha
     FROM catalogo c
    WHERE c.cuenta LIKE interno.fliteralike(p_texto) || '%'
-      OR c.nombre ILIKE '%' || interno.fliteralike(p_texto) || '%'
+      OR interno.fsinacentos(c.nombre) LIKE '%' || interno.fliteralike(interno.fsinacentos(p_texto)) || '%'
    ORDER BY c.cuenta;
 $$;
 

@@ -1,8 +1,8 @@
 -- The client search: by the beginning of the key, by a group's name or number, by fragments of
--- the names in any case, with accents as typed; only clients with a key; at most 1000, in name
--- order; served by indexes.
+-- the names in any case and with or without accents; only clients with a key; at most 1000, in
+-- name order; served by indexes. The account search folds its names the same way.
 BEGIN;
-SELECT plan(17);
+SELECT plan(37);
 SET LOCAL search_path = public, centro, tap;
 
 INSERT INTO cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, estatus, clave, nombre,
@@ -32,8 +32,33 @@ SELECT results_eq($$SELECT clave::text FROM sbusquedacliente('TQZ_%', '', '', ''
                   '_ and % typed are themselves, not wildcards');
 SELECT results_eq($$SELECT clave::text FROM sbusquedacliente('', 'ángel', 'ÑÚÑEZ', 'pér')$$, $$VALUES ('TQZ0001')$$,
                   'fragments of each name, with accents and in any case');
-SELECT is((SELECT count(*)::int FROM sbusquedacliente('', 'ANGEL', 'NUNEZTAP', '')), 0,
-          'accents are part of the name: a name typed without them is another one');
+
+-- Names as people type them: lower case, accents typed or left out, Ñ typed as N. A name kept
+-- without its accents is found by one typed with them, and one kept in small letters too.
+INSERT INTO cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, estatus, clave, nombre,
+                     paterno, materno, razonsocial)
+VALUES (1, 'PR1', 1, 1, 1, 1, 2, 'TQX0001', 'MARÍA JOSÉ', 'RAMÍREZTAP', 'PEÑA', ''),
+       (1, 'PR1', 1, 1, 1, 1, 2, 'TQX0002', 'MARIA', 'RAMIREZTAP', 'PENA', ''),
+       (1, 'PR1', 1, 1, 1, 1, 2, 'TQX0003', 'Raúl', 'Ramíreztap', 'Güemes', ''),
+       (1, 'PR1', 1, 1, 1, 2, 2, 'TQX0004', 'CONSTRUCCIONES ÁLAMO', 'ZTAPÁLAMO', '', 'CONSTRUCCIONES ÁLAMO SA');
+SELECT results_eq(format($$SELECT clave::text FROM sbusquedacliente(%L, %L, %L, %L) ORDER BY clave$$,
+                         t.clave, t.nombre, t.paterno, t.materno),
+                  format('VALUES %s', t.claves), t.caso)
+  FROM (VALUES ('', '', 'ramireztap', '', $$('TQX0001'), ('TQX0002'), ('TQX0003')$$,
+                'a surname in small letters without its accent finds it with and without the accent'),
+               ('', '', 'RAMÍREZTAP', '', $$('TQX0001'), ('TQX0002'), ('TQX0003')$$,
+                'a surname typed with its accent finds it kept without one, and in small letters'),
+               ('', 'maria jose', 'ramíreztap', '', $$('TQX0001')$$, 'given name and surname, accents left out or typed'),
+               ('', '', 'ramireztap', 'peña', $$('TQX0001'), ('TQX0002')$$, 'Ñ typed in small letters'),
+               ('', '', 'ramireztap', 'PENA', $$('TQX0001'), ('TQX0002')$$, 'Ñ typed as N'),
+               ('', 'raul', 'ramireztap', 'guemes', $$('TQX0003')$$, 'a name kept in small letters, Ü typed as U'),
+               ('', 'ANGEL', 'NUNEZTAP', '', $$('TQZ0001')$$, 'capitals without accents'),
+               ('', 'construcciones alamo', '', '', $$('TQX0004')$$, 'a company name without its accent'),
+               ('tqx', 'mária', '', '', $$('TQX0001'), ('TQX0002')$$, 'a key beginning and an accent where there is none'),
+               ('grupo tap busqueda', '', '', '', $$('TQZ0001')$$, 'a group by its name without its accent'))
+       AS t(clave, nombre, paterno, materno, claves, caso);
+SELECT is((SELECT count(*)::int FROM sbusquedacliente('', '', 'ramirez_tap', '')), 0,
+          'a _ typed is still itself once the name is folded');
 SELECT results_eq($$SELECT clave::text FROM sbusquedacliente('', 'el sol sa', '', '')$$, $$VALUES ('TQZ0003')$$,
                   'a company by its name');
 SELECT results_eq($$SELECT clave::text, grupo::text FROM sbusquedacliente('grupo tap búsqueda', '', '', '')$$,
@@ -67,8 +92,37 @@ SELECT ok(EXISTS (SELECT 1 FROM pg_temp.plan($$SELECT c.id FROM cliente c
                                  WHERE btrim(c.clave) <> '' AND c.clave LIKE 'TQZ0%'$$) l
                   WHERE l LIKE '%cliente_clave_patron_ix%'), 'a key beginning is found through its index');
 SELECT ok(EXISTS (SELECT 1 FROM pg_temp.plan($$SELECT c.id FROM cliente c
-                                 WHERE btrim(c.clave) <> '' AND c.paterno ILIKE '%ÑÚÑEZ%'$$) l
-                  WHERE l LIKE '%cliente_paterno_trgm_ix%'), 'a surname fragment through its trigram index');
+                                 WHERE btrim(c.clave) <> '' AND interno.fsinacentos(c.paterno) LIKE '%NUNEZ%'$$) l
+                  WHERE l LIKE '%cliente_paterno_trgm_ix%'), 'a folded surname fragment through its trigram index');
+SELECT ok(EXISTS (SELECT 1 FROM pg_temp.plan($$SELECT c.id FROM cliente c
+                                 WHERE btrim(c.clave) <> '' AND interno.fsinacentos(c.paterno) LIKE '%NUNEZ%'
+                                   AND interno.fsinacentos(c.nombre) LIKE '%ANG%'$$) l
+                  WHERE l ~ 'cliente_[a-z_]+_trgm_ix'), 'a surname and a given name through a trigram index');
+SELECT ok(EXISTS (SELECT 1 FROM pg_temp.plan($$SELECT c.id FROM cliente c
+                                 WHERE interno.fsinacentos(c.materno) LIKE '%PENA%'$$) l
+                  WHERE l LIKE '%cliente_materno_trgm_ix%'), 'a folded maternal surname through its trigram index');
+RESET enable_seqscan;
+
+-- The account search: a fragment of an account's name in any case, with or without accents.
+INSERT INTO catalogo (cuenta, cuentapadre, nombre, rubro, naturaleza, afectable)
+VALUES ('9901TAP', NULL, 'CAÑA DE AZÚCAR TAP', 4, 1, 0),
+       ('9901TAP01', '9901TAP', 'Azúcar estándar tap', 4, 1, 1),
+       ('9902TAP', NULL, 'AZUCAR MORENA TAP', 4, 1, 1);
+SELECT results_eq(format($$SELECT btrim(cuenta) FROM scatalogolike(%L) WHERE cuenta LIKE '99%%' ORDER BY cuenta$$, t.texto),
+                  format('VALUES %s', t.cuentas), t.caso)
+  FROM (VALUES ('azucar', $$('9901TAP'), ('9901TAP01'), ('9902TAP')$$, 'small letters without the accent find every form'),
+               ('AZÚCAR', $$('9901TAP'), ('9901TAP01'), ('9902TAP')$$, 'capitals with the accent find it kept without one'),
+               ('cana de', $$('9901TAP')$$, 'Ñ typed as N'),
+               ('caña', $$('9901TAP')$$, 'Ñ typed in small letters'),
+               ('estandar', $$('9901TAP01')$$, 'a name kept in small letters'),
+               ('9901', $$('9901TAP'), ('9901TAP01')$$, 'a number by its beginning as before'))
+       AS t(texto, cuentas, caso);
+SELECT is((SELECT count(*)::int FROM scatalogolike('zu') WHERE cuenta LIKE '99%'), 3,
+          'a text of two letters, read without the index, folds the same way');
+SET LOCAL enable_seqscan = off;
+SELECT ok(EXISTS (SELECT 1 FROM pg_temp.plan($$SELECT c.cuenta FROM catalogo c
+                                 WHERE interno.fsinacentos(c.nombre) LIKE '%AZUCAR%'$$) l
+                  WHERE l LIKE '%catalogo_nombre_trgm_ix%'), 'a folded account name through its trigram index');
 
 SELECT * FROM finish();
 ROLLBACK;

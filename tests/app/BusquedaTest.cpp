@@ -136,6 +136,8 @@ TEST_F(BusquedaClienteTest, EachSearchSendsTheFieldsAsTypedAndShowsWhatTheServer
          "select * from sbusquedacliente('cen" + p + "','','','');", 25},
         {"a name fragment in lower case with accents", "", L"josé 2", m.Lower(), L"báez",
          "select * from sbusquedacliente('','josé 2','" + wxString::FromUTF8(marca).Lower().utf8_string() + "','báez');", 1},
+        {"names typed in small letters without their accents or Ñ", "", "", "munoz" + p, L"baez",
+         "select * from sbusquedacliente('','','munoz" + p + "','baez');", 3},
         {"trailing blanks are sent and ignored by the server", "", "", m + "   ", L"BÁEZ  ",
          "select * from sbusquedacliente('','','" + marca + "   ','BÁEZ  ');", 3},
         {"nothing found", "", "", "NADIE" + p, "", "select * from sbusquedacliente('','','NADIE" + p + "','');", 0},
@@ -354,6 +356,18 @@ TEST_F(BusquedaCuentaCatalogoTest, TheGridStartsWithARowPerAccountAndShowsWhatTh
         EXPECT_EQ(dlg.grid->GetCellValue(i, 1), gResultado.value(i, 1) == "1" ? "*" : " ") << gResultado.value(i, 0);
     }
     gResultado.clear();
+
+    // A name typed in small letters without its accent finds the accounts written with it.
+    dlg.FillGrid("titulos");
+    ASSERT_GT(dlg.grid->GetNumberRows(), 0) << "the demo chart has its TÍTULOS accounts";
+    bool conAcento = false;
+    for (int i = 0; i < dlg.grid->GetNumberRows(); ++i) {
+        wxString nombreCuenta = dlg.grid->GetCellValue(i, 2).Upper();
+        conAcento = conAcento || nombreCuenta.Contains(L"TÍTULOS");
+        nombreCuenta.Replace(L"Í", "I");
+        EXPECT_TRUE(nombreCuenta.Contains("TITULOS")) << dlg.grid->GetCellValue(i, 2);
+    }
+    EXPECT_TRUE(conAcento);
 }
 
 }  // namespace
