@@ -86,6 +86,17 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.frangofechas(p_desde date, p_hasta date) RETURNS void
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- Refuses a report's range whose initial date comes after its final one: it would list nothing.
+  IF p_desde > p_hasta THEN
+    RAISE EXCEPTION 'La fecha inicial (%) es posterior a la final (%)',
+      to_char(p_desde, 'DD/MM/YYYY'), to_char(p_hasta, 'DD/MM/YYYY');
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fmonto(p_monto numeric, p_nombre text, p_admitecero boolean DEFAULT false)
 RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
