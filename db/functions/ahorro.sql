@@ -1062,6 +1062,7 @@ DECLARE
 BEGIN
   -- The investments (classification 2) dated in the range; the status filter is the position of
   -- the status in id order (0 or less: every status). By date, key and contract.
+  PERFORM interno.frangofechas(v_desde, v_hasta);
   IF coalesce(p_estatus, 0) > 0 THEN
     SELECT e.estatuscontratoid INTO v_estatus FROM estatuscontrato e ORDER BY e.estatuscontratoid OFFSET p_estatus - 1 LIMIT 1;
     IF v_estatus IS NULL THEN

@@ -329,6 +329,7 @@ BEGIN
   -- members of a group application are summed into one row under the group's name.
   -- The branches read first: as the argument of unnest in the query, the planner would run the
   -- lookup once more to guess how many they are.
+  PERFORM interno.frangofechas(v_desde, v_hasta);
   v_esquemas := interno.fesquemasreporte(p_sucursal);
   RETURN QUERY
     SELECT r.* FROM unnest(v_esquemas) AS e(esquema)

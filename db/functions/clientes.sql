@@ -396,7 +396,7 @@ BEGIN
     coalesce(p_nosolicitud, 0), interno.fleefecha(p_fechasolicitud, 'fecha de solicitud', 'AAAA-MM-DD', true, v_malafecha), v_clave,
     p_nombre, coalesce(p_paterno, ''), coalesce(p_materno, ''), coalesce(p_telefonocasa, ''),
     coalesce(p_telefonotrabajo, ''), coalesce(p_celular, ''), coalesce(p_telefonorecados, ''),
-    interno.fleefecha(p_fechanacimiento, 'fecha de nacimiento', 'AAAA-MM-DD', true, v_malafecha), coalesce(p_edad, 0),
+    interno.ffechanacimiento(p_fechanacimiento, 'fecha de nacimiento', v_malafecha), coalesce(p_edad, 0),
     coalesce(p_rfc, ''), coalesce(p_curp, ''), coalesce(p_ife, ''), coalesce(p_correo, ''),
     coalesce(p_calle, ''), coalesce(p_noexterior, ''), coalesce(p_nointerior, ''),
     coalesce(p_entrecalles, ''), coalesce(p_referencia, ''), coalesce(p_cp, 0), coalesce(p_sexo, 0),
@@ -539,7 +539,7 @@ BEGIN
     celular = coalesce(p_celular, ''), telefonorecados = coalesce(p_telefonorecados, ''),
     fechanacimiento = CASE WHEN p_fechanacimiento = to_char(fechanacimiento, 'YYYY-MM-DD')
                                 AND fechanacimiento BETWEEN '1000-01-01' AND '9999-12-31' THEN fechanacimiento
-                           ELSE interno.fleefecha(p_fechanacimiento, 'fecha de nacimiento', 'AAAA-MM-DD', true, v_malafecha) END,
+                           ELSE interno.ffechanacimiento(p_fechanacimiento, 'fecha de nacimiento', v_malafecha) END,
     edad = coalesce(p_edad, 0), rfc = coalesce(p_rfc, ''), curp = coalesce(p_curp, ''),
     ife = coalesce(p_ife, ''), correo = coalesce(p_correo, ''), calle = coalesce(p_calle, ''),
     noexterior = coalesce(p_noexterior, ''), nointerior = coalesce(p_nointerior, ''),

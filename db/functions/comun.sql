@@ -71,6 +71,32 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.ffechanacimiento(p_texto text, p_nombre text, p_mensaje text DEFAULT NULL)
+RETURNS date LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_fecha date := interno.fleefecha(p_texto, p_nombre, 'AAAA-MM-DD', true, p_mensaje);
+BEGIN
+  -- A birth date sent as 'AAAA-MM-DD' (blank: NULL), refused when it falls after today: the age,
+  -- RFC and CURP built from it would be false. p_nombre names the field ("fecha de nacimiento").
+  IF v_fecha > current_date THEN
+    RAISE EXCEPTION 'La % (%) es posterior a hoy: escriba la fecha en que nació la persona', p_nombre,
+      to_char(v_fecha, 'DD/MM/YYYY');
+  END IF;
+  RETURN v_fecha;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.frangofechas(p_desde date, p_hasta date) RETURNS void
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- Refuses a report's range whose initial date comes after its final one: it would list nothing.
+  IF p_desde > p_hasta THEN
+    RAISE EXCEPTION 'La fecha inicial (%) es posterior a la final (%)',
+      to_char(p_desde, 'DD/MM/YYYY'), to_char(p_hasta, 'DD/MM/YYYY');
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fmonto(p_monto numeric, p_nombre text, p_admitecero boolean DEFAULT false)
 RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE

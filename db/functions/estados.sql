@@ -699,13 +699,11 @@ BEGIN
   -- The journal between two dates, one branch or (0) all: the lines of the vouchers in force by
   -- date, type, number and line, with each account's name. Type "<" takes every type; an empty
   -- series every series. A line without a concept of its own shows its voucher's. A start after
-  -- the end gives nothing. Without JIT: a month of lines looks dear enough to the planner to
+  -- the end is refused. Without JIT: a month of lines looks dear enough to the planner to
   -- compile it, and compiling cost more than the reading it would speed up.
+  PERFORM interno.frangofechas(v_inicio, v_fin);
   IF left(btrim(coalesce(p_tipo, '')), 1) <> '<' THEN
     v_tipo := interno.ftipopoliza(p_tipo);
-  END IF;
-  IF v_inicio > v_fin THEN
-    RETURN;
   END IF;
   -- One branch whose books are the session's own (its schema already leads the path): its lines
   -- read here in one statement, the same as flineasestado gives, without the list of every

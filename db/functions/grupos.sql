@@ -4,7 +4,8 @@ CREATE OR REPLACE FUNCTION interno.fvalidagrupo(p_id integer, p_sucursal integer
                                                 p_integrantes integer, p_horapago text) RETURNS void
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- Refuses a group without branch, name or payment hour, or with the name of another group.
+  -- Refuses a group without branch, name, members or a payment hour of the day (HH:MM), or with
+  -- the name of another group.
   IF coalesce(p_sucursal, 0) < 1 THEN
     RAISE EXCEPTION 'No ha especificado la Sucursal';
   END IF;
@@ -15,8 +16,11 @@ BEGIN
   IF coalesce(btrim(p_horapago), '') = '' THEN
     RAISE EXCEPTION 'No ha especificado la Hora de Pago';
   END IF;
-  IF coalesce(p_integrantes, 0) < 0 THEN
-    RAISE EXCEPTION 'El número de integrantes no puede ser negativo';
+  IF btrim(p_horapago) !~ '^([01]?[0-9]|2[0-3]):[0-5][0-9]$' THEN
+    RAISE EXCEPTION 'La hora de pago "%" no es una hora válida: escríbala como HH:MM, de 00:00 a 23:59', btrim(p_horapago);
+  END IF;
+  IF coalesce(p_integrantes, 0) < 1 THEN
+    RAISE EXCEPTION 'El grupo debe tener al menos un integrante: escriba el número de integrantes';
   END IF;
   IF EXISTS (SELECT 1 FROM grupo WHERE upper(btrim(nombre)) = upper(btrim(p_nombre)) AND id <> coalesce(p_id, 0)) THEN
     RAISE EXCEPTION 'Ya existe un grupo con el nombre %', btrim(p_nombre);

@@ -1230,8 +1230,9 @@ DECLARE
   v_sucursal integer := CASE WHEN coalesce(p_sucursal, 0) > 0 THEN p_sucursal ELSE interno.fsucursalesquema() END;
 BEGIN
   -- Schedule of a loan of the product delivered on the date, computed as a loan's is; no rows
-  -- while the amount, instalments or period are missing.
+  -- while the amount, instalments or period are missing. A negative amount or rate is refused.
   PERFORM CASE WHEN p_sucursal > 0 THEN interno.fsucursalexistente(p_sucursal) END;
+  PERFORM interno.fmonto(p_monto, 'el monto', true), interno.fmonto(p_tasa, 'la tasa', true);
   IF v_producto = '' THEN
     RETURN;
   END IF;
@@ -1268,8 +1269,9 @@ DECLARE
 BEGIN
   -- What a term investment of the product pays: one row at maturity, or one every 30 days and
   -- the rest at maturity when the product pays its yield monthly. No rows while the product,
-  -- the amount or the term are missing.
+  -- the amount or the term are missing; a negative amount or rate is refused.
   PERFORM CASE WHEN p_sucursal > 0 THEN interno.fsucursalexistente(p_sucursal) END;
+  PERFORM interno.fmonto(p_monto, 'el monto', true), interno.fmonto(p_tasa, 'la tasa', true);
   IF v_producto = '' OR coalesce(p_dias, 0) <= 0 OR v_monto <= 0 THEN
     RETURN;
   END IF;

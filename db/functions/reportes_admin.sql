@@ -24,6 +24,7 @@ BEGIN
   -- call's dates (a day and a year of every user want different plans, and planning costs little
   -- beside them); a user's keep one plan for the session, by the series index, right whatever the
   -- dates: planned again at every call, they spent more on planning than on reading a year.
+  PERFORM interno.frangofechas(v_desde::date, (v_hasta - interval '1 day')::date);
   IF v_serie = '' THEN
     RETURN QUERY EXECUTE
     $q$SELECT b.usuario, b.momento, b.modulo, b.acceso FROM interno.vbitacora b
@@ -137,6 +138,7 @@ BEGIN
   -- row per day, user and kind of work, with how many and, for money, how much. Each row comes
   -- from the series the work was registered under (cancellations from who cancelled). Days in
   -- order, then users by series.
+  PERFORM interno.frangofechas(v_desde, v_hasta);
   IF v_sucursal = 0 THEN
     -- Every branch: the books of the session's branch and of every registered branch.
     SELECT array_agg(DISTINCT e) INTO v_esquemas

@@ -349,6 +349,7 @@ BEGIN
   -- ('' or '<TODOS>': every promoter): client key and name, group, loan key, the normal and
   -- moratory interest granted, whether a withdrawal is allowed ("SI"/"NO"), the reason and who
   -- granted it. By date and key.
+  PERFORM interno.frangofechas(v_desde, v_hasta);
   RETURN QUERY
     SELECT r.clave, r.nombre, r.grupo, r.prestamo, r.ordinario, r.moratorio, r.retiro, r.motivo, r.autorizo
       FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
@@ -421,6 +422,7 @@ BEGIN
   -- every series): folio, series, date, voucher, client key, concept (a cancelled folio's the
   -- cancellation's) and the net amount counted. Status 1: in force, 2: cancelled, else every
   -- folio. By date and folio.
+  PERFORM interno.frangofechas(v_desde, v_hasta);
   RETURN QUERY
     SELECT r.* FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
      CROSS JOIN LATERAL interno.rfoliosrama(e.esquema, v_desde, v_hasta, upper(interno.fseriefiltro(p_serie)),

@@ -213,6 +213,32 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fchequeconfondos(p_chequera integer, p_tipo text, p_partida integer) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_importe numeric;
+  v_saldo numeric;
+  v_nocuenta text;
+BEGIN
+  -- Refuses a cheque for more than its checkbook's balance (opening balance plus the movements in
+  -- force, as schequera shows it); p_partida is the cheque's line on the bank account.
+  IF p_tipo <> 'CH' THEN
+    RETURN;
+  END IF;
+  SELECT m.abono INTO v_importe FROM movipoliza m WHERE m.id = p_partida;
+  SELECT btrim(ch.nocuenta), ch.saldoinicial + coalesce((SELECT sum(m.cargo - m.abono)
+                                                           FROM movibanco b
+                                                           JOIN movipoliza m ON m.poliza = b.poliza AND m.cuenta = ch.cuenta
+                                                          WHERE b.chequera = ch.id AND b.estatus = 1), 0)
+    INTO v_nocuenta, v_saldo
+    FROM chequera ch WHERE ch.id = p_chequera;
+  IF v_importe > v_saldo THEN
+    RAISE EXCEPTION 'El cheque por % excede el saldo de la cuenta % (%): registre antes un depósito o reduzca el importe',
+      to_char(v_importe, 'FM999,999,999,990.00'), v_nocuenta, to_char(v_saldo, 'FM999,999,999,990.00');
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.imovibanco(p_sucursal bigint, p_cliente bigint, p_contrato bigint, p_serie text,
                                              p_transaccion bigint, p_fecha date, p_periodo bigint, p_poliza integer,
                                              p_chequera bigint, p_movcargo bigint, p_movabono bigint,
@@ -273,6 +299,7 @@ BEGIN
   END IF;
   v_cheque := interno.fnocheque(v_tipo, p_nodocumento);
   PERFORM interno.fverificacheque(v_ch.id, v_cheque, NULL);
+  PERFORM interno.fchequeconfondos(v_ch.id, v_tipo, coalesce(p_movabono, 0)::integer);
 
   INSERT INTO movibanco (sucursal, cliente, contrato, serie, transaccion, fecha, periodo, poliza, chequera,
                          movcargo, movabono, cheque, referencia, nodocumento, beneficiario, tipo)

@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(141);
+SELECT plan(146);
 
 -- Throwaway branches of this test, registered in the branch table for its transaction, whose
 -- books the session's schema keeps beside its own branch's. A branch's key is its schema's name
@@ -498,6 +498,34 @@ SELECT throws_ok(format('SELECT * FROM pg_temp.guardafechas(%L, ''2030-05-10'', 
                  'a save refuses a held date ' || caso)
   FROM (VALUES ('before year 1000', '0999-04-05', '0999-04-05'), ('before Christ', '0044-03-15 BC', '0044-03-15'))
        AS c(caso, guardada, texto);
+
+-- A birth date after today is refused by both writers (today itself is a birth date like any other).
+CREATE FUNCTION pg_temp.naceel(p_id integer, p_nacimiento date) RETURNS date LANGUAGE plpgsql AS $$
+DECLARE
+  v_id integer := p_id;
+BEGIN
+  IF v_id IS NULL THEN
+    v_id := icliente(777, 'PRU', 'USU', 1, 2, 17003, 17, 1, 1, 1, 1, 1, 1, 5, 65, 17007, 17, 9, 2, 0, 0, 0, 0, 0,
+                     '2030-05-10', ' ', 'ÁNGELA', 'NACE', 'NÚÑEZ', '', '', '', '', to_char(p_nacimiento, 'YYYY-MM-DD'),
+                     0, 'RFC1', 'CURP1', 'IFE1', '', 'CALLE', '12', '', '', '', 6000, 1, '', 0, 0, 0, 0, '', '', '', '',
+                     0, 0, 0, '', '', '', '', '', '', 'PADIC', 'MADIC', 'NADIC', 0, 0, 0, 0);
+  ELSE
+    PERFORM ucliente(v_id, 777, 'PRU', 'USU', 1, 2, 17003, 17, 1, 1, 1, 1, 1, 1, 5, 65, 17007, 17, 9, 2, 0, 0, 0, 0, 0,
+                     '2030-05-10', ' ', 'ÁNGELA', 'NACE', 'NÚÑEZ', '', '', '', '', to_char(p_nacimiento, 'YYYY-MM-DD'),
+                     0, 'RFC1', 'CURP1', 'IFE1', '', 'CALLE', '12', '', '', '', 6000, 1, '', 0, 0, 0, 0, '', '', '', '',
+                     0, 0, 0, '', '', '', '', '', '', 0, 'PADIC', 'MADIC', 'NADIC', 0, 0, 0, 0);
+  END IF;
+  RETURN (SELECT c.fechanacimiento FROM cliente c WHERE c.id = v_id);
+END;
+$$;
+SELECT is(pg_temp.naceel(NULL, current_date), current_date, 'a new file may be born today');
+SELECT is(pg_temp.naceel(pg_temp.nuevo(1, ' ', 'NACE'), current_date), current_date, 'a saved file may be born today');
+SELECT throws_ok(format('SELECT pg_temp.naceel(%s, %L)', coalesce(id, 'NULL'), current_date + dias), 'P0001',
+                 format('La fecha de nacimiento (%s) es posterior a hoy: escriba la fecha en que nació la persona',
+                        to_char(current_date + dias, 'DD/MM/YYYY')),
+                 format('%s refuses a birth date %s days after today', escritor, dias))
+  FROM (VALUES ('icliente', NULL, 1), ('ucliente', pg_temp.nuevo(1, ' ', 'NACE')::text, 1),
+               ('icliente', NULL, 3650)) AS c(escritor, id, dias);
 
 -- A save writes the name and the kind of person only when they change: whatever changes, the
 -- stored name and the normalised name the watch lists are compared by follow what was sent (a

@@ -105,8 +105,9 @@ SELECT is((SELECT string_agg(DISTINCT tipo || serie, ',' ORDER BY tipo || serie)
   FROM (VALUES ('D', '', 'DTS2,DTST'), ('Diario', 'tst', 'DTST'), ('<', 'TS2', 'DTS2,ETS2'), ('I', 'XYZ', NULL)) v(t, s, e);
 SELECT is((SELECT min(fecha) || '|' || max(fecha) FROM rdiario(9331, '05/01/2088', '2088-02-03', '<', '')),
           '2088-01-05|2088-02-03', 'rdiario: both bounds count, day-first dates read as such');
-SELECT is((SELECT count(*)::int FROM rdiario(9331, '2088-03-31', '2088-01-01', '<', '')), 0,
-          'rdiario: a start after the end gives nothing');
+SELECT throws_ok($$SELECT * FROM rdiario(9331, '2088-03-31', '2088-01-01', '<', '')$$, 'P0001',
+                 'La fecha inicial (31/03/2088) es posterior a la final (01/01/2088)',
+                 'rdiario: a start after the end is refused');
 SELECT throws_ok($$SELECT * FROM rdiario(9331, '2088-01-01', '2088-03-31', 'X', '')$$, 'P0001',
                  'El tipo de póliza "X" no es válido: use D (diario), I (ingresos), E (egresos) u O (orden)',
                  'rdiario: an unknown type is refused');

@@ -72,7 +72,7 @@ SELECT is((SELECT esquema FROM interno.fsucursalesestado(1)), 'centro', 'the dem
 CREATE TEMP TABLE caso_diario (k integer, desde text, hasta text, tipo text, serie text);
 INSERT INTO caso_diario VALUES (1, '2025-01-01', '2026-12-31', '<', ''), (2, '2025-11-01', '2025-11-30', '<', ''),
                                (3, '01/01/2026', '31/12/2026', 'D', ''), (4, '2026-01-01', '2026-12-31', '<', 'adm '),
-                               (5, '2026-11-30', '2026-11-01', '<', ''), (6, '2024-01-01', '2026-12-31', 'E', 'CJ1');
+                               (5, '2026-11-30', '2026-11-30', '<', ''), (6, '2024-01-01', '2026-12-31', 'E', 'CJ1');
 CREATE TEMP TABLE caso_balanza (k integer, ejercicio integer, periodo integer, inicial text, final text, nivel integer);
 INSERT INTO caso_balanza VALUES (1, 2025, 11, '0', '99999', 0), (2, 2025, 13, '', '', 0), (3, 2025, 10, '1', '2', 0),
                                 (4, 2025, 12, '', '4', 1), (5, 2026, 11, '', '', 0), (6, 2026, 1, '1101', '1101', 3);

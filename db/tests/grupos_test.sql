@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(30);
+SELECT plan(37);
 
 -- Two clients of the demo branch to make members of.
 CREATE FUNCTION pg_temp.cliente(p_n integer) RETURNS integer LANGUAGE sql AS $$
@@ -19,16 +19,34 @@ SELECT throws_ok($$SELECT igrupo(1, '  ', 0, '10:00')$$, 'P0001', 'No ha especif
                  'a group without name');
 SELECT throws_ok($$SELECT igrupo(1, 'LAS ROSAS DE PRUEBA', 0, '')$$, 'P0001', 'No ha especificado la Hora de Pago',
                  'a group without payment hour');
-SELECT ok(igrupo(1, 'LAS ROSAS DE PRUEBA', 0, '10:00') > 0, 'a group is registered');
+SELECT ok(igrupo(1, 'LAS ROSAS DE PRUEBA', 5, '10:00') > 0, 'a group is registered');
 SELECT results_eq($$SELECT sucursal, nombre::text, integrantes, horapago::text
                       FROM sgrupo((SELECT max(id) FROM grupo))$$,
-                  $$VALUES (1, 'LAS ROSAS DE PRUEBA', 0, '10:00')$$, 'and read back');
-SELECT throws_ok($$SELECT igrupo(1, ' las rosas de prueba', 0, '11:00')$$, 'P0001',
+                  $$VALUES (1, 'LAS ROSAS DE PRUEBA', 5, '10:00')$$, 'and read back');
+SELECT throws_ok($$SELECT igrupo(1, ' las rosas de prueba', 5, '11:00')$$, 'P0001',
                  'Ya existe un grupo con el nombre las rosas de prueba', 'a second group of the same name is refused');
 SELECT is(ugrupo((SELECT max(id) FROM grupo), 1, 'LAS ROSAS DE PRUEBA', 3, '12:30'), (SELECT max(id) FROM grupo),
           'a group keeps its own name on update');
 SELECT is((SELECT integrantes FROM sgrupo((SELECT max(id) FROM grupo))), 3, 'with its new member count');
-SELECT throws_ok($$SELECT ugrupo(-5, 1, 'OTRO', 0, '10:00')$$, 'P0001', 'El grupo -5 no existe', 'an unknown group');
+SELECT throws_ok($$SELECT ugrupo(-5, 1, 'OTRO', 5, '10:00')$$, 'P0001', 'El grupo -5 no existe', 'an unknown group');
+-- A group without members or with a payment hour that is not a time of day is refused by both writers.
+SELECT throws_ok(format('SELECT %s', llamada), 'P0001', mensaje, caso)
+  FROM (VALUES
+    ('no members', 'igrupo(1, ''SIN INTEGRANTES'', 0, ''10:00'')',
+     'El grupo debe tener al menos un integrante: escriba el número de integrantes'),
+    ('no members on update', 'ugrupo((SELECT max(id) FROM grupo), 1, ''LAS ROSAS DE PRUEBA'', 0, ''10:00'')',
+     'El grupo debe tener al menos un integrante: escriba el número de integrantes'),
+    ('an hour past 23', 'igrupo(1, ''A DESHORAS'', 5, ''25:99'')',
+     'La hora de pago "25:99" no es una hora válida: escríbala como HH:MM, de 00:00 a 23:59'),
+    ('minutes past 59', 'igrupo(1, ''A DESHORAS'', 5, ''10:60'')',
+     'La hora de pago "10:60" no es una hora válida: escríbala como HH:MM, de 00:00 a 23:59'),
+    ('letters', 'igrupo(1, ''A DESHORAS'', 5, ''DIEZ'')',
+     'La hora de pago "DIEZ" no es una hora válida: escríbala como HH:MM, de 00:00 a 23:59'),
+    ('a bad hour on update', 'ugrupo((SELECT max(id) FROM grupo), 1, ''LAS ROSAS DE PRUEBA'', 5, ''24:00'')',
+     'La hora de pago "24:00" no es una hora válida: escríbala como HH:MM, de 00:00 a 23:59'))
+    AS c(caso, llamada, mensaje);
+SELECT is((SELECT integrantes || ' ' || horapago FROM grupo WHERE id = (SELECT max(id) FROM grupo)), '3 12:30',
+          'a refused update leaves the group as it was');
 
 -- Members.
 SELECT throws_ok($$SELECT iintegrante(0, (SELECT max(id) FROM grupo), 1, 1)$$, 'P0001',

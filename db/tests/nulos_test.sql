@@ -449,7 +449,6 @@ INSERT INTO opcional
      ARRAY['p_cuentapadre', 'p_nivel', 'p_fecha']),
     ('la chequera: saldos en 0, inicio hoy', ARRAY['ichequera'],
      ARRAY['p_saldoinicial', 'p_saldoactual', 'p_saldoconciliado', 'p_fechainicio']),
-    ('el número de integrantes del grupo es dato de consulta: 0', ARRAY['igrupo'], ARRAY['p_integrantes']),
     ('el domicilio de la empresa: interior, entre calles y referencia vacíos, código postal 0', ARRAY['iempresa'],
      ARRAY['p_nointerior', 'p_entrecalles', 'p_referencia', 'p_cp']),
     ('la póliza: el número lo da el contador, el interno sigue al número, sucursal y periodo los de la póliza',

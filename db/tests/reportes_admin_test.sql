@@ -54,7 +54,8 @@ SELECT results_eq(format($$SELECT usuario FROM rlogacceso(%L, '2024-03-05', '202
                   $$VALUES ('TQ1 JOSÉ TAP'), ('TQ2 tq_otro')$$,
                   'every user for ' || coalesce(t, 'null') || '; a series without its user row shows its login')
   FROM unnest(ARRAY['<TODOS>', '', NULL]) t;
-SELECT is_empty($$SELECT * FROM rlogacceso('TQ1', '2024-03-06', '2024-03-05')$$, 'a period the other way round is empty');
+SELECT throws_ok($$SELECT * FROM rlogacceso('TQ1', '2024-03-06', '2024-03-05')$$, 'P0001',
+                 'La fecha inicial (06/03/2024) es posterior a la final (05/03/2024)', 'a period the other way round is refused');
 SELECT is_empty($$SELECT * FROM rlogacceso('TQ1X', '2024-03-05', '2024-03-05')$$, 'a longer text is no series');
 SELECT throws_ok($$SELECT * FROM rlogacceso('TQ1', '2024-02-30', '2024-03-05')$$, 'P0001',
                  'La fecha inicial (2024-02-30) no es una fecha válida', 'a date that does not exist is refused');
@@ -115,7 +116,8 @@ SELECT is_empty($$SELECT * FROM ractusuario(9004, '2050-03-10', '2050-03-10', ''
                 'vouchers count on the day they were written, not on the date they carry');
 SELECT is((SELECT actividad FROM ractusuario(9004, current_date::text, current_date::text, 'TQ1')), 'PÓLIZAS REGISTRADAS: 1',
           'a voucher written now counts today');
-SELECT is_empty($$SELECT * FROM ractusuario(9004, '2024-03-06', '2024-03-05', '')$$, 'a period the other way round is empty');
+SELECT throws_ok($$SELECT * FROM ractusuario(9004, '2024-03-06', '2024-03-05', '')$$, 'P0001',
+                 'La fecha inicial (06/03/2024) es posterior a la final (05/03/2024)', 'a period the other way round is refused');
 SELECT throws_ok($$SELECT * FROM ractusuario(9004, '05/03/2024', '2024-03-05', '')$$, 'P0001',
                  'La fecha inicial (05/03/2024) no es una fecha válida', 'dates go as year-month-day');
 

@@ -2,7 +2,7 @@
 -- stands on its voucher's bank line, cancelling a movement cancels its voucher, reconciliation
 -- marks a movement once. Branch 9002 of the demo schema, year 2050.
 BEGIN;
-SELECT plan(80);
+SELECT plan(81);
 
 -- Throwaway branches of this test, registered in the branch table for its transaction, whose
 -- books the session's schema keeps beside its own branch's. A branch's key is its schema's name
@@ -73,6 +73,9 @@ CREATE TEMP TABLE de1 AS SELECT tap.movimiento('DE', 1500.50, 'FICHA 9') AS id;
 CREATE TEMP TABLE co1 AS SELECT tap.movimiento('CO', 25, 'EDO CTA', '2050-04-02') AS id;
 SELECT results_eq($$SELECT saldoactual, saldoconciliado FROM schequera(NULL) WHERE nocuenta = 'TAP-9002'$$,
                   $$VALUES (2175.50, 1000.00)$$, 'the current balance follows the movements');
+SELECT throws_ok($$SELECT tap.movimiento('CH', 2175.51, 'CH-000042')$$, 'P0001',
+                 'El cheque por 2,175.51 excede el saldo de la cuenta TAP-9002 (2,175.50): registre antes un depósito o reduzca el importe',
+                 'a cheque above the account''s balance is refused');
 
 -- A movement stands on its voucher's line on the checkbook's account.
 SELECT throws_ok($$SELECT imovibanco(0, 0, 0, 'TST', 0, cast('2050-03-11' as date), 0,

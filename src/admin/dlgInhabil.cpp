@@ -5,6 +5,7 @@
 
 #include "Ayuda.h"
 #include "Caches.h"
+#include "CampoFecha.h"
 
 dlgInhabil::dlgInhabil(wxWindow* parent, int iRecord)
     : DialogoEditor(parent, {"Inhabil", kIdGuardar, kIdAyuda, kAyudaCatalogosAdmin}) {
@@ -32,6 +33,7 @@ dlgInhabil::dlgInhabil(wxWindow* parent, int iRecord)
     fecha = new wxDatePickerCtrl(marco.caja(), kIdFecha, inicial, wxDefaultPosition, wxSize(anchoCeros(14), -1),
                                  wxDP_DROPDOWN | wxDP_SHOWCENTURY);
     fecha->SetRange(wxDateTime(1, wxDateTime::Jan, 1900), wxInvalidDateTime);
+    VigilaFecha(fecha);
     fecha->SetMinSize(wxSize(anchoCeros(14), -1));
     fecha->SetMaxSize(wxSize(anchoCeros(14), -1));
     marco.agrega(fecha);

@@ -1,6 +1,9 @@
 #include "DialogoEditor.h"
 
+#include <wx/datectrl.h>
+
 #include "Ayuda.h"
+#include "CampoFecha.h"
 #include "Imagenes.h"
 
 DialogoEditor::DialogoEditor(wxWindow* parent, const Descripcion& d)
@@ -29,6 +32,11 @@ void DialogoEditor::OnGuardar(wxCommandEvent&) {
     if (wxTextCtrl* campo = numeroInvalido(this)) {
         muestraError(this, L"Escriba sólo números en este campo");
         campo->SetFocus();
+        return;
+    }
+    if (wxDatePickerCtrl* fecha = fechaInvalida(this)) {
+        muestraError(this, MotivoFechaInvalida(fecha));
+        fecha->SetFocus();
         return;
     }
     try {

@@ -7,6 +7,7 @@
 #include <wx/statbox.h>
 
 #include "Ayuda.h"
+#include "CampoFecha.h"
 #include "Caches.h"
 #include "Cliente.h"
 #include "dlgBusqueda.h"
@@ -172,6 +173,12 @@ void DialogoReporte::OnActualizar(wxCommandEvent&) {
 
 void DialogoReporte::FillGrid() {
     Trazar("Llena Grid");
+    // A date typed that is not a real one is refused before anything is read.
+    if (wxDatePickerCtrl* fecha = fechaInvalida(this)) {
+        muestraError(this, MotivoFechaInvalida(fecha));
+        fecha->SetFocus();
+        return;
+    }
     ReportRowArray filas;
     try {
         filas = Leer();

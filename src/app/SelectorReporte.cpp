@@ -12,6 +12,7 @@
 #include <cctype>
 
 #include "Caches.h"
+#include "CampoFecha.h"
 #include "Forma.h"
 #include "Imagenes.h"
 #include "Sesion.h"
@@ -97,6 +98,7 @@ wxDatePickerCtrl* CrearSelectorFecha(wxWindow* padre, int id) {
     auto* fecha = new wxDatePickerCtrl(padre, id, wxDateTime::Today(), wxDefaultPosition, wxDefaultSize,
                                        wxDP_DROPDOWN | wxDP_SHOWCENTURY);
     fecha->SetRange(wxDateTime(1, wxDateTime::Jan, 1900), wxInvalidDateTime);
+    VigilaFecha(fecha);
     // Never narrower than the toolkit needs to show the whole date with its button.
     const int ancho = std::max(14 * gAnchoCero, fecha->GetBestSize().x);
     fecha->SetMinSize(wxSize(ancho, -1));

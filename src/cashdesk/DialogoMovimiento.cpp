@@ -120,6 +120,7 @@ void DialogoMovimiento::camposCaptura() {
 
 double DialogoMovimiento::importeCapturado() const {
     const double importe = parseMoney(toLatin1(cantidad->GetValue()));
-    if (importe <= 0) throw ErrorZafre("No ha especificado el importe");
+    if (importe < 0) throw ErrorZafre("El importe debe ser mayor que cero (" + toLatin1(cantidad->GetValue()) + ")");
+    if (importe == 0) throw ErrorZafre("No ha especificado el importe");
     return importe;
 }

@@ -55,7 +55,8 @@ protected:
     }
     // The fields of the normal deposit and the withdrawal: amount, contract, product, concept.
     void camposCaptura();
-    // The amount typed; "No ha especificado el importe" when it is not above 0.00.
+    // The amount typed; "No ha especificado el importe" when it is 0.00 or blank, and that it must be
+    // above zero when it is negative.
     double importeCapturado() const;
 
     // The save, after the common checks, with the contract found again (its id, product code and

@@ -3,6 +3,8 @@
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 
+#include "CampoFecha.h"
+
 const Cliente* clienteEnPosicion(int posicion) {
     if (posicion < 0 || static_cast<size_t>(posicion) >= gMapClientes.size()) return nullptr;
     auto it = gMapClientes.rbegin();
@@ -141,6 +143,7 @@ wxDatePickerCtrl* creaFecha(wxWindow* padre, int id, int ceros) {
     auto* f = new wxDatePickerCtrl(padre, id, wxDateTime::Today(), wxDefaultPosition, wxDefaultSize,
                                    wxDP_DROPDOWN | wxDP_SHOWCENTURY, wxDefaultValidator, "datectrl");
     f->SetRange(wxDateTime(1, wxDateTime::Jan, 1900), wxDefaultDateTime);
+    VigilaFecha(f);
     f->SetMinSize(wxSize(anchoCeros(ceros), -1));
     f->SetMaxSize(wxSize(anchoCeros(ceros), -1));
     return f;

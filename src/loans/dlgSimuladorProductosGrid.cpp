@@ -10,6 +10,7 @@
 
 #include "Ayuda.h"
 #include "Caches.h"
+#include "CampoFecha.h"
 #include "Forma.h"
 #include "Imagenes.h"
 #include "RejillaReporte.h"
@@ -23,6 +24,24 @@ wxString nombreSucursal(const Sucursal& s) { return fromLatin1(s.nombre); }
 // A code chosen in a selector: its text up to the first blank.
 std::string codigo(const wxOwnerDrawnComboBox* selector) { return toLatin1(selector->GetValue().BeforeFirst(' ')); }
 double importe(const wxTextCtrl* campo) { return parseMoney(toLatin1(campo->GetValue())); }
+
+// The amount or rate typed in a condition, refused with its field's name when it holds anything
+// but digits, thousands commas and one decimal point, or is below zero: the simulation would be
+// computed for another figure.
+double cifra(const wxTextCtrl* campo, const wchar_t* nombre) {
+    const wxString texto = campo->GetValue().Strip(wxString::both);
+    const wxString digitos = texto.StartsWith("-") ? texto.Mid(1) : texto;
+    bool punto = false;
+    bool valido = digitos.empty() || digitos != ".";
+    for (wxUniChar c : digitos) {
+        if (c == '.' && !punto) punto = true;
+        else if (!(c == ',' || (c >= '0' && c <= '9'))) valido = false;
+    }
+    if (!valido) throw ErrorZafre(toLatin1(wxString(L"Escriba sólo números en ") + nombre));
+    const double v = parseMoney(toLatin1(texto));
+    if (v < 0) throw ErrorZafre(toLatin1(wxString(nombre).Capitalize() + L" debe ser mayor que cero (" + texto + ")"));
+    return v;
+}
 int cuenta(const wxTextCtrl* campo) { return static_cast<int>(enteroDe(campo->GetValue())); }
 
 wxTextCtrl* campo(wxWindow* padre, int ceros, int maximo, long estilo = 0, const wxString& valor = wxString()) {
@@ -186,9 +205,19 @@ void dlgSimuladorProductosGrid::buscaSucursal() {
 void dlgSimuladorProductosGrid::OnActualizarPrestamo(wxCommandEvent&) {
     Trazar("Inicia actualizar prestamo");
     buscaSucursal();
-    leerSinError(sqlf("select * from fsimuladorprestamo(%i,'%s', %f, %i, %i,'%s', %f);", sucursalID,
-                      q(codigo(productoPrestamo)).c_str(), importe(monto), cuenta(noAmortizaciones), cuenta(periodo),
-                      FechaServidor(fechaEntrega).c_str(), importe(tasaPrestamo)));
+    // A refused condition or a refusal of the server is shown, and the table keeps what it showed.
+    try {
+        if (wxDatePickerCtrl* fecha = fechaInvalida(this)) throw ErrorZafre(toLatin1(MotivoFechaInvalida(fecha)));
+        const double cantidad = cifra(monto, L"el monto");
+        const double tasa = cifra(tasaPrestamo, L"la tasa");
+        ejecutar(sqlf("select * from fsimuladorprestamo(%i,'%s', %f, %i, %i,'%s', %f);", sucursalID,
+                      q(codigo(productoPrestamo)).c_str(), cantidad, cuenta(noAmortizaciones), cuenta(periodo),
+                      FechaServidor(fechaEntrega).c_str(), tasa));
+    } catch (const ErrorZafre& e) {
+        gResultado.clear();
+        muestraError(this, fromLatin1(e.what()));
+        return;
+    }
     // The result's order (no., date, balance, principal, interest, IVA, total) as the grid's.
     ReportRowArray leidas = FilasDeResultado(gResultado, {Formato::Texto, Formato::Fecha, Formato::Dinero, Formato::Dinero,
                                                           Formato::Dinero, Formato::Dinero, Formato::Dinero});
@@ -204,9 +233,18 @@ void dlgSimuladorProductosGrid::OnActualizarPrestamo(wxCommandEvent&) {
 void dlgSimuladorProductosGrid::OnActualizarCaptacion(wxCommandEvent&) {
     Trazar("Inicia actualizar captacion");
     buscaSucursal();
-    leerSinError(sqlf("select * from fsimuladorcaptacion(%i, '%s', %f, %i,'%s', %f);", sucursalID,
-                      q(codigo(productoCaptacion)).c_str(), importe(monto), cuenta(plazo),
-                      FechaServidor(fechaDeposito).c_str(), importe(tasaCaptacion)));
+    try {
+        if (wxDatePickerCtrl* fecha = fechaInvalida(this)) throw ErrorZafre(toLatin1(MotivoFechaInvalida(fecha)));
+        const double cantidad = cifra(monto, L"el monto");
+        const double tasa = cifra(tasaCaptacion, L"la tasa");
+        ejecutar(sqlf("select * from fsimuladorcaptacion(%i, '%s', %f, %i,'%s', %f);", sucursalID,
+                      q(codigo(productoCaptacion)).c_str(), cantidad, cuenta(plazo),
+                      FechaServidor(fechaDeposito).c_str(), tasa));
+    } catch (const ErrorZafre& e) {
+        gResultado.clear();
+        muestraError(this, fromLatin1(e.what()));
+        return;
+    }
     gridCaptacion->Mostrar(FilasDeResultado(
         gResultado, {Formato::Fecha, Formato::Texto, Formato::Dinero, Formato::Dinero, Formato::Dinero}));
     Trazar("Termina actualizar captacion");

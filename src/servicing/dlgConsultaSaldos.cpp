@@ -6,6 +6,7 @@
 
 #include "Archivos.h"
 #include "Caches.h"
+#include "CampoFecha.h"
 #include "Cliente.h"
 #include "Forma.h"
 #include "Imagenes.h"
@@ -175,6 +176,7 @@ dlgConsultaSaldos::dlgConsultaSaldos(wxWindow* parent)
     dpFechaCalculo = new wxDatePickerCtrl(cajaP, kIdFechaCalculo, wxDateTime::Today(), wxDefaultPosition, wxDefaultSize,
                                           wxDP_DROPDOWN | wxDP_SHOWCENTURY);
     dpFechaCalculo->SetRange(wxDateTime(1, wxDateTime::Jan, 1900), wxInvalidDateTime);
+    VigilaFecha(dpFechaCalculo);
     dpFechaCalculo->SetMinSize(wxSize(anchoCeros(14), -1));
     pendientes->Add(dpFechaCalculo, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     sizer->Add(pendientes, 0, wxEXPAND | wxALL, 2);

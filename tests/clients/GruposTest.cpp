@@ -82,7 +82,7 @@ TEST_F(GruposTest, AMemberTheServerRefusesLeavesNeitherGroupNorMembers) {
 }
 
 TEST_F(GruposTest, TheListShowsTheGroupsTheServerHasAndForgetsTheRowOnARefill) {
-    sql("SELECT igrupo(1, '" + nombre + " A', 0, '09:00'), igrupo(1, '" + nombre + " B', 0, '09:00')");
+    sql("SELECT igrupo(1, '" + nombre + " A', 5, '09:00'), igrupo(1, '" + nombre + " B', 5, '09:00')");
     dlgGrupoGrid lista(nullptr);
     const int r = prueba::filaCon(lista.grid, 1, wxString::FromUTF8(nombre + " B"));
     ASSERT_GE(r, 0);

@@ -10,6 +10,7 @@
 
 #include "../reports/ApoyoReportes.h"
 #include "Caches.h"
+#include "CampoFecha.h"
 #include "RejillaReporte.h"
 #include "dlgSimuladorProductosGrid.h"
 
@@ -102,6 +103,81 @@ TEST_F(SimuladorTest, TheLoanRefreshShowsTheServersScheduleAndF2WorksFromTheSavi
     EXPECT_EQ(d.gridPrestamo->GetNumberRows(), 6);
     EXPECT_EQ(d.gridCaptacion->GetNumberRows(), 3);
     EXPECT_EQ(d.libro->GetSelection(), 1);
+}
+
+// A condition the simulation cannot be computed for is refused with a message naming it, on either
+// page, and the table keeps what it showed (before, the refusal was swallowed and the table emptied).
+TEST_F(SimuladorTest, ABadConditionIsRefusedWithAMessageAndTheTableStays) {
+    dlgSimuladorProductosGrid d(nullptr);
+    prestamo(d, "10000", "3", "30", "24");
+    prueba::herramienta(d, dlgSimuladorProductosGrid::kIdActualizarPrestamo);
+    ASSERT_EQ(d.gridPrestamo->GetNumberRows(), 3);
+    d.libro->SetSelection(1);
+    elige(d.productoCaptacion, "PAM ");
+    d.plazo->ChangeValue("30");
+    d.tasaCaptacion->ChangeValue("12");
+    prueba::herramienta(d, dlgSimuladorProductosGrid::kIdActualizarCaptacion);
+    ASSERT_EQ(d.gridCaptacion->GetNumberRows(), 1);
+    const struct {
+        int herramienta;
+        const char* monto;
+        const char* tasa;
+        const char* fecha;
+        const wchar_t* mensaje;
+    } casos[] = {
+        {dlgSimuladorProductosGrid::kIdActualizarPrestamo, "10A00", "24", nullptr, L"Escriba sólo números en el monto"},
+        {dlgSimuladorProductosGrid::kIdActualizarPrestamo, "-10000", "24", nullptr,
+         L"El monto debe ser mayor que cero (-10000)"},
+        {dlgSimuladorProductosGrid::kIdActualizarPrestamo, "10000", "dos", nullptr, L"Escriba sólo números en la tasa"},
+        {dlgSimuladorProductosGrid::kIdActualizarPrestamo, "10000", "24", "31/02/2026",
+         L"La fecha \"31/02/2026\" no existe: escríbala como DD/MM/AAAA"},
+        {dlgSimuladorProductosGrid::kIdActualizarCaptacion, "-5", "12", nullptr, L"El monto debe ser mayor que cero (-5)"},
+        {dlgSimuladorProductosGrid::kIdActualizarCaptacion, "100000", "12", "30/02/2026",
+         L"La fecha \"30/02/2026\" no existe: escríbala como DD/MM/AAAA"},
+    };
+    for (const auto& c : casos) {
+        const bool prestamos = c.herramienta == dlgSimuladorProductosGrid::kIdActualizarPrestamo;
+        wxDatePickerCtrl* fecha = prestamos ? d.fechaEntrega : d.fechaDeposito;
+        d.monto->ChangeValue(c.monto);
+        (prestamos ? d.tasaPrestamo : d.tasaCaptacion)->ChangeValue(c.tasa);
+        const wxString antes = TextoDeFecha(fecha)->GetValue();
+        if (c.fecha) TextoDeFecha(fecha)->ChangeValue(c.fecha);
+        wxTEST_DIALOG(prueba::herramienta(d, c.herramienta), prueba::ExpectError(c.mensaje));
+        EXPECT_EQ(d.gridPrestamo->GetNumberRows(), 3) << wxString(c.mensaje).utf8_string();
+        EXPECT_EQ(d.gridCaptacion->GetNumberRows(), 1) << wxString(c.mensaje).utf8_string();
+        if (c.fecha) {
+            EXPECT_EQ(TextoDeFecha(fecha)->GetValue(), c.fecha) << "the typed date is kept";
+            TextoDeFecha(fecha)->ChangeValue(antes);
+        }
+    }
+}
+
+// Leaving a date field that holds an impossible date keeps the text and says why (the picker put
+// its last good date, today's, over it without a word); a real date leaves in silence.
+TEST_F(SimuladorTest, LeavingAnImpossibleDateKeepsItAndSaysWhy) {
+    dlgSimuladorProductosGrid d(nullptr);
+    d.Show();
+    for (int i = 0; i < 50 && !d.IsShownOnScreen(); ++i) wxYield();
+    wxTextCtrl* texto = TextoDeFecha(d.fechaEntrega);
+    ASSERT_NE(texto, nullptr);
+    const auto salir = [&] {
+        wxFocusEvent salida(wxEVT_KILL_FOCUS, texto->GetId());
+        salida.SetEventObject(texto);
+        salida.SetWindow(d.monto);
+        texto->GetEventHandler()->ProcessEvent(salida);
+        wxTheApp->ProcessPendingEvents();
+    };
+    for (const char* escrito : {"31/02/2026", "29/02/2025", "15/13/2026", "3l/01/2026"}) {
+        texto->SetValue(escrito);
+        wxTEST_DIALOG(salir(), prueba::ExpectError(wxString::Format(L"La fecha \"%s\" no existe: escríbala como DD/MM/AAAA", escrito)));
+        EXPECT_EQ(texto->GetValue(), escrito) << "the typed text stays";
+        EXPECT_TRUE(d.fechaEntrega->GetValue().IsSameDate(wxDateTime::Today())) << "and no other date is taken for it";
+    }
+    texto->SetValue("29/02/2028");
+    salir();
+    EXPECT_EQ(d.fechaEntrega->GetValue().FormatISODate(), "2028-02-29");
+    EXPECT_EQ(texto->GetValue(), "29/02/2028");
+    d.Hide();
 }
 
 TEST_F(SimuladorTest, TheLoanPdfCarriesTheHeaderAndBreaksAfter71Rows) {

@@ -149,6 +149,16 @@ TEST_F(CajaTest, AMovementWithoutContractOrAmountNeverEntersTheCart) {
                           prueba::error(conContrato ? "No ha especificado el importe" : "No ha especificado el contrato"));
         }
         EXPECT_TRUE(gMapRetiros.empty());
+        // A negative amount is not a missing one: the message says what the amount must be.
+        wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdDeposito),
+                      ExpectDialogo<dlgDepositoi>([](dlgDepositoi* c) { herramienta(c, dlgDepositoi::kIdNormal); }),
+                      ExpectDialogo<dlgDepositoNormal>([&](dlgDepositoNormal* n) {
+                          n->cantidad->ChangeValue("-500.00");
+                          prueba::eligeTexto(n->contratos, "AA " + ahorro.numero);
+                          herramienta(n, DialogoMovimiento::kIdGuardar);
+                      }),
+                      prueba::error("El importe debe ser mayor que cero (-500.00)"));
+        EXPECT_TRUE(gMapDepositos.empty());
         d.EndModal(wxID_CANCEL);
     });
     d.ShowModal();
