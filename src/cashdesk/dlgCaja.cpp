@@ -225,7 +225,29 @@ bool dlgCaja::buscaClave(const std::string& texto) {
     return true;
 }
 
+bool dlgCaja::hayOperaciones() const {
+    if (!gMapDepositos.empty() || !gMapRetiros.empty() || !gMapDispersiones.empty() || !gMapAbonos.empty() ||
+        !gMapInversiones.empty())
+        return true;
+    for (const wxGrid* g : {recibido, pagado}) {
+        for (int i = 0; i < 14 && !g->GetCellValue(i, 3).empty(); ++i) {
+            const wxString piezas = g->GetCellValue(i, 0).Strip(wxString::both);
+            if (!piezas.empty() && piezas != "0") return true;
+        }
+        for (int fila : {14, 15}) {
+            const wxString importe = g->GetCellValue(fila, 2).Strip(wxString::both);
+            if (!importe.empty() && parseMoney(toLatin1(importe)) != 0) return true;
+        }
+    }
+    return false;
+}
+
 void dlgCaja::OnBuscar(wxCommandEvent&) {
+    // Another lookup starts over: a cart or a count not registered yet is not dropped unasked.
+    if (hayOperaciones() &&
+        !preguntaSi(this, L"Hay operaciones sin registrar. ¿Desea descartarlas y buscar otro cliente?", "Pregunta",
+                    true))
+        return;
     ResetWindow();
     transaccion.Clear();
     clienteID = 0;
