@@ -284,8 +284,9 @@ TEST_F(ExpedienteTest, TabReadsTheNamesDownTheirColumnAndThePlacesFromTheState) 
     };
     for (const auto& [paso, desde, hasta] : pasos) EXPECT_EQ(siguienteConTab(desde), hasta) << paso;
     // The address page lays them out from the top: state, municipality, colonia.
+    d.Show();
     d.notebook->SetSelection(1);
-    d.Layout();
+    procesarEventos();
     const wxPoint e = d.estado->GetPosition(), m = d.municipio->GetPosition(), c = d.colonia->GetPosition();
     EXPECT_TRUE(e.y < m.y || (e.y == m.y && e.x < m.x)) << "Estado before Municipio";
     EXPECT_LT(m.y, c.y) << "Colonia under Municipio";
