@@ -140,6 +140,16 @@ dlgCaja::dlgCaja(wxWindow* parent)
     Bind(wxEVT_TOOL, &dlgCaja::OnRegistrar, this, kIdRegistrar);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { MostrarAyuda(kAyudaCaja); }, kIdAyuda);
     Bind(wxEVT_GRID_CELL_CHANGED, &dlgCaja::OnGridCellChange, this);
+    // Closing the window over a cart or a count not registered asks first, as F3 does.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& ev) {
+        if (ev.CanVeto() && hayOperaciones() &&
+            !preguntaSi(this, L"Hay operaciones sin registrar. ¿Desea descartarlas y cerrar la ventana?", "Pregunta",
+                        true)) {
+            ev.Veto();
+            return;
+        }
+        ev.Skip();
+    });
     poneTeclas(this, {{WXK_F3, kIdBuscar}, {WXK_F4, kIdDeposito}, {WXK_F5, kIdRetiro}, {WXK_F7, kIdCancelar},
                       {WXK_F8, kIdConsultaPrestamos}, {WXK_F9, kIdConsultaHaberes}, {WXK_F10, kIdRegistrar},
                       {WXK_F1, kIdAyuda}});
