@@ -39,50 +39,58 @@ prueba::ExpectMensaje descartar(int respuesta) {
                                  "Pregunta", wxICON_QUESTION, respuesta);
 }
 
-// Closes the editor opened by "Nuevo" with Escape or its close box, after `cambia` touched it.
+// An editor shown, touched by `cambia` (nullptr: nothing), then closed by Escape or its close box;
+// `pregunta`: whether closing asks first.
 struct CierreEditor {
     const char* caso;
-    std::function<void(dlgEmpresa*)> cambia;   // nullptr: nothing touched
+    std::function<void(dlgEmpresa*)> cambia;
     bool conEscape;
+    bool pregunta;
 };
 
 TEST(KitTest, EscapeClosesAListAndAnEditorWithoutSavingAndAsksFirstWhenTheEditorHasChanges) {
     const std::vector<CierreEditor> casos = {
-        {"nothing touched, Escape", nullptr, true},
-        {"nothing touched, close box", nullptr, false},
-        {"a name typed, Escape", [](dlgEmpresa* e) { e->nombre->ChangeValue("EMPRESA QUE NO SE GUARDA"); }, true},
-        {"a name typed, close box", [](dlgEmpresa* e) { e->nombre->ChangeValue("EMPRESA QUE NO SE GUARDA"); }, false},
-        {"a state chosen, Escape", [](dlgEmpresa* e) { prueba::elige(e->estado, 3); }, true},
+        {"nothing touched, Escape", nullptr, true, false},
+        {"nothing touched, close box", nullptr, false, false},
+        {"a name typed, Escape", [](dlgEmpresa* e) { e->nombre->ChangeValue("EMPRESA QUE NO SE GUARDA"); }, true, true},
+        {"a name typed, close box", [](dlgEmpresa* e) { e->nombre->ChangeValue("EMPRESA QUE NO SE GUARDA"); }, false,
+         true},
+        {"a state chosen, Escape", [](dlgEmpresa* e) { prueba::elige(e->estado, 3); }, true, true},
+        {"typed and typed back, Escape",
+         [](dlgEmpresa* e) {
+             e->calle->ChangeValue("X");
+             e->calle->ChangeValue("");
+         },
+         true, false},
     };
     prueba::SesionAdmin sesion("KE", {202});
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        dlgEmpresasGrid lista(nullptr);
-        PermitirModal permitir(lista);
-        lista.CallAfter([&] {
-            wxTEST_DIALOG(prueba::herramienta(&lista, dlgEmpresasGrid::kIdNuevo),
-                          ExpectDialogo<dlgEmpresa>([&](dlgEmpresa* editor) {
-                              auto cierra = [&] { c.conEscape ? escape(editor) : (void)editor->Close(); };
-                              if (!c.cambia) {
-                                  cierra();
-                                  EXPECT_FALSE(editor->IsShown()) << "closed without a question";
-                                  return;
-                              }
-                              c.cambia(editor);
-                              // Answered No: the editor stays with what was typed.
-                              wxTEST_DIALOG(cierra(), descartar(wxID_NO));
-                              EXPECT_TRUE(editor->IsShown());
-                              EXPECT_TRUE(editor->HayCambiosSinGuardar());
-                              // Answered Yes: it closes, nothing saved.
-                              wxTEST_DIALOG(cierra(), descartar(wxID_YES));
-                              EXPECT_FALSE(editor->IsShown());
-                          }));
-            escape(&lista);
+        dlgEmpresa editor(nullptr, -1);
+        PermitirModal permitir(editor);
+        editor.CallAfter([&] {
+            auto cierra = [&] { c.conEscape ? escape(&editor) : (void)editor.Close(); };
+            if (c.cambia) c.cambia(&editor);
+            if (!c.pregunta) {
+                cierra();   // nothing to lose: no question
+                return;
+            }
+            // Answered No: the editor stays with what was typed.
+            wxTEST_DIALOG(cierra(), descartar(wxID_NO));
+            EXPECT_TRUE(editor.IsShown());
+            EXPECT_TRUE(editor.HayCambiosSinGuardar());
+            // Answered Yes: it closes, nothing saved.
+            wxTEST_DIALOG(cierra(), descartar(wxID_YES));
         });
         sesion.enviadas.clear();
-        EXPECT_EQ(lista.ShowModal(), wxID_CANCEL);
+        EXPECT_EQ(editor.ShowModal(), wxID_CANCEL);
         EXPECT_TRUE(sesion.escritas().empty()) << "nothing written";
     }
+    // A list has nothing of its own to lose: Escape closes it.
+    dlgEmpresasGrid lista(nullptr);
+    PermitirModal permitir(lista);
+    lista.CallAfter([&] { escape(&lista); });
+    EXPECT_EQ(lista.ShowModal(), wxID_CANCEL);
 }
 
 TEST(KitTest, EscapeInAnOpenDropDownListClosesTheListOnly) {
