@@ -12,9 +12,9 @@ dlgGColonias::dlgGColonias(wxWindow* parent) : DialogoLista(parent, "Catalogo de
                   kAyudaColoniasMunicipios, kIdActualizar, Edicion::PorClave};
     construye(d, [this](wxSizer* sizer) {
         MarcoCampos marco(this, sizer);
-        municipio = marco.selector("Municipio:", kIdMunicipio, 400);
         estado = marco.selector("Estado :", kIdEstado, 300);
         llenaSelector(estado, gMapEstados, [](const Estado& e) { return fromLatin1(e.nombre); });
+        municipio = marco.selector("Municipio:", kIdMunicipio, 400);
     });
     Bind(wxEVT_COMBOBOX, &dlgGColonias::OnEstado, this, kIdEstado);
     Bind(wxEVT_COMBOBOX, &dlgGColonias::OnMunicipio, this, kIdMunicipio);

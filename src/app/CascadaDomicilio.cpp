@@ -12,12 +12,13 @@ wxString nombreColonia(const Colonia& c) { return fromLatin1(c.nombre); }
 void CascadaDomicilio::construyeDomicilio(wxWindow* dialogo, MarcoCampos& marco, Ids ids, bool entradaVacia,
                                           AlElegir alElegir) {
     alElegir_ = std::move(alElegir);
-    colonia = marco.selector("Colonia:", ids.colonia, 400, true);
-    if (entradaVacia) colonia->Append(wxString());
-    municipio = marco.selector("Municipio:", ids.municipio, 400);
-    if (entradaVacia) municipio->Append(wxString());
+    // Read from the top as it is chosen (and in this order under Tab): state, municipality, colonia.
     estado = marco.selector("Estado:", ids.estado, 300);
     llenaSelector(estado, gMapEstados, [](const Estado& e) { return fromLatin1(e.nombre); });
+    municipio = marco.selector("Municipio:", ids.municipio, 400);
+    if (entradaVacia) municipio->Append(wxString());
+    colonia = marco.selector("Colonia:", ids.colonia, 400, true);
+    if (entradaVacia) colonia->Append(wxString());
     cp = marco.texto("C.P.:", ids.cp, 11, 10);
     campoCalculado(cp);
     dialogo->Bind(wxEVT_COMBOBOX, &CascadaDomicilio::OnEstado, this, ids.estado);

@@ -19,7 +19,7 @@ public:
         int colonia, municipio, estado, cp;
     };
 
-    // Adds "Colonia:", "Municipio:", "Estado:" and "C.P.:" to the frame, in that order, and binds
+    // Adds "Estado:", "Municipio:", "Colonia:" and "C.P.:" to the frame, in that order, and binds
     // the selectors on `dialogo`. With `entradaVacia` the colonia and municipality lists start
     // with one empty entry.
     void construyeDomicilio(wxWindow* dialogo, MarcoCampos& marco, Ids ids, bool entradaVacia, AlElegir alElegir);

@@ -3,9 +3,12 @@
 // the controls into the record, nothing when nothing changed, the record's rules, the question,
 // the write (which keeps the cache), "Registro Exitoso" and close. A refusal at any step rolls
 // back the transaction and shows the server's or the rule's text; the editor stays open.
+// Closing it (Escape, the close box) with fields changed since it was shown asks first.
 #pragma once
 
 #include <wx/dialog.h>
+
+#include <vector>
 
 #include "Forma.h"
 
@@ -13,6 +16,10 @@ class DialogoEditor : public wxDialog {
 public:
     void OnGuardar(wxCommandEvent& event);
     void OnAyuda(wxCommandEvent& event);
+
+    // Whether a field differs from what it showed when the editor was shown (false before that
+    // and once saved).
+    bool HayCambiosSinGuardar() const;
 
 protected:
     struct Descripcion {
@@ -45,10 +52,16 @@ protected:
     virtual void Escribir() = 0;
 
 private:
+    void OnInicio(wxInitDialogEvent& event);
+    void OnCerrar(wxCloseEvent& event);
+
     wxBoxSizer* cuerpo_;
     int seccion_;
     wxString pregunta_;
     bool avisaExito_;
+    std::vector<wxString> alMostrar_;   // the fields' values when the editor was shown
+    bool mostrado_ = false;
+    bool guardado_ = false;
 };
 
 // An editor of a catalogue written to every branch or, with " Solo en BD local", only to the

@@ -28,9 +28,23 @@ void Trazar(const std::string& texto) {
 
 void Trazar(const std::string& texto, long valor) { Trazar(texto + std::to_string(valor)); }
 
+wxComboCtrl* listaAbierta(const wxWindow* ventana) {
+    for (wxWindow* w : ventana->GetChildren()) {
+        if (w->IsTopLevel()) continue;
+        if (auto* c = wxDynamicCast(w, wxComboCtrl); c && c->IsPopupShown()) return c;
+        if (wxComboCtrl* c = listaAbierta(w)) return c;
+    }
+    return nullptr;
+}
+
 void teclasDialogo(wxDialog* dialogo, bool trazaEnter) {
     dialogo->Bind(wxEVT_CHAR_HOOK, [dialogo, trazaEnter](wxKeyEvent& ev) {
         if (ev.GetKeyCode() == WXK_ESCAPE && !ev.HasAnyModifiers()) {
+            // Escape in an open list closes the list only.
+            if (wxComboCtrl* lista = listaAbierta(dialogo)) {
+                lista->Dismiss();
+                return;
+            }
             dialogo->Close();
             return;
         }

@@ -140,6 +140,16 @@ dlgCaja::dlgCaja(wxWindow* parent)
     Bind(wxEVT_TOOL, &dlgCaja::OnRegistrar, this, kIdRegistrar);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { MostrarAyuda(kAyudaCaja); }, kIdAyuda);
     Bind(wxEVT_GRID_CELL_CHANGED, &dlgCaja::OnGridCellChange, this);
+    // Closing the window over a cart or a count not registered asks first, as F3 does.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& ev) {
+        if (ev.CanVeto() && hayOperaciones() &&
+            !preguntaSi(this, L"Hay operaciones sin registrar. ¿Desea descartarlas y cerrar la ventana?", "Pregunta",
+                        true)) {
+            ev.Veto();
+            return;
+        }
+        ev.Skip();
+    });
     poneTeclas(this, {{WXK_F3, kIdBuscar}, {WXK_F4, kIdDeposito}, {WXK_F5, kIdRetiro}, {WXK_F7, kIdCancelar},
                       {WXK_F8, kIdConsultaPrestamos}, {WXK_F9, kIdConsultaHaberes}, {WXK_F10, kIdRegistrar},
                       {WXK_F1, kIdAyuda}});
@@ -225,7 +235,29 @@ bool dlgCaja::buscaClave(const std::string& texto) {
     return true;
 }
 
+bool dlgCaja::hayOperaciones() const {
+    if (!gMapDepositos.empty() || !gMapRetiros.empty() || !gMapDispersiones.empty() || !gMapAbonos.empty() ||
+        !gMapInversiones.empty())
+        return true;
+    for (const wxGrid* g : {recibido, pagado}) {
+        for (int i = 0; i < 14 && !g->GetCellValue(i, 3).empty(); ++i) {
+            const wxString piezas = g->GetCellValue(i, 0).Strip(wxString::both);
+            if (!piezas.empty() && piezas != "0") return true;
+        }
+        for (int fila : {14, 15}) {
+            const wxString importe = g->GetCellValue(fila, 2).Strip(wxString::both);
+            if (!importe.empty() && parseMoney(toLatin1(importe)) != 0) return true;
+        }
+    }
+    return false;
+}
+
 void dlgCaja::OnBuscar(wxCommandEvent&) {
+    // Another lookup starts over: a cart or a count not registered yet is not dropped unasked.
+    if (hayOperaciones() &&
+        !preguntaSi(this, L"Hay operaciones sin registrar. ¿Desea descartarlas y buscar otro cliente?", "Pregunta",
+                    true))
+        return;
     ResetWindow();
     transaccion.Clear();
     clienteID = 0;

@@ -38,6 +38,8 @@ public:
     void OnGridCellChange(wxGridEvent& event);
     void ResetWindow();
     void FillCartGrid();
+    // Whether the cart holds a movement or the counts a piece, a transfer or a cheque.
+    bool hayOperaciones() const;
 
     long clienteID = 0;
     std::string claveCliente;   // the key the last lookup found (what F4 and F5 pass on)

@@ -38,7 +38,7 @@ protected:
     // A page of the notebook: a panel with a vertical sizer, for a MarcoCampos.
     wxPanel* pagina(const wxString& titulo, bool elegida = false);
     // The address page up to the telephone: a blank row, "Calle:", "No. Ext.:", "No. Int.:", then
-    // "Colonia:", "Municipio:", "Estado:" and "C.P.:" (a new state leaves municipality, colonia and
+    // "Estado:", "Municipio:", "Colonia:" and "C.P.:" (a new state leaves municipality, colonia and
     // postal code unchosen, a new municipality the colonia and postal code, then `alReiniciar`
     // runs), "Localidad:", "Entre Calles:", "Referencia Domicilio:" and the telephone under its
     // label; the file adds what follows.

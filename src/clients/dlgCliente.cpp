@@ -89,6 +89,12 @@ void dlgCliente::construyeGenerales(wxWindow* p) {
     maternoAdicional = marco.texto("Materno Adic:", kIdTexto, 21, 20);
     nombre = amarillo(marco.texto("Nombre:", kIdTexto, 31, 80));
     nombreAdicional = marco.texto("Nombre Adic:", kIdTexto, 31, 80);
+    // Tab reads the names down their column (Paterno, Materno, Nombre), then the additional ones.
+    materno->MoveAfterInTabOrder(paterno);
+    nombre->MoveAfterInTabOrder(materno);
+    paternoAdicional->MoveAfterInTabOrder(nombre);
+    maternoAdicional->MoveAfterInTabOrder(paternoAdicional);
+    nombreAdicional->MoveAfterInTabOrder(maternoAdicional);
     marco.filaVacia();
     rfc = amarillo(marco.texto("RFC:", kIdTexto, 21, 20));
     marco.agrega(CrearBarra(marco.caja(), {{kIdRfcCurp, "RFC-CURP", " RFC-CURP", imagenEditar()}}));
@@ -105,9 +111,10 @@ void dlgCliente::construyeGenerales(wxWindow* p) {
     edad = marco.texto("Edad:", kIdTexto, 4, 3, wxTE_RIGHT);
     campoCalculado(edad);
     marco.vacio(2);
-    municipioNacimiento = amarillo(marco.selector("Municipio Nac.:", kIdMunicipioNac, 320));
-    marco.vacio(2);
+    // The place of birth reads as it is chosen: state, then municipality.
     estadoNacimiento = selectorDe(marco, "Estado Nac.:", kIdEstadoNac, 300, gMapEstados, nombreEntrada<Estado>);
+    marco.vacio(2);
+    municipioNacimiento = amarillo(marco.selector("Municipio Nac.:", kIdMunicipioNac, 320));
 }
 
 void dlgCliente::construyePaginaDomicilio(wxWindow* p) {

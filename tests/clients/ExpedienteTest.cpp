@@ -1,7 +1,7 @@
 // The individual's client file against the real server: a new file filled on every page, saved
 // and reopened byte for byte; the numbers the server hands out; the status and key rules; the
-// address cascade; the régimen rule; the order of the first messages; the question answered No;
-// a refusal of the server; the RFC/CURP root, the age and the spouse; the opener's refusals.
+// address cascade and the Tab order; the régimen rule; the order of the first messages; the
+// question answered No; a refusal of the server; the RFC/CURP root, the age and the spouse; the opener's refusals.
 #include "PruebaClientes.h"
 
 #include "ReglasCliente.h"
@@ -260,6 +260,36 @@ TEST_F(ExpedienteTest, CascadeAndRegimenRule) {
     eligeTexto(d.estadoCivil, descripcionDe(gMapEstadosCiviles, 1));
     ASSERT_EQ(d.regimen->GetCount(), 1u);
     EXPECT_EQ(d.regimen->GetString(0), descripcionDe(gMapRegimenesBienes, 1));
+}
+
+// The next window Tab reaches after `w` among its siblings.
+wxWindow* siguienteConTab(wxWindow* w) {
+    for (wxWindow* s = w->GetNextSibling(); s; s = s->GetNextSibling())
+        if (s->IsEnabled() && s->AcceptsFocusFromKeyboard()) return s;
+    return nullptr;
+}
+
+TEST_F(ExpedienteTest, TabReadsTheNamesDownTheirColumnAndThePlacesFromTheState) {
+    dlgCliente d(nullptr, -1);
+    const std::vector<std::tuple<const char*, wxWindow*, wxWindow*>> pasos = {
+        {"Paterno -> Materno", d.paterno, d.materno},
+        {"Materno -> Nombre", d.materno, d.nombre},
+        {"Nombre -> Paterno Adic", d.nombre, d.paternoAdicional},
+        {"Paterno Adic -> Materno Adic", d.paternoAdicional, d.maternoAdicional},
+        {"Materno Adic -> Nombre Adic", d.maternoAdicional, d.nombreAdicional},
+        {"Nombre Adic -> RFC", d.nombreAdicional, d.rfc},
+        {"Estado Nac -> Municipio Nac", d.estadoNacimiento, d.municipioNacimiento},
+        {"Estado -> Municipio", d.estado, d.municipio},
+        {"Municipio -> Colonia", d.municipio, d.colonia},
+    };
+    for (const auto& [paso, desde, hasta] : pasos) EXPECT_EQ(siguienteConTab(desde), hasta) << paso;
+    // The address page lays them out from the top: state, municipality, colonia.
+    d.Show();
+    d.notebook->SetSelection(1);
+    procesarEventos();
+    const wxPoint e = d.estado->GetPosition(), m = d.municipio->GetPosition(), c = d.colonia->GetPosition();
+    EXPECT_TRUE(e.y < m.y || (e.y == m.y && e.x < m.x)) << "Estado before Municipio";
+    EXPECT_LT(m.y, c.y) << "Colonia under Municipio";
 }
 
 TEST_F(ExpedienteTest, FirstMessagesInOrderAndNoWritesNothing) {

@@ -1,7 +1,8 @@
 // The teller's window against the real server and the test queue: the typical request (F3 with the
 // client's notice, a deposit of 950.00 paid with a 1,000 note, the change counted, F10, the receipt
-// the printer receives, the reprint identical) and a registration the server refuses, which keeps
-// the cart, the client and the counts and leaves nothing written.
+// the printer receives, the reprint identical), a registration the server refuses, which keeps
+// the cart, the client and the counts and leaves nothing written, and F3 or the close box over a
+// cart or a count not registered, which ask first.
 #include "PruebaCaja.h"
 
 #include <wx/grid.h>
@@ -132,6 +133,49 @@ TEST_F(CajaTest, AnOverdraftIsRefusedWholeAndTheCartTheClientAndTheCountsStay) {
     d.ShowModal();
     EXPECT_EQ(movimientos(), "0");
     EXPECT_EQ(centro("SELECT saldo FROM contrato WHERE contratoid = " + ahorro.id), "0.00");
+}
+
+TEST_F(CajaTest, F3OrTheCloseBoxAsksBeforeDroppingACartOrACountNotRegistered) {
+    const wxString pregunta = wxString::FromUTF8("Hay operaciones sin registrar. ¿Desea descartarlas y buscar otro cliente?");
+    dlgCaja d(nullptr);
+    PermitirModal permitir(d);
+    d.CallAfter([&] {
+        busca(d);   // an empty cart and count: no question
+        // Only a piece counted: answered No, the count stays.
+        cuenta(d.recibido, 0, "1");
+        wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdBuscar), ExpectMensaje(pregunta, "Pregunta", wxICON_QUESTION, wxID_NO));
+        EXPECT_EQ(d.recibido->GetCellValue(0, 0), "1");
+        EXPECT_EQ(d.clienteID, 2);
+        // A deposit in the cart too: answered No, cart, client and count stay.
+        wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdDeposito),
+                      ExpectDialogo<dlgDepositoi>([](dlgDepositoi* c) { herramienta(c, dlgDepositoi::kIdNormal); }),
+                      ExpectDialogo<dlgDepositoNormal>([&](dlgDepositoNormal* n) {
+                          n->cantidad->ChangeValue("950.00");
+                          prueba::eligeTexto(n->contratos, "AA " + ahorro.numero);
+                          herramienta(n, DialogoMovimiento::kIdGuardar);
+                      }));
+        ASSERT_EQ(gMapDepositos.size(), 1u);
+        wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdBuscar), ExpectMensaje(pregunta, "Pregunta", wxICON_QUESTION, wxID_NO));
+        EXPECT_EQ(gMapDepositos.size(), 1u) << "the cart is kept";
+        // The close box over it asks too; answered No, the window stays.
+        wxTEST_DIALOG(d.Close(), ExpectMensaje(wxString::FromUTF8("Hay operaciones sin registrar. ¿Desea descartarlas y "
+                                                                  "cerrar la ventana?"),
+                                               "Pregunta", wxICON_QUESTION, wxID_NO));
+        EXPECT_TRUE(d.IsShown());
+        EXPECT_EQ(d.carrito->GetCellValue(0, 3), "950.00");
+        EXPECT_EQ(d.recibido->GetCellValue(0, 0), "1");
+        EXPECT_EQ(d.clienteID, 2);
+        // Answered Yes: the window starts over and the lookup goes on.
+        wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdBuscar), ExpectMensaje(pregunta, "Pregunta", wxICON_QUESTION, wxID_YES),
+                      ExpectMensaje(wxString::FromUTF8(primerAviso), "AVISO", wxICON_INFORMATION));
+        EXPECT_TRUE(gMapDepositos.empty());
+        EXPECT_EQ(d.carrito->GetCellValue(0, 3), "");
+        EXPECT_EQ(d.recibido->GetCellValue(0, 0), "");
+        EXPECT_EQ(d.clienteID, 2);
+        d.EndModal(wxID_CANCEL);
+    });
+    d.ShowModal();
+    EXPECT_EQ(movimientos(), "0") << "nothing written";
 }
 
 TEST_F(CajaTest, AMovementWithoutContractOrAmountNeverEntersTheCart) {
