@@ -132,6 +132,29 @@ TEST_F(ReportesCarteraTest, BalancesSendTheirFiltersAndEndWithTheSummaryRow) {
     EXPECT_EQ(lineas.back().substr(0, 1), "|");
 }
 
+TEST_F(ReportesCarteraTest, BalancesPaintOnlyANegativeLoanAmountRed) {
+    dlgSaldosPrestamosGrid dlg(nullptr);
+    // A row of negative amounts in every money column.
+    ReportRow fila(27, TextoReporte("-5.00"));
+    for (int c : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 13, 25, 26}) fila[static_cast<size_t>(c)] = TextoReporte("x");
+    dlg.grid->Mostrar({fila});
+    for (int c = 0; c < 27; ++c) {
+        const bool monto = c == 8;
+        EXPECT_EQ(dlg.grid->GetCellTextColour(0, c) == *wxRED, monto) << "column " << c;
+    }
+    // Right-aligned: the amounts, and the last instalment paid, the cycle, the days overdue and the
+    // last payment's date; the term and the members stay left.
+    int horizontal = 0, vertical = 0;
+    for (int c : {8, 9, 10, 11, 14, 18, 24, 25, 26}) {
+        dlg.grid->GetCellAlignment(0, c, &horizontal, &vertical);
+        EXPECT_EQ(horizontal, wxALIGN_RIGHT) << "column " << c;
+    }
+    for (int c : {5, 12, 13}) {
+        dlg.grid->GetCellAlignment(0, c, &horizontal, &vertical);
+        EXPECT_EQ(horizontal, wxALIGN_LEFT) << "column " << c;
+    }
+}
+
 TEST_F(ReportesCarteraTest, LoansAndRecoveriesListThePeriodAndExportBothFiles) {
     dlgPrestamosGrid prestamos(nullptr);
     prestamos.desde->SetValue(wxDateTime::Today() - wxDateSpan::Years(3));
