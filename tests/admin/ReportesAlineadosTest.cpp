@@ -161,10 +161,11 @@ TEST_F(ReportesAlineadosTest, EveryReportPrintsItsAmountsRightAligned) {
 TEST_F(ReportesAlineadosTest, YearAndPeriodFieldsTakeFiveAndThreeCharacters) {
     dlgBalanzaGrid balanza(nullptr);
     dlgRLibrodeMayor mayor(nullptr);
+    // Typed one character at a time: those beyond the limit are refused.
     for (wxTextCtrl* campo : {balanza.ejercicio, balanza.periodo, mayor.ejercicio, mayor.periodo, mayor.periodoFinal}) {
         ASSERT_NE(campo, nullptr);
         campo->Clear();
-        campo->WriteText("1234567890");
+        for (const char* cifra : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}) campo->WriteText(cifra);
     }
     EXPECT_EQ(balanza.ejercicio->GetValue(), "12345");
     EXPECT_EQ(balanza.periodo->GetValue(), "123");
