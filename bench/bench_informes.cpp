@@ -26,7 +26,8 @@ constexpr int kColumnas = 8;
 
 const ReportTitles kTitulos{"Contrato", "Fecha", "Cliente", "Capital", "Intereses", "Moratorios", "Pagado", "Saldo"};
 const ReportWidths kAnchos{20, 18, 70, 28, 28, 28, 28, 28};
-const ReportAligns kAlin{0, 1, 0, 2, 2, 2, 2, 2};
+const ReportAligns kAlin{Alineacion::Izquierda, Alineacion::Centro, Alineacion::Izquierda, Alineacion::Derecha,
+                         Alineacion::Derecha, Alineacion::Derecha, Alineacion::Derecha, Alineacion::Derecha};
 
 ReportRowArray filas(int n) {
     ReportRowArray out;

@@ -11,8 +11,8 @@ dlgConexionesActivasGrid::dlgConexionesActivasGrid(wxWindow* parent) : DialogoRe
     d.seccion = kAyudaConexionesActivas;
     d.f2 = false;
     d.tamanoBarra = wxSize(600, 50);
-    d.rejilla(wxSize(600, 400), {{"Usuario", 200, Formato::Texto, "", 0, 0, true},
-                                 {"Direccion IP", 290, Formato::Texto, "", 0, 0, true}});
+    d.rejilla(wxSize(600, 400), {{"Usuario", 200, Formato::Texto, "", 0, Alineacion::Izquierda, true},
+                                 {"Direccion IP", 290, Formato::Texto, "", 0, Alineacion::Izquierda, true}});
     d.numerarFilas = true;
     d.trazaActualizar = "Actualizando conexiones activas";
     construye(d);

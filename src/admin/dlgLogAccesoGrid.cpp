@@ -13,7 +13,7 @@ dlgLogAccesoGrid::dlgLogAccesoGrid(wxWindow* parent, const wxString& usuario)
     d.f2 = false;
     d.selectores(4, {{Selector::FechaInicial, "     Fecha Inicial:", kIdDesde}, {Selector::FechaFinal, "    Fecha Final:", kIdHasta}});
     // The first column is an empty one the rows skip.
-    d.rejilla(wxSize(1100, 400), {{"", 0, Formato::Texto, "", 0, 0, false},
+    d.rejilla(wxSize(1100, 400), {{"", 0, Formato::Texto, "", 0, Alineacion::Izquierda, false},
                                   {"Usuario", 260, Formato::Texto, "USUARIO", 60},
                                   {"Fecha", 150, Formato::Texto, "FECHA", 25},
                                   {"Modulo", 550, Formato::Texto, "MODULO", 100},

@@ -16,7 +16,10 @@ namespace {
 const ReportTitles kTitulosDetalle = {"TP", "CLAVE", "SERIE", "FOLIO", "FACTURA", "POLIZA", "DEPOSITO",
                                       "RETIRO", "INTERES", "MORATORIO", "IVA", "ISR", "IDE", "TOTAL"};
 const ReportWidths kAnchos = {10, 20, 11, 11, 12, 11, 15, 15, 15, 15, 15, 15, 15, 20};
-const ReportAligns kAlineaciones = {0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 2, 2};
+const ReportAligns kAlineaciones = {Alineacion::Izquierda, Alineacion::Izquierda, Alineacion::Izquierda,
+                                    Alineacion::Izquierda, Alineacion::Izquierda, Alineacion::Izquierda,
+                                    Alineacion::Derecha, Alineacion::Derecha, Alineacion::Derecha, Alineacion::Derecha,
+                                    Alineacion::Derecha, Alineacion::Derecha, Alineacion::Derecha, Alineacion::Derecha};
 
 // Grid columns whose negative amounts keep the grid's text colour.
 std::vector<ColumnaRejilla> columnas(std::vector<ColumnaRejilla> lista) {

@@ -48,7 +48,6 @@ void DialogoReporte::construye(const Descripcion& d) {
     }
     if (!d.extras.empty()) barra->Realize();
     if (d.tamanoBarra != wxDefaultSize) barra->SetMinSize(d.tamanoBarra);
-    sizer->Add(barra, 0, wxEXPAND, 0);
 
     if (!d.campos.empty()) {
         auto* caja = new wxStaticBox(this, wxID_ANY, wxString());
@@ -65,23 +64,23 @@ void DialogoReporte::construye(const Descripcion& d) {
                 sucursal->Bind(wxEVT_COMBOBOX, [](wxCommandEvent&) { Trazar("Sucursal"); });
                 break;
             case Selector::Usuario:
-                control = usuario = CrearSelectorUsuario(caja, c.id, 300, UsuarioDeLaSucursal);
+                control = usuario = CrearSelectorUsuario(caja, c.id, c.ancho > 0 ? c.ancho : 300, UsuarioDeLaSucursal);
                 usuario->Bind(wxEVT_COMBOBOX, [](wxCommandEvent&) { Trazar("Promotores"); });
                 break;
             case Selector::FechaInicial: control = desde = CrearSelectorFecha(caja, c.id); break;
             case Selector::FechaFinal: control = hasta = CrearSelectorFecha(caja, c.id); break;
             case Selector::Ejercicio:
-                control = ejercicio = CrearTextoNumero(caja, c.id, 11, 10, wxDateTime::Today().GetYear());
+                control = ejercicio = CrearTextoNumero(caja, c.id, 6, 5, wxDateTime::Today().GetYear());
                 break;
             case Selector::Periodo:
-                control = periodo = CrearTextoNumero(caja, c.id, 6, 5, wxDateTime::Today().GetMonth() + 1);
+                control = periodo = CrearTextoNumero(caja, c.id, 4, 3, wxDateTime::Today().GetMonth() + 1);
                 break;
             case Selector::PeriodoFinal:
-                control = periodoFinal = CrearTextoNumero(caja, c.id, 6, 5, wxDateTime::Today().GetMonth() + 1);
+                control = periodoFinal = CrearTextoNumero(caja, c.id, 4, 3, wxDateTime::Today().GetMonth() + 1);
                 break;
             case Selector::Fecha: control = desde = CrearSelectorFecha(caja, c.id); break;
             case Selector::Lista: {
-                auto* lista = CrearLista(caja, c.id, c.ancho, c.opciones);
+                auto* lista = CrearLista(caja, c.id, c.ancho > 0 ? c.ancho : 200, c.opciones);
                 const std::string traza = c.traza;
                 lista->Bind(wxEVT_COMBOBOX, [traza](wxCommandEvent&) { Trazar(traza); });
                 control = listas[c.id] = lista;
@@ -120,7 +119,7 @@ void DialogoReporte::construye(const Descripcion& d) {
                 wxArrayString entradas;
                 entradas.Add(kTodos);
                 for (const wxString& o : c.opciones) entradas.Add(o);
-                auto* lista = CrearLista(caja, c.id, c.ancho, entradas);
+                auto* lista = CrearLista(caja, c.id, c.ancho > 0 ? c.ancho : 200, entradas);
                 const std::string traza = c.traza;
                 lista->Bind(wxEVT_COMBOBOX, [traza](wxCommandEvent&) { if (!traza.empty()) Trazar(traza); });
                 descripciones.push_back(lista);
@@ -132,11 +131,14 @@ void DialogoReporte::construye(const Descripcion& d) {
         }
     }
 
+    // The parameters first, the toolbar below them, then the grid.
+    sizer->Add(barra, 0, wxEXPAND, 0);
+
     std::vector<ColumnaRejilla> rejilla;
     for (const Columna& c : d.columnas) {
         ColumnaRejilla r{c.titulo, c.ancho, c.formato, c.conDatos};
         r.negativoRojo = d.negativosRojos && c.negativoRojo;  // the report's switch, then the column's
-        r.derecha = c.derecha;
+        r.alineacion = c.enRejilla;
         r.vacioRojo = c.vacioRojo;
         rejilla.push_back(r);
     }
@@ -180,6 +182,7 @@ void DialogoReporte::FillGrid() {
         return;
     }
     ReportRowArray filas;
+    soloExportacion_.clear();
     try {
         filas = Leer();
         gResultado.clear();
@@ -187,11 +190,17 @@ void DialogoReporte::FillGrid() {
         // No connection or a refused query: nothing new to show; the last fill's rows stay for
         // the exports when the report keeps them.
         gResultado.clear();
+        soloExportacion_.clear();
         if (!conservaFilas_) grid->Mostrar(ReportRowArray());
         if (muestraRechazo_) muestraError(this, fromLatin1(e.what()));
         return;
     }
-    grid->Mostrar(std::move(filas));
+    grid->Mostrar(std::move(filas), soloExportacion_);
+}
+
+Alineacion alineacionPdf(const DialogoReporte::Columna& c) {
+    if (c.alineacion) return *c.alineacion;
+    return c.formato == Formato::Dinero ? Alineacion::Derecha : Alineacion::Izquierda;
 }
 
 void DialogoReporte::OnPDF(wxCommandEvent&) {
@@ -202,7 +211,7 @@ void DialogoReporte::OnPDF(wxCommandEvent&) {
         if (c.tituloPdf.empty() || !c.enPdf) continue;
         titulos.push_back(c.tituloPdf);
         anchos.push_back(c.anchoPdf);
-        alineaciones.push_back(c.alineacion);
+        alineaciones.push_back(alineacionPdf(c));
     }
     if (!PuedeExportar(grid->Filas())) return;
     if (columnasPorBanda_ > 0)

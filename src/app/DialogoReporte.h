@@ -1,6 +1,6 @@
-// The report shape: a toolbar ("F2-Actualizar", "PDF", "CSV"), a row of declared selectors
-// (branch with "<CONSOLIDADO>", user or promoter with "<TODOS>", dates, year and period), and a
-// grid. Each column is declared once (grid title, width and format, PDF title, width and
+// The report shape: a frame of declared selectors (branch with "<CONSOLIDADO>", user or promoter
+// with "<TODOS>", dates, year and period), below it a toolbar ("F2-Actualizar", "PDF", "CSV"), and
+// a grid. Each column is declared once (grid title, width and format, PDF title, width and
 // alignment, which is also the CSV heading) and feeds the grid, the PDF (portrait or landscape)
 // and the CSV. A report says its selectors, its columns, how it reads its rows and its PDF title.
 #pragma once
@@ -9,6 +9,7 @@
 #include <wx/dialog.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,12 @@ public:
         Formato formato = Formato::Texto;   // money is right-aligned and negative amounts red
         wxString tituloPdf;                 // PDF title and CSV heading; empty: a grid-only column
         double anchoPdf = 0;                // millimetres
-        int alineacion = 0;                 // PDF alignment: 0 left, 1 right, 2 centred
+        std::optional<Alineacion> alineacion{};  // PDF alignment; none: right for money, left for the rest
         bool conDatos = true;               // false: an empty column the row texts skip
         bool enPdf = true;                  // false: a column of the CSV only (they go last)
         wxString tituloCsv{};               // the CSV heading when it is not the PDF title
         bool negativoRojo = true;           // false: a negative amount keeps the grid's colour
-        bool derecha = false;               // right-aligned in the grid also when it is not money
+        Alineacion enRejilla = Alineacion::Izquierda;  // the grid's alignment when it is not money (money: right)
         wxString vacioRojo{};               // a cell holding this text shows empty, white on red
     };
 
@@ -48,8 +49,8 @@ public:
         Usuario,        // "<TODOS>" and the cached users of the login branch
         FechaInicial,   // date pickers at today
         FechaFinal,
-        Ejercicio,      // text of at most 10 characters, the current year
-        Periodo,        // text of at most 5 characters, the current month
+        Ejercicio,      // text of at most 5 characters, the current year
+        Periodo,        // text of at most 3 characters, the current month
         Fecha,          // one date picker at today (`desde`)
         Lista,          // a drop-down list of `opciones`, `ancho` pixels wide, nothing chosen (`listas[id]`)
         Clave,          // a client key and its " F3 Buscar" tool (`idBuscar`): the client lookup (`claves`)
@@ -66,7 +67,7 @@ public:
         wxString etiqueta;
         int id = wxID_ANY;
         wxArrayString opciones{};      // Descripciones, Lista: the entries (after "<TODOS>" for Descripciones)
-        int ancho = 200;               // Descripciones, Lista: pixels
+        int ancho = 0;                 // Descripciones, Lista, Usuario: pixels (0: 200, 300 for Usuario)
         std::string traza{};           // Descripciones, Lista: the trace of a choice
         int idBuscar = wxID_ANY;       // Clave: the search tool
         wxString valor{};              // Importe: the preset text
@@ -162,6 +163,9 @@ protected:
     virtual wxString TituloPdf() const { return GetTitle(); }
     // Whether the rows may be written to a file; a report that refuses says why itself.
     virtual bool PuedeExportar(const ReportRowArray& filas) { (void)filas; return true; }
+    // Called from Leer: row `fila` of the rows it returns goes to the exports only (an empty line
+    // the PDF and the CSV keep after a block), not to the grid. Positions in ascending order.
+    void soloEnExportacion(size_t fila) { soloExportacion_.push_back(fila); }
     // A row of the CSV one of whose values holds "|" or a line end, heard while the file is
     // written: a report that refuses such a file throws ErrorZafre saying why, and no file is left.
     virtual void LineaPartida(const ReportRow& fila) { (void)fila; }
@@ -182,6 +186,7 @@ protected:
 
 private:
     std::vector<Columna> columnas_;
+    std::vector<size_t> soloExportacion_;
     bool apaisado_ = false;
     bool apaisadoL2_ = false;
     bool filaTotal_ = true;
@@ -192,3 +197,6 @@ private:
     bool muestraRechazo_ = false;
     int columnasPorBanda_ = 0;
 };
+
+// The PDF alignment of a column: the one it declares, else right for money and left for the rest.
+Alineacion alineacionPdf(const DialogoReporte::Columna& c);

@@ -30,7 +30,7 @@ public:
         }
     }
 
-    int GetNumberRows() override { return static_cast<int>(filas_.size()); }
+    int GetNumberRows() override { return static_cast<int>(visibles_.size()); }
     wxString GetValue(int row, int col) override {
         const TextoReporte* t = celda(row, col);
         return t && !esVacioRojo(t, col) ? t->wx() : wxString();
@@ -71,9 +71,17 @@ public:
     }
 
     // Puts `filas` in place of the rows held and tells the grid how many went and came.
-    void Reemplazar(ReportRowArray filas) {
+    void Reemplazar(ReportRowArray filas, const std::vector<size_t>& soloExportacion) {
         const int antes = GetNumberRows();
         filas_ = std::move(filas);
+        visibles_.clear();
+        visibles_.reserve(filas_.size());
+        auto oculta = soloExportacion.begin();
+        for (size_t f = 0; f < filas_.size(); ++f) {
+            while (oculta != soloExportacion.end() && *oculta < f) ++oculta;
+            if (oculta != soloExportacion.end() && *oculta == f) continue;
+            visibles_.push_back(f);
+        }
         if (!GetView()) return;
         if (antes > 0) {
             wxGridTableMessage borradas(this, wxGRIDTABLE_NOTIFY_ROWS_DELETED, 0, antes);
@@ -89,10 +97,11 @@ public:
 private:
     // The text of a cell; none for an empty column or beyond a short row.
     const TextoReporte* celda(int row, int col) const {
-        if (row < 0 || col < 0 || static_cast<size_t>(row) >= filas_.size() || static_cast<size_t>(col) >= textos_.size())
+        if (row < 0 || col < 0 || static_cast<size_t>(row) >= visibles_.size() ||
+            static_cast<size_t>(col) >= textos_.size())
             return nullptr;
         const int texto = textos_[static_cast<size_t>(col)];
-        const ReportRow& fila = filas_[static_cast<size_t>(row)];
+        const ReportRow& fila = filas_[visibles_[static_cast<size_t>(row)]];
         return texto >= 0 && static_cast<size_t>(texto) < fila.size() ? &fila[static_cast<size_t>(texto)] : nullptr;
     }
 
@@ -105,6 +114,7 @@ private:
     std::vector<bool> dinero_;
     std::vector<std::string> vacioRojo_;
     ReportRowArray filas_;
+    std::vector<size_t> visibles_;         // per grid row: its row in `filas_`
     std::function<bool(int)> resaltada_;   // the rows drawn on `fondo_`
     std::function<bool(int)> sinRojo_;     // the rows whose negative amounts keep the grid's colour
     wxColour fondo_;
@@ -120,9 +130,11 @@ RejillaReporte::RejillaReporte(wxWindow* padre, wxWindowID id, const wxSize& tam
         const int col = static_cast<int>(c);
         SetColSize(col, columnas[c].ancho);
         const ColumnaRejilla& k = columnas[c];
-        if (k.formato == Formato::Dinero || k.derecha || k.texto.IsOk() || k.fondo.IsOk()) {
+        const Alineacion alineacion = k.formato == Formato::Dinero ? Alineacion::Derecha : k.alineacion;
+        if (alineacion != Alineacion::Izquierda || k.texto.IsOk() || k.fondo.IsOk()) {
             auto* atributo = new wxGridCellAttr;
-            if (k.formato == Formato::Dinero || k.derecha) atributo->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
+            if (alineacion == Alineacion::Derecha) atributo->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
+            if (alineacion == Alineacion::Centro) atributo->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
             if (k.texto.IsOk()) atributo->SetTextColour(k.texto);
             if (k.fondo.IsOk()) atributo->SetBackgroundColour(k.fondo);
             SetColAttr(col, atributo);
@@ -132,9 +144,9 @@ RejillaReporte::RejillaReporte(wxWindow* padre, wxWindowID id, const wxSize& tam
     estiraUltimaColumna(this);
 }
 
-void RejillaReporte::Mostrar(ReportRowArray filas) {
+void RejillaReporte::Mostrar(ReportRowArray filas, const std::vector<size_t>& soloExportacion) {
     BeginBatch();
-    tabla_->Reemplazar(std::move(filas));
+    tabla_->Reemplazar(std::move(filas), soloExportacion);
     EnableEditing(false);
     EndBatch();
     ForceRefresh();
@@ -251,7 +263,7 @@ void ExportarPdfConBloque(const wxString& archivo, const wxString& titulo, const
         pdfReporte reporte(titulo);
         reporte.AliasNbPages("{nb}");
         printRows(reporte, bloque, anchosBloque,
-                  alineacionesBloque.empty() ? ReportAligns(anchosBloque.size(), 0) : alineacionesBloque,
+                  alineacionesBloque.empty() ? ReportAligns(anchosBloque.size(), Alineacion::Izquierda) : alineacionesBloque,
                   static_cast<int>(anchosBloque.size()));
         if (subtotales)
             printTableSubtotals(reporte, titulos, filas, anchos, alineaciones, static_cast<int>(titulos.size()), conTotal);

@@ -25,11 +25,11 @@ struct ColumnaRejilla {
     Formato formato = Formato::Texto;   // money cells are right-aligned, negatives red
     bool conDatos = true;               // false: an empty column the row texts skip
     // Colours of the column's cells (the toolkit's when not set), and whether a negative amount
-    // of a money column is drawn in red (a column with its own colours keeps them); right-aligned
-    // also when it is not money.
+    // of a money column is drawn in red (a column with its own colours keeps them); the alignment
+    // of a column that is not money (money is always right-aligned).
     wxColour texto = wxNullColour, fondo = wxNullColour;
     bool negativoRojo = true;
-    bool derecha = false;
+    Alineacion alineacion = Alineacion::Izquierda;
     // A cell whose text is this one shows empty, in white on a red background (a mark kept for
     // the exports that the grid shows only by its colour); empty: no such mark.
     wxString vacioRojo{};
@@ -64,9 +64,11 @@ public:
                    bool numerarFilas = false);
 
     // Shows these rows in place of the ones shown, keeps them for the exports, leaves every cell
-    // read-only and repaints. The texts of each row go in order to the columns with data.
-    void Mostrar(ReportRowArray filas);
-    // The rows shown: what the exports write.
+    // read-only and repaints. The texts of each row go in order to the columns with data. The rows
+    // whose positions `soloExportacion` lists (ascending) are kept for the exports but not shown:
+    // the grid's rows are the others, in order.
+    void Mostrar(ReportRowArray filas, const std::vector<size_t>& soloExportacion = {});
+    // The rows kept: what the exports write (with the rows the grid does not show).
     const ReportRowArray& Filas() const;
     // Draws every cell of the rows `fila` accepts on `fondo` (asked as the grid draws them, so it
     // follows each fill).

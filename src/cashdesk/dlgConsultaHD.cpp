@@ -87,7 +87,8 @@ dlgConsultaHD::dlgConsultaHD(wxWindow* parent, long cliente, const std::string& 
                          true,
                          {"detallemovimientos", "ANALITICO DE MOVIMIENTOS DE HABERES",
                           {"FECHA", "SERIE", "FOLIO", "DEPOSITO", "RETIRO", "SALDO"}, {30, 30, 30, 30, 40, 40},
-                          {0, 0, 0, 2, 2, 2}, true}) {
+                          {Alineacion::Izquierda, Alineacion::Izquierda, Alineacion::Izquierda, Alineacion::Derecha,
+                           Alineacion::Derecha, Alineacion::Derecha}, true}) {
     leeBloque = [this, cliente, producto] {
         Cliente c;
         c.Clear();

@@ -21,7 +21,7 @@ dlgConsultaPR::dlgConsultaPR(wxWindow* parent, long cliente)
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     rejilla = new RejillaReporte(this, kIdRejilla, wxDefaultSize,
                                  {{"ID", 0}, {"Referencia", 100}, {"Entrega", 100},
-                                  {"Vencimiento", 100, Formato::Fecha, true, wxNullColour, wxNullColour, true, true},
+                                  {"Vencimiento", 100, Formato::Fecha, true, wxNullColour, wxNullColour, true, Alineacion::Derecha},
                                   {"TP", 50}, {L"Descripción", 250}, dinero("Capital"), dinero("Interes"),
                                   dinero("Moratorio"), dinero("Iva"), dinero("Total")});
     rejilla->SetColMinimalAcceptableWidth(0);

@@ -13,7 +13,10 @@ dlgConsultaPRD::dlgConsultaPRD(wxWindow* parent, long prestamo)
                          false,
                          {"detalleprestamos", "ANALITICO DE MOVIMIENTOS DE PRESTAMOS",
                           {"FECHA", "SERIE", "FOLIO", "CAPITAL", "INTERES", "MORATORIO", "IVA", "SALDO"},
-                          {25, 25, 25, 25, 25, 25, 20, 25}, {0, 0, 0, 2, 2, 2, 2, 2}, true}) {
+                          {25, 25, 25, 25, 25, 25, 20, 25}, {Alineacion::Izquierda, Alineacion::Izquierda,
+                                                             Alineacion::Izquierda, Alineacion::Derecha,
+                                                             Alineacion::Derecha, Alineacion::Derecha,
+                                                             Alineacion::Derecha, Alineacion::Derecha}, true}) {
     leeBloque = [this, prestamo] {
         Prestamo p;
         p.prestamoid = static_cast<int>(prestamo);

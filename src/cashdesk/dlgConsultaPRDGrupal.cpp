@@ -30,7 +30,11 @@ dlgConsultaPRDGrupal::dlgConsultaPRDGrupal(wxWindow* parent, long prestamo)
                          false,
                          {"detalleprestamos", "ANALITICO DE MOVIMIENTOS DE PRESTAMOS GRUPALES",
                           {"FECHA", "SERIE", "FOLIO", "CAPITAL", "INTERES", "MORATORIO", "IVA", "TOTAL", "SALDO"},
-                          {20, 20, 20, 20, 20, 20, 20, 20, 20}, {0, 0, 0, 2, 2, 2, 2, 2, 2}, false}) {
+                          {20, 20, 20, 20, 20, 20, 20, 20, 20}, {Alineacion::Izquierda, Alineacion::Izquierda,
+                                                                 Alineacion::Izquierda, Alineacion::Derecha,
+                                                                 Alineacion::Derecha, Alineacion::Derecha,
+                                                                 Alineacion::Derecha, Alineacion::Derecha,
+                                                                 Alineacion::Derecha}, false}) {
     llena(sqlf("select * from sconsultasaldoprestamosdgrupales(%li);", prestamo),
           {Formato::Fecha, Formato::Texto, Formato::Texto, Formato::Dinero, Formato::Dinero, Formato::Dinero,
            Formato::Dinero, Formato::Dinero},

@@ -17,10 +17,10 @@ dlgEstadisticoGrid::dlgEstadisticoGrid(wxWindow* parent) : DialogoReporte(parent
                      {Selector::Vacio, ""},
                      {Selector::Fecha, "Fecha:", kIdFecha}});
     const auto T = Formato::Texto, D = Formato::Dinero;
-    d.rejilla(wxSize(550, 450), {{"Producto", 100, T, "PRODUCTO", 30, 1},
+    d.rejilla(wxSize(550, 450), {{"Producto", 100, T, "PRODUCTO", 30, Alineacion::Centro},
                                  {L"Descripción", 200, T, L"DESCRIPCIÓN", 70},
-                                 {"No. Registros", 110, T, "NO. DE REGISTROS", 50, 1, true, true, "NO. REGISTROS"},
-                                 {"Saldo", 125, D, "SALDO", 50, 2}});
+                                 {"No. Registros", 110, T, "NO. DE REGISTROS", 50, Alineacion::Centro, true, true, "NO. REGISTROS"},
+                                 {"Saldo", 125, D, "SALDO", 50}});
     construye(d);
     grid->SetFocus();
 }

@@ -22,12 +22,12 @@ dlgFoliosGrid::dlgFoliosGrid(wxWindow* parent) : DialogoReporte(parent, "Folios"
                       {Selector::Serie, " Serie:", kIdCampo},
                       {Selector::Lista, " Estatus:", kIdEstatus, estatus, 150, "Estatus"}});
     const auto T = Formato::Texto, D = Formato::Dinero, F = Formato::Fecha;
-    d.rejilla(wxSize(1050, 450), {{"Folio", 100, T, "FOLIO", 20, 2},
-                                  {"Serie", 100, T, "SERIE", 20, 1},
-                                  {"Poliza", 125, T, "POLIZA", 20, 1},
-                                  {"Fecha", 125, F, "FECHA", 20, 1},
-                                  {"Clave", 150, T, "CLAVE", 20, 1},
-                                  {"Monto", 120, D, "MONTO", 30, 2},
+    d.rejilla(wxSize(1050, 450), {{"Folio", 100, T, "FOLIO", 20, Alineacion::Derecha},
+                                  {"Serie", 100, T, "SERIE", 20, Alineacion::Centro},
+                                  {"Poliza", 125, T, "POLIZA", 20, Alineacion::Centro},
+                                  {"Fecha", 125, F, "FECHA", 20, Alineacion::Centro},
+                                  {"Clave", 150, T, "CLAVE", 20, Alineacion::Centro},
+                                  {"Monto", 120, D, "MONTO", 30},
                                   {"Concepto", 400, T, "CONCEPTO", 70}});
     construye(d);
     grid->SetFocus();

@@ -21,9 +21,9 @@ dlgRAutorizaciones::dlgRAutorizaciones(wxWindow* parent) : DialogoReporte(parent
                                   {"Nombre", 150, T, "NOMBRE", 50},
                                   {"Grupo", 100, T, "GRUPO", 30},
                                   {L"Préstamo", 110, T, "PRESTAMO", 15},
-                                  {"Ordinario", 100, D, "ORDINARIO", 15, 2},
-                                  {"Moratorio", 100, D, "MORATORIO", 15, 2},
-                                  {"Retiro RP", 100, T, "RETIRO RP", 15, 1},
+                                  {"Ordinario", 100, D, "ORDINARIO", 15},
+                                  {"Moratorio", 100, D, "MORATORIO", 15},
+                                  {"Retiro RP", 100, T, "RETIRO RP", 15, Alineacion::Centro},
                                   {"Motivo", 200, T, "MOTIVO", 30},
                                   {"Autorizo", 100, T, "AUTORIZO", 15}});
     construye(d);

@@ -17,15 +17,15 @@ dlgTabulacionGrid::dlgTabulacionGrid(wxWindow* parent) : DialogoReporte(parent, 
                      {Selector::Fecha, "Fecha:", kIdFecha},
                      {Selector::Serie, "    Serie:", kIdCampo}});
     const auto T = Formato::Texto, D = Formato::Dinero;
-    d.rejilla(wxSize(900, 500), {{"Trans.", 70, T, L"TRANSACCIÓN", 18, 2},
-                                 {"Cantidad", 75, D, "CANTIDAD", 15, 2},
-                                 {"Valor", 100, D, "VALOR", 20, 2},
-                                 {"Total", 100, D, "TOTAL", 20, 2},
+    d.rejilla(wxSize(900, 500), {{"Trans.", 70, T, L"TRANSACCIÓN", 18, Alineacion::Derecha},
+                                 {"Cantidad", 75, D, "CANTIDAD", 15},
+                                 {"Valor", 100, D, "VALOR", 20},
+                                 {"Total", 100, D, "TOTAL", 20},
                                  {"Instrumento", 105, T, "INSTRUMENTO", 30},
                                  {"Cheque", 100, T, "CHEQUE", 15},
-                                 {"Cuenta", 110, T, "CUENTE", 30, 0, true, true, "CUENTA"},
+                                 {"Cuenta", 110, T, "CUENTE", 30, Alineacion::Izquierda, true, true, "CUENTA"},
                                  {"Banco", 110, T, "BANCO", 30},
-                                 {"Folio", 110, T, "FOLIO", 20, 2}});
+                                 {"Folio", 110, T, "FOLIO", 20, Alineacion::Derecha}});
     d.filaTotal = false;   // one row a transaction and instrument, no total
     construye(d);
 }

@@ -31,14 +31,14 @@ dlgAltasBajasGrid::dlgAltasBajasGrid(wxWindow* parent) : DialogoReporte(parent, 
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
                      {Selector::FechaInicial, "     Fecha Inicial:", kIdDesde},
                      {Selector::FechaFinal, "Fecha Final:", kIdHasta},
-                     {Selector::Usuario, "Promotor:", kIdPromotor},
+                     {Selector::Usuario, "Promotor:", kIdPromotor, {}, 350},
                      tipos,
                      estatuses});
-    d.rejilla(wxSize(1080, 400), {{"Promotor", 100, Formato::Texto, "PRMOTOR", 20, 0, true, true, "PROMOTOR"},
+    d.rejilla(wxSize(1080, 400), {{"Promotor", 100, Formato::Texto, "PRMOTOR", 20, Alineacion::Izquierda, true, true, "PROMOTOR"},
                                   {"Clave", 100, Formato::Texto, "CLAVE", 20},
                                   {"Nombre", 250, Formato::Texto, "NOMBRE", 60},
                                   {wxString::FromUTF8("Dirección"), 300, Formato::Texto, wxString::FromUTF8("DIRECCIÓN"), 100},
-                                  {"Fecha", 100, Formato::Fecha, "FECHA", 20, 2},
+                                  {"Fecha", 100, Formato::Fecha, "FECHA", 20, Alineacion::Centro},
                                   {"Tipo", 100, Formato::Texto, "TIPO", 20},
                                   {"Estatus", 100, Formato::Texto, "ESTATUS", 20}});
     construye(d);

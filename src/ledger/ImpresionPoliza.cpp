@@ -130,11 +130,12 @@ void imprimePoliza(wxWindow* padre, wxGrid* grid, int fila, VariantePoliza varia
     }
 
     const ReportTitles titulos{"Cuenta", "Nombre de Cuenta", "Referencia", "Concepto", "Debe", "Haber"};
-    const ReportAligns alineaciones{0, 0, 0, 0, 2, 2};
+    const ReportAligns alineaciones{Alineacion::Izquierda, Alineacion::Izquierda, Alineacion::Izquierda,
+                                    Alineacion::Izquierda, Alineacion::Derecha, Alineacion::Derecha};
     try {
         pdfReporte reporte("POLIZA");
         reporte.AliasNbPages("{nb}");
-        printRows(reporte, encabezado, {30, 50}, {0, 0}, 2);
+        printRows(reporte, encabezado, {30, 50}, ReportAligns(2, Alineacion::Izquierda), 2);
         if (lista) {
             printTable6(reporte, titulos, filas, {25, 65, 20, 50, 21, 21}, alineaciones);
         } else {

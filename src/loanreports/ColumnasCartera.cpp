@@ -165,7 +165,7 @@ const std::vector<ColumnaArchivo>& ColumnasAnalitico() {
 std::vector<DialogoReporte::Columna> ColumnasDeArchivo(const std::vector<ColumnaArchivo>& campos, int ancho) {
     std::vector<DialogoReporte::Columna> columnas;
     for (const ColumnaArchivo& c : campos)
-        columnas.push_back({c.titulo, ancho, Formato::Texto, c.archivo, 0, 0, true, false});
+        columnas.push_back({c.titulo, ancho, Formato::Texto, c.archivo, 0, Alineacion::Izquierda, true, false});
     return columnas;
 }
 

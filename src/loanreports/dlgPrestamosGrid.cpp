@@ -28,15 +28,15 @@ dlgPrestamosGrid::dlgPrestamosGrid(wxWindow* parent) : DialogoReporte(parent, L"
                      {Selector::Casilla, "Agrupar:", kIdAgrupar}});
     const auto T = Formato::Texto, F = Formato::Fecha, D = Formato::Dinero;
     d.rejilla(wxSize(1320, 400), {{"Promotor", 130, T, "PROMOTOR", 20},
-                                  {"Clave", 110, T, "CLAVE", 15, 1},
+                                  {"Clave", 110, T, "CLAVE", 15, Alineacion::Centro},
                                   {"Nombre", 300, T, "NOMBRE", 50},
                                   {L"Préstamo", 110, T, "PRESTAMO", 20},
-                                  {"Entrega", 110, F, "ENTREGA", 15, 0, true, true, "ENTEGRA"},
+                                  {"Entrega", 110, F, "ENTREGA", 15, Alineacion::Izquierda, true, true, "ENTEGRA"},
                                   {"Vencimiento", 110, F, "VENCIMIENTO", 15},
-                                  {"Monto", 110, D, "MONTO", 20, 2},
+                                  {"Monto", 110, D, "MONTO", 20},
                                   {"Estatus", 100, T, "ESTATUS", 15},
                                   {"Fecha", 110, F, "FECHA", 15},
-                                  {"No. Solicitud", 110, T, "NO. SOLICITUD", 15, 1}});
+                                  {"No. Solicitud", 110, T, "NO. SOLICITUD", 15, Alineacion::Centro}});
     construye(d);
 }
 

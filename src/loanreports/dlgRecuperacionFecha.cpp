@@ -25,7 +25,7 @@ dlgRecuperacionFecha::dlgRecuperacionFecha(wxWindow* parent) : DialogoReporte(pa
                      {Selector::Clave, "De la Clave:", kIdCampo, {}, 0, {}, kIdBuscar1},
                      {Selector::Clave, "     A la Clave:", kIdCampo, {}, 0, {}, kIdBuscar2},
                      {Selector::Vacio, " "},
-                     {Selector::Usuario, "Promotor:", kIdPromotor},
+                     {Selector::Usuario, "Promotor:", kIdPromotor, {}, 250},
                      {Selector::Casilla, "     Agrupar:", kIdAgrupar}});
     const auto T = Formato::Texto, D = Formato::Dinero;
     // The widths scaled to 260 mm, within the 263.4 mm between the landscape margins.
@@ -34,12 +34,13 @@ dlgRecuperacionFecha::dlgRecuperacionFecha(wxWindow* parent) : DialogoReporte(pa
                                   {"Nombre", 300, T, "NOMBRE", 48.75},
                                   {"Grupo", 150, T, "GRUPO", 48.75},
                                   {"Monto", 100, D, "MONTO", 32.5},
-                                  {"Tipo", 70, T, "TIPO", 16.25},
+                                  {"Tipo", 70, T, "TIPO", 16.25, Alineacion::Izquierda, true, true, {}, true,
+                                   Alineacion::Derecha},
                                   {"Capital", 100, D, "CAPITAL", 16.25},
                                   {"Interes", 100, D, "INTERES", 16.25},
-                                  {"Moratorio", 110, D, "MORATORIO", 16.25, 2},
-                                  {"IVA", 90, D, "IVA", 16.25, 2},
-                                  {"Atraso", 90, T, "ATRASO", 16.25, 1}});
+                                  {"Moratorio", 110, D, "MORATORIO", 16.25},
+                                  {"IVA", 90, D, "IVA", 16.25},
+                                  {"Atraso", 90, T, "ATRASO", 16.25, Alineacion::Centro}});
     construye(d);
 }
 

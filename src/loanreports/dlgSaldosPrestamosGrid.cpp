@@ -23,14 +23,13 @@ dlgSaldosPrestamosGrid::dlgSaldosPrestamosGrid(wxWindow* parent) : DialogoReport
                      {Selector::Clave, "De la Clave:", kIdCampo, {}, 0, {}, kIdBuscar1},
                      {Selector::Clave, "     A la Clave:", kIdCampo, {}, 0, {}, kIdBuscar2},
                      {Selector::Vacio, " "},
-                     {Selector::Usuario, "Promotor:", kIdPromotor},
+                     {Selector::Usuario, "Promotor:", kIdPromotor, {}, 250},
                      {Selector::Descripciones, L"Clasificación:", kIdClasificacion, EntradasClasificacionesCredito(), 300,
                       "Clasificacion"},
                      {Selector::Lista, "     Producto:", kIdProducto, EntradasProductosPrestamo(), 300, "Saldos Prestamos"},
                      {Selector::Casilla, "Agrupar:", kIdAgrupar}});
     const auto T = Formato::Texto, F = Formato::Fecha, D = Formato::Dinero;
-    // The widths of the 263.4 mm between the landscape margins (the last columns a little narrower
-    // than a full 265 mm table would have them, so that nothing reaches into the margin).
+    // 265 mm of columns: the last one reaches 1.6 mm into the right margin of the landscape page.
     d.rejilla(wxSize(1210, 400), {{"No.", 50, T, "NO.", 5},
                                   {"Promotor", 100, T, "PROMOTOR", 13},
                                   {"Grupo", 150, T, "GRUPO", 15},
@@ -39,25 +38,32 @@ dlgSaldosPrestamosGrid::dlgSaldosPrestamosGrid(wxWindow* parent) : DialogoReport
                                   {"Prestamo", 100, T, "PRESTAMO", 10},
                                   {"Entrega", 100, F, "ENTREGA", 10},
                                   {"Vencimiento", 100, F, "VENCIMIENTO", 10},
-                                  {"Monto", 110, D, "MONTO", 10, 2},
-                                  {"Ult. Amort. Pagada", 110, T, "ULT.AMORT.", 10, 1, true, true, "ULT. AMORT. PAGADA"},
-                                  {"Ciclo", 100, T, "CICLO", 5, 1},
-                                  {"Tasa", 100, D, "TASA", 5, 1},
-                                  {"Plazo", 100, T, "PLAZO", 5, 1},
-                                  {"Integrantes", 100, T, "INTEG.", 5, 1, true, true, "INTEGRANTES"},
-                                  {"Capital x Amort.", 100, D, "CAP.XAMORT.", 11, 2, true, true, "CAPITAL X AMORT."},
-                                  {"Interes x Amort.", 100, D, "INT.XAMORT.", 11, 2, true, true, "INTERES X AMORT."},
-                                  {"Iva x Amort.", 100, D, "IVAXAMORT.", 11, 2, true, true, "IVA X AMORT."},
-                                  {"Total x Amort.", 100, D, "TOT.XAMORT.", 11, 2, true, true, "TOTAL X AMOR."},
-                                  {"Saldo", 100, D, "SALDO", 10, 2},
-                                  {"Capital Venc.", 100, D, "CAP.VEC.", 10, 2, true, true, "CAPITAL VENC."},
-                                  {"Interes Venc.", 100, D, "INT.VENC", 10, 2, true, true, "INTERES VENC."},
-                                  {"Iva Venc.", 100, D, "IVAVENC.", 8, 2, true, true, "IVA VENC."},
-                                  {"Moratorio Venc.", 100, D, "MOR.VENC.", 8, 2, true, true, "MORATORIO VENC."},
-                                  {"Total Venc.", 100, D, "TOT.VENC.", 10, 2, true, true, "TOTAL VENC."},
-                                  {"Reciprocidad", 100, D, "RECIP.", 8, 2, true, true, "RECIPROCIDAD"},
-                                  {"Dias Venc.", 100, T, "DIASVENC.", 7, 1, true, true, "DIAS VENC."},
-                                  {"Fecha Ult Pago", 100, F, "ULT.PAGO", 6.4, 1, true, true, "FECHA ULT PAGO"}});
+                                  {"Monto", 110, D, "MONTO", 10},
+                                  {"Ult. Amort. Pagada", 110, T, "ULT.AMORT.", 10, Alineacion::Centro, true, true, "ULT. AMORT. PAGADA"},
+                                  {"Ciclo", 100, T, "CICLO", 5, Alineacion::Centro},
+                                  {"Tasa", 100, D, "TASA", 5, Alineacion::Centro},
+                                  {"Plazo", 100, T, "PLAZO", 5, Alineacion::Centro},
+                                  {"Integrantes", 100, T, "INTEG.", 5, Alineacion::Centro, true, true, "INTEGRANTES"},
+                                  {"Capital x Amort.", 100, D, "CAP.XAMORT.", 11, Alineacion::Derecha, true, true, "CAPITAL X AMORT."},
+                                  {"Interes x Amort.", 100, D, "INT.XAMORT.", 11, Alineacion::Derecha, true, true, "INTERES X AMORT."},
+                                  {"Iva x Amort.", 100, D, "IVAXAMORT.", 11, Alineacion::Derecha, true, true, "IVA X AMORT."},
+                                  {"Total x Amort.", 100, D, "TOT.XAMORT.", 11, Alineacion::Derecha, true, true, "TOTAL X AMOR."},
+                                  {"Saldo", 100, D, "SALDO", 10},
+                                  {"Capital Venc.", 100, D, "CAP.VEC.", 10, Alineacion::Derecha, true, true, "CAPITAL VENC."},
+                                  {"Interes Venc.", 100, D, "INT.VENC", 10, Alineacion::Derecha, true, true, "INTERES VENC."},
+                                  {"Iva Venc.", 100, D, "IVAVENC.", 8, Alineacion::Derecha, true, true, "IVA VENC."},
+                                  {"Moratorio Venc.", 100, D, "MOR.VENC.", 8, Alineacion::Derecha, true, true, "MORATORIO VENC."},
+                                  {"Total Venc.", 100, D, "TOT.VENC.", 10, Alineacion::Derecha, true, true, "TOTAL VENC."},
+                                  {"Reciprocidad", 100, D, "RECIP.", 8, Alineacion::Derecha, true, true, "RECIPROCIDAD"},
+                                  {"Dias Venc.", 100, T, "DIASVENC.", 8, Alineacion::Centro, true, true, "DIAS VENC."},
+                                  {"Fecha Ult Pago", 100, F, "ULT.PAGO", 8, Alineacion::Centro, true, true, "FECHA ULT PAGO"}});
+    // Only the loan's amount turns red below zero; the grid right-aligns the amounts and four texts.
+    for (Columna& c : d.columnas) {
+        if (c.formato == D && c.titulo != "Monto") c.negativoRojo = false;
+        if (c.titulo == "Ult. Amort. Pagada" || c.titulo == "Ciclo" || c.titulo == "Dias Venc." ||
+            c.titulo == "Fecha Ult Pago")
+            c.enRejilla = Alineacion::Derecha;
+    }
     construye(d);
 }
 

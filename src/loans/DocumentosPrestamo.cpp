@@ -174,10 +174,13 @@ void dibujaTablaAmortizacion(const wxString& archivo, bool grupal, const ReportR
     pdfReporte reporte(grupal ? "TABLA DE AMORTIZACION GRUPAL" : "TABLA DE AMORTIZACION INDIVIDUAL");
     reporte.AliasNbPages("{nb}");
     reporte.rowCount = 0;
-    printRows(reporte, generales, {30, 50}, {0, 0}, 2);
+    printRows(reporte, generales, {30, 50}, ReportAligns(2, Alineacion::Izquierda), 2);
     const ReportTitles titulos = grupal ? ReportTitles{"NO", "FECHA", "CAPITAL", "INTERES", "IVA", "TOTAL", "SALDO"}
                                         : ReportTitles{"No.", "Fecha", "Capital", "Interes", "IVA", "Total", "Saldo"};
-    printTable(reporte, titulos, tabla, {10, 60, 25, 25, 25, 25, 25}, {1, 2, 2, 2, 2, 2, 2}, 7);
+    printTable(reporte, titulos, tabla, {10, 60, 25, 25, 25, 25, 25}, {Alineacion::Centro, Alineacion::Derecha,
+                                                                       Alineacion::Derecha, Alineacion::Derecha,
+                                                                       Alineacion::Derecha, Alineacion::Derecha,
+                                                                       Alineacion::Derecha}, 7);
     printBottomNote(reporte, {nota});
     reporte.SaveAsFile(archivo);
 }

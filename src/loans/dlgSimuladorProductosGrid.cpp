@@ -267,7 +267,9 @@ void dlgSimuladorProductosGrid::OnPdfPrestamo(wxCommandEvent&) {
                           {"", ""}};
     ExportarPdfConBloque("simuladorprestamo.pdf", "SIMULADOR DE PRODUCTOS DE PRESTAMO", encabezadoPrestamo, {30, 50},
                          {"NO", "FECHA", "CAPITAL", "INTERES", "IVA", "TOTAL", "SALDO"}, {20, 30, 30, 30, 30, 30, 30},
-                         {1, 1, 2, 2, 2, 2, 2}, gridPrestamo->Filas(), false, {}, false);
+                         {Alineacion::Centro, Alineacion::Centro, Alineacion::Derecha, Alineacion::Derecha,
+                          Alineacion::Derecha, Alineacion::Derecha, Alineacion::Derecha},
+                         gridPrestamo->Filas(), false, {}, false);
 }
 
 void dlgSimuladorProductosGrid::OnCsvPrestamo(wxCommandEvent&) {
@@ -285,7 +287,9 @@ void dlgSimuladorProductosGrid::OnPdfCaptacion(wxCommandEvent&) {
                            {"MONTO:", dineroDe(3)},      {"TASA MENSUAL:", mensual(4)}, {"PLAZO:", dias(5)},
                            {"", ""}};
     ExportarPdfConBloque("simuladorcaptacion.pdf", "SIMULADOR DE PRODUCTOS DE CAPTACION ", encabezadoCaptacion, {30, 50},
-                         {"FECHA", "DIAS", "INT. BRUTO", "ISR", "INT. NETO"}, {40, 40, 40, 40, 40}, {1, 1, 2, 2, 2},
+                         {"FECHA", "DIAS", "INT. BRUTO", "ISR", "INT. NETO"}, {40, 40, 40, 40, 40},
+                         {Alineacion::Centro, Alineacion::Centro, Alineacion::Derecha, Alineacion::Derecha,
+                          Alineacion::Derecha},
                          gridCaptacion->Filas(), false, {}, false);
 }
 

@@ -10,9 +10,9 @@ dlgAnalisisAlertas::dlgAnalisisAlertas(wxWindow* parent) : ReportePrevencion(par
                                  {"Clave", 100, T, "CLAVE", 20},
                                  {"Nombre", 250, T, "NOMBRE", 60},
                                  {"Movimiento", 150, T, "MOVIMIENTO", 40},
-                                 {"Folio", 100, T, "FOLIO", 20, 1},
-                                 {"Serie", 100, T, "SERIE", 20, 2},
-                                 {"Monto", 150, T, "MONTO", 20, 1}});
+                                 {"Folio", 100, T, "FOLIO", 20, Alineacion::Derecha},
+                                 {"Serie", 100, T, "SERIE", 20, Alineacion::Centro},
+                                 {"Monto", 150, T, "MONTO", 20, Alineacion::Derecha}});
     construye(d);
 }
 

@@ -19,7 +19,7 @@ dlgMonitoreoOperaciones::dlgMonitoreoOperaciones(wxWindow* parent)
                                  {"Nombre", 350, T, "NOMBRE", 20},
                                  {"Tipo de operacion", 150, T, "TIPO OPERACION", 20},
                                  {"Monto", 150, T, "MONTO", 20},
-                                 {"*", WXGRID_DEFAULT_COL_WIDTH, T, "", 0, 0, false},
+                                 {"*", WXGRID_DEFAULT_COL_WIDTH, T, "", 0, Alineacion::Izquierda, false},
                                  {"MovimientoID", 0, T, ""}});
     construye(d);
 }

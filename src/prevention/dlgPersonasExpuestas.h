@@ -35,4 +35,5 @@ public:
 
 protected:
     ReportRowArray Leer() override;
+    wxString TituloPdf() const override { return "PERSONAS EN LISTAS"; }
 };

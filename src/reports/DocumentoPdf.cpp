@@ -187,7 +187,7 @@ void DocumentoPdf::Image(const wxString& archivo, double x, double y, double anc
                         static_cast<HPDF_REAL>(ancho * k_), static_cast<HPDF_REAL>(alto * k_));
 }
 
-void DocumentoPdf::dibujarTexto(HPDF_Page pagina, double x, double y, double ancho, double alto, int alineacion,
+void DocumentoPdf::dibujarTexto(HPDF_Page pagina, double x, double y, double ancho, double alto, Alineacion alineacion,
                                 const std::string& texto, HPDF_Font fuente, double tamano) {
     double xt = x + margenCelda_;
     if (alineacion == Derecha || alineacion == Centro) {
@@ -230,8 +230,8 @@ void DocumentoPdf::dibujarTexto(HPDF_Page pagina, double x, double y, double anc
     }
 }
 
-void DocumentoPdf::Cell(double ancho, double alto, const TextoReporte& texto, int borde, int salto, int alineacion,
-                        bool relleno) {
+void DocumentoPdf::Cell(double ancho, double alto, const TextoReporte& texto, int borde, int salto,
+                        Alineacion alineacion, bool relleno) {
     asegurarPagina();
     if (saltoAutomatico_ && y_ + alto > altoPagina_ - margenInf_) {
         double x = x_;

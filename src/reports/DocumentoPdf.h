@@ -14,13 +14,19 @@
 
 #include "TextoReporte.h"
 
+// Where a text sits in its cell or column: one meaning for the grid, the PDF and the report
+// columns alike (no number to read two ways).
+enum class Alineacion { Izquierda, Centro, Derecha };
+
 class DocumentoPdf {
 public:
     enum Orientacion { Vertical, Horizontal };
     // Border sides of a cell; combine them with |.
     enum Borde { SinBorde = 0, BordeIzquierdo = 1, BordeSuperior = 2, BordeDerecho = 4, BordeInferior = 8, Marco = 15 };
-    // Text alignment inside a cell (the reports' 0, 1, 2).
-    enum Alineacion { Izquierda = 0, Centro = 1, Derecha = 2 };
+    // Text alignment inside a cell.
+    static constexpr Alineacion Izquierda = Alineacion::Izquierda;
+    static constexpr Alineacion Centro = Alineacion::Centro;
+    static constexpr Alineacion Derecha = Alineacion::Derecha;
     // Where the position goes after a cell.
     enum Salto { ALaDerecha = 0, SiguienteLinea = 1, Debajo = 2 };
 
@@ -53,7 +59,7 @@ public:
     // A text cell; width 0 extends it to the right margin. Takes a wxString, a UTF-8 literal or
     // a record's ISO-8859-1 std::string alike.
     void Cell(double ancho, double alto, const TextoReporte& texto = TextoReporte(), int borde = SinBorde,
-              int salto = ALaDerecha, int alineacion = Izquierda, bool relleno = false);
+              int salto = ALaDerecha, Alineacion alineacion = Alineacion::Izquierda, bool relleno = false);
     // Back to the left margin and down by `alto` (-1: the height of the last cell).
     void Ln(double alto = -1);
     void Line(double x1, double y1, double x2, double y2);
@@ -93,7 +99,7 @@ private:
     struct CeldaAlias {
         HPDF_Page pagina;
         double x, y, ancho, alto;
-        int alineacion;
+        Alineacion alineacion;
         Fuente fuente;
         Color color;
         std::string texto;
@@ -105,7 +111,7 @@ private:
     void aplicarColorTrazo();
     void aplicarAnchoLinea();
     void asegurarPagina();
-    void dibujarTexto(HPDF_Page pagina, double x, double y, double ancho, double alto, int alineacion,
+    void dibujarTexto(HPDF_Page pagina, double x, double y, double ancho, double alto, Alineacion alineacion,
                       const std::string& texto, HPDF_Font fuente, double tamano);
     void cerrar();
     double px(double x) const { return x * k_; }

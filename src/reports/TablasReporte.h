@@ -1,7 +1,7 @@
 // The table printers that draw a report's body below the page header: a title row, the rows as
 // the dialog shows them, a closing rule above the last row, and page breaks by row count (80 rows
 // on the report's counter for portrait tables, 60 rows of their own for the landscape ones).
-// Widths are millimetres; alignments 0 left, 1 centred, 2 right.
+// Widths are millimetres; each column has its Alineacion.
 #pragma once
 
 #include <vector>
@@ -10,7 +10,7 @@
 
 using ReportTitles = std::vector<wxString>;
 using ReportWidths = std::vector<double>;
-using ReportAligns = std::vector<int>;
+using ReportAligns = std::vector<Alineacion>;
 
 // Portrait tables on the report's rowCount (the caller sets it to 0 before the first table).
 // The closing rule goes above the last row, the report's total; `conTotal` false: the rows end

@@ -26,10 +26,10 @@ dlgParteSocialGrid::dlgParteSocialGrid(wxWindow* parent) : DialogoReporte(parent
     // The CSV keeps the heading its readers expect, misspelt: "SALDO INCIIAL".
     d.rejilla(wxSize(810, 400), {{"Clave", 100, Formato::Texto, "CLAVE", 20},
                                  {"Nombre", 250, Formato::Texto, "NOMBRE", 60},
-                                 {"Saldo Inicial", 110, D, "SALDO INICIAL", 35, 1, true, true, "SALDO INCIIAL"},
-                                 {"Depositos", 110, D, "DEPOSITOS", 25, 1},
-                                 {"Retiros", 110, D, "RETIROS", 25, 1},
-                                 {"Saldo Final", 110, D, "SALDO FINAL", 35, 1}});
+                                 {"Saldo Inicial", 110, D, "SALDO INICIAL", 35, Alineacion::Derecha, true, true, "SALDO INCIIAL"},
+                                 {"Depositos", 110, D, "DEPOSITOS", 25},
+                                 {"Retiros", 110, D, "RETIROS", 25},
+                                 {"Saldo Final", 110, D, "SALDO FINAL", 35}});
     construye(d);
 }
 

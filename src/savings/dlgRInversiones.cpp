@@ -34,8 +34,8 @@ dlgRInversiones::dlgRInversiones(wxWindow* parent) : DialogoReporte(parent, "Rep
                                   {"TP", 50, T, "TP", 10},
                                   {"Inicio", 100, Formato::Fecha, "INICIO", 15},
                                   {"Vencimiento", 100, Formato::Fecha, "VENCIMIENTO", 15},
-                                  {"Monto", 100, Formato::Dinero, "MONTO", 15, 1},
-                                  {"Tasa", 100, T, "TASA", 15, 1},
+                                  {"Monto", 100, Formato::Dinero, "MONTO", 15},
+                                  {"Tasa", 100, T, "TASA", 15, Alineacion::Derecha},
                                   {"Estatus", 100, T, "ESTATUS", 25}});
     construye(d);
 }

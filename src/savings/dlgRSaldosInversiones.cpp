@@ -20,7 +20,7 @@ dlgRSaldosInversiones::dlgRSaldosInversiones(wxWindow* parent) : DialogoReporte(
                      {Selector::Clave, "De la Clave:", kIdCampo, {}, 0, {}, kIdBuscar1},
                      {Selector::Clave, "     A la Clave:", kIdCampo, {}, 0, {}, kIdBuscar2},
                      {Selector::Vacio, ""},
-                     {Selector::Usuario, "Promotor:", kIdPromotor},
+                     {Selector::Usuario, "Promotor:", kIdPromotor, {}, 350},
                      {Selector::Lista, "     Producto:", kIdProducto, EntradasProductos(2), 300, "Saldos Prestamos"},
                      {Selector::Vacio, ""}});
     const auto T = Formato::Texto, F = Formato::Fecha, D = Formato::Dinero;
@@ -28,23 +28,23 @@ dlgRSaldosInversiones::dlgRSaldosInversiones(wxWindow* parent) : DialogoReporte(
     d.rejilla(wxSize(880, 400), {{"Promotor", 100, T, "PROMOTOR", 20},
                                  {"Clave", 100, T, "CLAVE", 20},
                                  {"Nombre", 100, T, "NOMBRE", 38},
-                                 {"Contrato", 100, T, "CONTRATO", 15, 2},
+                                 {"Contrato", 100, T, "CONTRATO", 15, Alineacion::Centro},
                                  {"TP", 50, T, "TP", 8},
                                  {"Inicio", 100, F, "INICIO", 20},
-                                 {"Vencimiento", 100, F, "VENCIMIENTO", 20, 2},
+                                 {"Vencimiento", 100, F, "VENCIMIENTO", 20, Alineacion::Centro},
                                  {"Ult. Pago Int.", 100, F, "ULT. PAGO INT.", 20},
-                                 {"Tasa", 50, D, "TASA", 10},
-                                 {"Monto", 100, D, "MONTO", 20, 1},
-                                 {"Dias T", 50, T, "DIAS T", 10, 1},
-                                 {"Dias P", 50, T, "DIAS P", 10, 2},
-                                 {"Int. Bruto", 100, D, "INT. BRUTO", 20, 1},
-                                 {"Isr", 100, D, "ISR", 15, 1},
-                                 {"Int. Neto", 100, D, "INT. NETO", 20, 1},
-                                 {"EsReinversion", 100, T, "ESREINVERSION", 0, 0, true, false},
-                                 {"ContratoAnt", 100, T, "CONTRATOANT", 0, 0, true, false},
-                                 {"MontoAnt", 100, D, "MONTOANT", 0, 0, true, false},
-                                 {"VencimientoAnt", 100, F, "VENCIMIENTOANT", 0, 0, true, false},
-                                 {"Inc/Dec", 100, D, "INC-DEC", 0, 0, true, false}});
+                                 {"Tasa", 50, D, "TASA", 10, Alineacion::Izquierda},
+                                 {"Monto", 100, D, "MONTO", 20},
+                                 {"Dias T", 50, T, "DIAS T", 10, Alineacion::Derecha},
+                                 {"Dias P", 50, T, "DIAS P", 10, Alineacion::Centro},
+                                 {"Int. Bruto", 100, D, "INT. BRUTO", 20},
+                                 {"Isr", 100, D, "ISR", 15},
+                                 {"Int. Neto", 100, D, "INT. NETO", 20},
+                                 {"EsReinversion", 100, T, "ESREINVERSION", 0, Alineacion::Izquierda, true, false},
+                                 {"ContratoAnt", 100, T, "CONTRATOANT", 0, Alineacion::Izquierda, true, false},
+                                 {"MontoAnt", 100, D, "MONTOANT", 0, Alineacion::Izquierda, true, false},
+                                 {"VencimientoAnt", 100, F, "VENCIMIENTOANT", 0, Alineacion::Izquierda, true, false},
+                                 {"Inc/Dec", 100, D, "INC-DEC", 0, Alineacion::Izquierda, true, false}});
     construye(d);
 }
 

@@ -25,13 +25,13 @@ dlgSaldosClientesGrid::dlgSaldosClientesGrid(wxWindow* parent) : DialogoReporte(
                      {Selector::Importe, " y ", kIdCampo, {}, 0, {}, wxID_ANY, "999,999,999.99"},
                      {Selector::Vacio, ""}});
     const auto D = Formato::Dinero;
-    d.rejilla(wxSize(950, 400), {{"Clave", 100, Formato::Texto, "CLAVE", 20, 2},
+    d.rejilla(wxSize(950, 400), {{"Clave", 100, Formato::Texto, "CLAVE", 20, Alineacion::Centro},
                                  {"Nombre", 250, Formato::Texto, "NOMBRE", 65},
                                  {"Producto", 100, Formato::Texto, "PRODUCTO", 35},
-                                 {"Saldo Inicial", 120, D, "SALDO INICIAL", 20, 1},
-                                 {"Depositos", 120, D, "DEPOSITOS", 20, 1},
-                                 {"Retiros", 120, D, "RETIROS", 20, 1},
-                                 {"Saldo Final", 120, D, "SALDO FINAL", 20, 1}});
+                                 {"Saldo Inicial", 120, D, "SALDO INICIAL", 20},
+                                 {"Depositos", 120, D, "DEPOSITOS", 20},
+                                 {"Retiros", 120, D, "RETIROS", 20},
+                                 {"Saldo Final", 120, D, "SALDO FINAL", 20}});
     construye(d);
 }
 

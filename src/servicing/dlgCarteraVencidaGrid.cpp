@@ -21,21 +21,21 @@ dlgCarteraVencidaGrid::dlgCarteraVencidaGrid(wxWindow* parent) : DialogoReporte(
                      {Selector::Clave, "De la Clave:", kIdCampo, {}, 0, {}, kIdBuscar1},
                      {Selector::Clave, "     A la Clave:", kIdCampo, {}, 0, {}, kIdBuscar2},
                      {Selector::Vacio, " "},
-                     {Selector::Usuario, "Promotor:", kIdPromotor},
-                     {Selector::Descripciones, L"Clasificación:", kIdClasificacion, EntradasClasificacionesCredito(), 300,
+                     {Selector::Usuario, "Promotor:", kIdPromotor, {}, 250},
+                     {Selector::Descripciones, L"     Clasificación:", kIdClasificacion, EntradasClasificacionesCredito(), 300,
                       "Clasificacion"},
-                     {Selector::Lista, "Producto:", kIdProducto, EntradasProductosPrestamo(), 300, "Saldos Prestamos"}});
+                     {Selector::Lista, "     Producto:", kIdProducto, EntradasProductosPrestamo(), 300, "Saldos Prestamos"}});
     const auto T = Formato::Texto, F = Formato::Fecha, D = Formato::Dinero;
     // Nothing is coloured; the delay and the overdue count are right-aligned as they come.
     auto dinero = [D](const wxString& t, int ancho, const wxString& pdf) {
-        Columna c{t, ancho, D, pdf, 12, 2};
+        Columna c{t, ancho, D, pdf, 12, Alineacion::Derecha};
         c.negativoRojo = false;
         return c;
     };
-    Columna atraso{"Atraso", 100, T, "ATRASO", 12, 2};
-    atraso.derecha = true;
-    Columna vencidas{"Amort.Venc.", 100, T, "AMORT.VENC.", 12, 1};
-    vencidas.derecha = true;
+    Columna atraso{"Atraso", 100, T, "ATRASO", 12, Alineacion::Derecha};
+    atraso.enRejilla = Alineacion::Derecha;
+    Columna vencidas{"Amort.Venc.", 100, T, "AMORT.VENC.", 12, Alineacion::Centro};
+    vencidas.enRejilla = Alineacion::Derecha;
     d.rejilla(wxSize(1190, 400), {{"Promotor", 150, T, "PROMOTOR", 20},
                                   {"Grupo", 150, T, "GRUPO", 20},
                                   {"Clave", 100, T, "CLAVE", 12},

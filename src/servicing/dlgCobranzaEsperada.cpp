@@ -24,14 +24,14 @@ dlgCobranzaEsperada::dlgCobranzaEsperada(wxWindow* parent) : DialogoReporte(pare
                      {Selector::Clave, "De la Clave:", kIdCampo, {}, 0, {}, kIdBuscar1},
                      {Selector::Clave, "     A la Clave:", kIdCampo, {}, 0, {}, kIdBuscar2},
                      {Selector::Vacio, " "},
-                     {Selector::Usuario, "Promotor:", kIdPromotor},
+                     {Selector::Usuario, "Promotor:", kIdPromotor, {}, 250},
                      {Selector::Descripciones, L"     Clasificación:", kIdClasificacion, EntradasClasificacionesCredito(),
                       300, "Clasificacion"},
                      {Selector::Lista, "     Producto:", kIdProducto, EntradasProductosPrestamo(), 300, "Saldos Prestamos"},
                      {Selector::Casilla, "Agrupar:", kIdAgrupar}});
     const auto T = Formato::Texto, F = Formato::Fecha, D = Formato::Dinero;
     // "MONTO", "CAPITAL" and "INTERES" are left-aligned in the PDF, right-aligned in the grid.
-    d.rejilla(wxSize(1310, 400), {{"Promotor", 100, T, "PROMOTOR", 20, 1},
+    d.rejilla(wxSize(1310, 400), {{"Promotor", 100, T, "PROMOTOR", 20, Alineacion::Centro},
                                   {"Grupo", 150, T, "GRUPO", 40},
                                   {"Clave", 150, T, "CLAVE", 20},
                                   {"Nombre", 150, T, "NOMBRE", 52},
@@ -39,9 +39,9 @@ dlgCobranzaEsperada::dlgCobranzaEsperada(wxWindow* parent) : DialogoReporte(pare
                                   {"Monto", 100, D, "MONTO", 18},
                                   {"Capital", 100, D, "CAPITAL", 18},
                                   {"Interes", 100, D, "INTERES", 18},
-                                  {"Pago Total", 110, D, "PAGO TOTAL", 18, 2},
-                                  {"Pagado", 110, D, "PAGADO", 18, 2},
-                                  {"Diferencia", 110, D, "DIFERENCIA", 20, 2}});
+                                  {"Pago Total", 110, D, "PAGO TOTAL", 18},
+                                  {"Pagado", 110, D, "PAGADO", 18},
+                                  {"Diferencia", 110, D, "DIFERENCIA", 20}});
     construye(d);
 }
 

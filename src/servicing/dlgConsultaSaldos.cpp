@@ -101,7 +101,10 @@ void guardaCsv(const wxString& archivo, const ReportRowArray& bloque, const wxSt
 const ReportTitles kTitulosIndividual = {"FECHA", "PAGADA", "ATRASO", "CAPITAL", "ORDINARIO", "IVA", "MORATORIO",
                                          "RP", "TOTAL PAGADO", "MOR. REAL"};
 const ReportWidths kAnchosIndividual = {15, 15, 10, 22, 22, 22, 22, 22, 22, 22};
-const ReportAligns kAlineacionIndividual = {1, 1, 1, 2, 2, 2, 2, 2, 2, 2};
+const ReportAligns kAlineacionIndividual = {Alineacion::Centro, Alineacion::Centro, Alineacion::Centro,
+                                            Alineacion::Derecha, Alineacion::Derecha, Alineacion::Derecha,
+                                            Alineacion::Derecha, Alineacion::Derecha, Alineacion::Derecha,
+                                            Alineacion::Derecha};
 const char* const kEncabezadoIndividual = "FECHA|PAGADA|ATRASO|CAPITAL|ORDINARIO|IVA|MORATORIO|RP|TOTAL PAGADO|MOR. REAL";
 
 wxString semanas(const wxString& antes, const wxString& despues) {
@@ -440,7 +443,8 @@ void dlgConsultaSaldos::ReporteIndividualPdf(const wxString& titulo, const wxStr
     Trazar("Desplegando pagos");
     renglonesEncabezado = LeeBloque("sgeneralesprestamoindividual", false, 0, 0);
     pdfReporte reporte(titulo);
-    guardaPdf(archivo, reporte, [&] { printRows(reporte, renglonesEncabezado, {20, 30, 40, 28, 20}, {0, 0, 0, 0, 0}, 5); },
+    const ReportAligns izquierda(5, Alineacion::Izquierda);
+    guardaPdf(archivo, reporte, [&] { printRows(reporte, renglonesEncabezado, {20, 30, 40, 28, 20}, izquierda, 5); },
               [&] { printBoxedTable10(reporte, kTitulosIndividual, filas, kAnchosIndividual, kAlineacionIndividual); });
 }
 
@@ -481,15 +485,17 @@ void dlgConsultaSaldos::OnControlPagosGrupPDF(wxCommandEvent&) {
     Trazar("Desplegando pagos");
     ReportTitles titulos = {"NO", "CLIENTE", "NOMBRE", "MONTO", "PAGO", "GARANT."};
     ReportWidths anchos = {5, 14, 15, 12, 10, 10};
-    ReportAligns alineaciones = {1, 0, 0, 2, 2, 2};
+    ReportAligns alineaciones = {Alineacion::Centro, Alineacion::Izquierda, Alineacion::Izquierda, Alineacion::Derecha,
+                                 Alineacion::Derecha, Alineacion::Derecha};
     for (int k = 1; k <= 16; ++k) {
         titulos.push_back(wxString::Format("SEM %d", k));
         anchos.push_back(12.5);
-        alineaciones.push_back(0);
+        alineaciones.push_back(Alineacion::Izquierda);
     }
     renglonesEncabezado = LeeBloque("sgeneralesprestamogrupalcontrol", true, 0, 0);
     pdfReporteL2 reporte("CONTROL DE PAGOS GRUPAL");
-    guardaPdf("controlpagog.pdf", reporte, [&] { printRows5(reporte, renglonesEncabezado, {20, 30, 40, 28, 15}, {0, 0, 0, 0, 0}); },
+    const ReportAligns izquierda(5, Alineacion::Izquierda);
+    guardaPdf("controlpagog.pdf", reporte, [&] { printRows5(reporte, renglonesEncabezado, {20, 30, 40, 28, 15}, izquierda); },
               [&] { printBoxedTable(reporte, titulos, renglonesControl, anchos, alineaciones, 22); });
 }
 
@@ -504,32 +510,34 @@ void dlgConsultaSaldos::OnControlPagosGrupCSV(wxCommandEvent&) {
 }
 
 void dlgConsultaSaldos::OnControlConsignacionPDF(wxCommandEvent&) {
-    // A group application's control: refused in individual mode.
+    // The consignment control of the loan chosen, in either mode.
     const long prestamo = PrestamoElegido();
-    if (prestamo == 0 || !ModoCorrecto(true)) return;
+    if (prestamo == 0) return;
     Trazar("Desplegando ahorros");
     renglonesControl = leeControl("scontrolahorro", prestamo, true);
     ReportTitles titulos = {"NO", "CLIENTE", "NOMBRE", "MONTO", "PAGO SEM", "GARANTIA"};
     ReportWidths anchos = {5, 14, 43, 13, 12, 12};
-    ReportAligns alineaciones = {1, 0, 0, 2, 2, 2};
+    ReportAligns alineaciones = {Alineacion::Centro, Alineacion::Izquierda, Alineacion::Izquierda, Alineacion::Derecha,
+                                 Alineacion::Derecha, Alineacion::Derecha};
     for (int k = 1; k <= 16; ++k) {
         titulos.push_back(wxString::Format("SEM %d", k));
         anchos.push_back(9);
-        alineaciones.push_back(2);
+        alineaciones.push_back(Alineacion::Derecha);
     }
     titulos.push_back("TOTAL");
     titulos.push_back("OBS");
     anchos.insert(anchos.end(), {12, 10});
-    alineaciones.insert(alineaciones.end(), {2, 2});
+    alineaciones.insert(alineaciones.end(), {Alineacion::Derecha, Alineacion::Derecha});
     renglonesEncabezado = LeeBloque("sgeneralesprestamogrupalcontrol", true, 0, 0);
     pdfReporteL2 reporte(wxString::FromUTF8("CONTROL DE CONSIGNACIÓN"));
-    guardaPdf("controlahorro.pdf", reporte, [&] { printRows5(reporte, renglonesEncabezado, {20, 30, 40, 28, 15}, {0, 0, 0, 0, 0}); },
+    const ReportAligns izquierda(5, Alineacion::Izquierda);
+    guardaPdf("controlahorro.pdf", reporte, [&] { printRows5(reporte, renglonesEncabezado, {20, 30, 40, 28, 15}, izquierda); },
               [&] { printBoxedTable(reporte, titulos, renglonesControl, anchos, alineaciones, 24); });
 }
 
 void dlgConsultaSaldos::OnControlConsignacionCSV(wxCommandEvent&) {
     const long prestamo = PrestamoElegido();
-    if (prestamo == 0 || !ModoCorrecto(true)) return;
+    if (prestamo == 0) return;
     renglonesEncabezado = LeeBloque("sgeneralesprestamogrupalcontrol", true, 24, 11);
     renglonesControl = leeControl("scontrolahorro", prestamo, true);
     guardaCsv("controlahorro.csv", renglonesEncabezado, semanas("NO|CLIENTE|NOMBRE|MONTO|PAGO SEM|GARANTIA", "|TOTAL|OBS"),

@@ -59,7 +59,7 @@ dlgGestionGrid::dlgGestionGrid(wxWindow* parent) : DialogoReporte(parent, L"Gest
                      {Selector::Lista, "    Estatus:", kIdEstatus, estatus, 200, "Prestamos"}});
     const auto T = Formato::Texto, F = Formato::Fecha, D = Formato::Dinero;
     Columna estado{"Estatus", 80, T, "ESTATUS", 20};
-    estado.derecha = true;
+    estado.enRejilla = Alineacion::Derecha;
     estado.vacioRojo = kNoPagado;
     // The instalment's id and its branch go last, hidden and out of the exports: the cards are
     // made from them (ids repeat between branches).
@@ -69,10 +69,10 @@ dlgGestionGrid::dlgGestionGrid(wxWindow* parent) : DialogoReporte(parent, L"Gest
                                   {"Nombre", 280, T, "NOMBRE", 60},
                                   {"Fecha", 80, F, "FECHA", 15},
                                   {"Hora", 50, T, "HORA", 10},
-                                  {"Capital", 90, D, "CAPITAL", 15, 2},
-                                  {"Interes", 90, D, "INTERES", 15, 2},
-                                  {"IVA", 90, D, "IVA", 15, 2},
-                                  {"Total", 90, D, "TOTAL", 15, 2},
+                                  {"Capital", 90, D, "CAPITAL", 15},
+                                  {"Interes", 90, D, "INTERES", 15},
+                                  {"IVA", 90, D, "IVA", 15},
+                                  {"Total", 90, D, "TOTAL", 15},
                                   estado,
                                   {"ID", 0, T, wxString()},
                                   {"Sucursal", 0, T, wxString()}});

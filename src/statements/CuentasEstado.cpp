@@ -39,12 +39,12 @@ TextoReporte importeBalance(const Resultado& r, int fila, int columna) {
     return TextoReporte(reformatMoney(r.value(fila, columna)));
 }
 
-std::vector<DialogoReporte::Columna> columnasEjercicio(int alineacion) {
+std::vector<DialogoReporte::Columna> columnasEjercicio() {
     std::vector<DialogoReporte::Columna> columnas{{" ", 300, Formato::Texto, " ", 40}};
     for (const char* mes : {"ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO", "JULIO", "AGOSTO", "SEPTIEMBRE",
                             "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"})
-        columnas.push_back({mes, 100, Formato::Dinero, mes, 12, alineacion});
-    columnas.push_back({"CIERRE", 150, Formato::Dinero, "CIERRE", 12, alineacion});
+        columnas.push_back({mes, 100, Formato::Dinero, mes, 12});
+    columnas.push_back({"CIERRE", 150, Formato::Dinero, "CIERRE", 12});
     return columnas;
 }
 

@@ -29,8 +29,8 @@ TextoReporte importeBalance(const Resultado& r, int fila, int columna);
 #include <vector>
 
 // The columns of a statement by fiscal year: the labels (" ", 300 pixels, 40 mm), then "ENERO" to
-// "DICIEMBRE" (100 pixels) and "CIERRE" (150) as money, 12 mm each, aligned `alineacion` in the PDF.
-std::vector<DialogoReporte::Columna> columnasEjercicio(int alineacion);
+// "DICIEMBRE" (100 pixels) and "CIERRE" (150) as money, 12 mm each, right-aligned in the PDF.
+std::vector<DialogoReporte::Columna> columnasEjercicio();
 
 // The toolbar of a report without keys or help: "Actualizar", "PDF" and "CSV".
 void barraSinTeclas(DialogoReporte::Descripcion& d);

@@ -25,7 +25,8 @@ dlgAuxiliarGrid::dlgAuxiliarGrid(wxWindow* parent, const wxString& cuenta, int e
     sizer->Add(CrearBarra(this, {{kIdPdf, " PDF", "PDF", pdf_xpm}, {kIdCsv, " CSV", "CSV", csv_xpm}}), 0, wxEXPAND, 0);
     const auto T = Formato::Texto, D = Formato::Dinero;
     grid = new RejillaReporte(this, wxID_ANY, wxSize(1000, 500),
-                              {{"Fecha", 100, Formato::Fecha}, {"Serie", 35, T}, {"T", 35, T}, {"No.", 50, T},
+                              {{"Fecha", 100, Formato::Fecha}, {"Serie", 35, T},
+                               {"T", 35, T, true, wxNullColour, wxNullColour, true, Alineacion::Derecha}, {"No.", 50, T},
                                {"Concepto", 250, T}, {"Saldo Inicial", 125, D}, {"Debe", 125, D}, {"Haber", 125, D},
                                {"Saldo Final", 125, D}, {"", 0, T}, {"", 0, T}});
     sizer->Add(grid, 1, wxEXPAND, 0);
@@ -64,7 +65,10 @@ void dlgAuxiliarGrid::LlenaGrid() {
 void dlgAuxiliarGrid::GeneraPDF(wxCommandEvent&) {
     ExportarPdf("auxiliar.pdf", "Auxiliar al " + fromLatin1(blankZeroDate(Fecha::Today().texto())),
                 {"Fecha", "Serie", "Tipo", "No", "Concepto", "Saldo Inicial", "Debe", "Haber", "Saldo Final"},
-                {15, 8, 8, 12, 60, 24, 24, 24, 24}, {0, 2, 2, 1, 0, 1, 1, 1, 1}, grid->Filas());
+                {15, 8, 8, 12, 60, 24, 24, 24, 24},
+                {Alineacion::Izquierda, Alineacion::Centro, Alineacion::Centro, Alineacion::Derecha, Alineacion::Izquierda,
+                 Alineacion::Derecha, Alineacion::Derecha, Alineacion::Derecha, Alineacion::Derecha},
+                grid->Filas());
 }
 
 void dlgAuxiliarGrid::GeneraCSV(wxCommandEvent&) { Trazar("Generar Archivo CSV"); }

@@ -22,7 +22,7 @@ dlgBalanceGralxEjercicioGrid::dlgBalanceGralxEjercicioGrid(wxWindow* parent)
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
                      {Selector::Ejercicio, "  Ejercicio:", kIdEjercicio},
                      {Selector::Casilla, "  En Miles:", kIdMiles}});
-    d.rejilla(wxSize(1100, 500), columnasEjercicio(1));
+    d.rejilla(wxSize(1100, 500), columnasEjercicio());
     construye(d);
     grid->SetFocus();
 }
@@ -46,6 +46,8 @@ ReportRowArray dlgBalanceGralxEjercicioGrid::Leer() {
         for (int i = 0; i < r.rows() && static_cast<size_t>(i) < filas.size(); ++i)
             filas[static_cast<size_t>(i)][static_cast<size_t>(p)] = importeBalance(r, i, 0);
     }
+    // The exports end with an empty line the grid does not show.
+    soloEnExportacion(filas.size());
     filas.push_back(ReportRow(kPeriodos + 1));
     return filas;
 }

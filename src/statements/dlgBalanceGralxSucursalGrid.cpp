@@ -17,7 +17,7 @@ dlgBalanceGralxSucursalGrid::dlgBalanceGralxSucursalGrid(wxWindow* parent)
                      {Selector::Periodo, "  Período:", kIdPeriodo},
                      {Selector::Casilla, "  En Miles:", kIdMiles}});
     std::vector<Columna> lista{{" ", 300, Formato::Texto, " ", 40}};
-    for (const wxString& nombre : SucursalesActivas()) lista.push_back({nombre, 100, Formato::Dinero, nombre, 12, 1});
+    for (const wxString& nombre : SucursalesActivas()) lista.push_back({nombre, 100, Formato::Dinero, nombre, 12});
     columnas = static_cast<int>(lista.size());
     Trazar("Columnas", columnas);
     d.rejilla(wxSize(750, 500), lista);

@@ -25,10 +25,10 @@ dlgBalanzaGrid::dlgBalanzaGrid(wxWindow* parent) : DialogoReporte(parent, L"Bala
     const auto T = Formato::Texto, D = Formato::Dinero;
     d.rejilla(wxSize(1000, 550), {{"Cuenta", 150, T, "Cuenta", 25},
                                   {"Nombre", 325, T, "Nombre", 79},
-                                  {"Saldo Inicial", 125, D, "Saldo Inicial", 24, 1},
-                                  {"Debe", 125, D, "Cargos", 24, 1},
-                                  {"Haber", 125, D, "Abonos", 24, 1},
-                                  {"Saldo Final", 125, D, "Saldo Final", 24, 1}});
+                                  {"Saldo Inicial", 125, D, "Saldo Inicial", 24},
+                                  {"Debe", 125, D, "Cargos", 24},
+                                  {"Haber", 125, D, "Abonos", 24},
+                                  {"Saldo Final", 125, D, "Saldo Final", 24}});
     construye(d);
     desde->Disable();
     hasta->Disable();

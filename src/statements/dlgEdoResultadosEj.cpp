@@ -23,7 +23,7 @@ dlgEdoResultadosEj::dlgEdoResultadosEj(wxWindow* parent) : DialogoReporte(parent
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
                      {Selector::Ejercicio, "  Ejercicio:", kIdEjercicio},
                      {Selector::Casilla, "  En Miles:", kIdMiles}});
-    d.rejilla(wxSize(900, 500), columnasEjercicio(2));
+    d.rejilla(wxSize(900, 500), columnasEjercicio());
     construye(d);
     grid->SetFocus();
 }

@@ -23,8 +23,8 @@ dlgRAnexosdelCatalogo::dlgRAnexosdelCatalogo(wxWindow* parent) : DialogoReporte(
     d.rejilla(wxSize(880, 500), {{"Cuenta", 200, T, "Cuenta", 50},
                                  {"Nombre", 300, T, "Nombre", 75},
                                  {"Tipo", 50, T, "Tipo", 25},
-                                 {"Mensual", 150, D, "Mensual", 25, 1},
-                                 {"Acumulado", 150, D, "Acumulado", 25, 1}});
+                                 {"Mensual", 150, D, "Mensual", 25},
+                                 {"Acumulado", 150, D, "Acumulado", 25}});
     construye(d);
     enlazaCuenta(this, kIdCuentaInicial, kIdBuscarInicial, "Cuenta Inicial");
     enlazaCuenta(this, kIdCuentaFinal, kIdBuscarFinal, "Cuenta Final");

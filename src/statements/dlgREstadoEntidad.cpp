@@ -4,7 +4,7 @@ namespace {
 
 // The four amounts: right-aligned, none coloured.
 DialogoReporte::Columna importe(const wxString& titulo, int ancho) {
-    DialogoReporte::Columna c{titulo, ancho, Formato::Dinero, titulo, 25, 2};
+    DialogoReporte::Columna c{titulo, ancho, Formato::Dinero, titulo, 25, Alineacion::Derecha};
     c.negativoRojo = false;
     return c;
 }

@@ -25,8 +25,8 @@ dlgRLibrodeMayor::dlgRLibrodeMayor(wxWindow* parent) : DialogoReporte(parent, "L
     const auto T = Formato::Texto;
     // The amounts as the server writes them, right-aligned.
     auto importe = [T](const char* titulo, int ancho) {
-        Columna c{titulo, ancho, T, titulo, 25, 1};
-        c.derecha = true;
+        Columna c{titulo, ancho, T, titulo, 25, Alineacion::Derecha};
+        c.enRejilla = Alineacion::Derecha;
         return c;
     };
     d.rejilla(wxSize(1120, 500), {{"Cuenta", 300, T, "Cuenta", 75}, importe("Cargos", 150), importe("Abonos", 150),

@@ -10,8 +10,8 @@ std::vector<DialogoReporte::Columna> columnas() {
     titulos.push_back("Presupuesto");
     titulos.push_back(wxString::FromUTF8("Variación"));
     for (const wxString& t : titulos) {
-        DialogoReporte::Columna c{t, 110, Formato::Texto, t, 20, 2};
-        c.derecha = true;
+        DialogoReporte::Columna c{t, 110, Formato::Texto, t, 20, Alineacion::Derecha};
+        c.enRejilla = Alineacion::Derecha;
         lista.push_back(c);
     }
     return lista;

@@ -24,20 +24,21 @@ dlgReporteAuxiliarMov::dlgReporteAuxiliarMov(wxWindow* parent) : DialogoReporte(
                      {Selector::Lista, "     Cuenta Final:", kIdCuentaFinal, cuentas, 200, "Cuenta Final"},
                      {Selector::Lista, "     Filtrar:", kIdFiltro, filtros, 250, "Filtrar"}});
     const auto T = Formato::Texto, D = Formato::Dinero;
-    Columna tipo{"T", 35, T, "Tipo", 8, 2};
+    Columna tipo{"T", 35, T, "Tipo", 8, Alineacion::Centro};
     tipo.tituloCsv = "T";
-    Columna numero{"No.", 50, T, "No", 8, 1};
+    Columna numero{"No.", 50, T, "No", 8, Alineacion::Derecha};
     numero.tituloCsv = "No.";
+    numero.enRejilla = Alineacion::Derecha;
     d.rejilla(wxSize(1200, 500), {{"Cuenta", 200, T, "Cuenta", 23},
                                   {"Fecha", 95, Formato::Fecha, "Fecha", 15},
-                                  {"Serie", 50, T, "Serie", 8, 2},
+                                  {"Serie", 50, T, "Serie", 8, Alineacion::Centro},
                                   tipo,
                                   numero,
                                   {"Concepto", 250, T, "Concepto", 60},
-                                  {"Saldo Inicial", 125, D, "Saldo Inicial", 20, 1},
-                                  {"Debe", 125, D, "Debe", 20, 1},
-                                  {"Haber", 125, D, "Haber", 20, 1},
-                                  {"Saldo Final", 125, D, "Saldo Final", 20, 1}});
+                                  {"Saldo Inicial", 125, D, "Saldo Inicial", 20},
+                                  {"Debe", 125, D, "Debe", 20},
+                                  {"Haber", 125, D, "Haber", 20},
+                                  {"Saldo Final", 125, D, "Saldo Final", 20}});
     construye(d);
     enlazaCuenta(this, kIdCuentaInicial, kIdBuscarInicial, "Cuenta Inicial");
     enlazaCuenta(this, kIdCuentaFinal, kIdBuscarFinal, "Cuenta Final");
@@ -52,13 +53,14 @@ ReportRowArray dlgReporteAuxiliarMov::Leer() {
                                        posicionElegida(kIdFiltro)));
     const auto T = Formato::Texto, D = Formato::Dinero;
     ReportRowArray leidas = FilasDeResultado(r, {T, Formato::Fecha, T, T, T, T, D, D, D, D});
-    // After each account's totals row, an empty line in the grid and the exports.
+    // After each account's totals row, an empty line in the exports (the grid shows none).
     ReportRowArray filas;
     filas.reserve(leidas.size() * 2);
     for (int i = 0; i < r.rows(); ++i) {
         filas.push_back(std::move(leidas[static_cast<size_t>(i)]));
         if (r.value(i, 5).compare(0, 11, "TOTALES ...") == 0) {
             Trazar("Totales ...");
+            soloEnExportacion(filas.size());
             filas.push_back(ReportRow(10));
         }
     }

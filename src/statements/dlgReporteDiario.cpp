@@ -35,8 +35,8 @@ dlgReporteDiario::dlgReporteDiario(wxWindow* parent) : DialogoReporte(parent, "R
                                   {"Fecha", 100, Formato::Fecha, "Fecha", 15},
                                   {"Cuenta", 200, T, "Cuenta", 40},
                                   nombre,
-                                  {"Debe", 100, D, "Debe", 20, 1},
-                                  {"Haber", 100, D, "Haber", 20, 1},
+                                  {"Debe", 100, D, "Debe", 20},
+                                  {"Haber", 100, D, "Haber", 20},
                                   {"Concepto", 200, T, "Concepto", 40}});
     construye(d);
     listas[kIdTipo]->SetSelection(0);

@@ -24,7 +24,7 @@ dlgSaldoCtasGrid::dlgSaldoCtasGrid(wxWindow* parent) : DialogoReporte(parent, "R
                      {Selector::Periodo, "  Periodo:", kIdPeriodo}});
     d.rejilla(wxSize(800, 600), {{"Cuenta", 190, Formato::Texto, "Cuenta", 25},
                                  {"Nombre", 400, Formato::Texto, "Nombre", 79},
-                                 {"Saldo Final", 165, Formato::Dinero, "Saldo Final", 24, 1}});
+                                 {"Saldo Final", 165, Formato::Dinero, "Saldo Final", 24}});
     construye(d);
     Bind(wxEVT_TOOL, &dlgSaldoCtasGrid::GeneraPDF, this, kIdPdf);
     // The sum of the balances is never red: only the accounts are.

@@ -207,5 +207,8 @@ void dlgConciliacion::OnRegistrar(wxCommandEvent&) {
 void dlgConciliacion::OnPdf(wxCommandEvent&) {
     ExportarPdf("conciliacion.pdf", wxString::FromUTF8("Conciliación de la Cuenta"),
                 {"Fecha", "Serie", "Tipo", "No", "Beneficiario", "Referencia", "Deposito", "Retiro", "*"},
-                {15, 10, 10, 20, 60, 28, 25, 25, 5}, {0, 0, 0, 0, 0, 0, 1, 1, 2}, impresion);
+                {15, 10, 10, 20, 60, 28, 25, 25, 5}, {Alineacion::Izquierda, Alineacion::Izquierda,
+                                                      Alineacion::Izquierda, Alineacion::Izquierda,
+                                                      Alineacion::Izquierda, Alineacion::Izquierda, Alineacion::Derecha,
+                                                      Alineacion::Derecha, Alineacion::Centro}, impresion);
 }

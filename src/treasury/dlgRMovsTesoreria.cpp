@@ -20,10 +20,10 @@ dlgRMovsTesoreria::dlgRMovsTesoreria(wxWindow* parent) : DialogoReporte(parent, 
     d.rejilla(wxSize(980, 400), {{"Fecha", 100, Formato::Fecha, "FECHA", 20},
                                  {"Movimiento", 300, Formato::Texto, "MOVIMIENTO", 60},
                                  {"Tipo Movimiento", 150, Formato::Texto, "TIPO MOVIMIENTO", 40},
-                                 {"Saldo Inicial", 100, Formato::Dinero, "SALDO INICIAL", 20, 1},
-                                 {"Depositos", 100, Formato::Dinero, "DEPOSITOS", 20, 1},
-                                 {"Retiros", 100, Formato::Dinero, "RETIROS", 20, 1},
-                                 {"Saldo Final", 100, Formato::Dinero, "SALDO FINAL", 20, 1}});
+                                 {"Saldo Inicial", 100, Formato::Dinero, "SALDO INICIAL", 20},
+                                 {"Depositos", 100, Formato::Dinero, "DEPOSITOS", 20},
+                                 {"Retiros", 100, Formato::Dinero, "RETIROS", 20},
+                                 {"Saldo Final", 100, Formato::Dinero, "SALDO FINAL", 20}});
     construye(d);
 }
 

@@ -57,6 +57,32 @@ TEST(RejillaReporteTest, RowsGoToTheColumnsWithDataAndMoneyIsRightAlignedAndRedW
     EXPECT_EQ(textos(grid->Filas()[0]), (std::vector<std::string>{"ANA", "5.00"}));
 }
 
+TEST(RejillaReporteTest, RowsForTheExportsOnlyAreKeptButNotShownAndTextColumnsTakeTheirAlignment) {
+    wxDialog dlg(nullptr, wxID_ANY, "prueba");
+    ColumnaRejilla numero{"No.", 50};
+    numero.alineacion = Alineacion::Derecha;
+    ColumnaRejilla tipo{"T", 35};
+    tipo.alineacion = Alineacion::Centro;
+    auto* grid = new RejillaReporte(&dlg, wxID_ANY, wxSize(400, 200), {numero, tipo, {"Concepto", 120}});
+    // The empty line after each block goes to the exports, not to the grid.
+    grid->Mostrar({{"1", "D", "A"}, {"", "", "TOTALES ..."}, {}, {"2", "C", "B"}, {"", "", "TOTALES ..."}, {}}, {2, 5});
+    ASSERT_EQ(grid->GetNumberRows(), 4);
+    EXPECT_EQ(grid->GetCellValue(2, 0), "2") << "the hidden row leaves no gap";
+    EXPECT_EQ(grid->GetCellValue(3, 2), "TOTALES ...");
+    EXPECT_EQ(grid->Filas().size(), 6u) << "the exports keep every row";
+    EXPECT_TRUE(grid->Filas()[2].empty());
+    int horizontal = 0, vertical = 0;
+    grid->GetCellAlignment(0, 0, &horizontal, &vertical);
+    EXPECT_EQ(horizontal, wxALIGN_RIGHT);
+    grid->GetCellAlignment(0, 1, &horizontal, &vertical);
+    EXPECT_EQ(horizontal, wxALIGN_CENTRE);
+    grid->GetCellAlignment(0, 2, &horizontal, &vertical);
+    EXPECT_EQ(horizontal, wxALIGN_LEFT);
+    // The next fill without such rows shows all of them.
+    grid->Mostrar({{"3", "D", "C"}, {}});
+    EXPECT_EQ(grid->GetNumberRows(), 2);
+}
+
 TEST(RejillaReporteTest, ResultRowsAreDecodedAndShownAsTheirFormatSays) {
     prueba::conectarUsuario();
     ejecutar("SELECT * FROM (VALUES (chr(193) || 'rbol', -1234.5::numeric, '2024-02-29'::date),"

@@ -84,7 +84,10 @@ TEST_F(ReportesCarteraTest, EveryPdfTableFitsItsPage) {
     dlgSaldosPrestamosGrid saldos(nullptr);
     dlgRecuperacionFecha recuperacion(nullptr);
     dlgPrestamosGrid prestamos(nullptr);
-    EXPECT_LE(anchoPdf(saldos), 263.4);
+    // The loan balances keep their 265 mm: the last column reaches 1.6 mm into the right margin,
+    // still on the page.
+    EXPECT_DOUBLE_EQ(anchoPdf(saldos), 265.0);
+    EXPECT_LE(8 + anchoPdf(saldos), 279.4);
     EXPECT_LE(anchoPdf(recuperacion), 263.4);
     EXPECT_DOUBLE_EQ(anchoPdf(recuperacion), 260.0);
     EXPECT_LE(anchoPdf(prestamos), 200.0);
@@ -130,6 +133,29 @@ TEST_F(ReportesCarteraTest, BalancesSendTheirFiltersAndEndWithTheSummaryRow) {
                          "INTERES VENC.|IVA VENC.|MORATORIO VENC.|TOTAL VENC.|RECIPROCIDAD|DIAS VENC.|FECHA ULT PAGO");
     for (const auto& l : lineas) EXPECT_EQ(campos(l), 27u) << l;
     EXPECT_EQ(lineas.back().substr(0, 1), "|");
+}
+
+TEST_F(ReportesCarteraTest, BalancesPaintOnlyANegativeLoanAmountRed) {
+    dlgSaldosPrestamosGrid dlg(nullptr);
+    // A row of negative amounts in every money column.
+    ReportRow fila(27, TextoReporte("-5.00"));
+    for (int c : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 13, 25, 26}) fila[static_cast<size_t>(c)] = TextoReporte("x");
+    dlg.grid->Mostrar({fila});
+    for (int c = 0; c < 27; ++c) {
+        const bool monto = c == 8;
+        EXPECT_EQ(dlg.grid->GetCellTextColour(0, c) == *wxRED, monto) << "column " << c;
+    }
+    // Right-aligned: the amounts, and the last instalment paid, the cycle, the days overdue and the
+    // last payment's date; the term and the members stay left.
+    int horizontal = 0, vertical = 0;
+    for (int c : {8, 9, 10, 11, 14, 18, 24, 25, 26}) {
+        dlg.grid->GetCellAlignment(0, c, &horizontal, &vertical);
+        EXPECT_EQ(horizontal, wxALIGN_RIGHT) << "column " << c;
+    }
+    for (int c : {5, 12, 13}) {
+        dlg.grid->GetCellAlignment(0, c, &horizontal, &vertical);
+        EXPECT_EQ(horizontal, wxALIGN_LEFT) << "column " << c;
+    }
 }
 
 TEST_F(ReportesCarteraTest, LoansAndRecoveriesListThePeriodAndExportBothFiles) {

@@ -258,7 +258,7 @@ TEST_F(Archivos, NumberedDocumentsAreJoinedInNameOrder) {
         r.rowCount = 0;
         ReportRowArray filas;
         for (int f = 0; f < 80 * i; ++f) filas.push_back({"x"});
-        printTable(r, {"T"}, filas, {20}, {0}, 1);
+        printTable(r, {"T"}, filas, {20}, {Alineacion::Izquierda}, 1);
         r.SaveAsFile(wxString::Format("ced-%02i.pdf", i));
     }
     std::vector<wxString> partes = archivosQueCoinciden("ced-*.pdf");

@@ -36,7 +36,7 @@ ReportRowArray filasNumeradas(int n, int columnas = 3) {
 
 const ReportTitles kTitulos3{u("Número"), u("Nombre"), u("Importe")};
 const ReportWidths kAnchos3{20, 80, 30};
-const ReportAligns kAlin3{0, 0, 2};
+const ReportAligns kAlin3{Alineacion::Izquierda, Alineacion::Izquierda, Alineacion::Derecha};
 
 class Reportes : public ::testing::Test {
 protected:
@@ -120,7 +120,7 @@ TEST_F(Reportes, EachPrinterOpensItsPagesByItsRowCount) {
     pdfReporteL horizontal("h");
     pdfReporteL2 horizontal2("h2");
     const ReportWidths anchos(10, 15.0);
-    const ReportAligns alin(10, 0);
+    const ReportAligns alin(10, Alineacion::Izquierda);
     const ReportTitles titulos(10, "T");
     std::vector<CasoPaginas> casos = {
         {"printTable sin filas", 0, 0, [&](auto& f) { printTable(vertical, kTitulos3, f, kAnchos3, kAlin3, 3); }},
@@ -187,7 +187,7 @@ TEST_F(Reportes, TheClosingRuleSetsTheLastRowsTwoMillimetresLower) {
         r.rowCount = 0;
         ReportRowArray filas = filasNumeradas(c.filas, 6);
         if (c.seis)
-            printTable6(r, ReportTitles(6, "T"), filas, ReportWidths(6, 20), ReportAligns(6, 0));
+            printTable6(r, ReportTitles(6, "T"), filas, ReportWidths(6, 20), ReportAligns(6, Alineacion::Izquierda));
         else
             printTable(r, kTitulos3, filas, kAnchos3, kAlin3, 3, c.conTotal);
         r.SaveAsFile("cierre.pdf");

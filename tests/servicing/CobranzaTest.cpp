@@ -91,11 +91,18 @@ TEST_F(CobranzaTest, AClientsLoansHoldingsTableAndWhatIsOwed) {
     EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("edoctai.pdf")), "SALDO DE CREDITO"));
     prueba::herramienta(&dlg, dlgConsultaSaldos::kIdEdoCtaIndCsv);
     EXPECT_EQ(prueba::lineasCrLf(prueba::leerArchivo(archivo("edoctai.csv"))).size(), lineas.size());
-    for (int tool : {dlgConsultaSaldos::kIdControlPagosGrupPdf, dlgConsultaSaldos::kIdControlPagosGrupCsv,
-                     dlgConsultaSaldos::kIdControlConsignacionPdf, dlgConsultaSaldos::kIdControlConsignacionCsv})
+    for (int tool : {dlgConsultaSaldos::kIdControlPagosGrupPdf, dlgConsultaSaldos::kIdControlPagosGrupCsv})
         wxTEST_DIALOG(prueba::herramienta(&dlg, tool), prueba::error("Este reporte no funciona para el tipo de consulta"));
-    for (const char* f : {"controlpagog.csv", "controlpagog.pdf", "controlahorro.pdf", "controlahorro.csv"})
-        EXPECT_FALSE(prueba::existe(archivo(f))) << f;
+    for (const char* f : {"controlpagog.csv", "controlpagog.pdf"}) EXPECT_FALSE(prueba::existe(archivo(f))) << f;
+    // The consignment control runs in either mode: this loan's, with its block and its heading.
+    prueba::herramienta(&dlg, dlgConsultaSaldos::kIdControlConsignacionPdf);
+    ASSERT_TRUE(prueba::pdfValido(archivo("controlahorro.pdf")));
+    EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("controlahorro.pdf")), "CONTROL DE CONSIGNACI"));
+    prueba::herramienta(&dlg, dlgConsultaSaldos::kIdControlConsignacionCsv);
+    const auto ahorro = prueba::lineasCrLf(prueba::leerArchivo(archivo("controlahorro.csv")));
+    ASSERT_EQ(ahorro.size(), 9u) << "the block, the heading and the borrower's own row";
+    EXPECT_EQ(ahorro[7].rfind("NO|CLIENTE|NOMBRE|MONTO|PAGO SEM|GARANTIA|SEM 1|", 0), 0u);
+    for (const auto& l : ahorro) EXPECT_EQ(std::count(l.begin(), l.end(), '|'), 23) << l;
 
     // A key that matches nothing clears what the last client showed.
     buscaCliente(dlg, "NOEXISTE");

@@ -158,7 +158,8 @@ TEST_F(EstadosTest, TheBalanceByYearWritesItsLinesAndAnEmptyLine) {
     EXPECT_EQ(enviadas[0], "select * from rbalancexejercicio(1,2026,0);");
     EXPECT_EQ(enviadas[12], "select * from rbalance_sdoperiodo(1,2026,13,0);");
     const int n = std::stoi(enCentro("SELECT count(*) FROM rbalancexejercicio(1, 2026, 0)"));
-    EXPECT_EQ(dlg.grid->GetNumberRows(), n + 1);
+    EXPECT_EQ(dlg.grid->GetNumberRows(), n) << "the empty line is the exports' only";
+    EXPECT_EQ(dlg.grid->Filas().size(), static_cast<size_t>(n) + 1);
     EXPECT_EQ(dlg.grid->GetCellValue(0, 13), "") << "the year is not closed: CIERRE stays empty";
     prueba::herramienta(dlg, dlgBalanceGralxEjercicioGrid::kIdPdf);
     prueba::herramienta(dlg, dlgBalanceGralxEjercicioGrid::kIdCsv);
@@ -192,6 +193,10 @@ TEST_F(EstadosTest, TheAuxiliaryMovementsAndTheAnnexesExportTheirRows) {
         const int n = std::stoi(enCentro("SELECT count(*) FROM rauxiliarmovant(1, '', '', '2026-01-01', '2026-01-31', -1)"));
         const int totales = std::stoi(enCentro(
             "SELECT count(*) FROM rauxiliarmovant(1, '', '', '2026-01-01', '2026-01-31', -1) WHERE concepto LIKE 'TOTALES ...%'"));
+        ASSERT_GT(totales, 0);
+        EXPECT_EQ(dlg.grid->GetNumberRows(), n) << "the grid shows no empty line";
+        for (int f = 0; f < dlg.grid->GetNumberRows(); ++f)
+            EXPECT_NE(dlg.grid->GetCellValue(f, 0) + dlg.grid->GetCellValue(f, 5), "") << "row " << f;
         prueba::herramienta(dlg, dlgReporteAuxiliarMov::kIdPdf);
         prueba::herramienta(dlg, dlgReporteAuxiliarMov::kIdCsv);
         EXPECT_TRUE(prueba::pdfValido(archivo("auxiliarmov.pdf")));

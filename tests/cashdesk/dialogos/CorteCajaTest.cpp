@@ -235,7 +235,11 @@ TEST_F(CorteCajaTest, TheBlockAndTheDetailHeadingAtAnEightyRowPageBreak) {
     const ReportTitles titulos = {"TP", "CLAVE", "SERIE", "FOLIO", "FACTURA", "POLIZA", "DEPOSITO",
                                   "RETIRO", "INTERES", "MORATORIO", "IVA", "ISR", "IDE", "TOTAL"};
     const ReportWidths anchos = {10, 20, 11, 11, 12, 11, 15, 15, 15, 15, 15, 15, 15, 20};
-    const ReportAligns alineaciones = {0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 2, 2};
+    const ReportAligns alineaciones = {Alineacion::Izquierda, Alineacion::Izquierda, Alineacion::Izquierda,
+                                       Alineacion::Izquierda, Alineacion::Izquierda, Alineacion::Izquierda,
+                                       Alineacion::Derecha, Alineacion::Derecha, Alineacion::Derecha,
+                                       Alineacion::Derecha, Alineacion::Derecha, Alineacion::Derecha,
+                                       Alineacion::Derecha, Alineacion::Derecha};
     ExportarPdfConBloque("bloque.pdf", "BLOQUE", exacto, anchos, titulos, anchos, alineaciones, detalle, false,
                          alineaciones);
     ASSERT_TRUE(prueba::pdfValido(archivo("bloque.pdf")));
