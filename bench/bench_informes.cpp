@@ -106,7 +106,7 @@ void pdfDirecto(const std::vector<std::vector<std::string>>& celdas, const std::
         }
         double x = margen;
         for (int c = 0; c < kColumnas; ++c) {
-            texto(p, normal, 7, x, y, kAnchos[c], 3, kAlin[c], celdas[r][c]);
+            texto(p, normal, 7, x, y, kAnchos[c], 3, static_cast<int>(kAlin[c]), celdas[r][c]);
             x += kAnchos[c];
         }
         y += 3;
