@@ -14,6 +14,7 @@
 #include "Sentencias.h"
 #include "Sesion.h"
 #include "Valores.h"
+#include "Valores.h"
 
 namespace {
 
@@ -272,13 +273,13 @@ TEST(SesionSinServidor, UnreachableServerGivesAClearErrorAndNoConnection) {
     EXPECT_THROW(esc("x"), ErrorZafre);
 }
 
-TEST(SesionSinServidor, WrongPasswordIsRefusedWithTheServersText) {
+TEST(SesionSinServidor, WrongPasswordIsRefusedInOneSentenceThatNamesUserAndPassword) {
     try {
         conectar(prueba::env("ZAFRE_PGHOST"), prueba::env("ZAFRE_PGPORT"), prueba::env("ZAFRE_PGDB"),
                  prueba::env("ZAFRE_TEST_USUARIO"), "no-es-la-clave");
         FAIL() << "a wrong password connected";
     } catch (const ErrorZafre& e) {
-        EXPECT_NE(std::string(e.what()).find("password"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()), l1("El usuario o la contraseña no son correctos")) << e.what();
     }
 }
 
