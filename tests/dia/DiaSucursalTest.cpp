@@ -756,7 +756,9 @@ void DiaSucursalTest::prevencion() {
         dlg->desde->SetValue(wxDateTime::Today());
         dlg->hasta->SetValue(wxDateTime::Today());
         herramienta(dlg.get(), ReporteOperaciones::kIdActualizar);
-        herramienta(dlg.get(), ReporteOperaciones::kIdLayout);
+        wxTEST_DIALOG(herramienta(dlg.get(), ReporteOperaciones::kIdLayout),
+                      prueba::ExpectMensaje(wxString::Format(L"Se guardó %s.003 en %s", r.funcion, wxGetCwd()),
+                                            L"Información", wxICON_INFORMATION));
         const std::string archivo = carpeta->ruta() + "/" + r.funcion + ".003";
         const std::string esperado = centro("SELECT coalesce(string_agg(array_to_string(ARRAY(SELECT value FROM "
                                             "json_each_text(row_to_json(r))), ';') || E'\\r\\n', '' ORDER BY r.folio), '') "
@@ -804,7 +806,7 @@ void DiaSucursalTest::contador() {
     // A cheque on the branch's checkbook, then reconciled.
     noCuenta = "DIA-" + marca;
     chequera = centro("SELECT ichequera(" + std::to_string(gSucursalID) + ", '1102-01', " + prueba::lit(noCuenta) +
-                      ", 'BANCO DEL DIA', date_trunc('month', current_date)::date, 1000, 0, 40, 0)");
+                      ", 'BANCO DEL DIA', date_trunc('month', current_date)::date, 5000, 0, 40, 0)");
     loadChequeras();
     {
         dlgMoviBanco m(nullptr, u8(noCuenta), 0);

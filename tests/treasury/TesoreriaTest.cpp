@@ -90,8 +90,9 @@ TEST_F(TesoreriaTest, AChequeIsSavedWholeAndARefusedOneLeavesNothing) {
         double contrapartida;
         const char* error;   // nullptr: saved
     };
-    const Caso casos[] = {{"DESCUADRADO", 1400.50, "No puede registrarse una poliza descuadrada, Verifique !!!"},
-                          {"CUADRADO", 1500.50, nullptr}};
+    // Within the checkbook's balance of 1,000.00: a cheque above it is refused on its own.
+    const Caso casos[] = {{"DESCUADRADO", 800.50, "No puede registrarse una poliza descuadrada, Verifique !!!"},
+                          {"CUADRADO", 900.50, nullptr}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const std::string antes = cuentaMovimientos();
@@ -101,8 +102,8 @@ TEST_F(TesoreriaTest, AChequeIsSavedWholeAndARefusedOneLeavesNothing) {
         EXPECT_EQ(dlg.noDocumento->GetValue(), "CH-000041");
         dlg.concepto->ChangeValue(wxString(concepto(c.nombre)));
         dlg.beneficiario->ChangeValue("PROVEEDOR");
-        dlg.cantidad->SetValue("1,500.50");
-        EXPECT_DOUBLE_EQ(gMapMoviPoliza[0].abono, 1500.50);
+        dlg.cantidad->SetValue("900.50");
+        EXPECT_DOUBLE_EQ(gMapMoviPoliza[0].abono, 900.50);
         EXPECT_EQ(dlg.poliza.tipo, "E");
         gMapMoviPoliza[1] = linea("5402", c.contrapartida, 0);
         dlg.partidas->Llenar();
