@@ -197,7 +197,7 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fsucursaldesesion(p_sucursal bigint) RETURNS integer
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_esquema text;
+  v_s record;
 BEGIN
   -- The check of a writer or a reader that works on the session's books only, given a branch id:
   -- a branch the table does not hold is refused (interno.fsucursalexistente), and so is one whose
@@ -207,11 +207,13 @@ BEGIN
   IF coalesce(p_sucursal, 0) = 0 THEN
     RETURN p_sucursal::integer;
   END IF;
-  PERFORM interno.fsucursalexistente(p_sucursal);
-  SELECT lower(btrim(s.esquema)) INTO v_esquema FROM public.sucursal s WHERE s.id = p_sucursal;
-  IF v_esquema IS DISTINCT FROM interno.fesquemaactual() THEN
+  SELECT lower(btrim(s.esquema)) AS esquema, btrim(s.nombre) AS nombre INTO v_s
+    FROM public.sucursal s WHERE s.id = p_sucursal;
+  IF NOT FOUND THEN
+    PERFORM interno.fsucursalexistente(p_sucursal);
+  ELSIF v_s.esquema IS DISTINCT FROM interno.fesquemaactual() THEN
     RAISE EXCEPTION 'Los datos de la sucursal % están en sus propios libros: ábralos en una sesión de esa sucursal',
-      (SELECT btrim(s.nombre) FROM public.sucursal s WHERE s.id = p_sucursal);
+      v_s.nombre;
   END IF;
   RETURN p_sucursal::integer;
 END;

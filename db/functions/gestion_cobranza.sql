@@ -8,17 +8,6 @@
 ------------------------------------------------------------------------------------------------
 -- Collection items and cards.
 
-CREATE OR REPLACE FUNCTION interno.fperiodocobranza(p_desde date, p_hasta date) RETURNS void
-LANGUAGE plpgsql IMMUTABLE AS $$
-BEGIN
-  -- A period of the collection reports must not end before it starts.
-  IF p_desde > p_hasta THEN
-    RAISE EXCEPTION 'La fecha inicial (%) es posterior a la final (%)', to_char(p_desde, 'DD/MM/YYYY'),
-      to_char(p_hasta, 'DD/MM/YYYY');
-  END IF;
-END;
-$$;
-
 CREATE OR REPLACE FUNCTION public.rgestion(p_sucursal integer, p_desde text, p_hasta text, p_clave1 text,
                                            p_clave2 text, p_producto text, p_estatus text, p_promotor text)
 RETURNS TABLE (id bigint, promotor text, grupo text, clave text, nombre text, fecha date, hora text,
@@ -37,7 +26,7 @@ BEGIN
   -- After it, the branch whose books hold the instalment: ids repeat between branches, so a card
   -- is asked for by (instalment, branch).
   -- p_estatus PAGADO keeps only the fully paid ones, NO PAGADO only the others.
-  PERFORM interno.fperiodocobranza(v_desde, v_hasta);
+  PERFORM interno.frangofechas(v_desde, v_hasta);
   IF v_estatus NOT IN ('', '<TODOS>', 'PAGADO', 'NO PAGADO') THEN
     RAISE EXCEPTION 'El estatus "%" no es PAGADO, NO PAGADO ni <TODOS>', p_estatus;
   END IF;
@@ -142,7 +131,7 @@ BEGIN
   -- IVA, what has been paid of that total and what is still missing (total - paid). With
   -- p_agrupar 1 the members of a group application due the same day are summed into one row under
   -- the group's name.
-  PERFORM interno.fperiodocobranza(v_desde, v_hasta);
+  PERFORM interno.frangofechas(v_desde, v_hasta);
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT a.fecha, btrim(k.clave)::text AS clave,
            interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
