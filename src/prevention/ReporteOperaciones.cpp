@@ -60,6 +60,7 @@ const Encabezado kEncabezados[] = {
     {"Razon", "RAZON", "RAZON"},
 };
 
+constexpr int kMonto = 10;        // the amount: right-aligned in the PDF
 constexpr int kDeteccion = 13;    // the column the relevant report lacks
 constexpr int kRelevantes = 32;   // its number of columns
 
@@ -81,6 +82,7 @@ ReporteOperaciones::ReporteOperaciones(wxWindow* parent, const char* funcion, co
         const Encabezado& e = kEncabezados[c];
         Columna col{e.rejilla, 100, Formato::Texto, e.pdf, 20};
         col.tituloCsv = e.csv;
+        if (c == kMonto) col.alineacion = Alineacion::Derecha;
         columnas.push_back(col);
     }
     columnas_ = static_cast<int>(columnas.size());

@@ -18,7 +18,7 @@ dlgMonitoreoOperaciones::dlgMonitoreoOperaciones(wxWindow* parent)
     d.rejilla(wxSize(980, 400), {{"Clave", 200, T, "CLAVE", 20},
                                  {"Nombre", 350, T, "NOMBRE", 20},
                                  {"Tipo de operacion", 150, T, "TIPO OPERACION", 20},
-                                 {"Monto", 150, T, "MONTO", 20},
+                                 {"Monto", 150, T, "MONTO", 20, Alineacion::Derecha},
                                  {"*", WXGRID_DEFAULT_COL_WIDTH, T, "", 0, Alineacion::Izquierda, false},
                                  {"MovimientoID", 0, T, ""}});
     construye(d);

@@ -10,7 +10,7 @@ dlgRRiesgoComun::dlgRRiesgoComun(wxWindow* parent) : ReportePrevencion(parent, "
     d.apaisado = true;
     d.codificacionCsv = Codificacion::Latin1;
     const auto T = Formato::Texto;
-    d.rejilla(wxSize(980, 400), {{"Clave", 150, T, "CLAVE", 20}, {"Nombre", 350, T, "NOMBRE", 20}, {"Monto", 150, T, "MONTO", 20}});
+    d.rejilla(wxSize(980, 400), {{"Clave", 150, T, "CLAVE", 20}, {"Nombre", 350, T, "NOMBRE", 20}, {"Monto", 150, T, "MONTO", 20, Alineacion::Derecha}});
     construye(d);
 }
 

@@ -30,7 +30,7 @@ dlgCobranzaEsperada::dlgCobranzaEsperada(wxWindow* parent) : DialogoReporte(pare
                      {Selector::Lista, "     Producto:", kIdProducto, EntradasProductosPrestamo(), 300, "Saldos Prestamos"},
                      {Selector::Casilla, "Agrupar:", kIdAgrupar}});
     const auto T = Formato::Texto, F = Formato::Fecha, D = Formato::Dinero;
-    // "MONTO", "CAPITAL" and "INTERES" are left-aligned in the PDF, right-aligned in the grid.
+    // Every amount is right-aligned, in the PDF as in the grid.
     d.rejilla(wxSize(1310, 400), {{"Promotor", 100, T, "PROMOTOR", 20, Alineacion::Centro},
                                   {"Grupo", 150, T, "GRUPO", 40},
                                   {"Clave", 150, T, "CLAVE", 20},

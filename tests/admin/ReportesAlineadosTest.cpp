@@ -1,35 +1,54 @@
-// Every report dialog prints its amounts right-aligned: each PDF is drawn from two rows whose
-// amounts differ in length and read back with the words' positions, so an amount column printed
-// centred or left-aligned shows two right edges where there should be one.
+// Every report prints its amounts right-aligned: each PDF is drawn from two rows whose amounts
+// differ in length and read back with the words' positions, so an amount column printed centred
+// or left-aligned shows two right edges where there should be one. The report dialogs of the kit
+// are driven through their declared columns; the other printouts (the dialogs that print their own
+// tables, and the amortization table) through the rows they print.
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <wx/odcombo.h>
 #include <wx/statbox.h>
 #include <wx/toolbar.h>
 
 #include "PruebaAdmin.h"
 #include "ReportesAdminPrueba.h"
 #include "Caches.h"
+#include "DocumentosPrestamo.h"
+#include "ReporteOperaciones.h"
 #include "dlgAnalisisAlertas.h"
+#include "dlgAuxiliarGrid.h"
 #include "dlgBalanceGralxEjercicioGrid.h"
 #include "dlgBalanceGralxSucursalGrid.h"
 #include "dlgBalanzaGrid.h"
 #include "dlgCarteraVencidaGrid.h"
 #include "dlgCobranzaEsperada.h"
+#include "dlgConciliacion.h"
+#include "dlgConsultaHD.h"
+#include "dlgConsultaPRD.h"
+#include "dlgConsultaPRDGrupal.h"
+#include "dlgConsultaSaldos.h"
+#include "dlgCorteCaja.h"
 #include "dlgEdoResultadosEj.h"
 #include "dlgEdoResultadosSuc.h"
 #include "dlgEstadisticoGrid.h"
 #include "dlgFoliosGrid.h"
+#include "dlgGestionGrid.h"
+#include "dlgMonitoreoOperaciones.h"
 #include "dlgParteSocialGrid.h"
 #include "dlgPrestamosGrid.h"
+#include "dlgRAnaliticoMovs.h"
 #include "dlgRAnexosdelCatalogo.h"
 #include "dlgRAutorizaciones.h"
 #include "dlgRInversiones.h"
 #include "dlgRLibrodeMayor.h"
+#include "dlgREstadoEntidad.h"
 #include "dlgRMovsTesoreria.h"
+#include "dlgROPR.h"
+#include "dlgRRiesgoComun.h"
 #include "dlgRSaldosInversiones.h"
 #include "dlgRValidacionCifras.h"
 #include "dlgRecuperacionFecha.h"
@@ -38,6 +57,7 @@
 #include "dlgSaldoCtasGrid.h"
 #include "dlgSaldosClientesGrid.h"
 #include "dlgSaldosPrestamosGrid.h"
+#include "dlgSimuladorProductosGrid.h"
 #include "dlgTabulacionGrid.h"
 
 namespace {
@@ -86,6 +106,128 @@ const std::vector<Caso>& casos() {
         {"estadistico", dialogo<dlgEstadisticoGrid>()},
         {"tabulacion", dialogo<dlgTabulacionGrid>()},
         {"autorizaciones", dialogo<dlgRAutorizaciones>()},
+        {"gestion de cobranza", dialogo<dlgGestionGrid>()},
+        {"estado de la entidad", dialogo<dlgREstadoEntidad>()},
+        {"riesgo comun", dialogo<dlgRRiesgoComun>(), {"MONTO"}},
+        {"monitoreo de operaciones", dialogo<dlgMonitoreoOperaciones>(), {"MONTO"}},
+        {"operaciones relevantes", dialogo<dlgROPR>(), {"MONTO"}},
+        {"operaciones inusuales", dialogo<dlgROPI>(), {"MONTO"}},
+        {"operaciones preocupantes", dialogo<dlgROPP>(), {"MONTO"}},
+    };
+    return lista;
+}
+
+// A printout outside the report kit: the texts of each row it prints, the positions of its
+// amounts among them, and how it draws the PDF `pdf` (in the working folder) from given rows.
+struct Impreso {
+    const char* nombre;
+    const char* pdf;
+    size_t textos;
+    std::vector<size_t> importes;
+    std::function<void(const ReportRowArray&)> imprime;
+};
+
+void elige(wxOwnerDrawnComboBox* lista, const wxString& inicio) {
+    for (unsigned i = 0; i < lista->GetCount(); ++i)
+        if (lista->GetString(i).StartsWith(inicio)) {
+            lista->SetSelection(static_cast<int>(i));
+            return;
+        }
+    ADD_FAILURE() << "sin entrada " << inicio.utf8_string();
+}
+
+const std::vector<Impreso>& impresos() {
+    static wxCommandEvent ev;
+    // The movement details print the header block they hold (read from the server only when empty).
+    const auto detalle = [](DetalleMovimientos& d, const ReportRowArray& filas) {
+        d.bloque = {{"CLAVE:", "000001"}};
+        d.rejilla->Mostrar(filas);
+        d.OnPdf(ev);
+    };
+    // The balance inquiry prints the rows it holds for the loan chosen: demo client 12's
+    // individual loan.
+    const auto consulta = [](const ReportRowArray& filas, ReportRowArray dlgConsultaSaldos::*renglones, int herramienta) {
+        dlgConsultaSaldos d(nullptr);
+        d.txtClave->ChangeValue("CEN000012");
+        prueba::herramienta(&d, dlgConsultaSaldos::kIdBuscarCliente);
+        ASSERT_GT(d.gridPrestamos->GetNumberRows(), 0);
+        prueba::clic(d.gridPrestamos, 0);
+        d.*renglones = filas;
+        prueba::herramienta(&d, herramienta);
+    };
+    static const std::vector<Impreso> lista = {
+        {"auxiliar", "auxiliar.pdf", 11, {5, 6, 7, 8},
+         [](const ReportRowArray& filas) {
+             dlgAuxiliarGrid d(nullptr, "1", wxDateTime::Today().GetYear(), 1, 1);
+             d.grid->Mostrar(filas);
+             d.GeneraPDF(ev);
+         }},
+        {"conciliacion", "conciliacion.pdf", 9, {6, 7},
+         [](const ReportRowArray& filas) {
+             dlgConciliacion d(nullptr);
+             d.impresion = filas;
+             d.OnPdf(ev);
+         }},
+        {"corte de caja", "cortecaja.pdf", 15, {6, 7, 8, 9, 10, 11, 12, 13},
+         [](const ReportRowArray& filas) {
+             dlgCorteCaja d(nullptr);
+             d.detalle->Mostrar(filas);
+             d.OnPDF(ev);
+         }},
+        {"analitico de movimientos", "analiticomovs.pdf", 14, {6, 7, 8, 9, 10, 11, 12, 13},
+         [](const ReportRowArray& filas) {
+             dlgRAnaliticoMovs d(nullptr);
+             d.detalle->Mostrar(filas);
+             d.OnPDF(ev);
+         }},
+        {"simulador de prestamo", "simuladorprestamo.pdf", 7, {2, 3, 4, 5, 6},
+         [](const ReportRowArray& filas) {
+             dlgSimuladorProductosGrid d(nullptr);
+             elige(d.productoPrestamo, "IND ");
+             d.monto->ChangeValue("10000");
+             d.noAmortizaciones->ChangeValue("3");
+             d.periodo->ChangeValue("30");
+             d.tasaPrestamo->ChangeValue("2");
+             d.gridPrestamo->Mostrar(filas);
+             d.OnPdfPrestamo(ev);
+         }},
+        {"simulador de captacion", "simuladorcaptacion.pdf", 5, {2, 3, 4},
+         [](const ReportRowArray& filas) {
+             dlgSimuladorProductosGrid d(nullptr);
+             elige(d.productoCaptacion, "PAM ");
+             d.monto->ChangeValue("5000");
+             d.plazo->ChangeValue("90");
+             d.tasaCaptacion->ChangeValue("6");
+             d.gridCaptacion->Mostrar(filas);
+             d.OnPdfCaptacion(ev);
+         }},
+        {"analitico de haberes", "detallemovimientos.pdf", 6, {3, 4, 5},
+         [detalle](const ReportRowArray& filas) {
+             dlgConsultaHD d(nullptr, 2, "AA", 0);
+             detalle(d, filas);
+         }},
+        {"analitico de prestamo", "detalleprestamos.pdf", 8, {3, 4, 5, 6, 7},
+         [detalle](const ReportRowArray& filas) {
+             dlgConsultaPRD d(nullptr, 0);
+             detalle(d, filas);
+         }},
+        {"analitico de prestamo grupal", "detalleprestamos.pdf", 9, {3, 4, 5, 6, 7, 8},
+         [detalle](const ReportRowArray& filas) {
+             dlgConsultaPRDGrupal d(nullptr, 0);
+             detalle(d, filas);
+         }},
+        {"control de pagos individual", "controlpagoi.pdf", 10, {3, 4, 5, 6, 7, 8, 9},
+         [consulta](const ReportRowArray& filas) {
+             consulta(filas, &dlgConsultaSaldos::renglonesPagos, dlgConsultaSaldos::kIdControlPagosIndPdf);
+         }},
+        {"saldo de credito", "edoctai.pdf", 10, {3, 4, 5, 6, 7, 8, 9},
+         [consulta](const ReportRowArray& filas) {
+             consulta(filas, &dlgConsultaSaldos::renglonesSaldos, dlgConsultaSaldos::kIdEdoCtaIndPdf);
+         }},
+        {"tabla de amortizacion", "tabla.pdf", 7, {2, 3, 4, 5, 6},
+         [](const ReportRowArray& filas) { dibujaTablaAmortizacion("tabla.pdf", false, {{"NOMBRE:", "X"}}, filas, "NOTA"); }},
+        {"tabla de amortizacion grupal", "tabla.pdf", 7, {2, 3, 4, 5, 6},
+         [](const ReportRowArray& filas) { dibujaTablaAmortizacion("tabla.pdf", true, {{"NOMBRE:", "X"}}, filas, "NOTA"); }},
     };
     return lista;
 }
@@ -104,10 +246,31 @@ protected:
         loadSucursales();
         loadUsuarios();
         loadCatalogo();
+        loadProductoas();
+        loadProductops();
+        loadGrupos();
     }
 };
 
 std::string dosCifras(size_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// The short and the long amount of the column numbered `c`.
+std::pair<std::string, std::string> importesDeColumna(size_t c) { return {"1." + dosCifras(c), "77,7" + dosCifras(c) + ".00"}; }
+
+// Both amounts of each column, found in the PDF's words, end at one right edge.
+void compruebaImportes(const std::string& pdf, const std::vector<std::pair<std::string, std::string>>& importes,
+                       const std::vector<std::string>& titulos) {
+    ASSERT_TRUE(prueba::pdfValido(pdf));
+    std::vector<prueba::Palabra> palabras;
+    for (int p = 1; p <= prueba::paginasPdf(pdf); ++p)
+        for (const prueba::Palabra& w : prueba::palabrasPdf(pdf, p)) palabras.push_back(w);
+    for (size_t i = 0; i < importes.size(); ++i) {
+        const prueba::Palabra corto = prueba::palabra(palabras, importes[i].first);
+        const prueba::Palabra largo = prueba::palabra(palabras, importes[i].second);
+        EXPECT_NEAR(corto.x1, largo.x1, 0.3) << titulos[i] << ": both amounts end at the column's right edge";
+        EXPECT_GT(corto.x0 - largo.x0, 2.0) << titulos[i];
+    }
+}
 
 TEST_F(ReportesAlineadosTest, EveryReportPrintsItsAmountsRightAligned) {
     for (const Caso& caso : casos()) {
@@ -130,7 +293,7 @@ TEST_F(ReportesAlineadosTest, EveryReportPrintsItsAmountsRightAligned) {
             const bool importe = !titulo.empty() && col.enPdf && !caso.salvo.count(titulo) &&
                                  (col.formato == Formato::Dinero || caso.tambien.count(titulo));
             if (importe) {
-                importes.push_back({"1." + dosCifras(c), "77,7" + dosCifras(c) + ".00"});
+                importes.push_back(importesDeColumna(c));
                 titulos.push_back(titulo);
             }
             corta.push_back(TextoReporte(importe ? importes.back().first : std::string()));
@@ -143,17 +306,27 @@ TEST_F(ReportesAlineadosTest, EveryReportPrintsItsAmountsRightAligned) {
         wxCommandEvent ev;
         dlg->OnPDF(ev);
         ASSERT_EQ(abiertos.size(), 1u) << "the PDF is written and opened";
-        const std::string pdf = abiertos.back();
-        ASSERT_TRUE(prueba::pdfValido(pdf));
-        std::vector<prueba::Palabra> palabras;
-        for (int p = 1; p <= prueba::paginasPdf(pdf); ++p)
-            for (const prueba::Palabra& w : prueba::palabrasPdf(pdf, p)) palabras.push_back(w);
-        for (size_t i = 0; i < importes.size(); ++i) {
-            const prueba::Palabra corto = prueba::palabra(palabras, importes[i].first);
-            const prueba::Palabra largo = prueba::palabra(palabras, importes[i].second);
-            EXPECT_NEAR(corto.x1, largo.x1, 0.3) << titulos[i] << ": both amounts end at the column's right edge";
-            EXPECT_GT(corto.x0 - largo.x0, 2.0) << titulos[i];
+        compruebaImportes(abiertos.back(), importes, titulos);
+    }
+}
+
+TEST_F(ReportesAlineadosTest, EveryOtherPrintoutPrintsItsAmountsRightAligned) {
+    for (const Impreso& impreso : impresos()) {
+        SCOPED_TRACE(impreso.nombre);
+        // The same two rows: a short and a long amount in each amount column, nothing elsewhere.
+        std::vector<std::pair<std::string, std::string>> importes;
+        std::vector<std::string> titulos;
+        ReportRow corta(impreso.textos, TextoReporte(std::string())), larga = corta;
+        for (size_t c : impreso.importes) {
+            importes.push_back(importesDeColumna(c));
+            titulos.push_back("column " + std::to_string(c));
+            corta[c] = TextoReporte(importes.back().first);
+            larga[c] = TextoReporte(importes.back().second);
         }
+        const std::string pdf = archivo(impreso.pdf);
+        std::remove(pdf.c_str());
+        impreso.imprime({corta, larga, corta});
+        compruebaImportes(pdf, importes, titulos);
     }
 }
 
