@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <wx/odcombo.h>
 #include <wx/statbox.h>
 #include <wx/toolbar.h>
@@ -18,6 +20,8 @@
 #include "ReportesAdminPrueba.h"
 #include "Caches.h"
 #include "DocumentosPrestamo.h"
+#include "ImpresionPoliza.h"
+#include "MoviPoliza.h"
 #include "ReporteOperaciones.h"
 #include "dlgAnalisisAlertas.h"
 #include "dlgAuxiliarGrid.h"
@@ -39,6 +43,7 @@
 #include "dlgGestionGrid.h"
 #include "dlgMonitoreoOperaciones.h"
 #include "dlgParteSocialGrid.h"
+#include "dlgPolizas.h"
 #include "dlgPrestamosGrid.h"
 #include "dlgRAnaliticoMovs.h"
 #include "dlgRAnexosdelCatalogo.h"
@@ -328,6 +333,32 @@ TEST_F(ReportesAlineadosTest, EveryOtherPrintoutPrintsItsAmountsRightAligned) {
         impreso.imprime({corta, larga, corta});
         compruebaImportes(pdf, importes, titulos);
     }
+}
+
+// The voucher prints the lines it reads from the server: one of today whose debits and credits
+// differ in length, printed from the voucher list.
+TEST_F(ReportesAlineadosTest, TheVoucherPrintsItsDebitsAndCreditsRightAligned) {
+    const std::string concepto = "PRUEBA ALINEACION " + std::to_string(getpid());
+    const auto borra = [&] {
+        prueba::admin("DELETE FROM centro.movipoliza WHERE poliza IN (SELECT id FROM centro.poliza WHERE concepto = " +
+                      prueba::lit(concepto) + "); DELETE FROM centro.poliza WHERE concepto = " + prueba::lit(concepto));
+    };
+    const std::string id = prueba::admin(
+        "SET search_path = public, centro; SELECT fregistrapoliza(1, current_date, 'D', " + prueba::lit(concepto) + ", " +
+        prueba::lit(op->serie) +
+        ", ARRAY[ROW('1101-01', 1.04, 0, '', 'A'), ROW('1101-01', 77704, 0, '', 'B'), ROW('1101-01', 1.01, 0, '', 'C'), "
+        "ROW('3101', 0, 1.05, '', 'D'), ROW('3101', 0, 77705, '', 'E')]::tpartidapoliza[])");
+    {
+        dlgPolizas lista(nullptr);
+        const int fila = prueba::filaCon(lista.grid, 0, id);
+        EXPECT_GE(fila, 0) << "the voucher in the list";
+        if (fila >= 0) {
+            imprimePoliza(&lista, lista.grid, fila, VariantePoliza::Lista);
+            compruebaImportes(archivo("poliza.pdf"), {importesDeColumna(4), importesDeColumna(5)}, {"Debe", "Haber"});
+        }
+    }
+    gMapMoviPoliza.clear();
+    borra();
 }
 
 // The year takes at most five characters and a period three, wherever a report asks for them.
