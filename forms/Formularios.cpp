@@ -45,6 +45,15 @@ std::string num(double v) {
     return b;
 }
 
+// The field's quadding (/Q): pdftk draws the filled value with it.
+std::string cuadre(Alineacion a) {
+    switch (a) {
+        case Alineacion::Centro: return " /Q 1";
+        case Alineacion::Derecha: return " /Q 2";
+        default: return "";
+    }
+}
+
 bool nombreValido(const std::string& n) {
     if (n.empty()) return false;
     for (char c : n)
@@ -84,8 +93,18 @@ Definicion leer(std::istream& entrada) {
         } else if (tipo == "campo") {
             Campo c;
             if (!(in >> c.nombre >> c.x >> c.y >> c.ancho >> c.alto)) error("se esperaba: campo nombre x y ancho alto");
-            double t;
-            if (in >> t) c.tamano = t;
+            std::string resto;
+            while (in >> resto) {
+                if (resto == "izquierda") c.alineacion = Alineacion::Izquierda;
+                else if (resto == "centro") c.alineacion = Alineacion::Centro;
+                else if (resto == "derecha") c.alineacion = Alineacion::Derecha;
+                else {
+                    std::istringstream n(resto);
+                    double t;
+                    if (!(n >> t) || !n.eof()) error("se esperaba un tamaño o izquierda, centro o derecha: \"" + resto + "\"");
+                    c.tamano = t;
+                }
+            }
             if (d.paginas.empty()) d.paginas.emplace_back();
             d.paginas.back().campos.push_back(c);
         } else {
@@ -130,7 +149,7 @@ void escribir(const Definicion& definicion, const std::string& archivo) {
             contenido += num(x0) + " " + num(y0) + " " + num(x1 - x0) + " " + num(y1 - y0) + " re S\n";
             objetos[cid - 1] = "<< /Type /Annot /Subtype /Widget /FT /Tx /T " + literal(c.nombre) + " /V () /F 4 /Rect [" +
                                num(x0) + " " + num(y0) + " " + num(x1) + " " + num(y1) + "] /P " + std::to_string(id) +
-                               " 0 R /DA (/Helv " + num(c.tamano) + " Tf 0 g) >>";
+                               " 0 R /DA (/Helv " + num(c.tamano) + " Tf 0 g)" + cuadre(c.alineacion) + " >>";
         }
         contenido += "0 g\n";
         for (const Texto& t : p.textos)

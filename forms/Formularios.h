@@ -9,10 +9,15 @@
 
 namespace formularios {
 
+// Where a field's text sits in its box: amounts in a column are set to the right, so that their
+// units line up whatever their length.
+enum class Alineacion { Izquierda, Centro, Derecha };
+
 struct Campo {
     std::string nombre;      // the name pdftk fills (ASCII letters, digits, "_" and ".")
     double x, y, ancho, alto;
     double tamano = 10;      // points; 0 lets the viewer fit the text
+    Alineacion alineacion = Alineacion::Izquierda;
 };
 
 struct Texto {
@@ -34,7 +39,7 @@ struct Definicion {
 // Reads a definition, one item a line ('#' starts a comment):
 //   pagina [ancho alto]
 //   texto x y tamaño el texto hasta el final de la línea
-//   campo nombre x y ancho alto [tamaño]
+//   campo nombre x y ancho alto [tamaño] [izquierda|centro|derecha]
 // Throws std::runtime_error naming the line of a bad item.
 Definicion leer(std::istream& entrada);
 

@@ -280,7 +280,9 @@ TEST(Formularios, BadDefinitionsAreRefusedWithTheirLine) {
     for (const Caso& c : std::vector<Caso>{{"pagina\ncampo nombre 1 2\n", "línea 2: se esperaba: campo nombre x y ancho alto"},
                                             {"# x\nrecuadro 1 2 3 4\n", "línea 2: no se reconoce \"recuadro\""},
                                             {"campo a 1 1 5 5\ncampo a 1 9 5 5\n", "campo repetido: a"},
-                                            {"campo a(b) 1 1 5 5\n", "nombre de campo no válido: \"a(b)\""}}) {
+                                            {"campo a(b) 1 1 5 5\n", "nombre de campo no válido: \"a(b)\""},
+                                            {"campo a 1 1 5 5 8 arriba\n",
+                                             "línea 1: se esperaba un tamaño o izquierda, centro o derecha: \"arriba\""}}) {
         SCOPED_TRACE(c.def);
         std::istringstream in(c.def);
         try {

@@ -13,6 +13,7 @@
 
 #include "../admin/PruebaAdmin.h"
 #include "../admin/ReportesAdminPrueba.h"
+#include "Archivos.h"
 #include "Caches.h"
 #include "SelectorReporte.h"
 #include "dlgAuxiliarGrid.h"
@@ -94,6 +95,45 @@ TEST_F(FormasEstadoTest, EachFormIsFilledFromItsCallAndReadsBackFlattened) {
         ASSERT_EQ(enviadas.size(), 1u);
         EXPECT_EQ(dlg->sucursalID, 0);
         EXPECT_TRUE(prueba::contiene(textoPlano(lleno), "CONSOLIDADO"));
+    }
+}
+
+// Amounts in a column of a form share their right edge whatever their length: each template
+// is filled with a short and a long amount in two fields of one column.
+TEST_F(FormasEstadoTest, TheFormsAmountColumnsAreRightAligned) {
+    struct Caso {
+        const char* base;
+        const char* corto;
+        const char* largo;
+    };
+    const Caso casos[] = {
+        {"balancegeneral", "disponibilidades", "totalactivo"},
+        {"balancegeneral", "captacion", "totalpasivocapital"},
+        {"edoresultados", "ingresosintereses_mes", "resultado_mes"},
+        {"edoresultados", "ingresosintereses_acumulado", "resultado_acumulado"},
+        {"origenaplicacion", "disponibilidades_origen", "totalorigen"},
+        {"origenaplicacion", "disponibilidades_aplicacion", "totalaplicacion"},
+        {"razonesfinancieras", "disponibilidades", "rentabilidadcapital"},
+        {"estadocuenta", "inicial1", "inicial8"},
+        {"estadocuenta", "retiros1", "retiros2"},
+        {"estadocuenta", "final1", "final8"},
+        {"cedulacobranza", "capital", "pendiente"},
+        {"contratogrupal", "monto1", "monto10"},
+        {"pagaregrupal", "monto1", "monto10"},
+        {"solicitudgrupal", "monto1", "monto10"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.base) + ": " + c.corto + " / " + c.largo);
+        const std::string plantilla = std::string(ZAFRE_APP_DIR) + "/" + c.base + ".pdf";
+        const std::string lleno = archivo(std::string("alineado-") + c.base + ".pdf");
+        const std::string fdf = std::string("%FDF-1.2\n1 0 obj\n<< /FDF << /Fields [\n<< /T (") + c.corto +
+                                ") /V (7.00) >>\n<< /T (" + c.largo + ") /V (1,234,567.89) >>\n] >> >>\nendobj\n"
+                                "trailer\n<< /Root 1 0 R >>\n%%EOF";
+        llenarFormulario(wxString::FromUTF8(plantilla), wxString::FromUTF8(archivo("alineado.fdf")), fdf,
+                         wxString::FromUTF8(lleno));
+        const auto palabras = prueba::palabrasPdf(lleno, 1);
+        const prueba::Palabra corto = prueba::palabra(palabras, "7.00"), largo = prueba::palabra(palabras, "1,234,567.89");
+        EXPECT_NEAR(corto.x1, largo.x1, 0.3) << "bordes derechos " << corto.x1 << " y " << largo.x1 << " mm";
     }
 }
 
