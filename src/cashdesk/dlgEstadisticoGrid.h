@@ -1,4 +1,4 @@
-// The account statistics "Estadistico de cuentas": per savings product, the contracts in force at
+// The account statistics "Estadístico de Cuentas": per savings product, the contracts in force at
 // a date and their balances as of it, for a branch (0: every branch), from restadistico_ctas;
 // exported as "estadistico.pdf" and "estadistico.csv". Opened from the main menu (module 304).
 // Nothing is read until F2.

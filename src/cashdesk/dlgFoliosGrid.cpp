@@ -11,6 +11,7 @@ dlgFoliosGrid::dlgFoliosGrid(wxWindow* parent) : DialogoReporte(parent, "Folios"
     Descripcion d;
     d.ids(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda);
     d.seccion = kAyudaFolios;
+    d.sucursalMayusculas = true;
     d.archivos("folios");
     wxArrayString estatus;
     estatus.Add(kTodos);
@@ -34,7 +35,7 @@ dlgFoliosGrid::dlgFoliosGrid(wxWindow* parent) : DialogoReporte(parent, "Folios"
 }
 
 ReportRowArray dlgFoliosGrid::Leer() {
-    sucursalID = SucursalElegida(sucursal->GetValue(), EmpateSucursal::MenorId);
+    sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
     leerSinError(sqlf("select * from rfolios(%i,'%s', '%s','%s', %i);", sucursalID, FechaServidor(desde).c_str(),
                       FechaServidor(hasta).c_str(), q(toLatin1(serie->GetValue())).c_str(), posicionElegida(kIdEstatus)));
     const auto T = Formato::Texto, D = Formato::Dinero, F = Formato::Fecha;

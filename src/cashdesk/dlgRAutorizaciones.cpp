@@ -11,6 +11,7 @@ dlgRAutorizaciones::dlgRAutorizaciones(wxWindow* parent) : DialogoReporte(parent
     Descripcion d;
     d.ids(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda);
     d.seccion = kAyudaReportes;
+    d.sucursalMayusculas = true;
     d.archivos("autorizaciones");
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
                      {Selector::FechaInicial, "     Fecha Inicial:", kIdDesde},
@@ -31,7 +32,7 @@ dlgRAutorizaciones::dlgRAutorizaciones(wxWindow* parent) : DialogoReporte(parent
 }
 
 ReportRowArray dlgRAutorizaciones::Leer() {
-    sucursalID = SucursalElegida(sucursal->GetValue(), EmpateSucursal::MenorId);
+    sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
     leerSinError(sqlf("select * from rautorizaciones(%i, '%s', '%s', '%s' );", sucursalID,
                       FechaServidor(desde).c_str(), FechaServidor(hasta).c_str(),
                       q(toLatin1(SerieElegida(usuario->GetValue()))).c_str()));

@@ -11,6 +11,7 @@ dlgTabulacionGrid::dlgTabulacionGrid(wxWindow* parent) : DialogoReporte(parent, 
     Descripcion d;
     d.ids(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda);
     d.seccion = kAyudaTabulacion;
+    d.sucursalMayusculas = true;
     d.archivos("tabulacion");
     d.selectores(8, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
                      {Selector::Vacio, ""},
@@ -31,7 +32,7 @@ dlgTabulacionGrid::dlgTabulacionGrid(wxWindow* parent) : DialogoReporte(parent, 
 }
 
 ReportRowArray dlgTabulacionGrid::Leer() {
-    sucursalID = SucursalElegida(sucursal->GetValue(), EmpateSucursal::MenorId);
+    sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
     leerSinError(sqlf("select * from rtabulacion(%i,'%s','%s');", sucursalID, FechaServidor(desde).c_str(),
                       q(toLatin1(serie->GetValue())).c_str()));
     const auto T = Formato::Texto, D = Formato::Dinero;

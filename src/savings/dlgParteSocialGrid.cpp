@@ -15,6 +15,7 @@ dlgParteSocialGrid::dlgParteSocialGrid(wxWindow* parent) : DialogoReporte(parent
     Descripcion d;
     d.ids(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda);
     d.seccion = kAyudaParteSocial;
+    d.sucursalMayusculas = true;
     d.archivos("partesocial");
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
                      {Selector::Ejercicio, "     Ejercicio:", kIdEjercicio},
@@ -34,7 +35,7 @@ dlgParteSocialGrid::dlgParteSocialGrid(wxWindow* parent) : DialogoReporte(parent
 }
 
 ReportRowArray dlgParteSocialGrid::Leer() {
-    sucursalID = SucursalElegida(sucursal->GetValue());
+    sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
     leerSinError(sqlf("select * from rpartesocial(%i,%i, %i,%i,%i);", sucursalID, ejercicioElegido(), periodoElegido(),
                       posicionElegida(kIdParteSocial), posicionElegida(kIdMovimiento)));
     const auto T = Formato::Texto, D = Formato::Dinero;

@@ -27,6 +27,9 @@ dlgRInversiones::dlgRInversiones(wxWindow* parent) : DialogoReporte(parent, "Rep
                      {Selector::Lista, "    Producto:", kIdProducto, EntradasProductos(2), 300, "Prestamos"},
                      {Selector::Lista, "    Estatus:", kIdEstatus, EntradasEstatusContrato(), 200, "Prestamos"}});
     const auto T = Formato::Texto;
+    // The rate stands right-aligned, in the grid as in the PDF.
+    Columna tasa{"Tasa", 100, T, "TASA", 15, Alineacion::Derecha};
+    tasa.enRejilla = Alineacion::Derecha;
     d.rejilla(wxSize(1160, 400), {{"Promotor", 130, T, "PROMOTOR", 20},
                                   {"Clave", 100, T, "CLAVE", 20},
                                   {"Nombre", 250, T, "NOMBRE", 50},
@@ -35,13 +38,13 @@ dlgRInversiones::dlgRInversiones(wxWindow* parent) : DialogoReporte(parent, "Rep
                                   {"Inicio", 100, Formato::Fecha, "INICIO", 15},
                                   {"Vencimiento", 100, Formato::Fecha, "VENCIMIENTO", 15},
                                   {"Monto", 100, Formato::Dinero, "MONTO", 15},
-                                  {"Tasa", 100, T, "TASA", 15, Alineacion::Derecha},
+                                  tasa,
                                   {"Estatus", 100, T, "ESTATUS", 25}});
     construye(d);
 }
 
 ReportRowArray dlgRInversiones::Leer() {
-    sucursalID = SucursalElegida(sucursal->GetValue());
+    sucursalID = SucursalElegida(sucursal->GetValue(), EmpateSucursal::MenorId);
     leerSinError(sqlf("select * from rinversiones(%i, '%s', '%s', '%s', '%s', '%s', %i, '%s' );", sucursalID,
                       FechaServidor(desde).c_str(), FechaServidor(hasta).c_str(), q(toLatin1(claves[0]->GetValue())).c_str(),
                       q(toLatin1(claves[1]->GetValue())).c_str(),

@@ -13,6 +13,7 @@ dlgRSaldosInversiones::dlgRSaldosInversiones(wxWindow* parent) : DialogoReporte(
     d.ids(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda);
     d.seccion = kAyudaReportes;
     d.apaisado = true;
+    d.sucursalMayusculas = true;
     d.archivos("saldosinversiones");
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
                      {Selector::Fecha, "     Fecha:", kIdFecha},
@@ -49,7 +50,7 @@ dlgRSaldosInversiones::dlgRSaldosInversiones(wxWindow* parent) : DialogoReporte(
 }
 
 ReportRowArray dlgRSaldosInversiones::Leer() {
-    sucursalID = SucursalElegida(sucursal->GetValue());
+    sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
     leerSinError(sqlf("select * from rsaldosinversiones(%i, '%s', '%s', '%s','%s', '%s');", sucursalID,
                       FechaServidor(desde).c_str(), q(toLatin1(claves[0]->GetValue())).c_str(),
                       q(toLatin1(claves[1]->GetValue())).c_str(),

@@ -11,6 +11,7 @@ dlgSaldosClientesGrid::dlgSaldosClientesGrid(wxWindow* parent) : DialogoReporte(
     Descripcion d;
     d.ids(kIdActualizar, kIdPdf, kIdCsv, kIdAyuda);
     d.seccion = kAyudaReportes;
+    d.sucursalMayusculas = true;
     d.archivos("saldosmovimientos");
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
                      {Selector::Ejercicio, "     Ejercicio:", kIdCampo},
@@ -36,7 +37,7 @@ dlgSaldosClientesGrid::dlgSaldosClientesGrid(wxWindow* parent) : DialogoReporte(
 }
 
 ReportRowArray dlgSaldosClientesGrid::Leer() {
-    sucursalID = SucursalElegida(sucursal->GetValue());
+    sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
     leerSinError(sqlf("select * from rsaldomovimientos(%i, '%s', '%s', %i, %i, %i, %f, %f, '%s');", sucursalID,
                       q(toLatin1(claves[0]->GetValue())).c_str(), q(toLatin1(claves[1]->GetValue())).c_str(),
                       posicionElegida(kIdTipo), ejercicioElegido(), periodoElegido(),
