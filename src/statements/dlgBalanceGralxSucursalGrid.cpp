@@ -22,6 +22,7 @@ dlgBalanceGralxSucursalGrid::dlgBalanceGralxSucursalGrid(wxWindow* parent)
     Trazar("Columnas", columnas);
     d.rejilla(wxSize(750, 500), lista);
     construye(d);
+    Bind(wxEVT_TOOL, &dlgBalanceGralxSucursalGrid::GeneraCSV, this, kIdCsv);
     grid->SetFocus();
 }
 
@@ -38,4 +39,17 @@ ReportRowArray dlgBalanceGralxSucursalGrid::Leer() {
 
 wxString dlgBalanceGralxSucursalGrid::TituloPdf() const {
     return wxString::Format("BALANCE GENERAL POR SUCURSAL. EJERCICIO %i PERIODO %i", ejercicioElegido(), periodoElegido());
+}
+
+void dlgBalanceGralxSucursalGrid::GeneraCSV(wxCommandEvent&) {
+    Trazar("Generando archivo CSV");
+    // The heading names the branches active now, one field each after the empty one of the labels,
+    // and ends with a separator; a column whose branch is no longer active has an empty name.
+    const wxArrayString activas = SucursalesActivas();
+    wxString encabezado = "|";
+    for (int c = 1; c < columnas; ++c) {
+        if (static_cast<size_t>(c - 1) < activas.size()) encabezado += activas[static_cast<size_t>(c - 1)];
+        encabezado += "|";
+    }
+    ExportarCsv("balance_sucursal.csv", encabezado, grid->Filas(), columnas);
 }

@@ -180,6 +180,15 @@ TEST_F(EstadosTest, TheBalanceByBranchHasOneColumnPerActiveBranch) {
     EXPECT_EQ(dlg.grid->GetNumberRows(), activas > 0 ? lineas + 1 : 0);
     prueba::herramienta(dlg, dlgBalanceGralxSucursalGrid::kIdPdf);
     EXPECT_TRUE(prueba::pdfValido(archivo("balance_sucursal.pdf")));
+    // The CSV heading: an empty field for the labels, then each branch's name followed by "|".
+    prueba::herramienta(dlg, dlgBalanceGralxSucursalGrid::kIdCsv);
+    const auto csv = prueba::lineasCrLf(prueba::leerArchivo(archivo("balance_sucursal.csv")));
+    std::string encabezado = "|";
+    for (int c = 1; c <= activas; ++c) encabezado += dlg.grid->GetColLabelValue(c).utf8_string() + "|";
+    ASSERT_FALSE(csv.empty());
+    EXPECT_EQ(csv[0], encabezado);
+    EXPECT_EQ(csv.size(), static_cast<size_t>(dlg.grid->GetNumberRows()) + (activas > 0 ? 2 : 1));
+    if (activas > 0) EXPECT_EQ(csv.back(), std::string(static_cast<size_t>(activas), '|')) << "the empty last line";
 }
 
 TEST_F(EstadosTest, TheAuxiliaryMovementsAndTheAnnexesExportTheirRows) {
