@@ -43,13 +43,5 @@ wxString dlgBalanceGralxSucursalGrid::TituloPdf() const {
 
 void dlgBalanceGralxSucursalGrid::GeneraCSV(wxCommandEvent&) {
     Trazar("Generando archivo CSV");
-    // The heading names the branches active now, one field each after the empty one of the labels,
-    // and ends with a separator; a column whose branch is no longer active has an empty name.
-    const wxArrayString activas = SucursalesActivas();
-    wxString encabezado = "|";
-    for (int c = 1; c < columnas; ++c) {
-        if (static_cast<size_t>(c - 1) < activas.size()) encabezado += activas[static_cast<size_t>(c - 1)];
-        encabezado += "|";
-    }
-    ExportarCsv("balance_sucursal.csv", encabezado, grid->Filas(), columnas);
+    ExportarCsv("balance_sucursal.csv", EncabezadoSucursales(columnasDeclaradas()), grid->Filas(), columnas);
 }
