@@ -33,7 +33,11 @@ ReportRowArray dlgBalanceGralxSucursalGrid::Leer() {
     bloques.reserve(static_cast<size_t>(r.rows()));
     for (int i = 0; i < r.rows(); ++i) bloques.push_back({TextoReporte(r.value(i, 0)), importeBalance(r, i, 1)});
     ReportRowArray filas = RepartirBloques(bloques, columnas - 1);
-    if (!filas.empty()) filas.push_back(ReportRow(static_cast<size_t>(columnas)));
+    // The exports end with an empty line the grid does not show.
+    if (!filas.empty()) {
+        soloEnExportacion(filas.size());
+        filas.push_back(ReportRow(static_cast<size_t>(columnas)));
+    }
     return filas;
 }
 
