@@ -14,8 +14,6 @@ dlgBuroCredito::dlgBuroCredito(wxWindow* parent) : DialogoReporte(parent, L"Repo
     d.seccion = kAyudaBuroCredito;
     d.muestraRechazo = true;
     d.conservaFilas = true;
-    // The login branch upper-cased, as every portfolio report shows it; the lookup ignores case.
-    d.sucursalMayusculas = true;
     d.archivoCsv = "reporteburo.csv";
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal}, {Selector::Fecha, "Fecha:", kIdFecha}});
     d.rejilla(wxSize(800, 500), ColumnasDeArchivo(ColumnasBuro(), 80));
@@ -23,7 +21,7 @@ dlgBuroCredito::dlgBuroCredito(wxWindow* parent) : DialogoReporte(parent, L"Repo
 }
 
 ReportRowArray dlgBuroCredito::Leer() {
-    sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
+    sucursalID = SucursalPorNombre(sucursal->GetValue());
     ejecutar(sqlf("select * from rburocredito(%i,'%s');", sucursalID, FechaServidor(desde).c_str()));
     return FilasDeResultado(gResultado, std::vector<Formato>(ColumnasBuro().size(), Formato::Texto));
 }

@@ -15,8 +15,6 @@ dlgPrestamosGrid::dlgPrestamosGrid(wxWindow* parent) : DialogoReporte(parent, L"
     d.seccion = kAyudaReportes;
     d.muestraRechazo = true;
     d.conservaFilas = true;
-    // The login branch upper-cased, as every portfolio report shows it; the lookup ignores case.
-    d.sucursalMayusculas = true;
     d.archivos("prestamos");
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
                      {Selector::FechaInicial, "     Fecha Inicial:", kIdDesde},
@@ -43,7 +41,7 @@ dlgPrestamosGrid::dlgPrestamosGrid(wxWindow* parent) : DialogoReporte(parent, L"
 }
 
 ReportRowArray dlgPrestamosGrid::Leer() {
-    sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
+    sucursalID = SucursalPorNombre(sucursal->GetValue());
     ejecutar(sqlf("select * from rprestamos(%i, '%s', '%s', '%s', '%s', '%s', %i, '%s',%i );", sucursalID,
                       FechaServidor(desde).c_str(), FechaServidor(hasta).c_str(),
                       q(toLatin1(claves[0]->GetValue())).c_str(), q(toLatin1(claves[1]->GetValue())).c_str(),

@@ -14,8 +14,6 @@ dlgRAnaliticoCreditos::dlgRAnaliticoCreditos(wxWindow* parent)
     d.seccion = kAyudaReportes;
     d.muestraRechazo = true;
     d.conservaFilas = true;
-    // The login branch upper-cased, as every portfolio report shows it; the lookup ignores case.
-    d.sucursalMayusculas = true;
     d.codificacionCsv = Codificacion::Latin1;
     d.archivoCsv = "analiticocreditos.csv";
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
@@ -26,7 +24,7 @@ dlgRAnaliticoCreditos::dlgRAnaliticoCreditos(wxWindow* parent)
 }
 
 ReportRowArray dlgRAnaliticoCreditos::Leer() {
-    sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
+    sucursalID = SucursalPorNombre(sucursal->GetValue());
     ejecutar(sqlf("select * from ranaliticocreditos(%i, %i, %i);", sucursalID, ejercicioElegido(), periodoElegido()));
     return FilasDeResultado(gResultado, std::vector<Formato>(ColumnasAnalitico().size(), Formato::Texto));
 }

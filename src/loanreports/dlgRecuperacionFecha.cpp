@@ -17,8 +17,6 @@ dlgRecuperacionFecha::dlgRecuperacionFecha(wxWindow* parent) : DialogoReporte(pa
     d.seccion = kAyudaRecuperacion;
     d.muestraRechazo = true;
     d.conservaFilas = true;
-    // The login branch upper-cased, as every portfolio report shows it; the lookup ignores case.
-    d.sucursalMayusculas = true;
     d.apaisado = true;
     d.archivos("recuperacionfecha");
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
@@ -47,7 +45,7 @@ dlgRecuperacionFecha::dlgRecuperacionFecha(wxWindow* parent) : DialogoReporte(pa
 }
 
 ReportRowArray dlgRecuperacionFecha::Leer() {
-    sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
+    sucursalID = SucursalPorNombre(sucursal->GetValue());
     ejecutar(sqlf("select * from frecuperacionfecha(%i, '%s', '%s', '%s', '%s', '%s', %i);", sucursalID,
                       FechaServidor(desde).c_str(), FechaServidor(hasta).c_str(),
                       q(toLatin1(claves[0]->GetValue())).c_str(), q(toLatin1(claves[1]->GetValue())).c_str(),

@@ -15,8 +15,6 @@ dlgSaldosPrestamosGrid::dlgSaldosPrestamosGrid(wxWindow* parent) : DialogoReport
     d.seccion = kAyudaReportes;
     d.muestraRechazo = true;
     d.conservaFilas = true;
-    // The login branch upper-cased, as every portfolio report shows it; the lookup ignores case.
-    d.sucursalMayusculas = true;
     d.apaisadoL2 = true;
     d.archivos("saldosprestamos");
     d.selectores(6, {{Selector::Sucursal, "Sucursal:", kIdSucursal},
@@ -70,7 +68,7 @@ dlgSaldosPrestamosGrid::dlgSaldosPrestamosGrid(wxWindow* parent) : DialogoReport
 }
 
 ReportRowArray dlgSaldosPrestamosGrid::Leer() {
-    sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
+    sucursalID = SucursalPorNombre(sucursal->GetValue());
     ejecutar(sqlf("select * from rsaldoprestamos(%i, '%s', '%s', '%s', %i,  '%s', '%s',%i);", sucursalID,
                       q(toLatin1(claves[0]->GetValue())).c_str(), q(toLatin1(claves[1]->GetValue())).c_str(),
                       FechaServidor(desde).c_str(), posicionElegida(descripciones[0]),

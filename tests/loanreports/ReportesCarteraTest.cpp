@@ -196,16 +196,20 @@ TEST_F(ReportesCarteraTest, LoansAndRecoveriesListThePeriodAndExportBothFiles) {
     for (const auto& l : recuperadas) EXPECT_EQ(campos(l), 11u) << l;
 }
 
-// The login branch's name with lower-case letters: every portfolio report shows it upper-cased
-// and still sends that branch, not 0 (a consolidated report under a branch's name).
-TEST_F(ReportesCarteraTest, UpperCasedPresetFindsTheLoginBranch) {
+// A login branch whose name has lower-case letters: every portfolio report shows its name in the
+// branch selector and sends that branch, never 0 (a consolidated report under a branch's name).
+TEST_F(ReportesCarteraTest, TheBranchPresetSendsTheLoginBranchWhateverItsCase) {
     const std::string nombre = gNombreSucursal;
     struct Restaura {
         std::string nombre;
-        ~Restaura() { gNombreSucursal = nombre; }
+        ~Restaura() {
+            gNombreSucursal = nombre;
+            gMapSucursales[gSucursalID].nombre = nombre;
+        }
     } restaura{nombre};
     gNombreSucursal = std::string(wxString::FromUTF8(nombre).Capitalize().utf8_string());
     ASSERT_NE(gNombreSucursal, nombre) << "the demo branch's cached name is upper case";
+    gMapSucursales[gSucursalID].nombre = gNombreSucursal;
     struct Caso {
         const char* funcion;
         std::function<std::unique_ptr<DialogoReporte>()> crea;
@@ -224,9 +228,10 @@ TEST_F(ReportesCarteraTest, UpperCasedPresetFindsTheLoginBranch) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.funcion);
         auto dlg = c.crea();
-        EXPECT_EQ(dlg->sucursal->GetValue().utf8_string(), nombre);
+        EXPECT_EQ(dlg->sucursal->GetValue().utf8_string(), gNombreSucursal);
         prueba::herramienta(*dlg, c.actualizar);
-        EXPECT_TRUE(prueba::contiene(ultima(c.funcion), std::string(c.funcion) + "1,")) << ultima(c.funcion);
+        EXPECT_TRUE(prueba::contiene(ultima(c.funcion), std::string(c.funcion) + std::to_string(gSucursalID) + ","))
+            << ultima(c.funcion);
         prueba::eligeTexto(dlg->sucursal, "<CONSOLIDADO>");
         prueba::herramienta(*dlg, c.actualizar);
         EXPECT_TRUE(prueba::contiene(ultima(c.funcion), std::string(c.funcion) + "0,")) << "consolidated";
