@@ -31,3 +31,9 @@ wxArrayString SucursalesActivas() {
     gResultado.clear();
     return nombres;
 }
+
+wxString EncabezadoSucursales(const std::vector<DialogoReporte::Columna>& columnas) {
+    wxString encabezado = "|";
+    for (size_t c = 1; c < columnas.size(); ++c) encabezado += columnas[c].tituloPdf + "|";
+    return encabezado;
+}

@@ -22,6 +22,7 @@ dlgBalanceGralxSucursalGrid::dlgBalanceGralxSucursalGrid(wxWindow* parent)
     Trazar("Columnas", columnas);
     d.rejilla(wxSize(750, 500), lista);
     construye(d);
+    Bind(wxEVT_TOOL, &dlgBalanceGralxSucursalGrid::GeneraCSV, this, kIdCsv);
     grid->SetFocus();
 }
 
@@ -32,10 +33,19 @@ ReportRowArray dlgBalanceGralxSucursalGrid::Leer() {
     bloques.reserve(static_cast<size_t>(r.rows()));
     for (int i = 0; i < r.rows(); ++i) bloques.push_back({TextoReporte(r.value(i, 0)), importeBalance(r, i, 1)});
     ReportRowArray filas = RepartirBloques(bloques, columnas - 1);
-    if (!filas.empty()) filas.push_back(ReportRow(static_cast<size_t>(columnas)));
+    // The exports end with an empty line the grid does not show.
+    if (!filas.empty()) {
+        soloEnExportacion(filas.size());
+        filas.push_back(ReportRow(static_cast<size_t>(columnas)));
+    }
     return filas;
 }
 
 wxString dlgBalanceGralxSucursalGrid::TituloPdf() const {
     return wxString::Format("BALANCE GENERAL POR SUCURSAL. EJERCICIO %i PERIODO %i", ejercicioElegido(), periodoElegido());
+}
+
+void dlgBalanceGralxSucursalGrid::GeneraCSV(wxCommandEvent&) {
+    Trazar("Generando archivo CSV");
+    ExportarCsv("balance_sucursal.csv", EncabezadoSucursales(columnasDeclaradas()), grid->Filas(), columnas);
 }

@@ -16,4 +16,7 @@ public:
 protected:
     ReportRowArray Leer() override;
     wxString TituloPdf() const override;
+
+private:
+    void GeneraCSV(wxCommandEvent& event);
 };

@@ -24,6 +24,7 @@ dlgEdoResultadosSuc::dlgEdoResultadosSuc(wxWindow* parent)
     Trazar("Columnas", columnas);
     d.rejilla(wxSize(750, 500), lista);
     construye(d);
+    Bind(wxEVT_TOOL, &dlgEdoResultadosSuc::GeneraCSV, this, kIdCsv);
     grid->SetFocus();
 }
 
@@ -41,4 +42,9 @@ ReportRowArray dlgEdoResultadosSuc::Leer() {
 wxString dlgEdoResultadosSuc::TituloPdf() const {
     return wxString::Format("ESTADO DE RESULTADOS POR SUCURSAL. EJERCICIO %i PERIODO %i", ejercicioElegido(),
                             periodoElegido());
+}
+
+void dlgEdoResultadosSuc::GeneraCSV(wxCommandEvent&) {
+    Trazar("Generando archivo CSV");
+    ExportarCsv("edoresultados_suc.csv", EncabezadoSucursales(columnasDeclaradas()), grid->Filas(), columnas);
 }

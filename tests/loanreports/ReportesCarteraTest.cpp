@@ -8,6 +8,8 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -192,6 +194,48 @@ TEST_F(ReportesCarteraTest, LoansAndRecoveriesListThePeriodAndExportBothFiles) {
     const auto recuperadas = prueba::lineasCrLf(prueba::leerArchivo(archivo("recuperacionfecha.csv")));
     EXPECT_EQ(recuperadas[0], "REF.|CLAVE|NOMBRE|GRUPO|MONTO|TIPO|CAPITAL|INTERES|MORATORIO|IVA|ATRASO");
     for (const auto& l : recuperadas) EXPECT_EQ(campos(l), 11u) << l;
+}
+
+// A login branch whose name has lower-case letters: every portfolio report shows its name in the
+// branch selector and sends that branch, never 0 (a consolidated report under a branch's name).
+TEST_F(ReportesCarteraTest, TheBranchPresetSendsTheLoginBranchWhateverItsCase) {
+    const std::string nombre = gNombreSucursal;
+    struct Restaura {
+        std::string nombre;
+        ~Restaura() {
+            gNombreSucursal = nombre;
+            gMapSucursales[gSucursalID].nombre = nombre;
+        }
+    } restaura{nombre};
+    gNombreSucursal = std::string(wxString::FromUTF8(nombre).Capitalize().utf8_string());
+    ASSERT_NE(gNombreSucursal, nombre) << "the demo branch's cached name is upper case";
+    gMapSucursales[gSucursalID].nombre = gNombreSucursal;
+    struct Caso {
+        const char* funcion;
+        std::function<std::unique_ptr<DialogoReporte>()> crea;
+        int actualizar;
+    };
+    const std::vector<Caso> casos = {
+        {"rburocredito(", [] { return std::make_unique<dlgBuroCredito>(nullptr); }, dlgBuroCredito::kIdActualizar},
+        {"ranaliticocreditos(", [] { return std::make_unique<dlgRAnaliticoCreditos>(nullptr); },
+         dlgRAnaliticoCreditos::kIdActualizar},
+        {"rprestamos(", [] { return std::make_unique<dlgPrestamosGrid>(nullptr); }, dlgPrestamosGrid::kIdActualizar},
+        {"frecuperacionfecha(", [] { return std::make_unique<dlgRecuperacionFecha>(nullptr); },
+         dlgRecuperacionFecha::kIdActualizar},
+        {"rsaldoprestamos(", [] { return std::make_unique<dlgSaldosPrestamosGrid>(nullptr); },
+         dlgSaldosPrestamosGrid::kIdActualizar},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.funcion);
+        auto dlg = c.crea();
+        EXPECT_EQ(dlg->sucursal->GetValue().utf8_string(), gNombreSucursal);
+        prueba::herramienta(*dlg, c.actualizar);
+        EXPECT_TRUE(prueba::contiene(ultima(c.funcion), std::string(c.funcion) + std::to_string(gSucursalID) + ","))
+            << ultima(c.funcion);
+        prueba::eligeTexto(dlg->sucursal, "<CONSOLIDADO>");
+        prueba::herramienta(*dlg, c.actualizar);
+        EXPECT_TRUE(prueba::contiene(ultima(c.funcion), std::string(c.funcion) + "0,")) << "consolidated";
+    }
 }
 
 TEST_F(ReportesCarteraTest, TheAnalyticFileIsLatin1AndARefusedPeriodKeepsTheRows) {

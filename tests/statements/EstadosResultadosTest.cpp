@@ -153,7 +153,11 @@ TEST_F(EstadosResultadosTest, TheStatementByBranchHasTheColumnsOfItsOpeningAndEx
                                      "ESTADO DE RESULTADOS POR SUCURSAL. EJERCICIO 2026 PERIODO 1"));
         const auto csv = prueba::lineasCrLf(prueba::leerArchivo(archivo("edoresultados_suc.csv")));
         ASSERT_EQ(csv.size(), static_cast<size_t>(lineas) + 1);
-        EXPECT_TRUE(prueba::contiene(csv[0], " |" + primera + "|") || csv[0] == " |" + primera) << csv[0];
+        // The heading: an empty field for the labels, then each branch's name followed by "|".
+        std::string encabezado = "|";
+        for (int c = 1; c <= activas; ++c) encabezado += dlg.grid->GetColLabelValue(c).utf8_string() + "|";
+        EXPECT_EQ(csv[0], encabezado);
+        EXPECT_EQ(csv[0].rfind("|" + primera + "|", 0), 0u) << csv[0];
         return;
     }
     FAIL() << "las sucursales activas cambiaron durante cada intento";

@@ -177,9 +177,21 @@ TEST_F(EstadosTest, TheBalanceByBranchHasOneColumnPerActiveBranch) {
     enero(dlg);
     dlg.FillGrid();
     const int lineas = std::stoi(enCentro("SELECT count(*) FROM estadolinea WHERE estado = 'BALANCE'"));
-    EXPECT_EQ(dlg.grid->GetNumberRows(), activas > 0 ? lineas + 1 : 0);
+    EXPECT_EQ(dlg.grid->GetNumberRows(), activas > 0 ? lineas : 0) << "the empty line is the exports' only";
+    EXPECT_EQ(dlg.grid->Filas().size(), activas > 0 ? static_cast<size_t>(lineas) + 1 : 0u);
     prueba::herramienta(dlg, dlgBalanceGralxSucursalGrid::kIdPdf);
     EXPECT_TRUE(prueba::pdfValido(archivo("balance_sucursal.pdf")));
+    // The CSV heading: an empty field for the labels, then each branch's name followed by "|".
+    prueba::herramienta(dlg, dlgBalanceGralxSucursalGrid::kIdCsv);
+    const auto csv = prueba::lineasCrLf(prueba::leerArchivo(archivo("balance_sucursal.csv")));
+    std::string encabezado = "|";
+    for (int c = 1; c <= activas; ++c) encabezado += dlg.grid->GetColLabelValue(c).utf8_string() + "|";
+    ASSERT_FALSE(csv.empty());
+    EXPECT_EQ(csv[0], encabezado);
+    EXPECT_EQ(csv.size(), static_cast<size_t>(dlg.grid->GetNumberRows()) + (activas > 0 ? 2 : 1));
+    if (activas > 0) {
+        EXPECT_EQ(csv.back(), std::string(static_cast<size_t>(activas), '|')) << "the empty last line";
+    }
 }
 
 TEST_F(EstadosTest, TheAuxiliaryMovementsAndTheAnnexesExportTheirRows) {
