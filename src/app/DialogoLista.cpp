@@ -1,5 +1,7 @@
 #include "DialogoLista.h"
 
+#include "Anchos.h"
+
 #include <wx/grid.h>
 
 #include <algorithm>
@@ -121,6 +123,7 @@ void DialogoLista::construye(const Descripcion& d, const std::function<void(wxSi
 
     sizer->Fit(this);
     CentreOnScreen(wxBOTH);
+    ajustaAlMostrar(this);
     grid->SetFocus();
 }
 
@@ -140,6 +143,7 @@ void DialogoLista::LlenaGrid() {
     grid->BeginBatch();
     if (olvidaFila_) fila = -1;
     Llenar();
+    ajustaColumnas(grid);
     grid->EndBatch();   // the last EndBatch lays the grid out and repaints it
 }
 

@@ -1,5 +1,7 @@
 #include "RejillaReporte.h"
 
+#include "Anchos.h"
+
 #include <algorithm>
 
 #include <wx/dialog.h>
@@ -148,6 +150,7 @@ void RejillaReporte::Mostrar(ReportRowArray filas, const std::vector<size_t>& so
     BeginBatch();
     tabla_->Reemplazar(std::move(filas), soloExportacion);
     EnableEditing(false);
+    ajustaColumnas(this);
     EndBatch();
     ForceRefresh();
 }
