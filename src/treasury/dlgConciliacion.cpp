@@ -1,5 +1,7 @@
 #include "dlgConciliacion.h"
 
+#include "Anchos.h"
+
 #include <wx/grid.h>
 #include <wx/odcombo.h>
 #include <wx/stattext.h>
@@ -111,6 +113,7 @@ dlgConciliacion::dlgConciliacion(wxWindow* parent)
     ejercicio->ChangeValue(wxString::Format("%i", Fecha::Today().anio()));
     periodo->ChangeValue(wxString::Format("%i", Fecha::Today().mes()));
     sizer->Fit(this);
+    ajustaAlMostrar(this);
     CentreOnScreen(wxBOTH);
     grid->SetFocus();
 }
