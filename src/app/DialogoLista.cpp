@@ -105,6 +105,7 @@ void DialogoLista::construye(const Descripcion& d, const std::function<void(wxSi
         ++c;
     }
     grid->EnableEditing(false);
+    ajustaColumnas(grid);   // the titles, before any row
     estiraUltimaColumna(grid);
     if (d.filas > 0) grid->AppendRows(d.filas);
     sizer->Add(grid, 1, wxEXPAND, 0);

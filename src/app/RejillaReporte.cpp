@@ -143,6 +143,7 @@ RejillaReporte::RejillaReporte(wxWindow* padre, wxWindowID id, const wxSize& tam
         }
     }
     EnableEditing(false);
+    ajustaColumnas(this);   // the titles, before any row
     estiraUltimaColumna(this);
 }
 
