@@ -1,5 +1,7 @@
 #include "DialogoBloques.h"
 
+#include "Anchos.h"
+
 #include <wx/datectrl.h>
 #include <wx/odcombo.h>
 #include <wx/statbox.h>
@@ -100,6 +102,7 @@ DialogoBloques::DialogoBloques(wxWindow* parent, const wxString& titulo, const D
     filasResumen_ = FilasBloqueCaja({}, {});
     sizer->Fit(this);
     CentreOnScreen(wxBOTH);
+    ajustaAlMostrar(this);
 }
 
 ReportRowArray DialogoBloques::lee(const std::string& funcion, const std::vector<Formato>& formatos) {

@@ -1,5 +1,7 @@
 #include "DialogoEditor.h"
 
+#include "Anchos.h"
+
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combo.h>
@@ -65,6 +67,7 @@ DialogoEditor::DialogoEditor(wxWindow* parent, const Descripcion& d)
         poneTeclas(this, {{WXK_F10, d.idGuardar}});
     }
     teclasDialogo(this);
+    ajustaAlMostrar(this);
     Bind(wxEVT_INIT_DIALOG, &DialogoEditor::OnInicio, this);
     Bind(wxEVT_CLOSE_WINDOW, &DialogoEditor::OnCerrar, this);
 }

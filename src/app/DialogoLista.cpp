@@ -1,5 +1,7 @@
 #include "DialogoLista.h"
 
+#include "Anchos.h"
+
 #include <wx/grid.h>
 
 #include <algorithm>
@@ -103,6 +105,7 @@ void DialogoLista::construye(const Descripcion& d, const std::function<void(wxSi
         ++c;
     }
     grid->EnableEditing(false);
+    ajustaColumnas(grid);   // the titles, before any row
     estiraUltimaColumna(grid);
     if (d.filas > 0) grid->AppendRows(d.filas);
     sizer->Add(grid, 1, wxEXPAND, 0);
@@ -121,6 +124,7 @@ void DialogoLista::construye(const Descripcion& d, const std::function<void(wxSi
 
     sizer->Fit(this);
     CentreOnScreen(wxBOTH);
+    ajustaAlMostrar(this);
     grid->SetFocus();
 }
 
@@ -140,6 +144,7 @@ void DialogoLista::LlenaGrid() {
     grid->BeginBatch();
     if (olvidaFila_) fila = -1;
     Llenar();
+    ajustaColumnas(grid);
     grid->EndBatch();   // the last EndBatch lays the grid out and repaints it
 }
 

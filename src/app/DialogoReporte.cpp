@@ -1,5 +1,7 @@
 #include "DialogoReporte.h"
 
+#include "Anchos.h"
+
 #include <wx/checkbox.h>
 #include <wx/datectrl.h>
 #include <wx/odcombo.h>
@@ -162,6 +164,7 @@ void DialogoReporte::construye(const Descripcion& d) {
 
     sizer->Fit(this);
     CentreOnScreen(wxBOTH);
+    ajustaAlMostrar(this);
 }
 
 int DialogoReporte::posicionElegida(const wxOwnerDrawnComboBox* selector) {

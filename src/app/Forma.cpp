@@ -1,5 +1,7 @@
 #include "Forma.h"
 
+#include "Anchos.h"
+
 #include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/checkbox.h>
@@ -149,7 +151,8 @@ void estiraUltimaColumna(wxGrid* grid) {
         if (!grid->IsShownOnScreen()) return;
         int otras = grid->GetRowLabelSize();
         for (int c = 0; c < ultima; ++c) otras += grid->GetColSize(c);
-        grid->SetColSize(ultima, std::max(declarado, grid->GetClientSize().x - otras));
+        const int minimo = std::max(declarado, anchoContenido(grid, ultima));
+        grid->SetColSize(ultima, std::max(minimo, grid->GetClientSize().x - otras));
     });
 }
 
@@ -295,6 +298,7 @@ void muestraEnSelector(wxOwnerDrawnComboBox* selector, const wxString& texto) {
         selector->SetSelection(i);
     else
         selector->SetText(texto);   // a read-only list ignores SetValue of a text it does not hold
+    ajustaAlContenido(selector);
 }
 
 void botonesSelector(wxOwnerDrawnComboBox* selector) {

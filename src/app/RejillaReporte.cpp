@@ -1,5 +1,7 @@
 #include "RejillaReporte.h"
 
+#include "Anchos.h"
+
 #include <algorithm>
 
 #include <wx/dialog.h>
@@ -141,6 +143,7 @@ RejillaReporte::RejillaReporte(wxWindow* padre, wxWindowID id, const wxSize& tam
         }
     }
     EnableEditing(false);
+    ajustaColumnas(this);   // the titles, before any row
     estiraUltimaColumna(this);
 }
 
@@ -148,6 +151,7 @@ void RejillaReporte::Mostrar(ReportRowArray filas, const std::vector<size_t>& so
     BeginBatch();
     tabla_->Reemplazar(std::move(filas), soloExportacion);
     EnableEditing(false);
+    ajustaColumnas(this);
     EndBatch();
     ForceRefresh();
 }

@@ -1,5 +1,7 @@
 #include "DialogoMovimiento.h"
 
+#include "Anchos.h"
+
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -48,6 +50,7 @@ void DialogoMovimiento::termina(bool inversiones) {
     delete marco_;
     marco_ = nullptr;
     GetSizer()->Fit(this);
+    ajustaAlMostrar(this);
     Centre();
     cantidad->SetFocus();
 }

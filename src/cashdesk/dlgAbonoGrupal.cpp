@@ -1,5 +1,7 @@
 #include "dlgAbonoGrupal.h"
 
+#include "Anchos.h"
+
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
@@ -78,6 +80,7 @@ dlgAbonoGrupal::dlgAbonoGrupal(wxWindow* parent, long cliente, const char* clave
     }
     sizer->Add(rejilla, 1, wxEXPAND);
     SetSizerAndFit(sizer);
+    ajustaAlMostrar(this);
     Centre();
 
     leerSinError(sqlf("SELECT * from sprestamosvigentes(%li);", cliente_));

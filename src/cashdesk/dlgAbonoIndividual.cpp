@@ -1,5 +1,7 @@
 #include "dlgAbonoIndividual.h"
 
+#include "Anchos.h"
+
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -125,6 +127,7 @@ dlgAbonoIndividual::dlgAbonoIndividual(wxWindow* parent, long cliente, const cha
     caja2->Add(pago, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     sizer->Add(caja2, 0, wxEXPAND | wxALL, 5);
     SetSizer(sizer);
+    ajustaAlMostrar(this);
 
     leerSinError(sqlf("SELECT * from sprestamosvigentes(%li);", cliente_));
     for (int r = 0; !gResultado.fallo() && r < gResultado.rows(); ++r) {

@@ -1,5 +1,7 @@
 #include "dlgCaja.h"
 
+#include "Anchos.h"
+
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -128,6 +130,7 @@ dlgCaja::dlgCaja(wxWindow* parent)
     totales->Add(tabla);
     sizer->Add(totales, 0, wxEXPAND);
     SetSizerAndFit(sizer);
+    ajustaAlMostrar(this);
     Centre();
 
     Bind(wxEVT_TOOL, &dlgCaja::OnBuscar, this, kIdBuscar);
@@ -367,6 +370,7 @@ void dlgCaja::FillCartGrid() {
         pon(p.second.clave, "IN", L"Inversión ", p.second.importe, 0);
         depositos += p.second.importe;
     }
+    ajustaColumnas(carrito);
     carrito->ForceRefresh();
     totalDepositos->ChangeValue(fromLatin1(formatMoney(depositos)));
     totalRetiros->ChangeValue(fromLatin1(formatMoney(retiros)));

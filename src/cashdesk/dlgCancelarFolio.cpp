@@ -1,5 +1,7 @@
 #include "dlgCancelarFolio.h"
 
+#include "Anchos.h"
+
 #include <wx/sizer.h>
 
 #include "Forma.h"
@@ -30,6 +32,7 @@ dlgCancelarFolio::dlgCancelarFolio(wxWindow* parent)
     limitaLargo(concepto, 120);
     marco.agrega(concepto);
     SetSizerAndFit(sizer);
+    ajustaAlMostrar(this);
     Centre();
     Bind(wxEVT_TOOL, &dlgCancelarFolio::OnCancelar, this, kIdCancelar);
 }

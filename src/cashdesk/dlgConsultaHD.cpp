@@ -1,5 +1,7 @@
 #include "dlgConsultaHD.h"
 
+#include "Anchos.h"
+
 #include <wx/sizer.h>
 
 #include "Cliente.h"
@@ -46,6 +48,7 @@ void DetalleMovimientos::llena(const std::string& sql, const std::vector<Formato
     completa_ = std::move(completa);
     LlenaGrid();
     GetSizer()->Fit(this);
+    ajustaAlMostrar(this);
     Centre();
 }
 

@@ -1,5 +1,7 @@
 #include "dlgConsultaPR.h"
 
+#include "Anchos.h"
+
 #include <wx/sizer.h>
 
 #include "Forma.h"
@@ -28,6 +30,7 @@ dlgConsultaPR::dlgConsultaPR(wxWindow* parent, long cliente)
     sizer->Add(rejilla, 1, wxEXPAND);
     LlenaGrid();
     SetSizerAndFit(sizer);
+    ajustaAlMostrar(this);
     Centre();
     rejilla->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &dlgConsultaPR::OnDobleClic, this);
 }

@@ -1,5 +1,7 @@
 #include "dlgDepositoi.h"
 
+#include "Anchos.h"
+
 #include <wx/sizer.h>
 
 #include "Forma.h"
@@ -35,6 +37,7 @@ dlgDepositoi::dlgDepositoi(wxWindow* parent, long cliente, const char* clave)
                0, wxEXPAND);
     sizer->AddSpacer(20);
     SetSizerAndFit(sizer);
+    ajustaAlMostrar(this);
     Centre();
     Bind(wxEVT_TOOL, &dlgDepositoi::OnNormal, this, kIdNormal);
     Bind(wxEVT_TOOL, &dlgDepositoi::OnInversion, this, kIdInversion);

@@ -1,5 +1,7 @@
 #include "dlgDispercionGrupal.h"
 
+#include "Anchos.h"
+
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -37,6 +39,7 @@ dlgDispercionGrupal::dlgDispercionGrupal(wxWindow* parent, long cliente, const c
     for (int r = 0; !gResultado.fallo() && r < gResultado.rows(); ++r) prestamos->Append(fromLatin1(gResultado.value(r, 1)));
     gResultado.clear();
     SetSizerAndFit(sizer);
+    ajustaAlMostrar(this);
     Centre();
     Bind(wxEVT_TOOL, &dlgDispercionGrupal::OnGuardar, this, kIdGuardar);
     prestamos->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { Trazar("", prestamos->GetSelection()); });

@@ -1,5 +1,7 @@
 #include "dlgEstadoCuenta.h"
 
+#include "Anchos.h"
+
 #include <wx/filefn.h>
 #include <wx/odcombo.h>
 #include <wx/sizer.h>
@@ -68,6 +70,7 @@ dlgEstadoCuenta::dlgEstadoCuenta(wxWindow* parent)
     Bind(wxEVT_TOOL, &dlgEstadoCuenta::BuscaCliente, this, kIdBuscar);
     teclasDialogo(this);
     sizer->Fit(this);
+    ajustaAlMostrar(this);
     CentreOnScreen(wxBOTH);
 }
 

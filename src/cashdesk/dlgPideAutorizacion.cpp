@@ -1,5 +1,7 @@
 #include "dlgPideAutorizacion.h"
 
+#include "Anchos.h"
+
 #include <wx/sizer.h>
 
 #include "Ayuda.h"
@@ -21,6 +23,7 @@ dlgPideAutorizacion::dlgPideAutorizacion(wxWindow* parent)
     marco.agrega(clave);
     marco.filaVacia();
     SetSizerAndFit(sizer);
+    ajustaAlMostrar(this);
     Centre();
     Bind(wxEVT_TOOL, &dlgPideAutorizacion::OnGuardar, this, kIdGuardar);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { MostrarAyuda(kAyudaAutorizaciones); }, kIdAyuda);

@@ -1,5 +1,7 @@
 #include "dlgReimprimir.h"
 
+#include "Anchos.h"
+
 #include <wx/sizer.h>
 
 #include "Forma.h"
@@ -26,6 +28,7 @@ dlgReimprimir::dlgReimprimir(wxWindow* parent)
     serie = marco.texto("Serie:", kIdSerie, 6, 5);
     serie->ChangeValue(fromLatin1(gSerieUsuario));
     SetSizerAndFit(sizer);
+    ajustaAlMostrar(this);
     Centre();
     Bind(wxEVT_TOOL, &dlgReimprimir::OnImprimir, this, kIdImprimir);
 }

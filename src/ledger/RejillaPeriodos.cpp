@@ -1,5 +1,7 @@
 #include "RejillaPeriodos.h"
 
+#include "Anchos.h"
+
 #include <wx/grid.h>
 
 #include "Ayuda.h"
@@ -80,6 +82,7 @@ void DialogoPeriodos::construye(std::initializer_list<Herramienta> herramientas,
     grid = creaRejillaPeriodos(this);
     sizer->Add(grid, 1, wxEXPAND, 0);
     sizer->Fit(this);
+    ajustaAlMostrar(this);
     CentreOnScreen(wxBOTH);
     teclasDialogo(this);
     poneTeclas(this, {{WXK_F2, idActualizar}, {WXK_F1, idAyuda}});

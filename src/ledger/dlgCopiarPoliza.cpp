@@ -1,5 +1,7 @@
 #include "dlgCopiarPoliza.h"
 
+#include "Anchos.h"
+
 #include "CamposContables.h"
 #include "Imagenes.h"
 #include "Poliza.h"
@@ -22,6 +24,7 @@ dlgCopiarPoliza::dlgCopiarPoliza(wxWindow* parent, long poliza)
     campoFijo(serie);
     serie->ChangeValue(fromLatin1(gSerieUsuario));
     sizer->Fit(this);
+    ajustaAlMostrar(this);
     SetMinSize(GetSize());
     CentreOnScreen(wxBOTH);
     teclasDialogo(this);

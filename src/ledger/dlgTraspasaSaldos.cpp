@@ -1,5 +1,7 @@
 #include "dlgTraspasaSaldos.h"
 
+#include "Anchos.h"
+
 #include "CamposContables.h"
 #include "Imagenes.h"
 #include "SelectorReporte.h"
@@ -18,6 +20,7 @@ dlgTraspasaSaldos::dlgTraspasaSaldos(wxWindow* parent)
     cuentaInicial = campoCuenta(marco, "Cuenta Inicial:", kIdCuentaInicial, 200, kIdBuscarInicial);
     cuentaFinal = campoCuenta(marco, "Cuenta Final:", kIdCuentaFinal, 200, kIdBuscarFinal);
     sizer->Fit(this);
+    ajustaAlMostrar(this);
     CentreOnScreen(wxBOTH);
     teclasDialogo(this);
     Bind(wxEVT_COMBOBOX, &dlgTraspasaSaldos::OnSucursal, this, kIdSucursal);

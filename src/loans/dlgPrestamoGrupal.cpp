@@ -1,5 +1,7 @@
 #include "dlgPrestamoGrupal.h"
 
+#include "Anchos.h"
+
 #include <wx/checkbox.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
@@ -201,6 +203,7 @@ dlgPrestamoGrupal::dlgPrestamoGrupal(wxWindow* parent, int id)
     poneTeclas(this, {{WXK_F10, kIdGuardar}, {WXK_F1, kIdAyuda}});
     teclasDialogo(this);
     sizer->Fit(this);
+    ajustaAlMostrar(this);
     CentreOnScreen(wxBOTH);
     montoTotal->SetFocus();
 }

@@ -1,5 +1,7 @@
 #include "dlgSimuladorProductosGrid.h"
 
+#include "Anchos.h"
+
 #include <wx/datectrl.h>
 #include <wx/notebook.h>
 #include <wx/odcombo.h>
@@ -190,6 +192,7 @@ dlgSimuladorProductosGrid::dlgSimuladorProductosGrid(wxWindow* parent)
     teclasDialogo(this);
 
     sizer->Fit(this);
+    ajustaAlMostrar(this);
     SetMinSize(GetSize());
     CentreOnScreen(wxBOTH);
     gridPrestamo->SetFocus();

@@ -1,5 +1,7 @@
 #include "dlgApertura.h"
 
+#include "Anchos.h"
+
 #include <wx/filefn.h>
 #include <wx/grid.h>
 #include <wx/sizer.h>
@@ -87,6 +89,7 @@ dlgApertura::dlgApertura(wxWindow* parent)
                       {WXK_F1, kIdAyuda}});
 
     sizer->Fit(this);
+    ajustaAlMostrar(this);
     CentreOnScreen(wxBOTH);
     clave->SetFocus();
 }

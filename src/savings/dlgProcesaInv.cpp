@@ -1,5 +1,7 @@
 #include "dlgProcesaInv.h"
 
+#include "Anchos.h"
+
 #include <wx/grid.h>
 #include <wx/sizer.h>
 
@@ -41,6 +43,7 @@ dlgProcesaInv::dlgProcesaInv(wxWindow* parent)
     }
     sizer->Add(grid, 1, wxEXPAND, 0);
     SetSizerAndFit(sizer);
+    ajustaAlMostrar(this);
     SetMinSize(GetSize());
     Centre();
     teclasDialogo(this);

@@ -1,5 +1,7 @@
 #include "dlgAlerta.h"
 
+#include "Anchos.h"
+
 #include <wx/sizer.h>
 
 #include "Forma.h"
@@ -31,6 +33,7 @@ dlgAlerta::dlgAlerta(wxWindow* parent, const std::string& serie_)
     sizer->Add(grid, 1, wxEXPAND);
     SetSizer(sizer);
     sizer->Fit(this);
+    ajustaAlMostrar(this);
     sizer->SetSizeHints(this);
     Centre();
 }

@@ -1,5 +1,7 @@
 #include "dlgAsignaCartera.h"
 
+#include "Anchos.h"
+
 #include "Ayuda.h"
 #include "Caches.h"
 #include "Forma.h"
@@ -33,6 +35,7 @@ dlgAsignaCartera::dlgAsignaCartera(wxWindow* parent)
     marco.filaVacia();
     SetSizer(sizer);
     sizer->Fit(this);
+    ajustaAlMostrar(this);
     sizer->SetSizeHints(this);
     Centre();
     teclasDialogo(this);

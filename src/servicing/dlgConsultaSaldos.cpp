@@ -1,5 +1,7 @@
 #include "dlgConsultaSaldos.h"
 
+#include "Anchos.h"
+
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -186,6 +188,7 @@ dlgConsultaSaldos::dlgConsultaSaldos(wxWindow* parent)
 
     SetSizer(sizer);
     sizer->Fit(this);
+    ajustaAlMostrar(this);
     Centre();
     teclasDialogo(this);
 

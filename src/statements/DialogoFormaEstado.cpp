@@ -1,5 +1,7 @@
 #include "DialogoFormaEstado.h"
 
+#include "Anchos.h"
+
 #include <wx/checkbox.h>
 #include <wx/filefn.h>
 #include <wx/odcombo.h>
@@ -39,6 +41,7 @@ DialogoFormaEstado::DialogoFormaEstado(wxWindow* parent, const wxString& titulo,
     Bind(wxEVT_TOOL, &DialogoFormaEstado::FillPdfForm, this, kIdPdf);
     teclasDialogo(this);
     sizer->Fit(this);
+    ajustaAlMostrar(this);
     CentreOnParent(wxBOTH);
 }
 

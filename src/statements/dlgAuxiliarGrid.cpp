@@ -1,5 +1,7 @@
 #include "dlgAuxiliarGrid.h"
 
+#include "Anchos.h"
+
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
@@ -36,6 +38,7 @@ dlgAuxiliarGrid::dlgAuxiliarGrid(wxWindow* parent, const wxString& cuenta, int e
     teclasDialogo(this);
     LlenaGrid();
     sizer->Fit(this);
+    ajustaAlMostrar(this);
     CentreOnScreen(wxBOTH);
     SetCursor(wxCursor(wxCURSOR_ARROW));
 }

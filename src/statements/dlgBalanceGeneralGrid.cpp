@@ -1,5 +1,7 @@
 #include "dlgBalanceGeneralGrid.h"
 
+#include "Anchos.h"
+
 #include <wx/checkbox.h>
 #include <wx/filefn.h>
 #include <wx/odcombo.h>
@@ -45,6 +47,7 @@ dlgBalanceGeneralGrid::dlgBalanceGeneralGrid(wxWindow* parent)
     sucursal->Bind(wxEVT_COMBOBOX, &dlgBalanceGeneralGrid::OnSucursal, this);
     teclasDialogo(this);
     sizer->Fit(this);
+    ajustaAlMostrar(this);
     CentreOnScreen(wxBOTH);
 }
 

@@ -1,5 +1,7 @@
 #include "dlgConciliacion.h"
 
+#include "Anchos.h"
+
 #include <wx/grid.h>
 #include <wx/odcombo.h>
 #include <wx/stattext.h>
@@ -111,6 +113,7 @@ dlgConciliacion::dlgConciliacion(wxWindow* parent)
     ejercicio->ChangeValue(wxString::Format("%i", Fecha::Today().anio()));
     periodo->ChangeValue(wxString::Format("%i", Fecha::Today().mes()));
     sizer->Fit(this);
+    ajustaAlMostrar(this);
     CentreOnScreen(wxBOTH);
     grid->SetFocus();
 }
@@ -155,6 +158,7 @@ void dlgConciliacion::Llenar() {
         impresion.push_back({textoFecha, r.value(i, 3), r.value(i, 4), r.value(i, 5), r.value(i, 6), r.value(i, 7),
                              formatMoney(debe), formatMoney(haber), std::string(conciliado ? "*" : " ")});
     }
+    ajustaColumnas(grid);
     grid->ForceRefresh();
     saldoFinal = saldoInicial + depositos - retiros;
     totalInicial->ChangeValue(formatMoney(saldoInicial));

@@ -57,6 +57,29 @@ TEST(RejillaReporteTest, RowsGoToTheColumnsWithDataAndMoneyIsRightAlignedAndRedW
     EXPECT_EQ(textos(grid->Filas()[0]), (std::vector<std::string>{"ANA", "5.00"}));
 }
 
+// The declared widths are minimums: a fill widens a column to its longest text or its title in the
+// grid's fonts, a wider column keeps its width, a hidden one stays hidden, and a later fill of short
+// texts shrinks nothing.
+TEST(RejillaReporteTest, AFillWidensEachColumnShownToItsTextsAndNeverNarrows) {
+    wxDialog dlg(nullptr, wxID_ANY, "prueba");
+    auto* grid = new RejillaReporte(&dlg, wxID_ANY, wxSize(400, 200),
+                                    {{"Clave", 0}, {"Instrumento", 40}, {"Valor", 300, Formato::Dinero}, {"Nota", 20}});
+    const auto ancho = [&](const wxString& t, const wxFont& f) {
+        int x = 0, y = 0;
+        grid->GetTextExtent(t, &x, &y, nullptr, nullptr, &f);
+        return x;
+    };
+    EXPECT_GE(grid->GetColSize(1), ancho("Instrumento", grid->GetLabelFont())) << "the title shows whole before a fill";
+    grid->Mostrar({{"X", "BILLETE DE 1000", "1,000.00", ""}});
+    EXPECT_EQ(grid->GetColSize(0), 0) << "a hidden column stays hidden";
+    const int instrumento = grid->GetColSize(1);
+    EXPECT_GE(instrumento, ancho("BILLETE DE 1000", grid->GetDefaultCellFont()));
+    EXPECT_EQ(grid->GetColSize(2), 300) << "a column wider than its texts keeps its width";
+    EXPECT_GE(grid->GetColSize(3), ancho("Nota", grid->GetLabelFont()));
+    grid->Mostrar({{"X", "CHEQUE", "1.00", ""}});
+    EXPECT_EQ(grid->GetColSize(1), instrumento) << "shorter texts narrow nothing";
+}
+
 TEST(RejillaReporteTest, RowsForTheExportsOnlyAreKeptButNotShownAndTextColumnsTakeTheirAlignment) {
     wxDialog dlg(nullptr, wxID_ANY, "prueba");
     ColumnaRejilla numero{"No.", 50};

@@ -1,19 +1,34 @@
 // The menu as the program wires it (RegistroDialogos.cpp), against the real server: every command
 // of the ten menus, chosen in the main window by a user of the system who holds that command's
 // module and no other, opens the dialog it names; the two entries without a dialog answer
-// "Opción no habilitada".
+// "Opción no habilitada". Each dialog shows its texts whole in the desktop's font.
 #include "PruebaApp.h"
 
 #include <cxxabi.h>
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combo.h>
+#include <wx/datectrl.h>
+#include <wx/display.h>
+#include <wx/grid.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/weakref.h>
 
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "BaseDatosPrueba.h"
 #include "Caches.h"
@@ -22,6 +37,7 @@
 #include "Sesion.h"
 #include "TopFrame.h"
 #include "Valores.h"
+#include "dlgTabulacionGrid.h"
 
 namespace {
 
@@ -38,7 +54,7 @@ std::string claseDe(const wxDialog* d) {
 // screen for a moment (`mientras` looks at it then), then closed with Cancel.
 class ExpectVentana : public wxExpectModalBase<wxDialog, ExpectVentana> {
 public:
-    explicit ExpectVentana(std::string clase, std::function<void()> mientras = nullptr)
+    explicit ExpectVentana(std::string clase, std::function<void(wxDialog*)> mientras = nullptr)
         : clase_(std::move(clase)), mientras_(std::move(mientras)) {}
 
 protected:
@@ -54,7 +70,7 @@ protected:
         procesarEventos();
         EXPECT_TRUE(dlg->IsShown()) << clase;
         EXPECT_FALSE(dlg->GetTitle().empty()) << clase << " sin título";
-        if (mientras_) mientras_();
+        if (mientras_) mientras_(dlg);
         dlg->Hide();
         return wxID_CANCEL;
     }
@@ -62,8 +78,166 @@ protected:
 
 private:
     std::string clase_;
-    std::function<void()> mientras_;
+    std::function<void(wxDialog*)> mientras_;
 };
+
+// --- Texts shown whole ------------------------------------------------------------------------------
+
+// What the screen cuts of a dialog: each control or grid column narrower than its content or
+// caption, with the content, the width it needs and the width it has. The widths needed are the
+// text's extent in the control's own font, plus the frame the toolkit draws around it.
+class Anchos {
+public:
+    // Looks at every window shown under `ventana` (grids: every column shown, its title and cells).
+    void revisa(const wxWindow* ventana) {
+        for (const wxWindow* w : ventana->GetChildren()) {
+            if (w->IsTopLevel() || !w->IsShown()) continue;
+            if (revisaControl(w)) continue;
+            revisa(w);
+        }
+    }
+    // Whether the dialog fits the screen (1280x1024 under the tests' X server).
+    void cabe(const wxWindow* dialogo) {
+        const wxRect pantalla = wxDisplay(dialogo).GetGeometry();
+        const wxSize tamano = dialogo->GetSize();
+        if (tamano.x > pantalla.width || tamano.y > pantalla.height)
+            cortes_.push_back("la ventana mide " + std::to_string(tamano.x) + "x" + std::to_string(tamano.y) +
+                              ", más que la pantalla de " + std::to_string(pantalla.width) + "x" +
+                              std::to_string(pantalla.height));
+    }
+
+    const std::vector<std::string>& cortes() const { return cortes_; }
+    void olvida() { cortes_.clear(); }
+    int controles = 0, columnas = 0, celdas = 0;
+
+private:
+    static std::string nombre(const wxWindow* w) {
+        int estado = 0;
+        char* n = abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &estado);
+        std::string clase = estado == 0 ? n : typeid(*w).name();
+        std::free(n);
+        return clase + " #" + std::to_string(w->GetId());
+    }
+    void corte(const std::string& que, const wxString& contenido, int necesita, int tiene) {
+        cortes_.push_back(que + " \"" + contenido.utf8_string() + "\" necesita " + std::to_string(necesita) +
+                          " px y mide " + std::to_string(tiene));
+    }
+    // The width of the widest line of a text in a window's font.
+    static int ancho(const wxWindow* w, const wxString& texto, const wxFont& fuente = wxNullFont) {
+        int mayor = 0;
+        for (const wxString& linea : wxSplit(texto, '\n', '\0')) {
+            int x = 0, y = 0;
+            w->GetTextExtent(linea, &x, &y, nullptr, nullptr, fuente.IsOk() ? &fuente : nullptr);
+            mayor = std::max(mayor, x);
+        }
+        return mayor;
+    }
+    // The frame a field or a selector draws around its text (the toolkit's measure of a text far
+    // wider than any field's smallest width, less that text).
+    // A right-aligned or centred field is measured as a left-aligned one: the toolkit counts the
+    // room its alignment leaves as frame.
+    static int marco(const wxControl* w) {
+        if (w->HasFlag(wxTE_RIGHT | wxTE_CENTRE) && wxDynamicCast(w, wxTextCtrl)) {
+            auto* igual = new wxTextCtrl(w->GetParent(), wxID_ANY);
+            igual->Hide();
+            igual->SetFont(w->GetFont());
+            const int m = marco(igual);
+            igual->Destroy();
+            return m;
+        }
+        return w->GetSizeFromTextSize(2000).x - 2000;
+    }
+    // A selector: its entries and the text it shows, each whole beside the button.
+    void revisaEntradas(const wxControl* w, const wxItemContainerImmutable* entradas, const wxString& valor) {
+        std::vector<wxString> textos{valor};
+        for (unsigned i = 0; entradas && i < entradas->GetCount(); ++i) textos.push_back(entradas->GetString(i));
+        const wxString* largo = nullptr;
+        int mayor = 0;
+        for (const wxString& t : textos)
+            if (ancho(w, t) > mayor) mayor = ancho(w, t), largo = &t;
+        if (!largo) return;
+        const int necesita = mayor + marco(w);
+        if (necesita > w->GetSize().x) corte(nombre(w), *largo, necesita, w->GetSize().x);
+    }
+    // Whether `w` was looked at as a whole (its parts are not looked at one by one).
+    bool revisaControl(const wxWindow* w) {
+        if (auto* g = wxDynamicCast(w, wxGrid)) {
+            revisaRejilla(g);
+            return true;
+        }
+        if (wxDynamicCast(w, wxToolBar)) return true;   // the toolkit shows its tools whole
+        if (auto* c = wxDynamicCast(w, wxComboCtrl)) {
+            ++controles;
+            revisaEntradas(c, dynamic_cast<const wxItemContainerImmutable*>(w), c->GetValue());
+            return true;
+        }
+        if (auto* c = wxDynamicCast(w, wxChoice)) {
+            ++controles;
+            revisaEntradas(c, c, c->GetStringSelection());
+            return true;
+        }
+        if (auto* t = wxDynamicCast(w, wxTextCtrl)) {
+            ++controles;
+            if (!t->IsMultiLine() && !t->GetValue().empty()) {
+                const int necesita = ancho(w, t->GetValue()) + marco(t);
+                if (necesita > w->GetSize().x) corte(nombre(w), t->GetValue(), necesita, w->GetSize().x);
+            }
+            return true;
+        }
+        if (auto* e = wxDynamicCast(w, wxStaticText)) {
+            ++controles;
+            const int necesita = ancho(w, e->GetLabelText());
+            if (necesita > w->GetSize().x) corte("la etiqueta", e->GetLabelText(), necesita, w->GetSize().x);
+            return true;
+        }
+        if (wxDynamicCast(w, wxCheckBox) || wxDynamicCast(w, wxRadioButton) || wxDynamicCast(w, wxButton)) {
+            ++controles;
+            auto* b = const_cast<wxControl*>(static_cast<const wxControl*>(w));
+            b->InvalidateBestSize();
+            const int necesita = std::max(b->GetBestSize().x, ancho(w, b->GetLabelText()));
+            if (necesita > w->GetSize().x) corte(nombre(w), b->GetLabelText(), necesita, w->GetSize().x);
+            return true;
+        }
+        if (auto* caja = wxDynamicCast(w, wxStaticBox)) {
+            ++controles;
+            const int necesita = caja->GetLabelText().empty() ? 0 : ancho(w, caja->GetLabelText()) + 8;
+            if (necesita > w->GetSize().x) corte("el marco", caja->GetLabelText(), necesita, w->GetSize().x);
+            return false;   // its fields are looked at too
+        }
+        return false;
+    }
+    // Every column shown: its title in the label font and each cell's text in the cell's font,
+    // with the few pixels the grid leaves on each side.
+    void revisaRejilla(const wxGrid* g) {
+        auto* grid = const_cast<wxGrid*>(g);
+        for (int c = 0; c < grid->GetNumberCols(); ++c) {
+            const int tiene = grid->GetColSize(c);
+            if (tiene <= 0) continue;   // a hidden column
+            ++columnas;
+            const wxString titulo = grid->GetColLabelValue(c);
+            int necesita = ancho(grid, titulo, grid->GetLabelFont()) + 4;
+            if (necesita > tiene) corte("el título de la columna " + std::to_string(c), titulo, necesita, tiene);
+            int mayor = 0;
+            wxString largo;
+            for (int r = 0; r < grid->GetNumberRows(); ++r) {
+                const wxString texto = grid->GetCellValue(r, c);
+                if (texto.empty()) continue;
+                ++celdas;
+                const int a = ancho(grid, texto, grid->GetCellFont(r, c)) + 4;
+                if (a > mayor) mayor = a, largo = texto;
+            }
+            if (mayor > tiene) corte("la columna " + std::to_string(c) + " \"" + titulo.utf8_string() + "\"", largo, mayor, tiene);
+        }
+    }
+
+    std::vector<std::string> cortes_;
+};
+
+std::string juntos(const std::vector<std::string>& lineas) {
+    std::ostringstream s;
+    for (const std::string& l : lineas) s << "\n  " << l;
+    return s.str();
+}
 
 // Every permission-checked command of the menu bar: its id, the module its check asks for and the
 // dialog class it opens; no class: "Opción no habilitada".
@@ -220,6 +394,62 @@ TEST_F(MenuTest, EveryCommandOpensItsDialogForAUserHoldingOnlyItsModule) {
     }
 }
 
+// Every dialog of the menu, as it opens: no label, field, selector, caption, frame title or grid
+// column (title and every cell the dialog filled) narrower than what it shows, and no dialog larger
+// than the screen.
+TEST_F(MenuTest, EveryDialogOfTheMenuShowsItsTextsWhole) {
+    Anchos anchos;
+    int dialogos = 0;
+    for (const Caso& c : kCasos) {
+        if (!c.dialogo) continue;
+        SCOPED_TRACE(std::string("id ") + std::to_string(c.id) + " " + c.dialogo);
+        soloModulo(c.modulo);
+        anchos.olvida();
+        wxTEST_DIALOG(prueba::elegir(ventana, c.id), ExpectVentana(c.dialogo, [&](wxDialog* dlg) {
+                          ++dialogos;
+                          anchos.revisa(dlg);
+                          anchos.cabe(dlg);
+                      }));
+        EXPECT_TRUE(anchos.cortes().empty()) << c.dialogo << " corta:" << juntos(anchos.cortes());
+    }
+    EXPECT_EQ(dialogos, 77);
+    std::cout << "revisados: " << dialogos << " diálogos, " << anchos.controles << " controles, " << anchos.columnas
+              << " columnas, " << anchos.celdas << " celdas" << std::endl;
+}
+
+// A day's count lines as the tabulation report shows them: the instrument of the largest bill
+// whole beside its value.
+TEST_F(MenuTest, TheTabulationShowsEveryInstrumentWhole) {
+    soloModulo(303);
+    const std::string folio = prueba::admin(
+        "SELECT folio FROM centro.foliocaja WHERE poliza IS NOT NULL ORDER BY fecha DESC, folio DESC LIMIT 1");
+    ASSERT_FALSE(folio.empty()) << "the demo registers folios";
+    const std::string fecha = prueba::admin("SELECT fecha FROM centro.foliocaja WHERE folio = " + folio);
+    const std::string serie = prueba::admin("SELECT serie FROM centro.foliocaja WHERE folio = " + folio);
+    const std::string linea = prueba::admin(
+        "INSERT INTO centro.tabulacion (sucursal, instrumento, cantidad, valor, importe, transaccion) "
+        "SELECT " + std::to_string(gSucursalID) + ", 1, 3, 1000, 3000, " + folio + " RETURNING id");
+    Anchos anchos;
+    wxTEST_DIALOG(prueba::elegir(ventana, 20), ExpectVentana("dlgTabulacionGrid", [&](wxDialog* dlg) {
+                      auto* tabulacion = dynamic_cast<dlgTabulacionGrid*>(dlg);
+                      ASSERT_NE(tabulacion, nullptr);
+                      const int anio = std::stoi(fecha.substr(0, 4)), mes = std::stoi(fecha.substr(5, 2)),
+                                dia = std::stoi(fecha.substr(8, 2));
+                      tabulacion->desde->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(dia),
+                                                             static_cast<wxDateTime::Month>(mes - 1), anio));
+                      tabulacion->serie->ChangeValue(wxString::FromUTF8(serie));
+                      tabulacion->FillGrid();
+                      procesarEventos();
+                      bool billete = false;
+                      for (int r = 0; r < tabulacion->grid->GetNumberRows(); ++r)
+                          billete = billete || tabulacion->grid->GetCellValue(r, 4) == "BILLETE DE 1000";
+                      EXPECT_TRUE(billete) << "the count line of the day is shown";
+                      anchos.revisa(dlg);
+                  }));
+    prueba::admin("DELETE FROM centro.tabulacion WHERE id = " + linea);
+    EXPECT_TRUE(anchos.cortes().empty()) << "corta:" << juntos(anchos.cortes());
+}
+
 // A loan in force of the demo branch copied for the operator as its collector, with one
 // instalment due today and unpaid: a pending collection item of the operator.
 class CuotaDeHoy {
@@ -252,7 +482,8 @@ TEST_F(MenuTest, ThePollOpensTheCollectionAlertOnlyWhenAnItemIsDueToday) {
 
     CuotaDeHoy cuota(op->serie);
     bool mostradaAbierta = false;
-    wxTEST_DIALOG(ventana->ConsultaAlerta(), ExpectVentana("dlgAlerta", [&] { mostradaAbierta = gAlertaMostrada; }));
+    wxTEST_DIALOG(ventana->ConsultaAlerta(),
+                  ExpectVentana("dlgAlerta", [&](wxDialog*) { mostradaAbierta = gAlertaMostrada; }));
     EXPECT_TRUE(mostradaAbierta) << "no second alert while this one is on screen";
     EXPECT_FALSE(gAlertaMostrada) << "closing the alert lets the next poll run";
 }

@@ -1,0 +1,215 @@
+#include "Anchos.h"
+
+#include <wx/arrstr.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combo.h>
+#include <wx/datectrl.h>
+#include <wx/dcclient.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/grid.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Room around a cell's or a title's text: the grid draws it inside the cell less a few pixels.
+constexpr int kMargenCelda = 10;
+// Up to this many rows every cell is measured; beyond, the texts of each column whose length is
+// near its longest (a proportional font makes widths follow lengths closely enough there).
+constexpr int kFilasMedidas = 2000;
+
+// The width of the widest line of a text in a DC's font.
+int anchoLineas(wxDC& dc, const wxString& texto) {
+    int ancho = 0;
+    for (const wxString& linea : wxSplit(texto, '\n', '\0')) ancho = std::max(ancho, dc.GetTextExtent(linea).x);
+    return ancho;
+}
+
+// The same in a window's font.
+int anchoLineas(const wxWindow* ventana, const wxString& texto) {
+    int ancho = 0;
+    for (const wxString& linea : wxSplit(texto, '\n', '\0')) ancho = std::max(ancho, ventana->GetTextExtent(linea).x);
+    return ancho;
+}
+
+// The width of the widest entry of a selector and of the text it shows.
+int anchoEntradas(const wxWindow* ventana, const wxItemContainerImmutable* entradas, const wxString& valor) {
+    int ancho = ventana->GetTextExtent(valor).x;
+    for (unsigned i = 0; i < entradas->GetCount(); ++i) ancho = std::max(ancho, ventana->GetTextExtent(entradas->GetString(i)).x);
+    return ancho;
+}
+
+// A field's or a selector's width for a text of `texto` pixels: the text plus the frame the toolkit
+// draws around it (measured on a text wider than any smallest width the toolkit gives a field).
+// A field aligned otherwise than left is measured as a left-aligned one: the toolkit counts the
+// room its alignment leaves as part of the frame.
+int conMarco(const wxControl* control, int texto) {
+    if (auto* campo = wxDynamicCast(control, wxTextCtrl); campo && campo->HasFlag(wxTE_RIGHT | wxTE_CENTRE)) {
+        auto* igual = new wxTextCtrl(campo->GetParent(), wxID_ANY);
+        igual->Hide();
+        igual->SetFont(campo->GetFont());
+        const int ancho = conMarco(igual, texto);
+        igual->Destroy();
+        return ancho;
+    }
+    return texto + control->GetSizeFromTextSize(2000).x - 2000;
+}
+
+// The width a control needs to show its whole content; 0 for a window the kit does not size
+// (one whose children are sized one by one instead).
+int anchoNecesario(wxWindow* w) {
+    if (auto* fecha = wxDynamicCast(w, wxDatePickerCtrl)) {
+        fecha->InvalidateBestSize();
+        return fecha->GetBestSize().x;
+    }
+    if (auto* combo = wxDynamicCast(w, wxComboCtrl)) {
+        const auto* entradas = dynamic_cast<const wxItemContainerImmutable*>(w);
+        const int texto = entradas ? anchoEntradas(w, entradas, combo->GetValue()) : w->GetTextExtent(combo->GetValue()).x;
+        return conMarco(combo, texto);
+    }
+    if (auto* choice = wxDynamicCast(w, wxChoice)) return conMarco(choice, anchoEntradas(w, choice, choice->GetStringSelection()));
+    if (auto* texto = wxDynamicCast(w, wxTextCtrl)) {
+        if (texto->IsMultiLine() || texto->GetValue().empty()) return 0;
+        return conMarco(texto, w->GetTextExtent(texto->GetValue()).x);
+    }
+    if (auto* etiqueta = wxDynamicCast(w, wxStaticText)) return anchoLineas(w, etiqueta->GetLabelText());
+    if (wxDynamicCast(w, wxCheckBox) || wxDynamicCast(w, wxRadioButton) || wxDynamicCast(w, wxButton)) {
+        w->InvalidateBestSize();
+        return w->GetBestSize().x;
+    }
+    if (auto* caja = wxDynamicCast(w, wxStaticBox)) {
+        caja->InvalidateBestSize();
+        return caja->GetLabelText().empty() ? 0 : caja->GetBestSize().x;
+    }
+    return 0;
+}
+
+// Whether a window is one whose parts the kit leaves alone (they are sized with it).
+bool sinPartes(const wxWindow* w) {
+    return wxDynamicCast(w, wxDatePickerCtrl) || wxDynamicCast(w, wxComboCtrl) || wxDynamicCast(w, wxChoice) ||
+           wxDynamicCast(w, wxTextCtrl) || wxDynamicCast(w, wxToolBar);
+}
+
+// Grows one window to `ancho` (its minimum, its maximum when it had one, and its size when no
+// sizer lays it out); whether it grew.
+bool crece(wxWindow* w, int ancho) {
+    if (ancho <= 0) return false;
+    const wxSize minimo = w->GetMinSize();
+    const int tiene = std::max(minimo.x, minimo.x > 0 ? 0 : w->GetBestSize().x);
+    bool crecio = false;
+    if (tiene < ancho || (w->GetContainingSizer() == nullptr && w->GetSize().x < ancho)) {
+        w->SetMinSize(wxSize(ancho, minimo.y));
+        crecio = true;
+    }
+    const wxSize maximo = w->GetMaxSize();
+    if (maximo.x > 0 && maximo.x < ancho) {
+        w->SetMaxSize(wxSize(ancho, maximo.y));
+        crecio = true;
+    }
+    if (w->GetContainingSizer() == nullptr && w->GetSize().x < ancho) w->SetSize(wxSize(ancho, w->GetSize().y));
+    return crecio;
+}
+
+// The width the content of each column of a grid needs, kept with the grid.
+class MinimosColumnas : public wxClientData {
+public:
+    std::vector<int> anchos;
+};
+
+MinimosColumnas* minimosDe(wxGrid* grid) {
+    if (auto* propios = dynamic_cast<MinimosColumnas*>(grid->GetClientObject())) return propios;
+    if (grid->GetClientObject()) return nullptr;   // the grid's client object is someone else's
+    auto* nuevos = new MinimosColumnas;
+    grid->SetClientObject(nuevos);
+    return nuevos;
+}
+
+// Grows a window and every window in it; whether any grew.
+bool creceConPartes(wxWindow* w) {
+    if (!w->IsShown()) return false;
+    if (auto* grid = wxDynamicCast(w, wxGrid)) {
+        ajustaColumnas(grid);
+        return false;   // the grid keeps its size: its columns scroll
+    }
+    bool crecio = crece(w, anchoNecesario(w));
+    if (sinPartes(w)) return crecio;
+    for (wxWindow* hijo : w->GetChildren())
+        if (!hijo->IsTopLevel() && creceConPartes(hijo)) crecio = true;
+    return crecio;
+}
+
+}  // namespace
+
+void ajustaColumnas(wxGrid* grid) {
+    wxGridTableBase* tabla = grid->GetTable();
+    if (!tabla) return;
+    wxClientDC dc(grid->GetGridWindow());
+    const int filas = grid->GetNumberRows();
+    for (int c = 0; c < grid->GetNumberCols(); ++c) {
+        const int ancho = grid->GetColSize(c);
+        if (ancho <= 0) continue;   // hidden
+        dc.SetFont(grid->GetLabelFont());
+        int necesario = anchoLineas(dc, grid->GetColLabelValue(c));
+        dc.SetFont(grid->GetDefaultCellFont());
+        size_t largo = 0;
+        if (filas > kFilasMedidas)
+            for (int r = 0; r < filas; ++r) largo = std::max(largo, tabla->GetValue(r, c).length());
+        for (int r = 0; r < filas; ++r) {
+            const wxString texto = tabla->GetValue(r, c);
+            if (texto.empty() || (filas > kFilasMedidas && texto.length() * 5 < largo * 4)) continue;
+            necesario = std::max(necesario, anchoLineas(dc, texto));
+        }
+        necesario += kMargenCelda;
+        if (MinimosColumnas* minimos = minimosDe(grid)) {
+            if (minimos->anchos.size() <= static_cast<size_t>(c)) minimos->anchos.resize(static_cast<size_t>(c) + 1, 0);
+            minimos->anchos[static_cast<size_t>(c)] = std::max(minimos->anchos[static_cast<size_t>(c)], necesario);
+        }
+        if (ancho < necesario) grid->SetColSize(c, necesario);
+    }
+}
+
+int anchoContenido(const wxGrid* grid, int col) {
+    const auto* minimos = dynamic_cast<const MinimosColumnas*>(grid->GetClientObject());
+    if (!minimos || col < 0 || static_cast<size_t>(col) >= minimos->anchos.size()) return 0;
+    return minimos->anchos[static_cast<size_t>(col)];
+}
+
+void ajustaAlContenido(wxWindow* ventana) {
+    if (!creceConPartes(ventana)) return;
+    wxWindow* arriba = wxGetTopLevelParent(ventana);
+    if (!arriba || !arriba->GetSizer()) return;
+    // As large as the content needs, never smaller than it is, never beyond the screen.
+    const wxSize ajuste = arriba->GetSizer()->ComputeFittingWindowSize(arriba);
+    const wxRect pantalla = wxDisplay(arriba).GetClientArea();
+    const wxSize antes = arriba->GetSize();
+    const wxSize nuevo(std::min(std::max(antes.x, ajuste.x), pantalla.width),
+                       std::min(std::max(antes.y, ajuste.y), pantalla.height));
+    if (nuevo != antes) {
+        arriba->SetSize(nuevo);
+        if (!arriba->IsShown()) arriba->Centre(wxBOTH);
+        // A window that grew past the screen's edge comes back inside it.
+        wxRect r = arriba->GetRect();
+        if (r.GetRight() > pantalla.GetRight()) r.x = std::max(pantalla.x, pantalla.GetRight() - r.width + 1);
+        if (r.GetBottom() > pantalla.GetBottom()) r.y = std::max(pantalla.y, pantalla.GetBottom() - r.height + 1);
+        arriba->Move(r.GetPosition());
+    }
+    arriba->Layout();
+}
+
+void ajustaAlMostrar(wxDialog* dialogo) {
+    dialogo->Bind(wxEVT_INIT_DIALOG, [dialogo](wxInitDialogEvent& ev) {
+        ajustaAlContenido(dialogo);
+        ev.Skip();
+    });
+}
+
