@@ -578,11 +578,14 @@ BEGIN
   -- of their modules (interno.funcionmodulo), as for executing them, or it is the server's
   -- administrator. For the readers every user may execute, as the program loads them at login:
   -- they answer only a user whose modules show their rows, and nothing to the others.
+  -- Each module's role is looked up by its name: joined to the role catalogue, the membership was
+  -- tested role by role through the catalogue at every call of a reader.
   RETURN EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
       OR EXISTS (SELECT 1 FROM interno.funcionmodulo f
                   CROSS JOIN LATERAL unnest(f.modulos) m(modulo)
-                   JOIN pg_roles r ON r.rolname = interno.frolmodulo(m.modulo)
-                  WHERE f.funcion = ANY (p_funciones) AND pg_has_role(session_user, r.oid, 'MEMBER'));
+                  CROSS JOIN LATERAL to_regrole(quote_ident(interno.frolmodulo(m.modulo))) r(oid)
+                  WHERE f.funcion = ANY (p_funciones) AND r.oid IS NOT NULL
+                    AND pg_has_role(session_user, r.oid, 'MEMBER'));
 END;
 $$;
 
