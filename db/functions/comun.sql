@@ -400,41 +400,57 @@ LANGUAGE sql STABLE AS $$
 $$;
 
 DROP FUNCTION IF EXISTS interno.fcontadorsinespera();
+DROP FUNCTION IF EXISTS interno.fcontadorsinespera(integer);
+DROP FUNCTION IF EXISTS interno.ffilasescritas();
 
-CREATE OR REPLACE FUNCTION interno.fcontadorsinespera(p_filas integer) RETURNS void
+CREATE OR REPLACE FUNCTION interno.fcontadorsinespera(p_filas integer, p_tablas regclass[]) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
   v_tope text := nullif(current_setting('zafre.filascontador', true), '');
+  v_tablas oid[] := coalesce(nullif(current_setting('zafre.tablascontador', true), '')::oid[], '{}');
 BEGIN
   -- For a counter that hands out its next number in a transaction of its own (the cash folio,
   -- the invoice): notes how many rows the transaction may have written at its commit, the
-  -- draw's own p_filas and no more, so that the commit may then skip the wait for the disk
-  -- (interno.tcontadorsinespera decides). The counter's row lock is held until the commit, and
-  -- every other teller waits for it: a wait for the disk inside it made the tellers wait for
-  -- each other's disk in turn. The server's per-transaction counts also hold the rows of the
-  -- session's earlier transactions not yet reported, so the count starts from what they say
-  -- before the first draw; a transaction that had written before it never skips the wait.
+  -- draw's own p_filas in its tables p_tablas and no more, so that the commit may then skip the
+  -- wait for the disk (interno.tcontadorsinespera decides). The counter's row lock is held until
+  -- the commit, and every other teller waits for it: a wait for the disk inside it made the
+  -- tellers wait for each other's disk in turn. The server's per-transaction counts also hold
+  -- the rows of the session's earlier transactions not yet reported, so the count starts from
+  -- what they say before the first draw; a transaction that had written before it never skips
+  -- the wait.
+  SELECT array_agg(DISTINCT t) INTO v_tablas FROM unnest(v_tablas || p_tablas::oid[]) t;
   IF v_tope IS NULL THEN
-    v_tope := CASE WHEN pg_current_xact_id_if_assigned() IS NULL THEN interno.ffilasescritas()::text ELSE '-1' END;
+    v_tope := CASE WHEN pg_current_xact_id_if_assigned() IS NULL THEN interno.ffilasescritas(v_tablas)::text ELSE '-1' END;
   END IF;
   IF v_tope <> '-1' THEN
     v_tope := (v_tope::bigint + p_filas)::text;
   END IF;
   PERFORM set_config('zafre.filascontador', v_tope, true);
+  PERFORM set_config('zafre.tablascontador', v_tablas::text, true);
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.ffilasescritas() RETURNS bigint
+CREATE OR REPLACE FUNCTION interno.ffilasescritas(p_tablas oid[]) RETURNS bigint
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- The rows inserted, updated or deleted in every table and in the large objects by the
-  -- transaction so far, and by the session's earlier ones whose counts the server has not yet
-  -- reported (it reports them only between transactions). The rest of the catalogue is left
-  -- out: a user writes there only through the large objects.
+  -- The rows inserted, updated or deleted by the transaction so far in the tables it holds a lock
+  -- to write in (it holds one on every table and on the large objects it has written in, until
+  -- its end) and in the tables p_tablas, with the rows of the session's earlier transactions in
+  -- them whose counts the server has not yet reported (it reports them only between
+  -- transactions). The rest of the catalogue is left out: a user writes there only through the
+  -- large objects. The tables are found through the session's locks: summed over every table of
+  -- the database, the count grew with the branches it holds (some 11,000 relations for 50
+  -- branches), and the cash desk asks it twice for every folio and every invoice.
   RETURN (SELECT coalesce(sum(pg_stat_get_xact_tuples_inserted(c.oid) + pg_stat_get_xact_tuples_updated(c.oid)
                               + pg_stat_get_xact_tuples_deleted(c.oid)), 0)
             FROM pg_catalog.pg_class c
-           WHERE c.relkind = 'r' AND (c.relnamespace <> 'pg_catalog'::regnamespace OR c.oid = 'pg_largeobject'::regclass));
+           WHERE c.oid IN (SELECT l.relation FROM pg_catalog.pg_locks l
+                            WHERE l.pid = pg_backend_pid() AND l.locktype = 'relation' AND l.relation IS NOT NULL
+                              AND l.mode IN ('RowExclusiveLock', 'ShareRowExclusiveLock', 'ExclusiveLock',
+                                             'AccessExclusiveLock')
+                           UNION
+                           SELECT unnest(p_tablas))
+             AND c.relkind = 'r' AND (c.relnamespace <> 'pg_catalog'::regnamespace OR c.oid = 'pg_largeobject'::regclass));
 END;
 $$;
 
@@ -442,6 +458,7 @@ CREATE OR REPLACE FUNCTION interno.tcontadorsinespera() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER AS $$
 DECLARE
   v_filas text := nullif(current_setting('zafre.filascontador', true), '');
+  v_tablas oid[] := coalesce(nullif(current_setting('zafre.tablascontador', true), '')::oid[], '{}');
 BEGIN
   -- Fires at the commit of a transaction that drew a counter's number. When the counters' rows
   -- are all it wrote, its commit does not wait for the disk: the log is written in order, so the
@@ -450,7 +467,7 @@ BEGIN
   -- else (a cart that drew its folio inside it, say) keeps its commit as it was: its data must
   -- be on disk when the caller is told it is saved. It runs at the commit, outside the writer's
   -- function, so as the data's owner; with no setting of its own, which would undo its change.
-  IF v_filas IS NOT NULL AND v_filas <> '-1' AND interno.ffilasescritas() <= v_filas::bigint THEN
+  IF v_filas IS NOT NULL AND v_filas <> '-1' AND interno.ffilasescritas(v_tablas) <= v_filas::bigint THEN
     PERFORM set_config('synchronous_commit', 'off', true);
   END IF;
   RETURN NULL;
@@ -578,11 +595,14 @@ BEGIN
   -- of their modules (interno.funcionmodulo), as for executing them, or it is the server's
   -- administrator. For the readers every user may execute, as the program loads them at login:
   -- they answer only a user whose modules show their rows, and nothing to the others.
+  -- Each module's role is looked up by its name: joined to the role catalogue, the membership was
+  -- tested role by role through the catalogue at every call of a reader.
   RETURN EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
       OR EXISTS (SELECT 1 FROM interno.funcionmodulo f
                   CROSS JOIN LATERAL unnest(f.modulos) m(modulo)
-                   JOIN pg_roles r ON r.rolname = interno.frolmodulo(m.modulo)
-                  WHERE f.funcion = ANY (p_funciones) AND pg_has_role(session_user, r.oid, 'MEMBER'));
+                  CROSS JOIN LATERAL to_regrole(quote_ident(interno.frolmodulo(m.modulo))) r(oid)
+                  WHERE f.funcion = ANY (p_funciones) AND r.oid IS NOT NULL
+                    AND pg_has_role(session_user, r.oid, 'MEMBER'));
 END;
 $$;
 

@@ -323,7 +323,7 @@ BEGIN
   -- the disk when nothing else was written: the lock is held for as little as can be.
   PERFORM interno.fnonulos(ARRAY['la sucursal'], ARRAY[p_sucursal IS NULL]);
   PERFORM interno.fsucursalexistente(p_sucursal);
-  PERFORM interno.fcontadorsinespera(2);
+  PERFORM interno.fcontadorsinespera(2, ARRAY['public.sucursal', 'public.foliotransaccion']::regclass[]);
   WITH s AS (
     UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1
      WHERE id = p_sucursal

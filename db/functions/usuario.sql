@@ -426,7 +426,7 @@ BEGIN
   -- body was planned again at every payment.) Drawn in a transaction of its own, whose commit
   -- does not wait for the disk when nothing else was written (interno.fcontadorsinespera).
   PERFORM interno.fnonulos(ARRAY['la serie'], ARRAY[p_serie IS NULL]);
-  PERFORM interno.fcontadorsinespera(1);
+  PERFORM interno.fcontadorsinespera(1, ARRAY['public.usuario']::regclass[]);
   RETURN QUERY
   UPDATE public.usuario SET folio = folio + 1
    WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)

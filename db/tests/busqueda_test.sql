@@ -2,7 +2,7 @@
 -- the names in any case and with or without accents; only clients with a key; at most 1000, in
 -- name order; served by indexes. The account search folds its names the same way.
 BEGIN;
-SELECT plan(37);
+SELECT plan(39);
 SET LOCAL search_path = public, centro, tap;
 
 INSERT INTO cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, estatus, clave, nombre,
@@ -102,6 +102,31 @@ SELECT ok(EXISTS (SELECT 1 FROM pg_temp.plan($$SELECT c.id FROM cliente c
                                  WHERE interno.fsinacentos(c.materno) LIKE '%PENA%'$$) l
                   WHERE l LIKE '%cliente_materno_trgm_ix%'), 'a folded maternal surname through its trigram index');
 RESET enable_seqscan;
+
+-- A search reads the index, not a list of every name registered since the last vacuum: the
+-- trigram indexes keep their pending lists to a few pages. 4,000 clients registered in a row, then
+-- a search of fragments none of them holds; counted in pages read, whatever the time they take
+-- (each list of those 4,000 names fills some 200 pages).
+INSERT INTO cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, estatus, clave, nombre,
+                     paterno, materno, razonsocial)
+SELECT 1, 'PR1', 1, 1, 1, 1, 2, 'TQP' || lpad(n::text, 5, '0'), left(md5(n::text), 20), left(md5((-n)::text), 20),
+       left(md5((n * 7)::text), 20), ''
+  FROM generate_series(1, 4000) n;
+ANALYZE cliente;
+CREATE FUNCTION pg_temp.paginas(p_sql text) RETURNS integer LANGUAGE plpgsql AS $f$
+DECLARE
+  v_plan json;
+BEGIN
+  -- Once before, so that the count leaves out the session's first reading of the catalogues.
+  EXECUTE p_sql;
+  EXECUTE 'EXPLAIN (ANALYZE, BUFFERS, FORMAT JSON) ' || p_sql INTO v_plan;
+  RETURN (v_plan -> 0 -> 'Plan' ->> 'Shared Hit Blocks')::integer + (v_plan -> 0 -> 'Plan' ->> 'Shared Read Blocks')::integer;
+END;
+$f$;
+SELECT cmp_ok(pg_temp.paginas($$SELECT * FROM sbusquedacliente('', 'QZQZ', 'XJXJ', '')$$), '<', 100,
+              'a search of a surname and a given name reads a few pages after many registrations');
+SELECT cmp_ok(pg_temp.paginas($$SELECT * FROM sbusquedacliente('', '', '', 'WKWK')$$), '<', 60,
+              'a search of a maternal surname reads a few pages after many registrations');
 
 -- The account search: a fragment of an account's name in any case, with or without accents.
 INSERT INTO catalogo (cuenta, cuentapadre, nombre, rubro, naturaleza, afectable)

@@ -1,6 +1,6 @@
 -- The shared helpers: the date reader, the amount in words, the FDF builder and their grants.
 BEGIN;
-SELECT plan(64);
+SELECT plan(66);
 
 -- Dates the reader accepts: (text, form asked for, blank allowed, date expected).
 SELECT is(interno.fleefecha(t, 'fecha de prueba', f, o), d, format('%L as %s gives %s', t, coalesce(f, 'either form'), d))
@@ -101,6 +101,24 @@ SELECT ok(NOT bool_or(has_function_privilege('zafre_usuarios', f, 'EXECUTE')), '
 SELECT is((SELECT count(*)::int FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
             WHERE n.nspname = 'interno' AND p.proname IN ('ffecha', 'ffechatexto', 'ffechadia', 'ffechacaja')),
           0, 'one date reader is left');
+
+-- The count a folio's commit takes of the rows its transaction wrote reads the session's locks,
+-- not every table of the database (every branch's tables, some 2,000 relations in a test cluster
+-- and 11,000 for 50 branches): it reads a few pages, and it still counts what was written.
+CREATE TABLE pg_temp.tap_escrita (a integer);
+CREATE FUNCTION pg_temp.paginas(p_sql text) RETURNS integer LANGUAGE plpgsql AS $f$
+DECLARE
+  v_plan json;
+BEGIN
+  EXECUTE p_sql;
+  EXECUTE 'EXPLAIN (ANALYZE, BUFFERS, FORMAT JSON) ' || p_sql INTO v_plan;
+  RETURN (v_plan -> 0 -> 'Plan' ->> 'Shared Hit Blocks')::integer + (v_plan -> 0 -> 'Plan' ->> 'Shared Read Blocks')::integer;
+END;
+$f$;
+SELECT cmp_ok(pg_temp.paginas($$SELECT interno.ffilasescritas(ARRAY['public.sucursal', 'public.foliotransaccion']::regclass[]::oid[])$$),
+              '<', 40, 'the rows written are counted in a few pages however many tables the database holds');
+INSERT INTO pg_temp.tap_escrita SELECT generate_series(1, 3);
+SELECT cmp_ok(interno.ffilasescritas('{}'), '>=', 3::bigint, 'a table written in is counted without being named');
 
 SELECT * FROM finish();
 ROLLBACK;
