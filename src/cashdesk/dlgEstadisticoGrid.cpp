@@ -27,7 +27,7 @@ dlgEstadisticoGrid::dlgEstadisticoGrid(wxWindow* parent) : DialogoReporte(parent
 
 ReportRowArray dlgEstadisticoGrid::Leer() {
     sucursalID = SucursalElegida(sucursal->GetValue(), EmpateSucursal::MenorId);
-    leerSinError(sqlf("select * from restadistico_ctas(%i,'%s');", sucursalID, FechaServidor(desde).c_str()));
+    ejecutar(sqlf("select * from restadistico_ctas(%i,'%s');", sucursalID, FechaServidor(desde).c_str()));
     const auto T = Formato::Texto, D = Formato::Dinero;
     return FilasDeResultado(gResultado, {T, T, T, D});
 }

@@ -248,7 +248,7 @@ TEST_F(ActUsuarioTest, TheGridShowsWhatTheUserDidDayByDayAndTheExportsWriteIt) {
         EXPECT_NE(std::find(consolidadas.begin(), consolidadas.end(), fila), consolidadas.end()) << fila[2];
 }
 
-TEST_F(ActUsuarioTest, ARefusedQueryLeavesTheGridAndTheExportsEmpty) {
+TEST_F(ActUsuarioTest, ARefusedQuerySaysWhyAndLeavesTheGridAndTheExportsEmpty) {
     actividad();
     dlgRActUsuario dlg(nullptr);
     dlg.sucursal->SetValue("PRUEBA ACTIVIDADES");
@@ -256,7 +256,7 @@ TEST_F(ActUsuarioTest, ARefusedQueryLeavesTheGridAndTheExportsEmpty) {
     dlg.FillGrid();
     ASSERT_EQ(dlg.grid->GetNumberRows(), 4);
     prueba::admin("DELETE FROM public.permisomodulo WHERE serie = '" + op->serie + "'");
-    dlg.FillGrid();
+    wxTEST_DIALOG(dlg.FillGrid(), prueba::ExpectError("No tiene permiso para "));
     EXPECT_EQ(dlg.grid->GetNumberRows(), 0);
     prueba::herramienta(dlg, dlgRActUsuario::kIdCsv);
     EXPECT_EQ(prueba::leerArchivo(archivo("actusuario.csv")), "FECHA|USUARIO|ACTIVIDAD\r\n");
