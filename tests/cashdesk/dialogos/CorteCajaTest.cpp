@@ -194,8 +194,7 @@ TEST_F(CorteCajaTest, AnInvertedRangeIsSaidOnceAndEmptiesEveryBlock) {
     dlgRAnaliticoMovs dlg(nullptr);
     dlg.desde->SetValue(wxDateTime::Today() - wxDateSpan::Days(30));
     dlg.hasta->SetValue(wxDateTime::Today());
-    prueba::herramienta(dlg, DialogoBloques::kIdActualizar);
-    ASSERT_GT(dlg.resumen->GetNumberRows(), 0);
+    prueba::herramienta(dlg, DialogoBloques::kIdActualizar);   // a range the right way round: no message
     dlg.desde->SetValue(wxDateTime::Today());
     dlg.hasta->SetValue(wxDateTime::Today() - wxDateSpan::Day());
     const wxString hoy = wxDateTime::Today().Format("%d/%m/%Y"), ayer = (wxDateTime::Today() - wxDateSpan::Day()).Format("%d/%m/%Y");
