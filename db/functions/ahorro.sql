@@ -1097,9 +1097,7 @@ BEGIN
   -- withdrawals in it, balance after it. p_parte 1: complete shares (closing balance at least the
   -- branch's share amount), 2: incomplete; p_movimiento 1: members who deposited in the month,
   -- 2: who withdrew. By key.
-  IF coalesce(p_periodo, 0) NOT BETWEEN 1 AND 12 OR coalesce(p_ejercicio, 0) NOT BETWEEN 1900 AND 9999 THEN
-    RETURN;
-  END IF;
+  PERFORM interno.fperiodovalido(p_ejercicio, p_periodo, false);
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT btrim(k.clave)::text AS clave,
            interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
@@ -1141,9 +1139,7 @@ BEGIN
   -- Per client and product, the balance before a month, its deposits and withdrawals and the
   -- balance after it, for the clients whose closing balance lies within the bounds. The client
   -- type is its position in id order (0 or less: every type). By key and product.
-  IF coalesce(p_periodo, 0) NOT BETWEEN 1 AND 12 OR coalesce(p_ejercicio, 0) NOT BETWEEN 1900 AND 9999 THEN
-    RETURN;
-  END IF;
+  PERFORM interno.fperiodovalido(p_ejercicio, p_periodo, false);
   IF coalesce(p_tipo, 0) > 0 THEN
     SELECT t.id INTO v_tipo FROM tipocliente t ORDER BY t.id OFFSET p_tipo - 1 LIMIT 1;
     IF v_tipo IS NULL THEN

@@ -445,6 +445,7 @@ BEGIN
   -- interest, default interest, IVA, and the days late: payment date minus the due date of the
   -- oldest instalment it paid (0 when it paid none already due). By date, folio and key. With
   -- p_agrupar 1 the shares of one group application in one folio are summed into one row.
+  PERFORM interno.frangofechas(v_desde, v_hasta);
   v_esquemas := interno.fesquemasreporte(p_sucursal);
   RETURN QUERY
     SELECT r.referencia, r.clave, r.nombre, r.grupo, r.monto, r.tipo, r.capital, r.interes, r.moratorio, r.iva,

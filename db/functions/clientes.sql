@@ -1231,6 +1231,7 @@ BEGIN
   -- branch 0: every branch. The query is planned on every call: each branch's joins are taken in
   -- the order written (the changes of the dates first, then their files by key, then the
   -- catalogues), which spares the planner a search of every order that cost more than the reading.
+  PERFORM interno.frangofechas(v_desde, v_hasta);
   IF v_sucursal = 0 THEN
     SELECT array_agg(DISTINCT e) INTO v_esquemas
       FROM (SELECT interno.fesquemaactual() AS e

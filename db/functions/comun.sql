@@ -97,6 +97,60 @@ BEGIN
 END;
 $$;
 
+-- ---------------------------------------------------------------------------------------------
+-- Fiscal periods a report reads.
+--
+-- The periods of a fiscal year are its months, 1 to 12; 13 is the year-end close's, opened and
+-- closed by the close itself. A report of a period or a year that no branch it covers has opened
+-- would list nothing, or lines without amounts: it is refused with what is wrong instead.
+
+CREATE OR REPLACE FUNCTION interno.fperiodovalido(p_ejercicio integer, p_periodo integer,
+                                                  p_cierre boolean DEFAULT true)
+RETURNS void LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_ultimo constant integer := CASE WHEN p_cierre THEN 13 ELSE 12 END;
+BEGIN
+  -- Refuses a year outside the dates the system admits (1900 to 2100) and a period outside the
+  -- months (and 13, the year-end close's, when p_cierre).
+  PERFORM interno.fnonulos(ARRAY['el ejercicio', 'el periodo'], ARRAY[p_ejercicio IS NULL, p_periodo IS NULL]);
+  IF p_ejercicio NOT BETWEEN 1900 AND 2100 THEN
+    RAISE EXCEPTION 'El ejercicio % no es válido: escriba un año entre 1900 y 2100', p_ejercicio;
+  ELSIF p_periodo NOT BETWEEN 1 AND v_ultimo THEN
+    RAISE EXCEPTION '%', CASE WHEN p_cierre
+      THEN format('El periodo %s no es válido: los periodos van del 1 al 12, y el 13 es el cierre del ejercicio', p_periodo)
+      ELSE format('El periodo %s no es válido: los periodos son los meses, de 1 a 12', p_periodo) END;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fexigeperiodo(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                                 p_cierre boolean DEFAULT true)
+RETURNS void LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Refuses what fperiodovalido refuses, and a period that no branch the report covers
+  -- (p_sucursal; 0 every branch) has opened.
+  PERFORM interno.fperiodovalido(p_ejercicio, p_periodo, p_cierre);
+  IF NOT EXISTS (SELECT 1 FROM interno.fsucursalesestado(coalesce(p_sucursal, 0)) b
+                  WHERE interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo)) THEN
+    RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fexigeejercicio(p_sucursal integer, p_ejercicio integer)
+RETURNS void LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Refuses a fiscal year of which no branch the report covers (p_sucursal; 0 every branch) has
+  -- opened any period.
+  PERFORM interno.fperiodovalido(p_ejercicio, 1);
+  IF NOT EXISTS (SELECT 1 FROM interno.fsucursalesestado(coalesce(p_sucursal, 0)) b
+                  CROSS JOIN generate_series(1, 13) AS g(periodo)
+                  WHERE interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, g.periodo)) THEN
+    RAISE EXCEPTION 'El ejercicio % no ha sido abierto', p_ejercicio;
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fmonto(p_monto numeric, p_nombre text, p_admitecero boolean DEFAULT false)
 RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE

@@ -301,6 +301,7 @@ BEGIN
   -- path) is read straight from what its close kept, in this statement: the same rows as
   -- fsaldosperiodo gives, without its copy of every row and a second ordering. Any other case
   -- goes through fsaldosestado (the other reading is cut off by its condition before it runs).
+  PERFORM interno.fexigeperiodo(p_sucursal, p_ejercicio, p_periodo);
   IF coalesce(p_sucursal, 0) <> 0 THEN
     v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
     IF current_setting('search_path') = v_ruta THEN
@@ -342,6 +343,7 @@ BEGIN
   -- The trial balance between two dates (day/month/year or year-month-day): the opening is the
   -- balance the day before the first date, the debits and credits those dated in the range.
   -- Summary accounts are added up along the chart; balances signed by nature, roots marked "1".
+  PERFORM interno.frangofechas(v_inicio, v_fin);
   RETURN QUERY
   WITH RECURSIVE hoja AS (
     SELECT h.cuenta, sum(h.inicial) AS inicial, sum(h.cargos) AS cargos, sum(h.abonos) AS abonos
@@ -388,6 +390,7 @@ BEGIN
   -- date and voucher, each with the balance before and after it, from the opening the period
   -- keeps; signed by the account's nature. An account without lines gives no row. Each line ends
   -- with its voucher and the branch whose books hold it (voucher ids repeat between branches).
+  PERFORM interno.fexigeperiodo(p_sucursal, p_ejercicio, p_periodo);
   IF v_cuenta IS NULL THEN
     RETURN;
   END IF;
@@ -469,6 +472,7 @@ BEGIN
   -- before and after it, and after each account a "TOTALES ..." row with its opening, debits,
   -- credits and closing. Filter 1 keeps the accounts with movements, 2 those with movements and
   -- a closing balance other than zero; any other value keeps all. Signed by each account's nature.
+  PERFORM interno.frangofechas(v_inicio, v_fin);
   IF v_inicio > v_fin THEN
     RETURN;
   END IF;
@@ -572,6 +576,7 @@ DECLARE
 BEGIN
   -- The accounts of a range (an empty bound is open) with their type ("A" posting, "C" summary),
   -- the period's movement (debits less credits) and the balance at its end, signed by nature.
+  PERFORM interno.fexigeperiodo(p_sucursal, p_ejercicio, p_periodo);
   RETURN QUERY
   SELECT btrim(s.cuenta), s.nombre::text, CASE WHEN s.afectable = 1 THEN 'A' ELSE 'C' END,
          CASE WHEN s.naturaleza = 0 THEN 1 ELSE -1 END * (s.cargos - s.abonos), s.saldofinal
@@ -596,7 +601,7 @@ BEGIN
   -- The balance-sheet form's whole FDF text: the legal name, the branch (or "CONSOLIDADO"), the
   -- period, and each statement line's amount as 1,234.50 (in thousands when p_miles is 1).
   -- The lines come without amounts exactly when no covered branch has opened the period.
-  PERFORM interno.fnonulos(ARRAY['el ejercicio', 'el periodo'], ARRAY[p_ejercicio IS NULL, p_periodo IS NULL]);
+  PERFORM interno.fperiodovalido(p_ejercicio, p_periodo);
   SELECT array_agg(l.campo ORDER BY l.orden), array_agg(to_char(l.importe, 'FM999,999,999,990.00') ORDER BY l.orden),
          bool_and(l.importe IS NULL)
     INTO v_campos, v_valores, v_sinimportes
@@ -616,6 +621,8 @@ LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   -- The balance sheet's lines with their amounts for period 1 of a fiscal year (NULL when the
   -- branch has not opened it); rbalance_sdoperiodo gives the other periods in the same order.
+  -- A year no covered branch has opened is refused.
+  PERFORM interno.fexigeejercicio(p_sucursal, p_ejercicio);
   RETURN QUERY SELECT l.etiqueta, l.importe
     FROM interno.flineasbalance(coalesce(p_sucursal, 0), p_ejercicio, 1, p_miles) l ORDER BY l.orden;
 END;
@@ -627,7 +634,8 @@ RETURNS TABLE (importe numeric)
 LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   -- One period's amount of each balance-sheet line, in the lines' order (NULL when the branch
-  -- has not opened the period; 13 is the year-end close's).
+  -- has not opened the period; 13 is the year-end close's). A period outside the year is refused.
+  PERFORM interno.fperiodovalido(p_ejercicio, p_periodo);
   RETURN QUERY SELECT l.importe
     FROM interno.flineasbalance(coalesce(p_sucursal, 0), p_ejercicio, p_periodo, p_miles) l ORDER BY l.orden;
 END;
@@ -642,7 +650,9 @@ DECLARE
 BEGIN
   -- The balance sheet of each active branch, one block of equal lines after another, branches in
   -- the order of the branch list. A branch whose books are not in this database (its schema is
-  -- missing) shows its lines without amounts, as a period it has not opened.
+  -- missing) shows its lines without amounts, as a period it has not opened. A period that no
+  -- branch has opened is refused.
+  PERFORM interno.fexigeperiodo(0, p_ejercicio, p_periodo);
   FOR v_sucursal, v_libros IN
     SELECT s.id, lower(btrim(s.esquema)) IN (SELECT e FROM interno.fesquemassucursal() e)
       FROM public.ssucursal(NULL::integer) s WHERE s.estatus = 1
@@ -1095,12 +1105,8 @@ CREATE OR REPLACE FUNCTION interno.fexigeperiodoforma(p_sucursal integer, p_ejer
 RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-  -- Refuses a statement form of a period that no covered branch has opened.
-  PERFORM interno.fnonulos(ARRAY['el ejercicio', 'el periodo'], ARRAY[p_ejercicio IS NULL, p_periodo IS NULL]);
-  IF NOT EXISTS (SELECT 1 FROM interno.fsucursalesestado(coalesce(p_sucursal, 0)) b
-                  WHERE interno.fperiodoestado(b.sucursal, b.esquema, p_ejercicio, p_periodo)) THEN
-    RAISE EXCEPTION 'El periodo %/% no ha sido abierto', p_periodo, p_ejercicio;
-  END IF;
+  -- Refuses a statement form of a period outside the year or that no covered branch has opened.
+  PERFORM interno.fexigeperiodo(p_sucursal, p_ejercicio, p_periodo);
 END;
 $$;
 
@@ -1244,6 +1250,7 @@ BEGIN
   -- period, signed by its nature, for one branch or every branch added up. One branch's closed
   -- period is read here straight from what its close kept, filtered and ordered once (not a copy
   -- of the whole chart handed up through fsaldosperiodo and sorted again).
+  PERFORM interno.fexigeperiodo(p_sucursal, p_ejercicio, p_periodo);
   IF coalesce(p_sucursal, 0) <> 0 THEN
     v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
     SELECT p.id, p.estatus = 0 INTO v_id, v_cerrado FROM periodo p
@@ -1466,7 +1473,9 @@ LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   -- The income statement of a fiscal year in thirteen blocks of the same lines: the movement of
   -- each month, January to December, then "CIERRE", the year's total (the sum of the months, what
-  -- the year-end close carries to equity). A month no covered branch has opened has no amounts.
+  -- the year-end close carries to equity). A month no covered branch has opened has no amounts; a
+  -- year none has opened is refused.
+  PERFORM interno.fexigeejercicio(p_sucursal, p_ejercicio);
   RETURN QUERY
   WITH mes AS MATERIALIZED (
     SELECT g.mes, r.orden, r.etiqueta, r.importe
@@ -1492,7 +1501,9 @@ LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   -- The income statement of a period for each active branch, one block of the same lines after
   -- another, in the order of the branch list. A branch whose books are not in this database, or
-  -- that has not opened the period, shows its lines without amounts.
+  -- that has not opened the period, shows its lines without amounts. A period that no branch has
+  -- opened is refused.
+  PERFORM interno.fexigeperiodo(0, p_ejercicio, p_periodo);
   RETURN QUERY
   SELECT r.etiqueta, interno.fenmiles(r.importe, p_miles)
     FROM public.ssucursal(NULL::integer) WITH ORDINALITY AS s
@@ -1523,6 +1534,7 @@ BEGIN
   -- chosen one that a covered branch had not opened adds nothing; the chosen one must be open.
   -- The months up to the chosen one that some covered branch opened: one reading per branch, each
   -- with its own schema on the path.
+  PERFORM interno.fperiodovalido(p_ejercicio, p_periodo);
   IF least(greatest(coalesce(p_periodo, 0), 0), 13) >= 1 THEN
     FOR v_b IN SELECT * FROM interno.fsucursalesestado(coalesce(p_sucursal, 0)) LOOP
       v_esquema := v_b.esquema;
@@ -1619,6 +1631,7 @@ BEGIN
   ELSIF p_ejercicio IS NULL OR p_ejercicio NOT BETWEEN 1900 AND 9999 THEN
     RAISE EXCEPTION 'El ejercicio % no es válido', coalesce(p_ejercicio::text, '');
   END IF;
+  PERFORM interno.fexigeperiodo(p_sucursal, p_ejercicio, p_periodo, false);
   v_mes := p_ejercicio * 12 + p_periodo - 1;
   RETURN QUERY
   WITH cifra AS MATERIALIZED (

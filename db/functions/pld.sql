@@ -389,6 +389,7 @@ BEGIN
   -- for the operations that meet one. A month's operations are a small part of the folio
   -- register, which the report reads warm: its folios are looked up by key (random_page_cost)
   -- rather than the whole register read for each kind of operation.
+  PERFORM interno.frangofechas(p_desde, p_hasta);
   PERFORM interno.fverificatipocambio(p_sucursal, v_desde, v_hasta);
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT * FROM (
@@ -615,6 +616,7 @@ BEGIN
   -- The cash operations of the range of clients at the highest risk level or on a watch list,
   -- by date and folio. The lists are read once each (hashed), not once per operation; the
   -- folios are looked up by key as in interno.falertaspld.
+  PERFORM interno.frangofechas(v_desde, v_hasta);
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT o.fecha, o.folio, o.operacion, o.id, btrim(k.clave)::text AS clave,
            interno.fnombrecliente(k.tipopersona, k.razonsocial::text, k.nombre::text, k.paterno::text,

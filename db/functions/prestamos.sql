@@ -1468,9 +1468,7 @@ BEGIN
   -- member of a group application is one, marked "GRUPAL"), by application number and id. Each
   -- row names the branch whose books hold it: ids repeat between branches, so a loan is opened
   -- by (branch, id).
-  IF p_periodo NOT BETWEEN 1 AND 12 OR p_anio NOT BETWEEN 1900 AND 9999 THEN
-    RETURN;
-  END IF;
+  PERFORM interno.fperiodovalido(p_anio, p_periodo, false);
   v_desde := make_date(p_anio, p_periodo, 1);
   IF coalesce(p_sucursal, 0) = 0 THEN
     SELECT array_agg(DISTINCT x.e) INTO v_esquemas

@@ -97,6 +97,7 @@ DECLARE
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
 BEGIN
   -- The count lines of a branch (0: every branch), range and series ('' or '<TODOS>': all).
+  PERFORM interno.frangofechas(v_desde, v_hasta);
   RETURN QUERY
     SELECT r.* FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
      CROSS JOIN LATERAL interno.rtabulacionrama(e.esquema, v_desde, v_hasta, upper(interno.fseriefiltro(p_serie))) r;
@@ -143,6 +144,7 @@ DECLARE
 BEGIN
   -- Totals by kind of movement: the savings products (by code), then investments,
   -- disbursements and loan payments.
+  PERFORM interno.frangofechas(v_desde, v_hasta);
   RETURN QUERY
     SELECT r.clase,
            CASE r.clase WHEN 'IN' THEN 'INVERSIONES' WHEN 'DI' THEN 'DISPERSION DE CREDITOS'
@@ -249,6 +251,7 @@ DECLARE
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
 BEGIN
   -- The analytic's movements of a range (the count's detail without its concept).
+  PERFORM interno.frangofechas(v_desde, v_hasta);
   RETURN QUERY
     SELECT d.tp, d.clave, d.serie, d.folio, d.factura, d.poliza, d.deposito, d.retiro, d.interes, d.moratorio, d.iva,
            d.isr, d.ide, d.total

@@ -454,9 +454,8 @@ BEGIN
   -- to the bank, the reconciled mark and the checkbook's reconciled balance before the month
   -- (worked out once per checkbook). PL/pgSQL, so that the session keeps the plan.
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
-  IF NOT coalesce(p_ejercicio BETWEEN 1900 AND 9999 AND p_periodo BETWEEN 0 AND 12, false) THEN
-    RETURN;
-  END IF;
+  -- (Period 0 is the whole year: its year must be a valid one all the same.)
+  PERFORM interno.fperiodovalido(p_ejercicio, CASE WHEN p_periodo = 0 THEN 1 ELSE p_periodo END, false);
   v_desde := make_date(p_ejercicio, greatest(p_periodo, 1), 1);
   RETURN QUERY
     WITH mes AS (
@@ -592,8 +591,8 @@ BEGIN
   -- in date order, each with the running balance before and after it. The balance starts at the
   -- checkbooks' opening balance plus every movement in force before the month.
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
-  IF p_ejercicio NOT BETWEEN 1900 AND 9999 OR p_periodo NOT BETWEEN 1 AND 12
-     OR nullif(btrim(p_cuenta), '') IS NULL THEN
+  PERFORM interno.fperiodovalido(p_ejercicio, p_periodo, false);
+  IF nullif(btrim(p_cuenta), '') IS NULL THEN
     RETURN;
   END IF;
   v_desde := make_date(p_ejercicio, p_periodo, 1);

@@ -577,11 +577,13 @@ INSERT INTO parte VALUES
   ('not incomplete', 'rpartesocial(0, 2025, 3, 2, -1)', $$SELECT 0::numeric, 0::numeric, 0::numeric, 0::numeric WHERE false$$),
   ('February: incomplete, deposits only', 'rpartesocial(1, 2025, 2, 2, 1)',
    $$VALUES (0.00::numeric, 300.00::numeric, 0.00::numeric, 300.00::numeric)$$),
-  ('February without withdrawals', 'rpartesocial(1, 2025, 2, 0, 2)', $$SELECT 0::numeric, 0::numeric, 0::numeric, 0::numeric WHERE false$$),
-  ('a period that is no month', 'rpartesocial(1, 2025, 13, 0, 0)', $$SELECT 0::numeric, 0::numeric, 0::numeric, 0::numeric WHERE false$$);
+  ('February without withdrawals', 'rpartesocial(1, 2025, 2, 0, 2)', $$SELECT 0::numeric, 0::numeric, 0::numeric, 0::numeric WHERE false$$);
 SELECT results_eq(format('SELECT saldoinicial, depositos, retiros, saldofinal FROM %s WHERE clave = %L', sentencia, 'CEN000001'),
                   esperado, 'rpartesocial: ' || caso)
   FROM parte;
+SELECT throws_ok('SELECT * FROM rpartesocial(1, 2025, 13, 0, 0)', 'P0001',
+                 'El periodo 13 no es válido: los periodos son los meses, de 1 a 12',
+                 'rpartesocial: a period that is no month is refused');
 CREATE TEMP TABLE saldos (caso text, sentencia text, filas integer);
 INSERT INTO saldos VALUES
   ('every filter open', format('rsaldomovimientos(0, %L, %L, -1, 2025, 3, 0, 999999999.99, %L)', '', '', ''), 1),

@@ -445,7 +445,8 @@ SELECT results_eq($$SELECT clave FROM rabrclientes((SELECT id FROM public.sucurs
                   $$VALUES ('ABR0001')$$, 'one branch reads its own schema');
 SELECT throws_like($$SELECT * FROM rabrclientes(1, '2024-02-31', '2024-03-31', 0, 0, '')$$,
                    'La fecha inicial (2024-02-31) no es una fecha válida', 'a bad start date is said so');
-SELECT is_empty($$SELECT * FROM rabrclientes(1, '2024-03-31', '2024-01-01', 0, 0, 'ZQ1')$$, 'an inverted range is empty');
+SELECT throws_ok($$SELECT * FROM rabrclientes(1, '2024-03-31', '2024-01-01', 0, 0, 'ZQ1')$$, 'P0001',
+                 'La fecha inicial (31/03/2024) es posterior a la final (01/01/2024)', 'an inverted range is refused');
 
 -- A save reads the dates it is sent: what the file holds stays as it is, any other text is read
 -- as the insert reads it (blank or zero: no date; an impossible date refused). The stored date

@@ -166,8 +166,8 @@ SELECT is((SELECT count(*)::int
 SELECT throws_ok(format(s, b), 'P0001', 'El periodo 5/2081 no ha sido abierto', format(s, b) || ' is refused')
   FROM unnest(ARRAY['SELECT * FROM fedoresultados(2081, 5, %s, 0)', 'SELECT * FROM rorigen_aplicacion(%s, 2081, 5, 0)',
                     'SELECT * FROM rrazones(%s, 2081, 5, 0)']) s, unnest(ARRAY[9311, 0]) b;
-SELECT is((SELECT count(*)::int FROM ssaldoctas(2081, 5, '0', '99999', 0, 0)), 0,
-          'account balances: a period no branch has opened gives no row for all branches');
+SELECT throws_ok($$SELECT * FROM ssaldoctas(2081, 5, '0', '99999', 0, 0)$$, 'P0001', 'El periodo 5/2081 no ha sido abierto',
+                 'account balances: a period no branch has opened is refused for all branches');
 
 -- A closed period reads no line.
 SELECT pg_stat_clear_snapshot() \g /dev/null

@@ -116,8 +116,9 @@ SELECT is((SELECT importe FROM ejercicio WHERE b = 0 AND bloque = 3 AND orden = 
 SELECT is((SELECT count(*)::int FROM tap.bloques('SELECT * FROM redoresultados_ej(' || (SELECT id FROM rama WHERE n = 1) || ', 2091, 1)') x
              JOIN ejercicio e ON e.b = (SELECT id FROM rama WHERE n = 1) AND e.bloque = x.bloque AND e.orden = x.orden
             WHERE x.importe IS DISTINCT FROM round(e.importe / 1000, 2)), 0, 'by year: in thousands, to the cent');
-SELECT is((SELECT count(importe)::int FROM redoresultados_ej((SELECT id FROM rama WHERE n = 1), 2093, 0)), 0,
-          'by year: a year the branch has not opened has its lines without amounts');
+SELECT throws_ok(format('SELECT * FROM redoresultados_ej(%s, 2093, 0)', (SELECT id FROM rama WHERE n = 1)), 'P0001',
+                 'El ejercicio 2093 no ha sido abierto',
+                 'by year: a year the branch has not opened is refused');
 
 -- By branch: one block per active branch in the branch list's order; they add up to all branches.
 CREATE TEMP TABLE porsucursal AS

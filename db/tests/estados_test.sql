@@ -135,8 +135,8 @@ SELECT is((SELECT count(*)::int FROM sauxiliar(2090, 3, '1101-01', 9301)), 1, 'l
 SELECT is((SELECT count(*)::int FROM sauxiliar(2090, 3, '1102-01', 9301)), 0, 'ledger: an account without lines gives none');
 SELECT throws_ok($$SELECT * FROM sauxiliar(2091, 5, '1101-01', 9301)$$, 'P0001', 'El periodo 5/2091 no ha sido abierto',
                  'ledger: a period the branch has not opened is refused');
-SELECT is((SELECT count(*)::int FROM sauxiliar(2091, 5, '1101-01', 0)), 0,
-          'ledger: a period no branch has opened gives no row for all branches');
+SELECT throws_ok($$SELECT * FROM sauxiliar(2091, 5, '1101-01', 0)$$, 'P0001', 'El periodo 5/2091 no ha sido abierto',
+                 'ledger: a period no branch has opened is refused for all branches');
 
 -- Auxiliary movements.
 SELECT is((SELECT string_agg(cuenta || ':' || concepto, ',' ORDER BY cuenta) FROM rauxiliarmovant(9301, '1101', '1102', '2090-01-01', '2090-03-31', 1)
@@ -147,8 +147,9 @@ SELECT is((SELECT count(*)::int FROM rauxiliarmovant(9301, '', '', '2090-01-01',
 SELECT is((SELECT saldofinal FROM rauxiliarmovant(9301, '1101-01', '1101-01', '2090-02-01', '2090-03-31', 2) WHERE concepto LIKE 'TOTALES%'),
           (SELECT saldofinal FROM sbalanza(2090, 3, '0', '99999', 0, 9301) WHERE cuenta = '1101-01'),
           'auxiliary movements: the totals row closes at the balance of the books');
-SELECT is((SELECT count(*)::int FROM rauxiliarmovant(9301, '', '', '2090-03-31', '2090-01-01', 0)), 0,
-          'auxiliary movements: a start after the end gives nothing');
+SELECT throws_ok($$SELECT * FROM rauxiliarmovant(9301, '', '', '2090-03-31', '2090-01-01', 0)$$, 'P0001',
+                 'La fecha inicial (31/03/2090) es posterior a la final (01/01/2090)',
+                 'auxiliary movements: a start after the end is refused');
 -- Every account, both branches, a range that starts inside a period: the account's first row
 -- opens at its totals row's opening, each row opens where the one before it closed, and the totals
 -- row carries the sums of the lines above it and closes where the last of them did.

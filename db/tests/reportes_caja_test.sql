@@ -201,8 +201,10 @@ SELECT results_eq(
       FROM (SELECT 1 AS dia, * FROM rcortecajadetalle(1, (current_date - 1)::text, 'CJ1')
             UNION ALL SELECT 2, * FROM rcortecajadetalle(1, current_date::text, 'CJ1')) d$$,
   'and the detail is theirs one after the other');
-SELECT is_empty($$SELECT * FROM ranaliticomovsdetalle(1, current_date::text, (current_date - 1)::text, '')$$,
-                'a range the other way round is empty');
+SELECT throws_ok($$SELECT * FROM ranaliticomovsdetalle(1, current_date::text, (current_date - 1)::text, '')$$, 'P0001',
+                 format('La fecha inicial (%s) es posterior a la final (%s)', to_char(current_date, 'DD/MM/YYYY'),
+                        to_char(current_date - 1, 'DD/MM/YYYY')),
+                 'a range the other way round is refused');
 
 -- The previous remittance: always one row.
 SELECT is((SELECT remesa FROM fremesaanterior(1, (current_date + 1)::text, 'CJ1')),

@@ -211,7 +211,8 @@ SELECT is((SELECT count(*)::integer FROM sprestamogrid(0, 2024, 2)),
                                           FROM interno.fsucursalesregistradas() r
                                          WHERE r.esquema IN (SELECT interno.fesquemassucursal())) x),
           'branch 0 reads every branch');
-SELECT is_empty($$SELECT * FROM sprestamogrid(1, 2024, 13)$$, 'a month that does not exist has no loans');
+SELECT throws_ok($$SELECT * FROM sprestamogrid(1, 2024, 13)$$, 'P0001',
+                 'El periodo 13 no es válido: los periodos son los meses, de 1 a 12', 'a month that does not exist is refused');
 SELECT is((SELECT count(*)::integer FROM sprestamogrid(1, 2024, 3) WHERE nosolicitud = 880010), 0,
           'nor are the loans of one month in the next');
 INSERT INTO aval (empresaid, prestamoid, clienteid, tipoviviendaid, nombre, paterno)

@@ -21,6 +21,6 @@ dlgConexionesActivasGrid::dlgConexionesActivasGrid(wxWindow* parent) : DialogoRe
 }
 
 ReportRowArray dlgConexionesActivasGrid::Leer() {
-    leerSinError(sqlf("select usename, client_addr from sconexionesactivas('%s');", q(gBD).c_str()));
+    ejecutar(sqlf("select usename, client_addr from sconexionesactivas('%s');", q(gBD).c_str()));
     return FilasDeResultado(gResultado, {Formato::Texto, Formato::Texto});
 }

@@ -23,7 +23,7 @@ dlgLogAccesoGrid::dlgLogAccesoGrid(wxWindow* parent, const wxString& usuario)
 }
 
 ReportRowArray dlgLogAccesoGrid::Leer() {
-    leerSinError(sqlf("select * from rlogacceso('%s', '%s', '%s' );", q(toLatin1(usuario_)).c_str(),
+    ejecutar(sqlf("select * from rlogacceso('%s', '%s', '%s' );", q(toLatin1(usuario_)).c_str(),
                       FechaServidor(desde).c_str(), FechaServidor(hasta).c_str()));
     ReportRowArray filas;
     filas.reserve(static_cast<size_t>(gResultado.rows()));

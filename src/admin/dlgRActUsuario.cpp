@@ -24,7 +24,7 @@ dlgRActUsuario::dlgRActUsuario(wxWindow* parent) : DialogoReporte(parent, "Repor
 
 ReportRowArray dlgRActUsuario::Leer() {
     sucursalID = SucursalElegida(sucursal->GetValue());
-    leerSinError(sqlf("select * from ractusuario(%i, '%s', '%s', '%s' );", sucursalID, FechaServidor(desde).c_str(),
+    ejecutar(sqlf("select * from ractusuario(%i, '%s', '%s', '%s' );", sucursalID, FechaServidor(desde).c_str(),
                       FechaServidor(hasta).c_str(), q(toLatin1(SerieElegida(usuario->GetValue()))).c_str()));
     return FilasDeResultado(gResultado, {Formato::Fecha, Formato::Texto, Formato::Texto});
 }

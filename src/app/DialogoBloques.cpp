@@ -111,10 +111,11 @@ ReportRowArray DialogoBloques::lee(const std::string& funcion, const std::vector
     sql += sqlf("'%s' );", q(toLatin1(serie->GetValue())).c_str());
     ReportRowArray filas;
     try {
-        leerSinError(sql);
+        ejecutar(sql);
         filas = FilasDeResultado(gResultado, formatos);
-    } catch (const ErrorZafre&) {
-        // A refused call gives no rows; the report shows no message.
+    } catch (const ErrorZafre& e) {
+        // A refused call gives no rows; the fill shows the first refusal once it ends.
+        if (rechazo_.empty()) rechazo_ = fromLatin1(e.what());
     }
     gResultado.clear();
     return filas;
@@ -135,6 +136,11 @@ void DialogoBloques::LlenaGrid() {
     if (d_.concepto) formatos.push_back(T);
     detalle->Mostrar(lee(d_.detalle, formatos));
     filasResumen_ = FilasBloqueCaja(resumen->Filas(), tabulacion->Filas());
+    if (!rechazo_.empty()) {
+        const wxString rechazo = rechazo_;
+        rechazo_.clear();
+        muestraError(this, rechazo);
+    }
 }
 
 void DialogoBloques::OnActualizar(wxCommandEvent&) {

@@ -62,7 +62,9 @@ protected:
     virtual wxString TituloPdf() const = 0;
 
 private:
+    // One call's rows; a refused call gives none and keeps the first refusal of the fill.
     ReportRowArray lee(const std::string& funcion, const std::vector<Formato>& formatos);
     Descripcion d_;
+    wxString rechazo_;
     ReportRowArray filasResumen_;
 };

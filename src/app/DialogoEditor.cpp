@@ -54,6 +54,12 @@ void valoresDe(const wxWindow* ventana, std::vector<wxString>& valores) {
 
 }  // namespace
 
+std::vector<wxString> ValoresCampos(const wxWindow* ventana) {
+    std::vector<wxString> valores;
+    valoresDe(ventana, valores);
+    return valores;
+}
+
 DialogoEditor::DialogoEditor(wxWindow* parent, const Descripcion& d)
     : wxDialog(parent, wxID_ANY, d.titulo, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       cuerpo_(new wxBoxSizer(wxVERTICAL)), seccion_(d.seccion), pregunta_(d.pregunta), avisaExito_(d.avisaExito) {

@@ -64,6 +64,11 @@ private:
     bool guardado_ = false;
 };
 
+// What every field a user can change under `ventana` shows, in the order of the windows (a grid:
+// its size and every cell). A dialog that keeps a record without the editor shape compares it
+// with what it showed to know whether closing it would lose what was typed.
+std::vector<wxString> ValoresCampos(const wxWindow* ventana);
+
 // An editor of a catalogue written to every branch or, with " Solo en BD local", only to the
 // session's (colonias, municipalities): its ids, its name field and that check.
 class EditorCatalogo : public DialogoEditor {

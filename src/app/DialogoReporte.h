@@ -95,7 +95,7 @@ public:
         wxString archivoPdf, archivoCsv;
         std::string trazaActualizar = "Actualizando datos";
         bool sucursalMayusculas = false;          // the branch selector shows the login branch upper-cased
-        bool muestraRechazo = false;              // a refused query shows its text under "Error"
+        bool muestraRechazo = true;               // a refused query shows its text under "Error" (false: silence)
         bool negativosRojos = true;               // false: negative amounts keep the grid's text colour
         int columnasPorBanda = 0;                 // > 0: the landscape PDF prints its columns in bands of this many
         std::vector<Herramienta> extras;          // tools after " CSV", a separator before each; the report binds them
@@ -146,7 +146,7 @@ public:
     std::map<int, wxCheckBox*> casillas;
 
     // Reads the rows into the grid and the row store the exports write; a refused query leaves
-    // both empty.
+    // both empty and shows the server's text under "Error".
     void FillGrid();
     void OnActualizar(wxCommandEvent& event);
     void OnPDF(wxCommandEvent& event);
@@ -194,7 +194,7 @@ private:
     Codificacion codificacionCsv_ = Codificacion::UTF8;
     wxString archivoPdf_, archivoCsv_;
     std::string trazaActualizar_;
-    bool muestraRechazo_ = false;
+    bool muestraRechazo_ = true;
     int columnasPorBanda_ = 0;
 };
 

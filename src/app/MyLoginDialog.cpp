@@ -49,13 +49,16 @@ MyLoginDialog::MyLoginDialog(wxWindow* parent)
     rejilla->AddGrowableCol(0);
     cajaSizer->Add(rejilla, 0, wxEXPAND, 0);
 
-    rejilla->Add(new wxStaticText(caja, kIdEtiqueta, "Usuario:", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 0,
+    // The labels and fields are the dialog's own windows that the frame's sizer places inside the
+    // frame: made the frame's children, the toolkit drew the frame lower than the sizer had placed
+    // it, and the dialog cut its lower border off.
+    rejilla->Add(new wxStaticText(this, kIdEtiqueta, "Usuario:", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 0,
                  wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    usuario = new wxTextCtrl(caja, kIdUsuario, wxString(), wxDefaultPosition, wxSize(150, -1));
+    usuario = new wxTextCtrl(this, kIdUsuario, wxString(), wxDefaultPosition, wxSize(150, -1));
     rejilla->Add(usuario, 0, wxALL, 5);
-    rejilla->Add(new wxStaticText(caja, kIdEtiqueta, "Password:", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 0,
+    rejilla->Add(new wxStaticText(this, kIdEtiqueta, "Password:", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 0,
                  wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    password = new wxTextCtrl(caja, kIdPassword, wxString(), wxDefaultPosition, wxSize(150, -1),
+    password = new wxTextCtrl(this, kIdPassword, wxString(), wxDefaultPosition, wxSize(150, -1),
                               wxTE_PASSWORD | wxTE_PROCESS_ENTER);
     rejilla->Add(password, 0, wxALL, 5);
 

@@ -31,7 +31,7 @@ dlgEstadisticoGrid::dlgEstadisticoGrid(wxWindow* parent) : DialogoReporte(parent
 
 ReportRowArray dlgEstadisticoGrid::Leer() {
     sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
-    leerSinError(sqlf("select * from restadistico_ctas(%i,'%s');", sucursalID, FechaServidor(desde).c_str()));
+    ejecutar(sqlf("select * from restadistico_ctas(%i,'%s');", sucursalID, FechaServidor(desde).c_str()));
     const auto T = Formato::Texto, D = Formato::Dinero;
     return FilasDeResultado(gResultado, {T, T, T, D});
 }

@@ -36,7 +36,7 @@ dlgFoliosGrid::dlgFoliosGrid(wxWindow* parent) : DialogoReporte(parent, "Folios"
 
 ReportRowArray dlgFoliosGrid::Leer() {
     sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
-    leerSinError(sqlf("select * from rfolios(%i,'%s', '%s','%s', %i);", sucursalID, FechaServidor(desde).c_str(),
+    ejecutar(sqlf("select * from rfolios(%i,'%s', '%s','%s', %i);", sucursalID, FechaServidor(desde).c_str(),
                       FechaServidor(hasta).c_str(), q(toLatin1(serie->GetValue())).c_str(), posicionElegida(kIdEstatus)));
     const auto T = Formato::Texto, D = Formato::Dinero, F = Formato::Fecha;
     return FilasDeResultado(gResultado, {T, T, T, F, T, D, T}, {0, 1, 3, 2, 4, 6, 5});

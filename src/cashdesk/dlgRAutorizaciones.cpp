@@ -33,7 +33,7 @@ dlgRAutorizaciones::dlgRAutorizaciones(wxWindow* parent) : DialogoReporte(parent
 
 ReportRowArray dlgRAutorizaciones::Leer() {
     sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
-    leerSinError(sqlf("select * from rautorizaciones(%i, '%s', '%s', '%s' );", sucursalID,
+    ejecutar(sqlf("select * from rautorizaciones(%i, '%s', '%s', '%s' );", sucursalID,
                       FechaServidor(desde).c_str(), FechaServidor(hasta).c_str(),
                       q(toLatin1(SerieElegida(usuario->GetValue()))).c_str()));
     const auto T = Formato::Texto, D = Formato::Dinero;

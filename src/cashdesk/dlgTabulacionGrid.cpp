@@ -33,7 +33,7 @@ dlgTabulacionGrid::dlgTabulacionGrid(wxWindow* parent) : DialogoReporte(parent, 
 
 ReportRowArray dlgTabulacionGrid::Leer() {
     sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
-    leerSinError(sqlf("select * from rtabulacion(%i,'%s','%s');", sucursalID, FechaServidor(desde).c_str(),
+    ejecutar(sqlf("select * from rtabulacion(%i,'%s','%s');", sucursalID, FechaServidor(desde).c_str(),
                       q(toLatin1(serie->GetValue())).c_str()));
     const auto T = Formato::Texto, D = Formato::Dinero;
     return FilasDeResultado(gResultado, {T, D, D, D, T, T, T, T, T});

@@ -48,7 +48,7 @@ dlgAltasBajasGrid::dlgAltasBajasGrid(wxWindow* parent) : DialogoReporte(parent, 
 
 ReportRowArray dlgAltasBajasGrid::Leer() {
     sucursalID = SucursalElegida(sucursal->GetValue(), EmpateSucursal::MenorId);
-    leerSinError(sqlf("select * from rabrclientes(%i,'%s', '%s',%i,%i, '%s');", sucursalID,
+    ejecutar(sqlf("select * from rabrclientes(%i,'%s', '%s',%i,%i, '%s');", sucursalID,
                       FechaServidor(desde).c_str(), FechaServidor(hasta).c_str(), posicionElegida(tipo),
                       posicionElegida(estatus), q(toLatin1(SerieElegida(usuario->GetValue()))).c_str()));
     // The promoter leads the row, as the grid shows it.

@@ -202,6 +202,21 @@ dlgPrestamoGrupal::dlgPrestamoGrupal(wxWindow* parent, int id)
     gridArticulos->Bind(wxEVT_GRID_CELL_CHANGED, &dlgPrestamoGrupal::OnCeldaCambiada, this);
     poneTeclas(this, {{WXK_F10, kIdGuardar}, {WXK_F1, kIdAyuda}});
     teclasDialogo(this);
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& ev) {
+        // Shown: the application is in the fields; what differs from here on is the user's.
+        alMostrar_ = ValoresCampos(this);
+        mostrado_ = true;
+        ev.Skip();
+    });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& ev) {
+        // The save closes by force; Escape and the close box ask before losing what was typed.
+        if (ev.CanVeto() && HayCambiosSinGuardar() &&
+            !preguntaSi(this, L"Los cambios no se han guardado. ¿Desea cerrar sin guardarlos?", "Pregunta", true)) {
+            ev.Veto();
+            return;
+        }
+        ev.Skip();
+    });
     sizer->Fit(this);
     ajustaAlMostrar(this);
     CentreOnScreen(wxBOTH);
@@ -231,6 +246,8 @@ void dlgPrestamoGrupal::carga() {
     }
     LlenaGridPrestamo(prestamo.grupo, prestamo.noSolicitud);
 }
+
+bool dlgPrestamoGrupal::HayCambiosSinGuardar() const { return mostrado_ && ValoresCampos(this) != alMostrar_; }
 
 void dlgPrestamoGrupal::muestraEstatus(int id) {
     muestraEnSelector(estatus, textoDeClave(gMapEstatusPrestamo, id, textoEstatus));

@@ -65,6 +65,9 @@ public:
     void LlenaGridPrestamo(int grupo, int noSolicitud);
     // The member rows as the save reads them.
     std::vector<FilaIntegrante> filas() const;
+    // Whether a field or a member's cell differs from what the dialog showed when it was shown
+    // (false before that). Closing it other than by its save (Escape, the close box) asks first.
+    bool HayCambiosSinGuardar() const;
 
 private:
     campos_prestamo::CamposPlazo plazo() const;
@@ -75,4 +78,7 @@ private:
     void calculaFechas();
     void carga();
     void muestraEstatus(int id);
+
+    std::vector<wxString> alMostrar_;   // the fields' values when the dialog was shown
+    bool mostrado_ = false;
 };

@@ -36,7 +36,7 @@ dlgParteSocialGrid::dlgParteSocialGrid(wxWindow* parent) : DialogoReporte(parent
 
 ReportRowArray dlgParteSocialGrid::Leer() {
     sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
-    leerSinError(sqlf("select * from rpartesocial(%i,%i, %i,%i,%i);", sucursalID, ejercicioElegido(), periodoElegido(),
+    ejecutar(sqlf("select * from rpartesocial(%i,%i, %i,%i,%i);", sucursalID, ejercicioElegido(), periodoElegido(),
                       posicionElegida(kIdParteSocial), posicionElegida(kIdMovimiento)));
     const auto T = Formato::Texto, D = Formato::Dinero;
     return FilasDeResultado(gResultado, {T, T, D, D, D, D});

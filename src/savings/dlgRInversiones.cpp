@@ -45,7 +45,7 @@ dlgRInversiones::dlgRInversiones(wxWindow* parent) : DialogoReporte(parent, "Rep
 
 ReportRowArray dlgRInversiones::Leer() {
     sucursalID = SucursalElegida(sucursal->GetValue(), EmpateSucursal::MenorId);
-    leerSinError(sqlf("select * from rinversiones(%i, '%s', '%s', '%s', '%s', '%s', %i, '%s' );", sucursalID,
+    ejecutar(sqlf("select * from rinversiones(%i, '%s', '%s', '%s', '%s', '%s', %i, '%s' );", sucursalID,
                       FechaServidor(desde).c_str(), FechaServidor(hasta).c_str(), q(toLatin1(claves[0]->GetValue())).c_str(),
                       q(toLatin1(claves[1]->GetValue())).c_str(),
                       q(toLatin1(SerieElegida(listas[kIdProducto]->GetValue()))).c_str(), posicionElegida(kIdEstatus),

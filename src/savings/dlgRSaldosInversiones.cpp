@@ -51,7 +51,7 @@ dlgRSaldosInversiones::dlgRSaldosInversiones(wxWindow* parent) : DialogoReporte(
 
 ReportRowArray dlgRSaldosInversiones::Leer() {
     sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
-    leerSinError(sqlf("select * from rsaldosinversiones(%i, '%s', '%s', '%s','%s', '%s');", sucursalID,
+    ejecutar(sqlf("select * from rsaldosinversiones(%i, '%s', '%s', '%s','%s', '%s');", sucursalID,
                       FechaServidor(desde).c_str(), q(toLatin1(claves[0]->GetValue())).c_str(),
                       q(toLatin1(claves[1]->GetValue())).c_str(),
                       q(toLatin1(SerieElegida(listas[kIdProducto]->GetValue()))).c_str(),

@@ -38,7 +38,7 @@ dlgSaldosClientesGrid::dlgSaldosClientesGrid(wxWindow* parent) : DialogoReporte(
 
 ReportRowArray dlgSaldosClientesGrid::Leer() {
     sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
-    leerSinError(sqlf("select * from rsaldomovimientos(%i, '%s', '%s', %i, %i, %i, %f, %f, '%s');", sucursalID,
+    ejecutar(sqlf("select * from rsaldomovimientos(%i, '%s', '%s', %i, %i, %i, %f, %f, '%s');", sucursalID,
                       q(toLatin1(claves[0]->GetValue())).c_str(), q(toLatin1(claves[1]->GetValue())).c_str(),
                       posicionElegida(kIdTipo), ejercicioElegido(), periodoElegido(),
                       parseMoney(toLatin1(importes[0]->GetValue())), parseMoney(toLatin1(importes[1]->GetValue())),

@@ -60,6 +60,7 @@ void dlgAuxiliarGrid::LlenaGrid() {
     } catch (const ErrorZafre& e) {
         gResultado.clear();
         Trazar(e.what());
+        muestraError(this, fromLatin1(e.what()));
     }
     filas.push_back({"", "", "", "", "SUMAS .....", "", formatMoney(totalDebe), formatMoney(totalHaber), "", "", ""});
     grid->Mostrar(std::move(filas));

@@ -51,21 +51,17 @@ ReportRowArray dlgBalanzaGrid::Leer() {
                            FechaTitulo(hasta).utf8_string().c_str(), sucursalID)
                     : sqlf("select * from sbalanza(%i,%i,'0','99999',0,%i);", ejercicioElegido(), periodoElegido(),
                            sucursalID);
-    ReportRowArray filas;
-    try {
-        const Resultado& r = ejecutar(sql);
-        filas = FilasDeResultado(r, {Formato::Texto, Formato::Texto, Formato::Dinero, Formato::Dinero, Formato::Dinero,
-                                     Formato::Dinero},
-                                 {0, 3, 4, 5, 6, 7});
-        marcadas.assign(static_cast<size_t>(r.rows()), false);
-        for (int i = 0; i < r.rows(); ++i) {
-            marcadas[static_cast<size_t>(i)] = enteroDe(r.value(i, 2)) == 1;
-            if (r.value(i, 2) != "1") continue;
-            totalDebe += parseMoney(r.value(i, 5));
-            totalHaber += parseMoney(r.value(i, 6));
-        }
-    } catch (const ErrorZafre& e) {
-        Trazar(e.what());
+    // A refused query reaches the report, which empties the grid and shows the server's text.
+    const Resultado& r = ejecutar(sql);
+    ReportRowArray filas = FilasDeResultado(r, {Formato::Texto, Formato::Texto, Formato::Dinero, Formato::Dinero,
+                                                Formato::Dinero, Formato::Dinero},
+                                            {0, 3, 4, 5, 6, 7});
+    marcadas.assign(static_cast<size_t>(r.rows()), false);
+    for (int i = 0; i < r.rows(); ++i) {
+        marcadas[static_cast<size_t>(i)] = enteroDe(r.value(i, 2)) == 1;
+        if (r.value(i, 2) != "1") continue;
+        totalDebe += parseMoney(r.value(i, 5));
+        totalHaber += parseMoney(r.value(i, 6));
     }
     filas.push_back({"", "SUMAS .....", "", formatMoney(totalDebe), formatMoney(totalHaber), ""});
     return filas;

@@ -35,7 +35,7 @@ ReportRowArray dlgRMovsTesoreria::Leer() {
     const std::string noCuenta = toLatin1(listas[kIdCuenta]->GetValue());
     for (const auto& [id, chequera] : gMapChequeras)
         if (chequera.noCuenta == noCuenta) cuentaContable = trimRightCopy(chequera.cuenta);
-    leerSinError(sqlf("select * from rmovstesoreria(%i, %i, '%s', %i);", ejercicioElegido(), periodoElegido(),
+    ejecutar(sqlf("select * from rmovstesoreria(%i, %i, '%s', %i);", ejercicioElegido(), periodoElegido(),
                       q(cuentaContable).c_str(), sucursalID));
     return FilasDeResultado(gResultado, {Formato::Fecha, Formato::Texto, Formato::Texto, Formato::Dinero, Formato::Dinero,
                                          Formato::Dinero, Formato::Dinero});

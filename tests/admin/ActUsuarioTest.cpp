@@ -150,6 +150,7 @@ TEST_F(ActUsuarioTest, EachChoiceOfBranchUserAndDatesIsSentAsItStands) {
         wxString usuario;    // empty: untouched
         wxDateTime desde, hasta;
         std::string esperada;   // with <suc> for the test's branch and <serie> for the user's series
+        const char* rechazo = nullptr;   // the start of the server's refusal the report shows
     };
     const wxDateTime d1(29, wxDateTime::Feb, 2024), d2(3, wxDateTime::Mar, 2024);
     const std::vector<Caso> casos = {
@@ -160,9 +161,10 @@ TEST_F(ActUsuarioTest, EachChoiceOfBranchUserAndDatesIsSentAsItStands) {
         {"a user sends its series alone", "CENTRO", "<entrada>", d1, d2,
          "select * from ractusuario(1, '2024-02-29', '2024-03-03', '<serie>' );"},
         {"a name two branches share takes the last", "REPETIDA", "", d1, d2,
-         "select * from ractusuario(<suc+2>, '2024-02-29', '2024-03-03', '' );"},
+         "select * from ractusuario(<suc+2>, '2024-02-29', '2024-03-03', '' );", "La sucursal "},
         {"a period the other way round goes as it is", "", "", d2, d1,
-         "select * from ractusuario(1, '2024-03-03', '2024-02-29', '' );"},
+         "select * from ractusuario(1, '2024-03-03', '2024-02-29', '' );",
+         "La fecha inicial (03/03/2024) es posterior a la final (29/02/2024)"},
     };
     auto poner = [&](std::string s) {
         for (auto [marca, valor] : {std::pair<std::string, std::string>{"<suc>", std::to_string(sucursal)},
@@ -182,7 +184,12 @@ TEST_F(ActUsuarioTest, EachChoiceOfBranchUserAndDatesIsSentAsItStands) {
         dlg.desde->SetValue(c.desde);
         dlg.hasta->SetValue(c.hasta);
         enviadas.clear();
-        prueba::herramienta(dlg, dlgRActUsuario::kIdActualizar);
+        if (c.rechazo) {
+            wxTEST_DIALOG(prueba::herramienta(dlg, dlgRActUsuario::kIdActualizar),
+                          prueba::ExpectError(wxString::FromUTF8(c.rechazo)));
+        } else {
+            prueba::herramienta(dlg, dlgRActUsuario::kIdActualizar);
+        }
         EXPECT_EQ(enviadas, std::vector<std::string>{poner(c.esperada)});
     }
 }
@@ -248,7 +255,7 @@ TEST_F(ActUsuarioTest, TheGridShowsWhatTheUserDidDayByDayAndTheExportsWriteIt) {
         EXPECT_NE(std::find(consolidadas.begin(), consolidadas.end(), fila), consolidadas.end()) << fila[2];
 }
 
-TEST_F(ActUsuarioTest, ARefusedQueryLeavesTheGridAndTheExportsEmpty) {
+TEST_F(ActUsuarioTest, ARefusedQuerySaysWhyAndLeavesTheGridAndTheExportsEmpty) {
     actividad();
     dlgRActUsuario dlg(nullptr);
     dlg.sucursal->SetValue("PRUEBA ACTIVIDADES");
@@ -256,7 +263,7 @@ TEST_F(ActUsuarioTest, ARefusedQueryLeavesTheGridAndTheExportsEmpty) {
     dlg.FillGrid();
     ASSERT_EQ(dlg.grid->GetNumberRows(), 4);
     prueba::admin("DELETE FROM public.permisomodulo WHERE serie = '" + op->serie + "'");
-    dlg.FillGrid();
+    wxTEST_DIALOG(dlg.FillGrid(), prueba::ExpectError("No tiene permiso para "));
     EXPECT_EQ(dlg.grid->GetNumberRows(), 0);
     prueba::herramienta(dlg, dlgRActUsuario::kIdCsv);
     EXPECT_EQ(prueba::leerArchivo(archivo("actusuario.csv")), "FECHA|USUARIO|ACTIVIDAD\r\n");

@@ -86,10 +86,11 @@ TEST_F(ConexionesActivasTest, ASecondSessionOfAnotherUserShowsWithItsAddressUnti
     EXPECT_EQ(veces(prueba::celdas(dlg.grid), {otro.login, "127.0.0.1"}), 0u);
 }
 
-TEST_F(ConexionesActivasTest, ARefusedQueryLeavesTheGridEmpty) {
+TEST_F(ConexionesActivasTest, ARefusedQuerySaysWhyAndLeavesTheGridEmpty) {
     prueba::admin("DELETE FROM public.permisomodulo WHERE serie = '" + op->serie + "'");
-    dlgConexionesActivasGrid dlg(nullptr);
-    EXPECT_EQ(dlg.grid->GetNumberRows(), 0);
+    std::unique_ptr<dlgConexionesActivasGrid> dlg;
+    wxTEST_DIALOG(dlg = std::make_unique<dlgConexionesActivasGrid>(nullptr), prueba::ExpectError("No tiene permiso para "));
+    EXPECT_EQ(dlg->grid->GetNumberRows(), 0);
 }
 
 TEST_F(ConexionesActivasTest, F1OpensItsSectionOfTheHelpBook) {

@@ -135,7 +135,7 @@ TEST_F(LogAccesoTest, ALoginOfTheUserAppearsInTodaysLog) {
     EXPECT_EQ(dlg.grid->GetCellValue(0, 4), "Si");
 }
 
-TEST_F(LogAccesoTest, AnotherRefreshReplacesTheRowsAndAFailedOneEmptiesTheGrid) {
+TEST_F(LogAccesoTest, AnotherRefreshReplacesTheRowsAndARefusedOneEmptiesTheGridAndSaysWhy) {
     acceso(*op, "2024-03-05 09:00:00", 0, "INICIO DE SESIÓN", 1);
     acceso(*op, "2024-03-05 10:00:00", 0, "INICIO DE SESIÓN", 1);
     dlgLogAccesoGrid dlg(nullptr, wxString::FromUTF8(op->serie));
@@ -145,15 +145,16 @@ TEST_F(LogAccesoTest, AnotherRefreshReplacesTheRowsAndAFailedOneEmptiesTheGrid) 
     EXPECT_EQ(dlg.grid->GetNumberRows(), 2);
     EXPECT_EQ(dlg.grid->Filas().size(), 2u);
 
-    // A date range the other way round finds nothing; the server's refusal shows nothing either.
+    // A date range the other way round and a permission taken away: the server's refusal is
+    // shown, and the grid is left empty.
     fechas(dlg, k5Marzo, wxDateTime(4, wxDateTime::Mar, 2024));
-    dlg.FillGrid();
+    wxTEST_DIALOG(dlg.FillGrid(), prueba::ExpectError("La fecha inicial (05/03/2024) es posterior a la final (04/03/2024)"));
     EXPECT_EQ(dlg.grid->GetNumberRows(), 0);
     fechas(dlg, k5Marzo, k5Marzo);
     dlg.FillGrid();
     ASSERT_EQ(dlg.grid->GetNumberRows(), 2);
     prueba::admin("DELETE FROM public.permisomodulo WHERE serie = '" + op->serie + "'");
-    dlg.FillGrid();
+    wxTEST_DIALOG(dlg.FillGrid(), prueba::ExpectError("No tiene permiso para "));
     EXPECT_EQ(dlg.grid->GetNumberRows(), 0);
     EXPECT_TRUE(dlg.grid->Filas().empty());
     prueba::herramienta(dlg, dlgLogAccesoGrid::kIdCsv);

@@ -12,10 +12,13 @@
 #include <wx/ffile.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -424,6 +427,40 @@ TEST_F(LoginTest, BuildingTheDialogDeletesTheLeftoverExportFiles) {
     for (const wxString& n : quedan) EXPECT_TRUE(wxFileExists(n)) << n;
     EXPECT_TRUE(wxFileExists("carpeta.csv/b.csv"));
     EXPECT_TRUE(wxFileExists("sub/c.csv"));
+}
+
+// The box shows whole, its lower border too: once shown, the dialog's client area holds what its
+// sizer needs, and every window in it (the toolbar, the frame around the fields, the fields) lies
+// inside the client area.
+TEST_F(LoginTest, TheWholeBoxShowsInsideTheDialog) {
+    MyLoginDialog dlg(nullptr);
+    dlg.Show();
+    for (int i = 0; i < 20 && !dlg.IsShownOnScreen(); ++i) procesarEventos();
+    procesarEventos(20);
+    const wxSize cliente = dlg.GetClientSize();
+    const wxSize minimo = dlg.GetSizer()->GetMinSize();
+    EXPECT_GE(cliente.GetWidth(), minimo.GetWidth());
+    EXPECT_GE(cliente.GetHeight(), minimo.GetHeight());
+    // Where the toolkit puts each window on the screen, not where the sizer meant to.
+    const wxRect area(dlg.ClientToScreen(wxPoint(0, 0)), cliente);
+    wxStaticBox* caja = nullptr;
+    std::function<void(wxWindow*)> dentro = [&](wxWindow* padre) {
+        for (wxWindow* w : padre->GetChildren()) {
+            if (w->IsTopLevel() || !w->IsShown()) continue;
+            if (auto* b = wxDynamicCast(w, wxStaticBox)) caja = b;
+            const wxRect r = w->GetScreenRect();
+            EXPECT_TRUE(area.Contains(r)) << wxString(w->GetClassInfo()->GetClassName()).utf8_string() << " \""
+                                          << w->GetLabel().utf8_string() << "\" at " << r.y - area.y << ", "
+                                          << r.height << " high, in a client area " << area.height << " high";
+            dentro(w);
+        }
+    };
+    dentro(&dlg);
+    // The frame goes round both fields, its lower border below the password.
+    ASSERT_NE(caja, nullptr);
+    for (wxTextCtrl* campo : {dlg.usuario, dlg.password})
+        EXPECT_TRUE(caja->GetScreenRect().Contains(campo->GetScreenRect())) << campo->GetName().utf8_string();
+    dlg.Hide();
 }
 
 // The real end of the process, in a child process that runs this test again up to the refusal.

@@ -85,6 +85,72 @@ TEST_F(DialogosSolicitudTest, DecliningTheQuestionClosesWithoutSavingAnyMember) 
     EXPECT_EQ(admin(suyos), antes);
 }
 
+// Escape pressed in a dialog, as the toolkit hands it to the dialog first.
+void escape(wxDialog* dlg) {
+    wxKeyEvent tecla(wxEVT_CHAR_HOOK);
+    tecla.m_keyCode = WXK_ESCAPE;
+    tecla.SetEventObject(dlg);
+    dlg->GetEventHandler()->ProcessEvent(tecla);
+}
+
+prueba::ExpectMensaje descartar(int respuesta) {
+    return prueba::ExpectMensaje(wxString::FromUTF8("Los cambios no se han guardado. ¿Desea cerrar sin guardarlos?"),
+                                 "Pregunta", wxICON_QUESTION, respuesta);
+}
+
+// An application shown, touched by `cambia` (nullptr: nothing), then closed by Escape or its close
+// box without saving: with something typed it asks first; No keeps it open with what was typed.
+TEST_F(DialogosSolicitudTest, ClosingAnApplicationWithSomethingTypedAsksBeforeLosingIt) {
+    abre("DSE", {501, 505});
+    struct Caso {
+        const char* caso;
+        std::function<void(dlgPrestamoGrupal&)> cambia;
+        bool conEscape;
+        bool pregunta;
+    };
+    const std::vector<Caso> casos = {
+        {"nothing touched, Escape", nullptr, true, false},
+        {"nothing touched, close box", nullptr, false, false},
+        {"a group with its members chosen, Escape", [](dlgPrestamoGrupal& d) { llenaGrupal(d); }, true, true},
+        {"a member's amount typed, close box",
+         [](dlgPrestamoGrupal& d) {
+             llenaGrupal(d);
+             d.gridIntegrantes->SetCellValue(0, dlgPrestamoGrupal::kColMonto, "1000");
+         },
+         false, true},
+        {"a rate typed, Escape", [](dlgPrestamoGrupal& d) { d.tasaNormal->ChangeValue("3.5"); }, true, true},
+        {"typed and typed back, Escape",
+         [](dlgPrestamoGrupal& d) {
+             const wxString antes = d.tasaNormal->GetValue();
+             d.tasaNormal->ChangeValue("3.5");
+             d.tasaNormal->ChangeValue(antes);
+         },
+         true, false},
+    };
+    const std::string suyos = "SELECT count(*) FROM centro.prestamo WHERE usuario = " + prueba::lit(gSerieUsuario);
+    const std::string antes = admin(suyos);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        dlgPrestamoGrupal d(nullptr, -1);
+        PermitirModal permitir(d);
+        d.CallAfter([&] {
+            auto cierra = [&] { c.conEscape ? escape(&d) : (void)d.Close(); };
+            if (c.cambia) c.cambia(d);
+            if (!c.pregunta) {
+                EXPECT_FALSE(d.HayCambiosSinGuardar());
+                cierra();   // nothing to lose: no question
+                return;
+            }
+            wxTEST_DIALOG(cierra(), descartar(wxID_NO));
+            EXPECT_TRUE(d.IsShown()) << "No keeps the application open";
+            EXPECT_TRUE(d.HayCambiosSinGuardar()) << "with what was typed";
+            wxTEST_DIALOG(cierra(), descartar(wxID_YES));
+        });
+        EXPECT_EQ(d.ShowModal(), wxID_CANCEL);
+    }
+    EXPECT_EQ(admin(suyos), antes) << "nothing written";
+}
+
 TEST_F(DialogosSolicitudTest, ANewApplicationRefusedByValidationShowsNoApplicationNumber) {
     abre("DSV", {501, 505});
     dlgPrestamoGrupal d(nullptr, -1);

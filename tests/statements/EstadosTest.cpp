@@ -8,6 +8,8 @@
 #include <wx/textctrl.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,7 @@ protected:
     // January of the demo year: open, and before the months the other tests write in.
     static void enero(DialogoReporte& dlg) {
         dlg.ejercicio->ChangeValue("2026");
-        dlg.periodo->ChangeValue("1");
+        if (dlg.periodo) dlg.periodo->ChangeValue("1");   // a report of the whole year has none
     }
 };
 
@@ -226,6 +228,44 @@ TEST_F(EstadosTest, TheAuxiliaryMovementsAndTheAnnexesExportTheirRows) {
     prueba::herramienta(dlg, dlgRAnexosdelCatalogo::kIdCsv);
     EXPECT_TRUE(prueba::pdfValido(archivo("anexosdelcatalogo.pdf")));
     EXPECT_EQ(prueba::lineasCrLf(prueba::leerArchivo(archivo("anexosdelcatalogo.csv"))).size(), static_cast<size_t>(n) + 1);
+}
+
+// A period that is no month of the year, or a period or year no branch has opened, is said
+// under "Error" by every ledger report, which then shows no rows.
+TEST_F(EstadosTest, APeriodOutsideTheYearOrNotOpenedIsSaidAndShowsNoRows) {
+    struct Caso {
+        const char* caso;
+        std::function<DialogoReporte*()> crea;
+        const char* ejercicio;
+        const char* periodo;
+        const char* mensaje;
+    };
+    const char* fueraDelAnio = "El periodo 99 no es válido: los periodos van del 1 al 12, y el 13 es el cierre del ejercicio";
+    const std::vector<Caso> casos = {
+        {"trial balance, period 99", [] { return new dlgBalanzaGrid(nullptr); }, "2026", "99", fueraDelAnio},
+        {"trial balance, 2031", [] { return new dlgBalanzaGrid(nullptr); }, "2031", "3", "El periodo 3/2031 no ha sido abierto"},
+        {"annexes, period 99", [] { return new dlgRAnexosdelCatalogo(nullptr); }, "2026", "99", fueraDelAnio},
+        {"annexes, 2031", [] { return new dlgRAnexosdelCatalogo(nullptr); }, "2031", "3",
+         "El periodo 3/2031 no ha sido abierto"},
+        {"balance by branch, period 99", [] { return new dlgBalanceGralxSucursalGrid(nullptr); }, "2026", "99",
+         fueraDelAnio},
+        {"balance by branch, 2031", [] { return new dlgBalanceGralxSucursalGrid(nullptr); }, "2031", "3",
+         "El periodo 3/2031 no ha sido abierto"},
+        {"balance by year, 2031", [] { return new dlgBalanceGralxEjercicioGrid(nullptr); }, "2031", nullptr,
+         "El ejercicio 2031 no ha sido abierto"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        std::unique_ptr<DialogoReporte> dlg(c.crea());
+        enero(*dlg);
+        dlg->FillGrid();
+        ASSERT_GT(dlg->grid->GetNumberRows(), 0) << "January of the demo year is read";
+        dlg->ejercicio->ChangeValue(c.ejercicio);
+        if (c.periodo) dlg->periodo->ChangeValue(c.periodo);
+        wxTEST_DIALOG(dlg->FillGrid(), prueba::ExpectError(wxString::FromUTF8(c.mensaje)));
+        EXPECT_EQ(dlg->grid->GetNumberRows(), 0);
+        EXPECT_TRUE(dlg->grid->Filas().empty()) << "nor do the exports";
+    }
 }
 
 TEST_F(EstadosTest, TheBalanceSheetFormIsFilledOrTheReasonShown) {

@@ -188,6 +188,24 @@ TEST_F(CorteCajaTest, EachChoiceOfBranchDateAndSeriesIsSentAsItStands) {
     }
 }
 
+// A range that ends before it starts: the three readings are refused, the refusal is said once
+// and every block is left empty.
+TEST_F(CorteCajaTest, AnInvertedRangeIsSaidOnceAndEmptiesEveryBlock) {
+    dlgRAnaliticoMovs dlg(nullptr);
+    dlg.desde->SetValue(wxDateTime::Today() - wxDateSpan::Days(30));
+    dlg.hasta->SetValue(wxDateTime::Today());
+    prueba::herramienta(dlg, DialogoBloques::kIdActualizar);   // a range the right way round: no message
+    dlg.desde->SetValue(wxDateTime::Today());
+    dlg.hasta->SetValue(wxDateTime::Today() - wxDateSpan::Day());
+    const wxString hoy = wxDateTime::Today().Format("%d/%m/%Y"), ayer = (wxDateTime::Today() - wxDateSpan::Day()).Format("%d/%m/%Y");
+    wxTEST_DIALOG(prueba::herramienta(dlg, DialogoBloques::kIdActualizar),
+                  prueba::ExpectError("La fecha inicial (" + hoy + ") es posterior a la final (" + ayer + ")"));
+    EXPECT_EQ(dlg.resumen->GetNumberRows(), 0);
+    EXPECT_EQ(dlg.tabulacion->GetNumberRows(), 0);
+    EXPECT_EQ(dlg.detalle->GetNumberRows(), 0);
+    EXPECT_TRUE(dlg.FilasDetalle().empty()) << "nor do the exports";
+}
+
 TEST_F(CorteCajaTest, TheCountsExportsCarryTheBlockThenTheDetail) {
     dia();
     dlgCorteCaja dlg(nullptr);
