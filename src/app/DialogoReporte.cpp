@@ -194,11 +194,15 @@ void DialogoReporte::FillGrid() {
         // the exports when the report keeps them.
         gResultado.clear();
         soloExportacion_.clear();
-        if (!conservaFilas_) grid->Mostrar(ReportRowArray());
+        if (!conservaFilas_) {
+            grid->Mostrar(ReportRowArray());
+            tituloLlenado_.clear();
+        }
         if (muestraRechazo_) muestraError(this, fromLatin1(e.what()));
         return;
     }
     grid->Mostrar(std::move(filas), soloExportacion_);
+    tituloLlenado_ = TituloPdf();
 }
 
 Alineacion alineacionPdf(const DialogoReporte::Columna& c) {
@@ -217,10 +221,11 @@ void DialogoReporte::OnPDF(wxCommandEvent&) {
         alineaciones.push_back(alineacionPdf(c));
     }
     if (!PuedeExportar(grid->Filas())) return;
+    const wxString titulo = tituloLlenado_.empty() ? TituloPdf() : tituloLlenado_;
     if (columnasPorBanda_ > 0)
-        ExportarPdfEnBandas(archivoPdf_, TituloPdf(), titulos, anchos, alineaciones, grid->Filas(), columnasPorBanda_);
+        ExportarPdfEnBandas(archivoPdf_, titulo, titulos, anchos, alineaciones, grid->Filas(), columnasPorBanda_);
     else
-        ExportarPdf(archivoPdf_, TituloPdf(), titulos, anchos, alineaciones, grid->Filas(), apaisado_, apaisadoL2_,
+        ExportarPdf(archivoPdf_, titulo, titulos, anchos, alineaciones, grid->Filas(), apaisado_, apaisadoL2_,
                     filaTotal_);
 }
 

@@ -194,6 +194,9 @@ private:
     Codificacion codificacionCsv_ = Codificacion::UTF8;
     wxString archivoPdf_, archivoCsv_;
     std::string trazaActualizar_;
+    // The title as it stood when the rows shown were read: a year or a date changed afterwards
+    // without refreshing does not relabel them in the PDF.
+    wxString tituloLlenado_;
     bool muestraRechazo_ = true;
     int columnasPorBanda_ = 0;
 };

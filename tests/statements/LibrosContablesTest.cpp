@@ -157,14 +157,16 @@ TEST_F(LibrosContablesTest, TheLedgerAgreesWithTheTrialBalanceAndShowsARefusal) 
               balanza);
     EXPECT_EQ(dlg.grid->GetCellValue(fila, 4), dlg.grid->GetCellValue(fila, 1)) << "January: accumulated = the period's";
 
-    // The title reads the fields at the export, the rows are the last fill's.
+    // A year typed after the fill does not relabel the rows shown: the PDF carries the title of
+    // the fill its rows came from.
     const int filas = dlg.grid->GetNumberRows();
     dlg.ejercicio->ChangeValue("2025");
     prueba::herramienta(dlg, dlgRLibrodeMayor::kIdPdf);
     prueba::herramienta(dlg, dlgRLibrodeMayor::kIdCsv);
     ASSERT_TRUE(prueba::pdfValido(archivo("librodemayor.pdf")));
-    EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("librodemayor.pdf")), "LIBRO DE MAYOR EJERCICIO 2025 DEL PERIODO 1 AL"))
-        << prueba::textoPdf(archivo("librodemayor.pdf"));
+    const std::string pdf = prueba::textoPdf(archivo("librodemayor.pdf"));
+    EXPECT_TRUE(prueba::contiene(pdf, "LIBRO DE MAYOR EJERCICIO 2026 DEL PERIODO 1 AL")) << pdf;
+    EXPECT_FALSE(prueba::contiene(pdf, "EJERCICIO 2025")) << pdf;
     const auto csv = prueba::lineasCrLf(prueba::leerArchivo(archivo("librodemayor.csv")));
     ASSERT_EQ(csv.size(), static_cast<size_t>(filas) + 1);
     EXPECT_EQ(csv[0], "Cuenta|Cargos|Abonos|Saldo|Cargos Acumulados|Abonos Acumulados");
