@@ -136,6 +136,7 @@ void DialogoBloques::LlenaGrid() {
     if (d_.concepto) formatos.push_back(T);
     detalle->Mostrar(lee(d_.detalle, formatos));
     filasResumen_ = FilasBloqueCaja(resumen->Filas(), tabulacion->Filas());
+    tituloLlenado_ = TituloPdf();
     if (!rechazo_.empty()) {
         const wxString rechazo = rechazo_;
         rechazo_.clear();
@@ -150,7 +151,7 @@ void DialogoBloques::OnActualizar(wxCommandEvent&) {
 
 void DialogoBloques::OnPDF(wxCommandEvent&) {
     // The detail lists folios and ends without a total: no closing rule above its last folio.
-    ExportarPdfConBloque(d_.archivo + ".pdf", TituloPdf(), filasResumen_, kAnchos, kTitulosDetalle, kAnchos,
+    ExportarPdfConBloque(d_.archivo + ".pdf", tituloLlenado_.empty() ? TituloPdf() : tituloLlenado_, filasResumen_, kAnchos, kTitulosDetalle, kAnchos,
                          kAlineaciones, detalle->Filas(), false, kAlineaciones, false);
 }
 

@@ -67,4 +67,5 @@ private:
     Descripcion d_;
     wxString rechazo_;
     ReportRowArray filasResumen_;
+    wxString tituloLlenado_;   // the title of the fill shown (a date changed since does not relabel it)
 };

@@ -234,6 +234,12 @@ TEST_F(CorteCajaTest, TheCountsExportsCarryTheBlockThenTheDetail) {
         EXPECT_TRUE(prueba::contiene(texto, t)) << t;
     EXPECT_FALSE(prueba::contiene(texto, "DEPOSITO DEL CORTE")) << "the concept is not printed";
     EXPECT_EQ(abiertos, (std::vector<std::string>{"cortecaja.csv", "cortecaja.pdf"}));
+
+    // A day chosen after the fill does not relabel the rows shown.
+    dlg.desde->SetValue(wxDateTime::Today() - wxDateSpan::Days(3));
+    prueba::herramienta(dlg, DialogoBloques::kIdPdf);
+    EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("cortecaja.pdf")),
+                                 "CORTE DE CAJA AL " + wxDateTime::Today().Format("%d/%m/%Y").utf8_string()));
 }
 
 TEST_F(CorteCajaTest, TheBlockAndTheDetailHeadingAtAnEightyRowPageBreak) {
