@@ -113,16 +113,7 @@ SELECT 1, 'PR1', 1, 1, 1, 1, 2, 'TQP' || lpad(n::text, 5, '0'), left(md5(n::text
        left(md5((n * 7)::text), 20), ''
   FROM generate_series(1, 4000) n;
 ANALYZE cliente;
-CREATE FUNCTION pg_temp.paginas(p_sql text) RETURNS integer LANGUAGE plpgsql AS $f$
-DECLARE
-  v_plan json;
-BEGIN
-  -- Once before, so that the count leaves out the session's first reading of the catalogues.
-  EXECUTE p_sql;
-  EXECUTE 'EXPLAIN (ANALYZE, BUFFERS, FORMAT JSON) ' || p_sql INTO v_plan;
-  RETURN (v_plan -> 0 -> 'Plan' ->> 'Shared Hit Blocks')::integer + (v_plan -> 0 -> 'Plan' ->> 'Shared Read Blocks')::integer;
-END;
-$f$;
+\ir apoyo/paginas.sql
 SELECT cmp_ok(pg_temp.paginas($$SELECT * FROM sbusquedacliente('', 'QZQZ', 'XJXJ', '')$$), '<', 100,
               'a search of a surname and a given name reads a few pages after many registrations');
 SELECT cmp_ok(pg_temp.paginas($$SELECT * FROM sbusquedacliente('', '', '', 'WKWK')$$), '<', 60,

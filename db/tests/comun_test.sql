@@ -106,15 +106,7 @@ SELECT is((SELECT count(*)::int FROM pg_proc p JOIN pg_namespace n ON n.oid = p.
 -- not every table of the database (every branch's tables, some 2,000 relations in a test cluster
 -- and 11,000 for 50 branches): it reads a few pages, and it still counts what was written.
 CREATE TABLE pg_temp.tap_escrita (a integer);
-CREATE FUNCTION pg_temp.paginas(p_sql text) RETURNS integer LANGUAGE plpgsql AS $f$
-DECLARE
-  v_plan json;
-BEGIN
-  EXECUTE p_sql;
-  EXECUTE 'EXPLAIN (ANALYZE, BUFFERS, FORMAT JSON) ' || p_sql INTO v_plan;
-  RETURN (v_plan -> 0 -> 'Plan' ->> 'Shared Hit Blocks')::integer + (v_plan -> 0 -> 'Plan' ->> 'Shared Read Blocks')::integer;
-END;
-$f$;
+\ir apoyo/paginas.sql
 SELECT cmp_ok(pg_temp.paginas($$SELECT interno.ffilasescritas(ARRAY['public.sucursal', 'public.foliotransaccion']::regclass[]::oid[])$$),
               '<', 40, 'the rows written are counted in a few pages however many tables the database holds');
 INSERT INTO pg_temp.tap_escrita SELECT generate_series(1, 3);
