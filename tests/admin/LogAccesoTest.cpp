@@ -110,12 +110,13 @@ TEST_F(LogAccesoTest, RefreshShowsTheUsersRowsOfTheChosenDaysToTheMinute) {
                                         nombre() + "|2024-03-05 00:00|INICIO DE SESIÓN|Si",
                                         nombre() + "|2024-03-05 10:23|102 Catálogo de usuarios|Si",
                                         nombre() + "|2024-03-05 23:59|DEMASIADAS SESIONES (4 ABIERTAS, SE PERMITEN 3)|No"}));
-    dlg.desde->SetValue(wxDateTime(1, wxDateTime::Feb, 2024));   // a new title, the same rows
+    dlg.desde->SetValue(wxDateTime(1, wxDateTime::Feb, 2024));   // not refreshed: the fill's title stays
     prueba::herramienta(dlg, dlgLogAccesoGrid::kIdPdf);
     ASSERT_TRUE(prueba::pdfValido(archivo("logacceso.pdf")));
     EXPECT_EQ(prueba::paginasPdf(archivo("logacceso.pdf")), 1);
     const std::string texto = prueba::textoPdf(archivo("logacceso.pdf"));
-    for (const char* parte : {"BITACORA DE ACCESOS DEL 01/02/2024 AL 05/03/2024", "USUARIO", "FECHA", "MODULO", "ACCESO",
+    EXPECT_FALSE(prueba::contiene(texto, "01/02/2024")) << texto;
+    for (const char* parte : {"BITACORA DE ACCESOS DEL 05/03/2024 AL 05/03/2024", "USUARIO", "FECHA", "MODULO", "ACCESO",
                               "PÁGINA: 1/1", "CAJA POPULAR ZAFRE, S.C. DE A.P. DE R.L. DE C.V. - CENTRO",
                               "2024-03-05 10:23", "Catálogo de usuarios", "INICIO DE SESIÓN", "PERMITEN 3)"})
         EXPECT_TRUE(prueba::contiene(texto, parte)) << parte << "\n" << texto;
