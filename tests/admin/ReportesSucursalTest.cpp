@@ -83,7 +83,12 @@ TEST_F(ReportesSucursalTest, OfTwoBranchesWithOneNameTheLowerIdIsSent) {
         SCOPED_TRACE(c.nombre);
         auto dlg = c.crea();
         prueba::eligeTexto(dlg->sucursal, nombre);
-        prueba::herramienta(*dlg, c.actualizar);
+        if (c.ultimaDeIgualNombre) {   // the twin is only in the cache: the server says it has no such branch
+            wxTEST_DIALOG(prueba::herramienta(*dlg, c.actualizar),
+                          prueba::ExpectError(wxString::FromUTF8("La sucursal 90 no existe en el catálogo de sucursales")));
+        } else {
+            prueba::herramienta(*dlg, c.actualizar);
+        }
         EXPECT_EQ(c.enviada(*dlg), c.ultimaDeIgualNombre ? otra : 2);
     }
 }
