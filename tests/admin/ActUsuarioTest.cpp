@@ -21,6 +21,9 @@ namespace {
 using Filas = std::vector<std::vector<std::string>>;
 
 int sucursalPrueba() { return 100000 + getpid() % 900000; }
+// Two ids only the cache holds: above every branch a test registers, and apart from another
+// process's, so the server never has them.
+int gemelaSinServidor() { return 2000000 + 2 * (getpid() % 900000); }
 
 std::string enCentro(const std::string& sql) { return prueba::admin("SET search_path = public, centro; " + sql); }
 
@@ -55,8 +58,8 @@ protected:
         // cached branches share a name, and a user of another branch is not offered.
         gMapSucursales = {{1, sucursalEnCache(1, "CENTRO")},
                           {sucursal, sucursalEnCache(sucursal, "PRUEBA ACTIVIDADES")},
-                          {sucursal + 1, sucursalEnCache(sucursal + 1, "REPETIDA")},
-                          {sucursal + 2, sucursalEnCache(sucursal + 2, "REPETIDA")}};
+                          {gemelaSinServidor(), sucursalEnCache(gemelaSinServidor(), "REPETIDA")},
+                          {gemelaSinServidor() + 1, sucursalEnCache(gemelaSinServidor() + 1, "REPETIDA")}};
         loadUsuarios();
         Usuario ajeno;
         ajeno.serie = "~ZZ";
@@ -168,7 +171,7 @@ TEST_F(ActUsuarioTest, EachChoiceOfBranchUserAndDatesIsSentAsItStands) {
     };
     auto poner = [&](std::string s) {
         for (auto [marca, valor] : {std::pair<std::string, std::string>{"<suc>", std::to_string(sucursal)},
-                                    {"<suc+2>", std::to_string(sucursal + 2)},
+                                    {"<suc+2>", std::to_string(gemelaSinServidor() + 1)},
                                     {"<serie>", op->serie}})
             for (size_t p = s.find(marca); p != std::string::npos; p = s.find(marca)) s.replace(p, marca.size(), valor);
         return s;
