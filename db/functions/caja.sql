@@ -591,13 +591,19 @@ DECLARE
   v_ac numeric;
   v_ai numeric;
   v_am numeric;
+  v_fecha date;
 BEGIN
   -- Applies a payment the server splits itself to the loan's instalments, oldest first, each
-  -- amount up to what the instalment still owes of it (its default interest as of today).
+  -- amount up to what the instalment still owes of it (its default interest as of the date of the
+  -- payment this transaction registers for the loan).
+  SELECT b.fecha INTO v_fecha FROM abono b
+   WHERE b.prestamoid = p_prestamo AND b.transaccion = pg_current_xact_id() AND b.estatus = 1
+   ORDER BY b.abonoid DESC LIMIT 1;
   FOR v_a IN SELECT s.amortizacionid, s.capital - s.pagocapital AS rc, s.interesnormal - s.pagointeres AS ri,
                     greatest(s.interesmoratorio - s.pagomoratorio, 0) AS rm, s.pagocapital, s.pagointeres,
                     s.pagomoratorio, s.pagoiva, s.pagoivamoratorio, s.bonificacionnormal, s.bonificacionmoratoria
-               FROM samortizaciones(p_prestamo) s ORDER BY s.noamortizacion LOOP
+               FROM interno.famortizacionesal(p_prestamo, coalesce(v_fecha, current_date)) s
+              ORDER BY s.noamortizacion LOOP
     EXIT WHEN v_c <= 0 AND v_i <= 0 AND v_m <= 0;
     v_ac := least(v_a.rc, v_c);
     v_ai := least(v_a.ri, v_i);
@@ -670,6 +676,7 @@ DECLARE
   v_ivadebe numeric;
   v_clave text;
   v_cartera text;
+  v_ultimo date;
   v_id bigint;
 BEGIN
   -- Registers a loan payment with its split under the transaction's folio; returns its id. The
@@ -690,6 +697,7 @@ BEGIN
   END IF;
   v_fecha := interno.fleefecha(p_fecha, 'fecha del abono', 'AAAA-MM-DD');
   SELECT p.prestamoid, p.clave, p.cliente, p.estatus, p.noamortizaciones, p.producto, p.sucursalid, pa.aplicaiva,
+         p.fechadispersion,
          pa.ctaactivovigente, pa.ctaactivovencida, pa.ctainteresnormal, pa.ctainteresmoratorio, pa.ctapasivoiva
     INTO v_p
     FROM prestamo p JOIN productoa pa ON pa.clave = p.producto
@@ -707,6 +715,18 @@ BEGIN
   ELSIF v_p.cliente <> p_cliente THEN
     RAISE EXCEPTION 'El préstamo % no es del cliente %', v_clave, p_cliente;
   END IF;
+  -- A loan's payments are its history: each applies to the instalments as the earlier ones left
+  -- them and settles their default interest up to its date, so none is dated before the
+  -- disbursement or before a payment already registered for the loan (in force or cancelled).
+  IF v_fecha < v_p.fechadispersion THEN
+    RAISE EXCEPTION 'La fecha del abono (%) es anterior a la dispersión del préstamo % (%)',
+      to_char(v_fecha, 'DD/MM/YYYY'), v_clave, to_char(v_p.fechadispersion, 'DD/MM/YYYY');
+  END IF;
+  SELECT max(b.fecha) INTO v_ultimo FROM abono b WHERE b.prestamoid = v_p.prestamoid;
+  IF v_fecha < v_ultimo THEN
+    RAISE EXCEPTION 'La fecha del abono (%) es anterior a la del último abono del préstamo % (%): los abonos de un préstamo se registran en el orden de sus fechas',
+      to_char(v_fecha, 'DD/MM/YYYY'), v_clave, to_char(v_ultimo, 'DD/MM/YYYY');
+  END IF;
   -- Each instalment's IVA is rounded to the cent on its own: the IVA sent may differ from what
   -- the total leaves by up to half a cent an instalment.
   v_iva := v_total - v_capital - v_interes - v_moratorio;
@@ -714,14 +734,14 @@ BEGIN
     RAISE EXCEPTION 'El desglose del abono no suma su total: capital % + interés % + moratorio % + IVA % no es %',
       v_capital, v_interes, v_moratorio, round(coalesce(p_iva, 0), 2), v_total;
   END IF;
-  -- What the loan owes today: principal, interest and default interest (as its schedule shows
-  -- it), and the IVA the payment's interest and default interest carry (the IVA sent may exceed
-  -- it by the rounding of each instalment's IVA, as above).
-  -- The default interest due today is worked out only for a payment that brings some.
+  -- What the loan owes at the payment's date: principal, interest and default interest (as its
+  -- schedule shows it), and the IVA the payment's interest and default interest carry (the IVA
+  -- sent may exceed it by the rounding of each instalment's IVA, as above).
+  -- The default interest due is worked out only for a payment that brings some.
   SELECT coalesce(sum(a.capital - a.pagocapital), 0) AS capital, coalesce(sum(a.interesnormal - a.pagointeres), 0) AS interes,
          CASE WHEN v_moratorio > 0
               THEN (SELECT coalesce(sum(round(greatest(s.interesmoratorio - s.pagomoratorio, 0), 2)), 0)
-                      FROM interno.famortizaciones(v_p.prestamoid) s)
+                      FROM interno.famortizacionesal(v_p.prestamoid, v_fecha) s)
               ELSE 0 END AS moratorio
     INTO v_debe FROM amortizacion a WHERE a.prestamoid = v_p.prestamoid;
   v_ivadebe := CASE WHEN v_p.aplicaiva
@@ -1582,17 +1602,23 @@ BEGIN
   IF v_abono IS NULL THEN
     RETURN NULL;
   END IF;
+  -- With the amounts, the default interest the instalment holds settled after the payment and the
+  -- date it runs to (an instalment never settled holds none, from its due date): the history the
+  -- position of the loan at any date is rebuilt from.
   INSERT INTO abonoamortizacion AS x (abonoid, amortizacionid, pagocapital, pagointeres, pagoiva, pagomoratorio,
-                                      pagoivamoratorio, bonificacionnormal, bonificacionmoratoria)
+                                      pagoivamoratorio, bonificacionnormal, bonificacionmoratoria, interesmoratorio,
+                                      fechamoratorio)
   VALUES (v_abono, NEW.amortizacionid, NEW.pagocapital - OLD.pagocapital, NEW.pagointeres - OLD.pagointeres,
           NEW.pagoiva - OLD.pagoiva, NEW.pagomoratorio - OLD.pagomoratorio, NEW.pagoivamoratorio - OLD.pagoivamoratorio,
-          NEW.bonificacionnormal - OLD.bonificacionnormal, NEW.bonificacionmoratoria - OLD.bonificacionmoratoria)
+          NEW.bonificacionnormal - OLD.bonificacionnormal, NEW.bonificacionmoratoria - OLD.bonificacionmoratoria,
+          NEW.interesmoratorio, coalesce(NEW.fechamoratorio, NEW.fecha))
   ON CONFLICT (abonoid, amortizacionid) DO UPDATE
      SET pagocapital = x.pagocapital + excluded.pagocapital, pagointeres = x.pagointeres + excluded.pagointeres,
          pagoiva = x.pagoiva + excluded.pagoiva, pagomoratorio = x.pagomoratorio + excluded.pagomoratorio,
          pagoivamoratorio = x.pagoivamoratorio + excluded.pagoivamoratorio,
          bonificacionnormal = x.bonificacionnormal + excluded.bonificacionnormal,
-         bonificacionmoratoria = x.bonificacionmoratoria + excluded.bonificacionmoratoria;
+         bonificacionmoratoria = x.bonificacionmoratoria + excluded.bonificacionmoratoria,
+         interesmoratorio = excluded.interesmoratorio, fechamoratorio = excluded.fechamoratorio;
   RETURN NULL;
 END;
 $$;

@@ -1,10 +1,13 @@
 -- Loan portfolio: the position of the loans at a date and the portfolio reports (balances, loans,
 -- recoveries, the loan analytic file and the credit-bureau extract).
 --
--- The position of a loan at a date D is rebuilt from its payments in force dated up to D (a
--- payment of a cancelled folio never counts), applied to its schedule oldest instalment first, so
--- that a report of a past date shows what was owed that day. For D = today it is what the stored
--- instalments show.
+-- The position of a loan at a date D is what each of its payments in force dated up to D applied
+-- to each instalment (abonoamortizacion: principal, interest with its rebate, IVA, default
+-- interest with its rebate and its IVA; a payment of a cancelled folio never counts), with the
+-- default interest each instalment had accrued by D: what the latest payment up to D left settled
+-- (cancelled or not: a cancellation takes back what was paid, not what had accrued) plus the
+-- interest on the principal still unpaid from then to D, as the cash desk charges it. For D =
+-- today it is what the stored instalments show; for a past D, what they showed that day.
 
 ------------------------------------------------------------------------------------------------
 -- Position at a date.
@@ -14,17 +17,15 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
   -- The common steps (a WITH list, for the caller to go on with its own steps and SELECT) of the
   -- position of the loans of a branch schema (%1$I) disbursed by a date ($1):
   --   p   the loans, with what their product says of default interest and the overdue transfer;
-  --   pg  per loan, the payments in force dated up to the date (a payment of a cancelled folio
-  --       never counts): principal, interest, IVA and default interest paid, and the last date;
-  --   m   the loans' instalments with what had been paid of each at the date (the payments go to
-  --       the oldest instalments first) and the default interest each had accrued by then, by
-  --       the cash desk's rule with the date for today: what was kept at a settlement made by
-  --       then, plus the interest on the principal still unpaid from the due date (or that
-  --       settlement) to the date.
-  -- One pass: the payments are summed once per loan and the schedule alone is sorted once; the
-  -- loan's figures join it afterwards. OFFSET 0 keeps each step a step of its own: the amounts
-  -- paid of an instalment are worked out once per row instead of again in every expression that
-  -- uses them.
+  --   g   per instalment, what the payments in force dated up to the date applied (xc principal,
+  --       xi interest, xv IVA, xm default interest, rebates included, as the instalment keeps
+  --       them) and the last of those dates (u); and the default interest settled by the latest
+  --       payment up to the date whose settlement runs to the date or before (ms, to fs: a
+  --       payment settles up to its date, or its instalment's due date when it comes early);
+  --   m   the loans' instalments with those figures and the default interest accrued by the
+  --       date (mor).
+  -- OFFSET 0 keeps each step a step of its own: the amounts of an instalment are worked out once
+  -- per row instead of again in every expression that uses them.
   SELECT $q$
     WITH p AS (
       SELECT p.prestamoid, p.monto, p.estatus, p.sucursalid, p.tasamoratoria, pr.diastraspaso, pr.aplicaiva,
@@ -33,39 +34,38 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
         FROM %1$I.prestamo p JOIN public.productoa pr ON pr.clave = p.producto
         LEFT JOIN public.formula fm ON fm.formulaid = pr.formulamoratorio AND fm.valor1 IN (360, 365)
        WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= $1
-    ), pg AS (
-      SELECT b.prestamoid, sum(b.capital) AS c, sum(b.interesnormal) AS i, sum(b.iva) AS v,
-             sum(b.interesmoratorio) AS m, max(b.fecha) AS u
+    ), g AS (
+      SELECT x.amortizacionid,
+             sum(x.pagocapital) FILTER (WHERE v.vigente) AS xc, sum(x.pagointeres) FILTER (WHERE v.vigente) AS xi,
+             sum(x.pagoiva) FILTER (WHERE v.vigente) AS xv, sum(x.pagomoratorio) FILTER (WHERE v.vigente) AS xm,
+             max(b.fecha) FILTER (WHERE v.vigente) AS u,
+             (array_agg(x.interesmoratorio ORDER BY x.abonoid DESC) FILTER (WHERE x.fechamoratorio <= $1))[1] AS ms,
+             (array_agg(x.fechamoratorio ORDER BY x.abonoid DESC) FILTER (WHERE x.fechamoratorio <= $1))[1] AS fs
         FROM %1$I.abono b
-       WHERE b.estatus = 1 AND b.fecha <= $1
-         AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
-       GROUP BY b.prestamoid
+        JOIN %1$I.abonoamortizacion x ON x.abonoid = b.abonoid
+       CROSS JOIN LATERAL (
+         SELECT b.estatus = 1
+                AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = b.folio AND f.estatus = 0) AS vigente) v
+       WHERE b.prestamoid IN (SELECT p.prestamoid FROM p) AND b.fecha <= $1
+       GROUP BY x.amortizacionid
     ), a AS (
-      SELECT a.prestamoid, a.noamortizacion, a.fecha, a.capital, a.interesnormal, a.iva, a.interesmoratorio,
-             a.fechamoratorio,
-             sum(a.capital) OVER w - a.capital AS cantes, sum(a.interesnormal) OVER w - a.interesnormal AS iantes,
-             sum(a.iva) OVER w - a.iva AS vantes, coalesce(lag(a.fecha) OVER w, a.fecha) AS fechaanterior,
+      SELECT a.prestamoid, a.noamortizacion, a.fecha, a.capital, a.interesnormal, a.iva,
+             coalesce(lag(a.fecha) OVER w, a.fecha) AS fechaanterior,
+             coalesce(g.xc, 0) AS xc, coalesce(g.xi, 0) AS xi, coalesce(g.xv, 0) AS xv, coalesce(g.xm, 0) AS xm, g.u,
+             coalesce(g.ms, 0) AS ms, greatest(a.fecha, coalesce(g.fs, a.fecha)) AS fs,
              -- The loan's running instalment is the first one not yet due (the first whose count
              -- of those is 1), else the last.
              a.fecha >= $1 AND count(*) FILTER (WHERE a.fecha >= $1) OVER w = 1 AS primerapendiente,
              lead(a.noamortizacion) OVER w IS NULL AS ultima
         FROM %1$I.amortizacion a
+        LEFT JOIN g ON g.amortizacionid = a.amortizacionid
        WHERE a.prestamoid IN (SELECT p.prestamoid FROM p)
       WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)
-    ), b AS (
-      SELECT a.*, p.tasamoratoria, p.basedias, coalesce(pg.m, 0) AS pm,
-             least(a.capital, greatest(0, coalesce(pg.c, 0) - a.cantes)) AS xc,
-             least(a.interesnormal, greatest(0, coalesce(pg.i, 0) - a.iantes)) AS xi,
-             least(a.iva, greatest(0, coalesce(pg.v, 0) - a.vantes)) AS xv
-        FROM a JOIN p ON p.prestamoid = a.prestamoid LEFT JOIN pg ON pg.prestamoid = a.prestamoid
       OFFSET 0
     ), m AS (
-      SELECT b.*,
-             CASE WHEN b.fechamoratorio <= $1 THEN b.interesmoratorio ELSE 0 END
-             + interno.fmoratorio(b.capital - b.xc, b.tasamoratoria,
-                                  CASE WHEN b.fechamoratorio <= $1 THEN greatest(b.fecha, b.fechamoratorio)
-                                       ELSE b.fecha END, $1, b.basedias) AS mor
-        FROM b OFFSET 0
+      SELECT a.*, a.ms + interno.fmoratorio(a.capital - a.xc, p.tasamoratoria, a.fs, $1, p.basedias) AS mor
+        FROM a JOIN p ON p.prestamoid = a.prestamoid
+      OFFSET 0
     )$q$::text;
 $f$;
 
@@ -77,12 +77,11 @@ LANGUAGE plpgsql STABLE SET jit = off AS $$
 BEGIN
   -- The instalments of the loans of a branch schema disbursed by a date, with what had been paid
   -- of each at that date and the default interest each had accrued by then
-  -- (interno.fconsultaposicion); the default interest paid goes to the oldest instalments first.
+  -- (interno.fconsultaposicion).
   RETURN QUERY EXECUTE format(interno.fconsultaposicion() || $q$
     SELECT m.prestamoid, m.noamortizacion, m.fecha, m.capital, m.interesnormal, m.iva, m.xc, m.xi, m.xv, m.mor,
-           least(m.mor, greatest(0, m.pm - (sum(m.mor) OVER w - m.mor))), m.fechaanterior
-      FROM m
-    WINDOW w AS (PARTITION BY m.prestamoid ORDER BY m.noamortizacion)$q$, p_esquema)
+           m.xm, m.fechaanterior
+      FROM m$q$, p_esquema)
   USING p_fecha;
 END;
 $$;
@@ -101,29 +100,23 @@ BEGIN
   -- running instalment's share of its days), the running instalment's amounts (the first one not
   -- yet due, else the last) and whether the loan was in the overdue portfolio: status "VENCIDO" or
   -- more days past due than its product allows before the transfer.
-  -- The instalments' rows (interno.fconsultaposicion) are summed per loan and the loan's own
-  -- figures joined to the sums. The default interest paid, applied oldest instalment first,
-  -- covers the accrued default interest up to what was paid (neither is ever negative), so the
-  -- unpaid rest is the accrued sum less the paid sum, down to zero. Its IVA is rounded to the cent
-  -- instalment by instalment, as the schedule shows it and the cash desk charges it. The branch's
-  -- IVA rate is read once per branch.
+  -- The instalments' rows (interno.fconsultaposicion) are summed per loan. The IVA of the unpaid
+  -- default interest is rounded to the cent instalment by instalment, as the schedule shows it
+  -- and the cash desk charges it. The branch's IVA rate is read once per branch.
   RETURN QUERY EXECUTE format(interno.fconsultaposicion() || $q$, t AS (
       SELECT d.sucursalid, interno.ftasaivasucursal(d.sucursalid) AS tasa
         FROM (SELECT DISTINCT p.sucursalid FROM p WHERE p.aplicaiva) d
     ), x AS (
       SELECT m.*, m.fecha < $1 AND (m.xc < m.capital OR m.xi < m.interesnormal) AS atrasada,
-             CASE WHEN p.aplicaiva
-                  THEN round((m.mor - least(m.mor, greatest(0, m.pm - (sum(m.mor) OVER w - m.mor)))) * t.tasa / 100, 2)
-                  ELSE 0 END AS ivapendiente
+             greatest(m.mor - m.xm, 0) AS morpendiente,
+             CASE WHEN p.aplicaiva THEN round(greatest(m.mor - m.xm, 0) * t.tasa / 100, 2) ELSE 0 END AS ivapendiente
         FROM m JOIN p ON p.prestamoid = m.prestamoid LEFT JOIN t ON t.sucursalid = p.sucursalid
-      WINDOW w AS (PARTITION BY m.prestamoid ORDER BY m.noamortizacion)
-      OFFSET 0
     ), s AS (
       SELECT x.prestamoid, sum(x.xc) AS pc,
              sum(x.capital - x.xc) FILTER (WHERE x.atrasada) AS cv,
              sum(x.interesnormal - x.xi) FILTER (WHERE x.atrasada) AS iv,
              sum(x.iva - x.xv) FILTER (WHERE x.atrasada) AS vv,
-             sum(x.mor) AS mor, sum(x.ivapendiente) AS ivapendiente,
+             sum(x.morpendiente) AS pendiente, sum(x.ivapendiente) AS ivapendiente,
              sum(CASE WHEN x.fecha < $1 THEN x.interesnormal - x.xi
                       WHEN x.fechaanterior < $1 AND x.fecha > x.fechaanterior
                       THEN greatest(0, round(x.interesnormal * ($1 - x.fechaanterior) / (x.fecha - x.fechaanterior), 2)
@@ -131,15 +124,15 @@ BEGIN
                       ELSE 0 END) AS dev,
              count(*) FILTER (WHERE x.atrasada)::integer AS nv,
              max(x.noamortizacion) FILTER (WHERE x.xc >= x.capital AND x.xi >= x.interesnormal) AS ult,
-             min(x.fecha) FILTER (WHERE x.atrasada) AS primera,
+             min(x.fecha) FILTER (WHERE x.atrasada) AS primera, max(x.u) AS u,
              coalesce(max(x.capital) FILTER (WHERE x.primerapendiente), max(x.capital) FILTER (WHERE x.ultima)) AS ca,
              coalesce(max(x.interesnormal) FILTER (WHERE x.primerapendiente),
                       max(x.interesnormal) FILTER (WHERE x.ultima)) AS ia,
              coalesce(max(x.iva) FILTER (WHERE x.primerapendiente), max(x.iva) FILTER (WHERE x.ultima)) AS va
         FROM x GROUP BY x.prestamoid
     ), y AS (
-      SELECT s.*, s.mor - least(s.mor, coalesce(pg.m, 0)) AS pendiente, pg.u, p.monto, p.estatus, p.diastraspaso
-        FROM s JOIN p ON p.prestamoid = s.prestamoid LEFT JOIN pg ON pg.prestamoid = s.prestamoid
+      SELECT s.*, p.monto, p.estatus, p.diastraspaso
+        FROM s JOIN p ON p.prestamoid = s.prestamoid
     )
     SELECT y.prestamoid, y.pc, y.monto - y.pc, coalesce(y.cv, 0), coalesce(y.iv, 0), coalesce(y.vv, 0), y.pendiente,
            y.ivapendiente,
@@ -356,54 +349,28 @@ LANGUAGE plpgsql SET jit = off AS $$
 DECLARE
   v_ruta text := interno.frutarama(p_esquema);
 BEGIN
-  -- What the earlier payments in force of a loan had covered when a payment of the period came
-  -- is what its payments before the period covered (summed once per loan) plus the period's
-  -- payments before it (by date and payment). Each loan paid in the period as arrays over its
-  -- instalments in order: principal and interest due up to each one, and the earliest due date
-  -- from each one on. The first instalment a payment reached is the first whose running
-  -- principal (interest) exceeds what the earlier payments had covered: one binary search with
-  -- width_bucket.
+  -- A payment's delay is the days from the earliest due date of the instalments whose principal
+  -- or interest it paid (what it applied to each, as its cancellation would take it back).
   RETURN QUERY
     WITH pe AS (
       SELECT b.abonoid, b.folio, b.fecha, b.prestamoid, b.clienteid, b.total, b.capital, b.interesnormal,
-             b.interesmoratorio, b.iva,
-             coalesce(sum(b.capital) OVER w, 0) AS c, coalesce(sum(b.interesnormal) OVER w, 0) AS i
+             b.interesmoratorio, b.iva
         FROM abono b
        WHERE b.estatus = 1 AND b.fecha BETWEEN p_desde AND p_hasta
          AND NOT EXISTS (SELECT 1 FROM foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
-      WINDOW w AS (PARTITION BY b.prestamoid ORDER BY b.fecha, b.abonoid
-                   ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)
-    ), ant AS (
-      SELECT b.prestamoid, sum(b.capital) AS c, sum(b.interesnormal) AS i
-        FROM abono b
-       WHERE b.estatus = 1 AND b.fecha < p_desde AND b.prestamoid IN (SELECT pe.prestamoid FROM pe)
-         AND NOT EXISTS (SELECT 1 FROM foliocaja f WHERE f.folio = b.folio AND f.estatus = 0)
-       GROUP BY b.prestamoid
     ), ta AS (
-      -- The instalments come sorted by loan and number (ORDER BY with OFFSET 0: nothing between
-      -- the sort and the grouping reorders them), and each array is gathered in that order
-      -- instead of sorting every loan's instalments once per array.
-      SELECT a.prestamoid, array_agg(a.c) AS capital, array_agg(a.i) AS interes, array_agg(a.m) AS desde
-        FROM (SELECT a.prestamoid, a.noamortizacion, sum(a.capital) OVER w AS c, sum(a.interesnormal) OVER w AS i,
-                     min(a.fecha) OVER (PARTITION BY a.prestamoid ORDER BY a.noamortizacion DESC) AS m
-                FROM amortizacion a
-               WHERE a.prestamoid IN (SELECT pe.prestamoid FROM pe)
-              WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)
-              ORDER BY a.prestamoid, a.noamortizacion OFFSET 0) a
-       GROUP BY a.prestamoid
+      SELECT x.abonoid, min(a.fecha) AS desde
+        FROM abonoamortizacion x JOIN amortizacion a ON a.amortizacionid = x.amortizacionid
+       WHERE x.abonoid IN (SELECT pe.abonoid FROM pe) AND (x.pagocapital > 0 OR x.pagointeres > 0)
+       GROUP BY x.abonoid
     ), r AS (
       SELECT b.folio, b.abonoid, b.fecha, b.total, b.capital, b.interesnormal, b.interesmoratorio, b.iva,
              btrim(k.clave)::text AS clave,
              interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
              coalesce(g.nombre, '')::text AS grupo, p.grupo AS grupoid, p.nosolicitud,
-             coalesce(greatest(0, b.fecha - least(
-               CASE WHEN b.capital > 0
-                    THEN ta.desde[width_bucket(coalesce(an.c, 0) + b.c, ta.capital) + 1] END,
-               CASE WHEN b.interesnormal > 0
-                    THEN ta.desde[width_bucket(coalesce(an.i, 0) + b.i, ta.interes) + 1] END)), 0) AS atraso
+             coalesce(greatest(0, b.fecha - ta.desde), 0) AS atraso
         FROM pe b
-        LEFT JOIN ant an ON an.prestamoid = b.prestamoid
-        LEFT JOIN ta ON ta.prestamoid = b.prestamoid
+        LEFT JOIN ta ON ta.abonoid = b.abonoid
         JOIN prestamo p ON p.prestamoid = b.prestamoid
         JOIN cliente k ON k.id = b.clienteid
         LEFT JOIN grupo g ON g.id = p.grupo AND p.grupo > 1
@@ -716,16 +683,14 @@ BEGIN
       LEFT JOIN %1$I.municipio me ON me.municipioid = em.municipioid
       LEFT JOIN public.estado ee ON ee.estadoid = em.estadoid
       LEFT JOIN (
-        -- The history in one pass for the 12 month-ends: each loan's payments in force summed by
-        -- month (those of months before the oldest month-end together with it), then added up
-        -- month-end by month-end along each loan, give its principal and interest paid by then and
-        -- its last payment. The schedule is read once, as arrays over the instalments in order: the
-        -- principal (interest) due up to each one, and the earliest due date from each one on
-        -- among those with principal (interest). Paid oldest first, the instalments still owing
-        -- principal at a month-end are those with principal from the first whose running
-        -- principal exceeds what was paid (one binary search with width_bucket), and likewise for
-        -- interest; the days past due count from the earliest of them due before the month-end.
-        -- The balance is the amount less what was paid, up to the whole schedule's principal.
+        -- The history in one pass for the 12 month-ends, from what each payment in force applied
+        -- to each instalment (as the position reads it): each loan's payments summed by month
+        -- (those of months before the oldest month-end together with it), then added up
+        -- month-end by month-end along each loan, give its principal paid by then and its last
+        -- payment; likewise, per instalment due before the newest month-end, its principal and
+        -- interest paid by each month-end. The days past due count from the earliest instalment
+        -- due before the month-end still owing principal or interest. The balance is the amount
+        -- less the principal paid.
         WITH f AS (
           SELECT (date_trunc('month', $1 + 1) - make_interval(months => n) - interval '1 day')::date AS fin
             FROM generate_series(0, 11) n
@@ -733,47 +698,45 @@ BEGIN
           SELECT p.prestamoid, p.monto, coalesce(p.fechadispersion, p.fechaentrega) AS disp
             FROM %1$I.prestamo p
            WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= $1
-        ), pm AS (
+        ), bv AS (
           -- (Month arithmetic on timestamps without time zone: the same dates, without a time
           -- zone conversion per payment.)
-          SELECT b.prestamoid,
+          SELECT b.abonoid, b.prestamoid, b.capital, b.fecha,
                  greatest((date_trunc('month', b.fecha::timestamp) + interval '1 month - 1 day')::date,
-                          (date_trunc('month', ($1 + 1)::timestamp) - interval '11 months 1 day')::date) AS mes,
-                 sum(b.capital) AS c, sum(b.interesnormal) AS i, max(b.fecha) AS u
+                          (date_trunc('month', ($1 + 1)::timestamp) - interval '11 months 1 day')::date) AS mes
             FROM %1$I.abono b
            WHERE b.estatus = 1 AND b.fecha <= $1 AND b.fecha < date_trunc('month', ($1 + 1)::timestamp)::date
+             AND b.prestamoid IN (SELECT pp.prestamoid FROM pp)
              AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja o WHERE o.folio = b.folio AND o.estatus = 0)
-           GROUP BY 1, 2
+        ), pm AS (
+          SELECT bv.prestamoid, bv.mes, sum(bv.capital) AS c, max(bv.fecha) AS u FROM bv GROUP BY 1, 2
         ), pg AS (
-          SELECT f.fin, pp.prestamoid, pp.monto, pp.disp, sum(pm.c) OVER w AS c, sum(pm.i) OVER w AS i,
-                 max(pm.u) OVER w AS u
+          SELECT f.fin, pp.prestamoid, pp.monto, pp.disp, sum(pm.c) OVER w AS c, max(pm.u) OVER w AS u
             FROM f CROSS JOIN pp LEFT JOIN pm ON pm.prestamoid = pp.prestamoid AND pm.mes = f.fin
           WINDOW w AS (PARTITION BY pp.prestamoid ORDER BY f.fin)
-        ), ta AS (
-          -- (The instalments come sorted by loan and number, ORDER BY with OFFSET 0, and each
-          -- array is gathered in that order instead of sorting them again per array.)
-          SELECT a.prestamoid, sum(a.capital) AS total, array_agg(a.cc) AS capital, array_agg(a.ci) AS interes,
-                 array_agg(a.dc) AS desdec, array_agg(a.di) AS desdei
-            FROM (SELECT a.prestamoid, a.noamortizacion, a.capital, sum(a.capital) OVER w AS cc,
-                         sum(a.interesnormal) OVER w AS ci,
-                         min(a.fecha) FILTER (WHERE a.capital > 0) OVER v AS dc,
-                         min(a.fecha) FILTER (WHERE a.interesnormal > 0) OVER v AS di
-                    FROM %1$I.amortizacion a JOIN pp ON pp.prestamoid = a.prestamoid
-                  WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion),
-                         v AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion DESC)
-                  ORDER BY a.prestamoid, a.noamortizacion OFFSET 0) a
-           GROUP BY a.prestamoid
-        ), z AS (
-          SELECT pg.fin, pg.prestamoid, pg.monto, ta.total, pg.u,
-                 ta.desdec[width_bucket(coalesce(pg.c, 0), ta.capital) + 1] AS dc,
-                 ta.desdei[width_bucket(coalesce(pg.i, 0), ta.interes) + 1] AS di, coalesce(pg.c, 0) AS c
-            FROM pg JOIN ta ON ta.prestamoid = pg.prestamoid
-           WHERE pg.disp <= pg.fin
+        ), am AS (
+          SELECT a.amortizacionid, a.prestamoid, a.fecha, a.capital, a.interesnormal
+            FROM %1$I.amortizacion a
+           WHERE a.prestamoid IN (SELECT pp.prestamoid FROM pp) AND a.fecha < (SELECT max(f.fin) FROM f)
+        ), xm AS (
+          SELECT x.amortizacionid, bv.mes, sum(x.pagocapital) AS c, sum(x.pagointeres) AS i
+            FROM bv JOIN %1$I.abonoamortizacion x ON x.abonoid = bv.abonoid
+           GROUP BY 1, 2
+        ), ai AS (
+          SELECT f.fin, am.prestamoid, am.fecha, am.capital, am.interesnormal,
+                 coalesce(sum(xm.c) OVER w, 0) AS c, coalesce(sum(xm.i) OVER w, 0) AS i
+            FROM f CROSS JOIN am LEFT JOIN xm ON xm.amortizacionid = am.amortizacionid AND xm.mes = f.fin
+          WINDOW w AS (PARTITION BY am.amortizacionid ORDER BY f.fin)
+        ), av AS (
+          SELECT ai.fin, ai.prestamoid, min(ai.fecha) AS desde
+            FROM ai
+           WHERE ai.fecha < ai.fin AND (ai.c < ai.capital OR ai.i < ai.interesnormal)
+           GROUP BY 1, 2
         ), y AS (
-          SELECT z.fin, z.prestamoid, z.monto - least(z.total, z.c) AS saldo, z.u,
-                 coalesce(z.fin - least(CASE WHEN z.dc < z.fin THEN z.dc END,
-                                        CASE WHEN z.di < z.fin THEN z.di END), 0) AS dias
-            FROM z
+          SELECT pg.fin, pg.prestamoid, pg.monto - coalesce(pg.c, 0) AS saldo, pg.u,
+                 coalesce(pg.fin - av.desde, 0) AS dias
+            FROM pg LEFT JOIN av ON av.fin = pg.fin AND av.prestamoid = pg.prestamoid
+           WHERE pg.disp <= pg.fin
         )
         SELECT y.prestamoid,
                string_agg((SELECT b.clavepago FROM public.bandamora b WHERE b.diasdesde <= y.dias

@@ -96,9 +96,10 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fmoratorio(p_pendiente numeric, p_tasa numeric, p_desde date, p_hasta date,
                                               p_basedias integer) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  -- Default interest on an unpaid principal for the days from one date to another.
+  -- Default interest on an unpaid principal for the days from one date to another: the exact
+  -- product divided once and rounded once, half up (a rate divided first loses the half cent).
   SELECT CASE WHEN p_hasta > p_desde AND p_pendiente > 0 AND p_tasa > 0
-              THEN round(p_pendiente * p_tasa / 100 / p_basedias * (p_hasta - p_desde), 2)
+              THEN round(p_pendiente * p_tasa * (p_hasta - p_desde) / (100 * p_basedias), 2)
               ELSE 0 END;
 $$;
 
@@ -149,7 +150,9 @@ $$;
 ------------------------------------------------------------------------------------------------
 -- The schedule engine. Every schedule (a loan's, the simulator's) comes from here.
 --
--- Periodic rate i = yearly rate / 100 * days of the period / days of the year. Instalment k
+-- Periodic rate i = yearly rate / 100 * days of the period / days of the year; an interest is the
+-- exact product balance * rate * days over 100 * days of the year, rounded once, half up (the
+-- rate i, cut to its digits, would lose the half cent); the fixed payment uses i. Instalment k
 -- (1..n) falls due on the first-payment date plus (k - 1) periods, moved forward past the
 -- branch's non-working days, and always after instalment k - 1. The first g instalments (grace)
 -- pay interest only; then:
@@ -171,7 +174,8 @@ LANGUAGE sql STABLE AS $$
     SELECT x.id, x.monto::numeric AS monto, x.noamortizaciones AS n, x.periododias AS p, x.metodo,
            x.fechaprimerpago AS f, x.sucursal, coalesce(x.tasaiva, 0)::numeric AS tasaiva,
            coalesce(x.pagosgracia, 0) AS g,
-           x.tasa::numeric / 100 * x.periododias / coalesce(nullif(x.basedias, 0), 360) AS i
+           x.tasa::numeric / 100 * x.periododias / coalesce(nullif(x.basedias, 0), 360) AS i,
+           x.tasa::numeric * x.periododias AS ti, 100 * coalesce(nullif(x.basedias, 0), 360) AS td
       FROM unnest(p_condiciones) AS x
      WHERE x.monto > 0 AND x.noamortizaciones > 0 AND x.periododias > 0 AND x.tasa >= 0
        AND coalesce(x.pagosgracia, 0) BETWEEN 0 AND x.noamortizaciones - 1
@@ -183,10 +187,10 @@ LANGUAGE sql STABLE AS $$
                    h.fecha - (row_number() OVER (PARTITION BY h.sucursal ORDER BY h.fecha))::integer AS grupo
               FROM public.inhabil h
              WHERE h.sucursal IN (SELECT c.sucursal FROM c)) d
-  ), t (id, k, saldo, capital, interes, monto, n, g, i, metodo, cuota, fecha, f, p, sucursal, tasaiva) AS (
+  ), t (id, k, saldo, capital, interes, monto, n, g, i, ti, td, metodo, cuota, fecha, f, p, sucursal, tasaiva) AS (
     -- Each credit's conditions travel with its rows: looked up in the batch on every step, they
     -- cost each instalment a pass over every credit of the batch.
-    SELECT c.id, 0, c.monto, 0::numeric, 0::numeric, c.monto, c.n, c.g, c.i, c.metodo,
+    SELECT c.id, 0, c.monto, 0::numeric, 0::numeric, c.monto, c.n, c.g, c.i, c.ti, c.td, c.metodo,
            CASE WHEN c.metodo = 'P' AND c.i > 0
                 THEN round(c.monto * c.i / (1 - power(1 + c.i, -(c.n - c.g))), 2)
                 ELSE round(c.monto / (c.n - c.g), 2) END,
@@ -196,10 +200,10 @@ LANGUAGE sql STABLE AS $$
     -- An instalment falls due on its nominal date moved past the non-working days, and never on
     -- or before the previous one: a run of non-working days longer than a period would otherwise
     -- push two instalments onto one date.
-    SELECT t.id, t.k + 1, t.saldo - b.capital, b.capital, a.interes, t.monto, t.n, t.g, t.i, t.metodo, t.cuota,
+    SELECT t.id, t.k + 1, t.saldo - b.capital, b.capital, a.interes, t.monto, t.n, t.g, t.i, t.ti, t.td, t.metodo, t.cuota,
            coalesce(h.siguiente, v.fecha), t.f, t.p, t.sucursal, t.tasaiva
       FROM t
-     CROSS JOIN LATERAL (SELECT round(CASE WHEN t.metodo = 'G' THEN t.monto ELSE t.saldo END * t.i, 2) AS interes) a
+     CROSS JOIN LATERAL (SELECT round(CASE WHEN t.metodo = 'G' THEN t.monto ELSE t.saldo END * t.ti / t.td, 2) AS interes) a
      CROSS JOIN LATERAL (SELECT CASE WHEN t.k + 1 <= t.g THEN 0::numeric
                                      WHEN t.k + 1 = t.n THEN t.saldo
                                      WHEN t.metodo = 'P' THEN least(t.saldo, greatest(t.cuota - a.interes, 0))
@@ -1069,8 +1073,9 @@ $$;
 -- The same rows unsorted, for the readers of this schema: a plain SQL function that the planner
 -- takes into the caller's query (neither SECURITY DEFINER nor with settings of its own), so that a
 -- reader of one loan's schedule runs one statement instead of calling samortizaciones, which
--- starts a statement of its own and hands its rows over through a result store.
-CREATE OR REPLACE FUNCTION interno.famortizaciones(p_prestamoid bigint)
+-- starts a statement of its own and hands its rows over through a result store. The default
+-- interest is the one accrued up to a given date (a payment's date, or today).
+CREATE OR REPLACE FUNCTION interno.famortizacionesal(p_prestamoid bigint, p_fecha date)
 RETURNS TABLE (amortizacionid bigint, prestamoid integer, fecha date, saldo numeric, capital numeric,
                interesnormal numeric, iva numeric, total numeric, pagocapital numeric, pagointeres numeric,
                pagoiva numeric, pagomoratorio numeric, pagoivamoratorio numeric, pagada integer,
@@ -1092,10 +1097,21 @@ LANGUAGE sql STABLE AS $$
        SELECT a.interesmoratorio
               + CASE WHEN p.estatus IN (3, 4)
                      THEN interno.fmoratorio(a.capital - a.pagocapital, p.tasamoratoria,
-                                             greatest(a.fecha, coalesce(a.fechamoratorio, a.fecha)), current_date,
+                                             greatest(a.fecha, coalesce(a.fechamoratorio, a.fecha)), p_fecha,
                                              coalesce(fm.valor1::integer, 360))
                      ELSE 0 END AS moratorio) m
      WHERE a.prestamoid = p_prestamoid;
+$$;
+
+-- Today's.
+CREATE OR REPLACE FUNCTION interno.famortizaciones(p_prestamoid bigint)
+RETURNS TABLE (amortizacionid bigint, prestamoid integer, fecha date, saldo numeric, capital numeric,
+               interesnormal numeric, iva numeric, total numeric, pagocapital numeric, pagointeres numeric,
+               pagoiva numeric, pagomoratorio numeric, pagoivamoratorio numeric, pagada integer,
+               noamortizacion integer, fechapago date, bonificacionnormal numeric, bonificacionmoratoria numeric,
+               interesmoratorio numeric)
+LANGUAGE sql STABLE AS $$
+    SELECT * FROM interno.famortizacionesal(p_prestamoid, current_date);
 $$;
 
 CREATE OR REPLACE FUNCTION public.samortizaciones(p_prestamoid bigint)
@@ -1131,9 +1147,13 @@ DECLARE
   v_bm numeric := round(p_bonificacionmoratoria, 2);
   v_cambia boolean;
   v_pendientes boolean;
+  v_fechaabono date;
+  v_hasta date;
 BEGIN
   -- Records what has been paid and rebated of an instalment (amounts to date, never above what
-  -- it owes) and settles the loan when nothing is left to pay.
+  -- it owes) and settles the loan when nothing is left to pay. The default interest accrued up to
+  -- the date of the payment that brings the change (today without one) is settled with it, and
+  -- only with a change: what a payment applied and settled is the instalment's history.
   PERFORM interno.fmonto(p_pagocapital, 'el capital pagado', true), interno.fmonto(p_pagointeres, 'el interés pagado', true),
           interno.fmonto(p_pagomoratorio, 'el moratorio pagado', true), interno.fmonto(p_pagoiva, 'el IVA pagado', true),
           interno.fmonto(p_pagoivamoratorio, 'el IVA del moratorio pagado', true),
@@ -1154,9 +1174,14 @@ BEGIN
   IF least(v_pc, v_pi, v_pm, v_pv, v_pvm, v_bn, v_bm) < 0 THEN
     RAISE EXCEPTION 'Los importes pagados y bonificados no pueden ser negativos';
   END IF;
+  SELECT b.fecha INTO v_fechaabono FROM abono b
+   WHERE b.prestamoid = v_a.prestamoid AND b.transaccion = pg_current_xact_id() AND b.estatus = 1
+   ORDER BY b.abonoid DESC LIMIT 1;
+  v_fechaabono := coalesce(v_fechaabono, current_date);
+  v_hasta := greatest(v_fechaabono, v_a.fecha, coalesce(v_a.fechamoratorio, v_a.fecha));
   v_moratorio := v_a.interesmoratorio
                  + interno.fmoratorio(v_a.capital - v_a.pagocapital, v_a.tasamoratoria,
-                                      greatest(v_a.fecha, coalesce(v_a.fechamoratorio, v_a.fecha)), current_date,
+                                      greatest(v_a.fecha, coalesce(v_a.fechamoratorio, v_a.fecha)), v_hasta,
                                       interno.fbasedias(v_a.formulamoratorio));
   v_ivamoratorio := CASE WHEN v_a.aplicaiva
                          THEN round(v_moratorio * interno.ftasaivasucursal(v_a.sucursalid) / 100, 2) ELSE 0 END;
@@ -1194,10 +1219,11 @@ BEGIN
     ON CONFLICT DO NOTHING;
   END IF;
   UPDATE amortizacion SET
-    interesmoratorio = v_moratorio, fechamoratorio = greatest(current_date, fecha),
+    interesmoratorio = CASE WHEN v_cambia THEN v_moratorio ELSE interesmoratorio END,
+    fechamoratorio = CASE WHEN v_cambia THEN v_hasta ELSE fechamoratorio END,
     pagocapital = v_pc, pagointeres = v_pi, pagomoratorio = v_pm, pagoiva = v_pv, pagoivamoratorio = v_pvm,
     bonificacionnormal = v_bn, bonificacionmoratoria = v_bm,
-    fechapago = CASE WHEN v_cambia THEN current_date ELSE fechapago END
+    fechapago = CASE WHEN v_cambia THEN v_fechaabono ELSE fechapago END
   WHERE amortizacionid = p_id;
 
   SELECT EXISTS (SELECT 1 FROM amortizacion a
@@ -1206,7 +1232,7 @@ BEGIN
                          OR a.pagomoratorio < a.interesmoratorio))
     INTO v_pendientes;
   IF NOT v_pendientes AND v_a.estatus IN (3, 4) THEN
-    UPDATE prestamo SET estatus = 6, fechaliquidacion = current_date WHERE prestamoid = v_a.prestamoid;
+    UPDATE prestamo SET estatus = 6, fechaliquidacion = v_fechaabono WHERE prestamoid = v_a.prestamoid;
   ELSIF v_pendientes AND v_a.estatus = 6 THEN
     UPDATE prestamo SET estatus = 3, fechaliquidacion = NULL WHERE prestamoid = v_a.prestamoid;
   END IF;
