@@ -48,9 +48,11 @@ SELECT is_empty($$SELECT b.abonoid FROM abono b JOIN prestamo p ON p.prestamoid 
                           OR z.fecha <> b.fecha)$$,
                 'each demo payment has its folio of that day and, when that day''s period is open, its voucher');
 
+\ir apoyo/abonos.sql
 INSERT INTO productoa (clave, finalidad, tipotablaamortizacion, descripcion, tasanormal, tasamoratoria, diastraspaso,
-                       aplicaiva, formulamoratorio, clasificacion, ctaactivoreserva)
-VALUES ('TCAR', 1, 1, 'CARTERA DE PRUEBA', 40, 36, 25, false, 3, 1, '1309TC');
+                       aplicaiva, formulamoratorio, clasificacion, ctaactivoreserva, ctaactivovigente, ctaactivovencida,
+                       ctainteresnormal, ctainteresmoratorio, ctapasivoiva)
+VALUES ('TCAR', 1, 1, 'CARTERA DE PRUEBA', 40, 36, 25, false, 3, 1, '1309TC', '1301', '1401', '4101', '4103', '2301');
 INSERT INTO grupo (sucursal, nombre, horapago) VALUES (1, 'GRUPO TCAR', '10:00');
 INSERT INTO cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, estatus, clave, nombre,
                      paterno, calle)
@@ -62,7 +64,7 @@ INSERT INTO f VALUES (current_date - 120);
 CREATE TEMP TABLE l (letra text, clave text, estatus integer, monto numeric, n integer, capital numeric, interes numeric,
                      grupo boolean, prestamoid integer);
 INSERT INTO l VALUES ('A', 'TCAR01', 3, 3000, 3, 1000, 100, false), ('B', 'TCAR02', 3, 1000, 2, 500, 50, true),
-                     ('C', 'TCAR03', 6, 800, 1, 800, 80, false), ('D', 'TCAR04', 3, 1200, 2, 600, 60, true);
+                     ('C', 'TCAR03', 3, 800, 1, 800, 80, false), ('D', 'TCAR04', 3, 1200, 2, 600, 60, true);
 WITH p AS (
   INSERT INTO prestamo (sucursalid, producto, gestor, usuario, grupo, cliente, estatus, finalidad, clasificacion,
                         condicionpago, clave, noamortizaciones, tasanormal, tasamoratoria, fechaentrega, fechavencimiento,
@@ -77,22 +79,21 @@ UPDATE l SET prestamoid = p.prestamoid FROM p WHERE p.clave = 'P' || l.clave;
 INSERT INTO amortizacion (prestamoid, noamortizacion, fecha, saldo, capital, interesnormal, iva, total)
 SELECT l.prestamoid, k, f.base + 30 * k, l.monto - l.capital * k, l.capital, l.interes, 0, l.capital + l.interes
   FROM l, f, generate_series(1, l.n) k;
--- What the cash desk kept of each payment: principal and interest paid, default interest settled.
-UPDATE amortizacion a SET pagocapital = v.c, pagointeres = v.i, interesmoratorio = v.m, pagomoratorio = v.m,
-                          fechamoratorio = f.base + v.dia, fechapago = f.base + v.dia
-  FROM (VALUES ('A', 1, 1000, 100, 10, 40), ('A', 2, 1000, 100, 10, 70), ('B', 1, 300, 50, 0, 30),
-               ('C', 1, 800, 80, 0, 30), ('D', 1, 600, 60, 0, 30)) v(letra, k, c, i, m, dia), l, f
- WHERE l.letra = v.letra AND a.prestamoid = l.prestamoid AND a.noamortizacion = v.k;
-INSERT INTO foliocaja (folio, sucursal, serie, fecha, estatus)
-SELECT 990000000 + n, 1, 'TCP', f.base + 30, CASE WHEN n = 6 THEN 0 ELSE 1 END FROM f, generate_series(1, 6) n;
-INSERT INTO abono (folio, serie, fecha, clienteid, prestamoid, estatusprestamo, capital, interesnormal, interesmoratorio,
-                   iva, total, pagado)
-SELECT 990000000 + v.folio, 'TCP', f.base + v.dia, (SELECT cliente FROM prestamo WHERE prestamoid = l.prestamoid),
-       l.prestamoid, 3, v.c, v.i, v.m, 0, v.c + v.i + v.m, '{0,0,0}'
-  FROM (VALUES (1, 'A', 1000, 100, 10, 40), (2, 'A', 1000, 100, 10, 70), (3, 'B', 300, 50, 0, 30),
-               (4, 'C', 800, 80, 0, 30), (5, 'D', 600, 60, 0, 30), (6, 'D', 600, 60, 0, 60)) v(folio, letra, c, i, m, dia),
-       l, f
- WHERE l.letra = v.letra;
+-- The payments, at the cash desk on their days, in date order; D's second is cancelled.
+CREATE TEMP TABLE pago (n integer, letra text, k integer, dia integer, c numeric, i numeric, m numeric, folio bigint);
+INSERT INTO pago VALUES (1, 'B', 1, 30, 300, 50, 0), (2, 'C', 1, 30, 800, 80, 0), (3, 'D', 1, 30, 600, 60, 0),
+                        (4, 'A', 1, 40, 1000, 100, 10), (5, 'D', 2, 60, 600, 60, 0), (6, 'A', 2, 70, 1000, 100, 10);
+DO $$
+DECLARE
+  v record;
+BEGIN
+  FOR v IN SELECT * FROM pago ORDER BY n LOOP
+    UPDATE pago SET folio = tap.abona((SELECT prestamoid FROM l WHERE letra = v.letra), v.k,
+                                      (SELECT base FROM f) + v.dia, v.c, v.i, v.m)
+     WHERE n = v.n;
+  END LOOP;
+END $$;
+SELECT tap.cancela(folio) FROM pago WHERE n = 5;
 -- A's client pledges as liquid guarantee a savings contract holding 500 since B (declared at
 -- more: the reports value it by its balance).
 INSERT INTO contrato (sucursalid, promotor, producto, clienteid, nocontrato, fecha, vencimiento, ultimopagointeres, estatus)
@@ -201,14 +202,14 @@ SELECT results_eq($$SELECT nombre, monto FROM rprestamos(0, (current_date - 130)
 -- Recoveries.
 CREATE TEMP TABLE r AS
 SELECT * FROM frecuperacionfecha(0, (current_date - 120)::text, current_date::text, 'TCAR01', 'TCAR04', 'TCP', 0);
-SELECT results_eq($$SELECT clave, monto, capital, interes, moratorio, atraso FROM r ORDER BY referencia$$,
+SELECT results_eq($$SELECT clave, monto, capital, interes, moratorio, atraso FROM r ORDER BY clave, monto DESC, referencia::bigint$$,
   $$VALUES ('TCAR01', 1110.00, 1000.00, 100.00, 10.00, 10), ('TCAR01', 1110.00, 1000.00, 100.00, 10.00, 10),
            ('TCAR02', 350.00, 300.00, 50.00, 0.00, 0), ('TCAR03', 880.00, 800.00, 80.00, 0.00, 0),
            ('TCAR04', 660.00, 600.00, 60.00, 0.00, 0)$$,
   'the payments in force of the period, with the days from the oldest due date each paid');
 SELECT is((SELECT sum(monto) FROM r),
           (SELECT sum(b.total) FROM abono b JOIN foliocaja c ON c.folio = b.folio
-            WHERE c.estatus = 1 AND b.folio BETWEEN 990000001 AND 990000006),
+            WHERE c.estatus = 1 AND b.folio IN (SELECT folio FROM pago)),
           'the recoveries are the period''s payments in force');
 SELECT is((SELECT count(*)::integer FROM frecuperacionfecha(0, (current_date - 75)::text, current_date::text, 'TCAR01',
                                                             'TCAR04', '', 0)), 1, 'the period bounds the payments');
