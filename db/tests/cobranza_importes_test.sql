@@ -2,17 +2,20 @@
 -- the paid mark of a collection item, the cash collateral of the overdue portfolio and of the
 -- loan analytic, and the key of a cancelled loan. A small portfolio of product TIMP (IVA charged
 -- at the branch's rate), D = today:
---   A (TIMP01) three instalments of 1,000: the first two overdue, each with 10.03 of default
---     interest kept up to today (its IVA at 16% is 1.6048: a cent apart rounded one by one or
---     once over both), the third due D+10; two pledges as liquid guarantee of one savings
+--   A (TIMP01) three instalments of 1,000 at a default rate of 18.054% a year: the first two
+--     overdue by 20 and 10 days, with 10.03 and 5.02 (5.015 rounded half up) of default interest
+--     (their IVA at 16% is 1.6048 and 0.8032: a cent apart rounded one by one or once over both),
+--     the third due D+10; two pledges as liquid guarantee of one savings
 --     contract declared at 9,999 each, the contract holding 300 deposited at D-5;
 --   B (TIMP02) one instalment of 0.50 due D-1, paid whole.
 BEGIN;
 SELECT plan(11);
 
+\ir apoyo/abonos.sql
 INSERT INTO productoa (clave, finalidad, tipotablaamortizacion, descripcion, tasanormal, tasamoratoria, diastraspaso,
-                       aplicaiva, formulamoratorio, clasificacion, ctaactivoreserva)
-VALUES ('TIMP', 1, 1, 'IMPORTES DE PRUEBA', 40, 36, 90, true, 3, 1, '1309TI');
+                       aplicaiva, formulamoratorio, clasificacion, ctaactivoreserva, ctaactivovigente, ctaactivovencida,
+                       ctainteresnormal, ctainteresmoratorio, ctapasivoiva)
+VALUES ('TIMP', 1, 1, 'IMPORTES DE PRUEBA', 40, 36, 90, true, 3, 1, '1309TI', '1301', '1401', '4101', '4103', '2301');
 INSERT INTO cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, estatus, clave, nombre,
                      paterno)
 SELECT 1, 'TIP', 1, 1, 1, 1, 2, 'TIMP0' || n, 'CLIENTE ' || n, 'IMPORTES' FROM generate_series(1, 2) n;
@@ -23,19 +26,17 @@ WITH p AS (
                         condicionpago, clave, noamortizaciones, tasanormal, tasamoratoria, fechaentrega, fechavencimiento,
                         fechaprimerpago, fechadispersion, periododias, promotor, monto, fecha, nosolicitud)
   SELECT 1, 'TIMP', 'CO1', 'TIP', 1, (SELECT id FROM cliente WHERE cliente.clave = l.clave), 3, 1, 1, 1, 'P' || l.clave,
-         CASE l.letra WHEN 'A' THEN 3 ELSE 1 END, 40, 36, current_date - 40, current_date + 10, current_date - 20,
+         CASE l.letra WHEN 'A' THEN 3 ELSE 1 END, 40, 18.054, current_date - 40, current_date + 10, current_date - 20,
          current_date - 40, 10, 'TIP', l.monto, current_date - 41, 97000 + ascii(l.letra)
     FROM l
   RETURNING prestamoid, clave)
 UPDATE l SET prestamoid = p.prestamoid FROM p WHERE p.clave = 'P' || l.clave;
-INSERT INTO amortizacion (prestamoid, noamortizacion, fecha, saldo, capital, interesnormal, iva, total,
-                          interesmoratorio, fechamoratorio)
-SELECT l.prestamoid, k, current_date + (ARRAY[-20, -10, 10])[k], 3000 - 1000 * k, 1000, 0, 0, 1000,
-       CASE WHEN k < 3 THEN 10.03 ELSE 0 END, current_date
+INSERT INTO amortizacion (prestamoid, noamortizacion, fecha, saldo, capital, interesnormal, iva, total)
+SELECT l.prestamoid, k, current_date + (ARRAY[-20, -10, 10])[k], 3000 - 1000 * k, 1000, 0, 0, 1000
   FROM l, generate_series(1, 3) k WHERE l.letra = 'A';
-INSERT INTO amortizacion (prestamoid, noamortizacion, fecha, saldo, capital, interesnormal, iva, total, pagocapital,
-                          fechapago)
-SELECT l.prestamoid, 1, current_date - 1, 0, 0.50, 0, 0, 0.50, 0.50, current_date - 1 FROM l WHERE l.letra = 'B';
+INSERT INTO amortizacion (prestamoid, noamortizacion, fecha, saldo, capital, interesnormal, iva, total)
+SELECT l.prestamoid, 1, current_date - 1, 0, 0.50, 0, 0, 0.50 FROM l WHERE l.letra = 'B';
+SELECT tap.abona((SELECT prestamoid FROM l WHERE letra = 'B'), 1, current_date - 1, 0.50, 0);
 INSERT INTO contrato (sucursalid, promotor, producto, clienteid, nocontrato, fecha, vencimiento, ultimopagointeres, estatus)
 SELECT 1, 'TIP', (SELECT min(clave) FROM productop), p.cliente, 970001, current_date - 60, current_date + 300,
        current_date - 60, (SELECT min(estatuscontratoid) FROM estatuscontrato)
@@ -62,7 +63,8 @@ SELECT is((SELECT x.ivamoratorio FROM interno.fposicionprestamos('centro', curre
             WHERE x.prestamoid = (SELECT prestamoid FROM l WHERE letra = 'A')),
           (SELECT iva FROM tabla),
           'the portfolios'' position charges the same IVA of default interest, rounded instalment by instalment');
-SELECT is((SELECT iva FROM tabla), 2 * round(10.03 * interno.ftasaivasucursal(1) / 100, 2),
+SELECT is((SELECT iva FROM tabla), round(10.03 * interno.ftasaivasucursal(1) / 100, 2)
+                                   + round(5.02 * interno.ftasaivasucursal(1) / 100, 2),
           'the IVA of the default interest is rounded instalment by instalment');
 
 -- The paid mark of a collection item.

@@ -20,9 +20,11 @@ SELECT has_function('public', f, a)
                ('scontrolpagosgrupal', ARRAY['bigint']), ('scontrolahorro', ARRAY['bigint']),
                ('ralerta', ARRAY['text', 'text']), ('pcambiapromotorcartera', ARRAY['text', 'text'])) f(f, a);
 
+\ir apoyo/abonos.sql
 INSERT INTO productoa (clave, finalidad, tipotablaamortizacion, descripcion, tasanormal, tasamoratoria, diastraspaso,
-                       aplicaiva, formulamoratorio, clasificacion, ctaactivoreserva)
-VALUES ('TCOB', 1, 1, 'COBRANZA DE PRUEBA', 40, 36, 90, true, 3, 1, '1309TB');
+                       aplicaiva, formulamoratorio, clasificacion, ctaactivoreserva, ctaactivovigente, ctaactivovencida,
+                       ctainteresnormal, ctainteresmoratorio, ctapasivoiva)
+VALUES ('TCOB', 1, 1, 'COBRANZA DE PRUEBA', 40, 36, 90, true, 3, 1, '1309TB', '1301', '1401', '4101', '4103', '2301');
 INSERT INTO grupo (sucursal, nombre, horapago) VALUES (1, 'GRUPO TCOB', '09:30');
 INSERT INTO cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, estatus, clave, nombre,
                      paterno)
@@ -55,19 +57,9 @@ SELECT l.prestamoid, k, l.primera + l.periodo * (k - 1), l.capital * (l.n - k), 
   FROM l, generate_series(1, l.n) k;
 UPDATE amortizacion SET fecha = current_date + 5 WHERE prestamoid = (SELECT prestamoid FROM l WHERE letra = 'X') AND noamortizacion = 3;
 UPDATE prestamo SET fechavencimiento = current_date + 5 WHERE prestamoid = (SELECT prestamoid FROM l WHERE letra = 'X');
--- What the cash desk kept of the two payments, and the payments themselves in force.
-UPDATE amortizacion a SET pagocapital = v.c, pagointeres = v.i, pagoiva = v.v, fechapago = v.dia
-  FROM (VALUES ('X', 400, 100, 16, current_date - 40), ('M1', 500, 50, 8, current_date - 1)) v(letra, c, i, v, dia), l
- WHERE l.letra = v.letra AND a.prestamoid = l.prestamoid AND a.noamortizacion = 1;
-INSERT INTO foliocaja (folio, sucursal, serie, fecha, estatus)
-SELECT 991000000 + n, 1, 'TCP', current_date - 40, 1 FROM generate_series(1, 2) n;
-INSERT INTO abono (folio, serie, fecha, clienteid, prestamoid, estatusprestamo, capital, interesnormal, interesmoratorio,
-                   iva, total, pagado)
-SELECT 991000000 + v.folio, 'TCP', v.dia, (SELECT cliente FROM prestamo WHERE prestamoid = l.prestamoid),
-       l.prestamoid, 3, v.c, v.i, 0, v.v, v.c + v.i + v.v, '{0,0,0}'
-  FROM (VALUES (1, 'X', 400, 100, 16, current_date - 40), (2, 'M1', 500, 50, 8, current_date - 1))
-       v(folio, letra, c, i, v, dia), l
- WHERE l.letra = v.letra;
+-- The two payments, at the cash desk on their days.
+SELECT tap.abona((SELECT prestamoid FROM l WHERE letra = 'X'), 1, current_date - 40, 400, 100, 0, 16);
+SELECT tap.abona((SELECT prestamoid FROM l WHERE letra = 'M1'), 1, current_date - 1, 500, 50, 0, 8);
 CREATE TEMP TABLE t AS SELECT interno.ftasaivasucursal(1) AS iva;
 
 -- The inquiry's lists.

@@ -16,9 +16,11 @@ SELECT has_function('public', 'rcobranzaesperada',
                     ARRAY['integer', 'text', 'text', 'text', 'text', 'integer', 'text', 'text', 'integer']);
 SELECT has_function('public', 'rcarteravencida', ARRAY['integer', 'text', 'text', 'text', 'integer', 'text', 'text']);
 
+\ir apoyo/abonos.sql
 INSERT INTO productoa (clave, finalidad, tipotablaamortizacion, descripcion, tasanormal, tasamoratoria, diastraspaso,
-                       aplicaiva, formulamoratorio, clasificacion, ctaactivoreserva)
-VALUES ('TGES', 1, 1, 'GESTION DE PRUEBA', 40, 36, 90, true, 3, 1, '1309TG');
+                       aplicaiva, formulamoratorio, clasificacion, ctaactivoreserva, ctaactivovigente, ctaactivovencida,
+                       ctainteresnormal, ctainteresmoratorio, ctapasivoiva)
+VALUES ('TGES', 1, 1, 'GESTION DE PRUEBA', 40, 36, 90, true, 3, 1, '1309TG', '1301', '1401', '4101', '4103', '2301');
 INSERT INTO grupo (sucursal, nombre, horapago) VALUES (1, 'GRUPO TGES', '09:30');
 INSERT INTO cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona, estatus, clave, nombre,
                      paterno, calle)
@@ -43,16 +45,9 @@ INSERT INTO amortizacion (prestamoid, noamortizacion, fecha, saldo, capital, int
 SELECT l.prestamoid, k, CASE WHEN l.n = 1 THEN current_date + 5 ELSE current_date + (ARRAY[-40, -10, 5])[k] END,
        l.monto - l.capital * k, l.capital, l.interes, l.iva, l.capital + l.interes + l.iva
   FROM l, generate_series(1, l.n) k;
--- What the cash desk kept of each payment, and the payments themselves.
-UPDATE amortizacion a SET pagocapital = v.c, pagointeres = v.i, pagoiva = v.v, fechapago = current_date + v.dia
-  FROM (VALUES ('A', 1, 400, 100, 16, -35), ('B3', 1, 500, 50, 8, -1)) v(letra, k, c, i, v, dia), l
- WHERE l.letra = v.letra AND a.prestamoid = l.prestamoid AND a.noamortizacion = v.k;
-INSERT INTO abono (folio, serie, fecha, clienteid, prestamoid, estatusprestamo, capital, interesnormal, interesmoratorio,
-                   iva, total, pagado)
-SELECT 980000000 + v.folio, 'TGP', current_date + v.dia, (SELECT cliente FROM prestamo WHERE prestamoid = l.prestamoid),
-       l.prestamoid, 3, v.c, v.i, 0, v.v, v.c + v.i + v.v, '{0,0,0}'
-  FROM (VALUES (1, 'A', 400, 100, 16, -35), (2, 'B3', 500, 50, 8, -1)) v(folio, letra, c, i, v, dia), l
- WHERE l.letra = v.letra;
+-- The payments, at the cash desk on their days (A's five days late, without its default interest).
+SELECT tap.abona((SELECT prestamoid FROM l WHERE letra = 'A'), 1, current_date - 35, 400, 100, 0, 16);
+SELECT tap.abona((SELECT prestamoid FROM l WHERE letra = 'B3'), 1, current_date - 1, 500, 50, 0, 8);
 -- The pledged savings.
 INSERT INTO contrato (sucursalid, promotor, producto, clienteid, nocontrato, fecha, vencimiento, ultimopagointeres, estatus)
 SELECT 1, 'TGP', (SELECT min(clave) FROM productop), p.cliente, 980001, current_date - 60, current_date + 300,
@@ -84,9 +79,10 @@ SELECT results_eq($$SELECT dia, clave, atraso, amortizacionesvencidas, saldo, ca
            (-20, 'TGES01', 20, 1, 2600.00, 600.00, 0.00, 0.00)$$,
   'today the partly paid first instalment is 40 days overdue with the second beside it; twenty days earlier only the first was');
 SELECT is((SELECT totalpago FROM v WHERE dia = 0),
+          -- At 0.1% a day: the first instalment's 1,000 for the 5 days to its payment and the 600 left
+          -- for 35 days since, and the second's 1,000 for 10 days.
           (SELECT 1600 + 100 + 16 + m + round(m * interno.ftasaivasucursal(1) / 100, 2)
-             FROM (SELECT interno.fmoratorio(600, 36, current_date - 40, current_date, 360)
-                          + interno.fmoratorio(1000, 36, current_date - 10, current_date, 360) AS m) x),
+             FROM (SELECT 5.00 + 21.00 + 10.00 AS m) x),
           'the payment due adds to the overdue instalments the default interest of each and its IVA');
 SELECT results_eq($$SELECT dia, garantia, capitalriesgo FROM v ORDER BY dia DESC$$,
   $$VALUES (0, 2600.00, 0.00), (-20, 500.00, 2100.00)$$,
