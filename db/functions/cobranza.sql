@@ -3,8 +3,8 @@
 --
 -- A group application (its member loans share group and application number) goes by the lowest
 -- member loan id and sums its members. What a loan owes at a date comes from the shared position
--- (interno.fposicionamortizaciones): its payments in force dated up to the date, applied oldest
--- instalment first, with the default interest the cash desk charges.
+-- (interno.fposicionamortizaciones): what its payments in force dated up to the date applied to
+-- each instalment, with the default interest the cash desk charges.
 --
 -- The readers of the inquiry keep one plan for the session whatever their arguments
 -- (plan_cache_mode): they read the few loans of one client or group, and planning their
