@@ -38,12 +38,14 @@ SELECT c.n, CASE WHEN c.n > 72 THEN 'ZHG' ELSE (ARRAY['ZHG', 'ZHP', 'ZHC'])[1 + 
        CASE WHEN random() < 0.1 THEN 1 ELSE 0 END,
        (ARRAY[24, 36, 48, 60.5])[1 + floor(random() * 4)::integer],
        (ARRAY[72, 96, 120, 49.9])[1 + floor(random() * 4)::integer],
-       current_date - 60 - floor(random() * 41)::integer, round(CASE WHEN random() < 0.4 THEN 0.02 + random() * 0.1 ELSE 0.15 + random() * 0.5 END::numeric, 3)
+       current_date - 60 - floor(random() * 41)::integer,
+       -- four clients in ten pay seldom: their loans fall overdue
+       round(CASE WHEN random() < 0.4 THEN 0.02 + random() * 0.1 ELSE 0.15 + random() * 0.5 END::numeric, 3)
   FROM (SELECT row_number() OVER (ORDER BY k.id)::integer AS n, k.id,
                (SELECT min(t.contratoid) FROM contrato t WHERE t.clienteid = k.id AND t.producto = 'AA' AND t.estatus = 1)
                  AS contrato
           FROM cliente k
-         WHERE k.id > 44 AND NOT EXISTS (SELECT 1 FROM prestamo p WHERE p.cliente = k.id)
+         WHERE NOT EXISTS (SELECT 1 FROM prestamo p WHERE p.cliente = k.id)
            AND EXISTS (SELECT 1 FROM contrato t WHERE t.clienteid = k.id AND t.producto = 'AA' AND t.estatus = 1)
          ORDER BY k.id LIMIT 76) c
  ORDER BY c.n;
@@ -61,9 +63,11 @@ UPDATE hp SET prestamoid = iprestamo(producto, 'GES', 'ADM', CASE WHEN n > 72 TH
 SELECT pgeneraamortizaciones(ARRAY(SELECT prestamoid FROM hp ORDER BY n)) AS cuotas \gset
 
 -- The operations. clase: what was asked (dispersion, completo, parcial, desorden, bonificacion,
--- adelanto, grupo); resultado 'ok' or the refusal; cancelado when its folio was cancelled.
+-- adelanto, grupo); resultado 'ok' or the refusal; liquida when it left its loan settled;
+-- cancelado when its folio was cancelled.
 CREATE TEMP TABLE hop (id serial PRIMARY KEY, dia date, clase text, n integer, folio bigint, aut integer,
-                       marca boolean DEFAULT false, resultado text, cancelado boolean DEFAULT false, cancela text);
+                       marca boolean DEFAULT false, resultado text, liquida boolean, cancelado boolean DEFAULT false,
+                       cancela text);
 -- What each payment applies: an instalment of a single loan (amortizacionid) with the principal,
 -- interest and default interest it settles and the rebates of each; or a member's share (n, no
 -- instalment), the server splitting it. iva: the IVA the payment carries for it.
@@ -125,7 +129,11 @@ BEGIN
   END IF;
   SET CONSTRAINTS foliocaja_cierre, abonoamortizacion_bonificacion IMMEDIATE;
   SET CONSTRAINTS foliocaja_cierre, abonoamortizacion_bonificacion DEFERRED;
-  UPDATE hop SET folio = v_folio, resultado = 'ok' WHERE id = p_op;
+  UPDATE hop SET folio = v_folio, resultado = 'ok',
+                 liquida = EXISTS (SELECT 1 FROM prestamo p JOIN hp h ON h.prestamoid = p.prestamoid
+                                    WHERE p.estatus = 6 AND (h.n = v_o.n OR h.n IN (SELECT r.n FROM hren r
+                                                                                     WHERE r.op = p_op)))
+   WHERE id = p_op;
   RETURN 'ok';
 EXCEPTION WHEN OTHERS THEN
   UPDATE hop SET resultado = SQLERRM WHERE id = p_op;
@@ -363,6 +371,8 @@ SELECT o.id, k.clase
    UNION ALL SELECT 'rebate of interest' WHERE EXISTS (SELECT 1 FROM hren r WHERE r.op = o.id AND r.bn > 0)
    UNION ALL SELECT 'rebate of default interest' WHERE EXISTS (SELECT 1 FROM hren r WHERE r.op = o.id AND r.bm > 0)
    UNION ALL SELECT 'cancelled' WHERE o.cancelado
+   UNION ALL SELECT 'settles its loan' WHERE o.liquida
+   UNION ALL SELECT 'settles its loan, cancelled' WHERE o.liquida AND o.cancelado
    UNION ALL SELECT 'paid again after a cancellation'
               WHERE EXISTS (SELECT 1 FROM hop x WHERE x.n = o.n AND x.dia = o.dia AND x.id < o.id AND x.cancelado)
    UNION ALL SELECT 'group folio' WHERE o.clase = 'grupo'
@@ -383,7 +393,8 @@ SELECT is_empty($$SELECT id, dia, clase, n, cancela FROM hop WHERE cancela IS DI
                 'every cancellation asked for was made');
 SELECT is_empty($$SELECT k.clase FROM (VALUES ('late'), ('with default interest'), ('partial'), ('whole'), ('ahead'),
                                               ('out of order'), ('several instalments'), ('rebate of interest'),
-                                              ('rebate of default interest'), ('cancelled'),
+                                              ('rebate of default interest'), ('cancelled'), ('settles its loan'),
+                                              ('settles its loan, cancelled'),
                                               ('paid again after a cancellation'), ('group folio'),
                                               ('IVA marked by the caller')) k(clase)
                    WHERE k.clase NOT IN (SELECT clase FROM hclase)$$,
