@@ -131,8 +131,8 @@ BEGIN
 END $$;
 
 -- The cash desk's steps the histories are made of, each one folio closed at once as its commit
--- would close it (the demo file is one transaction): the counts are in notes of no fixed value,
--- as the day's loan payments of 0500 are.
+-- would close it (the demo file is one transaction); a payment's cash count is one transfer, as
+-- that of the loan payment taken today below.
 CREATE FUNCTION pg_temp.demo_cierra() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
   SET CONSTRAINTS foliocaja_cierre IMMEDIATE;
@@ -270,11 +270,11 @@ $$;
 
 -- The histories, in the order of their days: each loan disbursed on its delivery day; the loans
 -- in force pay what fell due up to a week or two ago (the last instalment of those whose term has
--- ended is still owed), the overdue ones only their first two
--- months, the paid-off ones everything, each instalment on its due date except: loans 13, 17, 21
--- and 24 pay four days late (with the default interest of those days); loan 14's third payment
--- carries a rebate of 20.00 of interest, and loan 29 paid its tenth instalment a week late,
--- together with the eleventh, ADMIN rebating the default interest. The group pays every week what
+-- ended is still owed), the overdue ones only their first two months, the paid-off ones
+-- everything, each instalment on its due date except: loans 13, 17, 21 and 24 pay four days late
+-- (with the default interest of those days); loan 14's third payment carries a rebate of 20.00 of
+-- interest ADMIN authorised that day, and loan 29 paid its tenth instalment a week late, together
+-- with the eleventh, ADMIN rebating the default interest. The group pays every week what
 -- fell due up to two weeks ago, its third payment two days late. The overdue loans are then
 -- moved to the overdue portfolio (status 4; the move has no writer of its own).
 CREATE TEMP TABLE demo_evento AS

@@ -60,8 +60,8 @@ BEGIN
 END $$;
 
 -- The cash desk's steps the histories are made of, each one folio closed at once as its commit
--- would close it (the demo file is one transaction): the counts are in notes of no fixed value,
--- as the day's loan payments of 0500 are.
+-- would close it (the demo file is one transaction); a payment's cash count is one transfer, as
+-- those of CENTRO's loan payments.
 CREATE FUNCTION pg_temp.demo_cierra() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
   SET CONSTRAINTS foliocaja_cierre IMMEDIATE;
