@@ -14,7 +14,7 @@ DECLARE
   v_poliza integer;
 
 BEGIN
-  -- Opens the year and writes the demo's books.
+  -- Opens the months and writes the demo's books.
   WHILE v_periodo <= make_date(v_anio, 12, 1) LOOP
     PERFORM pabreperiodo(v_sucursal, extract(year FROM v_periodo)::integer, extract(month FROM v_periodo)::integer, 'ADM');
     v_periodo := (v_periodo + interval '1 month')::date;
