@@ -1,19 +1,23 @@
--- The demo branch's books: its first fiscal year (the current one) open month by month, a
--- checkbook, and the vouchers of a few months of operation (never dated after today), some of
--- them booked through bank movements.
+-- The demo branch's books: open month by month from the month of its oldest loan (some fifteen
+-- months ago, so that every folio of its loans' histories finds its period open; the months of
+-- the past years are closed in 0640) to the end of the current year, a checkbook, and the
+-- vouchers of a few months of operation (never dated after today), some of them booked through
+-- bank movements.
 DO $$
 DECLARE
   v_sucursal constant integer := 1;
   v_anio integer := extract(year FROM current_date);
   v_hoy integer := extract(month FROM current_date);
   v_mes integer;
+  v_periodo date := date_trunc('month', current_date - 460)::date;
   v_chequera integer;
   v_poliza integer;
 
 BEGIN
-  -- Opens the year and writes the demo's books.
-  FOR v_mes IN 1..12 LOOP
-    PERFORM pabreperiodo(v_sucursal, v_anio, v_mes, 'ADM');
+  -- Opens the months and writes the demo's books.
+  WHILE v_periodo <= make_date(v_anio, 12, 1) LOOP
+    PERFORM pabreperiodo(v_sucursal, extract(year FROM v_periodo)::integer, extract(month FROM v_periodo)::integer, 'ADM');
+    v_periodo := (v_periodo + interval '1 month')::date;
   END LOOP;
   v_chequera := ichequera(v_sucursal, '1102-01', '0123456789', 'BANCO NACIONAL', make_date(v_anio, 1, 1), 0, 0, 0, 0);
 

@@ -1,8 +1,11 @@
 -- Demo loan products and the loans of the CENTRO branch in every status: applications,
 -- approved loans awaiting disbursement, loans in force with some instalments paid and some
--- overdue, overdue loans, paid-off, cancelled and rejected ones, and one group loan.
--- Clients 1 to 34 and 41 to 44 of the branch, the group of 41 to 44 and companies 1 to 3 are the
--- ones the loans and guarantors name.
+-- overdue, overdue loans, paid-off, cancelled and rejected ones, and one group loan. The loans
+-- that were disbursed are left approved here: the cash desk disburses them and takes their
+-- payments, each on its day, in 0500 (their clients' accounts are opened there).
+-- Clients 1 to 35 (but 29, removed before the branch lent to it: loan 29 is client 35's) and 41
+-- to 44 of the branch, the group of 41 to 44 and companies 1 to 3 are the ones the loans and
+-- guarantors name.
 
 INSERT INTO productoa (clave, ctaactivovigente, ctaactivovencida, ctanordevvig, ctanordevven, ctamoradevvig,
                        ctamoradevven, ctaactivoreserva, ctapasivoiva, ctapasivoide, ctainteresnormal,
@@ -47,7 +50,8 @@ INSERT INTO prestamo (sucursalid, producto, gestor, usuario, grupo, integrante, 
                       condicionpago, clave, noamortizaciones, tasanormal, tasamoratoria, fechaentrega, fechavencimiento,
                       fechaprimerpago, fechaautorizacion, fechadispersion, expedientecompleto, periododias, reciprocidad,
                       calificacionscoring, ciclo, calificacionburo, promotor, monto, fecha, nosolicitud, tipointegrante)
-SELECT 1, d.producto, (ARRAY['CO1', 'CO2'])[1 + d.n % 2], 'ADM', 1, 0, d.n, least(d.estatus, 2), pr.finalidad, pr.clasificacion,
+SELECT 1, d.producto, (ARRAY['CO1', 'CO2'])[1 + d.n % 2], 'ADM', 1, 0, CASE WHEN d.n = 29 THEN 35 ELSE d.n END,
+       least(d.estatus, 2), pr.finalidad, pr.clasificacion,
        1 + d.n % 4,
        CASE WHEN d.estatus IN (2, 3, 4, 5, 6)
             THEN d.producto || lpad((row_number() OVER (PARTITION BY d.producto, d.estatus IN (2, 3, 4, 5, 6)
@@ -55,7 +59,7 @@ SELECT 1, d.producto, (ARRAY['CO1', 'CO2'])[1 + d.n % 2], 'ADM', 1, 0, d.n, leas
             ELSE '' END,
        d.noamortizaciones, pr.tasanormal, pr.tasamoratoria, d.fecha + 3, d.fecha + 3 + d.periodo * d.noamortizaciones,
        d.fecha + 3 + d.periodo, CASE WHEN d.estatus IN (2, 3, 4, 5, 6) THEN d.fecha + 1 END,
-       CASE WHEN d.estatus IN (3, 4, 6) THEN d.fecha + 3 END, d.estatus <> 1, d.periodo,
+       NULL, d.estatus <> 1, d.periodo,
        round(d.monto * 0.10, 2), 500 + (d.n * 13) % 300, 1 + d.n % 3, 600 + (d.n * 7) % 150,
        (ARRAY['PR1', 'PR2', 'PR3'])[1 + d.n % 3], d.monto, d.fecha, d.n, 4
   FROM demo_prestamo d JOIN productoa pr ON pr.clave = d.producto
@@ -69,7 +73,7 @@ INSERT INTO prestamo (sucursalid, producto, gestor, usuario, grupo, integrante, 
                       calificacionscoring, ciclo, calificacionburo, promotor, monto, fecha, nosolicitud, tipointegrante,
                       articulo, noserie, factura)
 SELECT 1, 'GRP', 'CO1', 'ADM', i.grupo, i.id, 40 + m, 2, 1, 2, 4, 'GRP000001-' || m, 16, 60, 120, current_date - 47,
-       current_date - 47 + 16 * 7, current_date - 40, current_date - 49, current_date - 47, true, 7,
+       current_date - 47 + 16 * 7, current_date - 40, current_date - 49, NULL, true, 7,
        (ARRAY[300, 200, 250, 150])[m], 550 + 20 * m, 2, 640 + 5 * m, 'PR1', (ARRAY[3000, 2000, 2500, 1500])[m],
        current_date - 50, 35, m,
        (ARRAY['REFRIGERADOR', 'MAQUINA DE COSER', 'ESTUFA', 'BICICLETA'])[m],
@@ -78,20 +82,11 @@ SELECT 1, 'GRP', 'CO1', 'ADM', i.grupo, i.id, 40 + m, 2, 1, 2, 4, 'GRP000001-' |
   FROM generate_series(1, 4) AS m
   JOIN integrante i ON i.cliente = 40 + m;
 
--- Schedules are computed while the loans are in process; then each takes its status.
+-- Schedules are computed while the loans are in process; then each takes its status (those to be
+-- disbursed stay approved: 0500 disburses them).
 SELECT pgeneraamortizaciones(ARRAY(SELECT prestamoid FROM prestamo WHERE nosolicitud <= 35));
-UPDATE prestamo p SET estatus = d.estatus FROM demo_prestamo d WHERE p.nosolicitud = d.n AND p.grupo = 1;
-UPDATE prestamo SET estatus = 3 WHERE nosolicitud = 35 AND grupo <> 1;
-
--- Payments: loans in force have paid what fell due up to a week or two ago, overdue loans only
--- their first two months, paid-off loans everything (on each due date).
-UPDATE amortizacion a SET pagocapital = a.capital, pagointeres = a.interesnormal, pagoiva = a.iva, fechapago = a.fecha
-  FROM prestamo p
- WHERE p.prestamoid = a.prestamoid AND p.nosolicitud <= 35
-   AND ((p.estatus = 3 AND a.fecha <= current_date - 7 * (p.nosolicitud % 3))
-     OR (p.estatus = 4 AND a.fecha <= p.fechaentrega + 60)
-     OR p.estatus = 6);
-UPDATE prestamo SET fechaliquidacion = fechavencimiento WHERE estatus = 6 AND nosolicitud <= 35;
+UPDATE prestamo p SET estatus = CASE WHEN d.estatus IN (3, 4, 6) THEN 2 ELSE d.estatus END
+  FROM demo_prestamo d WHERE p.nosolicitud = d.n AND p.grupo = 1;
 
 -- Guarantors of the approved and current individual loans of odd number (neighbours: the colonia
 -- of the borrower), and collateral of
@@ -108,8 +103,8 @@ SELECT c.colonia, 1 + p.nosolicitud % 3, p.prestamoid, 0, 1 + p.nosolicitud % 3,
        '55' || lpad((5210000 + p.nosolicitud * 37)::text, 8, '0'), '55' || lpad((8000000 + p.nosolicitud * 91)::text, 8, '0'),
        1, p.nosolicitud % 2, '9:00 A 18:00', '19:00 A 22:00', 7000 + 250 * p.nosolicitud, 0, 3500 + 100 * p.nosolicitud,
        '', (ARRAY['HERMANO', 'ESPOSA', 'PRIMO', 'VECINO'])[1 + p.nosolicitud % 4]
-  FROM prestamo p JOIN cliente c ON c.id = p.cliente
- WHERE p.grupo = 1 AND p.estatus IN (2, 3) AND p.nosolicitud % 2 = 1 AND p.nosolicitud <= 35;
+  FROM prestamo p JOIN cliente c ON c.id = p.cliente JOIN demo_prestamo d ON d.n = p.nosolicitud
+ WHERE p.grupo = 1 AND d.estatus IN (2, 3) AND p.nosolicitud % 2 = 1 AND p.nosolicitud <= 35;
 
 INSERT INTO garantia (prestamoid, tipo, nombrepropietario, ubicacion, notomo, noregistro, valorcomercial, marcaauto,
                       tipoauto, modeloauto, valorebc, noserie, nopoliza, nomotor, fechaavaluo, ultimoavaluo)
@@ -126,7 +121,7 @@ SELECT p.prestamoid, 7 + p.nosolicitud % 2,
        CASE WHEN p.nosolicitud % 2 = 0 THEN 'POL-' || (77000 + p.nosolicitud) ELSE '' END,
        CASE WHEN p.nosolicitud % 2 = 0 THEN 'HR16' || lpad(p.nosolicitud::text, 6, '0') ELSE '' END,
        p.fecha - 5, p.fecha - 5
-  FROM prestamo p
- WHERE p.producto = 'CAP' AND p.estatus = 3 AND p.nosolicitud <= 35;
+  FROM prestamo p JOIN demo_prestamo d ON d.n = p.nosolicitud
+ WHERE p.grupo = 1 AND p.producto = 'CAP' AND d.estatus = 3 AND p.nosolicitud <= 35;
 
 DROP TABLE demo_prestamo;

@@ -2,8 +2,11 @@
 -- active client, share capital for one in three, term investments for some, the reciprocity
 -- savings of the group's members, and the cash desk's folios of this year that put the money in
 -- and took some out, all registered through the teller engine, so that every balance is the sum
--- of its movements and every folio has its voucher. One approved loan is disbursed and one loan
--- payment taken at the cash desk today.
+-- of its movements and every folio has its voucher. Then the histories of the loans the branch
+-- disbursed (0400 left them approved), made at the cash desk as the tellers made them, each on its
+-- day: disbursements into the borrowers' accounts, payments (some late, with their default
+-- interest, two with a rebate ADMIN authorised) and the group's weekly payments. Last, one approved
+-- loan is disbursed and one loan payment taken at the cash desk today.
 
 -- The demo loan products post to the accounts of the branch's chart.
 UPDATE productoa p SET ctaactivovigente = c.vigente, ctaactivovencida = c.vencida, ctapasivoiva = '2301',
@@ -29,6 +32,14 @@ BEGIN
     WHERE NOT EXISTS (SELECT 1 FROM productop WHERE clave = 'PAG');
 END $$;
 
+-- The loans 0400 left approved that the branch disbursed long ago (numbers 11 to 31 and the first
+-- group loan), with the status their history leaves them in: 3 in force, 4 overdue, 6 paid off.
+CREATE TEMP TABLE demo_historia AS
+SELECT p.prestamoid, p.cliente, p.grupo, p.nosolicitud, p.clave, p.fecha, p.fechaentrega,
+       CASE WHEN p.grupo <> 1 OR p.nosolicitud <= 22 THEN 3 WHEN p.nosolicitud <= 25 THEN 4 ELSE 6 END AS estatus
+  FROM prestamo p
+ WHERE p.estatus = 2 AND ((p.grupo = 1 AND p.nosolicitud BETWEEN 11 AND 31) OR p.clave LIKE 'GRP000001-%');
+
 -- What the demo registers, day by day: the operations of each folio.
 CREATE TEMP TABLE demo_operacion (dia integer, folio integer, orden integer, tipo text, contrato integer,
                                   cliente integer, producto text, importe numeric);
@@ -43,9 +54,12 @@ DECLARE
   v_aa integer;
   v_n integer := 0;
 BEGIN
-  -- Opens the contracts (every one on the day of its first folio) and plans their folios.
-  FOR v_c IN SELECT c.id, (row_number() OVER (ORDER BY c.id))::integer AS n FROM cliente c WHERE c.estatus = 2 ORDER BY c.id LOOP
-    v_dia := (v_c.n * 37) % (v_dias + 1);
+  -- Opens the contracts (every one on the day of its first folio, a borrower's by the day it
+  -- applied for the loan the branch disbursed into it) and plans their folios.
+  FOR v_c IN SELECT c.id, (row_number() OVER (ORDER BY c.id))::integer AS n,
+                    (SELECT min(h.fecha) FROM demo_historia h WHERE h.cliente = c.id) AS solicitud
+               FROM cliente c WHERE c.estatus = 2 ORDER BY c.id LOOP
+    v_dia := least((v_c.n * 37) % (v_dias + 1), v_c.solicitud - v_inicio);
     v_aa := icontrato(1, 'ADM', 'AA', 0, v_c.id, 'ADM', 0, 0, (v_inicio + v_dia)::text, (v_inicio + v_dia)::text, 0,
                       2.5, 0, (v_inicio + v_dia)::text, 0, 0, 0, 1);
     v_n := v_n + 1;
@@ -73,8 +87,8 @@ BEGIN
     END IF;
   END LOOP;
   -- The reciprocity savings of the group's members, deposited as its loan was disbursed.
-  FOR v_c IN SELECT DISTINCT p.cliente, p.fechadispersion FROM prestamo p WHERE p.grupo <> 1 AND p.estatus = 3 LOOP
-    v_dia := greatest(least(v_c.fechadispersion - v_inicio, v_dias), 0);
+  FOR v_c IN SELECT DISTINCT h.cliente, h.fechaentrega FROM demo_historia h WHERE h.grupo <> 1 LOOP
+    v_dia := least(v_c.fechaentrega - v_inicio, v_dias);
     v_id := icontrato(1, 'ADM', 'RP', 0, v_c.cliente, 'ADM', 0, 0, (v_inicio + v_dia)::text, (v_inicio + v_dia)::text, 0,
                       0, 0, (v_inicio + v_dia)::text, 0, 0, 0, 1);
     v_n := v_n + 1;
@@ -114,6 +128,208 @@ BEGIN
                           '', v_folio);
     END LOOP;
   END LOOP;
+END $$;
+
+-- The cash desk's steps the histories are made of, each one folio closed at once as its commit
+-- would close it (the demo file is one transaction); a payment's cash count is one transfer, as
+-- that of the loan payment taken today below.
+CREATE FUNCTION pg_temp.demo_cierra() RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  SET CONSTRAINTS foliocaja_cierre IMMEDIATE;
+  SET CONSTRAINTS foliocaja_cierre DEFERRED;
+END;
+$$;
+
+-- Disburses the loans (one folio: a group's members together) into their clients' savings.
+CREATE FUNCTION pg_temp.demo_dispersa(p_prestamos integer[], p_fecha date, p_serie text) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_folio bigint;
+  v_p record;
+BEGIN
+  FOR v_p IN SELECT p.prestamoid, p.cliente, p.monto, p.sucursalid FROM prestamo p
+              WHERE p.prestamoid = ANY (p_prestamos) ORDER BY p.integrante, p.prestamoid LOOP
+    v_folio := coalesce(v_folio, utransaccionid(v_p.sucursalid));
+    PERFORM fdispersacredito(v_folio, v_p.cliente, 0,
+                             (SELECT min(c.contratoid) FROM contrato c
+                               WHERE c.clienteid = v_p.cliente AND c.producto = 'AA' AND c.estatus = 1),
+                             p_serie, p_fecha::text, '00', 0, 0, v_p.prestamoid, v_p.monto);
+  END LOOP;
+  PERFORM pg_temp.demo_cierra();
+END;
+$$;
+
+-- What a loan owes on a date of its instalments up to p_hasta not yet paid, each whole with the
+-- default interest it owes that day, less a rebate (of normal and default interest, taken from the
+-- first instalments on), with the IVA of each instalment as the payment dialog works it out.
+CREATE FUNCTION pg_temp.demo_adeudo(p_prestamo integer, p_fecha date, p_hasta integer, p_bonnormal numeric,
+                                    p_bonmoratorio numeric)
+RETURNS TABLE (amortizacionid bigint, pagocapital numeric, pagointeres numeric, pagomoratorio numeric, pagoiva numeric,
+               pagoivamoratorio numeric, bonificacionnormal numeric, bonificacionmoratoria numeric, capital numeric,
+               interes numeric, moratorio numeric, iva numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_a record;
+  v_tasa numeric;
+  v_bn numeric := coalesce(p_bonnormal, 0);
+  v_bm numeric := coalesce(p_bonmoratorio, 0);
+  v_ri numeric;
+  v_rm numeric;
+  v_n numeric;
+  v_m numeric;
+BEGIN
+  SELECT CASE WHEN pa.aplicaiva THEN interno.ftasaivasucursal(p.sucursalid) ELSE 0 END INTO v_tasa
+    FROM prestamo p JOIN productoa pa ON pa.clave = p.producto WHERE p.prestamoid = p_prestamo;
+  FOR v_a IN SELECT * FROM interno.famortizacionesal(p_prestamo, p_fecha) s
+              WHERE s.noamortizacion <= p_hasta AND s.pagada = 0 ORDER BY s.noamortizacion LOOP
+    v_ri := v_a.interesnormal - v_a.pagointeres;
+    v_rm := round(greatest(v_a.interesmoratorio - v_a.pagomoratorio, 0), 2);
+    v_n := least(v_bn, v_ri);
+    v_m := least(v_bm, v_rm);
+    v_bn := v_bn - v_n;
+    v_bm := v_bm - v_m;
+    amortizacionid := v_a.amortizacionid;
+    pagocapital := v_a.capital;
+    pagointeres := v_a.interesnormal;
+    pagomoratorio := v_a.pagomoratorio + v_rm;
+    pagoiva := v_a.pagoiva;
+    pagoivamoratorio := v_a.pagoivamoratorio;
+    bonificacionnormal := v_a.bonificacionnormal + v_n;
+    bonificacionmoratoria := v_a.bonificacionmoratoria + v_m;
+    capital := v_a.capital - v_a.pagocapital;
+    interes := v_ri - v_n;
+    moratorio := v_rm - v_m;
+    iva := round((v_ri - v_n + v_rm - v_m) * v_tasa / 100, 2);
+    RETURN NEXT;
+  END LOOP;
+END;
+$$;
+
+-- A single loan's payment of its instalments up to p_hasta, as the individual payment dialog
+-- registers it; with an authorisation, its rebate taken and the authorisation spent.
+CREATE FUNCTION pg_temp.demo_abono(p_prestamo integer, p_fecha date, p_hasta integer, p_autorizacion integer,
+                                   p_serie text) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_p record;
+  v_t record;
+  v_a record;
+  v_folio bigint;
+BEGIN
+  SELECT p.cliente, p.sucursalid, coalesce(z.interesnormal, 0) AS bn, coalesce(z.interesmoratorio, 0) AS bm INTO v_p
+    FROM prestamo p LEFT JOIN autorizacion z ON z.autorizacionid = p_autorizacion
+   WHERE p.prestamoid = p_prestamo;
+  SELECT sum(d.capital) AS capital, sum(d.interes) AS interes, sum(d.moratorio) AS moratorio, sum(d.iva) AS iva,
+         sum(d.capital + d.interes + d.moratorio + d.iva) AS total
+    INTO v_t FROM pg_temp.demo_adeudo(p_prestamo, p_fecha, p_hasta, v_p.bn, v_p.bm) d;
+  IF v_t.total IS NULL THEN
+    RAISE EXCEPTION 'Demo: el préstamo % no debe nada hasta la amortización % el %', p_prestamo, p_hasta, p_fecha;
+  END IF;
+  v_folio := utransaccionid(v_p.sucursalid);
+  PERFORM fabonoprestamo(v_folio, v_p.cliente, 0, 0, p_prestamo, p_serie, p_fecha::text, v_t.capital, v_t.interes,
+                         v_t.moratorio, v_t.iva, v_t.total, v_t.total, 0);
+  FOR v_a IN SELECT * FROM pg_temp.demo_adeudo(p_prestamo, p_fecha, p_hasta, v_p.bn, v_p.bm) LOOP
+    PERFORM uamortizacion(v_a.amortizacionid, v_a.pagocapital, v_a.pagointeres, v_a.pagomoratorio, v_a.pagoiva,
+                          v_a.pagoivamoratorio, v_a.bonificacionnormal, v_a.bonificacionmoratoria);
+  END LOOP;
+  IF p_autorizacion IS NOT NULL THEN
+    PERFORM uautorizacionestatus(p_autorizacion);
+  END IF;
+  PERFORM itabulacion(v_p.sucursalid, 15, 1, v_t.total, v_t.total, '', '', '', v_folio);
+  PERFORM pg_temp.demo_cierra();
+END;
+$$;
+
+-- A group's payment of its instalments up to p_hasta: each member's share under one folio, which
+-- the server applies to the member's instalments.
+CREATE FUNCTION pg_temp.demo_abonogrupo(p_prestamos integer[], p_fecha date, p_hasta integer, p_serie text)
+RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  v_p record;
+  v_t record;
+  v_folio bigint;
+  v_total numeric := 0;
+  v_sucursal integer;
+BEGIN
+  FOR v_p IN SELECT p.prestamoid, p.cliente, p.integrante, p.sucursalid FROM prestamo p
+              WHERE p.prestamoid = ANY (p_prestamos) ORDER BY p.integrante, p.prestamoid LOOP
+    SELECT sum(d.capital) AS capital, sum(d.interes) AS interes, sum(d.moratorio) AS moratorio, sum(d.iva) AS iva,
+           sum(d.capital + d.interes + d.moratorio + d.iva) AS total
+      INTO v_t FROM pg_temp.demo_adeudo(v_p.prestamoid, p_fecha, p_hasta, 0, 0) d;
+    CONTINUE WHEN v_t.total IS NULL;
+    v_sucursal := v_p.sucursalid;
+    v_folio := coalesce(v_folio, utransaccionid(v_p.sucursalid));
+    PERFORM fabonoprestamo(v_folio, v_p.cliente, v_p.integrante, 0, v_p.prestamoid, p_serie, p_fecha::text,
+                           v_t.capital, v_t.interes, v_t.moratorio, v_t.iva, v_t.total, v_t.total, 0);
+    v_total := v_total + v_t.total;
+  END LOOP;
+  PERFORM itabulacion(v_sucursal, 15, 1, v_total, v_total, '', '', '', v_folio);
+  PERFORM pg_temp.demo_cierra();
+END;
+$$;
+
+-- The histories, in the order of their days: each loan disbursed on its delivery day; the loans
+-- in force pay what fell due up to a week or two ago (the last instalment of those whose term has
+-- ended is still owed), the overdue ones only their first two months, the paid-off ones
+-- everything, each instalment on its due date except: loans 13, 17, 21 and 24 pay four days late
+-- (with the default interest of those days); loan 14's third payment carries a rebate of 20.00 of
+-- interest ADMIN authorised that day, and loan 29 paid its tenth instalment a week late, together
+-- with the eleventh, ADMIN rebating the default interest. The group pays every week what
+-- fell due up to two weeks ago, its third payment two days late. The overdue loans are then
+-- moved to the overdue portfolio (status 4; the move has no writer of its own).
+CREATE TEMP TABLE demo_evento AS
+SELECT h.fechaentrega AS fecha, 0 AS orden, 'DI' AS tipo, array_agg(h.prestamoid ORDER BY h.prestamoid) AS prestamos,
+       0 AS hasta, 0::numeric AS bonnormal, false AS bonmoratorio
+  FROM demo_historia h GROUP BY h.fechaentrega, CASE WHEN h.grupo = 1 THEN h.prestamoid END
+UNION ALL
+SELECT least(a.fecha + CASE WHEN h.nosolicitud IN (13, 17, 21, 24) THEN 4 ELSE 0 END, current_date), 1, 'AB',
+       ARRAY[h.prestamoid], a.noamortizacion,
+       CASE WHEN h.nosolicitud = 14 AND a.noamortizacion = 3 THEN 20 ELSE 0 END,
+       h.nosolicitud = 29 AND a.noamortizacion = 11
+  FROM demo_historia h JOIN amortizacion a ON a.prestamoid = h.prestamoid
+ WHERE h.grupo = 1 AND NOT (h.nosolicitud = 29 AND a.noamortizacion = 10)
+   AND ((h.estatus = 3 AND a.fecha <= current_date - 7 * (h.nosolicitud % 3)
+         AND a.noamortizacion < (SELECT p.noamortizaciones FROM prestamo p WHERE p.prestamoid = h.prestamoid))
+     OR (h.estatus = 4 AND a.fecha <= h.fechaentrega + 60) OR h.estatus = 6)
+UNION ALL
+SELECT a.fecha + CASE WHEN a.noamortizacion = 3 THEN 2 ELSE 0 END, 1, 'AG',
+       (SELECT array_agg(g.prestamoid ORDER BY g.prestamoid) FROM demo_historia g WHERE g.grupo <> 1), a.noamortizacion,
+       0, false
+  FROM amortizacion a
+ WHERE a.prestamoid = (SELECT min(g.prestamoid) FROM demo_historia g WHERE g.grupo <> 1)
+   AND a.fecha <= current_date - 14;
+
+DO $$
+DECLARE
+  v_e record;
+  v_autorizacion integer;
+  v_moratorio numeric;
+  v_fuera text;
+BEGIN
+  FOR v_e IN SELECT * FROM demo_evento e ORDER BY e.fecha, e.orden, e.prestamos[1], e.hasta LOOP
+    CASE v_e.tipo
+      WHEN 'DI' THEN
+        PERFORM pg_temp.demo_dispersa(v_e.prestamos, v_e.fecha, 'CJ1');
+      WHEN 'AG' THEN
+        PERFORM pg_temp.demo_abonogrupo(v_e.prestamos, v_e.fecha, v_e.hasta, 'CJ1');
+      ELSE
+        v_autorizacion := NULL;
+        IF v_e.bonnormal > 0 OR v_e.bonmoratorio THEN
+          SELECT coalesce(sum(d.moratorio), 0) INTO v_moratorio
+            FROM pg_temp.demo_adeudo(v_e.prestamos[1], v_e.fecha, v_e.hasta, 0, 0) d;
+          v_autorizacion := iautorizacion(v_e.prestamos[1], 'ADM', to_char(v_e.fecha, 'DD/MM/YYYY'), v_e.bonnormal,
+                                          CASE WHEN v_e.bonmoratorio THEN v_moratorio ELSE 0 END, 0,
+                                          CASE WHEN v_e.bonmoratorio THEN 'RETRASO JUSTIFICADO' ELSE 'CLIENTE PUNTUAL' END, 0);
+        END IF;
+        PERFORM pg_temp.demo_abono(v_e.prestamos[1], v_e.fecha, v_e.hasta, v_autorizacion, 'CJ1');
+    END CASE;
+  END LOOP;
+  UPDATE prestamo p SET estatus = 4 FROM demo_historia h WHERE h.prestamoid = p.prestamoid AND h.estatus = 4;
+  SELECT string_agg(format('%s (%s, no %s)', p.clave, p.estatus, h.estatus), ', ' ORDER BY p.prestamoid) INTO v_fuera
+    FROM demo_historia h JOIN prestamo p ON p.prestamoid = h.prestamoid WHERE p.estatus <> h.estatus;
+  IF v_fuera IS NOT NULL THEN
+    RAISE EXCEPTION 'Demo: la historia deja a los préstamos % en otro estatus', v_fuera;
+  END IF;
 END $$;
 
 DO $$

@@ -1,5 +1,6 @@
--- The demo branch's previous fiscal year: the branch opened in its last quarter, whose three
--- periods hold the vouchers of those months, closed in order, and the year closed into 3204
+-- The demo branch's past fiscal years: the vouchers of the last quarter of the previous one, then
+-- every month before the current year closed in order (0300 opened them from the month of the
+-- oldest loan, whose cash-desk folios are written by now), each past year closed into 3204
 -- "RESULTADO DEL EJERCICIO", so that the current year's periods open from the balances it carried
 -- over.
 DO $$
@@ -7,19 +8,12 @@ DECLARE
   v_sucursal constant integer := 1;
   v_anio integer := extract(year FROM current_date)::integer - 1;
   v_mes integer;
-  v_inicio date;
+  v_p record;
 BEGIN
-  -- Writes and closes the previous year.
-  IF EXISTS (SELECT 1 FROM periodo p WHERE p.sucursal = v_sucursal AND p.ejercicio = v_anio) THEN
+  -- Writes and closes the previous years.
+  IF EXISTS (SELECT 1 FROM periodo p WHERE p.sucursal = v_sucursal AND p.ejercicio = v_anio AND p.periodo = 13) THEN
     RETURN;
   END IF;
-  -- The current year's periods were opened first, so the earlier ones are written in directly.
-  FOR v_mes IN 10..12 LOOP
-    v_inicio := make_date(v_anio, v_mes, 1);
-    INSERT INTO periodo (sucursal, ejercicio, periodo, estatus, fechainicio, fechafin, texto, usuarioabre, fechaabre)
-    VALUES (v_sucursal, v_anio, v_mes, 1, v_inicio, (v_inicio + interval '1 month - 1 day')::date,
-            interno.fnombremes(v_mes) || ' ' || v_anio, 'ADM', v_inicio);
-  END LOOP;
 
   PERFORM fregistrapoliza(v_sucursal, make_date(v_anio, 10, 4), 'I', 'APORTACIÓN DE SOCIOS DEL EJERCICIO ANTERIOR', 'ADM',
     ARRAY[ROW('1101-01', 120000, 0, 'ACTA 000', 'APORTACIONES'),
@@ -38,9 +32,12 @@ BEGIN
     ARRAY[ROW('5201', 1800, 0, '', 'CALIFICACIÓN DE CARTERA'),
           ROW('1501', 0, 1800, '', 'ESTIMACIÓN')]::tpartidapoliza[]);
 
-  FOR v_mes IN 10..12 LOOP
-    PERFORM pcierraperiodo(v_sucursal, v_anio, v_mes, 'ADM');
+  FOR v_p IN SELECT p.ejercicio, p.periodo FROM periodo p
+               WHERE p.sucursal = v_sucursal AND p.ejercicio <= v_anio AND p.estatus = 1 ORDER BY p.clave LOOP
+    PERFORM pcierraperiodo(v_sucursal, v_p.ejercicio, v_p.periodo, 'ADM');
+    IF v_p.periodo = 12 THEN
+      PERFORM pcierraejercicio('3204', 'ADM', v_p.ejercicio);
+    END IF;
   END LOOP;
-  PERFORM pcierraejercicio('3204', 'ADM', v_anio);
 END;
 $$;

@@ -1,14 +1,16 @@
--- Branch SUR's books: the current year open month by month, as CENTRO's, and its opening
--- vouchers; the cash desk's folios add theirs. Voucher ids start at 1 in its schema.
+-- Branch SUR's books: the current year open month by month, as CENTRO's (from the month of its
+-- oldest loan when that was last year: sur/0500 closes those months once its folios are written),
+-- and its opening vouchers; the cash desk's folios add theirs. Voucher ids start at 1 in its schema.
 DO $$
 DECLARE
   v_sucursal integer := (SELECT id FROM sucursal WHERE clave = 'SUR');
   v_anio integer := extract(year FROM current_date);
-  v_mes integer;
+  v_periodo date := date_trunc('month', least(current_date - 60, make_date(extract(year FROM current_date)::integer, 1, 1)))::date;
 BEGIN
   -- Opens the year and writes the opening vouchers.
-  FOR v_mes IN 1..12 LOOP
-    PERFORM pabreperiodo(v_sucursal, v_anio, v_mes, 'GSU');
+  WHILE v_periodo <= make_date(v_anio, 12, 1) LOOP
+    PERFORM pabreperiodo(v_sucursal, extract(year FROM v_periodo)::integer, extract(month FROM v_periodo)::integer, 'GSU');
+    v_periodo := (v_periodo + interval '1 month')::date;
   END LOOP;
   PERFORM fregistrapoliza(v_sucursal, least(make_date(v_anio, 1, 2), current_date), 'I', 'APORTACIÓN INICIAL DE LA SUCURSAL', 'GSU',
     ARRAY[ROW('1101-01', 120000, 0, 'ACTA 002', 'FONDO DE LA SUCURSAL SUR'),
