@@ -71,7 +71,7 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     filas.push_back(bench::comparar("rcobranzaesperada de un año vs SQL de sus mismas filas",
                                     [&] { llamar(funcionEsperada + ";"); }, [&] { a.run(esperadaFilas); }, 1, 3, 1.5));
     filas.back().nota = std::to_string(a.run(esperadaFilas)) + " amortizaciones; filas distintas de las de la función: " +
-                        a.diferencias(funcionEsperada, esperadaFilas);
+                        bench::exigeIguales("rcobranzaesperada", a.diferencias(funcionEsperada, esperadaFilas));
 
     // The collection items' own rows: each instalment with its id, promoter, group, client's key
     // and name, the group's payment hour, what is due and what was paid once fully paid (else
@@ -89,7 +89,7 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     filas.push_back(bench::comparar("rgestion de un año vs SQL de sus mismas filas",
                                     [&] { llamar(funcionGestion + ";"); }, [&] { a.run(gestionFilas); }, 1, 3, 1.5));
     filas.back().nota = std::to_string(a.run(gestionFilas)) + " amortizaciones; filas distintas de las de la función: " +
-                        a.diferencias(funcionGestion, gestionFilas);
+                        bench::exigeIguales("rgestion", a.diferencias(funcionGestion, gestionFilas));
 
     // The dialogs, in a folder of their own (the files are written, never opened).
     char plantilla[] = "/tmp/bench_gestion.XXXXXX";
