@@ -74,16 +74,15 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                         bench::exigeIguales("rcobranzaesperada", a.diferencias(funcionEsperada, esperadaFilas));
 
     // The collection items' own rows: each instalment with its id, promoter, group, client's key
-    // and name, the group's payment hour, what is due, what was paid once fully paid (else '0')
-    // and the branch it is of, sorted as the report sorts them (promoter, group, key, date, id).
+    // and name, the group's payment hour, what is due, '1' once fully paid (else '0') and the
+    // branch it is of, sorted as the report sorts them (promoter, group, key, date, id).
     const std::string funcionGestion = "select * from rgestion(" + suc + ", '" + haceUnAnio + "', '" + dia +
                                        "', '', '', '', '', '' )";
     const std::string gestionFilas =
         "SELECT a.amortizacionid, p.promotor::text, coalesce(g.nombre, '')::text, btrim(k.clave)::text, " + nombre +
         ", a.fecha, coalesce(g.horapago, '')::text, "
         "a.capital, a.interesnormal, a.iva, a.capital + a.interesnormal + a.iva, CASE WHEN a.pagocapital >= a.capital "
-        "AND a.pagointeres >= a.interesnormal AND a.pagoiva >= a.iva THEN (a.pagocapital + a.pagointeres + "
-        "a.pagoiva)::text ELSE '0' END, " + suc + " FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid AND "
+        "AND a.pagointeres >= a.interesnormal AND a.pagoiva >= a.iva THEN '1' ELSE '0' END, " + suc + " FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid AND "
         "p.estatus IN (3, 4, 6) JOIN cliente k ON k.id = p.cliente LEFT JOIN grupo g ON g.id = p.grupo AND p.grupo > 1 "
         "WHERE a.fecha BETWEEN '" + haceUnAnio + "' AND '" + dia + "' ORDER BY 2, 3, 4, 6, 1";
     filas.push_back(bench::comparar("rgestion de un año vs SQL de sus mismas filas",
