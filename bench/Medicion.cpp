@@ -66,6 +66,23 @@ Fila comparar(const std::string& nombre, const std::function<void()>& trabajo,
     return Fila{nombre, mediana(t), mediana(r), objetivo, ""};
 }
 
+namespace {
+std::vector<std::string>& fallidas() {
+    static std::vector<std::string> f;
+    return f;
+}
+}  // namespace
+
+std::string exigeIguales(const std::string& que, const std::string& distintas) {
+    if (distintas != "0") fallidas().push_back(que + ": " + distintas + " filas distintas");
+    return distintas;
+}
+
+bool fallas(const char* programa) {
+    for (const auto& f : fallidas()) std::fprintf(stderr, "%s: FALLA la comprobación de %s\n", programa, f.c_str());
+    return !fallidas().empty();
+}
+
 void informe(const std::vector<Fila>& filas, const std::string& carpeta) {
     FILE* out = fdopen(dup(salidaOriginal()), "w");
     std::fprintf(out, "%-48s %14s %14s %8s %8s %s\n", "benchmark", "cifra (ms)", "ref. (ms)", "razón", "meta", "");

@@ -25,6 +25,13 @@ Fila comparar(const std::string& nombre, const std::function<void()>& trabajo,
 // output is silenced) and appends the rows to bench/results/<fecha>-<máquina>.csv.
 void informe(const std::vector<Fila>& filas, const std::string& carpetaResultados);
 
+// A benchmark's self-check: how many rows its function and its own SQL of the same rows do not
+// share (Directo::diferencias). Returns the count as given; any count but "0" is kept as a
+// failure, which fallas() prints and which makes the benchmark exit non-zero after its table.
+std::string exigeIguales(const std::string& que, const std::string& distintas);
+// Prints the self-checks that failed on standard error; true when there was any.
+bool fallas(const char* programa);
+
 // Sends standard output to /dev/null while alive (the statement trace is part of the cost, but
 // not of the report).
 class Silencio {

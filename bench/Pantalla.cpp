@@ -57,6 +57,8 @@ int principalGrande(int argc, char** argv, const char* programa, const MedirGran
         rc = 1;
     }
     if (rc == 0) informe(filas, env("ZAFRE_BENCH_RESULTADOS", "bench/results"));
+    // A report whose rows differ from its own SQL's is wrong however fast it is.
+    if (fallas(programa)) rc = 1;
     return rc;
 }
 

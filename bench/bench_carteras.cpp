@@ -99,6 +99,52 @@ std::string posicionCompleta(const std::string& fecha) {
            "pg ON pg.prestamoid = s.prestamoid";
 }
 
+// The balances report as of today, from the stored instalments as the cash desk shows them (what
+// each holds paid, its settled default interest and the interest accruing since on the principal
+// still owed) and the loans' payments in force: every column of rsaldoprestamos, one row per loan
+// open today and the totals row, so that the two can be compared row for row. Written apart from
+// the server's position, which rebuilds the same from what each payment applied.
+std::string saldosHoy(const std::string& nombre) {
+    const std::string desde = "greatest(a.fecha, coalesce(a.fechamoratorio, a.fecha))";
+    return "WITH p AS (SELECT p.*, pr.diastraspaso, pr.aplicaiva, coalesce(s.tasaiva::numeric, 16) tasaiva, CASE WHEN "
+           "fm.valor1 IN (360, 365) THEN fm.valor1::integer ELSE 360 END base FROM prestamo p JOIN productoa pr ON "
+           "pr.clave = p.producto LEFT JOIN formula fm ON fm.formulaid = pr.formulamoratorio LEFT JOIN sucursal s ON "
+           "s.id = p.sucursalid WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= current_date), "
+           "a AS (SELECT a.*, a.fecha < current_date AND (a.pagocapital < a.capital OR a.pagointeres < a.interesnormal) atr, "
+           "row_number() OVER (PARTITION BY a.prestamoid, a.fecha >= current_date ORDER BY a.noamortizacion) nf, "
+           "row_number() OVER (PARTITION BY a.prestamoid ORDER BY a.noamortizacion DESC) nu, "
+           "greatest(a.interesmoratorio + CASE WHEN a.capital > a.pagocapital AND p.tasamoratoria > 0 AND current_date > " +
+           desde + " THEN round((a.capital - a.pagocapital) * p.tasamoratoria * (current_date - " + desde + ") / "
+           "(100 * p.base), 2) ELSE 0 END - a.pagomoratorio, 0) mor, p.aplicaiva, p.tasaiva "
+           "FROM amortizacion a JOIN p ON p.prestamoid = a.prestamoid), "
+           "s AS (SELECT a.prestamoid, sum(a.pagocapital) pc, coalesce(sum(a.capital - a.pagocapital) FILTER (WHERE a.atr), 0) cv, "
+           "coalesce(sum(a.interesnormal - a.pagointeres) FILTER (WHERE a.atr), 0) iv, "
+           "coalesce(sum(a.iva - a.pagoiva) FILTER (WHERE a.atr), 0) vv, "
+           "sum(a.mor + CASE WHEN a.aplicaiva THEN round(a.mor * a.tasaiva / 100, 2) ELSE 0 END) mv, "
+           "count(*) FILTER (WHERE a.atr)::integer nv, coalesce(max(a.noamortizacion) FILTER (WHERE a.pagocapital >= a.capital "
+           "AND a.pagointeres >= a.interesnormal), 0) ult, min(a.fecha) FILTER (WHERE a.atr) primera, "
+           "coalesce(max(a.capital) FILTER (WHERE a.fecha >= current_date AND a.nf = 1), max(a.capital) FILTER (WHERE a.nu = 1)) ca, "
+           "coalesce(max(a.interesnormal) FILTER (WHERE a.fecha >= current_date AND a.nf = 1), max(a.interesnormal) FILTER "
+           "(WHERE a.nu = 1)) ia, coalesce(max(a.iva) FILTER (WHERE a.fecha >= current_date AND a.nf = 1), max(a.iva) FILTER "
+           "(WHERE a.nu = 1)) va FROM a GROUP BY a.prestamoid), "
+           "u AS (SELECT b.prestamoid, max(b.fecha) u FROM abono b WHERE b.estatus = 1 AND b.fecha <= current_date AND NOT "
+           "EXISTS (SELECT 1 FROM foliocaja f WHERE f.folio = b.folio AND f.estatus = 0) GROUP BY b.prestamoid), "
+           "r AS (SELECT btrim(k.clave)::text clave, " + nombre + "::text nombre, coalesce(g.nombre, '')::text grupo, "
+           "p.promotor::text promotor, p.clave::text prestamo, p.fechaentrega entrega, p.fechavencimiento vencimiento, "
+           "p.monto::numeric monto, s.ult, p.ciclo::integer ciclo, p.tasanormal::numeric tasa, p.noamortizaciones::integer plazo, "
+           "1 integrantes, s.ca::numeric ca, s.ia::numeric ia, s.va::numeric va, (s.ca + s.ia + s.va)::numeric ta, "
+           "(p.monto - s.pc)::numeric saldo, s.cv::numeric cv, s.iv::numeric iv, s.vv::numeric vv, s.mv::numeric mv, "
+           "(s.cv + s.iv + s.vv + s.mv)::numeric tv, p.reciprocidad::numeric rec, coalesce(current_date - s.primera, 0) dias, "
+           "s.nv, CASE WHEN p.estatus = 4 OR coalesce(current_date - s.primera, 0) > p.diastraspaso THEN 'VENCIDA' ELSE "
+           "'VIGENTE' END cartera, p.producto::text producto, u.u ultimopago FROM s JOIN p ON p.prestamoid = s.prestamoid "
+           "JOIN cliente k ON k.id = p.cliente LEFT JOIN grupo g ON g.id = p.grupo AND p.grupo > 1 "
+           "LEFT JOIN u ON u.prestamoid = s.prestamoid WHERE p.monto - s.pc > 0) "
+           "SELECT * FROM r UNION ALL SELECT '', '', '', '', '', NULL, NULL, coalesce(sum(monto), 0), NULL, NULL, NULL, NULL, "
+           "count(*)::integer, coalesce(sum(ca), 0), coalesce(sum(ia), 0), coalesce(sum(va), 0), coalesce(sum(ta), 0), "
+           "coalesce(sum(saldo), 0), coalesce(sum(cv), 0), coalesce(sum(iv), 0), coalesce(sum(vv), 0), coalesce(sum(mv), 0), "
+           "coalesce(sum(tv), 0), coalesce(sum(rec), 0), NULL, NULL, '', '', NULL FROM r";
+}
+
 int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vector<bench::Fila>& filas) {
     conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
              env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
@@ -114,11 +160,6 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     const std::string haceUnAnio = a.valor("SELECT (max(fecha) - 365)::text FROM abono");
     const std::string fin = a.valor("SELECT (date_trunc('month', max(fecha)) + interval '1 month - 1 day')::date::text FROM abono");
 
-    // The server's position and the references' one agree at the dates the reports are read at.
-    const std::string posicionServidor = "SELECT * FROM interno.fposicionprestamos('" + esquema + "', '";
-    const std::string distintas = a.diferencias(posicionServidor + dia + "')", posicionCompleta(dia)) + "/" +
-                                  a.diferencias(posicionServidor + fin + "')", posicionCompleta(fin));
-
     // The client's name as the reports spell it.
     const std::string nombre = "CASE WHEN k.tipopersona = 2 THEN btrim(k.razonsocial) ELSE concat_ws(' ', "
                                "nullif(btrim(k.nombre), ''), nullif(btrim(k.paterno), ''), nullif(btrim(k.materno), '')) END";
@@ -127,11 +168,20 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                                ") x JOIN prestamo p ON p.prestamoid = x.prestamoid JOIN cliente k ON k.id = p.cliente "
                                "LEFT JOIN grupo g ON g.id = p.grupo AND p.grupo > 1 WHERE x.saldo > 0 "
                                "ORDER BY p.promotor, 3, 1, p.clave";
+    // Today's balances: the report beside the stored instalments, row for row.
+    const std::string funcionHoy = "select * from rsaldoprestamos(" + suc + ", '', '', current_date::text, -1, '', '', 0)";
+    const std::string hoy = saldosHoy(nombre);
+    filas.push_back(bench::comparar("rsaldoprestamos a hoy vs SQL de las amortizaciones como las muestra la caja",
+                                    [&] { llamar(funcionHoy + ";"); }, [&] { a.run(hoy); }, 1, 3, 1.5));
+    filas.back().nota = std::to_string(a.run(hoy) - 1) + " préstamos con saldo; filas distintas de las de la función: " +
+                        bench::exigeIguales("rsaldoprestamos a hoy", a.diferencias(funcionHoy, hoy));
+    // At the last generated day, against the position rebuilt from the payments' sums: a cost
+    // reference only (the report reads what each payment applied, which these sums only match
+    // while every payment pays its instalments in order).
     filas.push_back(bench::comparar("rsaldoprestamos al último día vs SQL de la misma posición completa",
                                     [&] { llamar("select * from rsaldoprestamos(" + suc + ", '', '', '" + dia + "', -1,  '', '',0);"); },
                                     [&] { a.run(saldos); }, 1, 3, 1.5));
-    filas.back().nota = std::to_string(a.run(saldos)) + " préstamos con saldo; filas distintas de la posición del "
-                        "servidor al día y al cierre: " + distintas;
+    filas.back().nota = std::to_string(a.run(saldos)) + " préstamos con saldo";
 
     filas.push_back(bench::comparar("rburocredito al último día vs SQL de la posición completa y 12 cierres",
                                     [&] { llamar("select * from rburocredito(" + suc + ",'" + dia + "');"); },
@@ -198,7 +248,7 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     filas.push_back(bench::comparar("rprestamos de un año vs SQL de sus mismas columnas",
                                     [&] { llamar(funcionPrestamos + ";"); }, [&] { a.run(prestamos); }, 1, 3, 1.5));
     filas.back().nota = std::to_string(a.run(prestamos)) + " préstamos; filas distintas de las de la función: " +
-                        a.diferencias(funcionPrestamos, prestamos);
+                        bench::exigeIguales("rprestamos", a.diferencias(funcionPrestamos, prestamos));
 
     // The period's payments in force with their split and days late: a payment's days late count
     // from the oldest instalment it paid, the first whose principal (interest) due up to it exceeds
@@ -232,7 +282,7 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     filas.push_back(bench::comparar("frecuperacionfecha de un año vs SQL con los días de atraso",
                                     [&] { llamar(funcionRecuperacion + ";"); }, [&] { a.run(recuperacion); }, 1, 3, 1.5));
     filas.back().nota = std::to_string(a.run(recuperacion)) + " abonos; filas distintas de las de la función: " +
-                        a.diferencias(funcionRecuperacion, recuperacion);
+                        bench::exigeIguales("frecuperacionfecha", a.diferencias(funcionRecuperacion, recuperacion));
 
     // The dialogs, in a folder of their own (the files are written, never opened).
     bench::preparaDialogos("bench_carteras", sucursal, "GRANDE");

@@ -71,25 +71,24 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     filas.push_back(bench::comparar("rcobranzaesperada de un año vs SQL de sus mismas filas",
                                     [&] { llamar(funcionEsperada + ";"); }, [&] { a.run(esperadaFilas); }, 1, 3, 1.5));
     filas.back().nota = std::to_string(a.run(esperadaFilas)) + " amortizaciones; filas distintas de las de la función: " +
-                        a.diferencias(funcionEsperada, esperadaFilas);
+                        bench::exigeIguales("rcobranzaesperada", a.diferencias(funcionEsperada, esperadaFilas));
 
     // The collection items' own rows: each instalment with its id, promoter, group, client's key
-    // and name, the group's payment hour, what is due and what was paid once fully paid (else
-    // '0'), sorted as the report sorts them (promoter, group, key, date, id).
+    // and name, the group's payment hour, what is due, '1' once fully paid (else '0') and the
+    // branch it is of, sorted as the report sorts them (promoter, group, key, date, id).
     const std::string funcionGestion = "select * from rgestion(" + suc + ", '" + haceUnAnio + "', '" + dia +
                                        "', '', '', '', '', '' )";
     const std::string gestionFilas =
         "SELECT a.amortizacionid, p.promotor::text, coalesce(g.nombre, '')::text, btrim(k.clave)::text, " + nombre +
         ", a.fecha, coalesce(g.horapago, '')::text, "
         "a.capital, a.interesnormal, a.iva, a.capital + a.interesnormal + a.iva, CASE WHEN a.pagocapital >= a.capital "
-        "AND a.pagointeres >= a.interesnormal AND a.pagoiva >= a.iva THEN (a.pagocapital + a.pagointeres + "
-        "a.pagoiva)::text ELSE '0' END FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid AND "
+        "AND a.pagointeres >= a.interesnormal AND a.pagoiva >= a.iva THEN '1' ELSE '0' END, " + suc + " FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid AND "
         "p.estatus IN (3, 4, 6) JOIN cliente k ON k.id = p.cliente LEFT JOIN grupo g ON g.id = p.grupo AND p.grupo > 1 "
         "WHERE a.fecha BETWEEN '" + haceUnAnio + "' AND '" + dia + "' ORDER BY 2, 3, 4, 6, 1";
     filas.push_back(bench::comparar("rgestion de un año vs SQL de sus mismas filas",
                                     [&] { llamar(funcionGestion + ";"); }, [&] { a.run(gestionFilas); }, 1, 3, 1.5));
     filas.back().nota = std::to_string(a.run(gestionFilas)) + " amortizaciones; filas distintas de las de la función: " +
-                        a.diferencias(funcionGestion, gestionFilas);
+                        bench::exigeIguales("rgestion", a.diferencias(funcionGestion, gestionFilas));
 
     // The dialogs, in a folder of their own (the files are written, never opened).
     char plantilla[] = "/tmp/bench_gestion.XXXXXX";

@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         // The report reads the branch the session's path names: set for the check alone.
         a.run("SET search_path = public, " + esquema);
         filas.back().nota = "filas distintas de las de la función: " +
-                            a.diferencias(sqlf("SELECT * FROM public.rriesgocomun(%i,'2026-11-01','2026-11-30')", id), planoRiesgo);
+                            bench::exigeIguales("rriesgocomun", a.diferencias(sqlf("SELECT * FROM public.rriesgocomun(%i,'2026-11-01','2026-11-30')", id), planoRiesgo));
         a.run("RESET search_path");
 
         // The layout file of the month's unusual operations beside the query that gives its rows.
@@ -138,5 +138,5 @@ int main(int argc, char** argv) {
     }
     const char* dir = std::getenv("ZAFRE_BENCH_RESULTADOS");
     bench::informe(filas, dir ? dir : "bench/results");
-    return 0;
+    return bench::fallas("bench_pld") ? 1 : 0;
 }

@@ -91,7 +91,7 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     filas.push_back(bench::comparar("rcortecajadetalle del día más ocupado vs SQL de sus mismas filas",
                                     [&] { llamar(funcionDetalle + ";"); }, [&] { a.run(detalleSql); }, 1, 3, 1.5));
     filas.back().nota = std::to_string(a.run(detalleSql)) + " movimientos, serie " + serie +
-                        "; filas distintas de las de la función: " + a.diferencias(funcionDetalle, detalleSql);
+                        "; filas distintas de las de la función: " + bench::exigeIguales("detalle del corte", a.diferencias(funcionDetalle, detalleSql));
     // The day's summary and the year's authorisations take a few milliseconds each: a median of
     // three single calls timed the session's second to fourth call of the function, whose queries
     // were still planned afresh each time (the server decides at the sixth whether to keep a
@@ -127,7 +127,7 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     filas.push_back(bench::comparar("rfolios de un año vs SQL de sus mismas columnas",
                                     [&] { llamar(funcionFolios + ";"); }, [&] { a.run(folios); }, 1, 3, 1.5));
     filas.back().nota = std::to_string(a.run(folios)) + " folios; filas distintas de las de la función: " +
-                        a.diferencias(funcionFolios, folios);
+                        bench::exigeIguales("rfolios", a.diferencias(funcionFolios, folios));
     // Each authorisation of the year with its client (the loan's, or for one without a loan the
     // client of the movement it was used on) by key and name, the group, the loan, both amounts,
     // the withdrawal flag, the reason and the granting series.
@@ -144,7 +144,7 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
                                     [&] { llamar(funcionAutorizaciones + ";"); }, [&] { a.run(autorizaciones); }, kRepsCorto,
                                     kRondasCorto, 1.5));
     filas.back().nota = std::to_string(a.run(autorizaciones)) + " autorizaciones; filas distintas de las de la función: " +
-                        a.diferencias(funcionAutorizaciones, autorizaciones);
+                        bench::exigeIguales("rautorizaciones", a.diferencias(funcionAutorizaciones, autorizaciones));
     const std::string estadistico = "SELECT c.producto, count(*), sum(s.saldo) FROM contrato c CROSS JOIN LATERAL (SELECT m.saldo "
                                     "FROM movimiento m WHERE m.contratoid = c.contratoid AND m.fecha <= '" + pasado + "' ORDER BY "
                                     "m.movimientoid DESC LIMIT 1) s WHERE c.fecha <= '" + pasado + "' GROUP BY c.producto";

@@ -414,18 +414,32 @@ UPDATE prestamo p SET estatus = g.estatus,
 
 -- What each loan paid: everything for paid-off loans, what fell due up to a week before the end
 -- for loans in force (one in ten a fortnight late), the first two months of overdue loans.
+-- Each payment pays one instalment whole, as the cash desk's writers leave it (uamortizacion):
+-- the default interest settled up to the later of the payment's date and the due date, on the
+-- principal the instalment owed, and the payment's date as the last one. bench/comprueba-abonos.sql
+-- replays a sample through the writers and compares.
 CREATE TEMP TABLE gabo AS
-SELECT a.amortizacionid, a.prestamoid, p.nosolicitud::bigint * 1000 + a.noamortizacion AS orden, p.cliente, p.producto,
-       p.estatus,
-       least(a.fecha, :fin::date) AS fecha, a.capital, a.interesnormal, a.iva, a.total,
-       coalesce(sum(a.capital) OVER w, 0) AS capitalprevio, coalesce(sum(a.interesnormal) OVER w, 0) AS interesprevio
-  FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid
- WHERE (p.estatus = 6)
-    OR (p.estatus = 3 AND a.fecha <= :fin::date - CASE WHEN p.nosolicitud % 10 = 0 THEN 21 ELSE 7 END)
-    OR (p.estatus = 4 AND a.fecha <= p.fechaentrega + 60)
-WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING);
-UPDATE amortizacion a SET pagocapital = a.capital, pagointeres = a.interesnormal, pagoiva = a.iva, fechapago = g.fecha
+SELECT x.*, greatest(x.fecha, x.vence) AS fechamoratorio,
+       interno.fmoratorio(x.capital, x.tasamoratoria, x.vence, greatest(x.fecha, x.vence), x.basedias) AS moratorio
+  FROM (SELECT a.amortizacionid, a.prestamoid, p.nosolicitud::bigint * 1000 + a.noamortizacion AS orden, p.cliente,
+               p.producto, p.estatus, least(a.fecha, :fin::date) AS fecha, a.fecha AS vence, a.capital, a.interesnormal,
+               a.iva, a.total, p.tasamoratoria, interno.fbasedias(q.formulamoratorio) AS basedias,
+               coalesce(sum(a.capital) OVER w, 0) AS capitalprevio, coalesce(sum(a.interesnormal) OVER w, 0) AS interesprevio,
+               coalesce(sum(a.iva) OVER w, 0) AS ivaprevio
+          FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid
+          JOIN public.productoa q ON q.clave = p.producto
+         WHERE (p.estatus = 6)
+            OR (p.estatus = 3 AND a.fecha <= :fin::date - CASE WHEN p.nosolicitud % 10 = 0 THEN 21 ELSE 7 END)
+            OR (p.estatus = 4 AND a.fecha <= p.fechaentrega + 60)
+        WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion
+                     ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)) x;
+UPDATE amortizacion a SET pagocapital = a.capital, pagointeres = a.interesnormal, pagoiva = a.iva, fechapago = g.fecha,
+                          interesmoratorio = g.moratorio, fechamoratorio = g.fechamoratorio
   FROM gabo g WHERE g.amortizacionid = a.amortizacionid;
+-- A loan paid off was settled by its last payment.
+UPDATE prestamo p SET fechaliquidacion = u.fecha
+  FROM (SELECT prestamoid, max(fecha) AS fecha FROM gabo GROUP BY prestamoid) u
+ WHERE u.prestamoid = p.prestamoid AND p.estatus = 6;
 
 -- Guarantors for half the individual loans, all working for one employer; collateral for one in ten.
 INSERT INTO empresa (estadoid, municipioid, coloniaid, nombreempresa, calle, noexterior, codigopostal)
@@ -605,10 +619,17 @@ SELECT c.i, pg_temp.elige(ARRAY['MARÍA JOSÉ', 'JOSÉ ÁNGEL', 'LUCÍA', 'TOMÁ
 INSERT INTO abono (folio, serie, fecha, clienteid, prestamoid, estatusprestamo, capital, interesnormal, interesmoratorio,
                    iva, total, factura, pagado)
 SELECT o.folio, o.serie, a.fecha, a.cliente, a.prestamoid, 3, a.capital, a.interesnormal, 0, a.iva, a.total,
-       o.folio::int, ARRAY[a.capitalprevio, a.interesprevio, 0]::numeric(14,2)[]
+       o.folio::int, ARRAY[a.capitalprevio, a.interesprevio, 0, a.ivaprevio, 0]::numeric(14,2)[]
   FROM gabo a
   JOIN gope o ON o.clase = 'A' AND o.ref = a.amortizacionid
  ORDER BY o.folio;
+-- What each payment applied to its instalment (public.fregistraaplicacion's rows).
+INSERT INTO abonoamortizacion (abonoid, amortizacionid, pagocapital, pagointeres, pagoiva, interesmoratorio, fechamoratorio)
+SELECT b.abonoid, a.amortizacionid, a.capital, a.interesnormal, a.iva, a.moratorio, a.fechamoratorio
+  FROM gabo a
+  JOIN gope o ON o.clase = 'A' AND o.ref = a.amortizacionid
+  JOIN abono b ON b.folio = o.folio
+ ORDER BY b.abonoid;
 UPDATE public.sucursal SET ultimatransaccion = (SELECT max(folio) FROM gope) WHERE id = :sucursal;
 
 RESET session_replication_role;
@@ -628,7 +649,7 @@ END $$;
 \echo 'gen: estadísticas'
 SET search_path = grande, public;
 VACUUM (ANALYZE) cliente, clienteestatus, grupo, integrante, contrato, beneficiario, movimiento, foliocaja, abono,
-  prestamo, amortizacion, aval, garantia, poliza, movipoliza, saldo, periodo, catalogo, municipio, colonia,
+  abonoamortizacion, prestamo, amortizacion, aval, garantia, poliza, movipoliza, saldo, periodo, catalogo, municipio, colonia,
   public.usuario, public.permisomodulo, public.logacceso, public.sucursal, public.productop, public.productoa;
 
 -- The branch's fingerprint: the same scale and seed must always give the same one, whatever
@@ -639,6 +660,9 @@ SELECT md5(string_agg(h::text, ',' ORDER BY t)) AS huella
         UNION ALL SELECT 3, sum(hashtextextended((to_jsonb(p) - 'sucursalid')::text, 0)::numeric) FROM prestamo p
         UNION ALL SELECT 4, sum(hashtextextended((to_jsonb(a) - 'amortizacionid')::text, 0)::numeric) FROM amortizacion a
         UNION ALL SELECT 7, sum(hashtextextended((to_jsonb(a) - 'abonoid' - 'transaccion')::text, 0)::numeric) FROM abono a
+        UNION ALL SELECT 8, sum(hashtextextended((to_jsonb(x) - 'abonoid' - 'amortizacionid')::text
+                                                 || b.folio, 0)::numeric)
+                    FROM abonoamortizacion x JOIN abono b ON b.abonoid = x.abonoid
         UNION ALL SELECT 5, sum(hashtextextended((to_jsonb(m) - 'sucursal')::text, 0)::numeric) FROM movipoliza m
         UNION ALL SELECT 6, sum(hashtextextended((l.fecha, l.serie, l.descripcion, l.acceso)::text, 0)::numeric)
                     FROM public.logacceso l WHERE l.sucursal = :sucursal) x \gset
