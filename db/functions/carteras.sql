@@ -21,7 +21,9 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
   --       xi interest, xv IVA, xm default interest, rebates included, as the instalment keeps
   --       them) and the last of those dates (u); and the default interest settled by the latest
   --       payment up to the date whose settlement runs to the date or before (ms, to fs: a
-  --       payment settles up to its date, or its instalment's due date when it comes early);
+  --       payment settles up to its date, or its instalment's due date when it comes early; what
+  --       is settled and the date it runs to only grow, payment after payment, cancelled or not,
+  --       so the latest settlement is the greatest);
   --   m   the loans' instalments with those figures and the default interest accrued by the
   --       date (mor).
   -- OFFSET 0 keeps each step a step of its own: the amounts of an instalment are worked out once
@@ -35,18 +37,19 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
         LEFT JOIN public.formula fm ON fm.formulaid = pr.formulamoratorio AND fm.valor1 IN (360, 365)
        WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= $1
     ), g AS (
+      -- (The cancelled folios are few: joined by hash, not looked up once per application.)
       SELECT x.amortizacionid,
              sum(x.pagocapital) FILTER (WHERE v.vigente) AS xc, sum(x.pagointeres) FILTER (WHERE v.vigente) AS xi,
              sum(x.pagoiva) FILTER (WHERE v.vigente) AS xv, sum(x.pagomoratorio) FILTER (WHERE v.vigente) AS xm,
              max(b.fecha) FILTER (WHERE v.vigente) AS u,
-             (array_agg(x.interesmoratorio ORDER BY x.abonoid DESC) FILTER (WHERE x.fechamoratorio <= $1))[1] AS ms,
-             (array_agg(x.fechamoratorio ORDER BY x.abonoid DESC) FILTER (WHERE x.fechamoratorio <= $1))[1] AS fs
-        FROM %1$I.abono b
+             max(x.interesmoratorio) FILTER (WHERE x.fechamoratorio <= $1) AS ms,
+             max(x.fechamoratorio) FILTER (WHERE x.fechamoratorio <= $1) AS fs
+        FROM p
+        JOIN %1$I.abono b ON b.prestamoid = p.prestamoid
         JOIN %1$I.abonoamortizacion x ON x.abonoid = b.abonoid
-       CROSS JOIN LATERAL (
-         SELECT b.estatus = 1
-                AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja f WHERE f.folio = b.folio AND f.estatus = 0) AS vigente) v
-       WHERE b.prestamoid IN (SELECT p.prestamoid FROM p) AND b.fecha <= $1
+        LEFT JOIN (SELECT f.folio FROM %1$I.foliocaja f WHERE f.estatus = 0) c ON c.folio = b.folio
+       CROSS JOIN LATERAL (SELECT b.estatus = 1 AND c.folio IS NULL AS vigente) v
+       WHERE b.fecha <= $1
        GROUP BY x.amortizacionid
     ), a AS (
       SELECT a.prestamoid, a.noamortizacion, a.fecha, a.capital, a.interesnormal, a.iva,
@@ -57,9 +60,9 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
              -- of those is 1), else the last.
              a.fecha >= $1 AND count(*) FILTER (WHERE a.fecha >= $1) OVER w = 1 AS primerapendiente,
              lead(a.noamortizacion) OVER w IS NULL AS ultima
-        FROM %1$I.amortizacion a
+        FROM p
+        JOIN %1$I.amortizacion a ON a.prestamoid = p.prestamoid
         LEFT JOIN g ON g.amortizacionid = a.amortizacionid
-       WHERE a.prestamoid IN (SELECT p.prestamoid FROM p)
       WINDOW w AS (PARTITION BY a.prestamoid ORDER BY a.noamortizacion)
       OFFSET 0
     ), m AS (
@@ -687,10 +690,9 @@ BEGIN
         -- to each instalment (as the position reads it): each loan's payments summed by month
         -- (those of months before the oldest month-end together with it), then added up
         -- month-end by month-end along each loan, give its principal paid by then and its last
-        -- payment; likewise, per instalment due before the newest month-end, its principal and
-        -- interest paid by each month-end. The days past due count from the earliest instalment
-        -- due before the month-end still owing principal or interest. The balance is the amount
-        -- less the principal paid.
+        -- payment; likewise, per instalment, the month-end by which it had been paid whole. The
+        -- days past due count from the earliest instalment due before the month-end still owing
+        -- principal or interest then. The balance is the amount less the principal paid.
         WITH f AS (
           SELECT (date_trunc('month', $1 + 1) - make_interval(months => n) - interval '1 day')::date AS fin
             FROM generate_series(0, 11) n
@@ -714,23 +716,30 @@ BEGIN
           SELECT f.fin, pp.prestamoid, pp.monto, pp.disp, sum(pm.c) OVER w AS c, max(pm.u) OVER w AS u
             FROM f CROSS JOIN pp LEFT JOIN pm ON pm.prestamoid = pp.prestamoid AND pm.mes = f.fin
           WINDOW w AS (PARTITION BY pp.prestamoid ORDER BY f.fin)
-        ), am AS (
-          SELECT a.amortizacionid, a.prestamoid, a.fecha, a.capital, a.interesnormal
-            FROM %1$I.amortizacion a
-           WHERE a.prestamoid IN (SELECT pp.prestamoid FROM pp) AND a.fecha < (SELECT max(f.fin) FROM f)
         ), xm AS (
           SELECT x.amortizacionid, bv.mes, sum(x.pagocapital) AS c, sum(x.pagointeres) AS i
             FROM bv JOIN %1$I.abonoamortizacion x ON x.abonoid = bv.abonoid
            GROUP BY 1, 2
-        ), ai AS (
-          SELECT f.fin, am.prestamoid, am.fecha, am.capital, am.interesnormal,
-                 coalesce(sum(xm.c) OVER w, 0) AS c, coalesce(sum(xm.i) OVER w, 0) AS i
-            FROM f CROSS JOIN am LEFT JOIN xm ON xm.amortizacionid = am.amortizacionid AND xm.mes = f.fin
-          WINDOW w AS (PARTITION BY am.amortizacionid ORDER BY f.fin)
+        ), xp AS (
+          -- The month-end by which each instalment had been paid whole (principal and interest).
+          SELECT r.amortizacionid, min(r.mes) FILTER (WHERE r.cc >= a.capital AND r.ci >= a.interesnormal) AS pagada
+            FROM (SELECT xm.amortizacionid, xm.mes, sum(xm.c) OVER w AS cc, sum(xm.i) OVER w AS ci
+                    FROM xm WINDOW w AS (PARTITION BY xm.amortizacionid ORDER BY xm.mes)) r
+            JOIN %1$I.amortizacion a ON a.amortizacionid = r.amortizacionid
+           GROUP BY r.amortizacionid
+        ), am AS (
+          -- The instalments due before the newest month-end that some month-end found overdue:
+          -- unpaid, or paid whole only after the month-end of their due date.
+          SELECT a.prestamoid, a.fecha, xp.pagada
+            FROM pp
+            JOIN %1$I.amortizacion a ON a.prestamoid = pp.prestamoid
+            LEFT JOIN xp ON xp.amortizacionid = a.amortizacionid
+           WHERE a.fecha < (SELECT max(f.fin) FROM f) AND (a.capital > 0 OR a.interesnormal > 0)
+             AND (xp.pagada IS NULL
+                  OR xp.pagada > (date_trunc('month', a.fecha::timestamp) + interval '1 month - 1 day')::date)
         ), av AS (
-          SELECT ai.fin, ai.prestamoid, min(ai.fecha) AS desde
-            FROM ai
-           WHERE ai.fecha < ai.fin AND (ai.c < ai.capital OR ai.i < ai.interesnormal)
+          SELECT f.fin, am.prestamoid, min(am.fecha) AS desde
+            FROM f JOIN am ON am.fecha < f.fin AND (am.pagada IS NULL OR am.pagada > f.fin)
            GROUP BY 1, 2
         ), y AS (
           SELECT pg.fin, pg.prestamoid, pg.monto - coalesce(pg.c, 0) AS saldo, pg.u,
