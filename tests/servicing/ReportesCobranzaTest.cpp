@@ -62,8 +62,14 @@ SELECT p.prestamoid, k, DATE '2001-01-01' + k, 10100 - 100 * k, 100, 10, 0, 110,
   FROM p, generate_series(1, 101) k;
 INSERT INTO abono (folio, serie, fecha, clienteid, prestamoid, estatusprestamo, capital, interesnormal, interesmoratorio,
                    iva, total, pagado)
-SELECT 970000001, 'TSP', '2001-01-02', cliente, prestamoid, 3, 100, 10, 0, 0, 110, '{0,0,0}'
+SELECT 970000001, 'TSP', '2001-01-02', cliente, prestamoid, 3, 100, 10, 0, 0, 110, '{0,0,0,0,0}'
   FROM prestamo WHERE clave = 'PTSRV01';
+-- What the payment applied to its instalment, as the cash desk keeps it.
+INSERT INTO abonoamortizacion (abonoid, amortizacionid, pagocapital, pagointeres, interesmoratorio, fechamoratorio)
+SELECT b.abonoid, a.amortizacionid, 100, 10, 0, DATE '2001-01-02'
+  FROM abono b JOIN amortizacion a ON a.prestamoid = b.prestamoid AND a.noamortizacion = 1 WHERE b.folio = 970000001;
+UPDATE amortizacion a SET fechamoratorio = DATE '2001-01-02'
+  FROM prestamo p WHERE p.prestamoid = a.prestamoid AND p.clave = 'PTSRV01' AND a.noamortizacion = 1;
 )SQL";
 
 constexpr const char* kQuitaCartera = R"SQL(
