@@ -130,144 +130,6 @@ BEGIN
   END LOOP;
 END $$;
 
--- The cash desk's steps the histories are made of, each one folio closed at once as its commit
--- would close it (the demo file is one transaction); a payment's cash count is one transfer, as
--- that of the loan payment taken today below.
-CREATE FUNCTION pg_temp.demo_cierra() RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  SET CONSTRAINTS foliocaja_cierre IMMEDIATE;
-  SET CONSTRAINTS foliocaja_cierre DEFERRED;
-END;
-$$;
-
--- Disburses the loans (one folio: a group's members together) into their clients' savings.
-CREATE FUNCTION pg_temp.demo_dispersa(p_prestamos integer[], p_fecha date, p_serie text) RETURNS void
-LANGUAGE plpgsql AS $$
-DECLARE
-  v_folio bigint;
-  v_p record;
-BEGIN
-  FOR v_p IN SELECT p.prestamoid, p.cliente, p.monto, p.sucursalid FROM prestamo p
-              WHERE p.prestamoid = ANY (p_prestamos) ORDER BY p.integrante, p.prestamoid LOOP
-    v_folio := coalesce(v_folio, utransaccionid(v_p.sucursalid));
-    PERFORM fdispersacredito(v_folio, v_p.cliente, 0,
-                             (SELECT min(c.contratoid) FROM contrato c
-                               WHERE c.clienteid = v_p.cliente AND c.producto = 'AA' AND c.estatus = 1),
-                             p_serie, p_fecha::text, '00', 0, 0, v_p.prestamoid, v_p.monto);
-  END LOOP;
-  PERFORM pg_temp.demo_cierra();
-END;
-$$;
-
--- What a loan owes on a date of its instalments up to p_hasta not yet paid, each whole with the
--- default interest it owes that day, less a rebate (of normal and default interest, taken from the
--- first instalments on), with the IVA of each instalment as the payment dialog works it out.
-CREATE FUNCTION pg_temp.demo_adeudo(p_prestamo integer, p_fecha date, p_hasta integer, p_bonnormal numeric,
-                                    p_bonmoratorio numeric)
-RETURNS TABLE (amortizacionid bigint, pagocapital numeric, pagointeres numeric, pagomoratorio numeric, pagoiva numeric,
-               pagoivamoratorio numeric, bonificacionnormal numeric, bonificacionmoratoria numeric, capital numeric,
-               interes numeric, moratorio numeric, iva numeric)
-LANGUAGE plpgsql AS $$
-DECLARE
-  v_a record;
-  v_tasa numeric;
-  v_bn numeric := coalesce(p_bonnormal, 0);
-  v_bm numeric := coalesce(p_bonmoratorio, 0);
-  v_ri numeric;
-  v_rm numeric;
-  v_n numeric;
-  v_m numeric;
-BEGIN
-  SELECT CASE WHEN pa.aplicaiva THEN interno.ftasaivasucursal(p.sucursalid) ELSE 0 END INTO v_tasa
-    FROM prestamo p JOIN productoa pa ON pa.clave = p.producto WHERE p.prestamoid = p_prestamo;
-  FOR v_a IN SELECT * FROM interno.famortizacionesal(p_prestamo, p_fecha) s
-              WHERE s.noamortizacion <= p_hasta AND s.pagada = 0 ORDER BY s.noamortizacion LOOP
-    v_ri := v_a.interesnormal - v_a.pagointeres;
-    v_rm := round(greatest(v_a.interesmoratorio - v_a.pagomoratorio, 0), 2);
-    v_n := least(v_bn, v_ri);
-    v_m := least(v_bm, v_rm);
-    v_bn := v_bn - v_n;
-    v_bm := v_bm - v_m;
-    amortizacionid := v_a.amortizacionid;
-    pagocapital := v_a.capital;
-    pagointeres := v_a.interesnormal;
-    pagomoratorio := v_a.pagomoratorio + v_rm;
-    pagoiva := v_a.pagoiva;
-    pagoivamoratorio := v_a.pagoivamoratorio;
-    bonificacionnormal := v_a.bonificacionnormal + v_n;
-    bonificacionmoratoria := v_a.bonificacionmoratoria + v_m;
-    capital := v_a.capital - v_a.pagocapital;
-    interes := v_ri - v_n;
-    moratorio := v_rm - v_m;
-    iva := round((v_ri - v_n + v_rm - v_m) * v_tasa / 100, 2);
-    RETURN NEXT;
-  END LOOP;
-END;
-$$;
-
--- A single loan's payment of its instalments up to p_hasta, as the individual payment dialog
--- registers it; with an authorisation, its rebate taken and the authorisation spent.
-CREATE FUNCTION pg_temp.demo_abono(p_prestamo integer, p_fecha date, p_hasta integer, p_autorizacion integer,
-                                   p_serie text) RETURNS void
-LANGUAGE plpgsql AS $$
-DECLARE
-  v_p record;
-  v_t record;
-  v_a record;
-  v_folio bigint;
-BEGIN
-  SELECT p.cliente, p.sucursalid, coalesce(z.interesnormal, 0) AS bn, coalesce(z.interesmoratorio, 0) AS bm INTO v_p
-    FROM prestamo p LEFT JOIN autorizacion z ON z.autorizacionid = p_autorizacion
-   WHERE p.prestamoid = p_prestamo;
-  SELECT sum(d.capital) AS capital, sum(d.interes) AS interes, sum(d.moratorio) AS moratorio, sum(d.iva) AS iva,
-         sum(d.capital + d.interes + d.moratorio + d.iva) AS total
-    INTO v_t FROM pg_temp.demo_adeudo(p_prestamo, p_fecha, p_hasta, v_p.bn, v_p.bm) d;
-  IF v_t.total IS NULL THEN
-    RAISE EXCEPTION 'Demo: el préstamo % no debe nada hasta la amortización % el %', p_prestamo, p_hasta, p_fecha;
-  END IF;
-  v_folio := utransaccionid(v_p.sucursalid);
-  PERFORM fabonoprestamo(v_folio, v_p.cliente, 0, 0, p_prestamo, p_serie, p_fecha::text, v_t.capital, v_t.interes,
-                         v_t.moratorio, v_t.iva, v_t.total, v_t.total, 0);
-  FOR v_a IN SELECT * FROM pg_temp.demo_adeudo(p_prestamo, p_fecha, p_hasta, v_p.bn, v_p.bm) LOOP
-    PERFORM uamortizacion(v_a.amortizacionid, v_a.pagocapital, v_a.pagointeres, v_a.pagomoratorio, v_a.pagoiva,
-                          v_a.pagoivamoratorio, v_a.bonificacionnormal, v_a.bonificacionmoratoria);
-  END LOOP;
-  IF p_autorizacion IS NOT NULL THEN
-    PERFORM uautorizacionestatus(p_autorizacion);
-  END IF;
-  PERFORM itabulacion(v_p.sucursalid, 15, 1, v_t.total, v_t.total, '', '', '', v_folio);
-  PERFORM pg_temp.demo_cierra();
-END;
-$$;
-
--- A group's payment of its instalments up to p_hasta: each member's share under one folio, which
--- the server applies to the member's instalments.
-CREATE FUNCTION pg_temp.demo_abonogrupo(p_prestamos integer[], p_fecha date, p_hasta integer, p_serie text)
-RETURNS void LANGUAGE plpgsql AS $$
-DECLARE
-  v_p record;
-  v_t record;
-  v_folio bigint;
-  v_total numeric := 0;
-  v_sucursal integer;
-BEGIN
-  FOR v_p IN SELECT p.prestamoid, p.cliente, p.integrante, p.sucursalid FROM prestamo p
-              WHERE p.prestamoid = ANY (p_prestamos) ORDER BY p.integrante, p.prestamoid LOOP
-    SELECT sum(d.capital) AS capital, sum(d.interes) AS interes, sum(d.moratorio) AS moratorio, sum(d.iva) AS iva,
-           sum(d.capital + d.interes + d.moratorio + d.iva) AS total
-      INTO v_t FROM pg_temp.demo_adeudo(v_p.prestamoid, p_fecha, p_hasta, 0, 0) d;
-    CONTINUE WHEN v_t.total IS NULL;
-    v_sucursal := v_p.sucursalid;
-    v_folio := coalesce(v_folio, utransaccionid(v_p.sucursalid));
-    PERFORM fabonoprestamo(v_folio, v_p.cliente, v_p.integrante, 0, v_p.prestamoid, p_serie, p_fecha::text,
-                           v_t.capital, v_t.interes, v_t.moratorio, v_t.iva, v_t.total, v_t.total, 0);
-    v_total := v_total + v_t.total;
-  END LOOP;
-  PERFORM itabulacion(v_sucursal, 15, 1, v_total, v_total, '', '', '', v_folio);
-  PERFORM pg_temp.demo_cierra();
-END;
-$$;
-
 -- The histories, in the order of their days: each loan disbursed on its delivery day; the loans
 -- in force pay what fell due up to a week or two ago (the last instalment of those whose term has
 -- ended is still owed), the overdue ones only their first two months, the paid-off ones
@@ -309,19 +171,19 @@ BEGIN
   FOR v_e IN SELECT * FROM demo_evento e ORDER BY e.fecha, e.orden, e.prestamos[1], e.hasta LOOP
     CASE v_e.tipo
       WHEN 'DI' THEN
-        PERFORM pg_temp.demo_dispersa(v_e.prestamos, v_e.fecha, 'CJ1');
+        PERFORM demo.dispersa(v_e.prestamos, v_e.fecha, 'CJ1');
       WHEN 'AG' THEN
-        PERFORM pg_temp.demo_abonogrupo(v_e.prestamos, v_e.fecha, v_e.hasta, 'CJ1');
+        PERFORM demo.abonogrupo(v_e.prestamos, v_e.fecha, v_e.hasta, 'CJ1');
       ELSE
         v_autorizacion := NULL;
         IF v_e.bonnormal > 0 OR v_e.bonmoratorio THEN
           SELECT coalesce(sum(d.moratorio), 0) INTO v_moratorio
-            FROM pg_temp.demo_adeudo(v_e.prestamos[1], v_e.fecha, v_e.hasta, 0, 0) d;
+            FROM demo.adeudo(v_e.prestamos[1], v_e.fecha, v_e.hasta, 0, 0) d;
           v_autorizacion := iautorizacion(v_e.prestamos[1], 'ADM', to_char(v_e.fecha, 'DD/MM/YYYY'), v_e.bonnormal,
                                           CASE WHEN v_e.bonmoratorio THEN v_moratorio ELSE 0 END, 0,
                                           CASE WHEN v_e.bonmoratorio THEN 'RETRASO JUSTIFICADO' ELSE 'CLIENTE PUNTUAL' END, 0);
         END IF;
-        PERFORM pg_temp.demo_abono(v_e.prestamos[1], v_e.fecha, v_e.hasta, v_autorizacion, 'CJ1');
+        PERFORM demo.abono(v_e.prestamos[1], v_e.fecha, v_e.hasta, v_autorizacion, 'CJ1');
     END CASE;
   END LOOP;
   UPDATE prestamo p SET estatus = 4 FROM demo_historia h WHERE h.prestamoid = p.prestamoid AND h.estatus = 4;
