@@ -81,10 +81,12 @@ TEST_F(EstadosResultadosTest, TheStatementByYearSpreadsItsThirteenBlocksAndExpor
     // Tests running beside this one post vouchers to the open year: the demo branch's vouchers
     // are held still (a share lock, which lets every read through) from the fill to the checks.
     prueba::SegundaConexion quieto(prueba::SegundaConexion::comoAdministrador());
-    // A commit beside it may hold one table and want the other: the server then breaks the
-    // deadlock by refusing the lock, which is asked for again.
+    // A commit beside it may hold one table and want the other. The lock is waited for less than
+    // the server waits before looking for deadlocks, so such a commit only waits: this side gives
+    // up, lets go of what it took, and asks again.
+    PQclear(PQexec(quieto.get(), "SET lock_timeout = '200ms'"));
     bool detenidas = false;
-    for (int intento = 0; intento < 5 && !detenidas; ++intento) {
+    for (int intento = 0; intento < 100 && !detenidas; ++intento) {
         PGresult* candado = PQexec(quieto.get(), "BEGIN; LOCK TABLE centro.poliza, centro.movipoliza IN SHARE MODE");
         detenidas = PQresultStatus(candado) == PGRES_COMMAND_OK;
         PQclear(candado);
