@@ -44,6 +44,12 @@ DECLARE
   v_f record;
   v_rol text;
   v_modulo integer;
+  -- The institution's clock: the zone (and date style) the server is configured with for this
+  -- database, as the loader's session finds them. A user's session may set its own, even keep one
+  -- with ALTER ROLE; every function the user reaches runs on the institution's, so "today" and
+  -- every date the server stamps or turns into text are the institution's whatever the caller set.
+  v_reloj text := format('SET timezone = %L SET datestyle = %L', current_setting('TimeZone'),
+                         current_setting('DateStyle'));
 BEGIN
   -- Every function in public runs as its owner and may be executed only by the roles of its
   -- modules (interno.funcionmodulo): by every user of the system when the list is empty, by
@@ -56,7 +62,7 @@ BEGIN
                JOIN pg_namespace n ON n.oid = p.pronamespace
                LEFT JOIN interno.funcionmodulo f ON f.funcion = p.proname::text
               WHERE n.nspname = 'public' AND p.proowner = 'zafre_owner'::regrole LOOP
-    EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER', v_f.firma);
+    EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER %s', v_f.firma, v_reloj);
     EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', v_f.firma);
     FOREACH v_rol IN ARRAY v_f.otorgados LOOP
       EXECUTE format('REVOKE ALL ON FUNCTION %s FROM %s', v_f.firma, v_rol);
@@ -69,6 +75,13 @@ BEGIN
       PERFORM interno.fcrearolmodulo(v_modulo);
       EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I', v_f.firma, interno.frolmodulo(v_modulo));
     END LOOP;
+  END LOOP;
+  -- The checks that wait for the commit run after the writer's function has returned, in the
+  -- caller's settings: they take the institution's clock too.
+  FOR v_f IN SELECT DISTINCT t.tgfoid::regprocedure AS firma FROM pg_trigger t
+               JOIN pg_proc p ON p.oid = t.tgfoid
+              WHERE t.tgdeferrable AND NOT t.tgisinternal AND p.proowner = 'zafre_owner'::regrole LOOP
+    EXECUTE format('ALTER FUNCTION %s %s', v_f.firma, v_reloj);
   END LOOP;
   -- And every user's login role holds the roles of its modules as they are now.
   PERFORM interno.fsincronizamodulos(u.usuarioid) FROM public.usuario u;
