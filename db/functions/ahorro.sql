@@ -195,6 +195,7 @@ CREATE OR REPLACE FUNCTION public.iproductopc(
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers a savings product for every branch; returns its key as stored (in capitals).
+  PERFORM interno.ftextoslatinos(ARRAY['clave', 'ctapasivo', 'ctaisr', 'ctaide', 'ctaintpagado', 'ctaordendeudor', 'ctaordenacreedor', 'rendimiento', 'descripcion', 'ctaintdevengado', 'ctaintdevnopagado'], ARRAY[p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor, p_ctaordenacreedor, p_rendimiento, p_descripcion, p_ctaintdevengado, p_ctaintdevnopagado]);
   PERFORM interno.ftasa(p_tasainteres, 'la tasa de interés');
   RETURN interno.fescribeproductop(true, p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor,
     p_ctaordenacreedor, p_clasificacion, p_rendimiento, p_descripcion, p_manejasaldo, p_aceptadepositos,
@@ -213,6 +214,7 @@ CREATE OR REPLACE FUNCTION public.uproductopc(
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a savings product (the key names it) for every branch.
+  PERFORM interno.ftextoslatinos(ARRAY['clave', 'ctapasivo', 'ctaisr', 'ctaide', 'ctaintpagado', 'ctaordendeudor', 'ctaordenacreedor', 'rendimiento', 'descripcion', 'ctaintdevengado', 'ctaintdevnopagado'], ARRAY[p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor, p_ctaordenacreedor, p_rendimiento, p_descripcion, p_ctaintdevengado, p_ctaintdevnopagado]);
   PERFORM interno.ftasa(p_tasainteres, 'la tasa de interés');
   RETURN interno.fescribeproductop(false, p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor,
     p_ctaordenacreedor, p_clasificacion, p_rendimiento, p_descripcion, p_manejasaldo, p_aceptadepositos,
@@ -227,6 +229,7 @@ DECLARE
   v_clave text := upper(btrim(coalesce(p_clave, '')));
 BEGIN
   -- Removes a savings product no contract of any branch uses; 0 when it was not there.
+  PERFORM interno.ftextoslatinos(ARRAY['clave'], ARRAY[p_clave]);
   PERFORM 1 FROM productop WHERE clave = v_clave FOR UPDATE;
   IF NOT FOUND THEN
     RETURN 0;
@@ -338,6 +341,7 @@ BEGIN
   -- Opens a savings or investment contract with a balance of 0; returns its id. A savings
   -- contract starts ACTIVO, an investment PENDIENTE DE DEPOSITO until the cash desk funds it.
   -- The number is the one given unless it is 0 or another contract has it: then the next one.
+  PERFORM interno.ftextoslatinos(ARRAY['promotor', 'producto', 'usuario', 'fecha', 'vencimiento', 'ultimopagointeres'], ARRAY[p_promotor, p_producto, p_usuario, p_fecha, p_vencimiento, p_ultimopagointeres]);
   PERFORM interno.fnonulos(ARRAY['la acción al vencimiento'], ARRAY[p_accionvencimiento IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'abrir contratos', false), interno.fmonto(p_monto, 'el monto del contrato', true);
   PERFORM interno.ftasa(p_tasa, 'la tasa de interés');
@@ -408,6 +412,7 @@ BEGIN
   -- Changes a contract. Its client, number, balance and folio stay. Its terms (product, dates,
   -- amount, rate, action at maturity) change only while it waits for its deposit (status 4),
   -- and its status only from 4 to 3 (cancelled): the cash desk makes every other change.
+  PERFORM interno.ftextoslatinos(ARRAY['promotor', 'producto', 'usuario', 'fecha', 'vencimiento', 'ultimopagointeres'], ARRAY[p_promotor, p_producto, p_usuario, p_fecha, p_vencimiento, p_ultimopagointeres]);
   PERFORM interno.fnonulos(ARRAY['el contrato', 'la acción al vencimiento'],
                            ARRAY[p_contratoid IS NULL, p_accionvencimiento IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar contratos', false), interno.fmonto(p_monto, 'el monto del contrato', true);
@@ -510,6 +515,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Names a beneficiary of a contract; returns its id.
+  PERFORM interno.ftextoslatinos(ARRAY['nombre', 'paterno', 'materno', 'parentesco'], ARRAY[p_nombre, p_paterno, p_materno, p_parentesco]);
   PERFORM interno.flargo(rtrim(p_materno), 'el apellido materno del beneficiario', 20);
   PERFORM interno.fvalidabeneficiario(p_contratoid, p_nombre, p_paterno, round(p_porcentaje, 2), p_parentesco);
   INSERT INTO beneficiario (contratoid, nombre, paterno, materno, porcentaje, parentesco)
@@ -525,6 +531,7 @@ CREATE OR REPLACE FUNCTION public.ubeneficiario(p_id bigint, p_contratoid bigint
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a beneficiary; it stays with the contract it was named for.
+  PERFORM interno.ftextoslatinos(ARRAY['nombre', 'paterno', 'materno', 'parentesco'], ARRAY[p_nombre, p_paterno, p_materno, p_parentesco]);
   PERFORM interno.fnonulos(ARRAY['el beneficiario'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargo(rtrim(p_materno), 'el apellido materno del beneficiario', 20);
   PERFORM interno.fvalidabeneficiario(p_contratoid, p_nombre, p_paterno, round(p_porcentaje, 2), p_parentesco);
@@ -801,6 +808,7 @@ BEGIN
   -- the dialog saw against the server's own figures, takes the capital out, pays capital + net
   -- interest into a reinvestment (p_reinvierte 1, action 3) or into the client's savings of the
   -- product's yield product, and books it in one voucher. Returns the settlement's id.
+  PERFORM interno.ftextoslatinos(ARRAY['clave', 'serie', 'fecha', 'producto'], ARRAY[p_clave, p_serie, p_fecha, p_producto]);
   v_serie := interno.fseriepropia(p_serie, 700, 'liquidar inversiones');
   PERFORM interno.fmonto(p_monto, 'el monto de la inversión', true), interno.fmonto(p_neto, 'el interés neto', true),
           interno.fmonto(p_isr, 'el ISR', true);

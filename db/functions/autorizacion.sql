@@ -25,6 +25,7 @@ DECLARE
 BEGIN
   -- Grants an authorisation, not yet used, under a new key; returns its id. A loan of 0 stands
   -- for an authorisation that is not tied to a loan (a withdrawal).
+  PERFORM interno.ftextoslatinos(ARRAY['serie', 'fecha', 'motivo'], ARRAY[p_serie, p_fecha, p_motivo]);
   PERFORM interno.flargo(btrim(p_motivo), 'el motivo', 23);
   PERFORM interno.fmonto(p_interesnormal, 'el interés normal a bonificar', true),
           interno.fmonto(p_interesmoratorio, 'el interés moratorio a bonificar', true);

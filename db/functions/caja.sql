@@ -283,6 +283,7 @@ BEGIN
   -- Deposits into a savings contract under the transaction's folio and the teller's series and
   -- raises its balance; a deposit into an investment waiting for its deposit must be of the
   -- contract's amount and puts it in force. Returns the movement's id.
+  PERFORM interno.ftextoslatinos(ARRAY['usuario', 'fecha', 'producto', 'concepto'], ARRAY[p_usuario, p_fecha, p_producto, p_concepto]);
   PERFORM interno.fnonulos(ARRAY['el cliente', 'la serie', 'el producto'],
                            ARRAY[p_cliente IS NULL, p_usuario IS NULL, p_producto IS NULL]);
   IF length(rtrim(p_concepto)) > 255 THEN
@@ -345,6 +346,7 @@ CREATE OR REPLACE FUNCTION public.fdeposito(
   p_producto text, p_importe numeric, p_importe2 numeric)
 RETURNS bigint LANGUAGE sql AS $$
   -- The deposit that funds an investment: a deposit without concept.
+  SELECT interno.ftextoslatinos(ARRAY['usuario', 'fecha', 'producto'], ARRAY[p_usuario, p_fecha, p_producto]);
   SELECT public.fdeposito(p_transaccion, p_cliente, p_auxiliar, p_contrato, p_usuario, p_fecha, p_producto, p_importe,
                           p_importe2, ''::text);
 $$;
@@ -366,6 +368,7 @@ BEGIN
   -- lowers its balance, never below zero nor below the least balance its product keeps. A
   -- withdrawal that needs an authorisation (interno.fautorizacionretiro) takes the one whose key
   -- the teller typed (p_clave), spends it and binds it to itself. Returns the movement's id.
+  PERFORM interno.ftextoslatinos(ARRAY['usuario', 'fecha', 'producto', 'concepto', 'clave'], ARRAY[p_usuario, p_fecha, p_producto, p_concepto, p_clave]);
   PERFORM interno.fnonulos(ARRAY['el cliente', 'la serie', 'el producto'],
                            ARRAY[p_cliente IS NULL, p_usuario IS NULL, p_producto IS NULL]);
   IF length(rtrim(p_concepto)) > 255 THEN
@@ -444,6 +447,7 @@ DECLARE
 BEGIN
   -- Records one line of a folio's cash count: pieces of an instrument received (count above 0)
   -- or paid out (below 0), at its face value. Returns the line's id.
+  PERFORM interno.ftextoslatinos(ARRAY['texto1', 'texto2', 'texto3'], ARRAY[p_texto1, p_texto2, p_texto3]);
   IF length(p_texto1) > 10 OR length(p_texto2) > 20 OR length(p_texto3) > 23 THEN
     PERFORM interno.flargos(ARRAY['el primer texto', 'el segundo texto', 'el tercer texto'], ARRAY[10, 20, 23],
                             ARRAY[p_texto1, p_texto2, p_texto3]);
@@ -505,6 +509,7 @@ BEGIN
   -- folio: the contract receives the loan's amount and the loan is put in force with the date,
   -- contract and folio of its disbursement. A loan is disbursed once only. Returns the id of the
   -- contract's movement.
+  PERFORM interno.ftextoslatinos(ARRAY['usuario', 'fecha', 'producto'], ARRAY[p_usuario, p_fecha, p_producto]);
   PERFORM interno.fnonulos(ARRAY['la serie'], ARRAY[p_usuario IS NULL]);
   PERFORM interno.fmonto(p_monto, 'el monto a dispersar'), interno.fmonto(p_importe, 'el importe de la dispersión', true),
           interno.fmonto(p_importe2, 'el importe en efectivo', true);
@@ -686,6 +691,7 @@ BEGIN
   -- is applied to the instalments here, oldest first. The IVA recorded is what the total leaves
   -- after principal and interest; no amount may exceed what the loan owes of it, the IVA what
   -- the interest and default interest paid carry.
+  PERFORM interno.ftextoslatinos(ARRAY['serie', 'fecha'], ARRAY[p_serie, p_fecha]);
   PERFORM interno.fnonulos(ARRAY['la serie'], ARRAY[p_serie IS NULL]);
   PERFORM interno.fmonto(p_capital, 'el capital del abono', true), interno.fmonto(p_interesnormal, 'el interés del abono', true),
           interno.fmonto(p_interesmoratorio, 'el moratorio del abono', true), interno.fmonto(p_iva, 'el IVA del abono', true),
@@ -801,6 +807,7 @@ BEGIN
   -- a group whose payment the teller took for the client looked up): its receipts carry it. Only
   -- a folio this transaction is registering, of the caller's own series, and a client of one of
   -- its movements or a member of a group loan one of its payments is for. Returns 1.
+  PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
   v_serie := interno.fseriepropia(p_serie, 312, 'registrar movimientos de caja');
   SELECT f.folio, f.serie, f.poliza INTO v_f FROM foliocaja f WHERE f.folio = p_folio FOR UPDATE;
   IF NOT FOUND OR v_f.poliza IS NOT NULL OR v_f.serie IS DISTINCT FROM v_serie THEN
@@ -1839,6 +1846,7 @@ CREATE OR REPLACE FUNCTION public.fcancelafolio(p_fecha text, p_serie text, p_fo
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Cancels a folio of deposits, withdrawals and investments (and whatever else it holds).
+  PERFORM interno.ftextoslatinos(ARRAY['fecha', 'serie', 'concepto', 'usuario'], ARRAY[p_fecha, p_serie, p_concepto, p_usuario]);
   RETURN interno.fcancelafoliocaja(p_fecha, p_serie, p_folio, p_concepto, p_usuario);
 END;
 $$;
@@ -1848,6 +1856,7 @@ CREATE OR REPLACE FUNCTION public.fcanceladispercion(p_fecha text, p_serie text,
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Cancels a folio of disbursements or of loan payments (and whatever else it holds).
+  PERFORM interno.ftextoslatinos(ARRAY['fecha', 'serie', 'concepto', 'usuario'], ARRAY[p_fecha, p_serie, p_concepto, p_usuario]);
   RETURN interno.fcancelafoliocaja(p_fecha, p_serie, p_folio, p_concepto, p_usuario);
 END;
 $$;

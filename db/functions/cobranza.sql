@@ -470,6 +470,7 @@ DECLARE
 BEGIN
   -- Hands the loans in force (current and overdue) of one promoter to another, in one statement;
   -- returns how many moved.
+  PERFORM interno.ftextoslatinos(ARRAY['origen', 'destino'], ARRAY[p_origen, p_destino]);
   IF v_origen = '' THEN
     RAISE EXCEPTION 'Seleccione el promotor de origen';
   END IF;

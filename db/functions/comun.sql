@@ -623,6 +623,29 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.ftextoslatinos(p_campos text[], p_textos text[])
+RETURNS void LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_posicion integer;
+BEGIN
+  -- Refuses, naming its field, a text with a character the program cannot carry: it talks to the
+  -- server in LATIN1, and a row holding one could no longer be read at the desk. Every writer
+  -- asks it first, with each of its texts (arguments of other kinds as their text); the common
+  -- case costs one match over them all. The message never quotes the text, which would fail in
+  -- the same way.
+  IF coalesce(array_to_string(p_textos, ''), '') !~ '[^\u0001-\u00ff]' THEN
+    RETURN;
+  END IF;
+  FOR i IN 1 .. cardinality(p_campos) LOOP
+    v_posicion := length(substring(p_textos[i] FROM '^[\u0001-\u00ff]*')) + 1;
+    IF v_posicion <= length(p_textos[i]) THEN
+      RAISE EXCEPTION 'El dato "%" lleva un carácter que el programa no puede guardar (el %º): escríbalo solo con letras, números y signos del español',
+        p_campos[i], v_posicion;
+    END IF;
+  END LOOP;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fcita(p_texto text)
 RETURNS text LANGUAGE sql IMMUTABLE AS $$
   -- A text the user wrote, as a message quotes it: its first 40 letters, "…" when there were more.

@@ -254,6 +254,7 @@ CREATE OR REPLACE FUNCTION public.icatalogo(
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Adds an account to the session's branch only. The level is the tree's, not the argument.
+  PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'cuentapadre', 'nombre'], ARRAY[p_cuenta, p_cuentapadre, p_nombre]);
   RETURN interno.fescribecuenta(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza, p_afectable,
                                 p_estatus, p_fecha, true);
 END;
@@ -265,6 +266,7 @@ CREATE OR REPLACE FUNCTION public.icatalogoc(
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Adds an account to every branch; returns how many branches were written.
+  PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'cuentapadre', 'nombre'], ARRAY[p_cuenta, p_cuentapadre, p_nombre]);
   RETURN interno.fescribecuentasucursales(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza,
                                           p_afectable, p_estatus, p_fecha, true);
 END;
@@ -276,6 +278,7 @@ CREATE OR REPLACE FUNCTION public.ucatalogo(
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes an account of the session's branch only.
+  PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'cuentapadre', 'nombre'], ARRAY[p_cuenta, p_cuentapadre, p_nombre]);
   RETURN interno.fescribecuenta(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza, p_afectable,
                                 p_estatus, p_fecha, false);
 END;
@@ -287,6 +290,7 @@ CREATE OR REPLACE FUNCTION public.ucatalogoc(
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes an account in every branch (adding it where it is missing).
+  PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'cuentapadre', 'nombre'], ARRAY[p_cuenta, p_cuentapadre, p_nombre]);
   RETURN interno.fescribecuentasucursales(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza,
                                           p_afectable, p_estatus, p_fecha, false);
 END;
@@ -328,6 +332,7 @@ DECLARE
   v_n integer;
 BEGIN
   -- Deletes an account from every branch; refused while any branch has movements or subaccounts in it.
+  PERFORM interno.ftextoslatinos(ARRAY['cuenta'], ARRAY[p_cuenta]);
   IF interno.fcuenta(p_cuenta) IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la cuenta.';
   END IF;
@@ -677,6 +682,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Opens (or reopens) a period of a branch, in that branch's books; returns the period id.
+  PERFORM interno.ftextoslatinos(ARRAY['usuario'], ARRAY[p_usuario]);
   PERFORM interno.fnonulos(ARRAY['la sucursal', 'el ejercicio', 'el periodo'],
                            ARRAY[p_sucursal IS NULL, p_ejercicio IS NULL, p_periodo IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'abrir periodos', false);
@@ -695,6 +701,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Closes a period of a branch, in that branch's books, keeping its balances; returns the period id.
+  PERFORM interno.ftextoslatinos(ARRAY['usuario'], ARRAY[p_usuario]);
   PERFORM interno.fnonulos(ARRAY['la sucursal', 'el ejercicio', 'el periodo'],
                            ARRAY[p_sucursal IS NULL, p_ejercicio IS NULL, p_periodo IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'cerrar periodos', false);
@@ -953,6 +960,7 @@ BEGIN
   -- Closes the institution's fiscal year in every branch that has periods in it and has not
   -- closed it yet, in the caller's transaction; returns how many branches it closed. The whole
   -- call is refused while a branch that has not closed the year has one of its periods open.
+  PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'serie'], ARRAY[p_cuenta, p_serie]);
   PERFORM interno.fseriepropia(p_serie, '{}', 'cerrar el ejercicio', false);
   IF p_ejercicio IS NULL OR p_ejercicio NOT BETWEEN 1900 AND 9999 THEN
     RAISE EXCEPTION 'El ejercicio % no es válido', coalesce(p_ejercicio::text, '');
@@ -1026,6 +1034,7 @@ DECLARE
 BEGIN
   -- Moves the whole balance of a branch's first account to the second with one balanced voucher
   -- dated today in the branch's open period; returns the voucher's id.
+  PERFORM interno.ftextoslatinos(ARRAY['cuentainicial', 'cuentafinal'], ARRAY[p_cuentainicial, p_cuentafinal]);
   IF p_sucursal IS NULL OR p_sucursal < 1 THEN
     RAISE EXCEPTION 'No ha especificado la sucursal';
   END IF;
@@ -1329,6 +1338,7 @@ CREATE OR REPLACE FUNCTION public.ipoliza(p_sucursal integer, p_serie text, p_pe
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers a voucher header numbered at once: its counter stays locked until the transaction ends.
+  PERFORM interno.ftextoslatinos(ARRAY['serie', 'tipo', 'tipointerno', 'concepto'], ARRAY[p_serie, p_tipo, p_tipointerno, p_concepto]);
   PERFORM interno.flargo(rtrim(p_concepto), 'el concepto de la póliza', 255);
   RETURN interno.fescribecabecera(p_sucursal, p_serie, p_periodo, p_fecha, p_tipo, p_numero, p_numerointerno,
                                   p_tipointerno, p_concepto, false);
@@ -1346,6 +1356,7 @@ DECLARE
 BEGIN
   -- Changes a voucher header of an open period. Its type and month (its number's series) stay;
   -- its series stays or becomes the caller's own, and the change is recorded under the caller's.
+  PERFORM interno.ftextoslatinos(ARRAY['serie', 'tipo', 'tipointerno', 'concepto', 'usuario'], ARRAY[p_serie, p_tipo, p_tipointerno, p_concepto, p_usuario]);
   PERFORM interno.fnonulos(ARRAY['la póliza', 'la sucursal', 'el periodo', 'la fecha de la póliza'],
                            ARRAY[p_id IS NULL, p_sucursal IS NULL, p_periodo IS NULL, p_fecha IS NULL]);
   PERFORM interno.fsucursalexistente(p_sucursal);
@@ -1462,6 +1473,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Adds a line to a voucher of an open period, in the voucher's period.
+  PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'referencia', 'concepto'], ARRAY[p_cuenta, p_referencia, p_concepto]);
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   PERFORM interno.flargo(p_referencia, 'la referencia de la partida', 20),
           interno.flargo(p_concepto, 'el concepto de la partida', 255);
@@ -1489,6 +1501,7 @@ DECLARE
   v_importes numeric[];
 BEGIN
   -- Changes a line of a voucher of an open period.
+  PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'referencia', 'concepto'], ARRAY[p_cuenta, p_referencia, p_concepto]);
   PERFORM interno.fnonulos(ARRAY['la partida', 'la póliza'], ARRAY[p_id IS NULL, p_poliza IS NULL]);
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   PERFORM interno.flargo(p_referencia, 'la referencia de la partida', 20),
@@ -1647,6 +1660,7 @@ BEGIN
   -- Cancels a voucher of an open period: it keeps its number and lines and counts for nothing.
   -- The cancellation is recorded under the connected user's series, whatever series is passed
   -- (the one passed only when the server's administrator, who has none, cancels).
+  PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
   PERFORM interno.fnonulos(ARRAY['la póliza'], ARRAY[p_id IS NULL]);
   PERFORM interno.fseriepropia(p_serie, '{}', 'cancelar pólizas', false);
   SELECT * INTO v_z FROM poliza z WHERE z.id = p_id FOR UPDATE;
@@ -1678,6 +1692,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Copies a voucher with its lines to a new date: a new voucher, numbered in that date's open period.
+  PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
   PERFORM interno.fnonulos(ARRAY['la póliza', 'la fecha de la copia'], ARRAY[p_id IS NULL, p_fecha IS NULL]);
   PERFORM interno.fseriepropia(p_serie, '{}', 'copiar pólizas', false), interno.ffechaadmitida(p_fecha, 'fecha de la copia');
   SELECT * INTO v_z FROM poliza z WHERE z.id = p_id;
@@ -1807,6 +1822,7 @@ BEGIN
   -- Writes a balanced voucher from a set of lines inside the caller's transaction, in the open
   -- period of its date, numbered in its series; lines of zero are left out. Returns its id. The
   -- voucher is marked as the server's: the manual writers refuse its lines.
+  PERFORM interno.ftextoslatinos(ARRAY['tipo', 'concepto', 'serie', 'partidas'], ARRAY[p_tipo, p_concepto, p_serie, p_partidas::text]);
   RETURN interno.fescribepoliza(nextval(pg_get_serial_sequence('poliza', 'id'))::integer, p_sucursal, p_fecha, p_tipo,
                                 p_concepto, p_serie, p_partidas, p_origen);
 END;

@@ -124,6 +124,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Adds a municipality to the catalogue of the session's branch only.
+  PERFORM interno.ftextoslatinos(ARRAY['nombre'], ARRAY[p_nombre]);
   INSERT INTO municipio (estadoid, nombremunicipio) VALUES (p_estado, v_nombre)
   RETURNING municipioid INTO v_id;
   RETURN v_id;
@@ -138,6 +139,7 @@ DECLARE
   v_esquema text;
 BEGIN
   -- Adds a municipality to the catalogue of every branch, under the same id in each.
+  PERFORM interno.ftextoslatinos(ARRAY['nombre'], ARRAY[p_nombre]);
   FOR v_esquema IN SELECT interno.fesquemassucursal() LOOP
     EXECUTE format('INSERT INTO %I.municipio (municipioid, estadoid, nombremunicipio) VALUES ($1, $2, $3)',
                    v_esquema)
@@ -153,6 +155,7 @@ DECLARE
   v_nombre varchar := interno.fvalidamunicipio(p_estado, p_nombre);
 BEGIN
   -- Changes a municipality in the catalogue of the session's branch only.
+  PERFORM interno.ftextoslatinos(ARRAY['nombre'], ARRAY[p_nombre]);
   PERFORM interno.fnonulos(ARRAY['el municipio'], ARRAY[p_id IS NULL]);
   UPDATE municipio m SET estadoid = p_estado, nombremunicipio = v_nombre WHERE m.municipioid = p_id;
   IF NOT FOUND THEN
@@ -169,6 +172,7 @@ DECLARE
   v_esquema text;
 BEGIN
   -- Changes a municipality in the catalogue of every branch; a branch that lacks it receives it.
+  PERFORM interno.ftextoslatinos(ARRAY['nombre'], ARRAY[p_nombre]);
   PERFORM interno.fnonulos(ARRAY['el municipio'], ARRAY[p_id IS NULL]);
   IF NOT EXISTS (SELECT 1 FROM municipio m WHERE m.municipioid = p_id) THEN
     RAISE EXCEPTION 'El municipio % no existe en el catálogo de la sucursal', p_id;
@@ -189,10 +193,12 @@ $$;
 CREATE OR REPLACE FUNCTION public.icolonia(p_tipo integer, p_municipio integer, p_nombre text, p_cp integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_nombre varchar := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
+  v_nombre varchar;
   v_id integer;
 BEGIN
   -- Adds a colonia to the catalogue of the session's branch only.
+  PERFORM interno.ftextoslatinos(ARRAY['nombre'], ARRAY[p_nombre]);
+  v_nombre := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
   INSERT INTO colonia (tipo, municipioid, nombrecolonia, codigopostal)
   VALUES (coalesce(p_tipo, 9), p_municipio, v_nombre, p_cp)
   RETURNING coloniaid INTO v_id;
@@ -203,11 +209,14 @@ $$;
 CREATE OR REPLACE FUNCTION public.icoloniac(p_tipo integer, p_municipio integer, p_nombre text, p_cp integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_nombre varchar := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
-  v_id integer := nextval('public.colonia_id_seq');
+  v_nombre varchar;
+  v_id integer;
   v_esquema text;
 BEGIN
   -- Adds a colonia, under one id, to the catalogue of every branch that has its municipality.
+  PERFORM interno.ftextoslatinos(ARRAY['nombre'], ARRAY[p_nombre]);
+  v_nombre := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
+  v_id := nextval('public.colonia_id_seq');
   FOR v_esquema IN SELECT interno.fesquemassucursal() LOOP
     EXECUTE format('INSERT INTO %1$I.colonia (coloniaid, tipo, municipioid, nombrecolonia, codigopostal)
                     SELECT $1, $2, $3, $4, $5
@@ -223,9 +232,11 @@ CREATE OR REPLACE FUNCTION public.ucolonia(p_id integer, p_tipo integer, p_munic
                                            p_cp integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_nombre varchar := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
+  v_nombre varchar;
 BEGIN
   -- Changes a colonia in the catalogue of the session's branch only.
+  PERFORM interno.ftextoslatinos(ARRAY['nombre'], ARRAY[p_nombre]);
+  v_nombre := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
   PERFORM interno.fnonulos(ARRAY['la colonia'], ARRAY[p_id IS NULL]);
   UPDATE colonia c
      SET tipo = coalesce(p_tipo, 9), municipioid = p_municipio, nombrecolonia = v_nombre, codigopostal = p_cp
@@ -241,11 +252,13 @@ CREATE OR REPLACE FUNCTION public.ucoloniac(p_id integer, p_tipo integer, p_muni
                                             p_cp integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_nombre varchar := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
+  v_nombre varchar;
   v_esquema text;
 BEGIN
   -- Changes a colonia in the catalogue of every branch that has its municipality; such a branch
   -- that lacks the colonia receives it.
+  PERFORM interno.ftextoslatinos(ARRAY['nombre'], ARRAY[p_nombre]);
+  v_nombre := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
   PERFORM interno.fnonulos(ARRAY['la colonia'], ARRAY[p_id IS NULL]);
   IF NOT EXISTS (SELECT 1 FROM colonia c WHERE c.coloniaid = p_id) THEN
     RAISE EXCEPTION 'La colonia % no existe en el catálogo de la sucursal', p_id;

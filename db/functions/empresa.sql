@@ -51,6 +51,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a company of the session's branch; texts longer than their columns are refused.
+  PERFORM interno.ftextoslatinos(ARRAY['nombre', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia'], ARRAY[p_nombre, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia]);
   PERFORM interno.flargos(ARRAY['el nombre de la empresa', 'la calle', 'el número exterior', 'el número interior',
                                 'las entre calles', 'la referencia del domicilio'],
                           ARRAY[100, 80, 10, 10, 80, 80],
@@ -72,6 +73,7 @@ CREATE OR REPLACE FUNCTION public.uempresa(p_id integer, p_estado integer, p_mun
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a company's name and address.
+  PERFORM interno.ftextoslatinos(ARRAY['nombre', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia'], ARRAY[p_nombre, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia]);
   PERFORM interno.fnonulos(ARRAY['la empresa'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(ARRAY['el nombre de la empresa', 'la calle', 'el número exterior', 'el número interior',
                                 'las entre calles', 'la referencia del domicilio'],

@@ -301,6 +301,7 @@ BEGIN
   -- path) is read straight from what its close kept, in this statement: the same rows as
   -- fsaldosperiodo gives, without its copy of every row and a second ordering. Any other case
   -- goes through fsaldosestado (the other reading is cut off by its condition before it runs).
+  PERFORM interno.ftextoslatinos(ARRAY['cuentainicial', 'cuentafinal'], ARRAY[p_cuentainicial, p_cuentafinal]);
   PERFORM interno.fexigeperiodo(p_sucursal, p_ejercicio, p_periodo);
   IF coalesce(p_sucursal, 0) <> 0 THEN
     v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));
@@ -343,6 +344,7 @@ BEGIN
   -- The trial balance between two dates (day/month/year or year-month-day): the opening is the
   -- balance the day before the first date, the debits and credits those dated in the range.
   -- Summary accounts are added up along the chart; balances signed by nature, roots marked "1".
+  PERFORM interno.ftextoslatinos(ARRAY['fechainicial', 'fechafinal', 'cuentainicial', 'cuentafinal'], ARRAY[p_fechainicial, p_fechafinal, p_cuentainicial, p_cuentafinal]);
   PERFORM interno.frangofechas(v_inicio, v_fin);
   RETURN QUERY
   WITH RECURSIVE hoja AS (
@@ -390,6 +392,7 @@ BEGIN
   -- date and voucher, each with the balance before and after it, from the opening the period
   -- keeps; signed by the account's nature. An account without lines gives no row. Each line ends
   -- with its voucher and the branch whose books hold it (voucher ids repeat between branches).
+  PERFORM interno.ftextoslatinos(ARRAY['cuenta'], ARRAY[p_cuenta]);
   PERFORM interno.fexigeperiodo(p_sucursal, p_ejercicio, p_periodo);
   IF v_cuenta IS NULL THEN
     RETURN;
@@ -472,6 +475,7 @@ BEGIN
   -- before and after it, and after each account a "TOTALES ..." row with its opening, debits,
   -- credits and closing. Filter 1 keeps the accounts with movements, 2 those with movements and
   -- a closing balance other than zero; any other value keeps all. Signed by each account's nature.
+  PERFORM interno.ftextoslatinos(ARRAY['cuentainicial', 'cuentafinal', 'fechainicial', 'fechafinal'], ARRAY[p_cuentainicial, p_cuentafinal, p_fechainicial, p_fechafinal]);
   PERFORM interno.frangofechas(v_inicio, v_fin);
   IF v_inicio > v_fin THEN
     RETURN;
@@ -576,6 +580,7 @@ DECLARE
 BEGIN
   -- The accounts of a range (an empty bound is open) with their type ("A" posting, "C" summary),
   -- the period's movement (debits less credits) and the balance at its end, signed by nature.
+  PERFORM interno.ftextoslatinos(ARRAY['cuentainicial', 'cuentafinal'], ARRAY[p_cuentainicial, p_cuentafinal]);
   PERFORM interno.fexigeperiodo(p_sucursal, p_ejercicio, p_periodo);
   RETURN QUERY
   SELECT btrim(s.cuenta), s.nombre::text, CASE WHEN s.afectable = 1 THEN 'A' ELSE 'C' END,
@@ -711,6 +716,7 @@ BEGIN
   -- series every series. A line without a concept of its own shows its voucher's. A start after
   -- the end is refused. Without JIT: a month of lines looks dear enough to the planner to
   -- compile it, and compiling cost more than the reading it would speed up.
+  PERFORM interno.ftextoslatinos(ARRAY['fechainicial', 'fechafinal', 'tipo', 'serie'], ARRAY[p_fechainicial, p_fechafinal, p_tipo, p_serie]);
   PERFORM interno.frangofechas(v_inicio, v_fin);
   IF left(btrim(coalesce(p_tipo, '')), 1) <> '<' THEN
     v_tipo := interno.ftipopoliza(p_tipo);
@@ -874,6 +880,7 @@ BEGIN
   -- The general ledger: per account of a range (an empty bound is open), one branch or (0) all,
   -- the debits and credits of a range of periods of a fiscal year, the balance at the end of the
   -- last one signed by the account's nature, and the debits and credits from period 1 to it.
+  PERFORM interno.ftextoslatinos(ARRAY['cuentainicial', 'cuentafinal'], ARRAY[p_cuentainicial, p_cuentafinal]);
   IF coalesce(p_periodoinicial, 0) NOT BETWEEN 1 AND 13 OR coalesce(p_periodofinal, 0) NOT BETWEEN 1 AND 13 THEN
     RAISE EXCEPTION 'Los periodos deben estar entre 1 y 13 (13 es el cierre del ejercicio)';
   ELSIF p_periodoinicial > p_periodofinal THEN
@@ -1250,6 +1257,7 @@ BEGIN
   -- period, signed by its nature, for one branch or every branch added up. One branch's closed
   -- period is read here straight from what its close kept, filtered and ordered once (not a copy
   -- of the whole chart handed up through fsaldosperiodo and sorted again).
+  PERFORM interno.ftextoslatinos(ARRAY['cuentainicial', 'cuentafinal'], ARRAY[p_cuentainicial, p_cuentafinal]);
   PERFORM interno.fexigeperiodo(p_sucursal, p_ejercicio, p_periodo);
   IF coalesce(p_sucursal, 0) <> 0 THEN
     v_ruta := interno.fusaesquema((SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b));

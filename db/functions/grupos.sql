@@ -77,6 +77,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a borrower group.
+  PERFORM interno.ftextoslatinos(ARRAY['nombre', 'horapago'], ARRAY[p_nombre, p_horapago]);
   PERFORM interno.flargo(btrim(p_nombre), 'el nombre del grupo', 50), interno.flargo(btrim(p_horapago), 'la hora de pago', 5);
   PERFORM interno.fvalidagrupo(NULL, p_sucursal, p_nombre, p_integrantes, p_horapago);
   INSERT INTO grupo (sucursal, nombre, integrantes, horapago)
@@ -94,6 +95,7 @@ CREATE OR REPLACE FUNCTION public.ugrupo(p_id integer, p_sucursal integer, p_nom
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a borrower group.
+  PERFORM interno.ftextoslatinos(ARRAY['nombre', 'horapago'], ARRAY[p_nombre, p_horapago]);
   PERFORM interno.fnonulos(ARRAY['el grupo'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargo(btrim(p_nombre), 'el nombre del grupo', 50), interno.flargo(btrim(p_horapago), 'la hora de pago', 5);
   PERFORM interno.fvalidagrupo(p_id, p_sucursal, p_nombre, p_integrantes, p_horapago);

@@ -4,9 +4,11 @@ CREATE OR REPLACE FUNCTION public.iinhabil(p_sucursal integer, p_fecha text, p_c
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
   v_id integer;
-  v_fecha date := interno.fleefecha(p_fecha, 'fecha del día inhábil');
+  v_fecha date;
 BEGIN
   -- Registers a non-working day of a branch; one per branch and date.
+  PERFORM interno.ftextoslatinos(ARRAY['fecha', 'concepto'], ARRAY[p_fecha, p_concepto]);
+  v_fecha := interno.fleefecha(p_fecha, 'fecha del día inhábil');
   PERFORM interno.fnonulos(ARRAY['la sucursal', 'el concepto del día inhábil'], ARRAY[p_sucursal IS NULL, p_concepto IS NULL]);
   PERFORM interno.fsucursalexistente(p_sucursal);
   IF EXISTS (SELECT 1 FROM inhabil WHERE sucursal = p_sucursal AND fecha = v_fecha) THEN
@@ -21,9 +23,11 @@ $$;
 CREATE OR REPLACE FUNCTION public.uinhabil(p_id integer, p_sucursal integer, p_fecha text, p_concepto text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_fecha date := interno.fleefecha(p_fecha, 'fecha del día inhábil');
+  v_fecha date;
 BEGIN
   -- Changes a non-working day.
+  PERFORM interno.ftextoslatinos(ARRAY['fecha', 'concepto'], ARRAY[p_fecha, p_concepto]);
+  v_fecha := interno.fleefecha(p_fecha, 'fecha del día inhábil');
   PERFORM interno.fnonulos(ARRAY['el día inhábil', 'la sucursal', 'el concepto del día inhábil'],
                            ARRAY[p_id IS NULL, p_sucursal IS NULL, p_concepto IS NULL]);
   PERFORM interno.fsucursalexistente(p_sucursal);

@@ -227,6 +227,7 @@ BEGIN
   -- Computes and stores again the schedules of the given loans from their conditions, and
   -- makes each loan's maturity its last due date. Returns the number of instalments written.
   -- Only loans still in process (1 or 2): a disbursed loan keeps the schedule it was given.
+  PERFORM interno.ftextoslatinos(ARRAY['prestamos'], ARRAY[p_prestamos::text]);
   SELECT coalesce(nullif(p.clave, ''), p.prestamoid::text) INTO v_pagado
     FROM prestamo p WHERE p.prestamoid = ANY (p_prestamos) AND p.estatus NOT IN (1, 2) LIMIT 1;
   IF FOUND THEN
@@ -507,6 +508,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a loan application (status 1 or 2) and computes its schedule; returns its id.
+  PERFORM interno.ftextoslatinos(ARRAY['producto', 'gestor', 'usuario', 'clave', 'fechaentrega', 'fechavencimiento', 'fechaprimerpago', 'claveorigen', 'observaciones', 'promotor', 'fecha', 'articulo', 'noserie', 'factura'], ARRAY[p_producto, p_gestor, p_usuario, p_clave, p_fechaentrega, p_fechavencimiento, p_fechaprimerpago, p_claveorigen, p_observaciones, p_promotor, p_fecha, p_articulo, p_noserie, p_factura]);
   PERFORM interno.fnonulos(ARRAY['la tasa normal', 'la tasa moratoria', 'los pagos de gracia'],
                            ARRAY[p_tasanormal IS NULL, p_tasamoratoria IS NULL, p_pagosgracia IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'registrar préstamos', false), interno.fmonto(p_monto, 'el monto del préstamo'),
@@ -587,6 +589,7 @@ DECLARE
 BEGIN
   -- Changes a loan: its status only along 1 -> 2 or 7 and 2 -> 5, its terms only while it is
   -- in 1 or 2 (then its schedule is computed again).
+  PERFORM interno.ftextoslatinos(ARRAY['producto', 'gestor', 'usuario', 'clave', 'fechaentrega', 'fechavencimiento', 'fechaprimerpago', 'claveorigen', 'observaciones', 'promotor', 'fecha', 'articulo', 'noserie', 'factura'], ARRAY[p_producto, p_gestor, p_usuario, p_clave, p_fechaentrega, p_fechavencimiento, p_fechaprimerpago, p_claveorigen, p_observaciones, p_promotor, p_fecha, p_articulo, p_noserie, p_factura]);
   PERFORM interno.fnonulos(ARRAY['el préstamo', 'la tasa normal', 'la tasa moratoria', 'los pagos de gracia'],
                            ARRAY[p_id IS NULL, p_tasanormal IS NULL, p_tasamoratoria IS NULL, p_pagosgracia IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar préstamos', false), interno.fmonto(p_monto, 'el monto del préstamo'),
@@ -820,6 +823,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a guarantor of a loan; returns its id.
+  PERFORM interno.ftextoslatinos(ARRAY['nombre', 'paterno', 'materno', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia', 'telefonocasa', 'telefonotrabajo', 'celular', 'telefonorecados', 'horariotrabajo', 'horariodomicilio', 'observaciones', 'parentesco', 'nombreadicional', 'paternoadicional', 'maternoadicional'], ARRAY[p_nombre, p_paterno, p_materno, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia, p_telefonocasa, p_telefonotrabajo, p_celular, p_telefonorecados, p_horariotrabajo, p_horariodomicilio, p_observaciones, p_parentesco, p_nombreadicional, p_paternoadicional, p_maternoadicional]);
   PERFORM interno.flargos(
     ARRAY['el nombre', 'el apellido paterno', 'el apellido materno', 'la calle', 'el número exterior',
           'el número interior', 'las entre calles', 'la referencia del domicilio', 'el teléfono de casa',
@@ -866,6 +870,7 @@ CREATE OR REPLACE FUNCTION public.uaval(
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a guarantor; it stays with the loan it was registered for.
+  PERFORM interno.ftextoslatinos(ARRAY['nombre', 'paterno', 'materno', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia', 'telefonocasa', 'telefonotrabajo', 'celular', 'telefonorecados', 'horariotrabajo', 'horariodomicilio', 'observaciones', 'parentesco', 'nombreadicional', 'paternoadicional', 'maternoadicional'], ARRAY[p_nombre, p_paterno, p_materno, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia, p_telefonocasa, p_telefonotrabajo, p_celular, p_telefonorecados, p_horariotrabajo, p_horariodomicilio, p_observaciones, p_parentesco, p_nombreadicional, p_paternoadicional, p_maternoadicional]);
   PERFORM interno.fnonulos(ARRAY['el aval'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(
     ARRAY['el nombre', 'el apellido paterno', 'el apellido materno', 'la calle', 'el número exterior',
@@ -974,6 +979,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a collateral entry of a loan; returns its id.
+  PERFORM interno.ftextoslatinos(ARRAY['nombrepropietario', 'ubicacion', 'notomo', 'noregistro', 'marcaauto', 'noserie', 'nomotor', 'nopoliza', 'fechaavaluo', 'ultimoavaluo'], ARRAY[p_nombrepropietario, p_ubicacion, p_notomo, p_noregistro, p_marcaauto, p_noserie, p_nomotor, p_nopoliza, p_fechaavaluo, p_ultimoavaluo]);
   PERFORM interno.flargos(
     ARRAY['el nombre del propietario', 'la ubicación', 'el número de tomo', 'el número de registro',
           'la marca del auto', 'el número de serie', 'el número de motor', 'el número de póliza'],
@@ -1007,6 +1013,7 @@ CREATE OR REPLACE FUNCTION public.ugarantia(
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a collateral entry; it stays with the loan it was registered for.
+  PERFORM interno.ftextoslatinos(ARRAY['nombrepropietario', 'ubicacion', 'notomo', 'noregistro', 'marcaauto', 'noserie', 'nomotor', 'nopoliza', 'fechaavaluo', 'ultimoavaluo'], ARRAY[p_nombrepropietario, p_ubicacion, p_notomo, p_noregistro, p_marcaauto, p_noserie, p_nomotor, p_nopoliza, p_fechaavaluo, p_ultimoavaluo]);
   PERFORM interno.fnonulos(ARRAY['la garantía'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(
     ARRAY['el nombre del propietario', 'la ubicación', 'el número de tomo', 'el número de registro',

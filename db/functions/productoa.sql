@@ -191,6 +191,7 @@ CREATE OR REPLACE FUNCTION public.iproductoac(
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers a loan product for every branch; returns its key.
+  PERFORM interno.ftextoslatinos(ARRAY['clave', 'ctaactivovigente', 'ctaactivovencida', 'ctanordevvig', 'ctanordevven', 'ctamoradevvig', 'ctamoradevven', 'ctaactivoreserva', 'ctapasivoiva', 'ctapasivoide', 'ctainteresnormal', 'ctainteresmoratorio', 'ctaintnornocobvig', 'ctaintmornocobvig', 'ctaintnornocobven', 'ctaintmornocobven', 'ctagastosreserva', 'ctaordendeudornormal', 'ctaintnorbon', 'ctaintmorbon', 'ctaordenacreedornormal', 'ctaordenacreedormora', 'ctaordendeudormora', 'cuentareciprocidad', 'descripcion'], ARRAY[p_clave, p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven, p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal, p_ctainteresmoratorio, p_ctaintnornocobvig, p_ctaintmornocobvig, p_ctaintnornocobven, p_ctaintmornocobven, p_ctagastosreserva, p_ctaordendeudornormal, p_ctaintnorbon, p_ctaintmorbon, p_ctaordenacreedornormal, p_ctaordenacreedormora, p_ctaordendeudormora, p_cuentareciprocidad, p_descripcion]);
   RETURN interno.fescribeproductoa(true, p_clave,
     p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven,
     p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal, p_ctainteresmoratorio,
@@ -221,6 +222,7 @@ RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes the loan product under its key, for every branch. Loans already granted keep
   -- the rates and schedule they were given.
+  PERFORM interno.ftextoslatinos(ARRAY['clave', 'ctaactivovigente', 'ctaactivovencida', 'ctanordevvig', 'ctanordevven', 'ctamoradevvig', 'ctamoradevven', 'ctaactivoreserva', 'ctapasivoiva', 'ctapasivoide', 'ctainteresnormal', 'ctainteresmoratorio', 'ctaintnornocobvig', 'ctaintmornocobvig', 'ctaintnornocobven', 'ctaintmornocobven', 'ctagastosreserva', 'ctaordendeudornormal', 'ctaintnorbon', 'ctaintmorbon', 'ctaordenacreedornormal', 'ctaordenacreedormora', 'ctaordendeudormora', 'cuentareciprocidad', 'descripcion'], ARRAY[p_clave, p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven, p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal, p_ctainteresmoratorio, p_ctaintnornocobvig, p_ctaintmornocobvig, p_ctaintnornocobven, p_ctaintmornocobven, p_ctagastosreserva, p_ctaordendeudornormal, p_ctaintnorbon, p_ctaintmorbon, p_ctaordenacreedornormal, p_ctaordenacreedormora, p_ctaordendeudormora, p_cuentareciprocidad, p_descripcion]);
   RETURN interno.fescribeproductoa(false, p_clave,
     p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven,
     p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal, p_ctainteresmoratorio,
@@ -240,6 +242,7 @@ DECLARE
   v_usado boolean;
 BEGIN
   -- Removes a loan product from every branch, unless some branch has loans of it.
+  PERFORM interno.ftextoslatinos(ARRAY['clave'], ARRAY[p_clave]);
   PERFORM interno.fnonulos(ARRAY['el producto'], ARRAY[p_clave IS NULL]);
   IF NOT EXISTS (SELECT 1 FROM productoa WHERE clave = p_clave FOR UPDATE) THEN
     RAISE EXCEPTION 'El producto % no existe', interno.fcita(p_clave);

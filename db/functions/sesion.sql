@@ -58,6 +58,7 @@ BEGIN
   -- already holds as many as the branch allows. Writes one access-log row per session (the
   -- client asks twice) and one per refusal. The session is told by the server's own process
   -- and its start, never by a setting the caller controls.
+  PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
   SELECT u.* INTO v_usuario FROM public.usuario u WHERE u.serie = rtrim(coalesce(p_serie, ''))::bpchar;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El usuario % no está dado de alta en el sistema: verifique con el administrador', session_user;

@@ -40,11 +40,14 @@ CREATE OR REPLACE FUNCTION public.itablon(p_sucursal integer, p_serie text, p_cl
                                           p_texto text, p_vigencia integer, p_fechavigencia text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_fecha date := interno.fleefecha(p_fecha, 'fecha del aviso', 'AAAA-MM-DD', true);
-  v_fechavigencia date := interno.fleefecha(p_fechavigencia, 'fecha de vigencia', 'AAAA-MM-DD', true);
+  v_fecha date;
+  v_fechavigencia date;
   v_id integer;
 BEGIN
   -- Posts a notice for a client.
+  PERFORM interno.ftextoslatinos(ARRAY['serie', 'fecha', 'texto', 'fechavigencia'], ARRAY[p_serie, p_fecha, p_texto, p_fechavigencia]);
+  v_fecha := interno.fleefecha(p_fecha, 'fecha del aviso', 'AAAA-MM-DD', true);
+  v_fechavigencia := interno.fleefecha(p_fechavigencia, 'fecha de vigencia', 'AAAA-MM-DD', true);
   PERFORM interno.fseriepropia(p_serie, '{}', 'registrar avisos', false);
   PERFORM interno.fvalidatablon(p_sucursal, p_serie, p_cliente, v_fecha, p_texto, p_vigencia, v_fechavigencia);
   INSERT INTO tablon (sucursal, serie, cliente, fecha, texto, vigencia, fechavigencia)
@@ -61,10 +64,13 @@ CREATE OR REPLACE FUNCTION public.utablon(p_id integer, p_sucursal integer, p_se
                                           p_fecha text, p_texto text, p_vigencia integer, p_fechavigencia text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_fecha date := interno.fleefecha(p_fecha, 'fecha del aviso', 'AAAA-MM-DD', true);
-  v_fechavigencia date := interno.fleefecha(p_fechavigencia, 'fecha de vigencia', 'AAAA-MM-DD', true);
+  v_fecha date;
+  v_fechavigencia date;
 BEGIN
   -- Changes a notice (a notice taken out of force keeps its dates).
+  PERFORM interno.ftextoslatinos(ARRAY['serie', 'fecha', 'texto', 'fechavigencia'], ARRAY[p_serie, p_fecha, p_texto, p_fechavigencia]);
+  v_fecha := interno.fleefecha(p_fecha, 'fecha del aviso', 'AAAA-MM-DD', true);
+  v_fechavigencia := interno.fleefecha(p_fechavigencia, 'fecha de vigencia', 'AAAA-MM-DD', true);
   PERFORM interno.fnonulos(ARRAY['el aviso'], ARRAY[p_id IS NULL]);
   PERFORM interno.fseriepropia(p_serie, '{}', 'modificar avisos', false);
   PERFORM interno.fvalidatablon(p_sucursal, p_serie, p_cliente, v_fecha, p_texto, p_vigencia, v_fechavigencia);

@@ -94,6 +94,7 @@ DECLARE
 BEGIN
   -- Registers a checkbook. Its current and reconciled balances are the opening balance plus its
   -- movements, so the ones typed are not kept.
+  PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'nocuenta', 'banco'], ARRAY[p_cuenta, p_nocuenta, p_banco]);
   PERFORM interno.flargo(btrim(p_nocuenta), 'el número de cuenta bancaria', 30),
           interno.flargo(btrim(p_banco), 'el banco', 30);
   PERFORM interno.fmonto(p_saldoinicial, 'el saldo inicial', true), interno.ffechaadmitida(p_fechainicio, 'fecha de inicio');
@@ -119,6 +120,7 @@ DECLARE
 BEGIN
   -- Changes a checkbook. Its ledger account stays once it has movements, its cheque number never
   -- goes below a cheque already given and it cannot start after its first movement.
+  PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'nocuenta', 'banco'], ARRAY[p_cuenta, p_nocuenta, p_banco]);
   PERFORM interno.fnonulos(ARRAY['la chequera'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargo(btrim(p_nocuenta), 'el número de cuenta bancaria', 30),
           interno.flargo(btrim(p_banco), 'el banco', 30);
@@ -207,6 +209,7 @@ BEGIN
   -- transaction commits: the movement editor writes the lines, checks the balance and writes the
   -- movement before the month's voucher counter is locked, so movements registered at once on
   -- different checkbooks wait for one another only while they commit.
+  PERFORM interno.ftextoslatinos(ARRAY['serie', 'tipo', 'tipointerno', 'concepto'], ARRAY[p_serie, p_tipo, p_tipointerno, p_concepto]);
   PERFORM interno.flargo(rtrim(p_concepto), 'el concepto de la póliza', 255);
   RETURN interno.fescribecabecera(p_sucursal, p_serie, p_periodo, p_fecha, p_tipo, p_numero, p_numerointerno,
                                   p_tipointerno, p_concepto, true);
@@ -246,7 +249,7 @@ CREATE OR REPLACE FUNCTION public.imovibanco(p_sucursal bigint, p_cliente bigint
                                              p_tipo text) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_tipo char(2) := interno.ftipomovimiento(p_tipo);
+  v_tipo char(2);
   v_ch record;
   v_z record;
   v_p record;
@@ -255,6 +258,8 @@ DECLARE
 BEGIN
   -- Registers a bank movement on a checkbook, tied to the voucher just written for it; a cheque
   -- takes its number from the checkbook's series.
+  PERFORM interno.ftextoslatinos(ARRAY['serie', 'referencia', 'nodocumento', 'beneficiario', 'tipo'], ARRAY[p_serie, p_referencia, p_nodocumento, p_beneficiario, p_tipo]);
+  v_tipo := interno.ftipomovimiento(p_tipo);
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   PERFORM interno.flargo(p_referencia, 'la referencia del movimiento', 20),
           interno.flargo(btrim(p_nodocumento), 'el número de documento', 20),
@@ -321,13 +326,15 @@ CREATE OR REPLACE FUNCTION public.umovibanco(p_id bigint, p_sucursal bigint, p_c
                                              p_beneficiario text, p_tipo text) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_tipo char(2) := interno.ftipomovimiento(p_tipo);
+  v_tipo char(2);
   v_b record;
   v_p record;
   v_cheque integer;
 BEGIN
   -- Changes a bank movement of an open period. Its checkbook, voucher and month stay; a movement
   -- that is cancelled or reconciled is not changed.
+  PERFORM interno.ftextoslatinos(ARRAY['serie', 'referencia', 'nodocumento', 'beneficiario', 'tipo'], ARRAY[p_serie, p_referencia, p_nodocumento, p_beneficiario, p_tipo]);
+  v_tipo := interno.ftipomovimiento(p_tipo);
   PERFORM interno.fnonulos(ARRAY['el movimiento'], ARRAY[p_id IS NULL]);
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   PERFORM interno.flargo(p_referencia, 'la referencia del movimiento', 20),

@@ -240,6 +240,7 @@ CREATE OR REPLACE FUNCTION public.iusuarioenpostgres(p_login text, p_password te
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Creates the login role of a new user with its password.
+  PERFORM interno.ftextoslatinos(ARRAY['login', 'password', 'bd', 'esquema'], ARRAY[p_login, p_password, p_bd, p_esquema]);
   RETURN interno.fcreaalteralogin(p_login, p_password, true);
 END;
 $$;
@@ -248,6 +249,7 @@ CREATE OR REPLACE FUNCTION public.iusuarioenpostgresc(p_login text, p_password t
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as iusuarioenpostgres: the role serves every branch.
+  PERFORM interno.ftextoslatinos(ARRAY['login', 'password', 'bd', 'esquema'], ARRAY[p_login, p_password, p_bd, p_esquema]);
   RETURN interno.fcreaalteralogin(p_login, p_password, true);
 END;
 $$;
@@ -256,6 +258,7 @@ CREATE OR REPLACE FUNCTION public.uusuarioenpostgres(p_login text, p_password te
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Sets the password of a user's login role, creating the role when it is missing.
+  PERFORM interno.ftextoslatinos(ARRAY['login', 'password', 'bd', 'esquema'], ARRAY[p_login, p_password, p_bd, p_esquema]);
   RETURN interno.fcreaalteralogin(p_login, p_password, false);
 END;
 $$;
@@ -264,6 +267,7 @@ CREATE OR REPLACE FUNCTION public.uusuarioenpostgresc(p_login text, p_password t
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as uusuarioenpostgres: the role serves every branch.
+  PERFORM interno.ftextoslatinos(ARRAY['login', 'password', 'bd', 'esquema'], ARRAY[p_login, p_password, p_bd, p_esquema]);
   RETURN interno.fcreaalteralogin(p_login, p_password, false);
 END;
 $$;
@@ -332,6 +336,7 @@ CREATE OR REPLACE FUNCTION public.iusuario(p_serie text, p_sucursal integer, p_c
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers the user row of a new user; its login role must exist already.
+  PERFORM interno.ftextoslatinos(ARRAY['serie', 'cuenta', 'usuarioid', 'nombre'], ARRAY[p_serie, p_cuenta, p_usuarioid, p_nombre]);
   RETURN interno.fescribeusuario(true, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
 $$;
@@ -341,6 +346,7 @@ CREATE OR REPLACE FUNCTION public.iusuarioc(p_serie text, p_sucursal integer, p_
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as iusuario: users are shared by every branch.
+  PERFORM interno.ftextoslatinos(ARRAY['serie', 'cuenta', 'usuarioid', 'nombre'], ARRAY[p_serie, p_cuenta, p_usuarioid, p_nombre]);
   RETURN interno.fescribeusuario(true, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
 $$;
@@ -350,6 +356,7 @@ CREATE OR REPLACE FUNCTION public.uusuario(p_serie text, p_sucursal integer, p_c
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes the user row of a series; the login name stays as it was.
+  PERFORM interno.ftextoslatinos(ARRAY['serie', 'cuenta', 'usuarioid', 'nombre'], ARRAY[p_serie, p_cuenta, p_usuarioid, p_nombre]);
   RETURN interno.fescribeusuario(false, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
 $$;
@@ -359,6 +366,7 @@ CREATE OR REPLACE FUNCTION public.uusuarioc(p_serie text, p_sucursal integer, p_
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as uusuario: users are shared by every branch.
+  PERFORM interno.ftextoslatinos(ARRAY['serie', 'cuenta', 'usuarioid', 'nombre'], ARRAY[p_serie, p_cuenta, p_usuarioid, p_nombre]);
   RETURN interno.fescribeusuario(false, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
 $$;
@@ -425,6 +433,7 @@ BEGIN
   -- not hold the users' module (102). (PL/pgSQL: its plan is kept for the session, where a SQL
   -- body was planned again at every payment.) Drawn in a transaction of its own, whose commit
   -- does not wait for the disk when nothing else was written (interno.fcontadorsinespera).
+  PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
   PERFORM interno.fnonulos(ARRAY['la serie'], ARRAY[p_serie IS NULL]);
   PERFORM interno.fcontadorsinespera(1, ARRAY['public.usuario']::regclass[]);
   RETURN QUERY
@@ -468,6 +477,7 @@ DECLARE
 BEGIN
   -- Grants (1) or denies (any other value) a module to a user; a second call for the same
   -- module changes the permission already there.
+  PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
   PERFORM interno.fnonulos(ARRAY['el módulo', 'si el módulo se permite'],
                            ARRAY[p_modulo IS NULL, p_permitido IS NULL]);
   v_serie := interno.fusuarioexiste(p_serie);
@@ -489,6 +499,7 @@ DECLARE
   v_n integer;
 BEGIN
   -- Completes a user's permission list: every module without a permission gets one, denied.
+  PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
   v_serie := interno.fusuarioexiste(p_serie);
   INSERT INTO public.permisomodulo (serie, modulo, permitido)
   SELECT v_serie, m.id, 0 FROM public.modulo m
@@ -503,6 +514,7 @@ CREATE OR REPLACE FUNCTION public.ipermisomoduloc(p_serie text) RETURNS integer
 LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as ipermisomodulo(serie): permissions are shared by every branch.
+  PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
   RETURN public.ipermisomodulo(p_serie);
 END;
 $$;
