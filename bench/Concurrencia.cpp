@@ -1,5 +1,7 @@
 #include "Concurrencia.h"
 
+#include "Sesion.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,7 @@ Enlace::Enlace(const std::string& usuario, const std::string& bd, const std::str
         PQfinish(c_);
         throw std::runtime_error(error);
     }
+    registrarConexion(c_);
 }
 
 Enlace::~Enlace() { PQfinish(c_); }

@@ -1,5 +1,7 @@
 #include "Directo.h"
 
+#include "Sesion.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -26,6 +28,7 @@ Directo::Directo(const std::string& usuario, const std::string& password, bool l
         PQfinish(c_);
         throw std::runtime_error(error);
     }
+    registrarConexion(c_);
 }
 
 Directo::~Directo() { PQfinish(c_); }

@@ -115,6 +115,7 @@ std::string actividadFuncion(const Rama& r, const std::string& serie) {
 int medir(bench::Directo& a, const Rama& rama, std::vector<bench::Fila>& filas) {
     conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
              env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+    registrarConexion(gConexion.get());
     llamar("SET search_path = public, " + rama.esquema);
     gSucursalID = rama.id;
     gNombreSucursal = "GRANDE";

@@ -58,6 +58,7 @@ int medir(Directo& d, std::vector<bench::Fila>& filas) {
 
     conectar(env("ZAFRE_PGSOCK", "/tmp"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
              env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+    registrarConexion(gConexion.get());
     llamar("SET search_path = public, " + e);
     gSucursalID = std::stoi(sucursal);
     gAnchoCero = 8;

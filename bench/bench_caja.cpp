@@ -211,6 +211,7 @@ bool apertura(const Rama& r, std::vector<bench::Fila>& filas) {
 
     conectar(env("ZAFRE_PGSOCK", "/tmp"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"), r.cajeros[0].login,
              kPasswordCajero);
+    registrarConexion(gConexion.get());
     gSucursalID = r.id;
     gSerieUsuario = r.cajeros[0].serie;
     gUsuario = r.cajeros[0].login;

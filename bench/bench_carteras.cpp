@@ -148,6 +148,7 @@ std::string saldosHoy(const std::string& nombre) {
 int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vector<bench::Fila>& filas) {
     conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
              env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+    registrarConexion(gConexion.get());
     llamar("SET search_path = public, " + esquema);
     // The report functions run without JIT (SET jit = off): so do their references, which would
     // otherwise spend seconds compiling their wide expressions on every run.

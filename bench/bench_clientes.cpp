@@ -155,6 +155,7 @@ int main() {
         Directo d(true);
         conectar(env("ZAFRE_PGSOCK", "/tmp"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
                  env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+        registrarConexion(gConexion.get());
         llamar("SET search_path = public, " + kEsquema);
         {
             bench::Silencio silencio;

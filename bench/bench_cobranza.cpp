@@ -25,6 +25,7 @@ void llamar(const std::string& sql) {
 void medir(bench::Directo& a, const std::string& esquema, std::vector<bench::Fila>& filas) {
     conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
              env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+    registrarConexion(gConexion.get());
     llamar("SET search_path = public, " + esquema);
     a.run("SET search_path = public, " + esquema);
     bench::Silencio silencio;

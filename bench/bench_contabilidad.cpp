@@ -248,6 +248,7 @@ int main(int argc, char** argv) {
 
         conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
                  env("ZAFRE_BENCH_USUARIO", "zafre_prueba"), env("ZAFRE_BENCH_PASSWORD", "prueba"));
+        registrarConexion(gConexion.get());
         llamar("SET search_path = public, " + r.esquema);
 
         bench::Silencio silencio;

@@ -305,6 +305,7 @@ void tamano(Directo& d, std::vector<bench::Fila>& filas) {
 int medir(Directo& d, std::vector<bench::Fila>& filas) {
     conectar(env("ZAFRE_PGSOCK", "/tmp"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
              env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+    registrarConexion(gConexion.get());
     llamar("SET search_path = public, " + kEsquema);
     gSucursalID = std::stoi(d.columna("SELECT id FROM public.sucursal WHERE clave = upper('" + kEsquema + "')").at(0));
     gAnchoCero = 8;

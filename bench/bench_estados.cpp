@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
         if (r.id == 0) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
         conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
                  env("ZAFRE_BENCH_USUARIO", "zafre_prueba"), env("ZAFRE_BENCH_PASSWORD", "prueba"));
+        registrarConexion(gConexion.get());
         llamar("SET search_path = public, " + r.esquema);
         const std::string b = std::to_string(r.id);
 

@@ -39,6 +39,7 @@ int main() {
         const std::string esquema = bench::env("ZAFRE_SUCURSAL", "grande");
         conectar(bench::env("ZAFRE_PGHOST", "127.0.0.1"), bench::env("ZAFRE_PGPORT", "5439"), bench::env("ZAFRE_PGDB", "zafre"),
                  bench::env("ZAFRE_BENCH_USUARIO", "zafre_prueba"), bench::env("ZAFRE_BENCH_PASSWORD", "prueba"));
+        registrarConexion(gConexion.get());
         ejecutar("SET search_path = public, " + esquema);
         gResultado.clear();
         bench::Silencio silencio;

@@ -49,6 +49,7 @@ int main() {
         }
         conectar(bench::env("ZAFRE_PGHOST", "127.0.0.1"), bench::env("ZAFRE_PGPORT", "5439"), bench::env("ZAFRE_PGDB", "zafre"),
                  bench::env("ZAFRE_BENCH_USUARIO", "zafre_prueba"), bench::env("ZAFRE_BENCH_PASSWORD", "prueba"));
+        registrarConexion(gConexion.get());
         ejecutar("SET search_path = public, " + esquema);
         gResultado.clear();
 

@@ -57,6 +57,7 @@ int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vect
     // plain SQL, and tens of thousands of rows cross the connection on both sides alike.
     conectar(bench::env("ZAFRE_PGSOCK", "/tmp"), bench::env("ZAFRE_PGPORT", "5439"), bench::env("ZAFRE_PGDB", "zafre"),
              bench::env("ZAFRE_BENCH_USUARIO", "zafre_prueba"), bench::env("ZAFRE_BENCH_PASSWORD", "prueba"));
+    registrarConexion(gConexion.get());
     consulta("SET search_path = public, " + esquema);
     bench::Silencio silencio;
 

@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
               ".foliocaja, " + esquema + ".prestamo, " + esquema + ".abono, " + esquema + ".aval");
         conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
                  env("ZAFRE_BENCH_USUARIO", "zafre_prueba"), env("ZAFRE_BENCH_PASSWORD", "prueba"));
+        registrarConexion(gConexion.get());
         llamar("SET search_path = public, " + esquema);
         const std::string mes = sqlf("(%i,'2026-11-01', '2026-11-30'", id);
         const std::string plano = operacionesPorCliente(esquema);

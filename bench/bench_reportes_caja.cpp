@@ -51,6 +51,7 @@ std::string movimientos(const std::string& desde, const std::string& hasta, cons
 int medir(bench::Directo& a, int sucursal, const std::string& esquema, std::vector<bench::Fila>& filas) {
     conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
              env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+    registrarConexion(gConexion.get());
     llamar("SET search_path = public, " + esquema);
     // The readers run without JIT (SET jit = off): so do the references.
     a.run("SET search_path = public, " + esquema + "; SET jit = off");

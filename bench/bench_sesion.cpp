@@ -16,6 +16,7 @@ int main() {
     try {
         conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
                  env("ZAFRE_BENCH_USUARIO", "zafre_prueba"), env("ZAFRE_BENCH_PASSWORD", "prueba"));
+        registrarConexion(gConexion.get());
     } catch (const ErrorZafre& e) {
         std::fprintf(stderr, "bench_sesion: %s\n", e.what());
         return 1;

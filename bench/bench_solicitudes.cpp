@@ -69,6 +69,7 @@ void medir(bench::Directo& db, const std::string& sucursal, const std::string& e
     // The list dialog's grid of the same month, through the program's own connection.
     conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
              env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+    registrarConexion(gConexion.get());
     {
         bench::Silencio silencio;
         ejecutar("SET search_path = public, " + esquema);

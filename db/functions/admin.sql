@@ -181,6 +181,7 @@ BEGIN
   -- the program proves the current password by logging in with it on a second connection and
   -- sends the SCRAM-SHA-256 verifier of the new one as the new password and as its confirmation;
   -- p_actual keeps its place in the call and is not read.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie', 'actual', 'nueva', 'confirmacion'], ARRAY[p_serie, p_actual, p_nueva, p_confirmacion]);
   PERFORM interno.fnonulos(ARRAY['la sucursal'], ARRAY[p_sucursal IS NULL]);
   PERFORM interno.fsucursalexistente(p_sucursal);
@@ -208,6 +209,7 @@ BEGIN
   -- The password the user editor starts from. The server keeps no password, only its secret, so
   -- a user of the system gets an empty one: the editor leaves the password as it is while its
   -- field stays empty. No row for a series without user.
+  PERFORM interno.fsesion();
   RETURN QUERY SELECT ''::text FROM public.usuario u WHERE u.serie = rtrim(coalesce(p_serie, ''))::bpchar;
 END;
 $$;
@@ -219,6 +221,7 @@ CREATE OR REPLACE FUNCTION public.fbuscaclavecliente(p_id integer) RETURNS TABLE
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The key of a client file of the session's branch; no row for an application without key.
+  PERFORM interno.fsesion();
   RETURN QUERY SELECT c.clave FROM cliente c WHERE c.id = p_id AND btrim(c.clave) <> '';
 END;
 $$;
@@ -229,6 +232,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The client of a key of the session's branch (in any case, without surrounding blanks): its id,
   -- full name (surnames first; a legal person's company name) and status.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT c.id, CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)
                       ELSE concat_ws(' ', nullif(btrim(c.paterno), ''), nullif(btrim(c.materno), ''),

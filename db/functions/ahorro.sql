@@ -14,6 +14,7 @@
 CREATE OR REPLACE FUNCTION public.sclasificacionproducto(p_id integer)
 RETURNS TABLE (clasificacionproductoid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Classifications of the savings products.
+  SELECT interno.fsesion();
   SELECT c.clasificacionproductoid, c.descripcion FROM clasificacionproducto c
    WHERE p_id IS NULL OR c.clasificacionproductoid = p_id ORDER BY 1;
 $$;
@@ -21,6 +22,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.sestatuscontrato(p_id integer)
 RETURNS TABLE (estatuscontratoid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Statuses of the savings contracts.
+  SELECT interno.fsesion();
   SELECT e.estatuscontratoid, e.descripcion FROM estatuscontrato e
    WHERE p_id IS NULL OR e.estatuscontratoid = p_id ORDER BY 1;
 $$;
@@ -195,6 +197,7 @@ CREATE OR REPLACE FUNCTION public.iproductopc(
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers a savings product for every branch; returns its key as stored (in capitals).
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['clave', 'ctapasivo', 'ctaisr', 'ctaide', 'ctaintpagado', 'ctaordendeudor', 'ctaordenacreedor', 'rendimiento', 'descripcion', 'ctaintdevengado', 'ctaintdevnopagado'], ARRAY[p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor, p_ctaordenacreedor, p_rendimiento, p_descripcion, p_ctaintdevengado, p_ctaintdevnopagado]);
   PERFORM interno.ftasa(p_tasainteres, 'la tasa de interés');
   RETURN interno.fescribeproductop(true, p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor,
@@ -214,6 +217,7 @@ CREATE OR REPLACE FUNCTION public.uproductopc(
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a savings product (the key names it) for every branch.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['clave', 'ctapasivo', 'ctaisr', 'ctaide', 'ctaintpagado', 'ctaordendeudor', 'ctaordenacreedor', 'rendimiento', 'descripcion', 'ctaintdevengado', 'ctaintdevnopagado'], ARRAY[p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor, p_ctaordenacreedor, p_rendimiento, p_descripcion, p_ctaintdevengado, p_ctaintdevnopagado]);
   PERFORM interno.ftasa(p_tasainteres, 'la tasa de interés');
   RETURN interno.fescribeproductop(false, p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor,
@@ -229,6 +233,7 @@ DECLARE
   v_clave text := upper(btrim(coalesce(p_clave, '')));
 BEGIN
   -- Removes a savings product no contract of any branch uses; 0 when it was not there.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['clave'], ARRAY[p_clave]);
   PERFORM 1 FROM productop WHERE clave = v_clave FOR UPDATE;
   IF NOT FOUND THEN
@@ -257,6 +262,7 @@ RETURNS TABLE (clave varchar, ctapasivo varchar, ctaisr varchar, ctaide varchar,
                ctaintdevnopagado varchar)
 LANGUAGE sql STABLE AS $$
   -- One product by key, or every product (null) in key order; yes/no columns as 1 or 0.
+  SELECT interno.fsesion();
   SELECT p.clave, p.ctapasivo, p.ctaisr, p.ctaide, p.ctaintpagado, p.ctaordendeudor, p.ctaordenacreedor,
          p.clasificacion, p.rendimiento, p.descripcion, p.manejasaldo::integer, p.aceptadepositos::integer,
          p.aceptaretiros::integer, p.aplicaide::integer, p.aplicaisr::integer, p.manejacuentaorden::integer,
@@ -341,6 +347,7 @@ BEGIN
   -- Opens a savings or investment contract with a balance of 0; returns its id. A savings
   -- contract starts ACTIVO, an investment PENDIENTE DE DEPOSITO until the cash desk funds it.
   -- The number is the one given unless it is 0 or another contract has it: then the next one.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['promotor', 'producto', 'usuario', 'fecha', 'vencimiento', 'ultimopagointeres'], ARRAY[p_promotor, p_producto, p_usuario, p_fecha, p_vencimiento, p_ultimopagointeres]);
   PERFORM interno.fnonulos(ARRAY['la acción al vencimiento'], ARRAY[p_accionvencimiento IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'abrir contratos', false), interno.fmonto(p_monto, 'el monto del contrato', true);
@@ -412,6 +419,7 @@ BEGIN
   -- Changes a contract. Its client, number, balance and folio stay. Its terms (product, dates,
   -- amount, rate, action at maturity) change only while it waits for its deposit (status 4),
   -- and its status only from 4 to 3 (cancelled): the cash desk makes every other change.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['promotor', 'producto', 'usuario', 'fecha', 'vencimiento', 'ultimopagointeres'], ARRAY[p_promotor, p_producto, p_usuario, p_fecha, p_vencimiento, p_ultimopagointeres]);
   PERFORM interno.fnonulos(ARRAY['el contrato', 'la acción al vencimiento'],
                            ARRAY[p_contratoid IS NULL, p_accionvencimiento IS NULL]);
@@ -471,6 +479,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- One contract, its columns in the order of the contract record.
   -- In PL/pgSQL so that its statement keeps its plan for the session.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT c.contratoid, c.sucursalid, c.promotor, c.producto, c.contratoorigen, c.clienteid, c.usuario,
            c.folioapertura, c.nocontrato, c.fecha, c.vencimiento, c.monto, c.tasa, c.accionvencimiento,
@@ -515,6 +524,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Names a beneficiary of a contract; returns its id.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre', 'paterno', 'materno', 'parentesco'], ARRAY[p_nombre, p_paterno, p_materno, p_parentesco]);
   PERFORM interno.flargo(rtrim(p_materno), 'el apellido materno del beneficiario', 20);
   PERFORM interno.fvalidabeneficiario(p_contratoid, p_nombre, p_paterno, round(p_porcentaje, 2), p_parentesco);
@@ -531,6 +541,7 @@ CREATE OR REPLACE FUNCTION public.ubeneficiario(p_id bigint, p_contratoid bigint
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a beneficiary; it stays with the contract it was named for.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre', 'paterno', 'materno', 'parentesco'], ARRAY[p_nombre, p_paterno, p_materno, p_parentesco]);
   PERFORM interno.fnonulos(ARRAY['el beneficiario'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargo(rtrim(p_materno), 'el apellido materno del beneficiario', 20);
@@ -553,6 +564,7 @@ CREATE OR REPLACE FUNCTION public.dbeneficiario(p_id bigint)
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Removes a beneficiary from its contract.
+  PERFORM interno.fsesion();
   DELETE FROM beneficiario WHERE beneficiarioid = p_id;
   RETURN p_id;
 END;
@@ -565,6 +577,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The beneficiaries of a contract, in the order they were named.
   -- In PL/pgSQL so that its statement keeps its plan for the session.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT b.beneficiarioid, b.contratoid, b.nombre, b.paterno, b.materno, b.porcentaje, b.parentesco
       FROM beneficiario b WHERE b.contratoid = p_contratoid ORDER BY b.beneficiarioid;
@@ -596,6 +609,7 @@ CREATE OR REPLACE FUNCTION public.fcontratosiguiente()
 RETURNS TABLE (nocontrato integer) LANGUAGE sql STABLE AS $$
   -- The number the next contract of the branch would take. Nothing is reserved: a cancelled
   -- editor burns no number, and icontrato takes the next free one when another took this.
+  SELECT interno.fsesion();
   SELECT coalesce(max(c.nocontrato), 0) + 1 FROM contrato c;
 $$;
 
@@ -610,6 +624,7 @@ BEGIN
   -- Every contract of a client by id, in the columns of scontrato; "monto" is what the
   -- account-opening list shows as the balance: the amount of an investment waiting for its
   -- deposit (what the cash desk collects), the balance of every other contract.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT c.contratoid, c.sucursalid, c.promotor, c.producto, c.contratoorigen, c.clienteid, c.usuario,
            c.folioapertura, c.nocontrato, c.fecha, c.vencimiento,
@@ -626,6 +641,7 @@ BEGIN
   -- address, the branch, the contract's terms, the beneficiaries and the amount in figures and in
   -- words: an investment's amount, a savings contract's balance. One query builds the text: each
   -- statement and each expression of a function is set up again in every transaction.
+  PERFORM interno.fsesion();
   PERFORM interno.fnonulos(ARRAY['el contrato'], ARRAY[p_contratoid IS NULL]);
   RETURN QUERY
   SELECT interno.ffdf(
@@ -713,6 +729,7 @@ BEGIN
   -- The funded term investments due by the server's date, of the whole branch (0) or of one
   -- branch's clients, with their days, interest and the client's unpaid loan principal, by
   -- maturity and key.
+  PERFORM interno.fsesion();
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   RETURN QUERY
     SELECT c.contratoid::bigint, btrim(k.clave)::text, c.nocontrato, c.producto::text, c.fecha, c.vencimiento,
@@ -808,6 +825,7 @@ BEGIN
   -- the dialog saw against the server's own figures, takes the capital out, pays capital + net
   -- interest into a reinvestment (p_reinvierte 1, action 3) or into the client's savings of the
   -- product's yield product, and books it in one voucher. Returns the settlement's id.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['clave', 'serie', 'fecha', 'producto'], ARRAY[p_clave, p_serie, p_fecha, p_producto]);
   v_serie := interno.fseriepropia(p_serie, 700, 'liquidar inversiones');
   PERFORM interno.fmonto(p_monto, 'el monto de la inversión', true), interno.fmonto(p_neto, 'el interés neto', true),
@@ -1070,6 +1088,7 @@ DECLARE
 BEGIN
   -- The investments (classification 2) dated in the range; the status filter is the position of
   -- the status in id order (0 or less: every status). By date, key and contract.
+  PERFORM interno.fsesion();
   PERFORM interno.frangofechas(v_desde, v_hasta);
   IF coalesce(p_estatus, 0) > 0 THEN
     SELECT e.estatuscontratoid INTO v_estatus FROM estatuscontrato e ORDER BY e.estatuscontratoid OFFSET p_estatus - 1 LIMIT 1;
@@ -1105,6 +1124,7 @@ BEGIN
   -- withdrawals in it, balance after it. p_parte 1: complete shares (closing balance at least the
   -- branch's share amount), 2: incomplete; p_movimiento 1: members who deposited in the month,
   -- 2: who withdrew. By key.
+  PERFORM interno.fsesion();
   PERFORM interno.fperiodovalido(p_ejercicio, p_periodo, false);
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT btrim(k.clave)::text AS clave,
@@ -1147,6 +1167,7 @@ BEGIN
   -- Per client and product, the balance before a month, its deposits and withdrawals and the
   -- balance after it, for the clients whose closing balance lies within the bounds. The client
   -- type is its position in id order (0 or less: every type). By key and product.
+  PERFORM interno.fsesion();
   PERFORM interno.fperiodovalido(p_ejercicio, p_periodo, false);
   IF coalesce(p_tipo, 0) > 0 THEN
     SELECT t.id INTO v_tipo FROM tipocliente t ORDER BY t.id OFFSET p_tipo - 1 LIMIT 1;
@@ -1240,6 +1261,7 @@ BEGIN
   -- The investments with a positive balance at the end of a date (the sum of their movements to
   -- it), with the interest accrued to it (to the maturity at most) as the settlement computes it,
   -- and, for a reinvestment, the investment it renewed and the increase over it. By key and contract.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT r.* FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
      CROSS JOIN LATERAL interno.rsaldosinversionesrama(e.esquema, v_fecha, coalesce(p_clave1, ''), coalesce(p_clave2, ''),

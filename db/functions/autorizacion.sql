@@ -25,6 +25,7 @@ DECLARE
 BEGIN
   -- Grants an authorisation, not yet used, under a new key; returns its id. A loan of 0 stands
   -- for an authorisation that is not tied to a loan (a withdrawal).
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie', 'fecha', 'motivo'], ARRAY[p_serie, p_fecha, p_motivo]);
   PERFORM interno.flargo(btrim(p_motivo), 'el motivo', 23);
   PERFORM interno.fmonto(p_interesnormal, 'el interés normal a bonificar', true),
@@ -62,6 +63,7 @@ RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Spends an authorisation: it can be used once. A second teller spending the same key at the
   -- same moment waits for the first and is refused.
+  PERFORM interno.fsesion();
   PERFORM interno.fnonulos(ARRAY['la autorización'], ARRAY[p_id IS NULL]);
   UPDATE autorizacion SET estatus = 1, usuariouso = session_user, fechauso = now()
    WHERE autorizacionid = p_id AND estatus = 0;
@@ -80,6 +82,7 @@ DECLARE
   v_estatus integer;
 BEGIN
   -- Removes an authorisation that has not been used; 0 when it was not there.
+  PERFORM interno.fsesion();
   SELECT estatus INTO v_estatus FROM autorizacion WHERE autorizacionid = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RETURN 0;
@@ -99,6 +102,7 @@ BEGIN
   -- One authorisation by id. The two readers are PL/pgSQL: the cash desk reads an authorisation
   -- at every rebate and authorised withdrawal, and a SQL body that runs as its owner is never
   -- inlined, so it was parsed and planned again at every call.
+  PERFORM interno.fsesion();
   RETURN QUERY
   SELECT a.autorizacionid, a.prestamoid, a.serie, a.fecha, a.interesnormal, a.interesmoratorio, a.permiteretiro,
          a.motivo, a.estatus, a.clave
@@ -112,6 +116,7 @@ RETURNS TABLE (autorizacionid integer, prestamoid integer, serie varchar, fecha 
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- One authorisation by its key, as the teller types it (blanks around it and case do not count).
+  PERFORM interno.fsesion();
   RETURN QUERY
   SELECT a.autorizacionid, a.prestamoid, a.serie, a.fecha, a.interesnormal, a.interesmoratorio, a.permiteretiro,
          a.motivo, a.estatus, a.clave

@@ -23,6 +23,7 @@ BEGIN
   -- paternal and maternal surnames hold the other texts, in any case and with or without accents
   -- (each side folded by interno.fsinacentos). Empty texts do not filter; with all four empty
   -- nothing is listed. At most 1000 rows, by surnames and name.
+  PERFORM interno.fsesion();
   IF v_clave = '' AND v_nombre = '' AND v_paterno = '' AND v_materno = '' THEN
     RETURN;
   END IF;

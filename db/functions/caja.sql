@@ -21,6 +21,7 @@
 CREATE OR REPLACE FUNCTION public.sinstrumento(p_id integer)
 RETURNS TABLE (id integer, nombre varchar, importe numeric) LANGUAGE sql STABLE AS $$
   -- One instrument of the cash count, or every one (null) in id order.
+  SELECT interno.fsesion();
   SELECT i.id, i.nombre, i.importe FROM instrumento i WHERE p_id IS NULL OR i.id = p_id ORDER BY i.id;
 $$;
 
@@ -283,6 +284,7 @@ BEGIN
   -- Deposits into a savings contract under the transaction's folio and the teller's series and
   -- raises its balance; a deposit into an investment waiting for its deposit must be of the
   -- contract's amount and puts it in force. Returns the movement's id.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['usuario', 'fecha', 'producto', 'concepto'], ARRAY[p_usuario, p_fecha, p_producto, p_concepto]);
   PERFORM interno.fnonulos(ARRAY['el cliente', 'la serie', 'el producto'],
                            ARRAY[p_cliente IS NULL, p_usuario IS NULL, p_producto IS NULL]);
@@ -346,6 +348,7 @@ CREATE OR REPLACE FUNCTION public.fdeposito(
   p_producto text, p_importe numeric, p_importe2 numeric)
 RETURNS bigint LANGUAGE sql AS $$
   -- The deposit that funds an investment: a deposit without concept.
+  SELECT interno.fsesion();
   SELECT interno.ftextoslatinos(ARRAY['usuario', 'fecha', 'producto'], ARRAY[p_usuario, p_fecha, p_producto]);
   SELECT public.fdeposito(p_transaccion, p_cliente, p_auxiliar, p_contrato, p_usuario, p_fecha, p_producto, p_importe,
                           p_importe2, ''::text);
@@ -368,6 +371,7 @@ BEGIN
   -- lowers its balance, never below zero nor below the least balance its product keeps. A
   -- withdrawal that needs an authorisation (interno.fautorizacionretiro) takes the one whose key
   -- the teller typed (p_clave), spends it and binds it to itself. Returns the movement's id.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['usuario', 'fecha', 'producto', 'concepto', 'clave'], ARRAY[p_usuario, p_fecha, p_producto, p_concepto, p_clave]);
   PERFORM interno.fnonulos(ARRAY['el cliente', 'la serie', 'el producto'],
                            ARRAY[p_cliente IS NULL, p_usuario IS NULL, p_producto IS NULL]);
@@ -447,6 +451,7 @@ DECLARE
 BEGIN
   -- Records one line of a folio's cash count: pieces of an instrument received (count above 0)
   -- or paid out (below 0), at its face value. Returns the line's id.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['texto1', 'texto2', 'texto3'], ARRAY[p_texto1, p_texto2, p_texto3]);
   IF length(p_texto1) > 10 OR length(p_texto2) > 20 OR length(p_texto3) > 23 THEN
     PERFORM interno.flargos(ARRAY['el primer texto', 'el segundo texto', 'el tercer texto'], ARRAY[10, 20, 23],
@@ -509,6 +514,7 @@ BEGIN
   -- folio: the contract receives the loan's amount and the loan is put in force with the date,
   -- contract and folio of its disbursement. A loan is disbursed once only. Returns the id of the
   -- contract's movement.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['usuario', 'fecha', 'producto'], ARRAY[p_usuario, p_fecha, p_producto]);
   PERFORM interno.fnonulos(ARRAY['la serie'], ARRAY[p_usuario IS NULL]);
   PERFORM interno.fmonto(p_monto, 'el monto a dispersar'), interno.fmonto(p_importe, 'el importe de la dispersión', true),
@@ -691,6 +697,7 @@ BEGIN
   -- is applied to the instalments here, oldest first. The IVA recorded is what the total leaves
   -- after principal and interest; no amount may exceed what the loan owes of it, the IVA what
   -- the interest and default interest paid carry.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie', 'fecha'], ARRAY[p_serie, p_fecha]);
   PERFORM interno.fnonulos(ARRAY['la serie'], ARRAY[p_serie IS NULL]);
   PERFORM interno.fmonto(p_capital, 'el capital del abono', true), interno.fmonto(p_interesnormal, 'el interés del abono', true),
@@ -807,6 +814,7 @@ BEGIN
   -- a group whose payment the teller took for the client looked up): its receipts carry it. Only
   -- a folio this transaction is registering, of the caller's own series, and a client of one of
   -- its movements or a member of a group loan one of its payments is for. Returns 1.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
   v_serie := interno.fseriepropia(p_serie, 312, 'registrar movimientos de caja');
   SELECT f.folio, f.serie, f.poliza INTO v_f FROM foliocaja f WHERE f.folio = p_folio FOR UPDATE;
@@ -1159,6 +1167,7 @@ BEGIN
   -- The receipt of a folio's deposits, withdrawals and investments for the teller's series: one
   -- text of 40-column lines ended by CR LF, with the balance each movement left in its contract.
   -- No row when the series has no such folio.
+  PERFORM interno.fsesion();
   SELECT * INTO v_f FROM foliocaja f WHERE f.folio = p_folio AND f.serie = rtrim(coalesce(p_serie, ''));
   IF NOT FOUND THEN
     RETURN;
@@ -1203,6 +1212,7 @@ BEGIN
   -- The receipt of a folio's loan disbursements for the teller's series: each loan with its
   -- amount and the contract that received it with its new balance, one block per group member.
   -- No row when the folio disbursed nothing.
+  PERFORM interno.fsesion();
   SELECT * INTO v_f FROM foliocaja f WHERE f.folio = p_folio AND f.serie = rtrim(coalesce(p_serie, ''));
   IF NOT FOUND OR NOT EXISTS (SELECT 1 FROM movimiento m WHERE m.folio = v_f.folio AND m.tipo = 'DI') THEN
     RETURN;
@@ -1244,6 +1254,7 @@ BEGIN
   -- with the split of its payment, the instalments whose principal it had paid then and the
   -- principal the payment left owing (the same on every reprint). No row when the folio paid no
   -- loan.
+  PERFORM interno.fsesion();
   SELECT * INTO v_f FROM foliocaja f WHERE f.folio = p_folio AND f.serie = rtrim(coalesce(p_serie, ''));
   IF NOT FOUND OR NOT EXISTS (SELECT 1 FROM abono a WHERE a.folio = v_f.folio) THEN
     RETURN;
@@ -1295,6 +1306,7 @@ BEGIN
   -- The receipt of the guarantee deposits ("RP" contracts) a folio of loan payments received,
   -- for the teller's series: each member's contract, deposit and balance. No row when the folio
   -- has none.
+  PERFORM interno.fsesion();
   SELECT * INTO v_f FROM foliocaja f WHERE f.folio = p_folio AND f.serie = rtrim(coalesce(p_serie, ''));
   IF NOT FOUND OR NOT EXISTS (SELECT 1 FROM movimiento m WHERE m.folio = v_f.folio AND m.tipo = 'DE'
                                                           AND m.producto = 'RP') THEN
@@ -1326,6 +1338,7 @@ RETURNS TABLE (prestamoid integer, clave varchar, saldo numeric)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The client's loans in force (current or overdue) with the principal they still owe.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT p.prestamoid, p.clave,
            coalesce((SELECT sum(a.capital - a.pagocapital) FROM amortizacion a WHERE a.prestamoid = p.prestamoid),
@@ -1345,6 +1358,7 @@ BEGIN
   -- The registered folio of that number, teller's series and date, with the kind of receipt it
   -- prints: 1 when it disbursed a loan, else 3 when it paid one, else 2 (deposits, withdrawals,
   -- investments). No row when there is no such folio.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT CASE WHEN EXISTS (SELECT 1 FROM movimiento m WHERE m.folio = f.folio AND m.tipo = 'DI') THEN 1
                 WHEN EXISTS (SELECT 1 FROM abono a WHERE a.folio = f.folio) THEN 3
@@ -1363,6 +1377,7 @@ RETURNS TABLE (prestamoid integer, clave varchar, monto numeric)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The client's authorised loans not yet disbursed, with the amount to disburse.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT p.prestamoid, p.clave, p.monto::numeric
       FROM prestamo p
@@ -1379,6 +1394,7 @@ BEGIN
   -- From the key of one member loan, every member loan of that group loan (same group and
   -- application) awaiting disbursement: the member, its number, the amount and the member's
   -- active "AA" account that receives it (0 when the member has none). An empty key gives no row.
+  PERFORM interno.fsesion();
   IF btrim(coalesce(p_clave, '')) = '' THEN
     RETURN;
   END IF;
@@ -1413,6 +1429,7 @@ BEGIN
   -- no "RP" account, or its account already holds the reciprocity).
   -- The branch's IVA rate (16 when it has none), read here: the general reader finds its table's
   -- columns by name with a dynamic statement that is planned again at every call.
+  PERFORM interno.fsesion();
   v_tasaiva := coalesce((SELECT s.tasaiva FROM public.sucursal s WHERE s.id = interno.fsucursalcaja()), 16);
   RETURN QUERY
     SELECT m.prestamoid, m.integrante, c.clave, btrim(c.nombre || ' ' || c.paterno || ' ' || c.materno),
@@ -1470,6 +1487,7 @@ DECLARE
 BEGIN
   -- The client's savings and investment contracts with their balance at the end of a day (the
   -- sum of their movements up to it), by product and contract number.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT k.contratoid, k.producto, p.descripcion,
            coalesce((SELECT sum(m.deposito - m.retiro) FROM movimiento m
@@ -1490,6 +1508,7 @@ BEGIN
   -- The contract is checked once by its key, and the movements are read in order from the
   -- contract's index (contract, movement): the kept plan would otherwise gather them with a
   -- bitmap and sort them on every call.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT m.fecha, m.serie, m.folio, m.deposito::numeric, m.retiro::numeric, m.saldo::numeric
       FROM movimiento m
@@ -1514,6 +1533,7 @@ BEGIN
   -- principal of overdue instalments, and the IVA of both interests when its product charges it.
   -- The branch's IVA rate (16 when it has none), read here: the general reader finds its table's
   -- columns by name with a dynamic statement that is planned again at every call.
+  PERFORM interno.fsesion();
   v_tasaiva := coalesce((SELECT s.tasaiva FROM public.sucursal s WHERE s.id = interno.fsucursalcaja()), 16);
   RETURN QUERY
     SELECT p.prestamoid, p.clave, coalesce(p.fechadispersion, p.fechaentrega), p.fechavencimiento, p.producto,
@@ -1549,6 +1569,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- A loan's disbursement and its payments in force, in date and folio order, with the principal
   -- the loan still owed after each. The disbursement is found through its folio.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT x.fecha, x.serie, x.folio, x.capital, x.interes, x.moratorio, x.iva,
            (sum(x.prestado) OVER w - sum(x.capital) OVER w)::numeric
@@ -1573,6 +1594,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The payments in force of the group loan one member loan belongs to (every member loan of its
   -- group and application), one row per folio, with the group's principal still owed after each.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT x.fecha, x.serie, x.folio, x.capital, x.interes, x.moratorio, x.iva,
            (t.prestado - sum(x.capital) OVER (ORDER BY x.fecha, x.folio))::numeric
@@ -1846,6 +1868,7 @@ CREATE OR REPLACE FUNCTION public.fcancelafolio(p_fecha text, p_serie text, p_fo
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Cancels a folio of deposits, withdrawals and investments (and whatever else it holds).
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['fecha', 'serie', 'concepto', 'usuario'], ARRAY[p_fecha, p_serie, p_concepto, p_usuario]);
   RETURN interno.fcancelafoliocaja(p_fecha, p_serie, p_folio, p_concepto, p_usuario);
 END;
@@ -1856,6 +1879,7 @@ CREATE OR REPLACE FUNCTION public.fcanceladispercion(p_fecha text, p_serie text,
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Cancels a folio of disbursements or of loan payments (and whatever else it holds).
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['fecha', 'serie', 'concepto', 'usuario'], ARRAY[p_fecha, p_serie, p_concepto, p_usuario]);
   RETURN interno.fcancelafoliocaja(p_fecha, p_serie, p_folio, p_concepto, p_usuario);
 END;

@@ -186,6 +186,7 @@ BEGIN
   -- A row per loan open at the cut-off (balance above zero), by promoter, group and key, then a
   -- summary row of totals with empty keys. With p_agrupar 1 the members of a group application
   -- are summed into one row under the group's name.
+  PERFORM interno.fsesion();
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT btrim(k.clave)::text AS clave,
            interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno) AS nombre,
@@ -325,6 +326,7 @@ BEGIN
   -- members of a group application are summed into one row under the group's name.
   -- The branches read first: as the argument of unnest in the query, the planner would run the
   -- lookup once more to guess how many they are.
+  PERFORM interno.fsesion();
   PERFORM interno.frangofechas(v_desde, v_hasta);
   v_esquemas := interno.fesquemasreporte(p_sucursal);
   RETURN QUERY
@@ -415,6 +417,7 @@ BEGIN
   -- interest, default interest, IVA, and the days late: payment date minus the due date of the
   -- oldest instalment it paid (0 when it paid none already due). By date, folio and key. With
   -- p_agrupar 1 the shares of one group application in one folio are summed into one row.
+  PERFORM interno.fsesion();
   PERFORM interno.frangofechas(v_desde, v_hasta);
   v_esquemas := interno.fesquemasreporte(p_sucursal);
   RETURN QUERY
@@ -589,6 +592,7 @@ BEGIN
   -- covers times the covered percentage plus the exposed rest times the percentage of the loan's
   -- days-past-due band; the reserve constituted is the loan's share (by the reserve it requires)
   -- of the kept closing balance of its product's reserve account in the period.
+  PERFORM interno.fsesion();
   IF coalesce(p_periodo, 0) BETWEEN 1 AND 12 AND coalesce(p_ejercicio, 0) BETWEEN 1900 AND 9999 THEN
     FOREACH v_esquema IN ARRAY v_esquemas LOOP
       EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.periodo WHERE ejercicio = $1 AND periodo = $2)', v_esquema)
@@ -652,6 +656,7 @@ BEGIN
   -- account with its balance, overdue balance and overdue payments, the payment code of its
   -- days-past-due band and its history (the codes at the last 12 month-ends, newest first), and on
   -- every row the control totals of the file. Dates DDMMYYYY, amounts in whole pesos. By loan key.
+  PERFORM interno.fsesion();
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT p.clave::text AS cuenta, p.grupo, p.noamortizaciones, p.periododias, p.fechaentrega, p.fechadispersion,
            p.monto, k.paterno::text, k.materno::text, k.paternoadicional::text, k.nombre::text, k.razonsocial::text,

@@ -233,60 +233,70 @@ $$;
 CREATE OR REPLACE FUNCTION public.sestatuscliente(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Statuses of an application or client.
+  SELECT interno.fsesion();
   SELECT e.id, e.descripcion FROM estatuscliente e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.spersona(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Person types (2 is a legal person).
+  SELECT interno.fsesion();
   SELECT e.id, e.descripcion FROM persona e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.stipocliente(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Client types.
+  SELECT interno.fsesion();
   SELECT e.id, e.descripcion FROM tipocliente e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.sestadocivil(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Marital statuses (2 is married: the property regime applies).
+  SELECT interno.fsesion();
   SELECT e.id, e.descripcion FROM estadocivil e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.sregimenbienes(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Marital property regimes (1 is the one of the unmarried).
+  SELECT interno.fsesion();
   SELECT e.id, e.descripcion FROM regimenbienes e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.snivelestudio(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Levels of schooling.
+  SELECT interno.fsesion();
   SELECT e.id, e.descripcion FROM nivelestudio e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.stipovivienda(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Kinds of dwelling.
+  SELECT interno.fsesion();
   SELECT e.id, e.descripcion FROM tipovivienda e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.smotivoingreso(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Reasons for joining.
+  SELECT interno.fsesion();
   SELECT e.id, e.descripcion FROM motivoingreso e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.smotivobaja(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Reasons for leaving.
+  SELECT interno.fsesion();
   SELECT e.id, e.descripcion FROM motivobaja e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.smedioseentero(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- How clients learnt of the institution.
+  SELECT interno.fsesion();
   SELECT e.id, e.descripcion FROM medioseentero e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
@@ -350,6 +360,7 @@ DECLARE
 BEGIN
   -- Opens a client file: as an application (1) or directly as an active client (2), who gets a
   -- key of the branch when none was given; the opening status goes to the history.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['promotor', 'usuario', 'fechasolicitud', 'clave', 'nombre', 'paterno', 'materno', 'telefonocasa', 'telefonotrabajo', 'celular', 'telefonorecados', 'fechanacimiento', 'rfc', 'curp', 'ife', 'correo', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia', 'tiempovivienda', 'edadesdependientes', 'nombreconyuge', 'paternoconyuge', 'maternoconyuge', 'horariotrabajo', 'horariodomicilio', 'puesto', 'puestoconyuge', 'observaciones', 'razonsocial', 'paternoadicional', 'maternoadicional', 'nombreadicional'], ARRAY[p_promotor, p_usuario, p_fechasolicitud, p_clave, p_nombre, p_paterno, p_materno, p_telefonocasa, p_telefonotrabajo, p_celular, p_telefonorecados, p_fechanacimiento, p_rfc, p_curp, p_ife, p_correo, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia, p_tiempovivienda, p_edadesdependientes, p_nombreconyuge, p_paternoconyuge, p_maternoconyuge, p_horariotrabajo, p_horariodomicilio, p_puesto, p_puestoconyuge, p_observaciones, p_razonsocial, p_paternoadicional, p_maternoadicional, p_nombreadicional]);
   PERFORM interno.fvalorescliente('registrar clientes', p_usuario,
     ARRAY[p_promotor, p_usuario, p_clave, p_nombre, p_paterno, p_materno, p_telefonocasa, p_telefonotrabajo,
@@ -454,6 +465,7 @@ DECLARE
 BEGIN
   -- Changes a client file. Status changes follow the rules of the file (application to active
   -- or rejected, active to removed, removed back to active) and are kept in the history.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['promotor', 'usuario', 'fechasolicitud', 'clave', 'nombre', 'paterno', 'materno', 'telefonocasa', 'telefonotrabajo', 'celular', 'telefonorecados', 'fechanacimiento', 'rfc', 'curp', 'ife', 'correo', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia', 'tiempovivienda', 'edadesdependientes', 'nombreconyuge', 'paternoconyuge', 'maternoconyuge', 'horariotrabajo', 'horariodomicilio', 'puesto', 'puestoconyuge', 'observaciones', 'razonsocial', 'paternoadicional', 'maternoadicional', 'nombreadicional'], ARRAY[p_promotor, p_usuario, p_fechasolicitud, p_clave, p_nombre, p_paterno, p_materno, p_telefonocasa, p_telefonotrabajo, p_celular, p_telefonorecados, p_fechanacimiento, p_rfc, p_curp, p_ife, p_correo, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia, p_tiempovivienda, p_edadesdependientes, p_nombreconyuge, p_paternoconyuge, p_maternoconyuge, p_horariotrabajo, p_horariodomicilio, p_puesto, p_puestoconyuge, p_observaciones, p_razonsocial, p_paternoadicional, p_maternoadicional, p_nombreadicional]);
   PERFORM interno.fnonulos(ARRAY['el cliente'], ARRAY[p_id IS NULL]);
   PERFORM interno.fvalorescliente('modificar clientes', p_usuario,
@@ -593,6 +605,7 @@ CREATE OR REPLACE FUNCTION public.scliente(p_id integer)
 RETURNS SETOF tcliente LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- One client file by id, for a module that finds clients.
+  PERFORM interno.fsesion();
   IF NOT interno.fvedatosde('{fclientexclave,sbusquedacliente}') THEN
     RETURN;
   END IF;
@@ -605,6 +618,7 @@ RETURNS SETOF tcliente LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- One client file by key, for a module that finds clients; the blank key of applications finds
   -- nobody.
+  PERFORM interno.fsesion();
   IF NOT interno.fvedatosde('{fclientexclave,sbusquedacliente}') THEN
     RETURN;
   END IF;
@@ -620,6 +634,7 @@ DECLARE
 BEGIN
   -- The client files applied for in a month of a year (month 0: the whole year), for a module
   -- that finds clients.
+  PERFORM interno.fsesion();
   IF NOT interno.fvedatosde('{fclientexclave,sbusquedacliente}') THEN
     RETURN;
   END IF;
@@ -644,6 +659,7 @@ DECLARE
 BEGIN
   -- Takes the next application number of the branch under the counter's lock; never one that a
   -- file already carries.
+  PERFORM interno.fsesion();
   INSERT INTO contadorcliente AS c (concepto, ultimo)
   VALUES ('SOLICITUD', (SELECT coalesce(max(nosolicitud), 0) + 1 FROM cliente))
   ON CONFLICT (concepto) DO UPDATE SET ultimo = greatest(c.ultimo + 1, excluded.ultimo)
@@ -656,6 +672,7 @@ CREATE OR REPLACE FUNCTION public.fclaveclientesiguiente(p_sucursal integer)
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- The next client key of the branch: its homoclave and a number that is never handed out twice.
+  PERFORM interno.fsesion();
   RETURN interno.fsiguienteclave(p_sucursal);
 END;
 $$;
@@ -665,6 +682,7 @@ CREATE OR REPLACE FUNCTION public.fultimomotivobajaid(p_cliente integer)
 RETURNS integer LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- Reason of the client's last removal; 0 when the client was never removed.
+  PERFORM interno.fsesion();
   RETURN coalesce((SELECT h.motivobaja FROM clienteestatus h
                     WHERE h.cliente = p_cliente AND h.estatus = 3
                     ORDER BY h.id DESC LIMIT 1), 0);
@@ -681,6 +699,7 @@ DECLARE
   v_dueno oid;
 BEGIN
   -- Links an imported picture to a client (replacing the previous one) and makes it the system's.
+  PERFORM interno.fsesion();
   IF NOT EXISTS (SELECT 1 FROM cliente WHERE id = p_cliente) THEN
     RAISE EXCEPTION 'El cliente % no existe', p_cliente;
   END IF;
@@ -705,6 +724,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.sfoto(p_cliente integer)
 RETURNS TABLE (objeto oid) LANGUAGE sql STABLE AS $$
   -- The large object of a client's photo; no row when the client has none.
+  SELECT interno.fsesion();
   SELECT f.objeto FROM foto f WHERE f.cliente = p_cliente;
 $$;
 
@@ -712,6 +732,7 @@ CREATE OR REPLACE FUNCTION public.dfoto(p_cliente integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Removes a client's photo and frees its large object.
+  PERFORM interno.fsesion();
   DELETE FROM foto WHERE cliente = p_cliente;
   RETURN p_cliente;
 END;
@@ -760,6 +781,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The age of a client born on a date 'AAAA-MM-DD' at the server's today; 0 for a blank,
   -- impossible or future date.
+  PERFORM interno.fsesion();
   RETURN interno.fedad(interno.ffechaomision(p_fecha), current_date);
 END;
 $$;
@@ -800,6 +822,7 @@ BEGIN
   -- paternal surname, first letter of the maternal one (X without it), first letter of the given
   -- name (the second one after JOSE or MARIA), and the birth date as YYMMDD. An offensive word
   -- takes an X as its second letter.
+  PERFORM interno.fsesion();
   IF v_fecha IS NULL THEN
     RAISE EXCEPTION 'La fecha de nacimiento "%" no es válida: escríbala como año-mes-día', interno.fcita(coalesce(p_fecha, ''));
   END IF;
@@ -932,6 +955,7 @@ CREATE OR REPLACE FUNCTION public.fbuscaclienteid(p_clave text)
 RETURNS TABLE (id integer) LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The id of the client with a key; no row for a key nobody has (the blank key included).
+  PERFORM interno.fsesion();
   RETURN QUERY SELECT c.id FROM cliente c WHERE c.clave = btrim(coalesce(p_clave, '')) AND btrim(c.clave) <> '';
 END;
 $$;
@@ -1003,6 +1027,7 @@ RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET enable_seqscan = off AS $$
 BEGIN
   -- The FDF text of a client's application (solicitud.pdf): the whole file, at the client's branch.
   -- Only the columns the form shows besides what interno.fforma reads, in the same query.
+  PERFORM interno.fsesion();
   RETURN QUERY
   SELECT f.fdf
     FROM cliente c
@@ -1044,6 +1069,7 @@ DECLARE
 BEGIN
   -- The FDF text of the cash-collateral form (garantialiquida.pdf): the client's reciprocity-savings
   -- contracts with their balances and their total in figures and in words.
+  PERFORM interno.fsesion();
   SELECT string_agg(k.nocontrato::text || '  ' || k.producto || ' ' || p.descripcion || '  $'
                     || to_char(k.saldo, 'FM999,999,990.00'), '; ' ORDER BY k.nocontrato),
          coalesce(sum(k.saldo), 0)
@@ -1071,6 +1097,7 @@ BEGIN
   -- The FDF text of the individual loan application (solicitudprestamoindividual.pdf): the client
   -- and its latest loan, whatever its status (one saved straight as authorised is still the
   -- application the form prints), blank when it has none.
+  PERFORM interno.fsesion();
   SELECT p.nosolicitud, p.fecha, p.monto, p.noamortizaciones, p.periododias, p.tasanormal,
          p.producto || ' ' || coalesce(a.descripcion, '') AS producto, f.descripcion AS finalidad
     INTO v_p
@@ -1101,6 +1128,7 @@ CREATE OR REPLACE FUNCTION public.fchecklistindividual(p_cliente integer, p_sucu
 RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET enable_seqscan = off AS $$
 BEGIN
   -- The FDF text of the individual loan's checklist (checklistindividual.pdf).
+  PERFORM interno.fsesion();
   RETURN QUERY SELECT f.fdf FROM interno.fforma(p_cliente, p_sucursal) f;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'No existe el cliente %', coalesce(p_cliente::text, '(sin número)');
@@ -1118,6 +1146,7 @@ DECLARE
 BEGIN
   -- The FDF text of the group loan's checklist (checklistgrupal.pdf): the client, its active group
   -- (the latest it joined) and that group's active members.
+  PERFORM interno.fsesion();
   SELECT g.id, g.nombre, g.horapago,
          -- The members as the group's list names them (sintegrantesgrupo), read here in the same query.
          (SELECT string_agg(m.numero::text || '. ' || btrim(k.clave) || ' '
@@ -1147,6 +1176,7 @@ CREATE OR REPLACE FUNCTION public.fautorizacionburo(p_cliente integer, p_sucursa
 RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET enable_seqscan = off AS $$
 BEGIN
   -- The FDF text of the credit-bureau authorisation (buro.pdf).
+  PERFORM interno.fsesion();
   RETURN QUERY SELECT f.fdf FROM interno.fforma(p_cliente, p_sucursal) f;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'No existe el cliente %', coalesce(p_cliente::text, '(sin número)');
@@ -1159,6 +1189,7 @@ RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET enable_seqscan = off AS $$
 BEGIN
   -- The FDF text of the address verification (verificaciondomicilio.pdf): the address with its
   -- cross streets, reference, kind of dwelling and time living there.
+  PERFORM interno.fsesion();
   RETURN QUERY
   SELECT f.fdf
     FROM cliente c
@@ -1179,6 +1210,7 @@ CREATE OR REPLACE FUNCTION public.fvisitaocular(p_cliente integer, p_sucursal in
 RETURNS TABLE (fdf text) LANGUAGE plpgsql STABLE SET enable_seqscan = off AS $$
 BEGIN
   -- The FDF text of the site visit (visitaocular.pdf): the client's address and its work.
+  PERFORM interno.fsesion();
   RETURN QUERY
   SELECT f.fdf
     FROM cliente c
@@ -1233,6 +1265,7 @@ BEGIN
   -- branch 0: every branch. The query is planned on every call: each branch's joins are taken in
   -- the order written (the changes of the dates first, then their files by key, then the
   -- catalogues), which spares the planner a search of every order that cost more than the reading.
+  PERFORM interno.fsesion();
   PERFORM interno.frangofechas(v_desde, v_hasta);
   IF v_sucursal = 0 THEN
     SELECT array_agg(DISTINCT e) INTO v_esquemas

@@ -83,6 +83,7 @@ RETURNS TABLE (id integer, nombre varchar, horapago varchar)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The group of a key number of the session's branch.
+  PERFORM interno.fsesion();
   RETURN QUERY SELECT g.id, g.nombre, g.horapago FROM grupo g WHERE g.id = p_grupo;
 END;
 $$;
@@ -99,6 +100,7 @@ BEGIN
   -- one row each, newest first, with the principal still owed. One statement from the key to the
   -- rows: the teller's inquiry opens with it. The promoter's name is looked up by key for each
   -- loan instead of hashing every user.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT p.prestamoid, p.nosolicitud,
            concat_ws(' ', p.promotor, (SELECT u.nombre FROM usuario u WHERE u.serie = p.promotor)),
@@ -123,6 +125,7 @@ BEGIN
   -- The disbursed applications of a group, one row each under its lowest member loan id with its
   -- members summed; newest first, with the principal still owed. The group's loans are looked up
   -- first, so that the inquiry never reads the branch.
+  PERFORM interno.fsesion();
   SELECT coalesce(array_agg(p.prestamoid), '{}') INTO v_ids
     FROM prestamo p WHERE p.grupo = p_grupo AND p.grupo > 1;
   RETURN QUERY
@@ -148,6 +151,7 @@ DECLARE
 BEGIN
   -- The client's savings holdings with their balance at a date: deposits less withdrawals in force
   -- dated up to it; a cancelled movement and its reversal left out alike (interno.fmovimientovigente).
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT k.contratoid, k.producto, p.descripcion,
            coalesce((SELECT sum(m.deposito - m.retiro) FROM movimiento m
@@ -165,6 +169,7 @@ RETURNS TABLE (nombre varchar, grupo integer)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The group a loan was granted in; no row for an individual loan.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT g.nombre, g.id FROM prestamo p JOIN grupo g ON g.id = p.grupo
      WHERE p.prestamoid = p_prestamoid AND p.grupo > 1;
@@ -226,6 +231,7 @@ BEGIN
   -- A loan's instalments with what was paid of each, as interno.ftablaprestamos reads them. The
   -- inquiry's own statement: read here, its rows are handed over once instead of through the
   -- result store of one more function level.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT s.noamortizacion, s.fecha, s.capital, s.interesnormal, s.interesmoratorio::numeric(14,2),
            s.iva + CASE WHEN pr.aplicaiva THEN round(s.interesmoratorio * v_tasaiva / 100, 2) ELSE 0 END,
@@ -249,6 +255,7 @@ RETURNS TABLE (noamortizacion integer, fecha date, capital numeric, interes nume
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The instalments of the application a member loan belongs to, its members summed.
+  PERFORM interno.fsesion();
   RETURN QUERY SELECT * FROM interno.ftablaprestamos(interno.fmiembrossolicitud(p_prestamoid::integer));
 END;
 $$;
@@ -261,6 +268,7 @@ DECLARE
   v_fecha date := interno.fleefecha(p_fecha, 'fecha de cálculo');
 BEGIN
   -- What a loan owes at a date (interno.fadeudoprestamos); at today, what the cash desk charges.
+  PERFORM interno.fsesion();
   RETURN QUERY SELECT p_prestamoid::integer, v_fecha, a.* FROM interno.fadeudoprestamos(ARRAY[p_prestamoid::integer], v_fecha) a;
 END;
 $$;
@@ -273,6 +281,7 @@ DECLARE
   v_fecha date := interno.fleefecha(p_fecha, 'fecha de cálculo');
 BEGIN
   -- What the application a member loan belongs to owes at a date, its members summed.
+  PERFORM interno.fsesion();
   RETURN QUERY SELECT p_prestamoid::integer, v_fecha, a.*
                  FROM interno.fadeudoprestamos(interno.fmiembrossolicitud(p_prestamoid::integer), v_fecha) a;
 END;
@@ -288,6 +297,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The heading of a loan's payment control and account statement: borrower, instalments, key,
   -- rates, dates, amount, reciprocity, the schedule's totals and the group it was granted in.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT interno.fnombrecliente(c.tipopersona, c.razonsocial, c.nombre, c.paterno, c.materno),
            p.noamortizaciones::text, p.clave::text, p.tasanormal::text,
@@ -311,6 +321,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The heading of a group application's controls: the group, instalments, members, rates, dates
   -- and the members' amounts, reciprocity and schedule totals summed.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT coalesce(min(g.nombre), '')::text, max(p.noamortizaciones)::text, count(*)::text, max(p.tasanormal)::text,
            to_char(min(coalesce(p.fechadispersion, p.fechaentrega)), 'DD/MM/YYYY'),
@@ -343,6 +354,7 @@ BEGIN
   -- The payment control of a group application: a row of the due dates of instalments 1 to 16, a
   -- row of the group's total due on each, then each member (number, key, name, amount, payment of
   -- an instalment, reciprocity) with what it paid of each instalment.
+  PERFORM interno.fsesion();
   RETURN QUERY
     WITH a AS (
       SELECT a.prestamoid, a.noamortizacion, a.fecha, a.capital + a.interesnormal + a.iva AS debe,
@@ -389,6 +401,7 @@ BEGIN
   -- an instalment, reciprocity) with its deposits in force to its reciprocity ("RP") account from
   -- the disbursement to the first due date, then between each due date and the next (instalments
   -- 1 to 16), and their total.
+  PERFORM interno.fsesion();
   RETURN QUERY
     WITH p AS (
       SELECT p.prestamoid, p.integrante, p.monto, p.reciprocidad, c.clave, c.id AS clienteid,
@@ -438,6 +451,7 @@ BEGIN
   -- The instalments due on a day and still unpaid of the disbursed loans whose collector or
   -- promoter is a series: a row per group application (the group, its payment hour) or individual
   -- loan (the borrower), with its collector and what remains of the instalment.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT min(coalesce(g.nombre, interno.fnombrecliente(c.tipopersona, c.razonsocial, c.nombre, c.paterno,
                                                         c.materno)))::text,
@@ -470,6 +484,7 @@ DECLARE
 BEGIN
   -- Hands the loans in force (current and overdue) of one promoter to another, in one statement;
   -- returns how many moved.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['origen', 'destino'], ARRAY[p_origen, p_destino]);
   IF v_origen = '' THEN
     RAISE EXCEPTION 'Seleccione el promotor de origen';

@@ -254,6 +254,7 @@ CREATE OR REPLACE FUNCTION public.icatalogo(
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Adds an account to the session's branch only. The level is the tree's, not the argument.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'cuentapadre', 'nombre'], ARRAY[p_cuenta, p_cuentapadre, p_nombre]);
   RETURN interno.fescribecuenta(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza, p_afectable,
                                 p_estatus, p_fecha, true);
@@ -266,6 +267,7 @@ CREATE OR REPLACE FUNCTION public.icatalogoc(
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Adds an account to every branch; returns how many branches were written.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'cuentapadre', 'nombre'], ARRAY[p_cuenta, p_cuentapadre, p_nombre]);
   RETURN interno.fescribecuentasucursales(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza,
                                           p_afectable, p_estatus, p_fecha, true);
@@ -278,6 +280,7 @@ CREATE OR REPLACE FUNCTION public.ucatalogo(
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes an account of the session's branch only.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'cuentapadre', 'nombre'], ARRAY[p_cuenta, p_cuentapadre, p_nombre]);
   RETURN interno.fescribecuenta(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza, p_afectable,
                                 p_estatus, p_fecha, false);
@@ -290,6 +293,7 @@ CREATE OR REPLACE FUNCTION public.ucatalogoc(
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes an account in every branch (adding it where it is missing).
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'cuentapadre', 'nombre'], ARRAY[p_cuenta, p_cuentapadre, p_nombre]);
   RETURN interno.fescribecuentasucursales(p_cuenta, p_cuentapadre, p_nombre, p_rubro, p_naturaleza,
                                           p_afectable, p_estatus, p_fecha, false);
@@ -332,6 +336,7 @@ DECLARE
   v_n integer;
 BEGIN
   -- Deletes an account from every branch; refused while any branch has movements or subaccounts in it.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuenta'], ARRAY[p_cuenta]);
   IF interno.fcuenta(p_cuenta) IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la cuenta.';
@@ -360,6 +365,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- One account by its number, or the whole chart (NULL) in account order. Two statements, so
   -- that the one by number is served by the key and keeps its plan for the session.
+  PERFORM interno.fsesion();
   IF p_cuenta IS NULL THEN
     RETURN QUERY
       SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
@@ -384,6 +390,7 @@ BEGIN
   -- The accounts whose number starts with the text or whose name holds it (any case, with or
   -- without accents); all for an empty text. The number by its pattern index, the name by the
   -- trigram index of its folded form.
+  PERFORM interno.fsesion();
   IF v_texto = '' THEN
     RETURN QUERY SELECT * FROM scatalogo(NULL);
     RETURN;
@@ -477,6 +484,7 @@ CREATE OR REPLACE FUNCTION public.fperiodoid(p_sucursal integer, p_anio integer,
 RETURNS TABLE (id integer)
 LANGUAGE sql STABLE AS $$
   -- The period of a branch for a year and month; no row when it has not been opened.
+  SELECT interno.fsesion();
   SELECT p.id FROM periodo p WHERE p.sucursal = p_sucursal AND p.ejercicio = p_anio AND p.periodo = p_mes;
 $$;
 
@@ -682,6 +690,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Opens (or reopens) a period of a branch, in that branch's books; returns the period id.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['usuario'], ARRAY[p_usuario]);
   PERFORM interno.fnonulos(ARRAY['la sucursal', 'el ejercicio', 'el periodo'],
                            ARRAY[p_sucursal IS NULL, p_ejercicio IS NULL, p_periodo IS NULL]);
@@ -701,6 +710,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Closes a period of a branch, in that branch's books, keeping its balances; returns the period id.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['usuario'], ARRAY[p_usuario]);
   PERFORM interno.fnonulos(ARRAY['la sucursal', 'el ejercicio', 'el periodo'],
                            ARRAY[p_sucursal IS NULL, p_ejercicio IS NULL, p_periodo IS NULL]);
@@ -736,6 +746,7 @@ DECLARE
 BEGIN
   -- One row per branch with the state of its period for the year and month (1 open; 0 closed or
   -- not opened yet, period id 0). Branches come from the branch table and from the books themselves.
+  PERFORM interno.fsesion();
   FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e LOOP
     RETURN QUERY EXECUTE format($q$
       SELECT b.sucursal, b.nombre, coalesce(p.id, 0), $1, $2, coalesce(p.estatus, 0)::integer
@@ -760,6 +771,7 @@ BEGIN
   -- One row per branch, as speriodos gives them, with where its fiscal year stands: its closing
   -- period (13, closed) once the year is closed, else its latest period of the year with its
   -- state; a branch without periods that year shows period 0 and id 0.
+  PERFORM interno.fsesion();
   FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e LOOP
     RETURN QUERY EXECUTE format($q$
       SELECT b.sucursal, b.nombre, coalesce(p.id, 0), $1, coalesce(p.periodo, 0)::integer,
@@ -960,6 +972,7 @@ BEGIN
   -- Closes the institution's fiscal year in every branch that has periods in it and has not
   -- closed it yet, in the caller's transaction; returns how many branches it closed. The whole
   -- call is refused while a branch that has not closed the year has one of its periods open.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'serie'], ARRAY[p_cuenta, p_serie]);
   PERFORM interno.fseriepropia(p_serie, '{}', 'cerrar el ejercicio', false);
   IF p_ejercicio IS NULL OR p_ejercicio NOT BETWEEN 1900 AND 9999 THEN
@@ -1034,6 +1047,7 @@ DECLARE
 BEGIN
   -- Moves the whole balance of a branch's first account to the second with one balanced voucher
   -- dated today in the branch's open period; returns the voucher's id.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuentainicial', 'cuentafinal'], ARRAY[p_cuentainicial, p_cuentafinal]);
   IF p_sucursal IS NULL OR p_sucursal < 1 THEN
     RAISE EXCEPTION 'No ha especificado la sucursal';
@@ -1093,6 +1107,7 @@ BEGIN
   -- apply to 3,000 keys on every read). A branch's schema is read from the branch table with a
   -- plan kept for the session (fsucursalesestado); the closed period's reading keeps its generic
   -- plan from the first call, the open one's is planned at each call (below).
+  PERFORM interno.fsesion();
   PERFORM interno.fnonulos(ARRAY['el ejercicio', 'el periodo'], ARRAY[p_ejercicio IS NULL, p_periodo IS NULL]);
   v_ruta := interno.fusaesquema(CASE WHEN coalesce(p_sucursal, 0) <> 0
                                      THEN (SELECT b.esquema FROM interno.fsucursalesestado(p_sucursal) b)
@@ -1240,6 +1255,7 @@ RETURNS integer
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The number the next voucher of this branch, type, year and month will take (nothing is reserved).
+  PERFORM interno.fsesion();
   PERFORM interno.fnonulos(ARRAY['la sucursal'], ARRAY[p_sucursal IS NULL]);
   PERFORM interno.fsucursalexistente(p_sucursal);
   RETURN (SELECT coalesce(max(c.ultimo), 0) + 1 FROM consecutivopoliza c
@@ -1338,6 +1354,7 @@ CREATE OR REPLACE FUNCTION public.ipoliza(p_sucursal integer, p_serie text, p_pe
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers a voucher header numbered at once: its counter stays locked until the transaction ends.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie', 'tipo', 'tipointerno', 'concepto'], ARRAY[p_serie, p_tipo, p_tipointerno, p_concepto]);
   PERFORM interno.flargo(rtrim(p_concepto), 'el concepto de la póliza', 255);
   RETURN interno.fescribecabecera(p_sucursal, p_serie, p_periodo, p_fecha, p_tipo, p_numero, p_numerointerno,
@@ -1356,6 +1373,7 @@ DECLARE
 BEGIN
   -- Changes a voucher header of an open period. Its type and month (its number's series) stay;
   -- its series stays or becomes the caller's own, and the change is recorded under the caller's.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie', 'tipo', 'tipointerno', 'concepto', 'usuario'], ARRAY[p_serie, p_tipo, p_tipointerno, p_concepto, p_usuario]);
   PERFORM interno.fnonulos(ARRAY['la póliza', 'la sucursal', 'el periodo', 'la fecha de la póliza'],
                            ARRAY[p_id IS NULL, p_sucursal IS NULL, p_periodo IS NULL, p_fecha IS NULL]);
@@ -1473,6 +1491,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Adds a line to a voucher of an open period, in the voucher's period.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'referencia', 'concepto'], ARRAY[p_cuenta, p_referencia, p_concepto]);
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   PERFORM interno.flargo(p_referencia, 'la referencia de la partida', 20),
@@ -1501,6 +1520,7 @@ DECLARE
   v_importes numeric[];
 BEGIN
   -- Changes a line of a voucher of an open period.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'referencia', 'concepto'], ARRAY[p_cuenta, p_referencia, p_concepto]);
   PERFORM interno.fnonulos(ARRAY['la partida', 'la póliza'], ARRAY[p_id IS NULL, p_poliza IS NULL]);
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
@@ -1531,6 +1551,7 @@ DECLARE
   v_m record;
 BEGIN
   -- Removes a line of a voucher of an open period; a line that is not there is already removed.
+  PERFORM interno.fsesion();
   SELECT * INTO v_m FROM movipoliza m WHERE m.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RETURN 0;
@@ -1548,6 +1569,7 @@ RETURNS TABLE (id integer, sucursal integer, serie varchar, periodo integer, fec
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- One voucher header.
+  PERFORM interno.fsesion();
   RETURN QUERY
   SELECT z.id, z.sucursal, z.serie, z.periodo, z.fecha, z.tipo, z.numero, z.numerointerno, z.tipointerno, z.concepto
     FROM poliza z WHERE z.id = p_id;
@@ -1560,6 +1582,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- Who last changed a voucher's header (the name of the user of the series recorded by
   -- upoliza, or the series itself for one no user has) and when; no row when never changed.
+  PERFORM interno.fsesion();
   RETURN QUERY
   SELECT coalesce(rtrim(u.nombre), rtrim(z.usuariomodifico))::text, z.fechamodifico::date
     FROM poliza z LEFT JOIN public.usuario u ON u.serie = z.usuariomodifico::char(3)
@@ -1573,6 +1596,7 @@ RETURNS TABLE (id integer, sucursal integer, periodo integer, poliza integer, cu
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The lines of a voucher in the order they were written.
+  PERFORM interno.fsesion();
   RETURN QUERY
   SELECT m.id, m.sucursal, m.periodo, m.poliza, m.cuenta, m.cargo, m.abono, m.referencia, m.concepto, m.origen
     FROM movipoliza m WHERE m.poliza = p_poliza ORDER BY m.id;
@@ -1590,6 +1614,7 @@ BEGIN
   -- The voucher list: a branch (0 all), a year, a month (0 the whole year), a series (empty all)
   -- and a type ("<" or empty all). Cancelled vouchers stay listed, marked in their concept. The
   -- list opens its vouchers in the session's books: another schema's branch is refused.
+  PERFORM interno.fsesion();
   PERFORM interno.fsucursaldesesion(p_sucursal);
   IF p_periodo <> 0 AND p_sucursal <> 0 THEN
     -- One month of one branch is one period: its vouchers come from the period's index already
@@ -1640,6 +1665,7 @@ DECLARE
 BEGIN
   -- 1 when the voucher's debits equal its credits to the cent, 0 otherwise; a voucher without
   -- lines is refused with its own message.
+  PERFORM interno.fsesion();
   SELECT count(*), coalesce(sum(m.cargo), 0), coalesce(sum(m.abono), 0) INTO v_partidas, v_cargos, v_abonos
     FROM movipoliza m WHERE m.poliza = p_poliza;
   IF v_partidas = 0 THEN
@@ -1660,6 +1686,7 @@ BEGIN
   -- Cancels a voucher of an open period: it keeps its number and lines and counts for nothing.
   -- The cancellation is recorded under the connected user's series, whatever series is passed
   -- (the one passed only when the server's administrator, who has none, cancels).
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
   PERFORM interno.fnonulos(ARRAY['la póliza'], ARRAY[p_id IS NULL]);
   PERFORM interno.fseriepropia(p_serie, '{}', 'cancelar pólizas', false);
@@ -1692,6 +1719,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Copies a voucher with its lines to a new date: a new voucher, numbered in that date's open period.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
   PERFORM interno.fnonulos(ARRAY['la póliza', 'la fecha de la copia'], ARRAY[p_id IS NULL, p_fecha IS NULL]);
   PERFORM interno.fseriepropia(p_serie, '{}', 'copiar pólizas', false), interno.ffechaadmitida(p_fecha, 'fecha de la copia');
@@ -1822,6 +1850,7 @@ BEGIN
   -- Writes a balanced voucher from a set of lines inside the caller's transaction, in the open
   -- period of its date, numbered in its series; lines of zero are left out. Returns its id. The
   -- voucher is marked as the server's: the manual writers refuse its lines.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['tipo', 'concepto', 'serie', 'partidas'], ARRAY[p_tipo, p_concepto, p_serie, p_partidas::text]);
   RETURN interno.fescribepoliza(nextval(pg_get_serial_sequence('poliza', 'id'))::integer, p_sucursal, p_fecha, p_tipo,
                                 p_concepto, p_serie, p_partidas, p_origen);

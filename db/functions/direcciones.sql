@@ -9,6 +9,7 @@ CREATE OR REPLACE FUNCTION public.sestado(p_id integer)
 RETURNS TABLE (estadoid integer, clave varchar, nombreestado varchar)
 LANGUAGE sql STABLE AS $$
   -- One state by id, or every state (null) in id order.
+  SELECT interno.fsesion();
   SELECT e.estadoid, e.clave, e.nombreestado
     FROM estado e
    WHERE p_id IS NULL OR e.estadoid = p_id
@@ -21,6 +22,7 @@ RETURNS TABLE (municipioid integer, estadoid integer, nombremunicipio varchar)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The municipalities of one state, or of every state (null), in id order.
+  PERFORM interno.fsesion();
   IF p_estado IS NULL THEN
     RETURN QUERY SELECT m.municipioid, m.estadoid, m.nombremunicipio FROM municipio m ORDER BY m.municipioid;
   ELSE
@@ -35,6 +37,7 @@ RETURNS TABLE (coloniaid integer, tipo integer, municipioid integer, nombrecolon
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The colonias of one municipality, or of every municipality (null), in id order.
+  PERFORM interno.fsesion();
   IF p_municipio IS NULL THEN
     RETURN QUERY SELECT c.coloniaid, c.tipo, c.municipioid, c.nombrecolonia, c.codigopostal FROM colonia c
                   ORDER BY c.coloniaid;
@@ -50,6 +53,7 @@ RETURNS TABLE (localidadid integer, estadoid integer, municipioid integer, clave
                nombrelocalidad varchar, ambito integer)
 LANGUAGE sql STABLE AS $$
   -- One locality by id, or every locality of the branch (null) in id order.
+  SELECT interno.fsesion();
   SELECT l.localidadid, l.estadoid, l.municipioid, l.clave, l.nombrelocalidad, l.ambito
     FROM localidad l
    WHERE p_id IS NULL OR l.localidadid = p_id
@@ -60,6 +64,7 @@ CREATE OR REPLACE FUNCTION public.socupacion(p_id integer)
 RETURNS TABLE (ocupacionid integer, personaid integer, nivelriesgo integer, nombreocupacion varchar)
 LANGUAGE sql STABLE AS $$
   -- One occupation by id, or every occupation (null) in id order.
+  SELECT interno.fsesion();
   SELECT o.ocupacionid, o.personaid, o.nivelriesgo, o.nombreocupacion
     FROM ocupacion o
    WHERE p_id IS NULL OR o.ocupacionid = p_id
@@ -124,6 +129,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Adds a municipality to the catalogue of the session's branch only.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre'], ARRAY[p_nombre]);
   INSERT INTO municipio (estadoid, nombremunicipio) VALUES (p_estado, v_nombre)
   RETURNING municipioid INTO v_id;
@@ -139,6 +145,7 @@ DECLARE
   v_esquema text;
 BEGIN
   -- Adds a municipality to the catalogue of every branch, under the same id in each.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre'], ARRAY[p_nombre]);
   FOR v_esquema IN SELECT interno.fesquemassucursal() LOOP
     EXECUTE format('INSERT INTO %I.municipio (municipioid, estadoid, nombremunicipio) VALUES ($1, $2, $3)',
@@ -155,6 +162,7 @@ DECLARE
   v_nombre varchar := interno.fvalidamunicipio(p_estado, p_nombre);
 BEGIN
   -- Changes a municipality in the catalogue of the session's branch only.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre'], ARRAY[p_nombre]);
   PERFORM interno.fnonulos(ARRAY['el municipio'], ARRAY[p_id IS NULL]);
   UPDATE municipio m SET estadoid = p_estado, nombremunicipio = v_nombre WHERE m.municipioid = p_id;
@@ -172,6 +180,7 @@ DECLARE
   v_esquema text;
 BEGIN
   -- Changes a municipality in the catalogue of every branch; a branch that lacks it receives it.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre'], ARRAY[p_nombre]);
   PERFORM interno.fnonulos(ARRAY['el municipio'], ARRAY[p_id IS NULL]);
   IF NOT EXISTS (SELECT 1 FROM municipio m WHERE m.municipioid = p_id) THEN
@@ -197,6 +206,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Adds a colonia to the catalogue of the session's branch only.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre'], ARRAY[p_nombre]);
   v_nombre := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
   INSERT INTO colonia (tipo, municipioid, nombrecolonia, codigopostal)
@@ -214,6 +224,7 @@ DECLARE
   v_esquema text;
 BEGIN
   -- Adds a colonia, under one id, to the catalogue of every branch that has its municipality.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre'], ARRAY[p_nombre]);
   v_nombre := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
   v_id := nextval('public.colonia_id_seq');
@@ -235,6 +246,7 @@ DECLARE
   v_nombre varchar;
 BEGIN
   -- Changes a colonia in the catalogue of the session's branch only.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre'], ARRAY[p_nombre]);
   v_nombre := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
   PERFORM interno.fnonulos(ARRAY['la colonia'], ARRAY[p_id IS NULL]);
@@ -257,6 +269,7 @@ DECLARE
 BEGIN
   -- Changes a colonia in the catalogue of every branch that has its municipality; such a branch
   -- that lacks the colonia receives it.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre'], ARRAY[p_nombre]);
   v_nombre := interno.fvalidacolonia(p_municipio, p_nombre, p_cp);
   PERFORM interno.fnonulos(ARRAY['la colonia'], ARRAY[p_id IS NULL]);

@@ -51,6 +51,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a company of the session's branch; texts longer than their columns are refused.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia'], ARRAY[p_nombre, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia]);
   PERFORM interno.flargos(ARRAY['el nombre de la empresa', 'la calle', 'el número exterior', 'el número interior',
                                 'las entre calles', 'la referencia del domicilio'],
@@ -73,6 +74,7 @@ CREATE OR REPLACE FUNCTION public.uempresa(p_id integer, p_estado integer, p_mun
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a company's name and address.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia'], ARRAY[p_nombre, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia]);
   PERFORM interno.fnonulos(ARRAY['la empresa'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(ARRAY['el nombre de la empresa', 'la calle', 'el número exterior', 'el número interior',
@@ -99,6 +101,7 @@ DECLARE
   v_nombre varchar;
 BEGIN
   -- Removes a company that nobody names any longer.
+  PERFORM interno.fsesion();
   DELETE FROM empresa e WHERE e.empresaid = p_id;
   RETURN p_id;
 EXCEPTION WHEN foreign_key_violation THEN
@@ -114,6 +117,7 @@ RETURNS TABLE (empresaid integer, estadoid integer, municipioid integer, colonia
 LANGUAGE sql STABLE AS $$
   -- One company by id, or every company of the branch (null) in id order: for the modules that
   -- show companies (their list, the client files, the guarantors), nothing for the others.
+  SELECT interno.fsesion();
   SELECT e.empresaid, e.estadoid, e.municipioid, e.coloniaid, e.nombreempresa, e.calle, e.noexterior,
          e.nointerior, e.entrecalles, e.referencia, e.codigopostal
     FROM empresa e

@@ -301,6 +301,7 @@ BEGIN
   -- path) is read straight from what its close kept, in this statement: the same rows as
   -- fsaldosperiodo gives, without its copy of every row and a second ordering. Any other case
   -- goes through fsaldosestado (the other reading is cut off by its condition before it runs).
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuentainicial', 'cuentafinal'], ARRAY[p_cuentainicial, p_cuentafinal]);
   PERFORM interno.fexigeperiodo(p_sucursal, p_ejercicio, p_periodo);
   IF coalesce(p_sucursal, 0) <> 0 THEN
@@ -344,6 +345,7 @@ BEGIN
   -- The trial balance between two dates (day/month/year or year-month-day): the opening is the
   -- balance the day before the first date, the debits and credits those dated in the range.
   -- Summary accounts are added up along the chart; balances signed by nature, roots marked "1".
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['fechainicial', 'fechafinal', 'cuentainicial', 'cuentafinal'], ARRAY[p_fechainicial, p_fechafinal, p_cuentainicial, p_cuentafinal]);
   PERFORM interno.frangofechas(v_inicio, v_fin);
   RETURN QUERY
@@ -392,6 +394,7 @@ BEGIN
   -- date and voucher, each with the balance before and after it, from the opening the period
   -- keeps; signed by the account's nature. An account without lines gives no row. Each line ends
   -- with its voucher and the branch whose books hold it (voucher ids repeat between branches).
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuenta'], ARRAY[p_cuenta]);
   PERFORM interno.fexigeperiodo(p_sucursal, p_ejercicio, p_periodo);
   IF v_cuenta IS NULL THEN
@@ -475,6 +478,7 @@ BEGIN
   -- before and after it, and after each account a "TOTALES ..." row with its opening, debits,
   -- credits and closing. Filter 1 keeps the accounts with movements, 2 those with movements and
   -- a closing balance other than zero; any other value keeps all. Signed by each account's nature.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuentainicial', 'cuentafinal', 'fechainicial', 'fechafinal'], ARRAY[p_cuentainicial, p_cuentafinal, p_fechainicial, p_fechafinal]);
   PERFORM interno.frangofechas(v_inicio, v_fin);
   IF v_inicio > v_fin THEN
@@ -580,6 +584,7 @@ DECLARE
 BEGIN
   -- The accounts of a range (an empty bound is open) with their type ("A" posting, "C" summary),
   -- the period's movement (debits less credits) and the balance at its end, signed by nature.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuentainicial', 'cuentafinal'], ARRAY[p_cuentainicial, p_cuentafinal]);
   PERFORM interno.fexigeperiodo(p_sucursal, p_ejercicio, p_periodo);
   RETURN QUERY
@@ -606,6 +611,7 @@ BEGIN
   -- The balance-sheet form's whole FDF text: the legal name, the branch (or "CONSOLIDADO"), the
   -- period, and each statement line's amount as 1,234.50 (in thousands when p_miles is 1).
   -- The lines come without amounts exactly when no covered branch has opened the period.
+  PERFORM interno.fsesion();
   PERFORM interno.fperiodovalido(p_ejercicio, p_periodo);
   SELECT array_agg(l.campo ORDER BY l.orden), array_agg(to_char(l.importe, 'FM999,999,999,990.00') ORDER BY l.orden),
          bool_and(l.importe IS NULL)
@@ -627,6 +633,7 @@ BEGIN
   -- The balance sheet's lines with their amounts for period 1 of a fiscal year (NULL when the
   -- branch has not opened it); rbalance_sdoperiodo gives the other periods in the same order.
   -- A year no covered branch has opened is refused.
+  PERFORM interno.fsesion();
   PERFORM interno.fexigeejercicio(p_sucursal, p_ejercicio);
   RETURN QUERY SELECT l.etiqueta, l.importe
     FROM interno.flineasbalance(coalesce(p_sucursal, 0), p_ejercicio, 1, p_miles) l ORDER BY l.orden;
@@ -640,6 +647,7 @@ LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   -- One period's amount of each balance-sheet line, in the lines' order (NULL when the branch
   -- has not opened the period; 13 is the year-end close's). A period outside the year is refused.
+  PERFORM interno.fsesion();
   PERFORM interno.fperiodovalido(p_ejercicio, p_periodo);
   RETURN QUERY SELECT l.importe
     FROM interno.flineasbalance(coalesce(p_sucursal, 0), p_ejercicio, p_periodo, p_miles) l ORDER BY l.orden;
@@ -657,6 +665,7 @@ BEGIN
   -- the order of the branch list. A branch whose books are not in this database (its schema is
   -- missing) shows its lines without amounts, as a period it has not opened. A period that no
   -- branch has opened is refused.
+  PERFORM interno.fsesion();
   PERFORM interno.fexigeperiodo(0, p_ejercicio, p_periodo);
   FOR v_sucursal, v_libros IN
     SELECT s.id, lower(btrim(s.esquema)) IN (SELECT e FROM interno.fesquemassucursal() e)
@@ -689,6 +698,7 @@ BEGIN
   -- The accounts of a range with scatalogo's columns, in the order of their characters; an
   -- empty bound is open, and the accounts below the last one count. Numbers come without the
   -- blanks that pad them.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT interno.fnumerocuenta(c.cuenta), coalesce(interno.fnumerocuenta(c.cuentapadre), '<NINGUNA>'), c.nombre,
            c.rubro::integer, c.naturaleza::integer, c.afectable::integer, c.nivel::integer, c.estatus::integer, c.fecha
@@ -716,6 +726,7 @@ BEGIN
   -- series every series. A line without a concept of its own shows its voucher's. A start after
   -- the end is refused. Without JIT: a month of lines looks dear enough to the planner to
   -- compile it, and compiling cost more than the reading it would speed up.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['fechainicial', 'fechafinal', 'tipo', 'serie'], ARRAY[p_fechainicial, p_fechafinal, p_tipo, p_serie]);
   PERFORM interno.frangofechas(v_inicio, v_fin);
   IF left(btrim(coalesce(p_tipo, '')), 1) <> '<' THEN
@@ -880,6 +891,7 @@ BEGIN
   -- The general ledger: per account of a range (an empty bound is open), one branch or (0) all,
   -- the debits and credits of a range of periods of a fiscal year, the balance at the end of the
   -- last one signed by the account's nature, and the debits and credits from period 1 to it.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuentainicial', 'cuentafinal'], ARRAY[p_cuentainicial, p_cuentafinal]);
   IF coalesce(p_periodoinicial, 0) NOT BETWEEN 1 AND 13 OR coalesce(p_periodofinal, 0) NOT BETWEEN 1 AND 13 THEN
     RAISE EXCEPTION 'Los periodos deben estar entre 1 y 13 (13 es el cierre del ejercicio)';
@@ -1128,6 +1140,7 @@ BEGIN
   -- The income statement form's whole FDF text: the heading, and per line the period's movement
   -- (<field>_mes) and the year to date (<field>_acumulado), whose result line is the balance
   -- sheet's; in thousands when p_miles is 1.
+  PERFORM interno.fsesion();
   PERFORM interno.fexigeperiodoforma(p_sucursal, p_ejercicio, p_periodo);
   SELECT array_agg(c ORDER BY l.orden, k), array_agg(v ORDER BY l.orden, k) INTO v_campos, v_valores
     FROM interno.flineasmovimiento(coalesce(p_sucursal, 0), p_ejercicio, p_periodo, p_miles, 'RESULTADOS') l
@@ -1183,6 +1196,7 @@ BEGIN
   -- The sources and uses form's whole FDF text: per balance-sheet group its source
   -- (<field>_origen: an asset that fell, a liability or equity that grew) and its use
   -- (<field>_aplicacion), and the two totals, which are equal; in thousands when p_miles is 1.
+  PERFORM interno.fsesion();
   PERFORM interno.fexigeperiodoforma(p_sucursal, p_ejercicio, p_periodo);
   WITH linea AS (
     SELECT o.orden, o.campo, sum(o.cambio) AS cambio
@@ -1226,6 +1240,7 @@ BEGIN
   -- is 1) and the ratios from the period's closing: liquidity (cash and banks / deposits),
   -- capital / assets, past-due / total portfolio, reserve / past-due portfolio, and the return on
   -- assets and on equity annualised from the months run; "N/D" where the denominator is zero.
+  PERFORM interno.fsesion();
   PERFORM interno.fexigeperiodoforma(p_sucursal, p_ejercicio, p_periodo);
   SELECT array_agg(l.campo ORDER BY l.orden), array_agg(interno.fimporteforma(interno.fenmiles(l.final, p_miles)) ORDER BY l.orden),
          array_agg(l.final ORDER BY l.orden)
@@ -1257,6 +1272,7 @@ BEGIN
   -- period, signed by its nature, for one branch or every branch added up. One branch's closed
   -- period is read here straight from what its close kept, filtered and ordered once (not a copy
   -- of the whole chart handed up through fsaldosperiodo and sorted again).
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuentainicial', 'cuentafinal'], ARRAY[p_cuentainicial, p_cuentafinal]);
   PERFORM interno.fexigeperiodo(p_sucursal, p_ejercicio, p_periodo);
   IF coalesce(p_sucursal, 0) <> 0 THEN
@@ -1483,6 +1499,7 @@ BEGIN
   -- each month, January to December, then "CIERRE", the year's total (the sum of the months, what
   -- the year-end close carries to equity). A month no covered branch has opened has no amounts; a
   -- year none has opened is refused.
+  PERFORM interno.fsesion();
   PERFORM interno.fexigeejercicio(p_sucursal, p_ejercicio);
   RETURN QUERY
   WITH mes AS MATERIALIZED (
@@ -1511,6 +1528,7 @@ BEGIN
   -- another, in the order of the branch list. A branch whose books are not in this database, or
   -- that has not opened the period, shows its lines without amounts. A period that no branch has
   -- opened is refused.
+  PERFORM interno.fsesion();
   PERFORM interno.fexigeperiodo(0, p_ejercicio, p_periodo);
   RETURN QUERY
   SELECT r.etiqueta, interno.fenmiles(r.importe, p_miles)
@@ -1542,6 +1560,7 @@ BEGIN
   -- chosen one that a covered branch had not opened adds nothing; the chosen one must be open.
   -- The months up to the chosen one that some covered branch opened: one reading per branch, each
   -- with its own schema on the path.
+  PERFORM interno.fsesion();
   PERFORM interno.fperiodovalido(p_ejercicio, p_periodo);
   IF least(greatest(coalesce(p_periodo, 0), 0), 13) >= 1 THEN
     FOR v_b IN SELECT * FROM interno.fsucursalesestado(coalesce(p_sucursal, 0)) LOOP
@@ -1634,6 +1653,7 @@ BEGIN
   -- earlier ones reaching into the previous fiscal year; a month no covered branch opened has no
   -- figure), the chosen month's budget and the variation: its figure less the budget. A line
   -- without a budget for the month has neither.
+  PERFORM interno.fsesion();
   IF p_periodo IS NULL OR p_periodo NOT BETWEEN 1 AND 12 THEN
     RAISE EXCEPTION 'El periodo % no es válido: los periodos son los meses, de 1 a 12', coalesce(p_periodo::text, '');
   ELSIF p_ejercicio IS NULL OR p_ejercicio NOT BETWEEN 1900 AND 9999 THEN

@@ -26,6 +26,7 @@ BEGIN
   -- After it, the branch whose books hold the instalment: ids repeat between branches, so a card
   -- is asked for by (instalment, branch).
   -- p_estatus PAGADO keeps only the fully paid ones, NO PAGADO only the others.
+  PERFORM interno.fsesion();
   PERFORM interno.frangofechas(v_desde, v_hasta);
   IF v_estatus NOT IN ('', '<TODOS>', 'PAGADO', 'NO PAGADO') THEN
     RAISE EXCEPTION 'El estatus "%" no es PAGADO, NO PAGADO ni <TODOS>', p_estatus;
@@ -72,6 +73,7 @@ BEGIN
   -- row (rgestion's last column). With 0 every branch is read, and an instalment id that more
   -- than one branch holds is refused: ids repeat between branches, and the card of one is no
   -- card of the other.
+  PERFORM interno.fsesion();
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT coalesce((SELECT r.nombre FROM public.sucursal r WHERE r.id = interno.fsucursaldeesquema(%1$L)),
                     upper(%1$L)) AS rama,
@@ -131,6 +133,7 @@ BEGIN
   -- IVA, what has been paid of that total and what is still missing (total - paid). With
   -- p_agrupar 1 the members of a group application due the same day are summed into one row under
   -- the group's name.
+  PERFORM interno.fsesion();
   PERFORM interno.frangofechas(v_desde, v_hasta);
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT a.fecha, btrim(k.clave)::text AS clave,
@@ -194,6 +197,7 @@ BEGIN
   -- settles them (those plus the default interest and its IVA), the cash collateral
   -- (interno.fgarantiasliquidas, up to the loan's balance) and the
   -- principal at risk (balance - collateral).
+  PERFORM interno.fsesion();
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT p.prestamoid, p.cliente AS clienteid, p.promotor::text AS promotor, coalesce(g.nombre, '')::text AS grupo,
            p.clave::text AS prestamo, btrim(k.clave)::text AS clave,

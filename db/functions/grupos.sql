@@ -68,6 +68,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.stipointegrante(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Roles of a member within a group loan.
+  SELECT interno.fsesion();
   SELECT e.id, e.descripcion FROM tipointegrante e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
@@ -77,6 +78,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a borrower group.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre', 'horapago'], ARRAY[p_nombre, p_horapago]);
   PERFORM interno.flargo(btrim(p_nombre), 'el nombre del grupo', 50), interno.flargo(btrim(p_horapago), 'la hora de pago', 5);
   PERFORM interno.fvalidagrupo(NULL, p_sucursal, p_nombre, p_integrantes, p_horapago);
@@ -95,6 +97,7 @@ CREATE OR REPLACE FUNCTION public.ugrupo(p_id integer, p_sucursal integer, p_nom
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a borrower group.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre', 'horapago'], ARRAY[p_nombre, p_horapago]);
   PERFORM interno.fnonulos(ARRAY['el grupo'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargo(btrim(p_nombre), 'el nombre del grupo', 50), interno.flargo(btrim(p_horapago), 'la hora de pago', 5);
@@ -116,6 +119,7 @@ CREATE OR REPLACE FUNCTION public.dgrupo(p_id integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Removes a group with its member list; refused while other records (loans) still use it.
+  PERFORM interno.fsesion();
   DELETE FROM grupo WHERE id = p_id;
   RETURN p_id;
 END;
@@ -126,6 +130,7 @@ RETURNS TABLE (id integer, sucursal integer, nombre varchar, integrantes integer
 LANGUAGE sql STABLE AS $$
   -- One group by id, or every group (null) in id order: for the modules that show groups (their
   -- list, the loan applications, the collections inquiry), nothing for the others.
+  SELECT interno.fsesion();
   SELECT g.id, g.sucursal, g.nombre, g.integrantes, g.horapago FROM grupo g
    WHERE (p_id IS NULL OR g.id = p_id) AND interno.fvedatosde('{igrupo,sintegrantesgrupo,fgrupoxclave}')
    ORDER BY g.id;
@@ -137,6 +142,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Adds a client to a group under a member number.
+  PERFORM interno.fsesion();
   PERFORM interno.fvalidaintegrante(p_cliente, p_grupo, p_numero, p_activo);
   PERFORM interno.funicointegrante(NULL, p_cliente, p_grupo, p_activo);
   INSERT INTO integrante (cliente, grupo, numero, activo) VALUES (p_cliente, p_grupo, p_numero, p_activo)
@@ -150,6 +156,7 @@ CREATE OR REPLACE FUNCTION public.uintegrante(p_id integer, p_cliente integer, p
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a membership: its number or its active mark.
+  PERFORM interno.fsesion();
   PERFORM interno.fvalidaintegrante(p_cliente, p_grupo, p_numero, p_activo);
   PERFORM interno.funicointegrante(p_id, p_cliente, p_grupo, p_activo);
   UPDATE integrante SET cliente = p_cliente, grupo = p_grupo, numero = p_numero, activo = p_activo
@@ -166,6 +173,7 @@ RETURNS TABLE (id integer, cliente integer, grupo integer, numero integer, activ
 LANGUAGE sql STABLE AS $$
   -- One membership by id, or every membership (null) by group and number: for the modules that
   -- show a group's members, nothing for the others.
+  SELECT interno.fsesion();
   SELECT i.id, i.cliente, i.grupo, i.numero, i.activo FROM integrante i
    WHERE (p_id IS NULL OR i.id = p_id) AND interno.fvedatosde('{sintegrantesgrupo}')
    ORDER BY i.grupo, i.numero, i.id;
@@ -177,6 +185,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The members of a group by number: all of them (0) or the active ones only (1), with the
   -- client's key and full name ("PATERNO MATERNO NOMBRE", a legal person's company name).
+  PERFORM interno.fsesion();
   RETURN QUERY
   SELECT i.id, i.numero, btrim(c.clave)::text,
          CASE WHEN c.tipopersona = 2 THEN btrim(c.razonsocial)::text

@@ -7,6 +7,7 @@ DECLARE
   v_fecha date;
 BEGIN
   -- Registers a non-working day of a branch; one per branch and date.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['fecha', 'concepto'], ARRAY[p_fecha, p_concepto]);
   v_fecha := interno.fleefecha(p_fecha, 'fecha del día inhábil');
   PERFORM interno.fnonulos(ARRAY['la sucursal', 'el concepto del día inhábil'], ARRAY[p_sucursal IS NULL, p_concepto IS NULL]);
@@ -26,6 +27,7 @@ DECLARE
   v_fecha date;
 BEGIN
   -- Changes a non-working day.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['fecha', 'concepto'], ARRAY[p_fecha, p_concepto]);
   v_fecha := interno.fleefecha(p_fecha, 'fecha del día inhábil');
   PERFORM interno.fnonulos(ARRAY['el día inhábil', 'la sucursal', 'el concepto del día inhábil'],
@@ -46,6 +48,7 @@ CREATE OR REPLACE FUNCTION public.dinhabil(p_id integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Removes a non-working day.
+  PERFORM interno.fsesion();
   DELETE FROM inhabil WHERE id = p_id;
   RETURN p_id;
 END;
@@ -55,6 +58,7 @@ CREATE OR REPLACE FUNCTION public.sinhabil(p_id integer)
 RETURNS TABLE (id integer, sucursal integer, fecha date, concepto varchar)
 LANGUAGE sql STABLE AS $$
   -- One day by id, or every day (null) in date order.
+  SELECT interno.fsesion();
   SELECT i.id, i.sucursal, i.fecha, i.concepto FROM inhabil i
    WHERE p_id IS NULL OR i.id = p_id
    ORDER BY i.fecha, i.sucursal;

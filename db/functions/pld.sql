@@ -4,6 +4,7 @@
 CREATE OR REPLACE FUNCTION public.snivelriesgo(p_id integer)
 RETURNS TABLE (id integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Risk levels.
+  SELECT interno.fsesion();
   SELECT e.id, e.descripcion FROM nivelriesgo e WHERE p_id IS NULL OR e.id = p_id ORDER BY e.id;
 $$;
 
@@ -31,6 +32,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Records a client's risk level.
+  PERFORM interno.fsesion();
   PERFORM interno.fvalidaclientepld(NULL, p_cliente, p_nivelriesgo);
   INSERT INTO clientepld (cliente, nivelriesgo) VALUES (p_cliente, p_nivelriesgo) RETURNING id INTO v_id;
   RETURN v_id;
@@ -44,6 +46,7 @@ CREATE OR REPLACE FUNCTION public.uclientepld(p_id integer, p_cliente integer, p
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a client's risk level.
+  PERFORM interno.fsesion();
   PERFORM interno.fvalidaclientepld(p_id, p_cliente, p_nivelriesgo);
   UPDATE clientepld SET cliente = p_cliente, nivelriesgo = p_nivelriesgo, registro = now() WHERE id = p_id;
   IF NOT FOUND THEN
@@ -56,6 +59,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.sclientepld(p_id integer)
 RETURNS TABLE (id integer, cliente integer, nivelriesgo integer) LANGUAGE sql STABLE AS $$
   -- One risk-level entry by id, or every entry (null).
+  SELECT interno.fsesion();
   SELECT p.id, p.cliente, p.nivelriesgo FROM clientepld p WHERE p_id IS NULL OR p.id = p_id ORDER BY p.id;
 $$;
 
@@ -67,6 +71,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Records the institution's prevention parameters.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['claveorgano', 'nombreagente', 'paternoagente', 'maternoagente', 'rfcagente', 'curpagente', 'claveentidad'], ARRAY[p_claveorgano, p_nombreagente, p_paternoagente, p_maternoagente, p_rfcagente, p_curpagente, p_claveentidad]);
   PERFORM interno.flargos(
     ARRAY['la clave del organismo', 'el nombre del agente', 'el apellido paterno del agente',
@@ -99,6 +104,7 @@ CREATE OR REPLACE FUNCTION public.uparametropld(p_id integer, p_claveorgano text
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes the institution's prevention parameters.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['claveorgano', 'nombreagente', 'paternoagente', 'maternoagente', 'rfcagente', 'curpagente', 'claveentidad'], ARRAY[p_claveorgano, p_nombreagente, p_paternoagente, p_maternoagente, p_rfcagente, p_curpagente, p_claveentidad]);
   PERFORM interno.fnonulos(ARRAY['los parámetros de prevención'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(
@@ -135,6 +141,7 @@ RETURNS TABLE (id integer, claveorgano varchar, nombreagente varchar, paternoage
 LANGUAGE sql STABLE AS $$
   -- The prevention parameters by id, or every row (null) in id order: for their module only, as
   -- they name the compliance officer with the RFC and CURP.
+  SELECT interno.fsesion();
   SELECT p.id, p.claveorgano, p.nombreagente, p.paternoagente, p.maternoagente, p.rfcagente, p.curpagente,
          p.montousd, p.claveentidad
     FROM parametropld p
@@ -150,6 +157,7 @@ RETURNS TABLE (nombre text, paterno text, materno text, rfc text, alias1 text, a
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- Every person on the watch lists, by list, surnames and name.
+  PERFORM interno.fsesion();
   RETURN QUERY
   SELECT l.nombre::text, l.paterno::text, l.materno::text, l.rfc::text, l.alias1::text, l.alias2::text,
          CASE WHEN l.lista = 1 THEN 'OFAC' ELSE 'PEP' END
@@ -170,6 +178,7 @@ DECLARE
   v_lista text := CASE WHEN p_lista = 1 THEN 'OFAC' ELSE 'PEP' END;
 BEGIN
   -- Adds a person to a watch list; the same person (normalised name and RFC) once per list.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre', 'paterno', 'materno', 'rfc', 'alias1', 'alias2'], ARRAY[p_nombre, p_paterno, p_materno, p_rfc, p_alias1, p_alias2]);
   IF p_lista IS NULL OR p_lista NOT IN (1, 2) THEN
     RAISE EXCEPTION 'No existe la lista %: use 1 (OFAC) o 2 (PEP)', coalesce(p_lista::text, '(ninguna)');
@@ -203,6 +212,7 @@ RETURNS TABLE (id integer, clave text, nombre text, nivelriesgo text)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- Every client's risk level, by client key.
+  PERFORM interno.fsesion();
   RETURN QUERY SELECT * FROM public.sclientepldgrid(NULL::text);
 END;
 $$;
@@ -213,6 +223,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The risk level of the client with this key (blanks around it do not count); every client's
   -- for an empty or null key.
+  PERFORM interno.fsesion();
   RETURN QUERY
   SELECT p.id, btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
          n.descripcion::text
@@ -552,6 +563,7 @@ RETURNS SETOF public.tfilaoperacionpld
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The unusual operations of the range: split within a month, or of a person on a watch list.
+  PERFORM interno.fsesion();
   RETURN QUERY SELECT * FROM interno.freportepld(2, p_sucursal, interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD'),
                                                  interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD'), 0);
 END;
@@ -562,6 +574,7 @@ RETURNS SETOF public.tfilaoperacionpld
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The worrying operations of the range: staff members' operations on their own accounts.
+  PERFORM interno.fsesion();
   RETURN QUERY SELECT * FROM interno.freportepld(3, p_sucursal, interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD'),
                                                  interno.fleefecha(p_fechafin, 'fecha final', 'AAAA-MM-DD'), 0);
 END;
@@ -577,6 +590,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The relevant operations of the range: each one above p_monto dollars (the parameters'
   -- amount when p_monto is 0 or less).
+  PERFORM interno.fsesion();
   RETURN QUERY
   SELECT r.tipo, r.periodo, r.folio, r.organo, r.clavesujeto, r.localidad, r.sucursal, r.tipooperacion, r.instrumento,
          r.cuenta, r.monto, r.moneda, r.fecha, r.nacionalidad, r.tipopersona, r.razonsocial, r.nombre, r.paterno,
@@ -593,6 +607,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- One row per operation of the range and rule it meets (relevant above the parameters' amount,
   -- unusual, worrying), by date and folio.
+  PERFORM interno.fsesion();
   RETURN QUERY
   SELECT to_char(a.fecha, 'DD/MM/YYYY'), a.clave,
          interno.fnombrecliente(a.tipopersona, a.razonsocial, a.nombre, a.paterno, a.materno),
@@ -619,6 +634,7 @@ BEGIN
   -- The cash operations of the range of clients at the highest risk level or on a watch list,
   -- by date and folio. The lists are read once each (hashed), not once per operation; the
   -- folios are looked up by key as in interno.falertaspld.
+  PERFORM interno.fsesion();
   PERFORM interno.frangofechas(v_desde, v_hasta);
   v_sql := interno.freportesucursales(p_sucursal, $q$
     SELECT o.fecha, o.folio, o.operacion, o.id, btrim(k.clave)::text AS clave,
@@ -705,6 +721,7 @@ BEGIN
   -- Per client who is borrower or guarantor (aval) of more than one loan outstanding at the end
   -- date, the principal those loans still owe then (disbursed amount less the principal paid by
   -- folios in force up to that day); largest first.
+  PERFORM interno.fsesion();
   PERFORM interno.fleefecha(p_fechaini, 'fecha inicial', 'AAAA-MM-DD');
   v_esquemas := interno.fesquemasreporte(p_sucursal);
   RETURN QUERY

@@ -109,6 +109,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.sestatusprestamo(p_id integer)
 RETURNS TABLE (estatusprestamoid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Loan statuses.
+  SELECT interno.fsesion();
   SELECT e.estatusprestamoid, e.descripcion FROM estatusprestamo e
    WHERE p_id IS NULL OR e.estatusprestamoid = p_id ORDER BY 1;
 $$;
@@ -116,12 +117,14 @@ $$;
 CREATE OR REPLACE FUNCTION public.sfinalidad(p_id integer)
 RETURNS TABLE (finalidadid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Purposes of a loan.
+  SELECT interno.fsesion();
   SELECT f.finalidadid, f.descripcion FROM finalidad f WHERE p_id IS NULL OR f.finalidadid = p_id ORDER BY 1;
 $$;
 
 CREATE OR REPLACE FUNCTION public.scondicionpago(p_id integer)
 RETURNS TABLE (condicionpagoid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Payment conditions.
+  SELECT interno.fsesion();
   SELECT c.condicionpagoid, c.descripcion FROM condicionpago c
    WHERE p_id IS NULL OR c.condicionpagoid = p_id ORDER BY 1;
 $$;
@@ -129,6 +132,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.sclasificacioncredito(p_id integer)
 RETURNS TABLE (clasificacioncreditoid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Credit classifications of the loan products.
+  SELECT interno.fsesion();
   SELECT c.clasificacioncreditoid, c.descripcion FROM clasificacioncredito c
    WHERE p_id IS NULL OR c.clasificacioncreditoid = p_id ORDER BY 1;
 $$;
@@ -136,6 +140,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.stipogarantia(p_id integer)
 RETURNS TABLE (tipogarantiaid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Kinds of collateral.
+  SELECT interno.fsesion();
   SELECT t.tipogarantiaid, t.descripcion FROM tipogarantia t
    WHERE p_id IS NULL OR t.tipogarantiaid = p_id ORDER BY 1;
 $$;
@@ -143,6 +148,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.stipotablaamortizacion(p_id integer)
 RETURNS TABLE (tipotablaamortizacionid integer, descripcion varchar) LANGUAGE sql STABLE AS $$
   -- Kinds of amortisation table.
+  SELECT interno.fsesion();
   SELECT t.tipotablaamortizacionid, t.descripcion FROM tipotablaamortizacion t
    WHERE p_id IS NULL OR t.tipotablaamortizacionid = p_id ORDER BY 1;
 $$;
@@ -170,6 +176,7 @@ RETURNS TABLE (id integer, noamortizacion integer, fecha date, saldo numeric, ca
 LANGUAGE sql STABLE AS $$
   -- The schedules of a batch of credits (ids unique in the batch); conditions that cannot give
   -- a schedule (no amount, instalments or period) give no rows.
+  SELECT interno.fsesion();
   WITH RECURSIVE c AS (
     SELECT x.id, x.monto::numeric AS monto, x.noamortizaciones AS n, x.periododias AS p, x.metodo,
            x.fechaprimerpago AS f, x.sucursal, coalesce(x.tasaiva, 0)::numeric AS tasaiva,
@@ -227,6 +234,7 @@ BEGIN
   -- Computes and stores again the schedules of the given loans from their conditions, and
   -- makes each loan's maturity its last due date. Returns the number of instalments written.
   -- Only loans still in process (1 or 2): a disbursed loan keeps the schedule it was given.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['prestamos'], ARRAY[p_prestamos::text]);
   SELECT coalesce(nullif(p.clave, ''), p.prestamoid::text) INTO v_pagado
     FROM prestamo p WHERE p.prestamoid = ANY (p_prestamos) AND p.estatus NOT IN (1, 2) LIMIT 1;
@@ -276,6 +284,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.fnosolicitudprestamosiguiente(p_sucursal integer)
 RETURNS integer LANGUAGE sql STABLE AS $$
   -- The next application number of the branch (its schema holds its loans).
+  SELECT interno.fsesion();
   SELECT coalesce(max(p.nosolicitud), 0) + 1 FROM prestamo p;
 $$;
 
@@ -288,6 +297,7 @@ DECLARE
 BEGIN
   -- The next loan key of a product: the product key and a number, nine characters in all
   -- (a group loan's members add "-" and their member number to it).
+  PERFORM interno.fsesion();
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   IF v_prod = '' THEN
     RAISE EXCEPTION 'No ha especificado el Producto';
@@ -508,6 +518,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a loan application (status 1 or 2) and computes its schedule; returns its id.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['producto', 'gestor', 'usuario', 'clave', 'fechaentrega', 'fechavencimiento', 'fechaprimerpago', 'claveorigen', 'observaciones', 'promotor', 'fecha', 'articulo', 'noserie', 'factura'], ARRAY[p_producto, p_gestor, p_usuario, p_clave, p_fechaentrega, p_fechavencimiento, p_fechaprimerpago, p_claveorigen, p_observaciones, p_promotor, p_fecha, p_articulo, p_noserie, p_factura]);
   PERFORM interno.fnonulos(ARRAY['la tasa normal', 'la tasa moratoria', 'los pagos de gracia'],
                            ARRAY[p_tasanormal IS NULL, p_tasamoratoria IS NULL, p_pagosgracia IS NULL]);
@@ -589,6 +600,7 @@ DECLARE
 BEGIN
   -- Changes a loan: its status only along 1 -> 2 or 7 and 2 -> 5, its terms only while it is
   -- in 1 or 2 (then its schedule is computed again).
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['producto', 'gestor', 'usuario', 'clave', 'fechaentrega', 'fechavencimiento', 'fechaprimerpago', 'claveorigen', 'observaciones', 'promotor', 'fecha', 'articulo', 'noserie', 'factura'], ARRAY[p_producto, p_gestor, p_usuario, p_clave, p_fechaentrega, p_fechavencimiento, p_fechaprimerpago, p_claveorigen, p_observaciones, p_promotor, p_fecha, p_articulo, p_noserie, p_factura]);
   PERFORM interno.fnonulos(ARRAY['el préstamo', 'la tasa normal', 'la tasa moratoria', 'los pagos de gracia'],
                            ARRAY[p_id IS NULL, p_tasanormal IS NULL, p_tasamoratoria IS NULL, p_pagosgracia IS NULL]);
@@ -682,6 +694,7 @@ DECLARE
   v_estatus integer;
 BEGIN
   -- Removes a loan that has not been disbursed, with its guarantors, collateral and schedule.
+  PERFORM interno.fsesion();
   SELECT estatus INTO v_estatus FROM prestamo WHERE prestamoid = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RETURN 0;
@@ -737,6 +750,7 @@ BEGIN
   -- authorisations).
   -- In PL/pgSQL so that the statement keeps its plan for the session: planned on every call it
   -- cost more than reading the rows.
+  PERFORM interno.fsesion();
   IF NOT interno.fvedatosde('{iprestamo,fconsultaprestamos,sconsultasaldoprestamos,iautorizacion}') THEN
     RETURN;
   END IF;
@@ -752,6 +766,7 @@ BEGIN
   -- that show loans.
   -- In PL/pgSQL so that the statement keeps its plan for the session: planned on every call it
   -- cost more than reading the rows.
+  PERFORM interno.fsesion();
   IF NOT interno.fvedatosde('{iprestamo,fconsultaprestamos,sconsultasaldoprestamos,iautorizacion}') THEN
     RETURN;
   END IF;
@@ -765,6 +780,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.sprestamo(p_anio integer, p_mes integer)
 RETURNS SETOF filaprestamo LANGUAGE sql STABLE AS $$
   -- The loans applied for in a year and month, for the modules that show loans.
+  SELECT interno.fsesion();
   SELECT * FROM interno.fprestamos(ARRAY(
     SELECT p.prestamoid FROM prestamo p
      CROSS JOIN (SELECT CASE WHEN p_mes BETWEEN 1 AND 12 AND p_anio BETWEEN 1 AND 9999
@@ -823,6 +839,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a guarantor of a loan; returns its id.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre', 'paterno', 'materno', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia', 'telefonocasa', 'telefonotrabajo', 'celular', 'telefonorecados', 'horariotrabajo', 'horariodomicilio', 'observaciones', 'parentesco', 'nombreadicional', 'paternoadicional', 'maternoadicional'], ARRAY[p_nombre, p_paterno, p_materno, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia, p_telefonocasa, p_telefonotrabajo, p_celular, p_telefonorecados, p_horariotrabajo, p_horariodomicilio, p_observaciones, p_parentesco, p_nombreadicional, p_paternoadicional, p_maternoadicional]);
   PERFORM interno.flargos(
     ARRAY['el nombre', 'el apellido paterno', 'el apellido materno', 'la calle', 'el número exterior',
@@ -870,6 +887,7 @@ CREATE OR REPLACE FUNCTION public.uaval(
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a guarantor; it stays with the loan it was registered for.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre', 'paterno', 'materno', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia', 'telefonocasa', 'telefonotrabajo', 'celular', 'telefonorecados', 'horariotrabajo', 'horariodomicilio', 'observaciones', 'parentesco', 'nombreadicional', 'paternoadicional', 'maternoadicional'], ARRAY[p_nombre, p_paterno, p_materno, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia, p_telefonocasa, p_telefonotrabajo, p_celular, p_telefonorecados, p_horariotrabajo, p_horariodomicilio, p_observaciones, p_parentesco, p_nombreadicional, p_paternoadicional, p_maternoadicional]);
   PERFORM interno.fnonulos(ARRAY['el aval'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(
@@ -918,6 +936,7 @@ CREATE OR REPLACE FUNCTION public.daval(p_id bigint)
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Removes a guarantor from its loan.
+  PERFORM interno.fsesion();
   DELETE FROM aval WHERE avalid = p_id;
   RETURN p_id;
 END;
@@ -935,6 +954,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The guarantors of a loan, in the order they were registered.
   -- In PL/pgSQL so that its statement keeps its plan for the session.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT a.avalid, a.empresaid, a.prestamoid, a.clienteid, a.tipoviviendaid, a.nombre, a.paterno, a.materno,
            a.calle, a.noexterior, a.nointerior, a.entrecalles, a.referencia, a.coloniaid, a.telefonocasa,
@@ -979,6 +999,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a collateral entry of a loan; returns its id.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombrepropietario', 'ubicacion', 'notomo', 'noregistro', 'marcaauto', 'noserie', 'nomotor', 'nopoliza', 'fechaavaluo', 'ultimoavaluo'], ARRAY[p_nombrepropietario, p_ubicacion, p_notomo, p_noregistro, p_marcaauto, p_noserie, p_nomotor, p_nopoliza, p_fechaavaluo, p_ultimoavaluo]);
   PERFORM interno.flargos(
     ARRAY['el nombre del propietario', 'la ubicación', 'el número de tomo', 'el número de registro',
@@ -1013,6 +1034,7 @@ CREATE OR REPLACE FUNCTION public.ugarantia(
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a collateral entry; it stays with the loan it was registered for.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombrepropietario', 'ubicacion', 'notomo', 'noregistro', 'marcaauto', 'noserie', 'nomotor', 'nopoliza', 'fechaavaluo', 'ultimoavaluo'], ARRAY[p_nombrepropietario, p_ubicacion, p_notomo, p_noregistro, p_marcaauto, p_noserie, p_nomotor, p_nopoliza, p_fechaavaluo, p_ultimoavaluo]);
   PERFORM interno.fnonulos(ARRAY['la garantía'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(
@@ -1049,6 +1071,7 @@ CREATE OR REPLACE FUNCTION public.dgarantia(p_id bigint)
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Removes a collateral entry from its loan.
+  PERFORM interno.fsesion();
   DELETE FROM garantia WHERE garantiaid = p_id;
   RETURN p_id;
 END;
@@ -1064,6 +1087,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The collateral of a loan, in the order it was registered; the engine number last.
   -- In PL/pgSQL so that its statement keeps its plan for the session.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT g.garantiaid, g.prestamoid, g.tipo, g.contrato, g.estatus, g.nombrepropietario, g.ubicacion, g.notomo,
            g.noregistro, g.valorcomercial, g.gradoprelacion, g.marcaauto, g.tipoauto, g.modeloauto, g.valorebc,
@@ -1133,6 +1157,7 @@ BEGIN
   -- the instalment owes nothing more (interno.famortizaciones).
   -- In PL/pgSQL so that the statement keeps its plan for the session: planned on every call it
   -- cost more than reading the rows.
+  PERFORM interno.fsesion();
   RETURN QUERY SELECT * FROM interno.famortizaciones(p_prestamoid) s ORDER BY s.noamortizacion;
 END;
 $$;
@@ -1161,6 +1186,7 @@ BEGIN
   -- it owes) and settles the loan when nothing is left to pay. The default interest accrued up to
   -- the date of the payment that brings the change (today without one) is settled with it, and
   -- only with a change: what a payment applied and settled is the instalment's history.
+  PERFORM interno.fsesion();
   PERFORM interno.fmonto(p_pagocapital, 'el capital pagado', true), interno.fmonto(p_pagointeres, 'el interés pagado', true),
           interno.fmonto(p_pagomoratorio, 'el moratorio pagado', true), interno.fmonto(p_pagoiva, 'el IVA pagado', true),
           interno.fmonto(p_pagoivamoratorio, 'el IVA del moratorio pagado', true),
@@ -1264,6 +1290,7 @@ DECLARE
 BEGIN
   -- Schedule of a loan of the product delivered on the date, computed as a loan's is; no rows
   -- while the amount, instalments or period are missing. A negative amount or rate is refused.
+  PERFORM interno.fsesion();
   PERFORM CASE WHEN p_sucursal > 0 THEN interno.fsucursalexistente(p_sucursal) END;
   PERFORM interno.fmonto(p_monto, 'el monto', true), interno.fmonto(p_tasa, 'la tasa', true);
   IF v_producto = '' THEN
@@ -1303,6 +1330,7 @@ BEGIN
   -- What a term investment of the product pays: one row at maturity, or one every 30 days and
   -- the rest at maturity when the product pays its yield monthly. No rows while the product,
   -- the amount or the term are missing; a negative amount or rate is refused.
+  PERFORM interno.fsesion();
   PERFORM CASE WHEN p_sucursal > 0 THEN interno.fsucursalexistente(p_sucursal) END;
   PERFORM interno.fmonto(p_monto, 'el monto', true), interno.fmonto(p_tasa, 'la tasa', true);
   IF v_producto = '' OR coalesce(p_dias, 0) <= 0 OR v_monto <= 0 THEN
@@ -1337,6 +1365,7 @@ RETURNS TABLE (nombre text, promotor text, tipoprestamo text, monto numeric, tas
                periododias integer, fechaentrega text, plazo integer)
 LANGUAGE sql STABLE AS $$
   -- The person's name as sent, the promoter's name, the product's description, the terms.
+  SELECT interno.fsesion();
   SELECT coalesce(p_nombre, ''),
          coalesce((SELECT u.nombre::text FROM usuario u WHERE u.serie = upper(trim(coalesce(p_promotor, '')))), ''),
          coalesce((SELECT p.descripcion::text FROM productoa p WHERE p.clave = upper(trim(coalesce(p_producto, '')))), ''),
@@ -1352,6 +1381,7 @@ RETURNS TABLE (nombre text, promotor text, tipomovimiento text, monto numeric, t
                fechadeposito text)
 LANGUAGE sql STABLE AS $$
   -- The person's name as sent, the promoter's name, the savings product's description, the terms.
+  SELECT interno.fsesion();
   SELECT coalesce(p_nombre, ''),
          coalesce((SELECT u.nombre::text FROM usuario u WHERE u.serie = upper(trim(coalesce(p_promotor, '')))), ''),
          coalesce((SELECT p.descripcion::text FROM productop p WHERE p.clave = upper(trim(coalesce(p_producto, '')))), ''),
@@ -1366,6 +1396,7 @@ CREATE OR REPLACE FUNCTION public.fcicloprestamo(p_cliente integer)
 RETURNS integer LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The cycle of the client's next loan: the loans it was ever disbursed, plus one.
+  PERFORM interno.fsesion();
   RETURN (SELECT count(*)::integer + 1 FROM prestamo p WHERE p.cliente = p_cliente AND p.estatus IN (3, 4, 6));
 END;
 $$;
@@ -1378,6 +1409,7 @@ DECLARE
 BEGIN
   -- 300 to 850 by the share of the client's instalments due in the last 24 months that were
   -- paid in full by their due date; 0 for a client without such instalments.
+  PERFORM interno.fsesion();
   SELECT count(*)::integer,
          count(*) FILTER (WHERE a.pagocapital >= a.capital AND a.pagointeres >= a.interesnormal
                             AND a.pagoiva >= a.iva AND a.fechapago <= a.fecha)::integer
@@ -1399,6 +1431,7 @@ DECLARE
 BEGIN
   -- The client's worst lateness over the instalments due in the last 12 months (paid late, or
   -- still unpaid today): 1 none, 2 from 1 to 29 days, 3 from 30 to 59, 4 from 60 to 89, 5 more.
+  PERFORM interno.fsesion();
   SELECT max(CASE WHEN a.pagocapital >= a.capital AND a.pagointeres >= a.interesnormal AND a.pagoiva >= a.iva
                   THEN coalesce(a.fechapago, a.fecha) - a.fecha
                   ELSE current_date - a.fecha END)
@@ -1420,6 +1453,7 @@ BEGIN
   -- The savings a loan of this amount still requires of the client: the amount divided by the
   -- product's "tantos", less what the client holds in the product's reciprocity savings product;
   -- never below 0, and 0 for a product without "tantos" (or unknown).
+  PERFORM interno.fsesion();
   SELECT pr.tantos, btrim(pr.cuentareciprocidad) AS ahorro INTO v_prod
     FROM productoa pr WHERE pr.clave = upper(btrim(coalesce(p_producto, '')));
   IF coalesce(v_prod.tantos, 0) = 0 OR coalesce(p_monto, 0) <= 0 THEN
@@ -1437,6 +1471,7 @@ RETURNS TABLE (avalid integer, clienteid integer, clave text, nombre text)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The guarantors of a loan with the key of those who are clients ("" for the others).
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT a.avalid, a.clienteid, coalesce(btrim(c.clave), '')::text,
            concat_ws(' ', nullif(btrim(a.nombre), ''), nullif(btrim(a.paterno), ''), nullif(btrim(a.materno), ''))
@@ -1450,6 +1485,7 @@ CREATE OR REPLACE FUNCTION public.fbuscaintegranteid(p_grupo integer, p_cliente 
 RETURNS TABLE (id integer) LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The member id of a client in a group (its active membership first); no row when it is none.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT i.id FROM integrante i WHERE i.grupo = p_grupo AND i.cliente = p_cliente
      ORDER BY i.activo DESC, i.id LIMIT 1;
@@ -1464,6 +1500,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The member loans of a group application, by member number: the member, the amounts, the
   -- ratings and the pledged article of each.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT p.prestamoid, coalesce(i.numero, 0), btrim(c.clave)::text,
            interno.fnombrecliente(c.tipopersona, c.razonsocial, c.paterno, c.materno, c.nombre),
@@ -1501,6 +1538,7 @@ BEGIN
   -- member of a group application is one, marked "GRUPAL"), by application number and id. Each
   -- row names the branch whose books hold it: ids repeat between branches, so a loan is opened
   -- by (branch, id).
+  PERFORM interno.fsesion();
   PERFORM interno.fperiodovalido(p_anio, p_periodo, false);
   v_desde := make_date(p_anio, p_periodo, 1);
   IF coalesce(p_sucursal, 0) = 0 THEN
@@ -1545,6 +1583,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- One loan's heading: client key, loan key, client, promoter, amount, yearly rate, number of
   -- payments, days between payments and days of the whole term.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT btrim(c.clave)::text, p.clave::text,
            interno.fnombrecliente(c.tipopersona, c.razonsocial, c.paterno, c.materno, c.nombre),
@@ -1564,6 +1603,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- A group application's heading: group id, the application's loan key (without the member
   -- number), group name, promoter, the members' total amount and the shared terms.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT p.grupo::text, min(split_part(p.clave, '-', 1))::text, coalesce(min(g.nombre::text), ''),
            coalesce(min(u.nombre::text), min(p.promotor::text)), sum(p.monto), min(p.tasanormal),
@@ -1584,6 +1624,7 @@ RETURNS TABLE (noamortizacion integer, prestamoid integer, saldo numeric, capita
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- A loan's schedule as stored (kind 0, the only one), the due date as dd/mm/yyyy.
+  PERFORM interno.fsesion();
   IF coalesce(p_tipo, -1) <> 0 THEN
     RAISE EXCEPTION 'Tabla de amortización % desconocida: sólo existe la tabla 0 (la registrada)', p_tipo;
   END IF;
@@ -1601,6 +1642,7 @@ RETURNS TABLE (noamortizacion integer, nosolicitud integer, saldo numeric, capit
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- A group application's schedule: per instalment number, the sum of its member loans'.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT a.noamortizacion, p_nosolicitud, sum(a.saldo), sum(a.capital), sum(a.interesnormal), sum(a.iva),
            sum(a.total), to_char(min(a.fecha), 'DD/MM/YYYY')
@@ -1615,6 +1657,7 @@ CREATE OR REPLACE FUNCTION public.sregistroprestamo()
 RETURNS TABLE (rfc text, individual text, grupal text) LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The institution's registration lines printed under the amortisation tables, by tax id.
+  PERFORM interno.fsesion();
   RETURN QUERY SELECT r.rfc::text, r.individual::text, r.grupal::text FROM public.registroprestamo r ORDER BY r.orden;
 END;
 $$;
@@ -1682,6 +1725,7 @@ CREATE OR REPLACE FUNCTION public.fpagareindividual(p_prestamoid bigint, p_sucur
 RETURNS text LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The promissory note of one loan (one member's, in a group application).
+  PERFORM interno.fsesion();
   RETURN interno.fformaindividual(p_prestamoid, p_sucursal,
     ARRAY['prestamo', 'nombre', 'domicilio', 'monto', 'montoletra', 'tasanormal', 'tasamoratoria', 'noamortizaciones',
           'periododias', 'fechaentrega', 'fechavencimiento', 'lugar', 'acreedor']);
@@ -1692,6 +1736,7 @@ CREATE OR REPLACE FUNCTION public.fcontratoindividual(p_prestamoid bigint, p_suc
 RETURNS text LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The credit contract of an individual loan.
+  PERFORM interno.fsesion();
   RETURN interno.fformaindividual(p_prestamoid, p_sucursal,
     ARRAY['acreedor', 'domiciliosucursal', 'prestamo', 'producto', 'nombre', 'domicilio', 'monto', 'montoletra',
           'tasanormal', 'tasamoratoria', 'noamortizaciones', 'periododias', 'fechaentrega', 'fechavencimiento', 'lugar']);
@@ -1758,6 +1803,7 @@ CREATE OR REPLACE FUNCTION public.fpagaregrupal(p_sucursal integer, p_grupo inte
 RETURNS text LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The group promissory note, signed by every member.
+  PERFORM interno.fsesion();
   RETURN interno.fformagrupal(p_sucursal, p_grupo, p_nosolicitud::integer, false);
 END;
 $$;
@@ -1766,6 +1812,7 @@ CREATE OR REPLACE FUNCTION public.fcontratogrupal(p_sucursal integer, p_grupo in
 RETURNS text LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The group credit contract.
+  PERFORM interno.fsesion();
   RETURN interno.fformagrupal(p_sucursal, p_grupo, p_nosolicitud, false);
 END;
 $$;
@@ -1774,6 +1821,7 @@ CREATE OR REPLACE FUNCTION public.fsolicitudgrupal(p_nosolicitud bigint)
 RETURNS text LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The group application with every member's amount and pledged article.
+  PERFORM interno.fsesion();
   RETURN interno.fformagrupal(0, 0, p_nosolicitud::integer, true);
 END;
 $$;

@@ -191,6 +191,7 @@ CREATE OR REPLACE FUNCTION public.iproductoac(
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers a loan product for every branch; returns its key.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['clave', 'ctaactivovigente', 'ctaactivovencida', 'ctanordevvig', 'ctanordevven', 'ctamoradevvig', 'ctamoradevven', 'ctaactivoreserva', 'ctapasivoiva', 'ctapasivoide', 'ctainteresnormal', 'ctainteresmoratorio', 'ctaintnornocobvig', 'ctaintmornocobvig', 'ctaintnornocobven', 'ctaintmornocobven', 'ctagastosreserva', 'ctaordendeudornormal', 'ctaintnorbon', 'ctaintmorbon', 'ctaordenacreedornormal', 'ctaordenacreedormora', 'ctaordendeudormora', 'cuentareciprocidad', 'descripcion'], ARRAY[p_clave, p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven, p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal, p_ctainteresmoratorio, p_ctaintnornocobvig, p_ctaintmornocobvig, p_ctaintnornocobven, p_ctaintmornocobven, p_ctagastosreserva, p_ctaordendeudornormal, p_ctaintnorbon, p_ctaintmorbon, p_ctaordenacreedornormal, p_ctaordenacreedormora, p_ctaordendeudormora, p_cuentareciprocidad, p_descripcion]);
   RETURN interno.fescribeproductoa(true, p_clave,
     p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven,
@@ -222,6 +223,7 @@ RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes the loan product under its key, for every branch. Loans already granted keep
   -- the rates and schedule they were given.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['clave', 'ctaactivovigente', 'ctaactivovencida', 'ctanordevvig', 'ctanordevven', 'ctamoradevvig', 'ctamoradevven', 'ctaactivoreserva', 'ctapasivoiva', 'ctapasivoide', 'ctainteresnormal', 'ctainteresmoratorio', 'ctaintnornocobvig', 'ctaintmornocobvig', 'ctaintnornocobven', 'ctaintmornocobven', 'ctagastosreserva', 'ctaordendeudornormal', 'ctaintnorbon', 'ctaintmorbon', 'ctaordenacreedornormal', 'ctaordenacreedormora', 'ctaordendeudormora', 'cuentareciprocidad', 'descripcion'], ARRAY[p_clave, p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven, p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal, p_ctainteresmoratorio, p_ctaintnornocobvig, p_ctaintmornocobvig, p_ctaintnornocobven, p_ctaintmornocobven, p_ctagastosreserva, p_ctaordendeudornormal, p_ctaintnorbon, p_ctaintmorbon, p_ctaordenacreedornormal, p_ctaordenacreedormora, p_ctaordendeudormora, p_cuentareciprocidad, p_descripcion]);
   RETURN interno.fescribeproductoa(false, p_clave,
     p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven,
@@ -242,6 +244,7 @@ DECLARE
   v_usado boolean;
 BEGIN
   -- Removes a loan product from every branch, unless some branch has loans of it.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['clave'], ARRAY[p_clave]);
   PERFORM interno.fnonulos(ARRAY['el producto'], ARRAY[p_clave IS NULL]);
   IF NOT EXISTS (SELECT 1 FROM productoa WHERE clave = p_clave FOR UPDATE) THEN
@@ -277,6 +280,7 @@ RETURNS TABLE (
   clasificacion integer, activo integer)
 LANGUAGE sql STABLE AS $$
   -- One product by key, or every product (null) in key order. Yes/no columns as 1 or 0.
+  SELECT interno.fsesion();
   SELECT p.clave, p.ctaactivovigente, p.ctaactivovencida, p.ctanordevvig, p.ctanordevven,
          p.ctamoradevvig, p.ctamoradevven, p.ctaactivoreserva, p.ctapasivoiva, p.ctapasivoide,
          p.ctainteresnormal, p.ctainteresmoratorio, p.ctaintnornocobvig, p.ctaintmornocobvig,
@@ -298,6 +302,7 @@ RETURNS TABLE (formulaid integer, nombre varchar, texto varchar, valor1 numeric,
                valor3 numeric, valor4 numeric, valor5 numeric, tipo integer)
 LANGUAGE sql STABLE AS $$
   -- One formula by id, or every formula (null) in id order.
+  SELECT interno.fsesion();
   SELECT f.formulaid, f.nombre, f.texto, f.valor1, f.valor2, f.valor3, f.valor4, f.valor5, f.tipo
     FROM formula f
    WHERE p_id IS NULL OR f.formulaid = p_id

@@ -24,6 +24,7 @@ BEGIN
   -- call's dates (a day and a year of every user want different plans, and planning costs little
   -- beside them); a user's keep one plan for the session, by the series index, right whatever the
   -- dates: planned again at every call, they spent more on planning than on reading a year.
+  PERFORM interno.fsesion();
   PERFORM interno.frangofechas(v_desde::date, (v_hasta - interval '1 day')::date);
   IF v_serie = '' THEN
     RETURN QUERY EXECUTE
@@ -138,6 +139,7 @@ BEGIN
   -- row per day, user and kind of work, with how many and, for money, how much. Each row comes
   -- from the series the work was registered under (cancellations from who cancelled). Days in
   -- order, then users by series.
+  PERFORM interno.fsesion();
   PERFORM interno.frangofechas(v_desde, v_hasta);
   IF v_sucursal = 0 THEN
     -- Every branch: the books of the session's branch and of every registered branch.
@@ -200,6 +202,7 @@ BEGIN
   -- of its workstation (null over the server's own socket). Only this database's sessions are
   -- shown: another name gives no rows. The owner of the functions reads every session's address
   -- as a member of pg_read_all_stats.
+  PERFORM interno.fsesion();
   RETURN QUERY
   SELECT a.usename, a.client_addr
     FROM pg_stat_activity a

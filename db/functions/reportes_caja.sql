@@ -196,6 +196,7 @@ RETURNS TABLE (tp text, descripcion text, deposito numeric, retiro numeric, sald
 LANGUAGE plpgsql AS $$
 BEGIN
   -- The cash count's summary of one day.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['fecha', 'serie'], ARRAY[p_fecha, p_serie]);
   RETURN QUERY SELECT * FROM interno.rresumencaja(p_sucursal, p_fecha, p_fecha, p_serie);
 END;
@@ -206,6 +207,7 @@ RETURNS TABLE (instrumento text, cantidad numeric, total numeric)
 LANGUAGE plpgsql AS $$
 BEGIN
   -- The cash count's instruments of one day.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['fecha', 'serie'], ARRAY[p_fecha, p_serie]);
   RETURN QUERY SELECT * FROM interno.rinstrumentoscaja(p_sucursal, p_fecha, p_fecha, p_serie);
 END;
@@ -220,6 +222,7 @@ DECLARE
   v_fecha date := interno.fleefecha(p_fecha, 'fecha inicial', 'AAAA-MM-DD');
 BEGIN
   -- The cash count's movements of one day.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['fecha', 'serie'], ARRAY[p_fecha, p_serie]);
   RETURN QUERY SELECT * FROM interno.rdetallecaja(p_sucursal, v_fecha, v_fecha, p_serie);
 END;
@@ -230,6 +233,7 @@ RETURNS TABLE (tp text, descripcion text, deposito numeric, retiro numeric, sald
 LANGUAGE plpgsql AS $$
 BEGIN
   -- The analytic's summary of a range: the sum of its days' counts.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['desde', 'hasta', 'serie'], ARRAY[p_desde, p_hasta, p_serie]);
   RETURN QUERY SELECT * FROM interno.rresumencaja(p_sucursal, p_desde, p_hasta, p_serie);
 END;
@@ -241,6 +245,7 @@ RETURNS TABLE (instrumento text, cantidad numeric, total numeric)
 LANGUAGE plpgsql AS $$
 BEGIN
   -- The analytic's instruments of a range.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['desde', 'hasta', 'serie'], ARRAY[p_desde, p_hasta, p_serie]);
   RETURN QUERY SELECT * FROM interno.rinstrumentoscaja(p_sucursal, p_desde, p_hasta, p_serie);
 END;
@@ -256,6 +261,7 @@ DECLARE
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
 BEGIN
   -- The analytic's movements of a range (the count's detail without its concept).
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['desde', 'hasta', 'serie'], ARRAY[p_desde, p_hasta, p_serie]);
   PERFORM interno.frangofechas(v_desde, v_hasta);
   RETURN QUERY
@@ -296,6 +302,7 @@ DECLARE
 BEGIN
   -- Always one row: the cash (note and coin lines of the count) the series counted on its last
   -- earlier day with folios, each branch's own for branch 0; 0.00 when there is none.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['fecha', 'serie'], ARRAY[p_fecha, p_serie]);
   RETURN QUERY
     SELECT coalesce(sum(interno.fremesarama(e.esquema, v_fecha, v_serie)), 0)::numeric(14,2)
@@ -310,6 +317,7 @@ LANGUAGE plpgsql AS $$
 BEGIN
   -- The count lines of a day: the line, pieces, value of one, amount, the instrument, the
   -- cheque, account and bank texts and the folio. By folio and line.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['fecha', 'serie'], ARRAY[p_fecha, p_serie]);
   RETURN QUERY
     SELECT t.transaccion, t.cantidad, t.valor, t.importe, t.instrumento, t.cheque, t.cuenta, t.banco, t.folio
@@ -360,6 +368,7 @@ BEGIN
   -- ('' or '<TODOS>': every promoter): client key and name, group, loan key, the normal and
   -- moratory interest granted, whether a withdrawal is allowed ("SI"/"NO"), the reason and who
   -- granted it. By date and key.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['desde', 'hasta', 'promotor'], ARRAY[p_desde, p_hasta, p_promotor]);
   PERFORM interno.frangofechas(v_desde, v_hasta);
   RETURN QUERY
@@ -434,6 +443,7 @@ BEGIN
   -- every series): folio, series, date, voucher, client key, concept (a cancelled folio's the
   -- cancellation's) and the net amount counted. Status 1: in force, 2: cancelled, else every
   -- folio. By date and folio.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['desde', 'hasta', 'serie'], ARRAY[p_desde, p_hasta, p_serie]);
   PERFORM interno.frangofechas(v_desde, v_hasta);
   RETURN QUERY
@@ -477,6 +487,7 @@ DECLARE
 BEGIN
   -- Per savings product, the contracts in force at the date and their balances as of it. By
   -- product code.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['fecha'], ARRAY[p_fecha]);
   RETURN QUERY
     SELECT r.producto, coalesce(min(p.descripcion)::text, ''), sum(r.contratos)::bigint, sum(r.saldo)
@@ -569,6 +580,7 @@ BEGIN
   -- has it) for one month: the FDF text that fills "estadocuenta.pdf" with the client's data
   -- and, per savings product, the opening balance, the month's deposits and withdrawals and the
   -- closing balance, then the month's movements.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['clave'], ARRAY[p_clave]);
   IF v_clave = '' THEN
     RAISE EXCEPTION 'No ha especificado la clave del cliente';

@@ -53,9 +53,10 @@ DECLARE
   v_abiertas integer;
   v_acceso integer;
   v_sesion text;
+  v_clave text;
 BEGIN
   -- Registers a login into a branch: 1 when the user may hold one more session, 0 when the user
-  -- already holds as many as the branch allows. Writes one access-log row per session (the
+  -- already holds as many as the branch allows (and then the session can do nothing more). Writes one access-log row per session (the
   -- client asks twice) and one per refusal. The session is told by the server's own process
   -- and its start, never by a setting the caller controls.
   PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
@@ -80,6 +81,19 @@ BEGIN
   v_acceso := CASE WHEN v_abiertas > v_maximas THEN 0 ELSE 1 END;
   SELECT format('%s %s', a.pid, a.backend_start) INTO v_sesion FROM pg_stat_activity a WHERE a.pid = pg_backend_pid();
 
+  -- The session works only once accepted here (interno.fsesion): it gets a key of its own, which
+  -- only this function hands out. A refused session keeps none, so it cannot work at all.
+  DELETE FROM interno.sesion s
+   WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid = s.pid AND a.backend_start = s.inicio)
+      OR s.pid = pg_backend_pid();
+  IF v_acceso = 1 THEN
+    INSERT INTO interno.sesion (pid, inicio, rol, clave)
+    SELECT a.pid, a.backend_start, session_user, gen_random_uuid()::text
+      FROM pg_stat_activity a WHERE a.pid = pg_backend_pid()
+    RETURNING clave INTO v_clave;
+  END IF;
+  PERFORM set_config('zafre.sesion', coalesce(v_clave, ''), false);
+
   IF v_acceso = 0 OR NOT EXISTS (SELECT 1 FROM public.logacceso l WHERE l.sesion = v_sesion AND l.acceso = 1) THEN
     INSERT INTO public.logacceso (serie, usuarioid, sucursal, modulo, descripcion, equipo, aplicacion, sesiones, acceso,
                                   sesion)
@@ -90,5 +104,27 @@ BEGIN
             v_abiertas, v_acceso, v_sesion);
   END IF;
   RETURN v_acceso;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fsesion() RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- Every function a user may call asks this first (but those the login itself needs before it):
+  -- the session must be one flogin accepted, holding the key it handed out. Without it a session
+  -- that skipped the login worked outside the access log and the session limit, and one the
+  -- login refused went on writing. The server's administrator passes: the loaders, maintenance,
+  -- and a session opened as administrator that then acts as a user (the tests) are not logins of
+  -- the system.
+  IF EXISTS (SELECT 1 FROM interno.sesion s
+              WHERE s.pid = pg_backend_pid() AND s.clave = current_setting('zafre.sesion', true)
+                AND s.rol = session_user) THEN
+    RETURN;
+  END IF;
+  IF EXISTS (SELECT 1 FROM pg_stat_get_activity(pg_backend_pid()) a JOIN pg_roles r ON r.oid = a.usesysid
+              WHERE r.rolsuper) THEN
+    RETURN;
+  END IF;
+  RAISE EXCEPTION 'Esta sesión no entró al sistema o el sistema la rechazó: cierre el programa y vuelva a entrar';
 END;
 $$;

@@ -124,6 +124,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Registers a branch and builds its schema (its key in lower case) with every branch table.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre', 'host', 'basedatos', 'esquema', 'calle', 'noexterior', 'nointerior', 'razonsocial', 'rfc', 'gerente', 'contador', 'homoclave', 'leyendarecibo'], ARRAY[p_nombre, p_host, p_basedatos, p_esquema, p_calle, p_noexterior, p_nointerior, p_razonsocial, p_rfc, p_gerente, p_contador, p_homoclave, p_leyendarecibo]);
   PERFORM interno.fnonulos(ARRAY['el estado', 'el municipio', 'la colonia'],
                            ARRAY[p_estado IS NULL, p_municipio IS NULL, p_colonia IS NULL]);
@@ -190,6 +191,7 @@ DECLARE
   v_actual text;
 BEGIN
   -- Changes a branch. Its schema cannot change: the branch's data lives there.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre', 'host', 'basedatos', 'esquema', 'calle', 'noexterior', 'nointerior', 'razonsocial', 'rfc', 'gerente', 'contador', 'homoclave', 'leyendarecibo'], ARRAY[p_nombre, p_host, p_basedatos, p_esquema, p_calle, p_noexterior, p_nointerior, p_razonsocial, p_rfc, p_gerente, p_contador, p_homoclave, p_leyendarecibo]);
   PERFORM interno.fnonulos(ARRAY['la sucursal', 'el estado', 'el municipio', 'la colonia'],
                            ARRAY[p_id IS NULL, p_estado IS NULL, p_municipio IS NULL, p_colonia IS NULL]);
@@ -255,6 +257,7 @@ DECLARE
   v_tabla text;
 BEGIN
   -- Removes a branch that nothing uses any more, with its schema; refuses while anything does.
+  PERFORM interno.fsesion();
   SELECT s.nombre, lower(s.esquema) AS esquema INTO v_s FROM public.sucursal s WHERE s.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RETURN p_id;
@@ -323,6 +326,7 @@ BEGIN
   -- refused or abandoned is not given again: it stays in the register as not used.
   -- One statement takes the number and records it (two rows), and the commit does not wait for
   -- the disk when nothing else was written: the lock is held for as little as can be.
+  PERFORM interno.fsesion();
   PERFORM interno.fnonulos(ARRAY['la sucursal'], ARRAY[p_sucursal IS NULL]);
   PERFORM interno.fsucursalexistente(p_sucursal);
   PERFORM interno.fcontadorsinespera(2, ARRAY['public.sucursal', 'public.foliotransaccion']::regclass[]);

@@ -45,6 +45,7 @@ DECLARE
   v_id integer;
 BEGIN
   -- Posts a notice for a client.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie', 'fecha', 'texto', 'fechavigencia'], ARRAY[p_serie, p_fecha, p_texto, p_fechavigencia]);
   v_fecha := interno.fleefecha(p_fecha, 'fecha del aviso', 'AAAA-MM-DD', true);
   v_fechavigencia := interno.fleefecha(p_fechavigencia, 'fecha de vigencia', 'AAAA-MM-DD', true);
@@ -68,6 +69,7 @@ DECLARE
   v_fechavigencia date;
 BEGIN
   -- Changes a notice (a notice taken out of force keeps its dates).
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie', 'fecha', 'texto', 'fechavigencia'], ARRAY[p_serie, p_fecha, p_texto, p_fechavigencia]);
   v_fecha := interno.fleefecha(p_fecha, 'fecha del aviso', 'AAAA-MM-DD', true);
   v_fechavigencia := interno.fleefecha(p_fechavigencia, 'fecha de vigencia', 'AAAA-MM-DD', true);
@@ -93,6 +95,7 @@ RETURNS TABLE (id integer, sucursal integer, serie varchar, cliente integer, fec
 LANGUAGE sql STABLE AS $$
   -- One notice by id, or every notice (null) in id order: for the notice board's module, nothing
   -- for the others (the cash desk and the collections read a client's notices with ftablon).
+  SELECT interno.fsesion();
   SELECT t.id, t.sucursal, t.serie, t.cliente, t.fecha, t.texto, t.vigencia, t.fechavigencia
     FROM tablon t
    WHERE (p_id IS NULL OR t.id = p_id) AND interno.fvedatosde('{itablon}')
@@ -106,6 +109,7 @@ BEGIN
   -- A client's notices, newest first, with their status: VIGENTE while in force and not past
   -- their validity date, VENCIDO once past it, CANCELADO when taken out of force. PL/pgSQL, as
   -- the cash desk asks for them on every client it opens: the session keeps the plan.
+  PERFORM interno.fsesion();
   RETURN QUERY
     SELECT t.id, t.serie, t.fecha, t.texto, t.fechavigencia,
            CASE WHEN t.vigencia = 0 THEN 'CANCELADO'

@@ -94,6 +94,7 @@ DECLARE
 BEGIN
   -- Registers a checkbook. Its current and reconciled balances are the opening balance plus its
   -- movements, so the ones typed are not kept.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'nocuenta', 'banco'], ARRAY[p_cuenta, p_nocuenta, p_banco]);
   PERFORM interno.flargo(btrim(p_nocuenta), 'el número de cuenta bancaria', 30),
           interno.flargo(btrim(p_banco), 'el banco', 30);
@@ -120,6 +121,7 @@ DECLARE
 BEGIN
   -- Changes a checkbook. Its ledger account stays once it has movements, its cheque number never
   -- goes below a cheque already given and it cannot start after its first movement.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'nocuenta', 'banco'], ARRAY[p_cuenta, p_nocuenta, p_banco]);
   PERFORM interno.fnonulos(ARRAY['la chequera'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargo(btrim(p_nocuenta), 'el número de cuenta bancaria', 30),
@@ -156,6 +158,7 @@ LANGUAGE sql STABLE AS $$
   -- One checkbook, or all (NULL) in id order, with its current balance (opening balance plus its
   -- movements in force) and its reconciled balance (plus the reconciled ones); for the treasury's
   -- modules, nothing for the others.
+  SELECT interno.fsesion();
   SELECT ch.id, ch.sucursal, ch.cuenta, ch.nocuenta, ch.banco, ch.fechainicio, ch.saldoinicial,
          ch.saldoinicial + coalesce(t.neto, 0), ch.nocheque, ch.saldoinicial + coalesce(t.conciliado, 0)
     FROM chequera ch
@@ -173,6 +176,7 @@ DECLARE
   v_ch record;
 BEGIN
   -- The next cheque number of a checkbook (nothing is reserved: the movement takes it).
+  PERFORM interno.fsesion();
   PERFORM interno.fnonulos(ARRAY['la chequera'], ARRAY[p_chequera IS NULL]);
   SELECT ch.nocuenta, ch.nocheque INTO v_ch FROM chequera ch WHERE ch.id = p_chequera;
   IF NOT FOUND THEN
@@ -209,6 +213,7 @@ BEGIN
   -- transaction commits: the movement editor writes the lines, checks the balance and writes the
   -- movement before the month's voucher counter is locked, so movements registered at once on
   -- different checkbooks wait for one another only while they commit.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie', 'tipo', 'tipointerno', 'concepto'], ARRAY[p_serie, p_tipo, p_tipointerno, p_concepto]);
   PERFORM interno.flargo(rtrim(p_concepto), 'el concepto de la póliza', 255);
   RETURN interno.fescribecabecera(p_sucursal, p_serie, p_periodo, p_fecha, p_tipo, p_numero, p_numerointerno,
@@ -258,6 +263,7 @@ DECLARE
 BEGIN
   -- Registers a bank movement on a checkbook, tied to the voucher just written for it; a cheque
   -- takes its number from the checkbook's series.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie', 'referencia', 'nodocumento', 'beneficiario', 'tipo'], ARRAY[p_serie, p_referencia, p_nodocumento, p_beneficiario, p_tipo]);
   v_tipo := interno.ftipomovimiento(p_tipo);
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
@@ -333,6 +339,7 @@ DECLARE
 BEGIN
   -- Changes a bank movement of an open period. Its checkbook, voucher and month stay; a movement
   -- that is cancelled or reconciled is not changed.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie', 'referencia', 'nodocumento', 'beneficiario', 'tipo'], ARRAY[p_serie, p_referencia, p_nodocumento, p_beneficiario, p_tipo]);
   v_tipo := interno.ftipomovimiento(p_tipo);
   PERFORM interno.fnonulos(ARRAY['el movimiento'], ARRAY[p_id IS NULL]);
@@ -391,6 +398,7 @@ DECLARE
   v_b record;
 BEGIN
   -- Cancels a bank movement of an open period together with its voucher: both stop counting.
+  PERFORM interno.fsesion();
   PERFORM interno.fnonulos(ARRAY['el movimiento'], ARRAY[p_id IS NULL]);
   SELECT * INTO v_b FROM movibanco b WHERE b.id = p_id FOR UPDATE;
   IF NOT FOUND THEN
@@ -414,6 +422,7 @@ DECLARE
 BEGIN
   -- Marks (1) or unmarks (0) a movement as reconciled with the bank. Marking a movement that is
   -- already marked changes nothing: answers 0; a change answers 1.
+  PERFORM interno.fsesion();
   PERFORM interno.fnonulos(ARRAY['el movimiento'], ARRAY[p_id IS NULL]);
   IF p_marca IS NULL OR p_marca NOT IN (0, 1) THEN
     RAISE EXCEPTION 'La marca de conciliación debe ser 0 o 1';
@@ -439,6 +448,7 @@ RETURNS TABLE (id integer, sucursal integer, cliente integer, contrato integer, 
                beneficiario varchar, tipo char(2))
 LANGUAGE sql STABLE AS $$
   -- One bank movement.
+  SELECT interno.fsesion();
   SELECT b.id, b.sucursal, b.cliente, b.contrato, b.serie, b.transaccion, b.fecha, b.periodo, b.poliza, b.chequera,
          b.movcargo, b.movabono, b.estatus::integer, b.conciliado::integer, b.cheque, b.referencia, b.nodocumento,
          b.beneficiario, b.tipo
@@ -460,6 +470,7 @@ BEGIN
   -- (empty all) and a bank account number (empty all), in date order, with their debit and credit
   -- to the bank, the reconciled mark and the checkbook's reconciled balance before the month
   -- (worked out once per checkbook). PL/pgSQL, so that the session keeps the plan.
+  PERFORM interno.fsesion();
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   -- (Period 0 is the whole year: its year must be a valid one all the same.)
   PERFORM interno.fperiodovalido(p_ejercicio, CASE WHEN p_periodo = 0 THEN 1 ELSE p_periodo END, false);
@@ -508,6 +519,7 @@ RETURNS TABLE (id integer, sucursal integer, serie varchar, periodo integer, fec
                numero integer, numerointerno integer, tipointerno varchar, concepto varchar)
 LANGUAGE sql STABLE AS $$
   -- The voucher header of a bank movement.
+  SELECT interno.fsesion();
   SELECT z.id, z.sucursal, z.serie, z.periodo, z.fecha, z.tipo, z.numero, z.numerointerno, z.tipointerno, z.concepto
     FROM movibanco b JOIN poliza z ON z.id = b.poliza WHERE b.id = p_movimiento;
 $$;
@@ -537,6 +549,7 @@ BEGIN
   -- town and the account names are looked up by key (LIMIT 1 keeps each a keyed lookup: joined
   -- whole, the kept plan hashed every town and every account on each call). Amounts are written
   -- as the receipts write them.
+  PERFORM interno.fsesion();
   RETURN QUERY SELECT unnest(
     ARRAY['',
           repeat(' ', 45) || concat_ws(', ', upper(nullif(btrim(v_m.lugar), '')),
@@ -597,6 +610,7 @@ BEGIN
   -- The month's movements in force of the checkbooks booked on a ledger account (branch 0 all),
   -- in date order, each with the running balance before and after it. The balance starts at the
   -- checkbooks' opening balance plus every movement in force before the month.
+  PERFORM interno.fsesion();
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   PERFORM interno.fperiodovalido(p_ejercicio, p_periodo, false);
   IF nullif(btrim(p_cuenta), '') IS NULL THEN

@@ -240,6 +240,7 @@ CREATE OR REPLACE FUNCTION public.iusuarioenpostgres(p_login text, p_password te
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Creates the login role of a new user with its password.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['login', 'password', 'bd', 'esquema'], ARRAY[p_login, p_password, p_bd, p_esquema]);
   RETURN interno.fcreaalteralogin(p_login, p_password, true);
 END;
@@ -249,6 +250,7 @@ CREATE OR REPLACE FUNCTION public.iusuarioenpostgresc(p_login text, p_password t
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as iusuarioenpostgres: the role serves every branch.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['login', 'password', 'bd', 'esquema'], ARRAY[p_login, p_password, p_bd, p_esquema]);
   RETURN interno.fcreaalteralogin(p_login, p_password, true);
 END;
@@ -258,6 +260,7 @@ CREATE OR REPLACE FUNCTION public.uusuarioenpostgres(p_login text, p_password te
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Sets the password of a user's login role, creating the role when it is missing.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['login', 'password', 'bd', 'esquema'], ARRAY[p_login, p_password, p_bd, p_esquema]);
   RETURN interno.fcreaalteralogin(p_login, p_password, false);
 END;
@@ -267,6 +270,7 @@ CREATE OR REPLACE FUNCTION public.uusuarioenpostgresc(p_login text, p_password t
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as uusuarioenpostgres: the role serves every branch.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['login', 'password', 'bd', 'esquema'], ARRAY[p_login, p_password, p_bd, p_esquema]);
   RETURN interno.fcreaalteralogin(p_login, p_password, false);
 END;
@@ -336,6 +340,7 @@ CREATE OR REPLACE FUNCTION public.iusuario(p_serie text, p_sucursal integer, p_c
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers the user row of a new user; its login role must exist already.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie', 'cuenta', 'usuarioid', 'nombre'], ARRAY[p_serie, p_cuenta, p_usuarioid, p_nombre]);
   RETURN interno.fescribeusuario(true, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
@@ -346,6 +351,7 @@ CREATE OR REPLACE FUNCTION public.iusuarioc(p_serie text, p_sucursal integer, p_
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as iusuario: users are shared by every branch.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie', 'cuenta', 'usuarioid', 'nombre'], ARRAY[p_serie, p_cuenta, p_usuarioid, p_nombre]);
   RETURN interno.fescribeusuario(true, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
@@ -356,6 +362,7 @@ CREATE OR REPLACE FUNCTION public.uusuario(p_serie text, p_sucursal integer, p_c
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes the user row of a series; the login name stays as it was.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie', 'cuenta', 'usuarioid', 'nombre'], ARRAY[p_serie, p_cuenta, p_usuarioid, p_nombre]);
   RETURN interno.fescribeusuario(false, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
@@ -366,6 +373,7 @@ CREATE OR REPLACE FUNCTION public.uusuarioc(p_serie text, p_sucursal integer, p_
 RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as uusuario: users are shared by every branch.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie', 'cuenta', 'usuarioid', 'nombre'], ARRAY[p_serie, p_cuenta, p_usuarioid, p_nombre]);
   RETURN interno.fescribeusuario(false, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
@@ -412,6 +420,7 @@ DECLARE
   v_serie text;
 BEGIN
   -- The first free series code, counting 001, 002, … 009, 00A … 00Z, 010 … ZZZ.
+  PERFORM interno.fsesion();
   SELECT c.codigo INTO v_serie
     FROM (SELECT n, substr(d, n / 1296 % 36 + 1, 1) || substr(d, n / 36 % 36 + 1, 1) || substr(d, n % 36 + 1, 1) AS codigo
             FROM generate_series(1, 46655) AS n, (SELECT '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ'::text AS d) AS x) c
@@ -433,6 +442,7 @@ BEGIN
   -- not hold the users' module (102). (PL/pgSQL: its plan is kept for the session, where a SQL
   -- body was planned again at every payment.) Drawn in a transaction of its own, whose commit
   -- does not wait for the disk when nothing else was written (interno.fcontadorsinespera).
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
   PERFORM interno.fnonulos(ARRAY['la serie'], ARRAY[p_serie IS NULL]);
   PERFORM interno.fcontadorsinespera(1, ARRAY['public.usuario']::regclass[]);
@@ -447,6 +457,7 @@ CREATE OR REPLACE FUNCTION public.smodulo(p_id integer)
 RETURNS TABLE (id integer, departamento integer, nombre varchar, menu integer)
 LANGUAGE sql STABLE AS $$
   -- One module, or every module (null) in number order.
+  SELECT interno.fsesion();
   SELECT m.id, m.departamento, m.nombre, m.menu FROM public.modulo m
    WHERE p_id IS NULL OR m.id = p_id
    ORDER BY m.id;
@@ -477,6 +488,7 @@ DECLARE
 BEGIN
   -- Grants (1) or denies (any other value) a module to a user; a second call for the same
   -- module changes the permission already there.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
   PERFORM interno.fnonulos(ARRAY['el módulo', 'si el módulo se permite'],
                            ARRAY[p_modulo IS NULL, p_permitido IS NULL]);
@@ -499,6 +511,7 @@ DECLARE
   v_n integer;
 BEGIN
   -- Completes a user's permission list: every module without a permission gets one, denied.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
   v_serie := interno.fusuarioexiste(p_serie);
   INSERT INTO public.permisomodulo (serie, modulo, permitido)
@@ -514,6 +527,7 @@ CREATE OR REPLACE FUNCTION public.ipermisomoduloc(p_serie text) RETURNS integer
 LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as ipermisomodulo(serie): permissions are shared by every branch.
+  PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
   RETURN public.ipermisomodulo(p_serie);
 END;
@@ -523,6 +537,7 @@ CREATE OR REPLACE FUNCTION public.upermisomodulo(p_id integer, p_permitido integ
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Grants (1) or denies (any other value) the module of a permission.
+  PERFORM interno.fsesion();
   PERFORM interno.fnonulos(ARRAY['el permiso'], ARRAY[p_id IS NULL]);
   UPDATE public.permisomodulo SET permitido = CASE WHEN p_permitido = 1 THEN 1 ELSE 0 END WHERE id = p_id;
   IF NOT FOUND THEN
@@ -536,6 +551,7 @@ CREATE OR REPLACE FUNCTION public.dpermisomodulo(p_id integer) RETURNS integer
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Removes a permission: the user no longer has the module.
+  PERFORM interno.fsesion();
   DELETE FROM public.permisomodulo WHERE id = p_id;
   RETURN p_id;
 END;
@@ -545,6 +561,7 @@ CREATE OR REPLACE FUNCTION public.spermisomodulo(p_serie text)
 RETURNS TABLE (id integer, serie bpchar, moduloid integer, permitido integer)
 LANGUAGE sql STABLE AS $$
   -- The permissions of a user (every user's with null) in module order.
+  SELECT interno.fsesion();
   SELECT p.id, p.serie, p.modulo, p.permitido FROM public.permisomodulo p
    WHERE (p_serie IS NULL OR p.serie = rtrim(p_serie)::bpchar) AND interno.fveusuario(p.serie)
    ORDER BY p.serie, p.modulo;
@@ -553,6 +570,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.fpermisomodulo(p_serie text, p_modulo integer) RETURNS integer
 LANGUAGE sql STABLE AS $$
   -- 1 when the user of the series is granted the module, 0 otherwise.
+  SELECT interno.fsesion();
   SELECT CASE WHEN EXISTS (SELECT 1 FROM public.permisomodulo p
                             WHERE p.serie = rtrim(p_serie)::bpchar AND p.modulo = p_modulo AND p.permitido = 1
                               AND interno.fveusuario(p.serie))

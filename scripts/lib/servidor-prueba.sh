@@ -19,6 +19,10 @@ servidor_prueba() {
   "$raiz/scripts/db" psql -c "SET search_path = public, centro" \
     -c "SELECT iusuario('ZPR', 1, 0, 1, '', 'zafre_prueba', 'USUARIO DE PRUEBAS', 0)" \
     -c "INSERT INTO permisomodulo (serie, modulo, permitido) SELECT 'ZPR', m.id, 1 FROM modulo m" >/dev/null
+  # The tests run side by side, each logged in as that user (the server serves only a session its
+  # login accepted): the demo branch lets a user hold as many sessions as they open.
+  "$raiz/scripts/db" psql -c "INSERT INTO public.parametrosesion (sucursal, versionminima, sesionesmaximas)
+                              SELECT 1, versionminima, 200 FROM public.parametrosesion WHERE sucursal = 0" >/dev/null
 }
 
 # Stops what servidor_prueba and cups_prueba started and removes their folder.

@@ -270,6 +270,12 @@ bool compruebaPassword(const std::string& usuario, const std::string& password) 
     return prueba && PQstatus(prueba.get()) == CONNECTION_OK;
 }
 
+void registrarConexion(pg_conn* c) {
+    Resultado r(PQexec(c, "SELECT public.flogin(1, s.serie) FROM public.fbuscaserie(session_user::text) s"));
+    if (r.fallo()) throw ErrorZafre(r.errorText());
+    if (r.rows() > 0 && r.value(0, 0) == "0") throw ErrorZafre(l1("El servidor rechazó la sesión: demasiadas sesiones abiertas"));
+}
+
 void desconectar() {
     gResultado.clear();
     gResultado2.clear();

@@ -83,6 +83,11 @@ void conectar(const std::string& servidor, const std::string& puerto, const std:
               const std::string& usuario, const std::string& password);
 // Closes gConexion and clears gConectado.
 void desconectar();
+// Logs a connection beside the program's own login (a tool's, a benchmark's, a test's) into the
+// system under its login role, as the login does (flogin, into branch 1): the server serves only
+// a session its login accepted. A role that is no user of the system is left as it is. Throws
+// ErrorZafre when the server refuses the session.
+void registrarConexion(pg_conn* c);
 
 // The SCRAM-SHA-256 verifier of a password, computed here from its bytes as the login sends them
 // (ISO-8859-1): the text a statement carries in the password's place, so that no password ever

@@ -181,6 +181,7 @@ TEST(PasswordsEnElLog, NoPasswordReachesTheServersLogOrTheProgramsOutput) {
                       "ON CONFLICT (serie, modulo) DO UPDATE SET permitido = 1");
         desconectar();
         conectar(prueba::env("ZAFRE_PGHOST"), prueba::env("ZAFRE_PGPORT"), prueba::env("ZAFRE_PGDB"), login, segunda);
+        registrarConexion(gConexion.get());
         gUsuario = login;
         gSerieUsuario = serie;
         dlgCambioPassword d(nullptr);

@@ -190,6 +190,7 @@ TEST_F(UsuarioEditorTest, ANewUserWithTheTickedModulesLogsInAndOnlyThoseCommands
     wxWeakRef<TopFrame> ventana = new TopFrame;
     gPasosSesion = pasos;
     conectar(prueba::env("ZAFRE_PGHOST"), prueba::env("ZAFRE_PGPORT"), prueba::env("ZAFRE_PGDB"), login, "Clave-Nueva1");
+    registrarConexion(gConexion.get());
     ejecutar("SET search_path = public, centro");
     gSucursal = "centro";
     Usuario buscador;

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -71,9 +72,18 @@ private:
 // A time zone in which the server's date is not the workstation's: of UTC+14 and UTC-12, whose
 // dates are always a day or two apart, the one that differs from today here.
 std::string zonaDeOtraFecha() {
-    const std::string hoy = Fecha::Today().textoBD();
+    // The server's today is the institution's whatever zone a session sets: the workstation's clock
+    // goes to a zone where the date is another one.
+    const std::string hoy = prueba::admin("SELECT to_char(current_date, 'YYYY-MM-DD')");
     return prueba::admin("SELECT to_char(now() AT TIME ZONE 'Etc/GMT-14', 'YYYY-MM-DD')") != hoy ? "Etc/GMT-14"
                                                                                                   : "Etc/GMT+12";
+}
+
+// The workstation's clock in a zone (empty: back to its own).
+void relojEn(const std::string& zona) {
+    if (zona.empty()) unsetenv("TZ");
+    else setenv("TZ", zona.c_str(), 1);
+    tzset();
 }
 
 // A user of the system and a branch of the test with its own session parameters. A child process
@@ -114,7 +124,7 @@ public:
     void TearDown() override {
         gObservadorSentencias = nullptr;
         gTerminarProceso = terminarAnterior;
-        unsetenv("PGTZ");
+        relojEn("");
         desconectar();
         otra.reset();
         wxSetWorkingDirectory(anterior);
@@ -336,7 +346,7 @@ TEST_F(LoginTest, EachRefusalShowsItsMessageAndEndsTheProcessWithStatusZero) {
     const Rechazo casos[] = {
         {"version", AperturaSesion::VersionRechazada, [](LoginServidor& f) { f.sucursalDePrueba("9.9.9", 3); },
          false},
-        {"fecha", AperturaSesion::FechaRechazada, [](LoginServidor&) { setenv("PGTZ", zonaDeOtraFecha().c_str(), 1); },
+        {"fecha", AperturaSesion::FechaRechazada, [](LoginServidor&) { relojEn(zonaDeOtraFecha()); },
          true},
         {"sesion", AperturaSesion::SesionRechazada,
          [](LoginServidor& f) {
@@ -358,7 +368,7 @@ TEST_F(LoginTest, EachRefusalShowsItsMessageAndEndsTheProcessWithStatusZero) {
         wxTEST_DIALOG(iniciar(dlg), prueba::ExpectMensaje(m.texto, m.titulo, wxICON_ERROR));
         EXPECT_EQ(estado, 0);
         EXPECT_EQ(gConexion == nullptr, c.cierraConexion);
-        unsetenv("PGTZ");
+        relojEn("");
         otra.reset();
         desconectar();
     }
@@ -484,7 +494,7 @@ TEST_F(LoginTest, ARefusalEndsTheRealProcessWithStatusZero) {
     const Rechazo casos[] = {
         {"version", AperturaSesion::VersionRechazada, [](LoginServidor& f) { f.sucursalDePrueba("9.9.9", 3); },
          false},
-        {"fecha", AperturaSesion::FechaRechazada, [](LoginServidor&) { setenv("PGTZ", zonaDeOtraFecha().c_str(), 1); },
+        {"fecha", AperturaSesion::FechaRechazada, [](LoginServidor&) { relojEn(zonaDeOtraFecha()); },
          true},
         {"sesion", AperturaSesion::SesionRechazada,
          [](LoginServidor& f) {
@@ -514,7 +524,7 @@ TEST_F(LoginTest, ARefusalEndsTheRealProcessWithStatusZero) {
                 std::exit(3);
             },
             ::testing::ExitedWithCode(0), marca);
-        unsetenv("PGTZ");
+        relojEn("");
         otra.reset();
     }
 }

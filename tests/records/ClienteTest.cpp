@@ -347,6 +347,7 @@ TEST_F(ClienteTest, KeysDrawnFromConcurrentSessionsNeverRepeat) {
                 PQfinish(c);
                 return;
             }
+            registrarConexion(c);
             PQclear(PQexec(c, ruta.c_str()));
             for (int i = 0; i < kClaves && errores[s].empty(); ++i) {
                 Resultado r(PQexec(c, "select fclaveclientesiguiente(1)"));

@@ -159,6 +159,7 @@ TEST_F(UsuarioTest, AUserMadeHereLogsInAndMayCallFunctionsButNotTouchTables) {
         << "the password was changed";
     conectar(prueba::env("ZAFRE_PGHOST"), prueba::env("ZAFRE_PGPORT"), prueba::env("ZAFRE_PGDB"), u.usuarioID,
              "segunda'clave");
+    registrarConexion(gConexion.get());
     ejecutar("SET search_path = public, centro");
     Usuario sesion;
     std::string serie;

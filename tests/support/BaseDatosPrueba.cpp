@@ -22,6 +22,7 @@ std::string env(const char* nombre) {
 void conectarUsuario(const std::string& rutaExtra) {
     conectar(env("ZAFRE_PGHOST"), env("ZAFRE_PGPORT"), env("ZAFRE_PGDB"), env("ZAFRE_TEST_USUARIO"),
              env("ZAFRE_TEST_PASSWORD"));
+    registrarConexion(gConexion.get());
     std::string ruta = "public, " + env("ZAFRE_SUCURSAL");
     if (!rutaExtra.empty()) ruta += ", " + rutaExtra;
     Resultado r(PQexec(gConexion.get(), ("SET search_path = " + ruta).c_str()));

@@ -26,6 +26,12 @@ public:
             PQfinish(c_);
             throw std::runtime_error(error);
         }
+        try {
+            registrarConexion(c_);
+        } catch (...) {
+            PQfinish(c_);
+            throw;
+        }
     }
     ~SegundaConexion() { PQfinish(c_); }
     SegundaConexion(const SegundaConexion&) = delete;
@@ -77,9 +83,11 @@ private:
     SegundaConexion c_;
 };
 
-// Removes what a test made of a user: permissions, user row and login role.
+// Removes what a test made of a user: its logins' access log (a series is taken again by a later
+// test), permissions, user row and login role.
 inline void borraUsuario(const std::string& serie, const std::string& login) {
-    admin("SET client_min_messages = warning; DELETE FROM public.permisomodulo WHERE serie = '" + serie + "'; DELETE FROM public.usuario WHERE serie = '" +
+    admin("SET client_min_messages = warning; DELETE FROM public.logacceso WHERE serie = '" + serie + "'; "
+          "DELETE FROM public.permisomodulo WHERE serie = '" + serie + "'; DELETE FROM public.usuario WHERE serie = '" +
           serie + "'; DROP ROLE IF EXISTS \"" + login + "\"");
 }
 
@@ -110,6 +118,7 @@ public:
     // gConexion as this user, with the path the login sets.
     void conectar() const {
         ::conectar(env("ZAFRE_PGHOST"), env("ZAFRE_PGPORT"), env("ZAFRE_PGDB"), login, password);
+        registrarConexion(gConexion.get());
         gBD = env("ZAFRE_PGDB");
         gSucursal = env("ZAFRE_SUCURSAL");
         ejecutar("SET search_path = public, " + gSucursal);
