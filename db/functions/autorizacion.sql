@@ -1,5 +1,6 @@
 -- Authorisations of the cash desk: a supervisor grants an interest rebate on a loan, or a
--- withdrawal that needs approval, under a key the server makes; a teller spends it once.
+-- withdrawal that needs approval, under a key the server makes; a teller spends it once, only
+-- with the operation it authorises (the payment rebating its loan's interest, or the withdrawal).
 
 CREATE OR REPLACE FUNCTION interno.fclaveautorizacion() RETURNS text
 LANGUAGE plpgsql VOLATILE AS $$
