@@ -1,5 +1,6 @@
 -- Authorisations of the cash desk: a supervisor grants an interest rebate on a loan, or a
--- withdrawal that needs approval, under a key the server makes; a teller spends it once.
+-- withdrawal that needs approval, under a key the server makes; a teller spends it once, only
+-- with the operation it authorises (the payment rebating its loan's interest, or the withdrawal).
 
 CREATE OR REPLACE FUNCTION interno.fclaveautorizacion() RETURNS text
 LANGUAGE plpgsql VOLATILE AS $$
@@ -60,19 +61,71 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.uautorizacionestatus(p_id bigint)
 RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_a record;
 BEGIN
-  -- Spends an authorisation: it can be used once. A second teller spending the same key at the
-  -- same moment waits for the first and is refused.
+  -- Spends a rebate's authorisation in the transaction of the payment of its loan whose rebate it
+  -- allows, once: a second teller spending the same key at the same moment waits for the first
+  -- and is refused. It is bound to the payment of its loan this transaction registered last (none
+  -- yet when it is spent before the payment); when the transaction commits, that payment must
+  -- rebate interest it grants (public.fverificausoautorizacion). A withdrawal's authorisation is
+  -- spent only by the withdrawal that carries its key (public.fretiro).
   PERFORM interno.fsesion();
   PERFORM interno.fnonulos(ARRAY['la autorización'], ARRAY[p_id IS NULL]);
-  UPDATE autorizacion SET estatus = 1, usuariouso = session_user, fechauso = now()
-   WHERE autorizacionid = p_id AND estatus = 0;
-  IF FOUND THEN
-    RETURN 1;
-  ELSIF EXISTS (SELECT 1 FROM autorizacion WHERE autorizacionid = p_id) THEN
+  SELECT a.autorizacionid, a.prestamoid, a.estatus, a.interesnormal, a.interesmoratorio INTO v_a
+    FROM autorizacion a WHERE a.autorizacionid = p_id
+     FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'La autorización % no existe', p_id;
+  ELSIF v_a.estatus <> 0 THEN
     RAISE EXCEPTION 'La autorización ya fue utilizada: no puede usarse otra vez';
+  ELSIF v_a.interesnormal = 0 AND v_a.interesmoratorio = 0 THEN
+    RAISE EXCEPTION 'La autorización % es de un retiro: sólo la usa el retiro que se registra con su clave', p_id;
+  ELSIF v_a.prestamoid = 0 THEN
+    RAISE EXCEPTION 'La autorización % bonifica intereses sin ser de un préstamo: no hay abono que pueda usarla', p_id;
   END IF;
-  RAISE EXCEPTION 'La autorización % no existe', p_id;
+  UPDATE autorizacion SET estatus = 1, usuariouso = session_user, fechauso = now(),
+         abonoid = (SELECT b.abonoid FROM abono b
+                     WHERE b.prestamoid = v_a.prestamoid AND b.estatus = 1 AND b.transaccion = pg_current_xact_id()
+                       AND NOT EXISTS (SELECT 1 FROM autorizacion y WHERE y.abonoid = b.abonoid)
+                     ORDER BY b.abonoid DESC LIMIT 1)
+   WHERE autorizacionid = v_a.autorizacionid;
+  RETURN 1;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fverificausoautorizacion() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta text := interno.frutasucursal(TG_TABLE_SCHEMA);
+  v_abono bigint;
+BEGIN
+  -- When a transaction that spent a rebate's authorisation commits: a payment of its loan
+  -- registered in this same transaction (the one it was bound to when spent, else the first that
+  -- no other authorisation holds) rebates interest of a kind it grants; it is bound to it. How
+  -- much is rebated against what the loan's authorisations grant is public.fverificabonificacion's
+  -- check. Read in the branch whose table fired it.
+  SELECT b.abonoid INTO v_abono
+    FROM abono b
+   WHERE b.prestamoid = NEW.prestamoid AND b.estatus = 1 AND b.transaccion = pg_current_xact_id()
+     AND (b.abonoid = NEW.abonoid
+          OR (NEW.abonoid IS NULL AND NOT EXISTS (SELECT 1 FROM autorizacion y WHERE y.abonoid = b.abonoid)))
+     AND EXISTS (SELECT 1 FROM abonoamortizacion x
+                  WHERE x.abonoid = b.abonoid
+                    AND ((NEW.interesnormal > 0 AND x.bonificacionnormal > 0)
+                         OR (NEW.interesmoratorio > 0 AND x.bonificacionmoratoria > 0)))
+   ORDER BY b.abonoid LIMIT 1;
+  IF v_abono IS NULL THEN
+    RAISE EXCEPTION 'La autorización % es de una bonificación del préstamo %: sólo se usa con un abono a ese préstamo que bonifique sus intereses, registrado en la misma operación',
+      NEW.autorizacionid, (SELECT coalesce(nullif(p.clave, ''), p.prestamoid::text) FROM prestamo p
+                            WHERE p.prestamoid = NEW.prestamoid);
+  ELSIF NEW.abonoid IS NULL THEN
+    UPDATE autorizacion SET abonoid = v_abono WHERE autorizacionid = NEW.autorizacionid;
+  END IF;
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+  RETURN NULL;
 END;
 $$;
 

@@ -1,7 +1,7 @@
 -- Authorisations: granted under a key the server makes, found by id or by the key a teller
 -- types, spent once, removed only while unused.
 BEGIN;
-SELECT plan(28);
+SELECT plan(30);
 
 SELECT has_function('public', 'iautorizacion',
                     ARRAY['bigint', 'text', 'text', 'numeric', 'numeric', 'integer', 'text', 'integer']);
@@ -41,14 +41,12 @@ INSERT INTO rechazo VALUES
    'Una autorización nueva no puede registrarse como usada');
 SELECT throws_ok(sentencia, 'P0001', mensaje, 'an authorisation is refused: ' || caso) FROM rechazo ORDER BY caso;
 
-SELECT is(uautorizacionestatus((SELECT id FROM a)), 1, 'an authorisation is spent');
-SELECT is((SELECT estatus FROM sautorizacion((SELECT id FROM a))), 1, 'and reads as used');
-SELECT throws_ok($$SELECT uautorizacionestatus((SELECT id FROM a))$$, 'P0001',
-                 'La autorización ya fue utilizada: no puede usarse otra vez', 'once used it cannot be used again');
-SELECT throws_ok($$SELECT dautorizacion((SELECT id FROM a))$$, 'P0001',
-                 'La autorización ya fue utilizada: no puede eliminarse', 'nor removed');
 SELECT throws_ok($$SELECT uautorizacionestatus(0)$$, 'P0001', 'La autorización 0 no existe',
                  'an authorisation that does not exist is not spent');
+SELECT throws_ok($$SELECT uautorizacionestatus((SELECT id FROM a))$$, 'P0001',
+                 format('La autorización %s bonifica intereses sin ser de un préstamo: no hay abono que pueda usarla',
+                        (SELECT id FROM a)),
+                 'nor one that rebates interest without a loan: no payment can use it');
 
 CREATE TEMP TABLE muchas AS
   SELECT iautorizacion(0, 'ADM', '15/03/2031', 0, 0, 0, 'LOTE', 0) AS id FROM generate_series(1, 300);
@@ -76,10 +74,31 @@ CREATE TEMP TABLE pr AS SELECT
   (SELECT prestamoid FROM prestamo WHERE cliente = 6 AND estatus IN (3, 4) LIMIT 1) AS propio,
   (SELECT prestamoid FROM prestamo WHERE cliente <> 6 LIMIT 1) AS otro;
 
+-- The first instalment of a loan that owes 2.00 of interest or more, as it is now.
+CREATE FUNCTION pg_temp.cuota(p_prestamo integer) RETURNS amortizacion LANGUAGE sql AS $$
+  SELECT * FROM amortizacion WHERE prestamoid = p_prestamo AND interesnormal - pagointeres >= 2
+   ORDER BY noamortizacion LIMIT 1;
+$$;
+-- A payment in the folio of the interest an instalment owes, less p_normal rebated, as the
+-- individual payment window sends it (no table read: a teller may call it). Returns its id.
+CREATE FUNCTION pg_temp.paga(p_folio bigint, p_a amortizacion, p_cliente integer, p_serie text, p_normal numeric)
+RETURNS bigint LANGUAGE plpgsql AS $$
+DECLARE
+  v_interes numeric := p_a.interesnormal - p_a.pagointeres - p_normal;
+  v_id bigint;
+BEGIN
+  v_id := fabonoprestamo(p_folio, p_cliente, 0, 0, p_a.prestamoid, p_serie, current_date::text, 0, v_interes, 0, 0,
+                         v_interes, v_interes, 0);
+  PERFORM uamortizacion(p_a.amortizacionid, p_a.pagocapital, p_a.interesnormal, p_a.pagomoratorio, p_a.pagoiva,
+                        p_a.pagoivamoratorio, p_a.bonificacionnormal + p_normal, p_a.bonificacionmoratoria);
+  RETURN v_id;
+END;
+$$;
+
 -- p_autorizacion: the authorisation the case grants (its loan, whether it allows "RP", whether
 -- it rebates interest); p_como: how the teller uses it ('tecleada' typed, 'minusculas' typed in
--- lower case between blanks, 'no tecleada' not typed, 'gastada' spent beforehand through
--- uautorizacionestatus and not typed, 'gastada y tecleada').
+-- lower case between blanks, 'no tecleada' not typed, 'gastada' spent beforehand by what it
+-- authorises and not typed, 'gastada y tecleada').
 CREATE FUNCTION pg_temp.retira(p_cliente integer, p_producto text, p_importe numeric, p_autorizacion text,
                                p_como text, p_veces integer) RETURNS text LANGUAGE plpgsql AS $$
 DECLARE
@@ -99,8 +118,16 @@ BEGIN
                            CASE WHEN p_autorizacion = 'bonificacion' THEN 50 ELSE 0 END, 0,
                            CASE WHEN p_autorizacion IN ('libre', 'bonificacion') THEN 0 ELSE 1 END, 'RETIRO', 0);
       SELECT clave INTO v_clave FROM autorizacion WHERE autorizacionid = v_a;
-      IF p_como LIKE 'gastada%' THEN
+      -- Spent beforehand by what it authorises: a payment of the loan rebating its interest, or an
+      -- earlier withdrawal of the folio that typed its key.
+      IF p_como LIKE 'gastada%' AND p_autorizacion = 'bonificacion' THEN
+        PERFORM pg_temp.paga(v_folio, pg_temp.cuota((SELECT propio FROM pr)), 6, 'ADM', 50);
         PERFORM uautorizacionestatus(v_a);
+        SET CONSTRAINTS autorizacion_uso IMMEDIATE;
+        SET CONSTRAINTS autorizacion_uso DEFERRED;
+      ELSIF p_como LIKE 'gastada%' THEN
+        PERFORM fretiro(v_folio, p_cliente, 0, (SELECT id FROM ct WHERE cliente = p_cliente AND producto = p_producto),
+                        'ADM', current_date::text, p_producto, p_importe, 0, '', v_clave);
       END IF;
     END IF;
     FOR i IN 1 .. p_veces LOOP
@@ -165,6 +192,149 @@ SELECT is((SELECT count(*)::integer FROM autorizacion WHERE movimientoid IS NOT 
           'nothing of the cases is left behind');
 SELECT is((SELECT saldo FROM contrato WHERE contratoid = (SELECT id FROM ct WHERE cliente = 6 AND producto = 'AA')),
           30000.00, 'a refused withdrawal leaves the balance');
+
+-- Who spends an authorisation, as the demo's teller CAJERO (series CJ1, the cash-desk modules):
+-- only the operation it authorises, in that operation's transaction. A rebate's is spent with a
+-- payment of its own loan (client 6's IND000001) that rebates the interest it grants, one
+-- authorisation a payment; a withdrawal's only by the withdrawal that types its key (above).
+-- Each case is one transaction of the teller, checked as its commit checks it and undone.
+CREATE TEMP TABLE z (nombre text PRIMARY KEY, id integer);
+INSERT INTO z SELECT nombre, iautorizacion(prestamo, 'ADM', to_char(current_date, 'DD/MM/YYYY'), normal, moratorio,
+                                          retiro, 'OTRO CAJERO', 0)
+  FROM (VALUES ('W', 0, 0, 0, 1), ('WP', (SELECT propio FROM pr), 0, 0, 1), ('N', (SELECT propio FROM pr), 1, 0, 0),
+               ('N2', (SELECT propio FROM pr), 1, 0, 0), ('M', (SELECT propio FROM pr), 0, 1, 0))
+       v(nombre, prestamo, normal, moratorio, retiro);
+-- A text with each {name} of z replaced by that authorisation's id.
+CREATE FUNCTION pg_temp.ids(p_texto text) RETURNS text LANGUAGE sql AS $$
+  WITH RECURSIVE r(n, t) AS (
+    SELECT 0, p_texto
+    UNION ALL
+    SELECT r.n + 1, replace(r.t, '{' || z.nombre || '}', z.id::text)
+      FROM r JOIN (SELECT nombre, id, row_number() OVER (ORDER BY nombre) AS n FROM z) z ON z.n = r.n + 1)
+  SELECT t FROM r ORDER BY n DESC LIMIT 1;
+$$;
+
+-- p_gasta: the authorisations the teller spends, in order ('N' once, 'N N2' two, 'N N' one twice);
+-- p_abono: the payment the transaction registers ('ninguno', 'propio' with a rebate of 1.00 of
+-- normal interest, 'propio sin bonificacion', 'otro cliente' a payment of client 12's loan
+-- without rebate); p_antes: the authorisations are spent before the payment instead of after
+-- it (as case 7 does, so that the commit checks the authorisation before the rebate's amount).
+-- 'ok' when the commit's checks pass and each authorisation spent is bound to the payment.
+CREATE FUNCTION pg_temp.usa(p_gasta text, p_abono text, p_antes boolean) RETURNS text LANGUAGE plpgsql AS $$
+DECLARE
+  v_propia amortizacion := pg_temp.cuota((SELECT propio FROM pr));
+  v_otra amortizacion := pg_temp.cuota(12);
+  v_ids integer[] := ARRAY(SELECT z.id FROM unnest(string_to_array(p_gasta, ' ')) WITH ORDINALITY g(nombre, n)
+                            JOIN z USING (nombre) ORDER BY g.n);
+  v_folio bigint;
+  v_abono bigint;
+  v_total numeric;
+  v_id integer;
+BEGIN
+  BEGIN
+    SET SESSION AUTHORIZATION "CAJERO";
+    v_folio := utransaccionid(1);
+    IF p_antes THEN
+      FOREACH v_id IN ARRAY v_ids LOOP
+        PERFORM uautorizacionestatus(v_id);
+      END LOOP;
+    END IF;
+    v_abono := CASE p_abono WHEN 'propio' THEN pg_temp.paga(v_folio, v_propia, 6, 'CJ1', 1)
+                            WHEN 'propio sin bonificacion' THEN pg_temp.paga(v_folio, v_propia, 6, 'CJ1', 0)
+                            WHEN 'otro cliente' THEN pg_temp.paga(v_folio, v_otra, 12, 'CJ1', 0) END;
+    IF NOT p_antes THEN
+      FOREACH v_id IN ARRAY v_ids LOOP
+        PERFORM uautorizacionestatus(v_id);
+      END LOOP;
+    END IF;
+    v_total := CASE p_abono WHEN 'propio' THEN v_propia.interesnormal - v_propia.pagointeres - 1
+                            WHEN 'propio sin bonificacion' THEN v_propia.interesnormal - v_propia.pagointeres
+                            WHEN 'otro cliente' THEN v_otra.interesnormal - v_otra.pagointeres END;
+    IF v_total IS NOT NULL THEN
+      PERFORM itabulacion(1, 15, 1, v_total, v_total, '', '', '', v_folio);
+    END IF;
+    -- The commit's checks, in the order the transaction gave them work.
+    SET CONSTRAINTS ALL IMMEDIATE;
+    RESET SESSION AUTHORIZATION;
+    IF EXISTS (SELECT 1 FROM autorizacion a
+                WHERE a.autorizacionid = ANY (v_ids)
+                  AND (a.estatus, a.abonoid, a.usuariouso) IS DISTINCT FROM (1, v_abono, 'CAJERO')) THEN
+      RAISE EXCEPTION 'gastada sin quedar ligada al abono';
+    END IF;
+    RAISE EXCEPTION 'ok';
+  EXCEPTION WHEN raise_exception THEN
+    RETURN SQLERRM;
+  END;
+END;
+$$;
+
+CREATE TEMP TABLE uso (caso integer, gasta text, abono text, antes boolean, esperado text);
+INSERT INTO uso VALUES
+  (1,  'W',    'ninguno',                 false,
+   'La autorización {W} es de un retiro: sólo la usa el retiro que se registra con su clave'),
+  (2,  'N',    'ninguno',                 false,
+   'La autorización {N} es de una bonificación del préstamo IND000001: sólo se usa con un abono a ese préstamo que bonifique sus intereses, registrado en la misma operación'),
+  (3,  'N',    'otro cliente',            false,
+   'La autorización {N} es de una bonificación del préstamo IND000001: sólo se usa con un abono a ese préstamo que bonifique sus intereses, registrado en la misma operación'),
+  (4,  'W',    'propio',                  false,
+   'La autorización {W} es de un retiro: sólo la usa el retiro que se registra con su clave'),
+  (5,  'WP',   'propio',                  false,
+   'La autorización {WP} es de un retiro: sólo la usa el retiro que se registra con su clave'),
+  (6,  'N',    'propio sin bonificacion', false,
+   'La autorización {N} es de una bonificación del préstamo IND000001: sólo se usa con un abono a ese préstamo que bonifique sus intereses, registrado en la misma operación'),
+  (7,  'M',    'propio',                  true,
+   'La autorización {M} es de una bonificación del préstamo IND000001: sólo se usa con un abono a ese préstamo que bonifique sus intereses, registrado en la misma operación'),
+  (8,  'N N2', 'propio',                  false,
+   'La autorización {N2} es de una bonificación del préstamo IND000001: sólo se usa con un abono a ese préstamo que bonifique sus intereses, registrado en la misma operación'),
+  (9,  'N N',  'propio',                  false, 'La autorización ya fue utilizada: no puede usarse otra vez'),
+  (10, 'N',    'propio',                  false, 'ok'),
+  (11, 'N',    'propio',                  true,  'ok');
+SELECT results_eq(
+  $$SELECT caso, pg_temp.usa(gasta, abono, antes) FROM uso ORDER BY caso$$,
+  $$SELECT caso, pg_temp.ids(esperado) FROM uso ORDER BY caso$$,
+  'a teller spends an authorisation only with the operation it authorises: its own loan''s payment rebating what it grants');
+SELECT is((SELECT count(*)::integer FROM autorizacion WHERE autorizacionid IN (SELECT id FROM z) AND estatus = 0), 5,
+          'and every authorisation a refusal met is still there to be used');
+
+-- The teller's payment with its rebate, committed: the authorisation reads as used, bound to the
+-- payment, and is not spent again nor removed.
+CREATE FUNCTION pg_temp.pago() RETURNS bigint LANGUAGE plpgsql AS $$
+DECLARE
+  v_a amortizacion := pg_temp.cuota((SELECT propio FROM pr));
+  v_id integer := (SELECT id FROM z WHERE nombre = 'N');
+  v_folio bigint;
+  v_abono bigint;
+BEGIN
+  SET SESSION AUTHORIZATION "CAJERO";
+  v_folio := utransaccionid(1);
+  v_abono := pg_temp.paga(v_folio, v_a, 6, 'CJ1', 1);
+  PERFORM uautorizacionestatus(v_id);
+  PERFORM itabulacion(1, 15, 1, v_a.interesnormal - v_a.pagointeres - 1, v_a.interesnormal - v_a.pagointeres - 1, '',
+                      '', '', v_folio);
+  SET CONSTRAINTS ALL IMMEDIATE;
+  RESET SESSION AUTHORIZATION;
+  RETURN v_abono;
+END;
+$$;
+CREATE TEMP TABLE pago AS SELECT pg_temp.pago() AS abono;
+SELECT results_eq(
+  $$SELECT estatus, abonoid, usuariouso FROM autorizacion WHERE autorizacionid = (SELECT id FROM z WHERE nombre = 'N')$$,
+  $$SELECT 1, (SELECT abono FROM pago), 'CAJERO'::text$$,
+  'the payment''s commit leaves its authorisation used by the teller and bound to it');
+CREATE FUNCTION pg_temp.cajero(p_sql text) RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+  -- The teller's refusal of a call ('aceptado' when it goes through), the call undone.
+  SET SESSION AUTHORIZATION "CAJERO";
+  EXECUTE p_sql;
+  RAISE EXCEPTION 'aceptado';
+EXCEPTION WHEN OTHERS THEN
+  RETURN SQLERRM;
+END;
+$$;
+SELECT is(pg_temp.cajero(format('SELECT uautorizacionestatus(%s)', (SELECT id FROM z WHERE nombre = 'N'))),
+          'La autorización ya fue utilizada: no puede usarse otra vez', 'once used it cannot be used again');
+SELECT throws_ok(format('SELECT dautorizacion(%s)', (SELECT id FROM z WHERE nombre = 'N')), 'P0001',
+                 'La autorización ya fue utilizada: no puede eliminarse', 'nor removed');
 
 SELECT * FROM finish();
 ROLLBACK;

@@ -4,13 +4,13 @@
 -- they started. Then the readers of the window: what awaits disbursement, a group's payment and
 -- the balance inquiries, checked against the rows they read.
 BEGIN;
-SELECT plan(61);
+SELECT plan(62);
 
 -- The closing checks fire here instead of at a COMMIT the test never reaches.
 CREATE FUNCTION tap.al_confirmar_prestamos() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
-  SET CONSTRAINTS foliocaja_cierre, abonoamortizacion_bonificacion IMMEDIATE;
-  SET CONSTRAINTS foliocaja_cierre, abonoamortizacion_bonificacion DEFERRED;
+  SET CONSTRAINTS foliocaja_cierre, abonoamortizacion_bonificacion, autorizacion_uso IMMEDIATE;
+  SET CONSTRAINTS foliocaja_cierre, abonoamortizacion_bonificacion, autorizacion_uso DEFERRED;
 END;
 $$;
 
@@ -26,7 +26,7 @@ END $$;
 -- Client 1's account and authorised loan; a group loan of demo clients 41 to 44 (each with its
 -- "AA" account and an "RP" account holding 500.00), 1,000.00 each with a reciprocity of 600.00;
 -- first instalments due in eleven days (no default interest). ADMIN granted a rebate of 100.00
--- of normal interest on the individual loan, which the teller spent.
+-- of normal interest on the individual loan, which the teller spends with its first payment.
 CREATE TEMP TABLE k (nombre text PRIMARY KEY, id integer);
 INSERT INTO k VALUES
   ('A1', icontrato(1, 'ADM', 'ZQA', 0, 1, 'ADM', 0, 0, current_date::text, current_date::text, 0, 2, 0,
@@ -49,7 +49,6 @@ SELECT 'RP' || n, (SELECT min(c.contratoid) FROM contrato c WHERE c.clienteid = 
 SELECT pgeneraamortizaciones(ARRAY(SELECT id FROM k WHERE nombre ~ '^(L|G)'));
 INSERT INTO k VALUES ('AUT', iautorizacion((SELECT id FROM k WHERE nombre = 'L1'), 'ADM', to_char(current_date, 'DD/MM/YYYY'),
                                            100, 0, 0, 'BONIFICACION', 0));
-SELECT uautorizacionestatus((SELECT id FROM k WHERE nombre = 'AUT'));
 CREATE FUNCTION pg_temp.k(p text) RETURNS integer LANGUAGE sql AS $$ SELECT id FROM k WHERE nombre = p $$;
 -- The folio each case registered (a cancellation: the folio that reverses).
 CREATE TEMP TABLE folios (caso integer PRIMARY KEY, folio bigint);
@@ -77,6 +76,7 @@ $$;
 --   DI  disbursement of a loan into its client's account (A1 for L1, AAn for Gn)
 --   AB  payment of instalment n of a loan, split as the individual payment computes it, with a
 --       rebate of normal interest (importe); extra adds to its total
+--   AU  the authorisation spent, after the payment whose rebate it allows
 --   AG  the group payment: every member's row of scalculopagogrupo, with its guarantee
 --   DE/RE  deposit or withdrawal on A1
 --   CA  cancellation of the folio case n registered (CX: without concept)
@@ -115,6 +115,8 @@ BEGIN
                                v_a.capital + v_interes + round(v_iva, 2) + v_p.extra, 0);
         PERFORM uamortizacion(v_a.amortizacionid, v_a.capital, v_a.interesnormal, 0, v_a.pagoiva, v_a.pagoivamoratorio,
                               v_p.importe, 0);
+      WHEN 'AU' THEN
+        PERFORM uautorizacionestatus(pg_temp.k(v_p.ref));
       WHEN 'AG' THEN
         FOR v_g IN SELECT * FROM scalculopagogrupo(41, 'ZQG-1') LOOP
           PERFORM fabonoprestamo(v_folio, v_g.clienteid, v_g.integrante, 0, v_g.prestamoid, 'CJ1', current_date::text,
@@ -193,7 +195,8 @@ INSERT INTO caso VALUES
 
 INSERT INTO paso (caso, orden, accion, ref, importe, n, extra) VALUES
   -- a disbursement, a payment with a rebate and a deposit under one folio (three receipts)
-  (1, 1, 'DI', 'L1', 0, NULL, 0), (1, 2, 'AB', 'L1', 60, 1, 0), (1, 3, 'DE', NULL, 100, NULL, 0),
+  (1, 1, 'DI', 'L1', 0, NULL, 0), (1, 2, 'AB', 'L1', 60, 1, 0), (1, 3, 'AU', 'AUT', 0, NULL, 0),
+  (1, 4, 'DE', NULL, 100, NULL, 0),
   -- a loan disbursed twice: in another folio, and twice in one cart
   (2, 1, 'DI', 'L1', 0, NULL, 0),
   (3, 1, 'DI', 'G1', 0, NULL, 0), (3, 2, 'DI', 'G1', 0, NULL, 0),
@@ -286,6 +289,9 @@ $$, 'a refused registration or cancellation changes nothing');
 -- One folio: the disbursement, the payment and the deposit each print their receipt.
 SELECT is((SELECT (dispersion, pago, caja)::text FROM recibos), '(1,1,1)', 'a disbursement, a payment and a deposit under one folio give three receipts');
 SELECT matches((SELECT texto FROM recibos), 'AMORTIZACIONES PAGADAS +1 DE 12', 'the payment receipt counts the instalment it paid');
+SELECT is((SELECT a.abonoid FROM autorizacion a WHERE a.autorizacionid = pg_temp.k('AUT')),
+          (SELECT b.abonoid FROM abono b WHERE b.folio = (SELECT folio FROM folios WHERE caso = 1)),
+          'the rebate''s authorisation is bound to the payment it was spent with');
 
 -- The group pays: four members, each its first instalment, with a guarantee of (600 - 500) / 12.
 SELECT is((SELECT count(*)::integer FROM grupo_antes), 0, 'a group loan not yet disbursed has no payment to compute');

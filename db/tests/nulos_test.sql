@@ -121,7 +121,8 @@ ALTER TABLE demo ADD serie text, ADD modulo integer;
 UPDATE demo SET serie = 'PR1', modulo = (SELECT max(modulo) FROM permisomodulo WHERE serie = 'PR1');
 DELETE FROM permisomodulo WHERE serie = 'PR1' AND modulo = (SELECT modulo FROM demo);
 -- A login role, a product and an account nobody uses (removed by the base calls), an open and an
--- empty period, an authorisation, a bank deposit with its voucher, the last folio of the teller.
+-- empty period, an authorisation (a rebate of the loan: its commit, never reached here, wants the
+-- payment), a bank deposit with its voucher, the last folio of the teller.
 ALTER TABLE demo ADD secreto text, ADD autorizacion integer, ADD mbpoliza integer, ADD mbpartida integer,
                  ADD mbpoliza2 integer, ADD mbpartida2 integer, ADD movibanco integer, ADD folio bigint,
                  ADD foliofecha text, ADD abierto date, ADD siguiente date;
@@ -137,7 +138,7 @@ DO $$ BEGIN
   PERFORM pabreperiodo(1, extract(year FROM abierto)::integer, extract(month FROM abierto)::integer, 'ADM') FROM demo;
 END $$;
 UPDATE demo SET secreto = interno.fsecretoscram('otra'),
-                autorizacion = iautorizacion(0, 'ADM', '15/03/2026', 0, 0, 1, 'NULOS', 0),
+                autorizacion = iautorizacion(prestamo, 'ADM', '15/03/2026', 1, 0, 0, 'NULOS', 0),
                 mbpoliza = fregistrapoliza(1, current_date, 'I', 'DEPOSITO', 'ADM',
                                            ARRAY[('1102-01', 100, 0, '', '')::tpartidapoliza,
                                                  ('4302', 0, 100, '', '')::tpartidapoliza]),

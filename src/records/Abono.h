@@ -31,6 +31,7 @@ struct Abono {
     void SetFecha(Fecha f) { fecha = f; }
     // fabonoprestamo with the split (the total twice), then, for a single loan's payment, the
     // uamortizacion of each changed instalment of this loan in gMapAmortizaciones, and the
-    // rebate's authorisation spent (uautorizacionestatus). Inside the caller's transaction.
+    // rebate's authorisation spent (uautorizacionestatus), which the server binds to this
+    // payment. Inside the caller's transaction.
     void Register();
 };

@@ -67,28 +67,38 @@ protected:
 };
 
 TEST_F(RetiroAutorizadoTest, TwoTellersSpendingOneAuthorisationAtOnceOnlyOneGetsIt) {
+    const int c1 = cuentaAA(), c2 = cuentaAA();
     const std::string id = autorizacion();
     Ventanilla a(uno), b(dos);
-    a.valor("BEGIN");
-    EXPECT_EQ(a.valor("SELECT uautorizacionestatus(" + id + ")"), "1");
-    b.enviar("SELECT uautorizacionestatus(" + id + ")");
+    EXPECT_FALSE(rechazo(a.valor(retiro(a, c1, clave(id)))));
+    b.enviar(retiro(b, c2, clave(id)));
     EXPECT_TRUE(b.esperando(300)) << "the second teller waits for the first";
-    a.valor("COMMIT");
-    EXPECT_EQ(b.respuesta(), "ERROR: La autorización ya fue utilizada: no puede usarse otra vez");
+    EXPECT_FALSE(rechazo(a.valor("COMMIT")));
+    EXPECT_EQ(b.respuesta(), "ERROR: El retiro requiere autorización: la autorización " + clave(id) + " ya fue utilizada");
+    b.valor("ROLLBACK");
+    EXPECT_DOUBLE_EQ(saldo(c1), 5000.0);
+    EXPECT_DOUBLE_EQ(saldo(c2), 30000.0);
 }
 
-TEST_F(RetiroAutorizadoTest, AnAuthorisationSpentByOneTellerDoesNotAllowAnothersWithdrawal) {
-    const int c1 = cuentaAA();
+TEST_F(RetiroAutorizadoTest, AnotherTellersAuthorisationIsSpentOnlyByTheWithdrawalThatTypesItsKey) {
+    const int c1 = cuentaAA(), c2 = cuentaAA();
     const std::string id = autorizacion();
     Ventanilla a(uno), b(dos);
-    EXPECT_EQ(a.valor("SELECT uautorizacionestatus(" + id + ")"), "1");
-    EXPECT_EQ(b.valor(retiro(b, c1, "")),
+    // Spent alone, with no withdrawal: refused, and it stays for the withdrawal it was granted for.
+    EXPECT_EQ(a.valor("SELECT uautorizacionestatus(" + id + ")"),
+              "ERROR: La autorización " + id + " es de un retiro: sólo la usa el retiro que se registra con su clave");
+    EXPECT_EQ(caja::consulta("SELECT estatus FROM autorizacion WHERE autorizacionid = " + id), "0");
+    // The first teller's withdrawal spends it; the second teller's, with or without the key, is refused.
+    EXPECT_FALSE(rechazo(a.valor(retiro(a, c1, clave(id)))));
+    EXPECT_FALSE(rechazo(a.valor("COMMIT")));
+    EXPECT_EQ(b.valor(retiro(b, c2, "")),
               "ERROR: El retiro requiere autorización: capture la clave de una autorización de retiro");
     b.valor("ROLLBACK");
-    EXPECT_EQ(b.valor(retiro(b, c1, clave(id))),
+    EXPECT_EQ(b.valor(retiro(b, c2, clave(id))),
               "ERROR: El retiro requiere autorización: la autorización " + clave(id) + " ya fue utilizada");
     b.valor("ROLLBACK");
-    EXPECT_DOUBLE_EQ(saldo(c1), 30000.0);
+    EXPECT_DOUBLE_EQ(saldo(c1), 5000.0);
+    EXPECT_DOUBLE_EQ(saldo(c2), 30000.0);
 }
 
 TEST_F(RetiroAutorizadoTest, OneTellerOnTwoWorkstationsBindsTheAuthorisationToOneWithdrawal) {

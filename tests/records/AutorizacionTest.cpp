@@ -1,5 +1,5 @@
 // The authorisation record against the real server: granted under the supervisor's own series
-// with the key the server makes, spent once.
+// with the key the server makes, never spent without the payment whose rebate it allows.
 #include "Autorizacion.h"
 #include "CajaPruebaTest.h"
 #include "Sentencias.h"
@@ -35,7 +35,7 @@ protected:
     std::vector<std::string> enviadas;
 };
 
-TEST_F(AutorizacionTest, AnAuthorisationIsGrantedUnderANewKeyAndSpentOnce) {
+TEST_F(AutorizacionTest, AnAuthorisationIsGrantedUnderANewKeyAndNotSpentWithoutItsPayment) {
     Autorizacion a = nueva("PRONTO PAGO");
     a.AddNew();
     ASSERT_EQ(enviadas.size(), 3u);
@@ -56,27 +56,23 @@ TEST_F(AutorizacionTest, AnAuthorisationIsGrantedUnderANewKeyAndSpentOnce) {
     EXPECT_EQ(leida.estatus, 0);
     EXPECT_EQ(leida.motivo, "PRONTO PAGO");
 
+    // Spent alone, with no payment to rebate (it names no loan), it is refused and stays unused;
+    // the payment that spends one is TransaccionTest's.
     enviadas.clear();
-    leida.UpdateEstatus();
-    EXPECT_EQ(enviadas, (std::vector<std::string>{"BEGIN;", "select * from uautorizacionestatus(" +
-                                                                  std::to_string(a.autorizacionid) + ");",
-                                                              "COMMIT;"}))
-        << "spent although the record was not changed";
-    leida.Select();
-    EXPECT_EQ(leida.estatus, 1);
     try {
         leida.UpdateEstatus();
-        ADD_FAILURE() << "spent twice";
+        ADD_FAILURE() << "spent with no payment";
     } catch (const ErrorZafre& e) {
-        EXPECT_STREQ(e.what(), l1("La autorización ya fue utilizada: no puede usarse otra vez").c_str());
+        const std::string mensaje = "La autorización " + std::to_string(a.autorizacionid) +
+                                    " bonifica intereses sin ser de un préstamo: no hay abono que pueda usarla";
+        EXPECT_EQ(std::string(e.what()), l1(mensaje.c_str()));
     }
+    EXPECT_EQ(enviadas, (std::vector<std::string>{"BEGIN;", "select * from uautorizacionestatus(" +
+                                                                  std::to_string(a.autorizacionid) + ");"}))
+        << "sent although the record was not changed";
     rollbackTransaction();
-    try {
-        leida.Delete();
-        ADD_FAILURE() << "a used authorisation was removed";
-    } catch (const ErrorZafre& e) {
-        EXPECT_STREQ(e.what(), l1("La autorización ya fue utilizada: no puede eliminarse").c_str());
-    }
+    leida.Select();
+    EXPECT_EQ(leida.estatus, 0);
 }
 
 TEST_F(AutorizacionTest, AnIncompleteAuthorisationSendsNothing) {

@@ -152,16 +152,35 @@ TEST_F(CajaConcurrenciaTest, AFolioIsNotShared) {
 }
 
 TEST_F(CajaConcurrenciaTest, AnAuthorisationSpentByTwoTellersAtOnceIsSpentOnce) {
-    const std::string id =
-        caja::consulta("SELECT iautorizacion(0, 'ADM', '15/03/2031', 100, 0, 1, 'DOS CAJEROS', 0)");
+    // A loan of the test's client in force, its first instalment's interest to rebate 1.00 of.
+    const int contrato = nuevoAhorro();
+    const std::string prestamo = std::to_string(nuevoPrestamo(1, 1500));
+    caja::consulta("BEGIN; CREATE TEMP TABLE n AS SELECT utransaccionid(1) AS folio; COMMIT;"
+                   "SELECT fdispersacredito((SELECT folio FROM n), " + std::to_string(cliente) + ", 0, " +
+                   std::to_string(contrato) + ", 'CJ1', current_date::text, '00', 0, 0, " + prestamo + ", 1500)");
+    const std::string cuota = caja::consulta("SELECT amortizacionid FROM amortizacion WHERE noamortizacion = 1 AND prestamoid = " +
+                                             prestamo);
+    const std::string interes = caja::consulta("SELECT interesnormal FROM amortizacion WHERE amortizacionid = " + cuota);
+    const std::string id = caja::consulta("SELECT iautorizacion(" + prestamo +
+                                          ", 'ADM', '15/03/2031', 1, 0, 0, 'DOS CAJEROS', 0)");
     Caja a(uno), b(dos);
-    a.valor("BEGIN; SELECT uautorizacionestatus(" + id + ")");
+    // The first teller's payment with its rebate, up to its COMMIT; the second spends the key first.
+    const std::string folio = a.valor("SELECT utransaccionid(1)");
+    const std::string neto = "(" + interes + " - 1)";
+    a.valor("BEGIN; SELECT fabonoprestamo(" + folio + ", " + std::to_string(cliente) + ", 0, 0, " + prestamo + ", '" +
+            a.serie + "', current_date::text, 0, " + neto + ", 0, 0, " + neto + ", " + neto + ", 0); "
+            "SELECT uamortizacion(" + cuota + ", 0, " + interes + ", 0, 0, 0, 1, 0); "
+            "SELECT uautorizacionestatus(" + id + "); "
+            "SELECT itabulacion(1, 15, 1, " + neto + ", " + neto + ", '', '', '', " + folio + ")");
     b.enviar("BEGIN; SELECT uautorizacionestatus(" + id + ")");
     EXPECT_TRUE(b.esperando(300)) << "the second teller waits for the first";
     EXPECT_EQ(a.valor("COMMIT"), "");
     EXPECT_EQ(b.respuesta(), "ERROR: La autorización ya fue utilizada: no puede usarse otra vez");
     b.valor("ROLLBACK");
-    caja::consulta("DELETE FROM autorizacion WHERE autorizacionid = " + id);
+    EXPECT_EQ(caja::consulta("SELECT a.estatus || ' ' || (a.abonoid = b.abonoid) FROM autorizacion a, abono b "
+                             "WHERE a.autorizacionid = " + id + " AND b.folio = " + folio),
+              "1 true")
+        << "spent once, by the payment it rebated";
 }
 
 }  // namespace

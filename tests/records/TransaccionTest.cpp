@@ -7,6 +7,7 @@
 #include "Prestamo.h"
 #include "Transaccion.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -324,6 +325,58 @@ TEST_F(TransaccionTest, EachPaymentGoesWithTheInstalmentsOfItsOwnLoanOnly) {
     EXPECT_FALSE(seEnvio("uamortizacion"));
     EXPECT_EQ(pagadas(otro), 0);
     EXPECT_EQ(pagadas(uno), 1);
+}
+
+TEST_F(TransaccionTest, ARebateSpendsItsAuthorisationOnceWithThePaymentItRebates) {
+    const int a1 = nuevoAhorro();
+    const int vigente = prestamoVigente(6, 1500, a1);
+    const std::string aut = caja::consulta("SELECT iautorizacion(" + std::to_string(vigente) +
+                                           ", 'ADM', to_char(current_date, 'DD/MM/YYYY'), 5, 0, 0, 'BONIFICACION', 0)");
+    // The first instalment paid with 5.00 of its interest rebated, as the payment dialog leaves it.
+    Abono pago = pagoPrimera(vigente);
+    Amortizacion& a = gMapAmortizaciones.at(0);
+    a.Asigna(a.bonificacionnormal, 5.0);
+    pago.interesnormal -= 5;
+    pago.iva = pago.interesnormal * 0.16;
+    pago.total = pago.capital + pago.interesnormal + std::floor(pago.iva * 100 + 0.5) / 100;
+    pago.autorizacionid = std::stol(aut);
+    gMapAbonos[1] = pago;
+    cuenta(pago.total);
+    Transaccion t;
+    t.Register();
+    const auto s = secuencia();
+    const auto gasta = std::find(s.begin(), s.end(), "uautorizacionestatus");
+    ASSERT_NE(gasta, s.end());
+    EXPECT_NE(std::find(s.begin(), gasta, "uamortizacion"), gasta) << "spent after the instalments it rebates";
+    EXPECT_EQ(caja::consulta("SELECT a.estatus || ' ' || a.usuariouso || ' ' || (a.abonoid = b.abonoid) "
+                             "FROM autorizacion a, abono b WHERE a.autorizacionid = " + aut +
+                             " AND b.folio = " + std::to_string(t.folio)),
+              "1 " + cajero.login + " true")
+        << "spent by the teller and bound to the payment";
+
+    // The next instalment's payment with the same key: refused, nothing kept.
+    t.Clear();
+    Prestamo p;
+    p.prestamoid = vigente;
+    p.LoadAmortizaciones();
+    Amortizacion& b = gMapAmortizaciones.at(1);
+    b.Asigna(b.pagocapital, b.capital);
+    b.Asigna(b.pagointeres, b.interesnormal);
+    Abono otro = pago;
+    otro.capital = b.capital;
+    otro.interesnormal = b.interesnormal;
+    otro.iva = 0;
+    otro.total = b.capital + b.interesnormal;
+    gMapAbonos[1] = otro;
+    cuenta(otro.total);
+    try {
+        t.Register();
+        ADD_FAILURE() << "an authorisation was spent twice";
+    } catch (const ErrorZafre& e) {
+        EXPECT_STREQ(e.what(), l1("La autorización ya fue utilizada: no puede usarse otra vez").c_str());
+    }
+    rollbackTransaction();
+    EXPECT_EQ(pagadas(vigente), 1);
 }
 
 TEST_F(TransaccionTest, FolioAndInvoiceAreTakenAsTheCartNeedsThem) {

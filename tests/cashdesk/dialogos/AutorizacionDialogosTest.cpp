@@ -1,6 +1,7 @@
 // The authorisation dialogs against the real server: a supervisor grants an authorisation and is
-// shown its key; a teller types it into the prompt, which accepts an unused key only. A loan key
-// that no loan has is refused, and quotes travel as text.
+// shown its key; a teller types it into the prompt, which accepts an unused key only (a spent one,
+// as the demo's rebates left, is refused). A loan key that no loan has is refused, and quotes
+// travel as text.
 #include "PruebaCaja.h"
 
 #include "dlgAutorizacion.h"
@@ -41,7 +42,7 @@ protected:
     prueba::SesionAdmin sesion{"AU", {301, 312, 316}};
 };
 
-TEST_F(AutorizacionDialogosTest, AGrantedKeyIsAcceptedOnceByThePrompt) {
+TEST_F(AutorizacionDialogosTest, AGrantedKeyIsAcceptedByThePromptAndASpentOneIsNot) {
     wxString clave;
     EXPECT_TRUE(otorga("", "retiro de o'hara y un m", [&](dlgAutorizacion& d) {
         wxTEST_DIALOG(herramienta(&d, dlgAutorizacion::kIdGuardar),
@@ -53,7 +54,7 @@ TEST_F(AutorizacionDialogosTest, AGrantedKeyIsAcceptedOnceByThePrompt) {
               "0|RETIRO DE O'HARA Y UN M|1250.51|1|0")
         << "the reason upper-cased, its quote as typed";
 
-    // The prompt: the key as granted gives its id; spent, it is refused.
+    // The prompt: the key as granted gives its id.
     {
         dlgPideAutorizacion p(nullptr);
         EXPECT_EQ(gAutorizacionID, 0);
@@ -67,11 +68,11 @@ TEST_F(AutorizacionDialogosTest, AGrantedKeyIsAcceptedOnceByThePrompt) {
     }
     EXPECT_EQ(std::to_string(gAutorizacionID),
               prueba::admin("SELECT autorizacionid FROM centro.autorizacion WHERE clave = '" + clave.ToStdString() + "'"));
-    Autorizacion a;
-    a.autorizacionid = gAutorizacionID;
-    a.UpdateEstatus();
 
-    for (const wxString& tecleada : {clave, wxString("X'Y")}) {
+    // A key already spent (a rebate of the demo's payment history) and one no authorisation has.
+    const wxString usada = prueba::admin("SELECT min(clave) FROM centro.autorizacion WHERE estatus = 1");
+    ASSERT_FALSE(usada.empty());
+    for (const wxString& tecleada : {usada, wxString("X'Y")}) {
         dlgPideAutorizacion p(nullptr);
         PermitirModal permitir(p);
         bool abierto = false;
