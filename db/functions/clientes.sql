@@ -686,7 +686,7 @@ BEGIN
     RAISE EXCEPTION 'El cliente % no existe', p_cliente;
   END IF;
   IF EXISTS (SELECT 1 FROM foto WHERE cliente = p_cliente AND objeto = p_objeto) THEN
-    RETURN p_cliente;
+    RETURN p_cliente;   -- already its photo
   END IF;
   SELECT m.lomowner, m.lomacl INTO v_dueno, v_acl FROM pg_largeobject_metadata m WHERE m.oid = p_objeto;
   IF NOT FOUND THEN

@@ -180,14 +180,17 @@ SELECT ok((SELECT count(*) FROM sfoto((SELECT id FROM cliente WHERE promotor = '
           'removes the link and the large object');
 
 -- Who reaches a photo. Users of the system: one with no module, two of the client files (200),
--- one of the cash desk (301) and one of a module that reads no client (618).
+-- one of the cash desk (301) and one of a module that reads no client (618), and one of the
+-- client files of the second branch (SUR).
 DO $$ BEGIN
-  PERFORM iusuarioenpostgres(u.login, interno.fsecretoscram('foto'), 'zafre', 'centro'),
-          iusuario(u.serie, 1, 0, 3, '1101', u.login, 'USUARIO DE FOTOS', 0)
-     FROM (VALUES ('TF0', 'TAP_FOTO0'), ('TF2', 'TAP_FOTO200'), ('TF5', 'TAP_FOTO200B'), ('TF3', 'TAP_FOTO301'),
-                  ('TF6', 'TAP_FOTO618')) u(serie, login);
+  PERFORM iusuarioenpostgres(u.login, interno.fsecretoscram('foto'), 'zafre', u.esquema),
+          iusuario(u.serie, (SELECT s.id FROM sucursal s WHERE s.esquema = u.esquema), 0, 3, '1101', u.login,
+                   'USUARIO DE FOTOS', 0)
+     FROM (VALUES ('TF0', 'TAP_FOTO0', 'centro'), ('TF2', 'TAP_FOTO200', 'centro'), ('TF5', 'TAP_FOTO200B', 'centro'),
+                  ('TF3', 'TAP_FOTO301', 'centro'), ('TF6', 'TAP_FOTO618', 'centro'), ('TF7', 'TAP_FOTOSUR', 'sur')) u(serie, login, esquema);
 END $$;
-INSERT INTO permisomodulo (serie, modulo, permitido) VALUES ('TF2', 200, 1), ('TF5', 200, 1), ('TF3', 301, 1), ('TF6', 618, 1);
+INSERT INTO permisomodulo (serie, modulo, permitido)
+VALUES ('TF2', 200, 1), ('TF5', 200, 1), ('TF3', 301, 1), ('TF6', 618, 1), ('TF7', 200, 1);
 
 -- A statement as a user on a branch's books: its first value as text, or the SQLSTATE it was
 -- refused with (its message, with p_mensaje).
@@ -271,12 +274,12 @@ SELECT is(pg_temp.como('TAP_FOTO200', 'SELECT count(*) FROM sfotoimagen(' ||
 -- A photo is linked once: the server's own large object, a photo of another branch's client, is
 -- not linked again here (its removal here would destroy it there).
 DO $$ BEGIN
-  PERFORM set_config('prueba.sur', pg_temp.importa('TAP_FOTO200', '\xffd8ffe0dd')::text, true);
+  PERFORM set_config('prueba.sur', pg_temp.importa('TAP_FOTOSUR', '\xffd8ffe0dd')::text, true);
 END $$;
-SELECT is(pg_temp.como('TAP_FOTO200', format('SELECT ifoto(%s, %s)', current_setting('prueba.sur'), (SELECT min(id) FROM sur.cliente)), 'sur'),
+SELECT is(pg_temp.como('TAP_FOTOSUR', format('SELECT ifoto(%s, %s)', current_setting('prueba.sur'), (SELECT min(id) FROM sur.cliente)), 'sur'),
           (SELECT min(id) FROM sur.cliente)::text, 'a photo of a client of the second branch');
 SELECT is(ARRAY[pg_temp.como('TAP_FOTO200', format('SELECT ifoto(%s, %s)', current_setting('prueba.sur'), current_setting('prueba.otro'))),
-                pg_temp.como('TAP_FOTO200', format('SELECT encode(imagen, ''hex'') FROM sfotoimagen(%s)', (SELECT min(id) FROM sur.cliente)), 'sur')],
+                (SELECT encode(lo_get(f.objeto), 'hex') FROM sur.foto f WHERE f.cliente = (SELECT min(id) FROM sur.cliente))],
           ARRAY['P0001', 'ffd8ffe0dd'], 'is refused to a client of this branch, and stays the second branch''s');
 SELECT is(pg_temp.como('TAP_FOTO200', format('SELECT ifoto(%s, %s)', current_setting('prueba.sur'), current_setting('prueba.otro')),
                         'centro', true),
