@@ -690,31 +690,48 @@ END;
 $$;
 
 -- ---------------------------------------------------------------------------------------------
--- The photo: a large object that the client imports (as the group of users) and the server
--- then owns, readable by every user of the system.
+-- The photo: a large object that the client imports as the role of the photos and links with
+-- ifoto in the same transaction; the server then owns it, with no grant to anyone, and a user
+-- reads it only through sfotoimagen, as a module that reads client files.
 
 CREATE OR REPLACE FUNCTION public.ifoto(p_objeto oid, p_cliente integer)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
   v_dueno oid;
+  v_acl aclitem[];
+  v_rol oid;
 BEGIN
   -- Links an imported picture to a client (replacing the previous one) and makes it the system's.
   PERFORM interno.fsesion();
   IF NOT EXISTS (SELECT 1 FROM cliente WHERE id = p_cliente) THEN
     RAISE EXCEPTION 'El cliente % no existe', p_cliente;
   END IF;
-  SELECT m.lomowner INTO v_dueno FROM pg_largeobject_metadata m WHERE m.oid = p_objeto;
+  IF EXISTS (SELECT 1 FROM foto WHERE cliente = p_cliente AND objeto = p_objeto) THEN
+    RETURN p_cliente;   -- already its photo
+  END IF;
+  SELECT m.lomowner, m.lomacl INTO v_dueno, v_acl FROM pg_largeobject_metadata m WHERE m.oid = p_objeto;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'La foto no llegó al servidor: verifique el archivo e inténtelo de nuevo';
   END IF;
-  IF NOT pg_has_role(current_user, v_dueno, 'USAGE') THEN
+  -- Only a picture just imported (still the role of the photos') is taken: one the server owns is
+  -- already a client's photo, perhaps in another branch, which this link would hand out and its
+  -- removal destroy. The administrator (the demo's loader) may link one the server made itself.
+  IF v_dueno = 'zafre_fotos'::regrole OR (interno.fsuperusuario() AND pg_has_role(current_user, v_dueno, 'USAGE')) THEN
+    NULL;
+  ELSIF pg_has_role(current_user, v_dueno, 'USAGE') THEN
+    RAISE EXCEPTION 'La foto % ya es de otro cliente', p_objeto;
+  ELSE
     RAISE EXCEPTION 'La foto % pertenece a otro usuario y no se puede registrar', p_objeto;
   END IF;
   IF EXISTS (SELECT 1 FROM foto WHERE objeto = p_objeto AND cliente <> p_cliente) THEN
     RAISE EXCEPTION 'La foto % ya es de otro cliente', p_objeto;
   END IF;
   EXECUTE format('ALTER LARGE OBJECT %s OWNER TO %I', p_objeto, current_user);
-  EXECUTE format('GRANT SELECT ON LARGE OBJECT %s TO zafre_usuarios', p_objeto);
+  -- Nor does any grant made while it was the importers' outlive the link.
+  FOR v_rol IN SELECT DISTINCT a.grantee FROM aclexplode(v_acl) a WHERE a.grantee <> v_dueno LOOP
+    EXECUTE format('REVOKE ALL ON LARGE OBJECT %s FROM %s CASCADE', p_objeto,
+                   CASE WHEN v_rol = 0 THEN 'PUBLIC' ELSE v_rol::regrole::text END);
+  END LOOP;
   INSERT INTO foto AS f (cliente, objeto) VALUES (p_cliente, p_objeto)
   ON CONFLICT (cliente) DO UPDATE SET objeto = excluded.objeto, registro = now();
   RETURN p_cliente;
@@ -726,6 +743,17 @@ RETURNS TABLE (objeto oid) LANGUAGE sql STABLE AS $$
   -- The large object of a client's photo; no row when the client has none.
   SELECT interno.fsesion();
   SELECT f.objeto FROM foto f WHERE f.cliente = p_cliente;
+$$;
+
+CREATE OR REPLACE FUNCTION public.sfotoimagen(p_cliente integer)
+RETURNS TABLE (imagen bytea) LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The bytes of a client's photo, for a module that reads client files (who may execute it);
+  -- no row when the client has none.
+  RETURN QUERY SELECT lo_get(f.objeto) FROM foto f
+                 JOIN pg_largeobject_metadata m ON m.oid = f.objeto
+                WHERE f.cliente = p_cliente;
+END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.dfoto(p_cliente integer)

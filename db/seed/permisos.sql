@@ -117,6 +117,7 @@ SELECT interno.fdefinepermiso('ucliente', ARRAY[200]);
 SELECT interno.fdefinepermiso('ifoto', ARRAY[200]);
 SELECT interno.fdefinepermiso('dfoto', ARRAY[200]);
 SELECT interno.fdefinepermiso('sfoto', ARRAY[200, 301, 312]);
+SELECT interno.fdefinepermiso('sfotoimagen', ARRAY[200, 301, 312]);
 SELECT interno.fdefinepermiso('fclaveclientesiguiente', ARRAY[200]);
 SELECT interno.fdefinepermiso('fnosolicitudsiguiente', ARRAY[200]);
 SELECT interno.fdefinepermiso('fultimomotivobajaid', ARRAY[200]);

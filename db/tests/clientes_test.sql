@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(146);
+SELECT plan(155);
 
 -- tap.sucursalprueba(ids…): throwaway branches whose books the session's schema keeps.
 \ir apoyo/sucursal_prueba.sql
@@ -150,7 +150,7 @@ SELECT is(fultimomotivobajaid((SELECT max(id) FROM cliente)), 0, 'a client never
 SELECT matches((SELECT clave::text FROM cliente WHERE promotor = 'PRU' AND paterno = 'PAZ'), '^TST\d{6}$',
                'a blank key sent by an update does not erase the key');
 
--- The photo: imported as the role of the photos, then the system's and readable by every user.
+-- The photo: imported as the role of the photos, then the system's, with no grant to anyone.
 SET ROLE zafre_fotos;
 DO $$ BEGIN
   PERFORM set_config('prueba.foto1', lo_from_bytea(0, '\xffd8ffe001')::text, true),
@@ -160,9 +160,9 @@ RESET ROLE;
 DO $$ BEGIN PERFORM set_config('prueba.ajena', lo_from_bytea(0, '\x00')::text, true); END $$;
 SELECT is(ifoto(current_setting('prueba.foto1')::oid, (SELECT id FROM cliente WHERE promotor = 'PRU' AND paterno = 'PAZ')),
           (SELECT id FROM cliente WHERE promotor = 'PRU' AND paterno = 'PAZ'), 'a photo is linked to its client');
-SELECT results_eq($$SELECT lomowner::regrole::text, lomacl::text[] @> ARRAY['zafre_usuarios=r/zafre_owner']
+SELECT results_eq($$SELECT lomowner::regrole::text, (SELECT count(*)::int FROM aclexplode(lomacl) a WHERE a.grantee <> lomowner)
                       FROM pg_largeobject_metadata WHERE oid = current_setting('prueba.foto1')::oid$$,
-                  $$VALUES ('zafre_owner', true)$$, 'the system owns it and every user may only read it');
+                  $$VALUES ('zafre_owner', 0)$$, 'the system owns it and grants it to nobody');
 SELECT is((SELECT objeto FROM sfoto((SELECT id FROM cliente WHERE promotor = 'PRU' AND paterno = 'PAZ'))),
           current_setting('prueba.foto1')::oid, 'sfoto gives the large object');
 SELECT is((SELECT count(*)::int FROM sfoto((SELECT max(id) FROM cliente))), 0, 'no row for a client without photo');
@@ -178,6 +178,132 @@ SELECT lives_ok($$SELECT dfoto((SELECT id FROM cliente WHERE promotor = 'PRU' AN
 SELECT ok((SELECT count(*) FROM sfoto((SELECT id FROM cliente WHERE promotor = 'PRU' AND paterno = 'PAZ'))) = 0
           AND NOT EXISTS (SELECT 1 FROM pg_largeobject_metadata WHERE oid = current_setting('prueba.foto2')::oid),
           'removes the link and the large object');
+
+-- Who reaches a photo. Users of the system: one with no module, two of the client files (200),
+-- one of the cash desk (301) and one of a module that reads no client (618), and one of the
+-- client files of the second branch (SUR).
+DO $$ BEGIN
+  PERFORM iusuarioenpostgres(u.login, interno.fsecretoscram('foto'), 'zafre', u.esquema),
+          iusuario(u.serie, (SELECT s.id FROM sucursal s WHERE s.esquema = u.esquema), 0, 3, '1101', u.login,
+                   'USUARIO DE FOTOS', 0)
+     FROM (VALUES ('TF0', 'TAP_FOTO0', 'centro'), ('TF2', 'TAP_FOTO200', 'centro'), ('TF5', 'TAP_FOTO200B', 'centro'),
+                  ('TF3', 'TAP_FOTO301', 'centro'), ('TF6', 'TAP_FOTO618', 'centro'), ('TF7', 'TAP_FOTOSUR', 'sur')) u(serie, login, esquema);
+END $$;
+INSERT INTO permisomodulo (serie, modulo, permitido)
+VALUES ('TF2', 200, 1), ('TF5', 200, 1), ('TF3', 301, 1), ('TF6', 618, 1), ('TF7', 200, 1);
+
+-- A statement as a user on a branch's books: its first value as text, or the SQLSTATE it was
+-- refused with (its message, with p_mensaje).
+CREATE FUNCTION pg_temp.como(p_usuario text, p_sql text, p_esquema text DEFAULT 'centro', p_mensaje boolean DEFAULT false)
+RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_resultado text;
+  v_ruta text := current_setting('search_path');
+BEGIN
+  EXECUTE format('SET SESSION AUTHORIZATION %I', p_usuario);
+  BEGIN
+    PERFORM set_config('search_path', 'public, ' || p_esquema, true);
+    EXECUTE p_sql INTO v_resultado;
+  EXCEPTION WHEN OTHERS THEN
+    v_resultado := CASE WHEN p_mensaje THEN SQLERRM ELSE SQLSTATE END;
+  END;
+  RESET SESSION AUTHORIZATION;
+  PERFORM set_config('search_path', v_ruta, true);
+  RETURN v_resultado;
+END;
+$$;
+-- A picture imported as the program imports it: by a user, as the role of the photos; p_concede,
+-- when given, is what that user grants on it before linking it.
+CREATE FUNCTION pg_temp.importa(p_usuario text, p_bytes bytea, p_concede text DEFAULT NULL) RETURNS oid
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_objeto oid;
+BEGIN
+  EXECUTE format('SET SESSION AUTHORIZATION %I', p_usuario);
+  SET ROLE zafre_fotos;
+  v_objeto := lo_from_bytea(0, p_bytes);
+  IF p_concede IS NOT NULL THEN
+    EXECUTE format('GRANT %s ON LARGE OBJECT %s TO zafre_usuarios', p_concede, v_objeto);
+  END IF;
+  RESET ROLE;
+  RESET SESSION AUTHORIZATION;
+  RETURN v_objeto;
+END;
+$$;
+-- Two clients' photos linked by a user of the client files: one as the program links it, one
+-- whose importer first granted it to every user.
+DO $$ BEGIN
+  PERFORM set_config('prueba.cliente', (SELECT id FROM cliente WHERE promotor = 'PRU' AND paterno = 'PAZ')::text, true),
+          set_config('prueba.otro', (SELECT max(id) FROM cliente)::text, true);
+  PERFORM set_config('prueba.foto', pg_temp.importa('TAP_FOTO200', '\xffd8ffe000104a464946')::text, true),
+          set_config('prueba.concedida', pg_temp.importa('TAP_FOTO200', '\xffd8ffe0cc', 'SELECT, UPDATE')::text, true);
+END $$;
+SELECT is(ARRAY[pg_temp.como('TAP_FOTO200', format('SELECT ifoto(%s, %s)', current_setting('prueba.foto'), current_setting('prueba.cliente'))),
+                pg_temp.como('TAP_FOTO200', format('SELECT ifoto(%s, %s)', current_setting('prueba.concedida'), current_setting('prueba.otro')))],
+          ARRAY[current_setting('prueba.cliente'), current_setting('prueba.otro')],
+          'a user of the client files links the pictures he imported');
+
+-- No user reaches a linked photo's large object directly, to read it or to write it: neither one
+-- with no module nor one of the client files (who holds the role of the photos).
+SELECT is(ARRAY(SELECT format('%s, %s, %s: %s', u.login, o.foto, l.llamada, r.resultado)
+                  FROM (VALUES ('TAP_FOTO0'), ('TAP_FOTO200B')) u(login)
+                 CROSS JOIN (VALUES ('program''s', current_setting('prueba.foto')),
+                                    ('granted by its importer', current_setting('prueba.concedida'))) o(foto, objeto)
+                 CROSS JOIN (VALUES ('lo_get', 'SELECT length(lo_get(%s))'),
+                                    ('lo_open to read', 'SELECT lo_open(%s, 262144)'),
+                                    ('lo_open to write', 'SELECT lo_open(%s, 131072)'),
+                                    ('lo_put', 'SELECT lo_put(%s, 0, ''\x00'')'),
+                                    ('lo_unlink', 'SELECT lo_unlink(%s)')) l(llamada, sentencia)
+                 CROSS JOIN LATERAL (SELECT pg_temp.como(u.login, format(l.sentencia, o.objeto)) AS resultado) r
+                 WHERE r.resultado IS DISTINCT FROM '42501'
+                 ORDER BY 1),
+          '{}'::text[], 'a photo''s large object is refused to every user, read or written');
+
+-- A photo is read through its reader, by a module that reads client files; the others are refused.
+SELECT is(ARRAY(SELECT format('%s: %s', u.login, pg_temp.como(u.login, format('SELECT encode(imagen, ''hex'') FROM sfotoimagen(%s)', c.cliente)))
+                  FROM (VALUES (1, 'TAP_FOTO200'), (2, 'TAP_FOTO301'), (3, 'TAP_FOTO0'), (4, 'TAP_FOTO618')) u(n, login)
+                 CROSS JOIN (VALUES (current_setting('prueba.cliente'))) c(cliente)
+                 ORDER BY u.n),
+          ARRAY['TAP_FOTO200: ffd8ffe000104a464946', 'TAP_FOTO301: ffd8ffe000104a464946', 'TAP_FOTO0: 42501', 'TAP_FOTO618: 42501'],
+          'the reader gives the imported bytes to the client files and the cash desk, and nothing to the rest');
+SELECT is(pg_temp.como('TAP_FOTO200', 'SELECT count(*) FROM sfotoimagen(' ||
+                        (SELECT min(c.id) FROM cliente c WHERE NOT EXISTS (SELECT 1 FROM foto f WHERE f.cliente = c.id)) || ')'),
+          '0', 'no row for a client without photo');
+
+-- A photo is linked once: the server's own large object, a photo of another branch's client, is
+-- not linked again here (its removal here would destroy it there).
+DO $$ BEGIN
+  PERFORM set_config('prueba.sur', pg_temp.importa('TAP_FOTOSUR', '\xffd8ffe0dd')::text, true);
+END $$;
+SELECT is(pg_temp.como('TAP_FOTOSUR', format('SELECT ifoto(%s, %s)', current_setting('prueba.sur'), (SELECT min(id) FROM sur.cliente)), 'sur'),
+          (SELECT min(id) FROM sur.cliente)::text, 'a photo of a client of the second branch');
+SELECT is(ARRAY[pg_temp.como('TAP_FOTO200', format('SELECT ifoto(%s, %s)', current_setting('prueba.sur'), current_setting('prueba.otro'))),
+                (SELECT encode(lo_get(f.objeto), 'hex') FROM sur.foto f WHERE f.cliente = (SELECT min(id) FROM sur.cliente))],
+          ARRAY['P0001', 'ffd8ffe0dd'], 'is refused to a client of this branch, and stays the second branch''s');
+SELECT is(pg_temp.como('TAP_FOTO200', format('SELECT ifoto(%s, %s)', current_setting('prueba.sur'), current_setting('prueba.otro')),
+                        'centro', true),
+          format('La foto %s ya es de otro cliente', current_setting('prueba.sur')), 'with the words of a photo already linked');
+
+-- An installation whose photos were granted to every user, with a picture imported and never
+-- linked: the migration takes the grants away and the picture from the importers.
+DO $$ BEGIN
+  PERFORM set_config('prueba.huerfana', pg_temp.importa('TAP_FOTO200', '\xffd8ffe0ee')::text, true);
+  EXECUTE format('GRANT SELECT ON LARGE OBJECT %s TO zafre_usuarios', current_setting('prueba.foto'));
+END $$;
+SET ROLE zafre_owner;
+\ir ../migrations/public/1593_fotos_solo_por_su_lector.sql
+RESET ROLE;
+SELECT results_eq(format($$SELECT oid::text, lomowner::regrole::text, (SELECT count(*)::int FROM aclexplode(lomacl) a WHERE a.grantee <> lomowner)
+                             FROM pg_largeobject_metadata WHERE oid IN (%s, %s) ORDER BY oid$$,
+                         current_setting('prueba.foto'), current_setting('prueba.huerfana')),
+                  format($$VALUES (%L, 'zafre_owner', 0), (%L, 'zafre_owner', 0)$$,
+                         least(current_setting('prueba.foto')::oid, current_setting('prueba.huerfana')::oid)::text,
+                         greatest(current_setting('prueba.foto')::oid, current_setting('prueba.huerfana')::oid)::text),
+                  'the migration leaves the photos and the unlinked pictures the server''s, granted to nobody');
+SELECT is(ARRAY[pg_temp.como('TAP_FOTO0', format('SELECT length(lo_get(%s))', current_setting('prueba.foto'))),
+                pg_temp.como('TAP_FOTO200B', format('SELECT length(lo_get(%s))', current_setting('prueba.huerfana')))],
+          ARRAY['42501', '42501'], 'so that no user reads them any more');
 
 -- A client that other records use is not deleted.
 SELECT lives_ok($$INSERT INTO tablon (sucursal, serie, cliente, fecha, texto, vigencia, fechavigencia)

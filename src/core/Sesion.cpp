@@ -76,6 +76,16 @@ int Resultado::intValue(int row, int col) const { return std::atoi(value(row, co
 long long Resultado::longValue(int row, int col) const { return std::atoll(value(row, col).c_str()); }
 double Resultado::doubleValue(int row, int col) const { return std::atof(value(row, col).c_str()); }
 
+std::string Resultado::bytesValue(int row, int col) const {
+    if (isNull(row, col)) return {};
+    size_t n = 0;
+    unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(res_, row, col)), &n);
+    if (!b) throw ErrorZafre(l1("Sin memoria para leer los datos del servidor"));
+    std::string bytes(reinterpret_cast<const char*>(b), n);
+    PQfreemem(b);
+    return bytes;
+}
+
 namespace {
 
 // libpq's own messages follow the program's UTF-8 locale, and so does a server's refusal that

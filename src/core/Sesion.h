@@ -45,6 +45,8 @@ public:
     int intValue(int row, int col) const;
     long long longValue(int row, int col) const;
     double doubleValue(int row, int col) const;
+    // The bytes of a bytea cell, decoded from the text the server sends ("" for NULL).
+    std::string bytesValue(int row, int col) const;
     std::string errorText() const;
 
 private:

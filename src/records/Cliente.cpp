@@ -2,12 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
 // The role that may create large objects, held by the users of the client files' module. A photo
-// is imported as this role, so that the server (a member of it) can take the picture over and let
-// every user read it.
+// is imported as this role, so that the server (a member of it) can take the picture over; then no
+// user reads the large object itself, only the photo's bytes through sfotoimagen.
 const char* const kFotos = "zafre_fotos";
 
 // A three-character series, cut or padded with blanks ("%-3.3s"), then escaped.
@@ -22,12 +23,28 @@ unsigned int objetoDeFila() {
     return gResultado.rows() > 0 ? static_cast<unsigned int>(std::strtoul(gResultado.value(0, 0).c_str(), nullptr, 10)) : 0;
 }
 
-// The photo linked to a client (0 when none), then "foto.jpg" rewritten with it.
+// Writes bytes to a file; a file not written whole is removed.
+bool escribeArchivo(const char* ruta, const std::string& bytes) {
+    std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.close();
+    if (!f.fail()) return true;
+    std::remove(ruta);
+    return false;
+}
+
+// The photo linked to a client (0 when none), then "foto.jpg" rewritten with its bytes.
 unsigned int exportaFoto(long cliente) {
     ejecutar(sqlf("select * from sfoto(%li);", cliente), "query ");
     const unsigned int objeto = objetoDeFila();
     std::remove(Cliente::kArchivoFoto);
-    const bool ok = exportarObjetoGrande(objeto, Cliente::kArchivoFoto);
+    bool ok = false;
+    if (objeto != 0) {
+        ejecutar(sqlf("select * from sfotoimagen(%li);", cliente), "query ");
+        ok = gResultado.rows() > 0 && !gResultado.isNull(0, 0) &&
+             escribeArchivo(Cliente::kArchivoFoto, gResultado.bytesValue(0, 0));
+        gResultado.clear();
+    }
     std::printf("Resultado i %d\n", ok ? 1 : -1);
     return objeto;
 }
@@ -275,17 +292,17 @@ int Cliente::SelectMotivoBaja() {
 
 void Cliente::AddNewFoto(const std::string& ruta, int cliente) {
     if (cliente <= 0) return;
+    // The picture is imported and linked in one transaction: committed alone, it would be left,
+    // linked to nobody, to every user of the role of the photos to read or overwrite. A refusal
+    // takes it away with the rollback (inside the caller's transaction, the caller's).
     const bool propia = gNivelTransaccion == 0;
-    const unsigned int objeto = importarObjetoGrande(ruta, kFotos);
+    beginTransaction();
     try {
+        const unsigned int objeto = importarObjetoGrande(ruta, kFotos);
         ejecutarEscritura(sqlf("select * from ifoto(%u,%li);", objeto, static_cast<long>(cliente)));
+        commitTransaction();
     } catch (const ErrorZafre&) {
-        // The picture was imported in a transaction of its own and is linked to nobody: free it.
-        // (Inside the caller's transaction, the caller's rollback takes it away.)
-        if (propia && objeto != 0) {
-            rollbackTransaction();
-            borrarObjetoGrande(objeto);
-        }
+        if (propia) rollbackTransaction();
         throw;
     }
     exportaFoto(cliente);

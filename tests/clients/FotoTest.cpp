@@ -1,7 +1,7 @@
 // The photo tools of the individual's file against the real server: a JPEG chosen in the file
-// dialog is stored and shown at 320 x 240, another user reads the same bytes, a second capture
-// leaves one large object, a file that is not a JPEG changes nothing, delete frees the object,
-// and a file not yet saved stores nothing.
+// dialog is stored and shown at 320 x 240, another user reads the same bytes through the photo's
+// reader (never the large object itself), a second capture leaves one large object, a file that
+// is not a JPEG changes nothing, delete frees the object, and a file not yet saved stores nothing.
 #include "PruebaClientes.h"
 
 #include <wx/filedlg.h>
@@ -109,15 +109,19 @@ TEST_F(FotoTest, CapturedShownReadByAnotherUserReplacedAndDeleted) {
     EXPECT_EQ(d.bmpFoto->GetBitmap().GetSize(), wxSize(320, 240)) << "scaled to the picture area";
     EXPECT_EQ(objetosDe(id), 1);
 
-    // Another user of the system reads the same bytes.
+    // Another user of the client files reads the same bytes through the photo's reader, and not
+    // the large object itself.
     {
         prueba::Operador otro("CF", {200});
         prueba::SegundaConexion c(prueba::SegundaConexion::comoUsuario(otro.login, otro.password));
-        PGresult* r = PQexec(c.get(), ("SET search_path = public, centro; SELECT encode(lo_get(objeto), 'hex') FROM sfoto(" +
+        PGresult* r = PQexec(c.get(), ("SET search_path = public, centro; SELECT encode(imagen, 'hex') FROM sfotoimagen(" +
                                        std::to_string(id) + ")").c_str());
         ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
         ASSERT_EQ(PQntuples(r), 1);
         EXPECT_EQ(std::string(PQgetvalue(r, 0, 0)), hex(leeArchivo(toLatin1(primera))));
+        PQclear(r);
+        r = PQexec(c.get(), ("SELECT lo_get(" + objetoDe(id) + ")").c_str());
+        EXPECT_EQ(PQresultStatus(r), PGRES_FATAL_ERROR) << "the large object is read only through the reader";
         PQclear(r);
     }
 

@@ -266,6 +266,28 @@ TEST_F(SesionTest, LargeObjectsRoundTripAndARefusalInsideATransactionKeepsItsWor
     std::remove(copia.c_str());
 }
 
+// A bytea cell comes back as its bytes, NUL and high bytes included, in either text form the
+// server may send it; NULL and a cell out of range give nothing.
+TEST_F(SesionTest, ByteaCellsComeBackAsTheirBytes) {
+    std::string barrasYNulos;   // a backslash and a NUL, both escaped in the escape form, many times
+    for (int i = 0; i < 40000; ++i) barrasYNulos += std::string("\\\0", 2);
+    struct Caso { const char* salida; const char* valor; std::string bytes; };
+    const std::vector<Caso> casos = {
+        {"hex", "'\\x00ff41d9'::bytea", std::string("\0\xFF\x41\xD9", 4)},
+        {"escape", "'\\x00ff41d9'::bytea", std::string("\0\xFF\x41\xD9", 4)},
+        {"hex", "''::bytea", ""},
+        {"hex", "decode(repeat('5c00', 40000), 'hex')", barrasYNulos},
+        {"escape", "decode(repeat('5c00', 40000), 'hex')", barrasYNulos},
+        {"hex", "NULL::bytea", ""},
+    };
+    for (const auto& c : casos) {
+        ejecutar(sqlf("SET bytea_output = %s", c.salida));
+        ejecutar(sqlf("select %s", c.valor));
+        EXPECT_EQ(gResultado.bytesValue(0, 0), c.bytes) << c.salida << " " << c.valor;
+        EXPECT_EQ(gResultado.bytesValue(1, 0), "") << "a row out of range";
+    }
+}
+
 TEST(SesionSinServidor, UnreachableServerGivesAClearErrorAndNoConnection) {
     EXPECT_THROW(conectar("127.0.0.1", "1", "zafre", "nadie", "x"), ErrorZafre);
     EXPECT_FALSE(gConexion);

@@ -460,6 +460,50 @@ TEST_F(FotoClienteTest, OneUserStoresThePhotoAndAnotherReadsItBackByteForByte) {
         << "the large object is freed, not left behind";
 }
 
+// Another user of the client files holds the role the pictures are imported as: the picture is
+// never his to read or overwrite, neither between its import and its link (which commit together)
+// nor once linked; he reads the photo through its reader only.
+TEST_F(FotoClienteTest, APictureIsNeverAnotherUsersLargeObjectBeforeOrAfterItsLink) {
+    Cliente c = guardado(unico("AJENA"));
+    const std::string original = escribeOriginal();
+    prueba::Operador otro("FOTOB", {200});
+    prueba::SegundaConexion conexion(prueba::SegundaConexion::comoUsuario(otro.login, otro.password));
+    // The other user's direct calls on the object: "aceptada", or the SQLSTATE of the refusal.
+    const auto intenta = [&conexion](const std::string& objeto) {
+        std::vector<std::string> resultados;
+        for (const std::string& sql : {"SELECT length(lo_get(" + objeto + "))", "SELECT lo_put(" + objeto + ", 0, '\\x00')"}) {
+            PGresult* r = PQexec(conexion.get(), sql.c_str());
+            const char* estado = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            resultados.push_back(PQresultStatus(r) == PGRES_TUPLES_OK ? "aceptada" : estado ? estado : "?");
+            PQclear(r);
+        }
+        return resultados;
+    };
+    std::string objeto;
+    std::vector<std::string> antesDelVinculo;
+    gObservadorSentencias = [&](const std::string& s) {
+        enviadas.push_back(s);
+        if (s.rfind("select * from ifoto(", 0) != 0) return;
+        objeto = s.substr(20, s.find(',') - 20);
+        antesDelVinculo = intenta(objeto);
+    };
+    c.AddNewFoto("original.jpg", c.id);
+    prueba::observarSentencias(enviadas);
+    ASSERT_FALSE(objeto.empty());
+    EXPECT_EQ(antesDelVinculo, (std::vector<std::string>{"42704", "42704"}))
+        << "before its link the picture does not exist for anyone else";
+    EXPECT_EQ(intenta(objeto), (std::vector<std::string>{"42501", "42501"})) << "once linked, it is refused";
+
+    PGresult* r = PQexec(conexion.get(), ("SET search_path = public, centro; SELECT imagen FROM sfotoimagen(" +
+                                          std::to_string(c.id) + ")").c_str());
+    ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
+    size_t n = 0;
+    unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(r, 0, 0)), &n);
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(b), n) == original) << "the reader gives it whole, as imported";
+    PQfreemem(b);
+    PQclear(r);
+}
+
 TEST_F(FotoClienteTest, ANewPhotoReplacesTheOldOneAndFreesIt) {
     Cliente c = guardado(unico("DOSFOTOS"));
     escribeOriginal();
