@@ -750,6 +750,7 @@ RETURNS TABLE (imagen bytea) LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The bytes of a client's photo, for a module that reads client files (who may execute it);
   -- no row when the client has none.
+  PERFORM interno.fsesion();
   RETURN QUERY SELECT lo_get(f.objeto) FROM foto f
                  JOIN pg_largeobject_metadata m ON m.oid = f.objeto
                 WHERE f.cliente = p_cliente;
