@@ -93,11 +93,13 @@ bench::Fila medirCierre(bench::Directo& a, const Rama& r, int rondas) {
 
 // The balances of a closed period are read from what its closing kept (target 0.1 of the
 // reference); those of an open period add up its own lines to the last closed period's balances,
-// shown for information.
+// shown for information. A step of the statements' functions that no user may call alone: timed
+// through the superuser's connection, as the reference, on the branch's path.
 bench::Fila medirSaldos(bench::Directo& a, const Rama& r, int anio, int mes, bool cerrado) {
     const std::string ref = referencia(a, r, anio, mes);
+    a.run("SET search_path = public, " + r.esquema);
     return bench::comparar(sqlf("saldos del periodo %i/%i %s, todas las cuentas", mes, anio, cerrado ? "cerrado" : "abierto"),
-                           [&] { llamar(saldos(r, anio, mes)); }, [&] { a.run(ref); }, 1, 9, cerrado ? 0.1 : 0);
+                           [&] { a.run(saldos(r, anio, mes)); }, [&] { a.run(ref); }, 1, 9, cerrado ? 0.1 : 0);
 }
 
 // Work undone when timed: run inside a transaction that is rolled back.

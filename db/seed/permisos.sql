@@ -103,27 +103,24 @@ SELECT interno.fdefinepermiso('ractusuario', ARRAY[108], 'consultar las activida
 SELECT interno.fdefinepermiso('ucambiopassword', ARRAY[109]);
 
 -- Client look-ups shared by the user editor, the client files, the cash desk and the loans.
-SELECT interno.fdefinepermiso('fclientexclave', ARRAY[102, 200, 201, 203, 204, 301, 307, 308, 309, 310, 311, 312, 313,
-                                                      500, 501, 502, 503, 504, 506, 635, 701, 702, 800, 801, 802, 804,
-                                                      805, 806, 1101]);
-SELECT interno.fdefinepermiso('fbuscaclavecliente', ARRAY[102, 200, 203, 500, 501]);
-SELECT interno.fdefinepermiso('sbusquedacliente', ARRAY[102, 200, 201, 204, 301, 307, 308, 312, 313, 500, 501, 502,
-                                                        503, 504, 506, 635, 701, 702, 800, 801, 802, 804, 805, 806,
-                                                        1101, 1103]);
+SELECT interno.fdefinepermiso('fclientexclave', ARRAY[102, 200, 204, 301, 307, 308, 312, 501, 502, 503, 701, 702, 800,
+                                                      801, 802, 804, 805, 806, 1101]);
+SELECT interno.fdefinepermiso('fbuscaclavecliente', ARRAY[102, 200, 501]);
+SELECT interno.fdefinepermiso('sbusquedacliente', ARRAY[102, 200, 201, 204, 301, 307, 308, 312, 501, 502, 503, 701, 702,
+                                                        800, 801, 802, 804, 805, 806, 1101]);
 
 -- Clients, groups and companies.
 SELECT interno.fdefinepermiso('icliente', ARRAY[200]);
 SELECT interno.fdefinepermiso('ucliente', ARRAY[200]);
 SELECT interno.fdefinepermiso('ifoto', ARRAY[200]);
 SELECT interno.fdefinepermiso('dfoto', ARRAY[200]);
-SELECT interno.fdefinepermiso('sfoto', ARRAY[200, 301, 312]);
-SELECT interno.fdefinepermiso('sfotoimagen', ARRAY[200, 301, 312]);
+SELECT interno.fdefinepermiso('sfoto', ARRAY[200]);
+SELECT interno.fdefinepermiso('sfotoimagen', ARRAY[200]);
 SELECT interno.fdefinepermiso('fclaveclientesiguiente', ARRAY[200]);
 SELECT interno.fdefinepermiso('fnosolicitudsiguiente', ARRAY[200]);
 SELECT interno.fdefinepermiso('fultimomotivobajaid', ARRAY[200]);
 SELECT interno.fdefinepermiso('igrupo', ARRAY[201]);
 SELECT interno.fdefinepermiso('ugrupo', ARRAY[201]);
-SELECT interno.fdefinepermiso('dgrupo', ARRAY[201]);
 SELECT interno.fdefinepermiso('iintegrante', ARRAY[201]);
 SELECT interno.fdefinepermiso('uintegrante', ARRAY[201]);
 SELECT interno.fdefinepermiso('iempresa', ARRAY[202]);
@@ -135,17 +132,16 @@ SELECT interno.fdefinepermiso('iproductopc', ARRAY[300]);
 SELECT interno.fdefinepermiso('uproductopc', ARRAY[300]);
 SELECT interno.fdefinepermiso('dproductopc', ARRAY[300]);
 SELECT interno.fdefinepermiso('icontrato', ARRAY[204]);
-SELECT interno.fdefinepermiso('ucontrato', ARRAY[204, 301, 312, 700]);
+SELECT interno.fdefinepermiso('ucontrato', ARRAY[204]);
 SELECT interno.fdefinepermiso('ibeneficiario', ARRAY[204]);
 SELECT interno.fdefinepermiso('ubeneficiario', ARRAY[204]);
 SELECT interno.fdefinepermiso('dbeneficiario', ARRAY[204]);
-SELECT interno.fdefinepermiso('scontrato', ARRAY[204, 301, 308, 310, 312, 700, 701, 702]);
+SELECT interno.fdefinepermiso('scontrato', ARRAY[204]);
 SELECT interno.fdefinepermiso('sbeneficiarios', ARRAY[204]);
 
 -- Cash desk.
 SELECT interno.fdefinepermiso('utransaccionid', ARRAY[301, 312]);
--- 102 writes the user's row, its invoice counter included.
-SELECT interno.fdefinepermiso('ffacturasiguiente', ARRAY[301, 312, 102]);
+SELECT interno.fdefinepermiso('ffacturasiguiente', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('fdeposito', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('fretiro', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('ufoliocliente', ARRAY[301, 312]);
@@ -153,19 +149,17 @@ SELECT interno.fdefinepermiso('fdispersacredito', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('fabonoprestamo', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('itabulacion', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('rfoliot', ARRAY[301, 312]);
-SELECT interno.fdefinepermiso('uamortizacion', ARRAY[301, 312, 315]);
-SELECT interno.fdefinepermiso('samortizaciones', ARRAY[301, 309, 312, 315, 501, 502]);
+SELECT interno.fdefinepermiso('uamortizacion', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('samortizaciones', ARRAY[301, 312, 315]);
 SELECT interno.fdefinepermiso('iautorizacion', ARRAY[316], 'otorgar autorizaciones');
-SELECT interno.fdefinepermiso('dautorizacion', ARRAY[316]);
-SELECT interno.fdefinepermiso('uautorizacionestatus', ARRAY[301, 312, 315, 316]);
-SELECT interno.fdefinepermiso('sautorizacion', ARRAY[301, 312, 315, 316, 317]);
+SELECT interno.fdefinepermiso('uautorizacionestatus', ARRAY[301, 312]);
+SELECT interno.fdefinepermiso('sautorizacion', ARRAY[301, 312, 315, 316]);
 
 -- Loan products and loans.
 SELECT interno.fdefinepermiso('iproductoac', ARRAY[500]);
 SELECT interno.fdefinepermiso('uproductoac', ARRAY[500]);
 SELECT interno.fdefinepermiso('dproductoac', ARRAY[500]);
-SELECT interno.fdefinepermiso('fsimuladorprestamo', ARRAY[203, 501]);
-SELECT interno.fdefinepermiso('fcalculaamortizacion', ARRAY[203, 501]);
+SELECT interno.fdefinepermiso('fsimuladorprestamo', ARRAY[203]);
 SELECT interno.fdefinepermiso('iprestamo', ARRAY[501]);
 SELECT interno.fdefinepermiso('uprestamo', ARRAY[501]);
 SELECT interno.fdefinepermiso('dprestamo', ARRAY[501]);
@@ -177,15 +171,14 @@ SELECT interno.fdefinepermiso('ugarantia', ARRAY[501]);
 SELECT interno.fdefinepermiso('dgarantia', ARRAY[501]);
 SELECT interno.fdefinepermiso('fprestamosiguiente', ARRAY[501]);
 SELECT interno.fdefinepermiso('fnosolicitudprestamosiguiente', ARRAY[501]);
-SELECT interno.fdefinepermiso('pgeneraamortizaciones', ARRAY[501]);
 -- 316: the authorisation reads the loan it authorises, with its guarantors and guarantees.
-SELECT interno.fdefinepermiso('savales', ARRAY[309, 316, 501, 503, 800]);
-SELECT interno.fdefinepermiso('sgarantias', ARRAY[309, 316, 501, 503, 800]);
+SELECT interno.fdefinepermiso('savales', ARRAY[309, 316, 501, 800]);
+SELECT interno.fdefinepermiso('sgarantias', ARRAY[309, 316, 501, 800]);
 
 -- Collections.
 SELECT interno.fdefinepermiso('itablon', ARRAY[802]);
 SELECT interno.fdefinepermiso('utablon', ARRAY[802]);
-SELECT interno.fdefinepermiso('ftablon', ARRAY[301, 312, 800, 801, 802, 807]);
+SELECT interno.fdefinepermiso('ftablon', ARRAY[301, 312, 800, 802]);
 
 -- General ledger.
 SELECT interno.fdefinepermiso('icatalogo', ARRAY[600]);
@@ -202,19 +195,27 @@ SELECT interno.fdefinepermiso('fnopolizasiguiente', ARRAY[401, 601]);
 SELECT interno.fdefinepermiso('fcuadrada', ARRAY[401, 601]);
 SELECT interno.fdefinepermiso('fperiodoid', ARRAY[401, 601]);
 -- 608 and 623 open a voucher from the ledger of an account.
-SELECT interno.fdefinepermiso('spoliza', ARRAY[401, 403, 601, 608, 623]);
-SELECT interno.fdefinepermiso('smovipoliza', ARRAY[401, 403, 601, 608, 623]);
+SELECT interno.fdefinepermiso('spoliza', ARRAY[401, 601, 608, 623]);
+SELECT interno.fdefinepermiso('smovipoliza', ARRAY[401, 601, 608, 623]);
 SELECT interno.fdefinepermiso('spolizas', ARRAY[601]);
 SELECT interno.fdefinepermiso('pcancelapoliza', ARRAY[601]);
 SELECT interno.fdefinepermiso('pcopiapoliza', ARRAY[601]);
-SELECT interno.fdefinepermiso('speriodos', ARRAY[602, 637]);
+SELECT interno.fdefinepermiso('speriodos', ARRAY[602]);
 SELECT interno.fdefinepermiso('pabreperiodo', ARRAY[602]);
 SELECT interno.fdefinepermiso('pcierraperiodo', ARRAY[602]);
 -- The server's own voucher writer: each area's writers call it inside their operation (a cash
 -- folio's voucher is written by the folio's writers, a manual one by the ledger's); no user may
 -- call it alone.
 SELECT interno.fdefinepasointerno('fregistrapoliza');
-SELECT interno.fdefinepermiso('fsaldosperiodo', ARRAY[603, 606, 608, 609, 610, 611, 613, 614, 615, 616, 617, 623, 636, 637]);
+-- Steps of other writers and reports, which no dialog calls alone: the schedule engine of the
+-- loan writers and the simulator, the kept period balances of the financial statements.
+SELECT interno.fdefinepasointerno('fcalculaamortizacion');
+SELECT interno.fdefinepasointerno('pgeneraamortizaciones');
+SELECT interno.fdefinepasointerno('fsaldosperiodo');
+-- Deletes no dialog offers (an authorisation is spent or left, a group stays): refused to every
+-- user until a dialog deletes them and gives them its module.
+SELECT interno.fdefinepasointerno('dautorizacion');
+SELECT interno.fdefinepasointerno('dgrupo');
 
 -- Treasury.
 SELECT interno.fdefinepermiso('ichequera', ARRAY[400]);
@@ -224,7 +225,7 @@ SELECT interno.fdefinepermiso('umovibanco', ARRAY[401]);
 SELECT interno.fdefinepermiso('pcancelamovibanco', ARRAY[401]);
 SELECT interno.fdefinepermiso('fchequesiguiente', ARRAY[401]);
 SELECT interno.fdefinepermiso('uconciliado', ARRAY[402]);
-SELECT interno.fdefinepermiso('smovibanco', ARRAY[401, 402, 403]);
+SELECT interno.fdefinepermiso('smovibanco', ARRAY[401, 402]);
 SELECT interno.fdefinepermiso('spolizamovimiento', ARRAY[401, 601]);
 
 -- Money-laundering prevention.
@@ -282,7 +283,7 @@ SELECT interno.fdefinepermiso('sconsultasaldo', ARRAY[310]);
 SELECT interno.fdefinepermiso('sconsultasaldod', ARRAY[310, 800]);
 SELECT interno.fdefinepermiso('sconsultasaldoprestamos', ARRAY[309]);
 SELECT interno.fdefinepermiso('sconsultasaldoprestamosd', ARRAY[309, 800]);
-SELECT interno.fdefinepermiso('sconsultasaldoprestamosdgrupales', ARRAY[309, 800]);
+SELECT interno.fdefinepermiso('sconsultasaldoprestamosdgrupales', ARRAY[800]);
 SELECT interno.fdefinepermiso('ftipodefolio', ARRAY[301, 311, 312]);
 SELECT interno.fdefinepermiso('fcancelafolio', ARRAY[311], 'cancelar folios');
 SELECT interno.fdefinepermiso('fcanceladispercion', ARRAY[311], 'cancelar folios');

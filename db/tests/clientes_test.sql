@@ -260,13 +260,14 @@ SELECT is(ARRAY(SELECT format('%s, %s, %s: %s', u.login, o.foto, l.llamada, r.re
                  ORDER BY 1),
           '{}'::text[], 'a photo''s large object is refused to every user, read or written');
 
--- A photo is read through its reader, by a module that reads client files; the others are refused.
+-- A photo is read through its reader, by the module of the client files; the others (the cash desk
+-- included, which shows no photo) are refused.
 SELECT is(ARRAY(SELECT format('%s: %s', u.login, pg_temp.como(u.login, format('SELECT encode(imagen, ''hex'') FROM sfotoimagen(%s)', c.cliente)))
                   FROM (VALUES (1, 'TAP_FOTO200'), (2, 'TAP_FOTO301'), (3, 'TAP_FOTO0'), (4, 'TAP_FOTO618')) u(n, login)
                  CROSS JOIN (VALUES (current_setting('prueba.cliente'))) c(cliente)
                  ORDER BY u.n),
-          ARRAY['TAP_FOTO200: ffd8ffe000104a464946', 'TAP_FOTO301: ffd8ffe000104a464946', 'TAP_FOTO0: 42501', 'TAP_FOTO618: 42501'],
-          'the reader gives the imported bytes to the client files and the cash desk, and nothing to the rest');
+          ARRAY['TAP_FOTO200: ffd8ffe000104a464946', 'TAP_FOTO301: 42501', 'TAP_FOTO0: 42501', 'TAP_FOTO618: 42501'],
+          'the reader gives the imported bytes to the client files (whose dialog shows the photo), and nothing to the rest');
 SELECT is(pg_temp.como('TAP_FOTO200', 'SELECT count(*) FROM sfotoimagen(' ||
                         (SELECT min(c.id) FROM cliente c WHERE NOT EXISTS (SELECT 1 FROM foto f WHERE f.cliente = c.id)) || ')'),
           '0', 'no row for a client without photo');

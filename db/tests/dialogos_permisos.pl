@@ -5,7 +5,10 @@
 # them: the menu's commands and their modules (src/app/Comandos.cpp), the dialog each one opens
 # (src/main/RegistroDialogos.cpp), the files each dialog reaches through its includes, the
 # statements in their string literals, and the statements of the functions of the dialog kit
-# (src/app) and of the records (src/records) the dialog uses. Prints TAP; exits non-zero on a gap.
+# (src/app) and of the records (src/records) the dialog uses. And the other way round: every
+# module a function is granted to has a dialog that calls it, and every function open to every
+# user is read by some code of the program, so that no grant lets a user call by hand what the
+# program never asks of his modules. Prints TAP; exits non-zero on a gap or an unused grant.
 # LLAMADAS=1 lists every dialog's calls as well.
 use strict;
 use warnings;
@@ -16,7 +19,8 @@ $raiz = '.' if $raiz eq '';
 sub lee { my ($f) = @_; open(my $h, '<', $f) or die "$f: $!"; local $/; my $t = <$h>; close $h; return $t; }
 
 # The functions of public, and the modules of each (the last line of a function wins, as in the
-# table it fills; an empty list opens it to every user).
+# table it fills; an empty list opens it to every user; a step of the server's own writers has
+# none and is no grant).
 my %publica;
 for my $f (glob("$raiz/db/functions/*.sql")) {
     my $texto = lee($f);
@@ -24,7 +28,8 @@ for my $f (glob("$raiz/db/functions/*.sql")) {
 }
 my %modulos;
 my $permisos = lee("$raiz/db/seed/permisos.sql");
-while ($permisos =~ /^SELECT\s+interno\.fdefinepermiso\('(\w+)',\s*ARRAY\[([^\]]*)\]/gms) {
+while ($permisos =~ /^SELECT\s+interno\.(?:fdefinepermiso\('(\w+)',\s*ARRAY\[([^\]]*)\]|fdefinepasointerno\('(\w+)'\))/gms) {
+    if (defined $3) { delete $modulos{lc $3}; next; }
     my ($f, $m) = (lc $1, $2);
     $modulos{$f} = { map { $_ => 1 } ($m =~ /(\d+)/g) };
 }
@@ -65,7 +70,23 @@ sub definiciones {
             if ($linea =~ /^\}/) { push @d, [$clase, $nombre, $cuerpo]; undef $nombre; } else { $cuerpo .= "$linea\n"; }
         } elsif ($linea =~ /^(?!namespace|struct|class|enum|static_assert)\S.*?\b(?:(\w+)::)?(\w+)\(.*\)\s*(?:const\s*)?\{\s*$/) {
             ($clase, $nombre, $cuerpo) = ($1 // '', $2, '');
+        } elsif ($linea =~ /^(?!namespace|struct|class|enum|static_assert)\S[^=;]*?\b(?:(\w+)::)?(\w+)\([^;{]*\)\s*(?:const\s*)?\{(.*)\}\s*$/) {
+            push @d, [$1 // '', $2, "$3\n"];   # a definition on one line
         }
+    }
+    return @d;
+}
+
+# The methods a header defines inside its class, each on one line: [class, name, body].
+sub enlinea {
+    my ($f) = @_;
+    my (@d, $clase);
+    for my $linea (split /\n/, lee($f)) {
+        if ($linea =~ /^(?:class|struct)\s+(\w+)\b[^;]*$/) { $clase = $1; next; }
+        $clase = undef if $linea =~ /^\};/;
+        next unless defined $clase;
+        push @d, [$clase, $1, $2]
+            if $linea =~ /^\s+(?!return\b)[^=;(]*?\b(\w+)\s*\([^;{]*\)\s*(?:const\s*)?(?:override\s*)?\{(.*)\}\s*;?\s*$/;
     }
     return @d;
 }
@@ -86,13 +107,37 @@ for my $u (keys %kit) {
     }
 }
 my %clases;
-for my $f (glob("$raiz/src/records/*.cpp")) {
-    for my $d (definiciones($f)) {
+for my $f (glob("$raiz/src/records/*.cpp"), glob("$raiz/src/records/*.h")) {
+    for my $d (definiciones($f), $f =~ /\.h$/ ? enlinea($f) : ()) {
         my ($k, $n, $c) = @$d;
         my $nombre = $k ne '' ? "${k}::$n" : $n;
         $clases{$k} = 1 if $k ne '';
         $def{$nombre} = 1;
         $defcuerpo{$nombre} .= $c;
+    }
+}
+# The child lists (a map of records per parent) and the templates that write one: what each
+# template calls on an entry is called on the list's record class (insertarHijos(gMapAvales, ...)
+# inserts Aval records).
+my (%hijosde, %metodoshijo);
+for my $f (glob("$raiz/src/records/*.cpp"), glob("$raiz/src/records/*.h")) {
+    my $texto = lee($f);
+    $hijosde{$2} = $1 while $texto =~ /\b(?:ListaHijos<|std::map<\w+,\s*)(\w+)>\s+(\w+)\s*[;=]/g;
+    while ($texto =~ /^template\s*<class\s+(\w+)>\s*\n\w[^(\n]*?\b(\w+)\(ListaHijos<\1>/gm) {
+        my ($h, $fn) = ($1, $2);
+        my $c = $defcuerpo{$fn} // '';
+        my %v;
+        $v{$1} = 1 while $c =~ /\b\Q$h\E\s+(\w+)\s*[;=]/g;
+        while ($c =~ /\b(\w+)\s*\.\s*(\w+)\s*\(/g) { $metodoshijo{$fn}{$2} = 1 if $v{$1}; }
+    }
+}
+# The record members of each record class (Abono's prestamo is a Prestamo).
+my %miembros;
+for my $f (glob("$raiz/src/records/*.h")) {
+    my $clase;
+    for my $linea (split /\n/, lee($f)) {
+        if ($linea =~ /^(?:class|struct)\s+(\w+)\b[^;]*$/) { $clase = $1; next; }
+        $miembros{$clase}{$2} = $1 if defined $clase && $linea =~ /^\s+(\w+)\s+(\w+)\s*(?:[;{=]|\/\/)/;
     }
 }
 my %propiasdeareas;
@@ -106,7 +151,8 @@ delete $delkit{$_} for grep { $propiasdeareas{$delkit{$_}} } keys %delkit;
 # record's methods through a variable of its class (var.Method(), var->Method()), Class::Method(),
 # and the kit's templates that write or delete a record (escribeRegistro, borraRegistro<R>).
 sub usos {
-    my ($texto, $propia) = @_;
+    my ($texto, $propia, $declaraciones) = @_;
+    $declaraciones = "$texto\n" . ($declaraciones // '');
     my %u;
     for my $n (keys %delkit) {
         my ($k) = $n =~ /^(\w+)::/;
@@ -116,11 +162,28 @@ sub usos {
     for my $n (grep { !/::/ && !exists $delkit{$_} } keys %def) { $u{$n} = 1 if $texto =~ /(?<![\w:.>])\Q$n\E\s*\(/; }
     my %tipo;
     for my $k (keys %clases) {
-        $tipo{$1}{$k} = 1 while $texto =~ /\b\Q$k\E\s*[&*]?\s+(\w+)\s*[;({=,)]/g;
+        $tipo{$1}{$k} = 1 while $declaraciones =~ /\b\Q$k\E\s*[&*]?\s+(\w+)\s*[;({=,)]/g;
         $u{"${k}::$1"} = 1 while $texto =~ /\b\Q$k\E::(\w+)\s*\(/g;
         $u{"${k}::Delete"} = $u{"${k}::Select"} = 1 if $texto =~ /borraRegistro<\Q$k\E\b/;
     }
+    $tipo{$_}{$miembros{$propia}{$_}} = 1 for defined $propia ? keys %{$miembros{$propia} || {}} : ();
+    # An entry of a list of records walked by a loop: for (auto& par : gMapAmortizaciones) par.second...
+    while ($texto =~ /\bfor\s*\(\s*(?:const\s+)?auto\s*&?\s*(?:(\w+)|\[\s*\w+\s*,\s*(\w+)\s*\])\s*:\s*(\w+)\s*\)/g) {
+        my ($par, $valor, $lista) = ($1, $2, $3);
+        next unless $hijosde{$lista};
+        if (defined $par) { my $t = $texto; $u{"$hijosde{$lista}::$1"} = 1 while $t =~ /\b\Q$par\E\.second\s*\.\s*(\w+)\s*\(/g; }
+        else { $tipo{$valor}{$hijosde{$lista}} = 1; }
+    }
+    while ($texto =~ /\b(\w+)\s*(?:\.|->)\s*(\w+)\s*(?:\.|->)\s*(\w+)\s*\(/g) {
+        my ($v, $m, $metodo) = ($1, $2, $3);
+        for my $k (keys %{$tipo{$v} || {}}) { $u{"$miembros{$k}{$m}::$metodo"} = 1 if $miembros{$k}{$m}; }
+    }
     while ($texto =~ /\b(\w+)\s*(?:\.|->)\s*(\w+)\s*\(/g) { my ($v, $m) = ($1, $2); $u{"${_}::$m"} = 1 for keys %{$tipo{$v} || {}}; }
+    while ($texto =~ /\b(\w+)\s*\(\s*(\w+)\s*,/g) {
+        my ($fn, $lista) = ($1, $2);
+        next unless $metodoshijo{$fn} && $hijosde{$lista};
+        $u{"$hijosde{$lista}::$_"} = 1 for keys %{$metodoshijo{$fn}};
+    }
     while ($texto =~ /\bescribe(?:Registro|Gemelo)\(\s*(\w+)/g) {
         for my $k (keys %{$tipo{$1} || {}}) { $u{"${k}::$_"} = 1 for qw(AddNew Update AddNewLocal UpdateLocal); }
     }
@@ -147,7 +210,15 @@ my (%incluye, %usa, %propias);
 for my $u (keys %archivos) {
     my $texto = join("\n", map { lee($_) } @{$archivos{$u}});
     while ($texto =~ /^#include\s+"(\w+)\.h"/gm) { $incluye{$u}{$1} = 1 if $archivos{$1} && $1 ne $u; }
-    $usa{$u}{$_} = 1 for grep { !$solodisparo{$_} } usos($texto);
+}
+for my $u (keys %archivos) {
+    my $texto = join("\n", map { lee($_) } @{$archivos{$u}});
+    # The headers the unit includes declare its members too (a base class's record).
+    my (%vistos, @cola);
+    @cola = keys %{$incluye{$u} || {}};
+    while (defined(my $i = shift @cola)) { next if $vistos{$i}++; push @cola, keys %{$incluye{$i} || {}}; }
+    my $declaraciones = join("\n", map { lee($_) } grep { /\.h$/ } map { @{$archivos{$_}} } sort keys %vistos);
+    $usa{$u}{$_} = 1 for grep { !$solodisparo{$_} } usos($texto, undef, $declaraciones);
     for my $d (keys %disparadores) { $usa{$u}{$disparadores{$d}} = 1 if index($texto, $d) >= 0; }
     $propias{$u}{$_} = 1 for llamadas($texto);
 }
@@ -213,11 +284,11 @@ for my $g (@ganchos) {
 }
 comprueba(scalar(@raices) > 60, "las órdenes del menú tienen su diálogo (" . scalar(@raices) . ")");
 
-# Each dialog: every unit it reaches, every kit function they use, every call of both.
-for my $r (@raices) {
-    my ($mod, $dlg, $origen) = @$r;
-    my $unidad = $archivos{$dlg} ? $dlg : $unidaddeclase{$dlg};
-    unless ($unidad) { comprueba(0, "$dlg ($origen, módulo $mod): no se encuentra su código"); next; }
+# A dialog's reach: every unit it reaches, every kit function they use, every call of both.
+# Returns the calls (function -> where first seen) and, for each, the units and kit functions
+# that make it with the units that opened those.
+sub alcance {
+    my ($unidad) = @_;
     my (%vistas, @pila, %kitvistas, @kitpila, %llamada, %desde, %por);
     @pila = ($unidad);
     while (@pila) {
@@ -240,12 +311,65 @@ for my $r (@raices) {
         my @cola = keys %{$por{$f}};
         while (@cola) { my $u = pop @cola; my $d = $desde{$u}; push @cola, $d if defined $d && !$por{$f}{$d}++; }
     }
+    return (\%llamada, \%por);
+}
+
+# Each dialog: every call it makes is granted to its module. What it calls also justifies the
+# grants of its module (the reverse walk below); an excused call pardons only a grant missing, so
+# it justifies none the module lacks (the cash desk's own receipts still justify 301's).
+my %justifica;
+for my $r (@raices) {
+    my ($mod, $dlg, $origen) = @$r;
+    my $unidad = $archivos{$dlg} ? $dlg : $unidaddeclase{$dlg};
+    unless ($unidad) { comprueba(0, "$dlg ($origen, módulo $mod): no se encuentra su código"); next; }
+    my ($ll, $pp) = alcance($unidad);
+    my %llamada = %$ll;
+    my %por = %$pp;
+    $justifica{$_}{$mod} //= $dlg for keys %llamada;
     my @faltan = map { "$_ (en $llamada{$_})" }
                  grep { my $f = $_; !grep { $por{$f}{$_->[0]} && $f =~ $_->[1] && (!$_->[3] || $_->[3]->($dlg, $f)) } @excusas }
                  grep { !$modulos{$_} || (%{$modulos{$_}} && !$modulos{$_}{$mod}) } sort keys %llamada;
     if ($ENV{LLAMADAS}) { print "# $mod $dlg: $_\n" for sort keys %llamada; }
     comprueba(!@faltan, "$dlg ($origen, módulo $mod) puede llamar las " . scalar(keys %llamada) . " funciones que usa",
               map { "no otorgada al módulo $mod: $_" } @faltan);
+}
+
+# The other way round: every module a function is granted to has a dialog that calls it (a grant
+# no dialog of the module uses lets its users call by hand what the program never asks for), and
+# every function open to every user is read by some code of the program.
+my %enelprograma;
+{
+    my @pendientes = ("$raiz/src");
+    while (defined(my $d = shift @pendientes)) {
+        for my $f (glob("$d/*")) {
+            if (-d $f) { push @pendientes, $f; next; }
+            next unless $f =~ /\.(h|cpp)$/;
+            $enelprograma{$_} //= $f =~ s{^\Q$raiz\E/}{}r for llamadas(lee($f));
+        }
+    }
+}
+# An action a dialog does only for a user who also holds a module of its own (the cash desk's
+# registration, 312; the rebate, 315; a group loan's authorisation, 505): what the dialog calls
+# justifies that module's grants too. The dialog's own module opens it, so its calls are checked
+# above under that module.
+for my $u (sort keys %archivos) {
+    my $texto = join("\n", map { lee($_) } @{$archivos{$u}});
+    while ($texto =~ /\bCheck\(\s*gSerieUsuario\s*,\s*(\d+)\s*\)/g) {
+        my $mod = $1;
+        my ($ll) = alcance($u);
+        $justifica{$_}{$mod} //= $u for keys %$ll;
+    }
+}
+for my $f (sort keys %modulos) {
+    my @m = sort { $a <=> $b } keys %{$modulos{$f}};
+    unless ($publica{$f}) { comprueba(0, "$f está en db/seed/permisos.sql pero no es una función de public"); next; }
+    unless (@m) {
+        comprueba(exists $enelprograma{$f}, "$f, abierta a todos, la lee el programa" . ($enelprograma{$f} ? " ($enelprograma{$f})" : ''));
+        next;
+    }
+    my @sobran = grep { !$justifica{$f}{$_} } @m;
+    comprueba(!@sobran, "$f, otorgada a " . join(', ', @m) . ", la llama un diálogo de cada módulo",
+              map { "ningún diálogo del módulo $_ la llama" } @sobran);
 }
 print "1..$n\n";
 exit($fallos ? 1 : 0);

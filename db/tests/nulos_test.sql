@@ -407,7 +407,6 @@ INSERT INTO opcional VALUES
   ('iusuarioenpostgresc', '*', 'la base y el esquema: el acceso es siempre a la base del sistema', NULL),
   ('uusuarioenpostgres', '*', 'la base y el esquema: el acceso es siempre a la base del sistema', NULL),
   ('uusuarioenpostgresc', '*', 'la base y el esquema: el acceso es siempre a la base del sistema', NULL),
-  ('pgeneraamortizaciones', 'p_prestamos', 'sin préstamos no genera nada, como con la lista vacía', NULL),
   ('fremesaanterior', 'p_serie', 'sin serie, la remesa de todos los cajeros, como en blanco', ''''''),
   ('ucliente', '*', 'los datos secundarios del expediente del cliente', NULL),
   ('uaval', '*', 'los datos secundarios del aval', NULL),

@@ -73,6 +73,9 @@ TEST_F(AutorizacionTest, AnAuthorisationIsGrantedUnderANewKeyAndNotSpentWithoutI
     rollbackTransaction();
     leida.Select();
     EXPECT_EQ(leida.estatus, 0);
+    // No dialog removes an authorisation: the server refuses the removal to every user.
+    EXPECT_THROW(leida.Delete(), ErrorZafre) << "an authorisation was removed";
+    rollbackTransaction();
 }
 
 TEST_F(AutorizacionTest, AnIncompleteAuthorisationSendsNothing) {
@@ -127,14 +130,23 @@ TEST_F(AutorizacionTest, OnlyTheSupervisorsOwnSeriesGrants) {
     rollbackTransaction();
 }
 
-TEST_F(AutorizacionTest, AnUnusedAuthorisationIsRemoved) {
+// No dialog removes an authorisation: the server refuses it to the supervisor too, and the
+// authorisation stays to be spent or left.
+TEST_F(AutorizacionTest, NoUserRemovesAnAuthorisation) {
     Autorizacion a = nueva("SE CANCELA");
     a.AddNew();
-    a.Delete();
+    try {
+        a.Delete();
+        ADD_FAILURE() << "the supervisor removed an authorisation";
+    } catch (const ErrorZafre& e) {
+        EXPECT_NE(std::string(e.what()).find(l1("No tiene acceso a la opción")), std::string::npos) << e.what();
+    }
+    rollbackTransaction();
     Autorizacion leida;
     leida.autorizacionid = a.autorizacionid;
     leida.Select();
-    EXPECT_TRUE(leida.isNew);
+    EXPECT_FALSE(leida.isNew);
+    EXPECT_EQ(leida.motivo, "SE CANCELA");
     enviadas.clear();
     Autorizacion vacia;
     vacia.Delete();

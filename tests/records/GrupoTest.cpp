@@ -85,7 +85,13 @@ TEST_F(GrupoTest, AGroupRoundTripsWithoutTraceLines) {
     EXPECT_EQ(otra.horaPago, "17:00");
     EXPECT_EQ(otra.integrantes, 5);
 
-    otra.Delete();
+    // No dialog deletes a group: the server refuses it to every user, the group stays.
+    EXPECT_THROW(otra.Delete(), ErrorZafre) << "a group deleted by hand";
+    rollbackTransaction();
+    EXPECT_EQ(prueba::admin("SELECT count(*) FROM centro.grupo WHERE id = " + std::to_string(g.id)), "1");
+
+    // A group gone leaves the record as it was.
+    prueba::admin("DELETE FROM centro.grupo WHERE id = " + std::to_string(g.id));
     Grupo borrado;
     borrado.id = g.id;
     borrado.nombre = "SIN CAMBIO";

@@ -254,11 +254,6 @@ TEST_F(UsuarioTest, LookupsAnswerFromTheServer) {
     EXPECT_EQ(u.FindSerie(serie, "NADIE_SE_LLAMA_ASI"), "") << "a login without user row leaves the buffer";
     EXPECT_EQ(u.FindSerie(serie, op.login), op.serie);
 
-    EXPECT_EQ(u.NextFactura(op.serie), 1);
-    EXPECT_EQ(u.NextFactura(op.serie), 2);
-    Usuario otro;
-    EXPECT_EQ(otro.NextFactura("ZZZ"), 0) << "a series without user leaves the number";
-
     // Other tests add and remove users meanwhile: the series must be free before or after the call.
     const auto tomadas = [] { return prueba::admin("SELECT '|' || string_agg(serie, '|') || '|' FROM public.usuario"); };
     const std::string antes = tomadas();
@@ -292,6 +287,22 @@ TEST_F(UsuarioTest, LookupsAnswerFromTheServer) {
     EXPECT_EQ(m.menu, 3);
     EXPECT_EQ(m.departamento, 3);
     EXPECT_FALSE(m.nombre.empty());
+}
+
+// Invoice numbers are drawn by the cash desk's registration: a teller draws those of his own
+// series, one after the other; the users' editor draws none.
+TEST_F(UsuarioTest, InvoiceNumbersAreDrawnByTheCashDesk) {
+    Usuario u;
+    EXPECT_THROW(u.NextFactura(op.serie), ErrorZafre) << "the users' module draws an invoice";
+    prueba::Operador cajero{"UF", {301, 312}};
+    desconectar();
+    cajero.conectar();
+    EXPECT_EQ(u.NextFactura(cajero.serie), 1);
+    EXPECT_EQ(u.NextFactura(cajero.serie), 2);
+    Usuario otro;
+    EXPECT_EQ(otro.NextFactura("ZZZ"), 0) << "a series without user leaves the number";
+    EXPECT_EQ(otro.NextFactura(op.serie), 0) << "nor does another user's";
+    EXPECT_EQ(prueba::admin("SELECT folio FROM public.usuario WHERE serie = '" + op.serie + "'"), "0");
 }
 
 TEST_F(UsuarioTest, CheckAnswersOneOnlyForAGrantedModuleAndNeverThrows) {
