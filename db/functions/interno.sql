@@ -77,10 +77,10 @@ BEGIN
     END LOOP;
   END LOOP;
   -- The checks that wait for the commit run after the writer's function has returned, in the
-  -- caller's settings: they take the institution's clock too.
-  FOR v_f IN SELECT DISTINCT t.tgfoid::regprocedure AS firma FROM pg_trigger t
-               JOIN pg_proc p ON p.oid = t.tgfoid
-              WHERE t.tgdeferrable AND NOT t.tgisinternal AND p.proowner = 'zafre_owner'::regrole LOOP
+  -- caller's settings: every trigger function takes the institution's clock too (a branch made
+  -- later fires the same functions).
+  FOR v_f IN SELECT p.oid::regprocedure AS firma FROM pg_proc p
+              WHERE p.prorettype = 'trigger'::regtype AND p.proowner = 'zafre_owner'::regrole LOOP
     EXECUTE format('ALTER FUNCTION %s %s', v_f.firma, v_reloj);
   END LOOP;
   -- And every user's login role holds the roles of its modules as they are now.
