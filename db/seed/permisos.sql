@@ -103,8 +103,8 @@ SELECT interno.fdefinepermiso('ractusuario', ARRAY[108], 'consultar las activida
 SELECT interno.fdefinepermiso('ucambiopassword', ARRAY[109]);
 
 -- Client look-ups shared by the user editor, the client files, the cash desk and the loans.
-SELECT interno.fdefinepermiso('fclientexclave', ARRAY[102, 200, 204, 301, 307, 308, 312, 501, 502, 503, 701, 702, 800,
-                                                      801, 802, 804, 805, 806, 1101]);
+SELECT interno.fdefinepermiso('fclientexclave', ARRAY[102, 200, 204, 301, 307, 308, 309, 310, 312, 501, 502, 503, 701,
+                                                      702, 800, 801, 802, 804, 805, 806, 1101]);
 SELECT interno.fdefinepermiso('fbuscaclavecliente', ARRAY[102, 200, 501]);
 SELECT interno.fdefinepermiso('sbusquedacliente', ARRAY[102, 200, 201, 204, 301, 307, 308, 312, 501, 502, 503, 701, 702,
                                                         800, 801, 802, 804, 805, 806, 1101]);

@@ -360,6 +360,21 @@ for my $u (sort keys %archivos) {
         $justifica{$_}{$mod} //= $u for keys %$ll;
     }
 }
+# A reader open to every user answers only a user holding a module of the functions it names in
+# interno.fvedatosde (who may see clients, loans, groups): a module whose dialog calls the reader
+# needs those grants to read its rows, and they are justified by that call.
+for my $archivo (glob("$raiz/db/functions/*.sql")) {
+    my @partes = split /(?=CREATE\s+OR\s+REPLACE\s+FUNCTION\s)/i, lee($archivo);
+    for my $parte (@partes) {
+        next unless $parte =~ /^CREATE\s+OR\s+REPLACE\s+FUNCTION\s+public\.(\w+)/i;
+        my $lector = lc $1;
+        while ($parte =~ /interno\.fvedatosde\('\{([^}]*)\}'\)/g) {
+            for my $g (map { lc } split /\s*,\s*/, $1) {
+                $justifica{$g}{$_} //= "lee $lector" for keys %{$justifica{$lector} || {}};
+            }
+        }
+    }
+}
 for my $f (sort keys %modulos) {
     my @m = sort { $a <=> $b } keys %{$modulos{$f}};
     unless ($publica{$f}) { comprueba(0, "$f está en db/seed/permisos.sql pero no es una función de public"); next; }

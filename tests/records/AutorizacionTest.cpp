@@ -56,16 +56,15 @@ TEST_F(AutorizacionTest, AnAuthorisationIsGrantedUnderANewKeyAndNotSpentWithoutI
     EXPECT_EQ(leida.estatus, 0);
     EXPECT_EQ(leida.motivo, "PRONTO PAGO");
 
-    // Spent alone, with no payment to rebate (it names no loan), it is refused and stays unused;
-    // the payment that spends one is TransaccionTest's.
+    // The supervisor who grants it does not spend it: only the cash desk's registration does, with
+    // the payment it rebates (TransaccionTest; the server's refusals of a key spent alone are in
+    // its own tests). It stays unused.
     enviadas.clear();
     try {
         leida.UpdateEstatus();
-        ADD_FAILURE() << "spent with no payment";
+        ADD_FAILURE() << "spent by the supervisor's module";
     } catch (const ErrorZafre& e) {
-        const std::string mensaje = "La autorización " + std::to_string(a.autorizacionid) +
-                                    " bonifica intereses sin ser de un préstamo: no hay abono que pueda usarla";
-        EXPECT_EQ(std::string(e.what()), l1(mensaje.c_str()));
+        EXPECT_EQ(std::string(e.what()), l1("No tiene acceso a la opción !!! (módulo 301, 312)"));
     }
     EXPECT_EQ(enviadas, (std::vector<std::string>{"BEGIN;", "select * from uautorizacionestatus(" +
                                                                   std::to_string(a.autorizacionid) + ");"}))

@@ -67,7 +67,8 @@ protected:
         }
     }
 
-    prueba::SesionAdmin sesion{"CC", {309, 310}};
+    // The group detail opens from the balance inquiry, module 800.
+    prueba::SesionAdmin sesion{"CC", {309, 310, 800}};
     std::unique_ptr<prueba::CarpetaTrabajo> carpeta;
     std::vector<std::string> abiertos;
 };
