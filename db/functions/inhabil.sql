@@ -8,6 +8,7 @@ DECLARE
 BEGIN
   -- Registers a non-working day of a branch; one per branch and date.
   PERFORM interno.fnonulos(ARRAY['la sucursal', 'el concepto del día inhábil'], ARRAY[p_sucursal IS NULL, p_concepto IS NULL]);
+  PERFORM interno.flargo(p_concepto, 'el concepto del día inhábil', 30);
   PERFORM interno.fsucursalexistente(p_sucursal);
   IF EXISTS (SELECT 1 FROM inhabil WHERE sucursal = p_sucursal AND fecha = v_fecha) THEN
     RAISE EXCEPTION 'El día % ya está registrado como inhábil en la sucursal', to_char(v_fecha, 'DD/MM/YYYY');
@@ -26,6 +27,7 @@ BEGIN
   -- Changes a non-working day.
   PERFORM interno.fnonulos(ARRAY['el día inhábil', 'la sucursal', 'el concepto del día inhábil'],
                            ARRAY[p_id IS NULL, p_sucursal IS NULL, p_concepto IS NULL]);
+  PERFORM interno.flargo(p_concepto, 'el concepto del día inhábil', 30);
   PERFORM interno.fsucursalexistente(p_sucursal);
   IF EXISTS (SELECT 1 FROM inhabil WHERE sucursal = p_sucursal AND fecha = v_fecha AND id <> p_id) THEN
     RAISE EXCEPTION 'El día % ya está registrado como inhábil en la sucursal', to_char(v_fecha, 'DD/MM/YYYY');

@@ -46,6 +46,7 @@ DECLARE
 BEGIN
   -- Posts a notice for a client.
   PERFORM interno.fseriepropia(p_serie, '{}', 'registrar avisos', false);
+  PERFORM interno.flargo(p_texto, 'el texto del aviso', 255);
   PERFORM interno.fvalidatablon(p_sucursal, p_serie, p_cliente, v_fecha, p_texto, p_vigencia, v_fechavigencia);
   INSERT INTO tablon (sucursal, serie, cliente, fecha, texto, vigencia, fechavigencia)
   VALUES (p_sucursal, p_serie, p_cliente, v_fecha, p_texto, p_vigencia, v_fechavigencia)
@@ -67,6 +68,7 @@ BEGIN
   -- Changes a notice (a notice taken out of force keeps its dates).
   PERFORM interno.fnonulos(ARRAY['el aviso'], ARRAY[p_id IS NULL]);
   PERFORM interno.fseriepropia(p_serie, '{}', 'modificar avisos', false);
+  PERFORM interno.flargo(p_texto, 'el texto del aviso', 255);
   PERFORM interno.fvalidatablon(p_sucursal, p_serie, p_cliente, v_fecha, p_texto, p_vigencia, v_fechavigencia);
   UPDATE tablon SET sucursal = p_sucursal, serie = p_serie, cliente = p_cliente, fecha = v_fecha,
                     texto = p_texto, vigencia = p_vigencia, fechavigencia = v_fechavigencia
