@@ -49,12 +49,12 @@ BEGIN
       FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = i.indkey[0]
      WHERE i.indrelid = v_tabla AND i.indisprimary;
     IF v_columna IS NOT NULL THEN
-      EXECUTE format('SELECT rtrim(homoclave::text) FROM %s WHERE %I = $1', v_tabla, v_columna)
+      EXECUTE format('SELECT btrim(homoclave::text) FROM %s WHERE %I = $1', v_tabla, v_columna)
         INTO v_homoclave USING p_sucursal;
     END IF;
   END IF;
   IF coalesce(btrim(v_homoclave), '') = '' THEN
-    SELECT rtrim(h.homoclave) INTO v_homoclave FROM homoclavesucursal h WHERE h.sucursal = p_sucursal;
+    SELECT btrim(h.homoclave) INTO v_homoclave FROM homoclavesucursal h WHERE h.sucursal = p_sucursal;
   END IF;
   IF coalesce(btrim(v_homoclave), '') = '' THEN
     RAISE EXCEPTION 'La sucursal % no tiene homoclave: regístrela en el catálogo de sucursales', p_sucursal;
@@ -168,6 +168,17 @@ BEGIN
                                  p_nivelestudios, p_conyuge, p_nombre, p_paterno, p_clave, p_motivobaja) r;
   IF v_rechazo IS NOT NULL THEN
     RAISE EXCEPTION '%', v_rechazo;
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fclavesinespacios(p_clave text) RETURNS void
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- Refuses a client key typed with blanks inside: 'CEN 000999' would be another client than
+  -- 'CEN000999' to the eye of nobody. The blank key of an application is no key.
+  IF p_clave ~ '\s' AND btrim(p_clave) <> '' THEN
+    RAISE EXCEPTION 'La clave "%" no puede llevar espacios: escríbala sin ellos', interno.fcita(p_clave);
   END IF;
 END;
 $$;
@@ -355,7 +366,9 @@ RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
   v_malafecha CONSTANT text := 'La %s "%s" no es una fecha válida (año-mes-día)';
   v_id integer;
-  v_clave text := coalesce(p_clave, '');
+  -- A key is kept without the blanks around it, so that ' X' and 'X' are one key (a blank key,
+  -- an application's, is kept as it comes).
+  v_clave text := CASE WHEN btrim(p_clave) <> '' THEN btrim(p_clave) ELSE coalesce(p_clave, '') END;
   v_rechazo text;
 BEGIN
   -- Opens a client file: as an application (1) or directly as an active client (2), who gets a
@@ -363,13 +376,14 @@ BEGIN
   PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['promotor', 'usuario', 'fechasolicitud', 'clave', 'nombre', 'paterno', 'materno', 'telefonocasa', 'telefonotrabajo', 'celular', 'telefonorecados', 'fechanacimiento', 'rfc', 'curp', 'ife', 'correo', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia', 'tiempovivienda', 'edadesdependientes', 'nombreconyuge', 'paternoconyuge', 'maternoconyuge', 'horariotrabajo', 'horariodomicilio', 'puesto', 'puestoconyuge', 'observaciones', 'razonsocial', 'paternoadicional', 'maternoadicional', 'nombreadicional'], ARRAY[p_promotor, p_usuario, p_fechasolicitud, p_clave, p_nombre, p_paterno, p_materno, p_telefonocasa, p_telefonotrabajo, p_celular, p_telefonorecados, p_fechanacimiento, p_rfc, p_curp, p_ife, p_correo, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia, p_tiempovivienda, p_edadesdependientes, p_nombreconyuge, p_paternoconyuge, p_maternoconyuge, p_horariotrabajo, p_horariodomicilio, p_puesto, p_puestoconyuge, p_observaciones, p_razonsocial, p_paternoadicional, p_maternoadicional, p_nombreadicional]);
   PERFORM interno.fvalorescliente('registrar clientes', p_usuario,
-    ARRAY[p_promotor, p_usuario, p_clave, p_nombre, p_paterno, p_materno, p_telefonocasa, p_telefonotrabajo,
+    ARRAY[p_promotor, p_usuario, v_clave, p_nombre, p_paterno, p_materno, p_telefonocasa, p_telefonotrabajo,
           p_celular, p_telefonorecados, p_rfc, p_curp, p_ife, p_correo, p_calle, p_noexterior, p_nointerior,
           p_entrecalles, p_referencia, p_tiempovivienda, p_edadesdependientes, p_nombreconyuge, p_paternoconyuge,
           p_maternoconyuge, p_horariotrabajo, p_horariodomicilio, p_puesto, p_puestoconyuge, p_observaciones,
           p_razonsocial, p_nombreadicional, p_paternoadicional, p_maternoadicional],
     ARRAY[p_ingresomensual, p_ingresoextra, p_gastomensual, p_compromisoahorro, p_gastoalimentos, p_gastoluz,
           p_gastoagua, p_gastorenta]);
+  PERFORM interno.fclavesinespacios(v_clave);
   IF p_estatus NOT IN (1, 2) THEN
     RAISE EXCEPTION 'Un expediente nuevo se registra como % o %, no como %',
       interno.fdescripcioncatalogo('estatuscliente', 1), interno.fdescripcioncatalogo('estatuscliente', 2),
@@ -459,7 +473,7 @@ DECLARE
   v_claveanterior text;
   v_propios boolean;
   v_mismonombre boolean;
-  v_clave text := coalesce(p_clave, '');
+  v_clave text := CASE WHEN btrim(p_clave) <> '' THEN btrim(p_clave) ELSE coalesce(p_clave, '') END;
   v_motivo integer := CASE WHEN p_estatus = 3 THEN coalesce(p_motivobaja, 0) ELSE 0 END;
   v_rechazo text;
 BEGIN
@@ -469,7 +483,7 @@ BEGIN
   PERFORM interno.ftextoslatinos(ARRAY['promotor', 'usuario', 'fechasolicitud', 'clave', 'nombre', 'paterno', 'materno', 'telefonocasa', 'telefonotrabajo', 'celular', 'telefonorecados', 'fechanacimiento', 'rfc', 'curp', 'ife', 'correo', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia', 'tiempovivienda', 'edadesdependientes', 'nombreconyuge', 'paternoconyuge', 'maternoconyuge', 'horariotrabajo', 'horariodomicilio', 'puesto', 'puestoconyuge', 'observaciones', 'razonsocial', 'paternoadicional', 'maternoadicional', 'nombreadicional'], ARRAY[p_promotor, p_usuario, p_fechasolicitud, p_clave, p_nombre, p_paterno, p_materno, p_telefonocasa, p_telefonotrabajo, p_celular, p_telefonorecados, p_fechanacimiento, p_rfc, p_curp, p_ife, p_correo, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia, p_tiempovivienda, p_edadesdependientes, p_nombreconyuge, p_paternoconyuge, p_maternoconyuge, p_horariotrabajo, p_horariodomicilio, p_puesto, p_puestoconyuge, p_observaciones, p_razonsocial, p_paternoadicional, p_maternoadicional, p_nombreadicional]);
   PERFORM interno.fnonulos(ARRAY['el cliente'], ARRAY[p_id IS NULL]);
   PERFORM interno.fvalorescliente('modificar clientes', p_usuario,
-    ARRAY[p_promotor, p_usuario, p_clave, p_nombre, p_paterno, p_materno, p_telefonocasa, p_telefonotrabajo,
+    ARRAY[p_promotor, p_usuario, v_clave, p_nombre, p_paterno, p_materno, p_telefonocasa, p_telefonotrabajo,
           p_celular, p_telefonorecados, p_rfc, p_curp, p_ife, p_correo, p_calle, p_noexterior, p_nointerior,
           p_entrecalles, p_referencia, p_tiempovivienda, p_edadesdependientes, p_nombreconyuge, p_paternoconyuge,
           p_maternoconyuge, p_horariotrabajo, p_horariodomicilio, p_puesto, p_puestoconyuge, p_observaciones,
@@ -492,6 +506,8 @@ BEGIN
   -- A key once given stays with the client: a blank one does not erase it.
   IF btrim(v_clave) = '' AND btrim(v_claveanterior) <> '' THEN
     v_clave := v_claveanterior;
+  ELSIF v_clave <> v_claveanterior THEN
+    PERFORM interno.fclavesinespacios(v_clave);
   END IF;
   v_propios := coalesce(v_propios AND v_clave = v_claveanterior, false);
   IF p_estatus IS DISTINCT FROM v_anterior
@@ -616,13 +632,13 @@ $$;
 CREATE OR REPLACE FUNCTION public.scliente(p_clave text)
 RETURNS SETOF tcliente LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- One client file by key, for a module that finds clients; the blank key of applications finds
-  -- nobody.
+  -- One client file by key (the blanks around it do not count), for a module that finds clients;
+  -- the blank key of applications finds nobody.
   PERFORM interno.fsesion();
   IF NOT interno.fvedatosde('{fclientexclave,sbusquedacliente}') THEN
     RETURN;
   END IF;
-  RETURN QUERY SELECT * FROM vcliente v WHERE v.clave = p_clave AND btrim(v.clave) <> '';
+  RETURN QUERY SELECT * FROM vcliente v WHERE v.clave = btrim(p_clave) AND btrim(v.clave) <> '';
 END;
 $$;
 

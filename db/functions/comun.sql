@@ -282,7 +282,7 @@ DECLARE
   v_hex text := '';
   v_c integer;
 BEGIN
-  -- A text as a PDF UTF-16BE hex string (<FEFF…>), letters beyond 16 bits as surrogate pairs.
+  -- A text as a PDF UTF-16BE hex string (<FEFF...>), letters beyond 16 bits as surrogate pairs.
   -- Spanish text (Latin-1 letters, 00xx in UTF-16) is turned at once, anything else letter by letter.
   -- The hex digits are put in capitals by the C rules: the database's own collation would ask ICU.
   -- Each pair of digits is taken whole (\&): a pattern without a group is matched the fast way.
@@ -301,7 +301,7 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fcadenafdf(p_texto text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
   -- A PDF string of a form's name or value, in ASCII only: a literal string with \, ( and )
-  -- escaped, or, when the text holds letters beyond ASCII, a UTF-16BE hex string (<FEFF…>).
+  -- escaped, or, when the text holds letters beyond ASCII, a UTF-16BE hex string (<FEFF...>).
   -- One immutable expression, so that the form's code takes it in instead of calling it per field
   -- (and so only immutable calls inside it). ASCII is told by the text's length in bytes, which in
   -- the system's UTF-8 database exceeds its length in letters exactly when a letter is beyond
@@ -648,8 +648,9 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.fcita(p_texto text)
 RETURNS text LANGUAGE sql IMMUTABLE AS $$
-  -- A text the user wrote, as a message quotes it: its first 40 letters, "…" when there were more.
-  SELECT CASE WHEN length(p_texto) > 40 THEN left(p_texto, 40) || '…' ELSE p_texto END;
+  -- A text the user wrote, as a message quotes it: its first 40 letters, "..." when there were
+  -- more (the program reads messages in LATIN1, which has no ellipsis letter).
+  SELECT CASE WHEN length(p_texto) > 40 THEN left(p_texto, 40) || '...' ELSE p_texto END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.flargos(p_campos text[], p_limites integer[], p_textos text[])

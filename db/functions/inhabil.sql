@@ -11,6 +11,7 @@ BEGIN
   PERFORM interno.ftextoslatinos(ARRAY['fecha', 'concepto'], ARRAY[p_fecha, p_concepto]);
   v_fecha := interno.fleefecha(p_fecha, 'fecha del día inhábil');
   PERFORM interno.fnonulos(ARRAY['la sucursal', 'el concepto del día inhábil'], ARRAY[p_sucursal IS NULL, p_concepto IS NULL]);
+  PERFORM interno.flargo(p_concepto, 'el concepto del día inhábil', 30);
   PERFORM interno.fsucursalexistente(p_sucursal);
   IF EXISTS (SELECT 1 FROM inhabil WHERE sucursal = p_sucursal AND fecha = v_fecha) THEN
     RAISE EXCEPTION 'El día % ya está registrado como inhábil en la sucursal', to_char(v_fecha, 'DD/MM/YYYY');
@@ -32,6 +33,7 @@ BEGIN
   v_fecha := interno.fleefecha(p_fecha, 'fecha del día inhábil');
   PERFORM interno.fnonulos(ARRAY['el día inhábil', 'la sucursal', 'el concepto del día inhábil'],
                            ARRAY[p_id IS NULL, p_sucursal IS NULL, p_concepto IS NULL]);
+  PERFORM interno.flargo(p_concepto, 'el concepto del día inhábil', 30);
   PERFORM interno.fsucursalexistente(p_sucursal);
   IF EXISTS (SELECT 1 FROM inhabil WHERE sucursal = p_sucursal AND fecha = v_fecha AND id <> p_id) THEN
     RAISE EXCEPTION 'El día % ya está registrado como inhábil en la sucursal', to_char(v_fecha, 'DD/MM/YYYY');

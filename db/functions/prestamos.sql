@@ -522,6 +522,13 @@ BEGIN
   PERFORM interno.ftextoslatinos(ARRAY['producto', 'gestor', 'usuario', 'clave', 'fechaentrega', 'fechavencimiento', 'fechaprimerpago', 'claveorigen', 'observaciones', 'promotor', 'fecha', 'articulo', 'noserie', 'factura'], ARRAY[p_producto, p_gestor, p_usuario, p_clave, p_fechaentrega, p_fechavencimiento, p_fechaprimerpago, p_claveorigen, p_observaciones, p_promotor, p_fecha, p_articulo, p_noserie, p_factura]);
   PERFORM interno.fnonulos(ARRAY['la tasa normal', 'la tasa moratoria', 'los pagos de gracia'],
                            ARRAY[p_tasanormal IS NULL, p_tasamoratoria IS NULL, p_pagosgracia IS NULL]);
+  -- Each text within its column, as it is kept (the series trimmed).
+  PERFORM interno.flargos(
+    ARRAY['el gestor', 'el usuario', 'el promotor', 'la clave del préstamo de origen', 'las observaciones',
+          'el artículo', 'el número de serie', 'la factura'],
+    ARRAY[3, 3, 3, 20, 80, 250, 250, 250],
+    ARRAY[trim(p_gestor), trim(p_usuario), trim(p_promotor), p_claveorigen, p_observaciones, p_articulo, p_noserie,
+          p_factura]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'registrar préstamos', false), interno.fmonto(p_monto, 'el monto del préstamo'),
           interno.fmonto(p_montoseguro, 'el monto del seguro', true), interno.fmonto(p_reciprocidad, 'la reciprocidad', true);
   PERFORM interno.ftasa(p_tasanormal, 'la tasa normal', true), interno.ftasa(p_tasamoratoria, 'la tasa moratoria', true);
@@ -604,6 +611,13 @@ BEGIN
   PERFORM interno.ftextoslatinos(ARRAY['producto', 'gestor', 'usuario', 'clave', 'fechaentrega', 'fechavencimiento', 'fechaprimerpago', 'claveorigen', 'observaciones', 'promotor', 'fecha', 'articulo', 'noserie', 'factura'], ARRAY[p_producto, p_gestor, p_usuario, p_clave, p_fechaentrega, p_fechavencimiento, p_fechaprimerpago, p_claveorigen, p_observaciones, p_promotor, p_fecha, p_articulo, p_noserie, p_factura]);
   PERFORM interno.fnonulos(ARRAY['el préstamo', 'la tasa normal', 'la tasa moratoria', 'los pagos de gracia'],
                            ARRAY[p_id IS NULL, p_tasanormal IS NULL, p_tasamoratoria IS NULL, p_pagosgracia IS NULL]);
+  -- Each text within its column, as it is kept (the series trimmed).
+  PERFORM interno.flargos(
+    ARRAY['el gestor', 'el usuario', 'el promotor', 'la clave del préstamo de origen', 'las observaciones',
+          'el artículo', 'el número de serie', 'la factura'],
+    ARRAY[3, 3, 3, 20, 80, 250, 250, 250],
+    ARRAY[trim(p_gestor), trim(p_usuario), trim(p_promotor), p_claveorigen, p_observaciones, p_articulo, p_noserie,
+          p_factura]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar préstamos', false), interno.fmonto(p_monto, 'el monto del préstamo'),
           interno.fmonto(p_montoseguro, 'el monto del seguro', true), interno.fmonto(p_reciprocidad, 'la reciprocidad', true);
   PERFORM interno.ftasa(p_tasanormal, 'la tasa normal', true), interno.ftasa(p_tasamoratoria, 'la tasa moratoria', true);

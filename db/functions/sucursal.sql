@@ -33,6 +33,10 @@ BEGIN
   IF btrim(coalesce(p_homoclave, '')) = '' THEN
     RAISE EXCEPTION 'No ha especificado la Homoclave';
   END IF;
+  -- The homoclave begins every client key of the branch, and keys take no blanks inside.
+  IF btrim(p_homoclave) ~ '\s' THEN
+    RAISE EXCEPTION 'La homoclave "%" no puede llevar espacios: escríbala sin ellos', interno.fcita(btrim(p_homoclave));
+  END IF;
   IF v_esquema = '' THEN
     RAISE EXCEPTION 'No ha especificado el Esquema';
   END IF;

@@ -50,6 +50,7 @@ BEGIN
   v_fecha := interno.fleefecha(p_fecha, 'fecha del aviso', 'AAAA-MM-DD', true);
   v_fechavigencia := interno.fleefecha(p_fechavigencia, 'fecha de vigencia', 'AAAA-MM-DD', true);
   PERFORM interno.fseriepropia(p_serie, '{}', 'registrar avisos', false);
+  PERFORM interno.flargo(p_texto, 'el texto del aviso', 255);
   PERFORM interno.fvalidatablon(p_sucursal, p_serie, p_cliente, v_fecha, p_texto, p_vigencia, v_fechavigencia);
   INSERT INTO tablon (sucursal, serie, cliente, fecha, texto, vigencia, fechavigencia)
   VALUES (p_sucursal, p_serie, p_cliente, v_fecha, p_texto, p_vigencia, v_fechavigencia)
@@ -75,6 +76,7 @@ BEGIN
   v_fechavigencia := interno.fleefecha(p_fechavigencia, 'fecha de vigencia', 'AAAA-MM-DD', true);
   PERFORM interno.fnonulos(ARRAY['el aviso'], ARRAY[p_id IS NULL]);
   PERFORM interno.fseriepropia(p_serie, '{}', 'modificar avisos', false);
+  PERFORM interno.flargo(p_texto, 'el texto del aviso', 255);
   PERFORM interno.fvalidatablon(p_sucursal, p_serie, p_cliente, v_fecha, p_texto, p_vigencia, v_fechavigencia);
   UPDATE tablon SET sucursal = p_sucursal, serie = p_serie, cliente = p_cliente, fecha = v_fecha,
                     texto = p_texto, vigencia = p_vigencia, fechavigencia = v_fechavigencia

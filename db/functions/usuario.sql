@@ -281,7 +281,8 @@ CREATE OR REPLACE FUNCTION interno.fescribeusuario(
   p_cuenta text, p_usuarioid text, p_nombre text, p_folio integer)
 RETURNS text LANGUAGE plpgsql AS $$
 DECLARE
-  v_serie text := rtrim(coalesce(p_serie, ''));
+  -- A series is kept without the blanks around it: ' AB' and 'AB' are one series.
+  v_serie text := btrim(coalesce(p_serie, ''));
   v_actual record;
   v_otro text;
 BEGIN
@@ -304,10 +305,13 @@ BEGIN
   IF coalesce(p_folio, 0) < 0 THEN
     RAISE EXCEPTION 'No se ha especificado el Folio';
   END IF;
-  SELECT u.serie, u.usuarioid INTO v_actual FROM public.usuario u WHERE u.serie = v_serie::bpchar FOR UPDATE;
+  SELECT u.serie, u.usuarioid INTO v_actual FROM public.usuario u WHERE btrim(u.serie) = v_serie FOR UPDATE;
   IF p_nuevo THEN
     IF FOUND THEN
       RAISE EXCEPTION 'La serie % ya está asignada al usuario %', v_serie, v_actual.usuarioid;
+    END IF;
+    IF v_serie ~ '\s' THEN
+      RAISE EXCEPTION 'La serie "%" no puede llevar espacios: escríbala sin ellos', v_serie;
     END IF;
     SELECT u.serie INTO v_otro FROM public.usuario u WHERE upper(u.usuarioid) = upper(btrim(p_usuarioid));
     IF FOUND THEN
@@ -329,7 +333,7 @@ BEGIN
     UPDATE public.usuario
        SET sucursal = p_sucursal, cliente = coalesce(p_cliente, 0), departamento = p_departamento,
            cuenta = coalesce(p_cuenta, ''), nombre = btrim(p_nombre), folio = coalesce(p_folio, 0)
-     WHERE serie = v_serie::bpchar;
+     WHERE serie = v_actual.serie;
   END IF;
   RETURN v_serie;
 END;
@@ -419,7 +423,7 @@ LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_serie text;
 BEGIN
-  -- The first free series code, counting 001, 002, … 009, 00A … 00Z, 010 … ZZZ.
+  -- The first free series code, counting 001, 002, ... 009, 00A ... 00Z, 010 ... ZZZ.
   PERFORM interno.fsesion();
   SELECT c.codigo INTO v_serie
     FROM (SELECT n, substr(d, n / 1296 % 36 + 1, 1) || substr(d, n / 36 % 36 + 1, 1) || substr(d, n % 36 + 1, 1) AS codigo

@@ -1,6 +1,7 @@
--- The shared helpers: the date reader, the amount in words, the FDF builder and their grants.
+-- The shared helpers: the date reader, the amount in words, the FDF builder, the quoting of a
+-- text in a message, and their grants.
 BEGIN;
-SELECT plan(66);
+SELECT plan(71);
 
 -- Dates the reader accepts: (text, form asked for, blank allowed, date expected).
 SELECT is(interno.fleefecha(t, 'fecha de prueba', f, o), d, format('%L as %s gives %s', t, coalesce(f, 'either form'), d))
@@ -92,6 +93,39 @@ SELECT throws_ok($$SELECT interno.ffdf(ARRAY['a', 'b'], ARRAY['1'])$$, 'P0001',
                  'El formulario tiene 2 campos y 1 valores: deben ser tantos valores como campos', 'names and values pair up');
 SELECT throws_ok($$SELECT interno.ffdf(ARRAY['a', ''], ARRAY['1', '2'])$$, 'P0001',
                  'Un campo del formulario no tiene nombre', 'every field has a name');
+
+-- Messages reach the program in LATIN1 (its connection's encoding): a refusal that quotes a long
+-- text cuts it with three dots, and no text of the system's functions holds a letter LATIN1 lacks,
+-- which would reach the program as an encoding error instead of the message.
+CREATE FUNCTION pg_temp.enlatin1(p_sql text) RETURNS text LANGUAGE plpgsql AS $$
+DECLARE
+  v_mensaje text := 'aceptado';
+BEGIN
+  BEGIN
+    EXECUTE p_sql;
+  EXCEPTION WHEN OTHERS THEN
+    v_mensaje := SQLERRM;
+  END;
+  RETURN convert_from(convert_to(v_mensaje, 'LATIN1'), 'LATIN1');
+EXCEPTION WHEN OTHERS THEN
+  RETURN SQLERRM;
+END;
+$$;
+SELECT is(pg_temp.enlatin1(c.llamada), c.mensaje, c.caso || ' reads in LATIN1')
+  FROM (VALUES
+    ('an account with a blank', $$SELECT icatalogo(repeat('1', 41) || ' 2', '', 'CUENTA', 1, 0, 1, 1, 1, current_date)$$,
+     'El número de cuenta "' || repeat('1', 40) || '..." no puede llevar espacios'),
+    ('a series too long', $$SELECT iusuario(repeat('S', 45), 1, 0, 3, '', 'NADIE', 'NADIE', 0)$$,
+     'La serie "' || repeat('S', 40) || '..." es demasiado larga: tiene a lo más tres caracteres'),
+    ('a client key nobody has', $$SELECT * FROM fsolicitud(repeat('K', 45), 1)$$,
+     'No existe el cliente con clave ' || repeat('K', 40) || '...'),
+    ('a loan product nobody has', $$SELECT dproductoac(repeat('P', 45))$$,
+     'El producto ' || repeat('P', 40) || '... no existe')) AS c(caso, llamada, mensaje);
+SELECT is_empty($$
+  SELECT p.oid::regprocedure::text FROM pg_proc p
+   WHERE p.pronamespace IN ('public'::regnamespace, 'interno'::regnamespace)
+     AND regexp_replace(p.prosrc, '--[^\n]*', '', 'g') ~ '[^\u0001-\u00ff]'$$,
+  'no function of the system holds a letter outside LATIN1 but in its comments');
 
 -- Internal helpers: no user of the system may call them; the old date readers are gone.
 SELECT ok(NOT bool_or(has_function_privilege('zafre_usuarios', f, 'EXECUTE')), 'users cannot run the shared helpers')

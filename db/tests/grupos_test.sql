@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(37);
+SELECT plan(40);
 
 -- Two clients of the demo branch to make members of.
 CREATE FUNCTION pg_temp.cliente(p_n integer) RETURNS integer LANGUAGE sql AS $$
@@ -47,6 +47,29 @@ SELECT throws_ok(format('SELECT %s', llamada), 'P0001', mensaje, caso)
     AS c(caso, llamada, mensaje);
 SELECT is((SELECT integrantes || ' ' || horapago FROM grupo WHERE id = (SELECT max(id) FROM grupo)), '3 12:30',
           'a refused update leaves the group as it was');
+-- A name and an hour are kept as they were checked, without the blanks around them: a name as
+-- long as its column and an hour typed with blanks fit. In the order given, each call with what
+-- its group keeps, or its refusal.
+CREATE FUNCTION pg_temp.guardado(p_sql text) RETURNS text LANGUAGE plpgsql AS $$
+DECLARE
+  v_id integer;
+BEGIN
+  EXECUTE p_sql INTO v_id;
+  RETURN (SELECT g.nombre || '|' || g.horapago FROM grupo g WHERE g.id = v_id);
+EXCEPTION WHEN OTHERS THEN
+  RETURN SQLERRM;
+END;
+$$;
+SELECT is(pg_temp.guardado(c.llamada), c.esperado, c.caso)
+  FROM (VALUES
+    (1, 'an hour with blanks around it', $$SELECT igrupo(1, 'A LAS NUEVE', 5, ' 09:00 ')$$, 'A LAS NUEVE|09:00'),
+    (2, 'a name of 50 letters with blanks around it',
+     $$SELECT igrupo(1, ' ' || rpad('GRUPO LARGO ', 50, 'X') || '  ', 5, '9:15')$$, rpad('GRUPO LARGO ', 50, 'X') || '|9:15'),
+    (3, 'both changed with blanks around them',
+     $$SELECT ugrupo((SELECT max(id) FROM grupo WHERE nombre LIKE '%A LAS NUEVE%'), 1, '  A LAS ONCE ', 5, ' 11:00 ')$$,
+     'A LAS ONCE|11:00')
+  ) AS c(n, caso, llamada, esperado)
+ ORDER BY c.n;
 
 -- Members.
 SELECT throws_ok($$SELECT iintegrante(0, (SELECT max(id) FROM grupo), 1, 1)$$, 'P0001',

@@ -2,7 +2,8 @@
 # The migration sequence, run by scripts/test on its throwaway cluster (ZAFRE_PGDIR) in a scratch
 # database of its own: a fresh install, an installation that recorded the old names upgraded in
 # place without applying anything again, and a migration numbered below the last one applied (or
-# with a number already taken) refused before anything is applied.
+# with a number already taken) refused before anything is applied; and an upgrade that would make
+# two rows one (codes that differ only by blanks) stopped, naming them, without changing anything.
 set -uo pipefail
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 copia=$(mktemp -d /tmp/zafre-migraciones.XXXXXX)
@@ -88,6 +89,54 @@ echo "SELECT 1;" > "$copia/db/migrations/public/prueba_g.sql"
 salida=$(db load 2>&1)
 comprueba "a migration without a number is refused" grep -q "La migración .*prueba_g.sql no tiene un nombre válido" <<<"$salida"
 comprueba "and nothing of either was applied" igual "$(registro)" "$antes"
+
+# Codes typed by hand are trimmed by the upgrade that brings that rule: where two rows would become
+# one (series of users, client keys of a branch) it stops, names them and changes nothing; once
+# the administrator gives each row its own code, the upgrade trims the rest. An installation of
+# before those migrations, with rows as the writers of then kept them.
+ZAFRE_PGDB=postgres "$raiz/scripts/db" psql -c "DROP DATABASE zafre_migraciones" >/dev/null
+rm -f "$copia"/db/migrations/*/prueba_*.sql "$copia"/db/migrations/*/[0-9]*_prueba_*.sql
+# Those migrations and every one after them wait aside, each with its folder.
+mkdir -p "$copia/aparte/public" "$copia/aparte/sucursal"
+for f in "$copia"/db/migrations/{public,sucursal}/*.sql; do
+  nombre=$(basename "$f")
+  if [ "$((10#${nombre%%_*}))" -ge 1594 ]; then mv "$f" "$copia/aparte/$(basename "$(dirname "$f")")/"; fi
+done
+db load
+consulta "SET ROLE zafre_owner; SELECT interno.fcreaesquemasucursal('prueba_claves');
+          INSERT INTO public.sucursal (id, estado, municipio, colonia, nombre, esquema, homoclave)
+          OVERRIDING SYSTEM VALUE VALUES (1, 17, 17007, 65, 'CLAVES', 'prueba_claves', ' PC ');
+          INSERT INTO public.usuario (serie, sucursal, departamento, usuarioid, nombre)
+          VALUES (' ZQ', 1, 3, 'TAP_Z1', 'UNO'), ('ZQ', 1, 3, 'TAP_Z2', 'DOS'), (' ZR', 1, 3, 'TAP_Z3', 'TRES');
+          INSERT INTO prueba_claves.cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona,
+                                             estatus, clave, nombre, paterno)
+          SELECT 1, 'ZQ', 1, 1, 1, 1, 2, k, 'CLIENTE', 'CLAVES'
+            FROM unnest(ARRAY[' PC000001', 'PC000001', '  PC000002 ', ' ']) k" >/dev/null
+mv "$copia"/aparte/public/*.sql "$copia/db/migrations/public/"
+mv "$copia"/aparte/sucursal/*.sql "$copia/db/migrations/sucursal/"
+claves() {
+  consulta "SELECT (SELECT string_agg(version, ',' ORDER BY version) FROM interno.version_migracion WHERE version ~ '159[45]_')
+                   || ' / ' || coalesce((SELECT string_agg(version, ',' ORDER BY version) FROM prueba_claves.version_esquema
+                                          WHERE version ~ '^159[45]_'), '')
+                   || ' / ' || (SELECT string_agg('[' || serie::text || ']', ',' ORDER BY usuarioid) FROM public.usuario)
+                   || ' / ' || (SELECT '[' || homoclave || ']' FROM public.sucursal)
+                   || ' / ' || (SELECT string_agg('[' || clave || ']', ',' ORDER BY id) FROM prueba_claves.cliente)"
+}
+antes=$(claves)
+salida=$(db load 2>&1)
+comprueba "two series one trimmed stop the upgrade" \
+  grep -qF 'La tabla usuario tiene series que sólo difieren por los espacios: " ZQ" (usuario TAP_Z1), "ZQ" (usuario TAP_Z2).' <<<"$salida"
+comprueba "and nothing is changed" igual "$(claves)" "$antes"
+consulta "UPDATE public.usuario SET serie = 'ZS' WHERE usuarioid = 'TAP_Z1'" >/dev/null
+salida=$(db load 2>&1)
+comprueba "two client keys one trimmed stop the branch's upgrade" \
+  grep -qF 'La tabla cliente de la sucursal PRUEBA_CLAVES tiene claves que sólo difieren por los espacios: " PC000001" (cliente 1), "PC000001" (cliente 2).' <<<"$salida"
+comprueba "and change nothing in the branch" \
+  igual "$(claves)" "public/1594_series_y_homoclaves_recortadas /  / [ZS],[ZQ],[ ZR] / [PC] / [ PC000001],[PC000001],[  PC000002 ],[ ]"
+consulta "UPDATE prueba_claves.cliente SET clave = 'PC000003' WHERE id = 1" >/dev/null
+comprueba "once each row has its own code the upgrade goes on" db load
+comprueba "and trims the client keys (a blank key stays no key); a series kept before stays as it was" \
+  igual "$(claves)" "public/1594_series_y_homoclaves_recortadas / 1595_claves_de_cliente_recortadas / [ZS],[ZQ],[ ZR] / [PC] / [PC000003],[PC000001],[PC000002],[ ]"
 
 echo "$((n - fallos)) passed, $fallos failed"
 [ "$fallos" -eq 0 ]

@@ -1,6 +1,6 @@
 -- What every writer checks of its values, whoever calls it: the series it records is the caller's
 -- own, each amount follows its rule and fits its column, each date lies in the years the system
--- admits. Each call is built from the writer's signature (zero, empty, today, the caller's own
+-- admits, each text fits its column. Each call is built from the writer's signature (zero, empty, today, the caller's own
 -- series; what a case needs to reach its check is named with it) and made by a user of the
 -- system holding the writers' modules; the refusal must name the field and nothing is written.
 BEGIN;
@@ -85,6 +85,7 @@ INSERT INTO base VALUES
   ('garantia', jsonb_build_object('p_prestamoid', '1', 'p_tipo', '1')),
   ('contrato', jsonb_build_object('p_producto', '''AA''', 'p_fecha', '''2026-01-02''', 'p_vencimiento', '''2026-01-02''')),
   ('tablon', jsonb_build_object('p_sucursal', '1', 'p_cliente', '2', 'p_texto', '''X''')),
+  ('inhabil', jsonb_build_object('p_sucursal', '1', 'p_fecha', '''2031-03-15''')),
   ('nada', '{}');
 -- An application of the demo branch, for the loan writer that changes one.
 INSERT INTO base
@@ -94,7 +95,8 @@ SELECT 'prestamou', b.valores || jsonb_build_object('p_id', (SELECT min(prestamo
 -- The cases: writer, argument tried, its rule, the field's name in the message, the values it needs.
 -- Rules: serie (another user's series), positivo (above 0), nonegativo (0 or more), signo (either
 -- sign, within the column), fecha (a text or a date), tasa (a rate or percentage: 0 or more and
--- within its limit, the column's or the field's own).
+-- within its limit, the column's or the field's own), largo (a text longer than its column, refused
+-- with the field's name before the server's own words reach the user).
 CREATE TEMP TABLE caso (funcion text, parametro text, regla text, campo text, base text);
 INSERT INTO caso VALUES
   -- The series recorded.
@@ -208,7 +210,22 @@ INSERT INTO caso VALUES
   ('iinhabil', 'p_fecha', 'fecha', 'fecha del día inhábil', 'nada'),
   ('iautorizacion', 'p_fecha', 'fecha', 'fecha de la autorización', 'autorizacion'),
   ('fretiroinversion', 'p_fecha', 'fecha', 'fecha de liquidación', 'nada'),
-  ('fcancelafolio', 'p_fecha', 'fecha', 'fecha del folio', 'nada');
+  ('fcancelafolio', 'p_fecha', 'fecha', 'fecha del folio', 'nada'),
+  -- The texts.
+  ('iprestamo', 'p_observaciones', 'largo', 'las observaciones', 'prestamo'),
+  ('iprestamo', 'p_claveorigen', 'largo', 'la clave del préstamo de origen', 'prestamo'),
+  ('iprestamo', 'p_articulo', 'largo', 'el artículo', 'prestamo'),
+  ('iprestamo', 'p_noserie', 'largo', 'el número de serie', 'prestamo'),
+  ('iprestamo', 'p_factura', 'largo', 'la factura', 'prestamo'),
+  ('iprestamo', 'p_gestor', 'largo', 'el gestor', 'prestamo'),
+  ('iprestamo', 'p_promotor', 'largo', 'el promotor', 'prestamo'),
+  ('uprestamo', 'p_observaciones', 'largo', 'las observaciones', 'prestamou'),
+  ('uprestamo', 'p_factura', 'largo', 'la factura', 'prestamou'),
+  ('uprestamo', 'p_promotor', 'largo', 'el promotor', 'prestamou'),
+  ('iinhabil', 'p_concepto', 'largo', 'el concepto del día inhábil', 'inhabil'),
+  ('uinhabil', 'p_concepto', 'largo', 'el concepto del día inhábil', 'inhabil'),
+  ('itablon', 'p_texto', 'largo', 'el texto del aviso', 'tablon'),
+  ('utablon', 'p_texto', 'largo', 'el texto del aviso', 'tablon');
 
 -- Each case with each bad value: the call and the message it must get.
 CREATE TEMP TABLE intento AS
@@ -231,7 +248,8 @@ CREATE TEMP TABLE intento AS
        ('tasa', '-1', '@ no puede ser menor que cero (-1.0000)'),
        ('tasa', '1e6', '@ (1,000,000.0000) excede el máximo admitido de %'),
        ('fecha', 'año 0', 'La @ (%) %'),
-       ('fecha', 'año 9999', 'La @ (%) está fuera de las fechas admitidas: escriba una fecha entre 1900 y 2100'))
+       ('fecha', 'año 9999', 'La @ (%) está fuera de las fechas admitidas: escriba una fecha entre 1900 y 2100'),
+       ('largo', 'repeat(''X'', 300)', 'Escriba @ en no más de % caracteres: el texto escrito tiene 300'))
        AS x(regla, valor, esperado)
      WHERE x.regla = c.regla
   )
