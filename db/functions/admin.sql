@@ -182,7 +182,9 @@ BEGIN
   -- sends the SCRAM-SHA-256 verifier of the new one as the new password and as its confirmation;
   -- p_actual keeps its place in the call and is not read.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['serie', 'actual', 'nueva', 'confirmacion'], ARRAY[p_serie, p_actual, p_nueva, p_confirmacion]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['serie', 'actual', 'nueva', 'confirmacion'],
+    ARRAY[p_serie, p_actual, p_nueva, p_confirmacion]);
   PERFORM interno.fnonulos(ARRAY['la sucursal'], ARRAY[p_sucursal IS NULL]);
   PERFORM interno.fsucursalexistente(p_sucursal);
   SELECT u.usuarioid INTO v_login FROM public.usuario u WHERE u.serie = rtrim(coalesce(p_serie, ''))::bpchar;

@@ -198,7 +198,11 @@ RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers a savings product for every branch; returns its key as stored (in capitals).
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['clave', 'ctapasivo', 'ctaisr', 'ctaide', 'ctaintpagado', 'ctaordendeudor', 'ctaordenacreedor', 'rendimiento', 'descripcion', 'ctaintdevengado', 'ctaintdevnopagado'], ARRAY[p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor, p_ctaordenacreedor, p_rendimiento, p_descripcion, p_ctaintdevengado, p_ctaintdevnopagado]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['clave', 'ctapasivo', 'ctaisr', 'ctaide', 'ctaintpagado', 'ctaordendeudor', 'ctaordenacreedor',
+          'rendimiento', 'descripcion', 'ctaintdevengado', 'ctaintdevnopagado'],
+    ARRAY[p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor, p_ctaordenacreedor,
+          p_rendimiento, p_descripcion, p_ctaintdevengado, p_ctaintdevnopagado]);
   PERFORM interno.ftasa(p_tasainteres, 'la tasa de interés');
   RETURN interno.fescribeproductop(true, p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor,
     p_ctaordenacreedor, p_clasificacion, p_rendimiento, p_descripcion, p_manejasaldo, p_aceptadepositos,
@@ -218,7 +222,11 @@ RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a savings product (the key names it) for every branch.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['clave', 'ctapasivo', 'ctaisr', 'ctaide', 'ctaintpagado', 'ctaordendeudor', 'ctaordenacreedor', 'rendimiento', 'descripcion', 'ctaintdevengado', 'ctaintdevnopagado'], ARRAY[p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor, p_ctaordenacreedor, p_rendimiento, p_descripcion, p_ctaintdevengado, p_ctaintdevnopagado]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['clave', 'ctapasivo', 'ctaisr', 'ctaide', 'ctaintpagado', 'ctaordendeudor', 'ctaordenacreedor',
+          'rendimiento', 'descripcion', 'ctaintdevengado', 'ctaintdevnopagado'],
+    ARRAY[p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor, p_ctaordenacreedor,
+          p_rendimiento, p_descripcion, p_ctaintdevengado, p_ctaintdevnopagado]);
   PERFORM interno.ftasa(p_tasainteres, 'la tasa de interés');
   RETURN interno.fescribeproductop(false, p_clave, p_ctapasivo, p_ctaisr, p_ctaide, p_ctaintpagado, p_ctaordendeudor,
     p_ctaordenacreedor, p_clasificacion, p_rendimiento, p_descripcion, p_manejasaldo, p_aceptadepositos,
@@ -348,7 +356,9 @@ BEGIN
   -- contract starts ACTIVO, an investment PENDIENTE DE DEPOSITO until the cash desk funds it.
   -- The number is the one given unless it is 0 or another contract has it: then the next one.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['promotor', 'producto', 'usuario', 'fecha', 'vencimiento', 'ultimopagointeres'], ARRAY[p_promotor, p_producto, p_usuario, p_fecha, p_vencimiento, p_ultimopagointeres]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['promotor', 'producto', 'usuario', 'fecha', 'vencimiento', 'ultimopagointeres'],
+    ARRAY[p_promotor, p_producto, p_usuario, p_fecha, p_vencimiento, p_ultimopagointeres]);
   PERFORM interno.fnonulos(ARRAY['la acción al vencimiento'], ARRAY[p_accionvencimiento IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'abrir contratos', false), interno.fmonto(p_monto, 'el monto del contrato', true);
   PERFORM interno.ftasa(p_tasa, 'la tasa de interés');
@@ -420,7 +430,9 @@ BEGIN
   -- amount, rate, action at maturity) change only while it waits for its deposit (status 4),
   -- and its status only from 4 to 3 (cancelled): the cash desk makes every other change.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['promotor', 'producto', 'usuario', 'fecha', 'vencimiento', 'ultimopagointeres'], ARRAY[p_promotor, p_producto, p_usuario, p_fecha, p_vencimiento, p_ultimopagointeres]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['promotor', 'producto', 'usuario', 'fecha', 'vencimiento', 'ultimopagointeres'],
+    ARRAY[p_promotor, p_producto, p_usuario, p_fecha, p_vencimiento, p_ultimopagointeres]);
   PERFORM interno.fnonulos(ARRAY['el contrato', 'la acción al vencimiento'],
                            ARRAY[p_contratoid IS NULL, p_accionvencimiento IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar contratos', false), interno.fmonto(p_monto, 'el monto del contrato', true);
@@ -525,7 +537,9 @@ DECLARE
 BEGIN
   -- Names a beneficiary of a contract; returns its id.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['nombre', 'paterno', 'materno', 'parentesco'], ARRAY[p_nombre, p_paterno, p_materno, p_parentesco]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['nombre', 'paterno', 'materno', 'parentesco'],
+    ARRAY[p_nombre, p_paterno, p_materno, p_parentesco]);
   PERFORM interno.flargo(rtrim(p_materno), 'el apellido materno del beneficiario', 20);
   PERFORM interno.fvalidabeneficiario(p_contratoid, p_nombre, p_paterno, round(p_porcentaje, 2), p_parentesco);
   INSERT INTO beneficiario (contratoid, nombre, paterno, materno, porcentaje, parentesco)
@@ -542,7 +556,9 @@ RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a beneficiary; it stays with the contract it was named for.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['nombre', 'paterno', 'materno', 'parentesco'], ARRAY[p_nombre, p_paterno, p_materno, p_parentesco]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['nombre', 'paterno', 'materno', 'parentesco'],
+    ARRAY[p_nombre, p_paterno, p_materno, p_parentesco]);
   PERFORM interno.fnonulos(ARRAY['el beneficiario'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargo(rtrim(p_materno), 'el apellido materno del beneficiario', 20);
   PERFORM interno.fvalidabeneficiario(p_contratoid, p_nombre, p_paterno, round(p_porcentaje, 2), p_parentesco);
@@ -826,7 +842,9 @@ BEGIN
   -- interest into a reinvestment (p_reinvierte 1, action 3) or into the client's savings of the
   -- product's yield product, and books it in one voucher. Returns the settlement's id.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['clave', 'serie', 'fecha', 'producto'], ARRAY[p_clave, p_serie, p_fecha, p_producto]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['clave', 'serie', 'fecha', 'producto'],
+    ARRAY[p_clave, p_serie, p_fecha, p_producto]);
   v_serie := interno.fseriepropia(p_serie, 700, 'liquidar inversiones');
   PERFORM interno.fmonto(p_monto, 'el monto de la inversión', true), interno.fmonto(p_neto, 'el interés neto', true),
           interno.fmonto(p_isr, 'el ISR', true);

@@ -285,7 +285,9 @@ BEGIN
   -- raises its balance; a deposit into an investment waiting for its deposit must be of the
   -- contract's amount and puts it in force. Returns the movement's id.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['usuario', 'fecha', 'producto', 'concepto'], ARRAY[p_usuario, p_fecha, p_producto, p_concepto]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['usuario', 'fecha', 'producto', 'concepto'],
+    ARRAY[p_usuario, p_fecha, p_producto, p_concepto]);
   PERFORM interno.fnonulos(ARRAY['el cliente', 'la serie', 'el producto'],
                            ARRAY[p_cliente IS NULL, p_usuario IS NULL, p_producto IS NULL]);
   IF length(rtrim(p_concepto)) > 255 THEN
@@ -372,7 +374,9 @@ BEGIN
   -- withdrawal that needs an authorisation (interno.fautorizacionretiro) takes the one whose key
   -- the teller typed (p_clave), spends it and binds it to itself. Returns the movement's id.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['usuario', 'fecha', 'producto', 'concepto', 'clave'], ARRAY[p_usuario, p_fecha, p_producto, p_concepto, p_clave]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['usuario', 'fecha', 'producto', 'concepto', 'clave'],
+    ARRAY[p_usuario, p_fecha, p_producto, p_concepto, p_clave]);
   PERFORM interno.fnonulos(ARRAY['el cliente', 'la serie', 'el producto'],
                            ARRAY[p_cliente IS NULL, p_usuario IS NULL, p_producto IS NULL]);
   IF length(rtrim(p_concepto)) > 255 THEN
@@ -1869,7 +1873,9 @@ LANGUAGE plpgsql AS $$
 BEGIN
   -- Cancels a folio of deposits, withdrawals and investments (and whatever else it holds).
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['fecha', 'serie', 'concepto', 'usuario'], ARRAY[p_fecha, p_serie, p_concepto, p_usuario]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['fecha', 'serie', 'concepto', 'usuario'],
+    ARRAY[p_fecha, p_serie, p_concepto, p_usuario]);
   RETURN interno.fcancelafoliocaja(p_fecha, p_serie, p_folio, p_concepto, p_usuario);
 END;
 $$;
@@ -1880,7 +1886,9 @@ LANGUAGE plpgsql AS $$
 BEGIN
   -- Cancels a folio of disbursements or of loan payments (and whatever else it holds).
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['fecha', 'serie', 'concepto', 'usuario'], ARRAY[p_fecha, p_serie, p_concepto, p_usuario]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['fecha', 'serie', 'concepto', 'usuario'],
+    ARRAY[p_fecha, p_serie, p_concepto, p_usuario]);
   RETURN interno.fcancelafoliocaja(p_fecha, p_serie, p_folio, p_concepto, p_usuario);
 END;
 $$;

@@ -374,7 +374,19 @@ BEGIN
   -- Opens a client file: as an application (1) or directly as an active client (2), who gets a
   -- key of the branch when none was given; the opening status goes to the history.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['promotor', 'usuario', 'fechasolicitud', 'clave', 'nombre', 'paterno', 'materno', 'telefonocasa', 'telefonotrabajo', 'celular', 'telefonorecados', 'fechanacimiento', 'rfc', 'curp', 'ife', 'correo', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia', 'tiempovivienda', 'edadesdependientes', 'nombreconyuge', 'paternoconyuge', 'maternoconyuge', 'horariotrabajo', 'horariodomicilio', 'puesto', 'puestoconyuge', 'observaciones', 'razonsocial', 'paternoadicional', 'maternoadicional', 'nombreadicional'], ARRAY[p_promotor, p_usuario, p_fechasolicitud, p_clave, p_nombre, p_paterno, p_materno, p_telefonocasa, p_telefonotrabajo, p_celular, p_telefonorecados, p_fechanacimiento, p_rfc, p_curp, p_ife, p_correo, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia, p_tiempovivienda, p_edadesdependientes, p_nombreconyuge, p_paternoconyuge, p_maternoconyuge, p_horariotrabajo, p_horariodomicilio, p_puesto, p_puestoconyuge, p_observaciones, p_razonsocial, p_paternoadicional, p_maternoadicional, p_nombreadicional]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['promotor', 'usuario', 'fechasolicitud', 'clave', 'nombre', 'paterno', 'materno', 'telefonocasa',
+          'telefonotrabajo', 'celular', 'telefonorecados', 'fechanacimiento', 'rfc', 'curp', 'ife', 'correo',
+          'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia', 'tiempovivienda',
+          'edadesdependientes', 'nombreconyuge', 'paternoconyuge', 'maternoconyuge', 'horariotrabajo',
+          'horariodomicilio', 'puesto', 'puestoconyuge', 'observaciones', 'razonsocial', 'paternoadicional',
+          'maternoadicional', 'nombreadicional'],
+    ARRAY[p_promotor, p_usuario, p_fechasolicitud, p_clave, p_nombre, p_paterno, p_materno, p_telefonocasa,
+          p_telefonotrabajo, p_celular, p_telefonorecados, p_fechanacimiento, p_rfc, p_curp, p_ife, p_correo,
+          p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia, p_tiempovivienda,
+          p_edadesdependientes, p_nombreconyuge, p_paternoconyuge, p_maternoconyuge, p_horariotrabajo,
+          p_horariodomicilio, p_puesto, p_puestoconyuge, p_observaciones, p_razonsocial, p_paternoadicional,
+          p_maternoadicional, p_nombreadicional]);
   PERFORM interno.fvalorescliente('registrar clientes', p_usuario,
     ARRAY[p_promotor, p_usuario, v_clave, p_nombre, p_paterno, p_materno, p_telefonocasa, p_telefonotrabajo,
           p_celular, p_telefonorecados, p_rfc, p_curp, p_ife, p_correo, p_calle, p_noexterior, p_nointerior,
@@ -480,7 +492,19 @@ BEGIN
   -- Changes a client file. Status changes follow the rules of the file (application to active
   -- or rejected, active to removed, removed back to active) and are kept in the history.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['promotor', 'usuario', 'fechasolicitud', 'clave', 'nombre', 'paterno', 'materno', 'telefonocasa', 'telefonotrabajo', 'celular', 'telefonorecados', 'fechanacimiento', 'rfc', 'curp', 'ife', 'correo', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia', 'tiempovivienda', 'edadesdependientes', 'nombreconyuge', 'paternoconyuge', 'maternoconyuge', 'horariotrabajo', 'horariodomicilio', 'puesto', 'puestoconyuge', 'observaciones', 'razonsocial', 'paternoadicional', 'maternoadicional', 'nombreadicional'], ARRAY[p_promotor, p_usuario, p_fechasolicitud, p_clave, p_nombre, p_paterno, p_materno, p_telefonocasa, p_telefonotrabajo, p_celular, p_telefonorecados, p_fechanacimiento, p_rfc, p_curp, p_ife, p_correo, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia, p_tiempovivienda, p_edadesdependientes, p_nombreconyuge, p_paternoconyuge, p_maternoconyuge, p_horariotrabajo, p_horariodomicilio, p_puesto, p_puestoconyuge, p_observaciones, p_razonsocial, p_paternoadicional, p_maternoadicional, p_nombreadicional]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['promotor', 'usuario', 'fechasolicitud', 'clave', 'nombre', 'paterno', 'materno', 'telefonocasa',
+          'telefonotrabajo', 'celular', 'telefonorecados', 'fechanacimiento', 'rfc', 'curp', 'ife', 'correo',
+          'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia', 'tiempovivienda',
+          'edadesdependientes', 'nombreconyuge', 'paternoconyuge', 'maternoconyuge', 'horariotrabajo',
+          'horariodomicilio', 'puesto', 'puestoconyuge', 'observaciones', 'razonsocial', 'paternoadicional',
+          'maternoadicional', 'nombreadicional'],
+    ARRAY[p_promotor, p_usuario, p_fechasolicitud, p_clave, p_nombre, p_paterno, p_materno, p_telefonocasa,
+          p_telefonotrabajo, p_celular, p_telefonorecados, p_fechanacimiento, p_rfc, p_curp, p_ife, p_correo,
+          p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia, p_tiempovivienda,
+          p_edadesdependientes, p_nombreconyuge, p_paternoconyuge, p_maternoconyuge, p_horariotrabajo,
+          p_horariodomicilio, p_puesto, p_puestoconyuge, p_observaciones, p_razonsocial, p_paternoadicional,
+          p_maternoadicional, p_nombreadicional]);
   PERFORM interno.fnonulos(ARRAY['el cliente'], ARRAY[p_id IS NULL]);
   PERFORM interno.fvalorescliente('modificar clientes', p_usuario,
     ARRAY[p_promotor, p_usuario, v_clave, p_nombre, p_paterno, p_materno, p_telefonocasa, p_telefonotrabajo,

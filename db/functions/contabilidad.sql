@@ -1355,7 +1355,9 @@ LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers a voucher header numbered at once: its counter stays locked until the transaction ends.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['serie', 'tipo', 'tipointerno', 'concepto'], ARRAY[p_serie, p_tipo, p_tipointerno, p_concepto]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['serie', 'tipo', 'tipointerno', 'concepto'],
+    ARRAY[p_serie, p_tipo, p_tipointerno, p_concepto]);
   PERFORM interno.flargo(rtrim(p_concepto), 'el concepto de la póliza', 255);
   RETURN interno.fescribecabecera(p_sucursal, p_serie, p_periodo, p_fecha, p_tipo, p_numero, p_numerointerno,
                                   p_tipointerno, p_concepto, false);
@@ -1374,7 +1376,9 @@ BEGIN
   -- Changes a voucher header of an open period. Its type and month (its number's series) stay;
   -- its series stays or becomes the caller's own, and the change is recorded under the caller's.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['serie', 'tipo', 'tipointerno', 'concepto', 'usuario'], ARRAY[p_serie, p_tipo, p_tipointerno, p_concepto, p_usuario]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['serie', 'tipo', 'tipointerno', 'concepto', 'usuario'],
+    ARRAY[p_serie, p_tipo, p_tipointerno, p_concepto, p_usuario]);
   PERFORM interno.fnonulos(ARRAY['la póliza', 'la sucursal', 'el periodo', 'la fecha de la póliza'],
                            ARRAY[p_id IS NULL, p_sucursal IS NULL, p_periodo IS NULL, p_fecha IS NULL]);
   PERFORM interno.fsucursalexistente(p_sucursal);
@@ -1851,7 +1855,9 @@ BEGIN
   -- period of its date, numbered in its series; lines of zero are left out. Returns its id. The
   -- voucher is marked as the server's: the manual writers refuse its lines.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['tipo', 'concepto', 'serie', 'partidas'], ARRAY[p_tipo, p_concepto, p_serie, p_partidas::text]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['tipo', 'concepto', 'serie', 'partidas'],
+    ARRAY[p_tipo, p_concepto, p_serie, p_partidas::text]);
   RETURN interno.fescribepoliza(nextval(pg_get_serial_sequence('poliza', 'id'))::integer, p_sucursal, p_fecha, p_tipo,
                                 p_concepto, p_serie, p_partidas, p_origen);
 END;

@@ -52,7 +52,9 @@ DECLARE
 BEGIN
   -- Registers a company of the session's branch; texts longer than their columns are refused.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['nombre', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia'], ARRAY[p_nombre, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['nombre', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia'],
+    ARRAY[p_nombre, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia]);
   PERFORM interno.flargos(ARRAY['el nombre de la empresa', 'la calle', 'el número exterior', 'el número interior',
                                 'las entre calles', 'la referencia del domicilio'],
                           ARRAY[100, 80, 10, 10, 80, 80],
@@ -75,7 +77,9 @@ RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a company's name and address.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['nombre', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia'], ARRAY[p_nombre, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['nombre', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia'],
+    ARRAY[p_nombre, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia]);
   PERFORM interno.fnonulos(ARRAY['la empresa'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(ARRAY['el nombre de la empresa', 'la calle', 'el número exterior', 'el número interior',
                                 'las entre calles', 'la referencia del domicilio'],

@@ -346,7 +346,9 @@ BEGIN
   -- balance the day before the first date, the debits and credits those dated in the range.
   -- Summary accounts are added up along the chart; balances signed by nature, roots marked "1".
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['fechainicial', 'fechafinal', 'cuentainicial', 'cuentafinal'], ARRAY[p_fechainicial, p_fechafinal, p_cuentainicial, p_cuentafinal]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['fechainicial', 'fechafinal', 'cuentainicial', 'cuentafinal'],
+    ARRAY[p_fechainicial, p_fechafinal, p_cuentainicial, p_cuentafinal]);
   PERFORM interno.frangofechas(v_inicio, v_fin);
   RETURN QUERY
   WITH RECURSIVE hoja AS (
@@ -479,7 +481,9 @@ BEGIN
   -- credits and closing. Filter 1 keeps the accounts with movements, 2 those with movements and
   -- a closing balance other than zero; any other value keeps all. Signed by each account's nature.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['cuentainicial', 'cuentafinal', 'fechainicial', 'fechafinal'], ARRAY[p_cuentainicial, p_cuentafinal, p_fechainicial, p_fechafinal]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['cuentainicial', 'cuentafinal', 'fechainicial', 'fechafinal'],
+    ARRAY[p_cuentainicial, p_cuentafinal, p_fechainicial, p_fechafinal]);
   PERFORM interno.frangofechas(v_inicio, v_fin);
   IF v_inicio > v_fin THEN
     RETURN;
@@ -727,7 +731,9 @@ BEGIN
   -- the end is refused. Without JIT: a month of lines looks dear enough to the planner to
   -- compile it, and compiling cost more than the reading it would speed up.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['fechainicial', 'fechafinal', 'tipo', 'serie'], ARRAY[p_fechainicial, p_fechafinal, p_tipo, p_serie]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['fechainicial', 'fechafinal', 'tipo', 'serie'],
+    ARRAY[p_fechainicial, p_fechafinal, p_tipo, p_serie]);
   PERFORM interno.frangofechas(v_inicio, v_fin);
   IF left(btrim(coalesce(p_tipo, '')), 1) <> '<' THEN
     v_tipo := interno.ftipopoliza(p_tipo);

@@ -72,7 +72,9 @@ DECLARE
 BEGIN
   -- Records the institution's prevention parameters.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['claveorgano', 'nombreagente', 'paternoagente', 'maternoagente', 'rfcagente', 'curpagente', 'claveentidad'], ARRAY[p_claveorgano, p_nombreagente, p_paternoagente, p_maternoagente, p_rfcagente, p_curpagente, p_claveentidad]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['claveorgano', 'nombreagente', 'paternoagente', 'maternoagente', 'rfcagente', 'curpagente', 'claveentidad'],
+    ARRAY[p_claveorgano, p_nombreagente, p_paternoagente, p_maternoagente, p_rfcagente, p_curpagente, p_claveentidad]);
   PERFORM interno.flargos(
     ARRAY['la clave del organismo', 'el nombre del agente', 'el apellido paterno del agente',
           'el apellido materno del agente', 'el RFC del agente', 'la CURP del agente', 'la clave de la entidad'],
@@ -105,7 +107,9 @@ RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes the institution's prevention parameters.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['claveorgano', 'nombreagente', 'paternoagente', 'maternoagente', 'rfcagente', 'curpagente', 'claveentidad'], ARRAY[p_claveorgano, p_nombreagente, p_paternoagente, p_maternoagente, p_rfcagente, p_curpagente, p_claveentidad]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['claveorgano', 'nombreagente', 'paternoagente', 'maternoagente', 'rfcagente', 'curpagente', 'claveentidad'],
+    ARRAY[p_claveorgano, p_nombreagente, p_paternoagente, p_maternoagente, p_rfcagente, p_curpagente, p_claveentidad]);
   PERFORM interno.fnonulos(ARRAY['los parámetros de prevención'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(
     ARRAY['la clave del organismo', 'el nombre del agente', 'el apellido paterno del agente',
@@ -179,7 +183,9 @@ DECLARE
 BEGIN
   -- Adds a person to a watch list; the same person (normalised name and RFC) once per list.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['nombre', 'paterno', 'materno', 'rfc', 'alias1', 'alias2'], ARRAY[p_nombre, p_paterno, p_materno, p_rfc, p_alias1, p_alias2]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['nombre', 'paterno', 'materno', 'rfc', 'alias1', 'alias2'],
+    ARRAY[p_nombre, p_paterno, p_materno, p_rfc, p_alias1, p_alias2]);
   IF p_lista IS NULL OR p_lista NOT IN (1, 2) THEN
     RAISE EXCEPTION 'No existe la lista %: use 1 (OFAC) o 2 (PEP)', coalesce(p_lista::text, '(ninguna)');
   END IF;

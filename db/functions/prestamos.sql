@@ -494,6 +494,20 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.flargosprestamo(p_gestor text, p_usuario text, p_promotor text, p_claveorigen text,
+                                                   p_observaciones text, p_articulo text, p_noserie text, p_factura text)
+RETURNS void LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- The loan writers' texts each within its column, as it is kept (the series trimmed).
+  PERFORM interno.flargos(
+    ARRAY['el gestor', 'el usuario', 'el promotor', 'la clave del préstamo de origen', 'las observaciones',
+          'el artículo', 'el número de serie', 'la factura'],
+    ARRAY[3, 3, 3, 20, 80, 250, 250, 250],
+    ARRAY[trim(p_gestor), trim(p_usuario), trim(p_promotor), p_claveorigen, p_observaciones, p_articulo, p_noserie,
+          p_factura]);
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.iprestamo(
   p_producto text, p_gestor text, p_usuario text, p_grupo integer, p_integrante bigint, p_cliente bigint,
   p_estatus integer, p_finalidad integer, p_condicionpago integer, p_moneda integer, p_clave text,
@@ -519,16 +533,15 @@ DECLARE
 BEGIN
   -- Registers a loan application (status 1 or 2) and computes its schedule; returns its id.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['producto', 'gestor', 'usuario', 'clave', 'fechaentrega', 'fechavencimiento', 'fechaprimerpago', 'claveorigen', 'observaciones', 'promotor', 'fecha', 'articulo', 'noserie', 'factura'], ARRAY[p_producto, p_gestor, p_usuario, p_clave, p_fechaentrega, p_fechavencimiento, p_fechaprimerpago, p_claveorigen, p_observaciones, p_promotor, p_fecha, p_articulo, p_noserie, p_factura]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['producto', 'gestor', 'usuario', 'clave', 'fechaentrega', 'fechavencimiento', 'fechaprimerpago',
+          'claveorigen', 'observaciones', 'promotor', 'fecha', 'articulo', 'noserie', 'factura'],
+    ARRAY[p_producto, p_gestor, p_usuario, p_clave, p_fechaentrega, p_fechavencimiento, p_fechaprimerpago,
+          p_claveorigen, p_observaciones, p_promotor, p_fecha, p_articulo, p_noserie, p_factura]);
   PERFORM interno.fnonulos(ARRAY['la tasa normal', 'la tasa moratoria', 'los pagos de gracia'],
                            ARRAY[p_tasanormal IS NULL, p_tasamoratoria IS NULL, p_pagosgracia IS NULL]);
-  -- Each text within its column, as it is kept (the series trimmed).
-  PERFORM interno.flargos(
-    ARRAY['el gestor', 'el usuario', 'el promotor', 'la clave del préstamo de origen', 'las observaciones',
-          'el artículo', 'el número de serie', 'la factura'],
-    ARRAY[3, 3, 3, 20, 80, 250, 250, 250],
-    ARRAY[trim(p_gestor), trim(p_usuario), trim(p_promotor), p_claveorigen, p_observaciones, p_articulo, p_noserie,
-          p_factura]);
+  PERFORM interno.flargosprestamo(p_gestor, p_usuario, p_promotor, p_claveorigen, p_observaciones, p_articulo,
+                                  p_noserie, p_factura);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'registrar préstamos', false), interno.fmonto(p_monto, 'el monto del préstamo'),
           interno.fmonto(p_montoseguro, 'el monto del seguro', true), interno.fmonto(p_reciprocidad, 'la reciprocidad', true);
   PERFORM interno.ftasa(p_tasanormal, 'la tasa normal', true), interno.ftasa(p_tasamoratoria, 'la tasa moratoria', true);
@@ -608,16 +621,15 @@ BEGIN
   -- Changes a loan: its status only along 1 -> 2 or 7 and 2 -> 5, its terms only while it is
   -- in 1 or 2 (then its schedule is computed again).
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['producto', 'gestor', 'usuario', 'clave', 'fechaentrega', 'fechavencimiento', 'fechaprimerpago', 'claveorigen', 'observaciones', 'promotor', 'fecha', 'articulo', 'noserie', 'factura'], ARRAY[p_producto, p_gestor, p_usuario, p_clave, p_fechaentrega, p_fechavencimiento, p_fechaprimerpago, p_claveorigen, p_observaciones, p_promotor, p_fecha, p_articulo, p_noserie, p_factura]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['producto', 'gestor', 'usuario', 'clave', 'fechaentrega', 'fechavencimiento', 'fechaprimerpago',
+          'claveorigen', 'observaciones', 'promotor', 'fecha', 'articulo', 'noserie', 'factura'],
+    ARRAY[p_producto, p_gestor, p_usuario, p_clave, p_fechaentrega, p_fechavencimiento, p_fechaprimerpago,
+          p_claveorigen, p_observaciones, p_promotor, p_fecha, p_articulo, p_noserie, p_factura]);
   PERFORM interno.fnonulos(ARRAY['el préstamo', 'la tasa normal', 'la tasa moratoria', 'los pagos de gracia'],
                            ARRAY[p_id IS NULL, p_tasanormal IS NULL, p_tasamoratoria IS NULL, p_pagosgracia IS NULL]);
-  -- Each text within its column, as it is kept (the series trimmed).
-  PERFORM interno.flargos(
-    ARRAY['el gestor', 'el usuario', 'el promotor', 'la clave del préstamo de origen', 'las observaciones',
-          'el artículo', 'el número de serie', 'la factura'],
-    ARRAY[3, 3, 3, 20, 80, 250, 250, 250],
-    ARRAY[trim(p_gestor), trim(p_usuario), trim(p_promotor), p_claveorigen, p_observaciones, p_articulo, p_noserie,
-          p_factura]);
+  PERFORM interno.flargosprestamo(p_gestor, p_usuario, p_promotor, p_claveorigen, p_observaciones, p_articulo,
+                                  p_noserie, p_factura);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar préstamos', false), interno.fmonto(p_monto, 'el monto del préstamo'),
           interno.fmonto(p_montoseguro, 'el monto del seguro', true), interno.fmonto(p_reciprocidad, 'la reciprocidad', true);
   PERFORM interno.ftasa(p_tasanormal, 'la tasa normal', true), interno.ftasa(p_tasamoratoria, 'la tasa moratoria', true);
@@ -854,7 +866,13 @@ DECLARE
 BEGIN
   -- Registers a guarantor of a loan; returns its id.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['nombre', 'paterno', 'materno', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia', 'telefonocasa', 'telefonotrabajo', 'celular', 'telefonorecados', 'horariotrabajo', 'horariodomicilio', 'observaciones', 'parentesco', 'nombreadicional', 'paternoadicional', 'maternoadicional'], ARRAY[p_nombre, p_paterno, p_materno, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia, p_telefonocasa, p_telefonotrabajo, p_celular, p_telefonorecados, p_horariotrabajo, p_horariodomicilio, p_observaciones, p_parentesco, p_nombreadicional, p_paternoadicional, p_maternoadicional]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['nombre', 'paterno', 'materno', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia',
+          'telefonocasa', 'telefonotrabajo', 'celular', 'telefonorecados', 'horariotrabajo', 'horariodomicilio',
+          'observaciones', 'parentesco', 'nombreadicional', 'paternoadicional', 'maternoadicional'],
+    ARRAY[p_nombre, p_paterno, p_materno, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia,
+          p_telefonocasa, p_telefonotrabajo, p_celular, p_telefonorecados, p_horariotrabajo, p_horariodomicilio,
+          p_observaciones, p_parentesco, p_nombreadicional, p_paternoadicional, p_maternoadicional]);
   PERFORM interno.flargos(
     ARRAY['el nombre', 'el apellido paterno', 'el apellido materno', 'la calle', 'el número exterior',
           'el número interior', 'las entre calles', 'la referencia del domicilio', 'el teléfono de casa',
@@ -902,7 +920,13 @@ RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a guarantor; it stays with the loan it was registered for.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['nombre', 'paterno', 'materno', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia', 'telefonocasa', 'telefonotrabajo', 'celular', 'telefonorecados', 'horariotrabajo', 'horariodomicilio', 'observaciones', 'parentesco', 'nombreadicional', 'paternoadicional', 'maternoadicional'], ARRAY[p_nombre, p_paterno, p_materno, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia, p_telefonocasa, p_telefonotrabajo, p_celular, p_telefonorecados, p_horariotrabajo, p_horariodomicilio, p_observaciones, p_parentesco, p_nombreadicional, p_paternoadicional, p_maternoadicional]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['nombre', 'paterno', 'materno', 'calle', 'noexterior', 'nointerior', 'entrecalles', 'referencia',
+          'telefonocasa', 'telefonotrabajo', 'celular', 'telefonorecados', 'horariotrabajo', 'horariodomicilio',
+          'observaciones', 'parentesco', 'nombreadicional', 'paternoadicional', 'maternoadicional'],
+    ARRAY[p_nombre, p_paterno, p_materno, p_calle, p_noexterior, p_nointerior, p_entrecalles, p_referencia,
+          p_telefonocasa, p_telefonotrabajo, p_celular, p_telefonorecados, p_horariotrabajo, p_horariodomicilio,
+          p_observaciones, p_parentesco, p_nombreadicional, p_paternoadicional, p_maternoadicional]);
   PERFORM interno.fnonulos(ARRAY['el aval'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(
     ARRAY['el nombre', 'el apellido paterno', 'el apellido materno', 'la calle', 'el número exterior',
@@ -1014,7 +1038,11 @@ DECLARE
 BEGIN
   -- Registers a collateral entry of a loan; returns its id.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['nombrepropietario', 'ubicacion', 'notomo', 'noregistro', 'marcaauto', 'noserie', 'nomotor', 'nopoliza', 'fechaavaluo', 'ultimoavaluo'], ARRAY[p_nombrepropietario, p_ubicacion, p_notomo, p_noregistro, p_marcaauto, p_noserie, p_nomotor, p_nopoliza, p_fechaavaluo, p_ultimoavaluo]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['nombrepropietario', 'ubicacion', 'notomo', 'noregistro', 'marcaauto', 'noserie', 'nomotor', 'nopoliza',
+          'fechaavaluo', 'ultimoavaluo'],
+    ARRAY[p_nombrepropietario, p_ubicacion, p_notomo, p_noregistro, p_marcaauto, p_noserie, p_nomotor, p_nopoliza,
+          p_fechaavaluo, p_ultimoavaluo]);
   PERFORM interno.flargos(
     ARRAY['el nombre del propietario', 'la ubicación', 'el número de tomo', 'el número de registro',
           'la marca del auto', 'el número de serie', 'el número de motor', 'el número de póliza'],
@@ -1049,7 +1077,11 @@ RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes a collateral entry; it stays with the loan it was registered for.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['nombrepropietario', 'ubicacion', 'notomo', 'noregistro', 'marcaauto', 'noserie', 'nomotor', 'nopoliza', 'fechaavaluo', 'ultimoavaluo'], ARRAY[p_nombrepropietario, p_ubicacion, p_notomo, p_noregistro, p_marcaauto, p_noserie, p_nomotor, p_nopoliza, p_fechaavaluo, p_ultimoavaluo]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['nombrepropietario', 'ubicacion', 'notomo', 'noregistro', 'marcaauto', 'noserie', 'nomotor', 'nopoliza',
+          'fechaavaluo', 'ultimoavaluo'],
+    ARRAY[p_nombrepropietario, p_ubicacion, p_notomo, p_noregistro, p_marcaauto, p_noserie, p_nomotor, p_nopoliza,
+          p_fechaavaluo, p_ultimoavaluo]);
   PERFORM interno.fnonulos(ARRAY['la garantía'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargos(
     ARRAY['el nombre del propietario', 'la ubicación', 'el número de tomo', 'el número de registro',

@@ -192,7 +192,19 @@ RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers a loan product for every branch; returns its key.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['clave', 'ctaactivovigente', 'ctaactivovencida', 'ctanordevvig', 'ctanordevven', 'ctamoradevvig', 'ctamoradevven', 'ctaactivoreserva', 'ctapasivoiva', 'ctapasivoide', 'ctainteresnormal', 'ctainteresmoratorio', 'ctaintnornocobvig', 'ctaintmornocobvig', 'ctaintnornocobven', 'ctaintmornocobven', 'ctagastosreserva', 'ctaordendeudornormal', 'ctaintnorbon', 'ctaintmorbon', 'ctaordenacreedornormal', 'ctaordenacreedormora', 'ctaordendeudormora', 'cuentareciprocidad', 'descripcion'], ARRAY[p_clave, p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven, p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal, p_ctainteresmoratorio, p_ctaintnornocobvig, p_ctaintmornocobvig, p_ctaintnornocobven, p_ctaintmornocobven, p_ctagastosreserva, p_ctaordendeudornormal, p_ctaintnorbon, p_ctaintmorbon, p_ctaordenacreedornormal, p_ctaordenacreedormora, p_ctaordendeudormora, p_cuentareciprocidad, p_descripcion]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['clave', 'ctaactivovigente', 'ctaactivovencida', 'ctanordevvig', 'ctanordevven', 'ctamoradevvig',
+          'ctamoradevven', 'ctaactivoreserva', 'ctapasivoiva', 'ctapasivoide', 'ctainteresnormal',
+          'ctainteresmoratorio', 'ctaintnornocobvig', 'ctaintmornocobvig', 'ctaintnornocobven',
+          'ctaintmornocobven', 'ctagastosreserva', 'ctaordendeudornormal', 'ctaintnorbon', 'ctaintmorbon',
+          'ctaordenacreedornormal', 'ctaordenacreedormora', 'ctaordendeudormora', 'cuentareciprocidad',
+          'descripcion'],
+    ARRAY[p_clave, p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig,
+          p_ctamoradevven, p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal,
+          p_ctainteresmoratorio, p_ctaintnornocobvig, p_ctaintmornocobvig, p_ctaintnornocobven,
+          p_ctaintmornocobven, p_ctagastosreserva, p_ctaordendeudornormal, p_ctaintnorbon, p_ctaintmorbon,
+          p_ctaordenacreedornormal, p_ctaordenacreedormora, p_ctaordendeudormora, p_cuentareciprocidad,
+          p_descripcion]);
   RETURN interno.fescribeproductoa(true, p_clave,
     p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven,
     p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal, p_ctainteresmoratorio,
@@ -224,7 +236,19 @@ BEGIN
   -- Changes the loan product under its key, for every branch. Loans already granted keep
   -- the rates and schedule they were given.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['clave', 'ctaactivovigente', 'ctaactivovencida', 'ctanordevvig', 'ctanordevven', 'ctamoradevvig', 'ctamoradevven', 'ctaactivoreserva', 'ctapasivoiva', 'ctapasivoide', 'ctainteresnormal', 'ctainteresmoratorio', 'ctaintnornocobvig', 'ctaintmornocobvig', 'ctaintnornocobven', 'ctaintmornocobven', 'ctagastosreserva', 'ctaordendeudornormal', 'ctaintnorbon', 'ctaintmorbon', 'ctaordenacreedornormal', 'ctaordenacreedormora', 'ctaordendeudormora', 'cuentareciprocidad', 'descripcion'], ARRAY[p_clave, p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven, p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal, p_ctainteresmoratorio, p_ctaintnornocobvig, p_ctaintmornocobvig, p_ctaintnornocobven, p_ctaintmornocobven, p_ctagastosreserva, p_ctaordendeudornormal, p_ctaintnorbon, p_ctaintmorbon, p_ctaordenacreedornormal, p_ctaordenacreedormora, p_ctaordendeudormora, p_cuentareciprocidad, p_descripcion]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['clave', 'ctaactivovigente', 'ctaactivovencida', 'ctanordevvig', 'ctanordevven', 'ctamoradevvig',
+          'ctamoradevven', 'ctaactivoreserva', 'ctapasivoiva', 'ctapasivoide', 'ctainteresnormal',
+          'ctainteresmoratorio', 'ctaintnornocobvig', 'ctaintmornocobvig', 'ctaintnornocobven',
+          'ctaintmornocobven', 'ctagastosreserva', 'ctaordendeudornormal', 'ctaintnorbon', 'ctaintmorbon',
+          'ctaordenacreedornormal', 'ctaordenacreedormora', 'ctaordendeudormora', 'cuentareciprocidad',
+          'descripcion'],
+    ARRAY[p_clave, p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig,
+          p_ctamoradevven, p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal,
+          p_ctainteresmoratorio, p_ctaintnornocobvig, p_ctaintmornocobvig, p_ctaintnornocobven,
+          p_ctaintmornocobven, p_ctagastosreserva, p_ctaordendeudornormal, p_ctaintnorbon, p_ctaintmorbon,
+          p_ctaordenacreedornormal, p_ctaordenacreedormora, p_ctaordendeudormora, p_cuentareciprocidad,
+          p_descripcion]);
   RETURN interno.fescribeproductoa(false, p_clave,
     p_ctaactivovigente, p_ctaactivovencida, p_ctanordevvig, p_ctanordevven, p_ctamoradevvig, p_ctamoradevven,
     p_ctaactivoreserva, p_ctapasivoiva, p_ctapasivoide, p_ctainteresnormal, p_ctainteresmoratorio,

@@ -129,7 +129,11 @@ DECLARE
 BEGIN
   -- Registers a branch and builds its schema (its key in lower case) with every branch table.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['nombre', 'host', 'basedatos', 'esquema', 'calle', 'noexterior', 'nointerior', 'razonsocial', 'rfc', 'gerente', 'contador', 'homoclave', 'leyendarecibo'], ARRAY[p_nombre, p_host, p_basedatos, p_esquema, p_calle, p_noexterior, p_nointerior, p_razonsocial, p_rfc, p_gerente, p_contador, p_homoclave, p_leyendarecibo]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['nombre', 'host', 'basedatos', 'esquema', 'calle', 'noexterior', 'nointerior', 'razonsocial', 'rfc',
+          'gerente', 'contador', 'homoclave', 'leyendarecibo'],
+    ARRAY[p_nombre, p_host, p_basedatos, p_esquema, p_calle, p_noexterior, p_nointerior, p_razonsocial, p_rfc,
+          p_gerente, p_contador, p_homoclave, p_leyendarecibo]);
   PERFORM interno.fnonulos(ARRAY['el estado', 'el municipio', 'la colonia'],
                            ARRAY[p_estado IS NULL, p_municipio IS NULL, p_colonia IS NULL]);
   PERFORM interno.flargos(
@@ -196,7 +200,11 @@ DECLARE
 BEGIN
   -- Changes a branch. Its schema cannot change: the branch's data lives there.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['nombre', 'host', 'basedatos', 'esquema', 'calle', 'noexterior', 'nointerior', 'razonsocial', 'rfc', 'gerente', 'contador', 'homoclave', 'leyendarecibo'], ARRAY[p_nombre, p_host, p_basedatos, p_esquema, p_calle, p_noexterior, p_nointerior, p_razonsocial, p_rfc, p_gerente, p_contador, p_homoclave, p_leyendarecibo]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['nombre', 'host', 'basedatos', 'esquema', 'calle', 'noexterior', 'nointerior', 'razonsocial', 'rfc',
+          'gerente', 'contador', 'homoclave', 'leyendarecibo'],
+    ARRAY[p_nombre, p_host, p_basedatos, p_esquema, p_calle, p_noexterior, p_nointerior, p_razonsocial, p_rfc,
+          p_gerente, p_contador, p_homoclave, p_leyendarecibo]);
   PERFORM interno.fnonulos(ARRAY['la sucursal', 'el estado', 'el municipio', 'la colonia'],
                            ARRAY[p_id IS NULL, p_estado IS NULL, p_municipio IS NULL, p_colonia IS NULL]);
   PERFORM interno.flargos(

@@ -46,7 +46,9 @@ DECLARE
 BEGIN
   -- Posts a notice for a client.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['serie', 'fecha', 'texto', 'fechavigencia'], ARRAY[p_serie, p_fecha, p_texto, p_fechavigencia]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['serie', 'fecha', 'texto', 'fechavigencia'],
+    ARRAY[p_serie, p_fecha, p_texto, p_fechavigencia]);
   v_fecha := interno.fleefecha(p_fecha, 'fecha del aviso', 'AAAA-MM-DD', true);
   v_fechavigencia := interno.fleefecha(p_fechavigencia, 'fecha de vigencia', 'AAAA-MM-DD', true);
   PERFORM interno.fseriepropia(p_serie, '{}', 'registrar avisos', false);
@@ -71,7 +73,9 @@ DECLARE
 BEGIN
   -- Changes a notice (a notice taken out of force keeps its dates).
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['serie', 'fecha', 'texto', 'fechavigencia'], ARRAY[p_serie, p_fecha, p_texto, p_fechavigencia]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['serie', 'fecha', 'texto', 'fechavigencia'],
+    ARRAY[p_serie, p_fecha, p_texto, p_fechavigencia]);
   v_fecha := interno.fleefecha(p_fecha, 'fecha del aviso', 'AAAA-MM-DD', true);
   v_fechavigencia := interno.fleefecha(p_fechavigencia, 'fecha de vigencia', 'AAAA-MM-DD', true);
   PERFORM interno.fnonulos(ARRAY['el aviso'], ARRAY[p_id IS NULL]);

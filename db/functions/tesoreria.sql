@@ -214,7 +214,9 @@ BEGIN
   -- movement before the month's voucher counter is locked, so movements registered at once on
   -- different checkbooks wait for one another only while they commit.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['serie', 'tipo', 'tipointerno', 'concepto'], ARRAY[p_serie, p_tipo, p_tipointerno, p_concepto]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['serie', 'tipo', 'tipointerno', 'concepto'],
+    ARRAY[p_serie, p_tipo, p_tipointerno, p_concepto]);
   PERFORM interno.flargo(rtrim(p_concepto), 'el concepto de la póliza', 255);
   RETURN interno.fescribecabecera(p_sucursal, p_serie, p_periodo, p_fecha, p_tipo, p_numero, p_numerointerno,
                                   p_tipointerno, p_concepto, true);
@@ -264,7 +266,9 @@ BEGIN
   -- Registers a bank movement on a checkbook, tied to the voucher just written for it; a cheque
   -- takes its number from the checkbook's series.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['serie', 'referencia', 'nodocumento', 'beneficiario', 'tipo'], ARRAY[p_serie, p_referencia, p_nodocumento, p_beneficiario, p_tipo]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['serie', 'referencia', 'nodocumento', 'beneficiario', 'tipo'],
+    ARRAY[p_serie, p_referencia, p_nodocumento, p_beneficiario, p_tipo]);
   v_tipo := interno.ftipomovimiento(p_tipo);
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   PERFORM interno.flargo(p_referencia, 'la referencia del movimiento', 20),
@@ -340,7 +344,9 @@ BEGIN
   -- Changes a bank movement of an open period. Its checkbook, voucher and month stay; a movement
   -- that is cancelled or reconciled is not changed.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['serie', 'referencia', 'nodocumento', 'beneficiario', 'tipo'], ARRAY[p_serie, p_referencia, p_nodocumento, p_beneficiario, p_tipo]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['serie', 'referencia', 'nodocumento', 'beneficiario', 'tipo'],
+    ARRAY[p_serie, p_referencia, p_nodocumento, p_beneficiario, p_tipo]);
   v_tipo := interno.ftipomovimiento(p_tipo);
   PERFORM interno.fnonulos(ARRAY['el movimiento'], ARRAY[p_id IS NULL]);
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;

@@ -241,7 +241,9 @@ RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Creates the login role of a new user with its password.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['login', 'password', 'bd', 'esquema'], ARRAY[p_login, p_password, p_bd, p_esquema]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['login', 'password', 'bd', 'esquema'],
+    ARRAY[p_login, p_password, p_bd, p_esquema]);
   RETURN interno.fcreaalteralogin(p_login, p_password, true);
 END;
 $$;
@@ -251,7 +253,9 @@ RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as iusuarioenpostgres: the role serves every branch.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['login', 'password', 'bd', 'esquema'], ARRAY[p_login, p_password, p_bd, p_esquema]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['login', 'password', 'bd', 'esquema'],
+    ARRAY[p_login, p_password, p_bd, p_esquema]);
   RETURN interno.fcreaalteralogin(p_login, p_password, true);
 END;
 $$;
@@ -261,7 +265,9 @@ RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- Sets the password of a user's login role, creating the role when it is missing.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['login', 'password', 'bd', 'esquema'], ARRAY[p_login, p_password, p_bd, p_esquema]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['login', 'password', 'bd', 'esquema'],
+    ARRAY[p_login, p_password, p_bd, p_esquema]);
   RETURN interno.fcreaalteralogin(p_login, p_password, false);
 END;
 $$;
@@ -271,7 +277,9 @@ RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as uusuarioenpostgres: the role serves every branch.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['login', 'password', 'bd', 'esquema'], ARRAY[p_login, p_password, p_bd, p_esquema]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['login', 'password', 'bd', 'esquema'],
+    ARRAY[p_login, p_password, p_bd, p_esquema]);
   RETURN interno.fcreaalteralogin(p_login, p_password, false);
 END;
 $$;
@@ -345,7 +353,9 @@ RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Registers the user row of a new user; its login role must exist already.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['serie', 'cuenta', 'usuarioid', 'nombre'], ARRAY[p_serie, p_cuenta, p_usuarioid, p_nombre]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['serie', 'cuenta', 'usuarioid', 'nombre'],
+    ARRAY[p_serie, p_cuenta, p_usuarioid, p_nombre]);
   RETURN interno.fescribeusuario(true, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
 $$;
@@ -356,7 +366,9 @@ RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as iusuario: users are shared by every branch.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['serie', 'cuenta', 'usuarioid', 'nombre'], ARRAY[p_serie, p_cuenta, p_usuarioid, p_nombre]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['serie', 'cuenta', 'usuarioid', 'nombre'],
+    ARRAY[p_serie, p_cuenta, p_usuarioid, p_nombre]);
   RETURN interno.fescribeusuario(true, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
 $$;
@@ -367,7 +379,9 @@ RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- Changes the user row of a series; the login name stays as it was.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['serie', 'cuenta', 'usuarioid', 'nombre'], ARRAY[p_serie, p_cuenta, p_usuarioid, p_nombre]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['serie', 'cuenta', 'usuarioid', 'nombre'],
+    ARRAY[p_serie, p_cuenta, p_usuarioid, p_nombre]);
   RETURN interno.fescribeusuario(false, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
 $$;
@@ -378,7 +392,9 @@ RETURNS text LANGUAGE plpgsql AS $$
 BEGIN
   -- The same as uusuario: users are shared by every branch.
   PERFORM interno.fsesion();
-  PERFORM interno.ftextoslatinos(ARRAY['serie', 'cuenta', 'usuarioid', 'nombre'], ARRAY[p_serie, p_cuenta, p_usuarioid, p_nombre]);
+  PERFORM interno.ftextoslatinos(
+    ARRAY['serie', 'cuenta', 'usuarioid', 'nombre'],
+    ARRAY[p_serie, p_cuenta, p_usuarioid, p_nombre]);
   RETURN interno.fescribeusuario(false, p_serie, p_sucursal, p_cliente, p_departamento, p_cuenta, p_usuarioid, p_nombre, p_folio);
 END;
 $$;
