@@ -30,7 +30,8 @@ Enlace::Enlace(const std::string& usuario, const std::string& bd, const std::str
         PQfinish(c_);
         throw std::runtime_error(error);
     }
-    registrarConexion(c_);
+    // A user of the system logs in, as the program does: the server serves no other session.
+    if (usuario != "postgres") registrarConexion(c_);
 }
 
 Enlace::~Enlace() { PQfinish(c_); }

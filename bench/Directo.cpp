@@ -28,7 +28,8 @@ Directo::Directo(const std::string& usuario, const std::string& password, bool l
         PQfinish(c_);
         throw std::runtime_error(error);
     }
-    registrarConexion(c_);
+    // A user of the system logs in, as the program does: the server serves no other session.
+    if (usuario != "postgres") registrarConexion(c_);
 }
 
 Directo::~Directo() { PQfinish(c_); }

@@ -38,6 +38,7 @@ carrito() {  # the deposit of 10.00 and its line of the cash count, under folio 
 ronda() {
   local modo=$1 n p procesos postmaster
   { echo "\\o /dev/null"
+    echo "SELECT flogin(1, 'CJ1');"   # the server serves only a session its login accepted
     for i in $(seq 3000); do
       if [ "$modo" = aparte ]; then
         echo "SELECT utransaccionid(1) AS folio \\gset"; echo "BEGIN;"
