@@ -118,7 +118,7 @@ BEGIN
         WHEN 'IN' THEN PERFORM fdeposito(v_folio, v_o.cliente, 0, v_o.contrato, 'CJ1', v_fecha::text, v_o.producto,
                                          v_o.importe, v_o.importe);
         WHEN 'RE' THEN PERFORM fretiro(v_folio, v_o.cliente, 0, v_o.contrato, 'CJ1', v_fecha::text, v_o.producto,
-                                       v_o.importe, v_o.importe, 'RETIRO EN VENTANILLA');
+                                       v_o.importe, 0, 'RETIRO EN VENTANILLA');
       END CASE;
     END LOOP;
     FOR v_o IN SELECT sum(CASE WHEN o.tipo = 'RE' THEN -o.importe ELSE o.importe END) AS neto

@@ -1,8 +1,9 @@
 -- The demo branch's past fiscal years: the vouchers of the last quarter of the previous one, then
--- every month before the current year closed in order (0300 opened them from the month of the
--- oldest loan, whose cash-desk folios are written by now), each past year closed into 3204
--- "RESULTADO DEL EJERCICIO", so that the current year's periods open from the balances it carried
--- over.
+-- every month of the past years closed in order (0300 opened them from the month of the oldest
+-- loan, whose cash-desk folios are written by now), each past year closed into 3204 "RESULTADO DEL
+-- EJERCICIO", so that the current year's periods open from the balances it carried over. As in a
+-- real branch, a year is closed some months after it ended: until then (the first half of the
+-- year) its last months stay open for the operations and vouchers dated in them.
 DO $$
 DECLARE
   v_sucursal constant integer := 1;
@@ -33,7 +34,8 @@ BEGIN
           ROW('1501', 0, 1800, '', 'ESTIMACIÓN')]::tpartidapoliza[]);
 
   FOR v_p IN SELECT p.ejercicio, p.periodo FROM periodo p
-               WHERE p.sucursal = v_sucursal AND p.ejercicio <= v_anio AND p.estatus = 1 ORDER BY p.clave LOOP
+               WHERE p.sucursal = v_sucursal AND make_date(p.ejercicio, 12, 31) < current_date - 200
+                 AND p.estatus = 1 ORDER BY p.clave LOOP
     PERFORM pcierraperiodo(v_sucursal, v_p.ejercicio, v_p.periodo, 'ADM');
     IF v_p.periodo = 12 THEN
       PERFORM pcierraejercicio('3204', 'ADM', v_p.ejercicio);

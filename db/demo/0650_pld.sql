@@ -5,6 +5,8 @@
 --   unusual:  client 3 deposits 80,000.00 twice (each below U, together above it), and client 4,
 --             "MARÍA JOSÉ CHÁVEZ YÁÑEZ", is on the OFAC list as "MARIA JOSE CHAVEZ YANEZ";
 --   worrying: the teller CJ1 is client 5 and registers a deposit to her own account.
+-- In January last month belongs to the year the demo's books have closed (0640): the cash then
+-- falls in the current month, none of it after today.
 INSERT INTO public.tipocambio (fecha, pesospordolar)
 SELECT d::date, round(17.50 + 0.25 * sin(extract(doy FROM d) / 20.0)::numeric, 4)
   FROM generate_series(current_date - 730, current_date, interval '1 day') d
@@ -22,7 +24,8 @@ UPDATE public.usuario SET cliente = 5 WHERE serie = 'CJ1';
 
 DO $$
 DECLARE
-  v_mes date := date_trunc('month', current_date)::date - interval '1 month';
+  v_mes date := CASE WHEN extract(month FROM current_date) = 1 THEN date_trunc('month', current_date)::date
+                     ELSE date_trunc('month', current_date)::date - interval '1 month' END;
   v_folio bigint;
   v_cliente integer;
   v_monto numeric;
@@ -35,7 +38,7 @@ BEGIN
     v_folio := utransaccionid(1);
     PERFORM fdeposito(v_folio, v_cliente, 0,
                       (SELECT min(c.contratoid) FROM contrato c WHERE c.clienteid = v_cliente AND c.producto = 'AA'),
-                      v_serie, to_char(v_mes + v_dia - 1, 'YYYY-MM-DD'), 'AA', v_monto, v_monto, 'DEPOSITO');
+                      v_serie, to_char(least(v_mes + v_dia - 1, current_date), 'YYYY-MM-DD'), 'AA', v_monto, v_monto, 'DEPOSITO');
     PERFORM itabulacion(1, 2, v_monto / 500, 500, v_monto, '', '', '', v_folio);
   END LOOP;
 END $$;

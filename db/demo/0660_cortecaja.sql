@@ -10,7 +10,7 @@ BEGIN
   PERFORM fdeposito(v_folio, 122, 0, 166, 'CJ1', v_hoy, 'AA', 1500, 1500, 'DEPOSITO EN EFECTIVO');
   PERFORM itabulacion(1, 2, 3, 500, 1500, '', '', '', v_folio);
   v_folio := utransaccionid(1);
-  PERFORM fretiro(v_folio, 122, 0, 166, 'CJ1', v_hoy, 'AA', 300, 300, 'RETIRO CON CAMBIO');
+  PERFORM fretiro(v_folio, 122, 0, 166, 'CJ1', v_hoy, 'AA', 300, 0, 'RETIRO CON CAMBIO');
   PERFORM itabulacion(1, 3, -2, 200, -400, '', '', '', v_folio);
   PERFORM itabulacion(1, 4, 1, 100, 100, '', '', '', v_folio);
   v_folio := utransaccionid(1);

@@ -970,12 +970,15 @@ DECLARE
   v_lineas bigint;
   v_contado numeric;
   v_abonos boolean;
+  v_retiros boolean;
+  v_pagado numeric;
   v_partidas tpartidapoliza[];
   v_poliza integer;
 BEGIN
   -- Closes a folio as its transaction commits: the cash counted is the net of its movements,
-  -- its loan payments paid exactly their split, and its journal voucher is written, balanced to
-  -- the cent, one line per account (the savings movements keep each deposit and withdrawal).
+  -- its withdrawals take the cash the count paid out, its loan payments paid exactly their
+  -- split, and its journal voucher is written, balanced to the cent, one line per account (the
+  -- savings movements keep each deposit and withdrawal).
   -- The folio register marks it used.
   -- Any failure refuses the transaction whole.
   v_ruta := interno.frutasucursal(TG_TABLE_SCHEMA);
@@ -1005,14 +1008,16 @@ BEGIN
   ), grupo AS (
     SELECT l.cuenta, sum(l.abono) - sum(l.cargo) AS neto, count(*) AS lineas,
            CASE WHEN count(DISTINCT l.referencia) = 1 THEN min(l.referencia) ELSE 'FOLIO ' || NEW.folio END AS referencia,
-           string_agg(DISTINCT l.concepto, ' Y ' ORDER BY l.concepto) AS concepto, bool_or(l.abono_) AS abonos, min(l.orden) AS orden,
+           string_agg(DISTINCT l.concepto, ' Y ' ORDER BY l.concepto) AS concepto, bool_or(l.abono_) AS abonos,
+           bool_or(l.concepto = 'RETIROS') AS retiros, min(l.orden) AS orden,
            min(l.sub) AS sub
       FROM linea l GROUP BY l.cuenta
   )
   SELECT coalesce(array_agg(ROW(g.cuenta, greatest(-g.neto, 0), greatest(g.neto, 0), g.referencia,
                                 g.concepto)::tpartidapoliza ORDER BY g.orden, g.sub) FILTER (WHERE g.neto <> 0), '{}'),
-         coalesce(sum(g.neto), 0), coalesce(sum(g.lineas), 0), coalesce(bool_or(g.abonos), false)
-    INTO v_partidas, v_neto, v_lineas, v_abonos
+         coalesce(sum(g.neto), 0), coalesce(sum(g.lineas), 0), coalesce(bool_or(g.abonos), false),
+         coalesce(bool_or(g.retiros), false)
+    INTO v_partidas, v_neto, v_lineas, v_abonos, v_retiros
     FROM grupo g;
   IF v_lineas = 0 OR v_f.fecha IS NULL THEN
     RAISE EXCEPTION 'El folio % no tiene movimientos: no puede registrarse sólo su tabulación', NEW.folio;
@@ -1024,6 +1029,22 @@ BEGIN
   END IF;
   IF v_abonos THEN
     PERFORM interno.fverificaabonos(NEW.folio);
+  END IF;
+  IF v_retiros THEN
+    -- A withdrawal's cash is what the count paid out: the notes and coins counted out less those
+    -- counted in (never the transfers or cheques), given to the folio's withdrawals in their
+    -- order, each at most its amount. The writer's own figure is not the count: the window sends
+    -- none, as the count is taken after the cart.
+    SELECT greatest(-coalesce(sum(t.importe), 0), 0) INTO v_pagado
+      FROM tabulacion t JOIN public.instrumento i ON i.id = t.instrumento
+     WHERE t.transaccion = NEW.folio AND i.importe > 0;
+    UPDATE movimiento m SET efectivo = least(m.retiro, greatest(v_pagado - r.antes, 0))
+      FROM (SELECT x.movimientoid,
+                   coalesce(sum(x.retiro) OVER (ORDER BY x.movimientoid ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+                     AS antes
+              FROM movimiento x WHERE x.folio = NEW.folio AND x.tipo = 'RE') r
+     WHERE m.movimientoid = r.movimientoid
+       AND m.efectivo IS DISTINCT FROM least(m.retiro, greatest(v_pagado - r.antes, 0));
   END IF;
   -- Registered: the folio register marks it used (before the voucher takes its number, whose
   -- counter every teller's commit waits for).

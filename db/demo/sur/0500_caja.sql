@@ -53,7 +53,7 @@ BEGIN
   FOR v_c IN SELECT c.clienteid, c.contratoid FROM contrato c
               WHERE c.producto = 'AA' AND c.clienteid > 16 ORDER BY c.contratoid LOOP
     v_folio := utransaccionid(v_sucursal);
-    PERFORM fretiro(v_folio, v_c.clienteid, 0, v_c.contratoid, 'CSU', current_date::text, 'AA', 200, 200,
+    PERFORM fretiro(v_folio, v_c.clienteid, 0, v_c.contratoid, 'CSU', current_date::text, 'AA', 200, 0,
                     'RETIRO EN VENTANILLA');
     PERFORM itabulacion(v_sucursal, 3, -1, 200, -200, '', '', '', v_folio);
   END LOOP;
@@ -89,10 +89,10 @@ BEGIN
       ELSE PERFORM demo.abono(v_e.prestamos[1], v_e.fecha, v_e.hasta, NULL, 'CSU');
     END CASE;
   END LOOP;
-  -- The months of last year the loans' folios needed (a demo loaded early in the year), closed
-  -- in order with the year.
+  -- The months of past years the loans' folios needed, closed in order with their year once the
+  -- year has been over for some months (as CENTRO's, demo/0640).
   FOR v_p IN SELECT p.ejercicio, p.periodo FROM periodo p
-              WHERE p.sucursal = v_sucursal AND p.ejercicio < extract(year FROM current_date) AND p.estatus = 1
+              WHERE p.sucursal = v_sucursal AND make_date(p.ejercicio, 12, 31) < current_date - 200 AND p.estatus = 1
               ORDER BY p.clave LOOP
     PERFORM pcierraperiodo(v_sucursal, v_p.ejercicio, v_p.periodo, 'GSU');
     IF v_p.periodo = 12 THEN
