@@ -8,9 +8,11 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,33 @@ TEST_F(ReportesCarteraTest, BalancesSendTheirFiltersAndEndWithTheSummaryRow) {
                          "INTERES VENC.|IVA VENC.|MORATORIO VENC.|TOTAL VENC.|RECIPROCIDAD|DIAS VENC.|FECHA ULT PAGO");
     for (const auto& l : lineas) EXPECT_EQ(campos(l), 27u) << l;
     EXPECT_EQ(lineas.back().substr(0, 1), "|");
+}
+
+// The program runs in its own folder (scripts/run starts it there) and reads the page header's logo
+// from it: a report made there carries the image on its page.
+TEST_F(ReportesCarteraTest, AReportMadeWhereTheProgramRunsCarriesTheLogo) {
+    const wxString anterior = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(ZAFRE_APP_DIR));
+    const std::string pdf = std::string(ZAFRE_APP_DIR) + "/saldosprestamos.pdf";
+    struct Vuelve {
+        wxString carpeta;
+        std::string pdf;
+        ~Vuelve() {
+            std::remove(pdf.c_str());
+            wxSetWorkingDirectory(carpeta);
+        }
+    } vuelve{anterior, pdf};
+    {
+        dlgSaldosPrestamosGrid dlg(nullptr);
+        prueba::herramienta(dlg, dlgSaldosPrestamosGrid::kIdActualizar);
+        ASSERT_GT(dlg.grid->GetNumberRows(), 0);
+        prueba::herramienta(dlg, dlgSaldosPrestamosGrid::kIdPdf);
+    }
+    ASSERT_TRUE(prueba::pdfValido(pdf));
+    const std::string imagenes = prueba::correr("pdfimages -list '" + pdf + "'").texto;
+    // pdfimages lists a header, a rule, then one line per image drawn: "1 0 image 256 256 rgb ...".
+    EXPECT_TRUE(std::regex_search(imagenes, std::regex("\\n +1 +[0-9]+ +image ")))
+        << "the logo on the first page:\n" << imagenes;
 }
 
 TEST_F(ReportesCarteraTest, BalancesPaintOnlyANegativeLoanAmountRed) {
