@@ -100,6 +100,7 @@ Definicion leer(std::istream& entrada) {
                 if (resto == "izquierda") c.alineacion = Alineacion::Izquierda;
                 else if (resto == "centro") c.alineacion = Alineacion::Centro;
                 else if (resto == "derecha") c.alineacion = Alineacion::Derecha;
+                else if (resto == "lineas") c.lineas = true;
                 else {
                     std::istringstream n(resto);
                     double t;
@@ -162,7 +163,7 @@ void escribir(const Definicion& definicion, const std::string& archivo) {
             contenido += num(x0) + " " + num(y0) + " " + num(x1 - x0) + " " + num(y1 - y0) + " re S\n";
             const std::string widget = " /F 4 /Rect [" + num(x0) + " " + num(y0) + " " + num(x1) + " " + num(y1) +
                                        "] /P " + std::to_string(id) + " 0 R /DA (/Helv " + num(c.tamano) + " Tf 0 g)" +
-                                       cuadre(c.alineacion) + " >>";
+                                       cuadre(c.alineacion) + (c.lineas ? " /Ff 4096" : "") + " >>";
             auto padre = padres.find(c.nombre);
             if (padre == padres.end()) {
                 camposId.push_back(cid);
