@@ -420,6 +420,8 @@ size_t veces(const std::string& texto, const std::string& parte) {
 // The text of a filled form once flattened, page by page (0: all).
 std::string textoLleno(const std::string& pdf, int pagina = 0) {
     EXPECT_EQ(prueba::correr("pdftk " + pdf + " output plano.pdf flatten").codigo, 0);
+    const auto encimados = prueba::encimados("plano.pdf");
+    EXPECT_TRUE(encimados.empty()) << pdf << ": " << encimados.size() << " overprinted, the first: " << encimados.front();
     return prueba::textoPdf("plano.pdf", pagina);
 }
 
