@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -90,14 +91,16 @@ Definicion leer(std::istream& entrada) {
             std::getline(in >> std::ws, t.texto);
             if (d.paginas.empty()) d.paginas.emplace_back();
             d.paginas.back().textos.push_back(t);
-        } else if (tipo == "campo") {
+        } else if (tipo == "campo" || tipo == "repite") {
             Campo c;
-            if (!(in >> c.nombre >> c.x >> c.y >> c.ancho >> c.alto)) error("se esperaba: campo nombre x y ancho alto");
+            c.repite = tipo == "repite";
+            if (!(in >> c.nombre >> c.x >> c.y >> c.ancho >> c.alto)) error("se esperaba: " + tipo + " nombre x y ancho alto");
             std::string resto;
             while (in >> resto) {
                 if (resto == "izquierda") c.alineacion = Alineacion::Izquierda;
                 else if (resto == "centro") c.alineacion = Alineacion::Centro;
                 else if (resto == "derecha") c.alineacion = Alineacion::Derecha;
+                else if (resto == "lineas") c.lineas = true;
                 else {
                     std::istringstream n(resto);
                     double t;
@@ -121,10 +124,20 @@ void escribir(const Definicion& definicion, const std::string& archivo) {
     for (const Pagina& p : d.paginas)
         for (const Campo& c : p.campos) {
             if (!nombreValido(c.nombre)) throw std::runtime_error("nombre de campo no válido: \"" + c.nombre + "\"");
-            if (!nombres.insert(c.nombre).second) throw std::runtime_error("campo repetido: " + c.nombre);
+            if (!c.repite && !nombres.insert(c.nombre).second) throw std::runtime_error("campo repetido: " + c.nombre);
         }
+    // A field shown in more than one place is one field whose widgets are its kids: pdftk fills
+    // the value once and every place shows it.
+    std::map<std::string, std::vector<int>> hijos;
+    for (const Pagina& p : d.paginas)
+        for (const Campo& c : p.campos)
+            if (c.repite) {
+                if (!nombres.count(c.nombre)) throw std::runtime_error("se repite un campo que no existe: " + c.nombre);
+                hijos[c.nombre];
+            }
 
-    // Object numbers: 1 catalog, 2 pages, 3 form, 4 font, then per page: page, contents, fields.
+    // Object numbers: 1 catalog, 2 pages, 3 form, 4 font, then per page: page, contents, widgets;
+    // last, the fields shown in several places.
     std::vector<std::string> objetos(4);
     std::vector<int> paginasId, camposId;
     int siguiente = 5;
@@ -132,6 +145,8 @@ void escribir(const Definicion& definicion, const std::string& archivo) {
         paginasId.push_back(siguiente);
         siguiente += 2 + static_cast<int>(p.campos.size());
     }
+    std::map<std::string, int> padres;
+    for (auto& [nombre, kids] : hijos) padres[nombre] = siguiente++;
     objetos.resize(siguiente - 1);
 
     std::string kids;
@@ -143,13 +158,21 @@ void escribir(const Definicion& definicion, const std::string& archivo) {
         for (size_t j = 0; j < p.campos.size(); ++j) {
             const Campo& c = p.campos[j];
             const int cid = id + 2 + static_cast<int>(j);
-            camposId.push_back(cid);
             anotaciones += std::to_string(cid) + " 0 R ";
             double x0 = c.x * k, y0 = (p.alto - c.y - c.alto) * k, x1 = (c.x + c.ancho) * k, y1 = (p.alto - c.y) * k;
             contenido += num(x0) + " " + num(y0) + " " + num(x1 - x0) + " " + num(y1 - y0) + " re S\n";
-            objetos[cid - 1] = "<< /Type /Annot /Subtype /Widget /FT /Tx /T " + literal(c.nombre) + " /V () /F 4 /Rect [" +
-                               num(x0) + " " + num(y0) + " " + num(x1) + " " + num(y1) + "] /P " + std::to_string(id) +
-                               " 0 R /DA (/Helv " + num(c.tamano) + " Tf 0 g)" + cuadre(c.alineacion) + " >>";
+            const std::string widget = " /F 4 /Rect [" + num(x0) + " " + num(y0) + " " + num(x1) + " " + num(y1) +
+                                       "] /P " + std::to_string(id) + " 0 R /DA (/Helv " + num(c.tamano) + " Tf 0 g)" +
+                                       cuadre(c.alineacion) + (c.lineas ? " /Ff 4096" : "") + " >>";
+            auto padre = padres.find(c.nombre);
+            if (padre == padres.end()) {
+                camposId.push_back(cid);
+                objetos[cid - 1] = "<< /Type /Annot /Subtype /Widget /FT /Tx /T " + literal(c.nombre) + " /V ()" + widget;
+            } else {
+                hijos[c.nombre].push_back(cid);
+                objetos[cid - 1] =
+                    "<< /Type /Annot /Subtype /Widget /Parent " + std::to_string(padre->second) + " 0 R" + widget;
+            }
         }
         contenido += "0 g\n";
         for (const Texto& t : p.textos)
@@ -160,6 +183,12 @@ void escribir(const Definicion& definicion, const std::string& archivo) {
                           " 0 R /Annots [" + anotaciones + "] >>";
         objetos[id] = "<< /Length " + std::to_string(contenido.size()) + " >>\nstream\n" + contenido + "endstream";
         kids += std::to_string(id) + " 0 R ";
+    }
+    for (const auto& [nombre, pid] : padres) {
+        std::string lista;
+        for (int h : hijos[nombre]) lista += std::to_string(h) + " 0 R ";
+        objetos[pid - 1] = "<< /FT /Tx /T " + literal(nombre) + " /V () /Kids [" + lista + "] >>";
+        camposId.push_back(pid);
     }
     std::string campos;
     for (int id : camposId) campos += std::to_string(id) + " 0 R ";

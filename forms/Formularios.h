@@ -18,6 +18,8 @@ struct Campo {
     double x, y, ancho, alto;
     double tamano = 10;      // points; 0 lets the viewer fit the text
     Alineacion alineacion = Alineacion::Izquierda;
+    bool lineas = false;     // the text wraps onto as many lines as the box holds (with size 0, shrunk to fit)
+    bool repite = false;     // another place of a field defined with "campo": shows the same value
 };
 
 struct Texto {
@@ -39,12 +41,14 @@ struct Definicion {
 // Reads a definition, one item a line ('#' starts a comment):
 //   pagina [ancho alto]
 //   texto x y tamaño el texto hasta el final de la línea
-//   campo nombre x y ancho alto [tamaño] [izquierda|centro|derecha]
+//   campo nombre x y ancho alto [tamaño] [izquierda|centro|derecha] [lineas]
+//   repite nombre x y ancho alto [tamaño] [izquierda|centro|derecha]   (the field once more, as
+//     a name under a signature line)
 // Throws std::runtime_error naming the line of a bad item.
 Definicion leer(std::istream& entrada);
 
-// Writes the template; throws std::runtime_error when the file cannot be written or a field
-// name is repeated or not plain.
+// Writes the template; throws std::runtime_error when the file cannot be written, a field
+// name is defined twice or not plain, or a place repeats a field not defined.
 void escribir(const Definicion& definicion, const std::string& archivo);
 
 }  // namespace formularios

@@ -1762,6 +1762,13 @@ BEGIN
     'tasamoratoria', to_char(v_p.tasamoratoria, 'FM990.00') || '%', 'noamortizaciones', v_p.noamortizaciones::text,
     'periododias', v_p.periododias::text, 'fechaentrega', to_char(v_p.fechaentrega, 'DD/MM/YYYY'),
     'fechavencimiento', to_char(v_p.fechavencimiento, 'DD/MM/YYYY'));
+  -- The guarantors sign under their names: the first three, in the order they were registered.
+  SELECT v_valores || coalesce(jsonb_object_agg('aval' || a.n, a.nombre), '{}'::jsonb) INTO v_valores
+    FROM (SELECT row_number() OVER (ORDER BY av.avalid) AS n,
+                 concat_ws(' ', nullif(btrim(av.nombre), ''), nullif(btrim(av.paterno), ''),
+                           nullif(btrim(av.materno), '')) AS nombre
+            FROM aval av WHERE av.prestamoid = p_prestamoid) a
+   WHERE a.n <= 3;
   RETURN interno.ffdf(p_campos, ARRAY(SELECT v_valores ->> c.campo FROM unnest(p_campos) WITH ORDINALITY AS c(campo, o)
                                        ORDER BY c.o));
 END;
@@ -1770,11 +1777,12 @@ $$;
 CREATE OR REPLACE FUNCTION public.fpagareindividual(p_prestamoid bigint, p_sucursal integer, p_tipo integer)
 RETURNS text LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- The promissory note of one loan (one member's, in a group application).
+  -- The promissory note of one loan (one member's, in a group application), with the names of
+  -- the guarantors who sign it.
   PERFORM interno.fsesion();
   RETURN interno.fformaindividual(p_prestamoid, p_sucursal,
     ARRAY['prestamo', 'nombre', 'domicilio', 'monto', 'montoletra', 'tasanormal', 'tasamoratoria', 'noamortizaciones',
-          'periododias', 'fechaentrega', 'fechavencimiento', 'lugar', 'acreedor']);
+          'periododias', 'fechaentrega', 'fechavencimiento', 'lugar', 'acreedor', 'aval1', 'aval2', 'aval3']);
 END;
 $$;
 

@@ -84,6 +84,11 @@ void DocumentoPdf::SetFont(const wxString& familia, const wxString& estilo, doub
     tamano_ = tamano;
 }
 
+void DocumentoPdf::SetFontSize(double tamano) {
+    fuente_.tamano = tamano;
+    tamano_ = tamano;
+}
+
 void DocumentoPdf::SetMargins(double izquierdo, double superior, double derecho) {
     margenIzq_ = izquierdo;
     margenSup_ = superior;

@@ -44,6 +44,8 @@ public:
     // ("", "N" or anything else: regular); size in points.
     void SetFont(const wxString& familia, const wxString& estilo, double tamano);
     double GetFontSize() const { return tamano_; }
+    // The font in force at another size.
+    void SetFontSize(double tamano);
     // Right -1: equal to the left margin.
     void SetMargins(double izquierdo, double superior, double derecho = -1);
     void SetAutoPageBreak(bool automatico, double margenInferior = 0);

@@ -37,16 +37,30 @@ void verificar(const ReportTitles* titulos, const ReportWidths& anchos, const Re
         throw ErrorZafre(l1("El informe no tiene ancho y alineación para todas sus columnas"));
 }
 
+// A cell of a table: a text wider than its column (less the cell's margins) is drawn at the size
+// that fits it, so that it keeps to its column and never prints over the next one.
+void celdaTabla(pdfReporte& r, double ancho, double alto, const TextoReporte& texto, int borde, Alineacion alineacion) {
+    constexpr double kMargenes = 2;   // the cell's 1 mm on each side
+    const double cabe = ancho - kMargenes;
+    const double mide = texto.empty() || cabe <= 0 ? 0 : r.GetStringWidth(texto);
+    if (mide <= cabe) {
+        r.Cell(ancho, alto, texto, borde, DocumentoPdf::ALaDerecha, alineacion);
+        return;
+    }
+    const double tamano = r.GetFontSize();
+    r.SetFontSize(tamano * cabe / mide);
+    r.Cell(ancho, alto, texto, borde, DocumentoPdf::ALaDerecha, alineacion);
+    r.SetFontSize(tamano);
+}
+
 void filaTitulos(pdfReporte& r, const ReportTitles& titulos, const ReportWidths& anchos, int borde) {
-    for (size_t i = 0; i < titulos.size(); ++i)
-        r.Cell(anchos[i], kAltoTitulo, titulos[i], borde, DocumentoPdf::ALaDerecha, DocumentoPdf::Centro);
+    for (size_t i = 0; i < titulos.size(); ++i) celdaTabla(r, anchos[i], kAltoTitulo, titulos[i], borde, DocumentoPdf::Centro);
     r.Ln(kAltoTitulo);
 }
 
 void celdas(pdfReporte& r, const ReportRow& fila, const ReportWidths& anchos, const ReportAligns& alineaciones,
             int columnas, int borde) {
-    for (int c = 0; c < columnas; ++c)
-        r.Cell(anchos[c], kAltoFila, celda(fila, c), borde, DocumentoPdf::ALaDerecha, alineaciones[c]);
+    for (int c = 0; c < columnas; ++c) celdaTabla(r, anchos[c], kAltoFila, celda(fila, c), borde, alineaciones[c]);
 }
 
 void reglaDeCierre(pdfReporte& r, const ReportWidths& anchos, int columnas) {

@@ -8,9 +8,11 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,60 @@ TEST_F(ReportesCarteraTest, EveryPdfTableFitsItsPage) {
     for (const char* t : {"MORATORIO", "IVA", "ATRASO"}) EXPECT_TRUE(prueba::contiene(texto, t)) << t << " on the page";
 }
 
+// The portfolio reports' PDFs of the demo branch, grouped and not: no text prints over another
+// or off the page (group names beside the client's key and name, loan numbers beside dates,
+// the headers side by side).
+TEST_F(ReportesCarteraTest, ThePortfolioPdfsPrintNoTextOverAnother) {
+    struct Caso {
+        const char* pdf;
+        std::function<std::unique_ptr<DialogoReporte>()> crea;
+        int actualizar, pdfId;
+        bool agrupar;
+    };
+    const std::vector<Caso> casos = {
+        {"saldosprestamos.pdf", [] { return std::make_unique<dlgSaldosPrestamosGrid>(nullptr); },
+         dlgSaldosPrestamosGrid::kIdActualizar, dlgSaldosPrestamosGrid::kIdPdf, false},
+        {"saldosprestamos.pdf", [] { return std::make_unique<dlgSaldosPrestamosGrid>(nullptr); },
+         dlgSaldosPrestamosGrid::kIdActualizar, dlgSaldosPrestamosGrid::kIdPdf, true},
+        {"recuperacionfecha.pdf", [] { return std::make_unique<dlgRecuperacionFecha>(nullptr); },
+         dlgRecuperacionFecha::kIdActualizar, dlgRecuperacionFecha::kIdPdf, false},
+        {"prestamos.pdf", [] { return std::make_unique<dlgPrestamosGrid>(nullptr); }, dlgPrestamosGrid::kIdActualizar,
+         dlgPrestamosGrid::kIdPdf, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.pdf) + (c.agrupar ? " agrupado" : ""));
+        auto dlg = c.crea();
+        if (std::string(c.pdf) != "saldosprestamos.pdf") dlg->desde->SetValue(wxDateTime::Today() - wxDateSpan::Years(3));
+        if (c.agrupar) static_cast<dlgSaldosPrestamosGrid*>(dlg.get())->casillas[dlgSaldosPrestamosGrid::kIdAgrupar]->SetValue(true);
+        prueba::herramienta(*dlg, c.actualizar);
+        ASSERT_GT(dlg->grid->GetNumberRows(), 0);
+        prueba::herramienta(*dlg, c.pdfId);
+        ASSERT_TRUE(prueba::pdfValido(archivo(c.pdf)));
+        const auto encimados = prueba::encimados(archivo(c.pdf));
+        EXPECT_TRUE(encimados.empty()) << encimados.size() << " overprinted, the first: " << (encimados.empty() ? "" : encimados.front());
+        // Texts that touch read back as one word: every word of the table stands inside one
+        // column of the declared widths, from the left margin.
+        std::vector<double> bordes{8};
+        std::string primerTitulo;
+        for (const auto& col : dlg->columnasDeclaradas())
+            if (!col.tituloPdf.empty() && col.enPdf) {
+                if (primerTitulo.empty()) primerTitulo = col.tituloPdf.utf8_string();
+                bordes.push_back(bordes.back() + col.anchoPdf);
+            }
+        for (int p = 1; p <= prueba::paginasPdf(archivo(c.pdf)); ++p) {
+            const auto palabras = prueba::palabrasPdf(archivo(c.pdf), p);
+            const double tabla = prueba::palabra(palabras, primerTitulo).y0 - 0.5;
+            for (const prueba::Palabra& w : palabras) {
+                if (w.y0 < tabla) continue;
+                bool dentro = false;
+                for (size_t i = 0; i + 1 < bordes.size(); ++i)
+                    if (w.x0 >= bordes[i] - 0.2 && w.x1 <= bordes[i + 1] + 0.2) dentro = true;
+                EXPECT_TRUE(dentro) << "\"" << w.texto << "\" (" << w.x0 << "-" << w.x1 << " mm) crosses a column's edge, p. " << p;
+            }
+        }
+    }
+}
+
 TEST_F(ReportesCarteraTest, BalancesSendTheirFiltersAndEndWithTheSummaryRow) {
     dlgSaldosPrestamosGrid dlg(nullptr);
     EXPECT_EQ(dlg.GetTitle(), wxString(L"Saldos de Préstamos"));
@@ -135,6 +191,33 @@ TEST_F(ReportesCarteraTest, BalancesSendTheirFiltersAndEndWithTheSummaryRow) {
                          "INTERES VENC.|IVA VENC.|MORATORIO VENC.|TOTAL VENC.|RECIPROCIDAD|DIAS VENC.|FECHA ULT PAGO");
     for (const auto& l : lineas) EXPECT_EQ(campos(l), 27u) << l;
     EXPECT_EQ(lineas.back().substr(0, 1), "|");
+}
+
+// The program runs in its own folder (scripts/run starts it there) and reads the page header's logo
+// from it: a report made there carries the image on its page.
+TEST_F(ReportesCarteraTest, AReportMadeWhereTheProgramRunsCarriesTheLogo) {
+    const wxString anterior = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(ZAFRE_APP_DIR));
+    const std::string pdf = std::string(ZAFRE_APP_DIR) + "/saldosprestamos.pdf";
+    struct Vuelve {
+        wxString carpeta;
+        std::string pdf;
+        ~Vuelve() {
+            std::remove(pdf.c_str());
+            wxSetWorkingDirectory(carpeta);
+        }
+    } vuelve{anterior, pdf};
+    {
+        dlgSaldosPrestamosGrid dlg(nullptr);
+        prueba::herramienta(dlg, dlgSaldosPrestamosGrid::kIdActualizar);
+        ASSERT_GT(dlg.grid->GetNumberRows(), 0);
+        prueba::herramienta(dlg, dlgSaldosPrestamosGrid::kIdPdf);
+    }
+    ASSERT_TRUE(prueba::pdfValido(pdf));
+    const std::string imagenes = prueba::correr("pdfimages -list '" + pdf + "'").texto;
+    // pdfimages lists a header, a rule, then one line per image drawn: "1 0 image 256 256 rgb ...".
+    EXPECT_TRUE(std::regex_search(imagenes, std::regex("\\n +1 +[0-9]+ +image ")))
+        << "the logo on the first page:\n" << imagenes;
 }
 
 TEST_F(ReportesCarteraTest, BalancesPaintOnlyANegativeLoanAmountRed) {

@@ -408,6 +408,116 @@ TEST_F(DocumentosTest, AGroupRowGivesOneNoteAndOneTablePerMemberAndOldOnesAreDel
     EXPECT_NE(prueba::textoPdf("tablagrupal.pdf").find("TABLA DE AMORTIZACION GRUPAL"), std::string::npos);
 }
 
+bool contiene(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
+
+// How many times `parte` is in `texto`.
+size_t veces(const std::string& texto, const std::string& parte) {
+    size_t n = 0;
+    for (size_t i = texto.find(parte); i != std::string::npos; i = texto.find(parte, i + parte.size())) ++n;
+    return n;
+}
+
+// The text of a filled form once flattened, page by page (0: all).
+std::string textoLleno(const std::string& pdf, int pagina = 0) {
+    EXPECT_EQ(prueba::correr("pdftk " + pdf + " output plano.pdf flatten").codigo, 0);
+    const auto encimados = prueba::encimados("plano.pdf");
+    EXPECT_TRUE(encimados.empty()) << pdf << ": " << encimados.size() << " overprinted, the first: " << encimados.front();
+    return prueba::textoPdf("plano.pdf", pagina);
+}
+
+// The loan papers read as the documents they are: the note's unconditional promise with the amount
+// in figures and in words, its place and date, and the debtor's and guarantors' signature lines
+// under their names; the contracts and the group application with a signature place for each
+// party. Demo loans: an individual one with a guarantor, and the first group application.
+TEST_F(DocumentosTest, TheLoanPapersPromiseToPayAndCarryTheirSignatureLines) {
+    PrestamoElegido conAval;
+    conAval.prestamoID = std::stol(admin("SELECT prestamoid FROM centro.prestamo WHERE clave = 'VIV000001'"));
+    conAval.noSolicitud = std::stol(admin("SELECT nosolicitud FROM centro.prestamo WHERE clave = 'VIV000001'"));
+    conAval.grupoID = 1;
+    const std::string aval = admin("SELECT concat_ws(' ', nombre, paterno, materno) FROM centro.aval WHERE prestamoid = " +
+                                   std::to_string(conAval.prestamoID) + " ORDER BY avalid LIMIT 1");
+    const std::string deudor = admin("SELECT concat_ws(' ', c.paterno, c.materno, c.nombre) FROM centro.prestamo p "
+                                     "JOIN centro.cliente c ON c.id = p.cliente WHERE p.prestamoid = " +
+                                     std::to_string(conAval.prestamoID));
+    const std::string lugar = admin("SELECT m.nombremunicipio || ', ' || to_char(p.fecha, 'DD/MM/YYYY') FROM centro.prestamo p "
+                                    "JOIN public.sucursal s ON s.id = p.sucursalid JOIN centro.municipio m "
+                                    "ON m.municipioid = s.municipio WHERE p.prestamoid = " + std::to_string(conAval.prestamoID));
+    ASSERT_FALSE(aval.empty()) << "the demo loan has its guarantor";
+    ASSERT_EQ(admin("SELECT monto FROM centro.prestamo WHERE clave = 'VIV000001'"), "10500.00");
+
+    ASSERT_EQ(pagaresIndividuales(conAval), "pagares.pdf");
+    std::string nota = textoLleno("pagares.pdf");
+    for (const std::string& t : {std::string("PAGARÉ"), std::string("Debo y pagaré incondicionalmente a la orden del acreedor"),
+                                 std::string("10,500.00"), std::string("DIEZ MIL QUINIENTOS PESOS 00/100 M.N."), lugar,
+                                 std::string("Firma del deudor"), std::string("Firma del aval"), aval})
+        EXPECT_TRUE(contiene(nota, t)) << t << "\n" << nota;
+    EXPECT_EQ(veces(nota, deudor), 2u) << "the debtor as debtor and under the signature line\n" << nota;
+    // The debtor's and the guarantor's names stand under their lines, above the words that say whose.
+    {
+        const auto palabras = prueba::palabrasPdf("plano.pdf", 1);
+        // The last "deudor" of the page: the word under the debtor's signature line.
+        prueba::Palabra firma{};
+        for (const prueba::Palabra& w : palabras)
+            if (w.texto == "deudor") firma = w;
+        // The guarantor's surname with "Firma del aval" right under it.
+        const std::string apellido = aval.substr(aval.rfind(' ') + 1);
+        bool bajoLinea = false;
+        for (const prueba::Palabra& w : palabras)
+            for (const prueba::Palabra& f : palabras)
+                if (w.texto == apellido && f.texto == "aval" && f.y0 > w.y1 && f.y0 < w.y1 + 12 && f.x0 < w.x1 + 40 &&
+                    f.x1 > w.x0 - 40)
+                    bajoLinea = true;
+        EXPECT_TRUE(bajoLinea) << apellido << " right above \"Firma del aval\"";
+        EXPECT_GT(firma.y0, 180.0) << "the signatures below the promise";
+    }
+
+    ASSERT_EQ(contratoIndividual(conAval), "contratoindividual1.pdf");
+    const std::string contrato = textoLleno("contratoindividual1.pdf");
+    for (const char* t : {"EL ACREDITADO", "POR EL ACREDITANTE", "firman el presente contrato"})
+        EXPECT_TRUE(contiene(contrato, t)) << t << "\n" << contrato;
+    EXPECT_EQ(veces(contrato, deudor), 2u) << contrato;
+    EXPECT_GE(veces(contrato, "CAJA POPULAR ZAFRE"), 2u) << "the creditor named where it signs\n" << contrato;
+
+    // The group application's members, by plain SQL.
+    std::vector<std::string> integrantes;
+    {
+        std::istringstream in(admin("SELECT string_agg(concat_ws(' ', c.paterno, c.materno, c.nombre), E'\\n' "
+                                    "ORDER BY p.prestamoid) FROM centro.prestamo p JOIN centro.cliente c ON c.id = p.cliente "
+                                    "WHERE p.nosolicitud = " + std::to_string(grupal.noSolicitud)));
+        for (std::string l; std::getline(in, l);) integrantes.push_back(l);
+    }
+    ASSERT_GE(integrantes.size(), 2u);
+    const std::string suma = admin("SELECT to_char(sum(monto), 'FM999,999,990.00') FROM centro.prestamo WHERE nosolicitud = " +
+                                   std::to_string(grupal.noSolicitud));
+    ASSERT_EQ(pagareGrupal(grupal), "pagaregrupal1.pdf");
+    nota = textoLleno("pagaregrupal1.pdf");
+    for (const std::string& t : {std::string("PAGARÉ GRUPAL"), std::string("debemos y pagaremos incondicionalmente"),
+                                 std::string("mancomunada y solidaria"), std::string("FIRMA"), suma, std::string("PESOS"),
+                                 std::string("M.N.")})
+        EXPECT_TRUE(contiene(nota, t)) << t << "\n" << nota;
+    for (const std::string& n : integrantes) EXPECT_TRUE(contiene(nota, n)) << n;
+
+    struct Firmas {
+        const char* salida;
+        wxString (*escribe)(const PrestamoElegido&);
+        const char* titulo;
+        const char* otro;
+    };
+    for (const Firmas& f : {Firmas{"contratogrupal1.pdf", contratoGrupal, "FIRMAS DEL CONTRATO", "POR EL ACREDITANTE"},
+                            Firmas{"solicitudgrupal1.pdf", solicitudGrupal, "FIRMAS DE LA SOLICITUD", "PROMOTOR"}}) {
+        SCOPED_TRACE(f.salida);
+        ASSERT_EQ(f.escribe(grupal).utf8_string(), f.salida);
+        ASSERT_EQ(prueba::paginasPdf(f.salida), 2);
+        const std::string firmas = textoLleno(f.salida, 2);
+        EXPECT_TRUE(contiene(firmas, f.titulo)) << firmas;
+        EXPECT_TRUE(contiene(firmas, f.otro)) << firmas;
+        for (size_t i = 0; i < integrantes.size(); ++i) {
+            EXPECT_TRUE(contiene(firmas, integrantes[i])) << integrantes[i] << " signs\n" << firmas;
+            EXPECT_TRUE(contiene(firmas, "Integrante " + std::to_string(i + 1))) << firmas;
+        }
+    }
+}
+
 TEST_F(DocumentosTest, AnIndividualContractOfAGroupRowOrAMissingTemplateIsReportedAndNothingIsLeftToOpen) {
     std::filesystem::copy_file("pagaregrupal.pdf", "contratoindividual1.pdf");
     try {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +85,39 @@ std::vector<Palabra> palabrasPdf(const std::string& archivo, int pagina) {
         for (auto [ent, c] : {std::pair{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}})
             for (size_t i = t.find(ent); i != std::string::npos; i = t.find(ent)) t.replace(i, std::strlen(ent), c);
         out.push_back({t, std::stod(m[1]) * mm, std::stod(m[2]) * mm, std::stod(m[3]) * mm, std::stod(m[4]) * mm});
+    }
+    return out;
+}
+
+std::vector<std::string> encimados(const std::string& archivo) {
+    std::vector<std::string> out;
+    const Salida info = correr("pdfinfo '" + archivo + "'");
+    std::smatch m;
+    double ancho = 0, alto = 0;
+    if (std::regex_search(info.texto, m, std::regex("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))) {
+        ancho = std::stod(m[1]) * 25.4 / 72.0;
+        alto = std::stod(m[2]) * 25.4 / 72.0;
+    }
+    const int paginas = paginasPdf(archivo);
+    const auto nombre = [](const Palabra& w) {
+        char b[96];
+        std::snprintf(b, sizeof b, " (%.1f-%.1f, %.1f-%.1f mm)", w.x0, w.x1, w.y0, w.y1);
+        return "\"" + w.texto + "\"" + b;
+    };
+    for (int p = 1; p <= paginas; ++p) {
+        const std::vector<Palabra> ws = palabrasPdf(archivo, p);
+        const std::string pagina = "p. " + std::to_string(p) + ": ";
+        for (size_t i = 0; i < ws.size(); ++i) {
+            const Palabra& a = ws[i];
+            if (a.x0 < -0.1 || a.y0 < -0.1 || a.x1 > ancho + 0.1 || a.y1 > alto + 0.1)
+                out.push_back(pagina + nombre(a) + " runs off the page");
+            for (size_t j = i + 1; j < ws.size(); ++j) {
+                const Palabra& b = ws[j];
+                const double dx = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+                const double dy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+                if (dx > 0.1 && dy > 0.1) out.push_back(pagina + nombre(a) + " over " + nombre(b));
+            }
+        }
     }
     return out;
 }

@@ -45,6 +45,10 @@ struct Palabra {
     double x0, y0, x1, y1;
 };
 std::vector<Palabra> palabrasPdf(const std::string& archivo, int pagina);
+// What overprints or runs off a page of a PDF: each pair of words whose boxes cross (by more than
+// a tenth of a millimetre both ways) and each word past the page's edge, told as a line of text
+// naming the page; empty when every text stands clear.
+std::vector<std::string> encimados(const std::string& archivo);
 // The first word equal to `texto`; fails the test when there is none.
 Palabra palabra(const std::vector<Palabra>& palabras, const std::string& texto);
 

@@ -281,6 +281,7 @@ TEST(Formularios, BadDefinitionsAreRefusedWithTheirLine) {
                                             {"# x\nrecuadro 1 2 3 4\n", "línea 2: no se reconoce \"recuadro\""},
                                             {"campo a 1 1 5 5\ncampo a 1 9 5 5\n", "campo repetido: a"},
                                             {"campo a(b) 1 1 5 5\n", "nombre de campo no válido: \"a(b)\""},
+                                            {"campo a 1 1 5 5\nrepite b 1 9 5 5\n", "se repite un campo que no existe: b"},
                                             {"campo a 1 1 5 5 8 arriba\n",
                                              "línea 1: se esperaba un tamaño o izquierda, centro o derecha: \"arriba\""}}) {
         SCOPED_TRACE(c.def);
@@ -292,6 +293,30 @@ TEST(Formularios, BadDefinitionsAreRefusedWithTheirLine) {
             EXPECT_STREQ(e.what(), c.error);
         }
     }
+}
+
+// A field placed again ("repite", as a name under a signature line) is one field: pdftk fills it
+// once and both places show the value, on any page.
+TEST(Formularios, AFieldPlacedTwiceIsFilledOnceAndShownInBothPlaces) {
+    CarpetaTrabajo carpeta;
+    std::istringstream def("pagina\ncampo nombre 20 30 100 6 9\ncampo otro 20 50 100 6 9\n"
+                           "pagina\nrepite nombre 40 100 80 6 9 centro\n");
+    formularios::escribir(formularios::leer(def), "firmas.pdf");
+    ASSERT_TRUE(pdfValido("firmas.pdf"));
+    llenarFormulario("firmas.pdf", "firmas.fdf",
+                     "%FDF-1.2\n1 0 obj\n<< /FDF << /Fields [\n<< /T (nombre) /V (ROSA PEREZ) >>\n<< /T (otro) /V (X) >>\n] >> >>"
+                     "\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF",
+                     "llena.pdf");
+    const std::string campos = correr("pdftk llena.pdf dump_data_fields_utf8").texto;
+    size_t nombres = 0;
+    for (size_t i = campos.find("FieldName: nombre\n"); i != std::string::npos; i = campos.find("FieldName: nombre\n", i + 1))
+        ++nombres;
+    EXPECT_EQ(nombres, 1u) << campos;
+    const Palabra primera = palabra(palabrasPdf("llena.pdf", 1), "ROSA");
+    const Palabra segunda = palabra(palabrasPdf("llena.pdf", 2), "ROSA");
+    EXPECT_NEAR(primera.x0, 21, 1.5) << "set to the left of its box";
+    EXPECT_GT(segunda.x0, 60) << "centred in the box of its second place";
+    EXPECT_GT(segunda.y0, 100);
 }
 
 }  // namespace
