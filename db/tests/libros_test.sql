@@ -105,14 +105,15 @@ SELECT ok(ptraspasasaldos(1, '5402', '5403') > 0 AND (SELECT saldofinal FROM fsa
           'a balance transfer empties one account into another');
 SELECT tap.al_confirmar();
 
--- Every month of the year closed, December reopened, written in and closed again.
-SELECT is((SELECT count(*)::integer FROM (SELECT pcierraperiodo(1, extract(year FROM current_date)::integer, m, 'ADM')
-                                            FROM generate_series(1, extract(month FROM current_date)::integer) m
-                                           WHERE EXISTS (SELECT 1 FROM periodo p WHERE p.sucursal = 1 AND p.estatus = 1
-                                                            AND p.ejercicio = extract(year FROM current_date)
-                                                            AND p.periodo = m)) x),
-          (SELECT count(*)::integer FROM periodo p WHERE p.sucursal = 1 AND p.estatus = 1
-              AND p.ejercicio = extract(year FROM current_date)), 'the year''s months are closed in order');
+-- Every open month up to this one closed in order (last year's too, early in the year, while the
+-- branch has not closed it), this month reopened, written in and closed again.
+CREATE TEMP TABLE abiertos AS
+SELECT p.ejercicio, p.periodo FROM periodo p
+ WHERE p.sucursal = 1 AND p.estatus = 1 AND p.periodo <= 12 AND make_date(p.ejercicio, p.periodo, 1) <= current_date
+ ORDER BY p.ejercicio, p.periodo;
+SELECT is((SELECT count(*)::integer FROM (SELECT pcierraperiodo(1, a.ejercicio, a.periodo, 'ADM')
+                                            FROM (SELECT * FROM abiertos ORDER BY ejercicio, periodo) a) x),
+          (SELECT count(*)::integer FROM abiertos), 'the open months are closed in order');
 SELECT lives_ok(format('SELECT pabreperiodo(1, %s, %s, %L)', extract(year FROM current_date), extract(month FROM current_date), 'ADM'),
                 'the month is opened again');
 INSERT INTO k VALUES ('M4', pg_temp.poliza('5402', '3101', 12.5, 'AJUSTE TRAS REABRIR')),
