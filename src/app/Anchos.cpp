@@ -11,6 +11,7 @@
 #include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -134,12 +135,39 @@ MinimosColumnas* minimosDe(wxGrid* grid) {
     return nuevos;
 }
 
+// Grows a grid to show all its columns when they fit on the screen (else they scroll, and its
+// window would cut the last ones where no scrolling is expected); whether it grew.
+bool creceRejilla(wxGrid* grid) {
+    int columnas = grid->GetRowLabelSize();
+    for (int c = 0; c < grid->GetNumberCols(); ++c) columnas += std::max(grid->GetColSize(c), 0);
+    // Nine tenths of the screen at most: the rest is the window's around the grid.
+    if (columnas > wxDisplay(grid).GetClientArea().width * 9 / 10) return false;
+    // Room for the vertical scroll bar when the rows pass the grid's height (it may come only
+    // once the rows are drawn), and for the grid's own border.
+    const int alto = grid->GetGridWindow()->GetClientSize().y;
+    int filas = 0;
+    for (int r = 0; r < grid->GetNumberRows() && filas <= alto; ++r) filas += grid->GetRowSize(r);
+    const bool baja = filas > alto;
+    const int necesita = columnas + (baja ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid) : 0) +
+                         grid->GetSize().x - grid->GetClientSize().x;
+    const int falta = std::max(necesita - grid->GetSize().x,
+                               columnas - grid->GetRowLabelSize() - grid->GetGridWindow()->GetClientSize().x);
+    if (falta <= 0) return false;
+    // Its best size already counts the columns: the laid-out size is what falls short.
+    const wxSize minimo = grid->GetMinSize();
+    grid->SetMinSize(wxSize(grid->GetSize().x + falta, minimo.y));
+    if (grid->GetMaxSize().x > 0 && grid->GetMaxSize().x < grid->GetSize().x + falta)
+        grid->SetMaxSize(wxSize(grid->GetSize().x + falta, grid->GetMaxSize().y));
+    if (!grid->GetContainingSizer()) grid->SetSize(wxSize(grid->GetSize().x + falta, grid->GetSize().y));
+    return true;
+}
+
 // Grows a window and every window in it; whether any grew.
 bool creceConPartes(wxWindow* w) {
     if (!w->IsShown()) return false;
     if (auto* grid = wxDynamicCast(w, wxGrid)) {
         ajustaColumnas(grid);
-        return false;   // the grid keeps its size: its columns scroll
+        return creceRejilla(grid);
     }
     bool crecio = crece(w, anchoNecesario(w));
     if (sinPartes(w)) return crecio;

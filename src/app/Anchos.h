@@ -16,8 +16,9 @@ int anchoContenido(const wxGrid* grid, int col);
 // Grows `ventana` and every control in it to show its whole content: a label its text, a text
 // field its value, a selector its longest entry and its value, a date picker its date, a check
 // box, a radio button or a button its caption, a frame its title, a grid's columns as
-// ajustaColumnas. Nothing shrinks. When something grew, the window it is in is laid out again
-// and made as large as its content needs, within the screen.
+// ajustaColumnas and the grid as wide as its columns when they fit on the screen. Nothing
+// shrinks. When something grew, the window it is in is laid out again and made as large as its
+// content needs, within the screen. A fill of a grid already shown calls it with the grid.
 void ajustaAlContenido(wxWindow* ventana);
 // The same once, when the dialog is shown, so that what its constructor filled after laying it
 // out counts too. Every dialog of the kit does it; a dialog laid out by hand calls it.

@@ -85,6 +85,7 @@ void DialogoLista::construye(const Descripcion& d, const std::function<void(wxSi
         }
     }
     barra->Realize();
+    if (d.estilo == EstiloBarra::TextoAbajo) sinSeparadoresSiNoCabe(barra, d.tamanoBarra.x);
     sizer->Add(barra, 0, wxEXPAND, 0);
     if (filtros) filtros(sizer);
 
@@ -144,7 +145,7 @@ void DialogoLista::LlenaGrid() {
     grid->BeginBatch();
     if (olvidaFila_) fila = -1;
     Llenar();
-    ajustaColumnas(grid);
+    ajustaAlContenido(grid);
     grid->EndBatch();   // the last EndBatch lays the grid out and repaints it
 }
 

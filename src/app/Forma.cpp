@@ -2,6 +2,7 @@
 
 #include "Anchos.h"
 
+#include <wx/display.h>
 #include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/checkbox.h>
@@ -220,7 +221,16 @@ wxToolBar* CrearBarra(wxWindow* padre, std::initializer_list<Herramienta> herram
         barra->AddTool(h.id, h.caption, h.imagen, h.ayuda);
     }
     barra->Realize();
+    if (abajo) sinSeparadoresSiNoCabe(barra, tamano.x);
     return barra;
+}
+
+void sinSeparadoresSiNoCabe(wxToolBar* barra, int sitio) {
+    if (sitio <= 0) sitio = wxDisplay(barra).GetClientArea().width;
+    if (barra->GetBestSize().x <= sitio) return;
+    for (int i = static_cast<int>(barra->GetToolsCount()) - 1; i >= 0; --i)
+        if (barra->GetToolByPos(i)->IsSeparator()) barra->DeleteToolByPos(static_cast<size_t>(i));
+    barra->Realize();
 }
 
 wxBitmap imagenNuevo() { return wxArtProvider::GetBitmap(wxART_NEW, wxART_TOOLBAR, wxSize(16, 16)); }

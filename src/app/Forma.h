@@ -118,6 +118,10 @@ enum class EstiloBarra {
 // Builds a horizontal toolbar named "toolbar", realised; its tools send wxEVT_TOOL with their id.
 wxToolBar* CrearBarra(wxWindow* padre, std::initializer_list<Herramienta> herramientas,
                       EstiloBarra estilo = EstiloBarra::TextoAlLado, wxSize tamano = wxDefaultSize);
+// A bar with its texts below keeps a separator between tools while it fits the room it has
+// (`sitio`, the screen's width when 0 or less); wider, it drops them: else its last tools hide
+// behind the overflow arrow.
+void sinSeparadoresSiNoCabe(wxToolBar* barra, int sitio);
 
 // Pictures of the tools; the same action has the same picture in every dialog.
 wxBitmap imagenNuevo();

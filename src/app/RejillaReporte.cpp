@@ -151,7 +151,7 @@ void RejillaReporte::Mostrar(ReportRowArray filas, const std::vector<size_t>& so
     BeginBatch();
     tabla_->Reemplazar(std::move(filas), soloExportacion);
     EnableEditing(false);
-    ajustaColumnas(this);
+    ajustaAlContenido(this);
     EndBatch();
     ForceRefresh();
 }

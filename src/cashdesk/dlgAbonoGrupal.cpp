@@ -139,6 +139,7 @@ void dlgAbonoGrupal::FillGrid() {
         rejilla->SetCellBackgroundColour(ultima, c, amarillo);
     }
     for (int c = 0; c < kColumnas; ++c) rejilla->SetReadOnly(ultima, c);
+    ajustaAlContenido(rejilla);
     rejilla->ForceRefresh();
 }
 

@@ -126,7 +126,7 @@ dlgAbonoIndividual::dlgAbonoIndividual(wxWindow* parent, long cliente, const cha
     pago->SetForegroundColour(wxColour(0, 0, 255));
     caja2->Add(pago, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     sizer->Add(caja2, 0, wxEXPAND | wxALL, 5);
-    SetSizer(sizer);
+    SetSizerAndFit(sizer);   // as wide as its tool bar
     ajustaAlMostrar(this);
 
     leerSinError(sqlf("SELECT * from sprestamosvigentes(%li);", cliente_));
@@ -193,6 +193,7 @@ void dlgAbonoIndividual::llenaRejilla() {
         ++u;
     }
     pago->ChangeValue(dinero(total));
+    ajustaAlContenido(rejilla);
     rejilla->ForceRefresh();
 }
 

@@ -370,7 +370,7 @@ void dlgCaja::FillCartGrid() {
         pon(p.second.clave, "IN", L"Inversión ", p.second.importe, 0);
         depositos += p.second.importe;
     }
-    ajustaColumnas(carrito);
+    ajustaAlContenido(carrito);
     carrito->ForceRefresh();
     totalDepositos->ChangeValue(fromLatin1(formatMoney(depositos)));
     totalRetiros->ChangeValue(fromLatin1(formatMoney(retiros)));

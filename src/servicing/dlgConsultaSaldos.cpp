@@ -143,7 +143,8 @@ dlgConsultaSaldos::dlgConsultaSaldos(wxWindow* parent)
                                  {kIdControlConsignacionPdf, "Control de Consig.", wxString::FromUTF8("Control de Consignación"), pdf_xpm},
                                  {kIdControlConsignacionCsv, "Control de Consig.", wxString::FromUTF8("Control de Consignación"), csv_xpm},
                                  {kIdEdoCtaIndPdf, "Edo Cta Ind.", "Edo Cta Ind.", pdf_xpm},
-                                 {kIdEdoCtaIndCsv, "Edo Cta Ind.", "Edo Cta Ind.", csv_xpm}}),
+                                 {kIdEdoCtaIndCsv, "Edo Cta Ind.", "Edo Cta Ind.", csv_xpm}},
+                          EstiloBarra::TextoAbajo),   // eight captions beside their pictures pass the screen
                0, wxEXPAND);
 
     auto* listas = new wxBoxSizer(wxHORIZONTAL);

@@ -158,7 +158,7 @@ void dlgConciliacion::Llenar() {
         impresion.push_back({textoFecha, r.value(i, 3), r.value(i, 4), r.value(i, 5), r.value(i, 6), r.value(i, 7),
                              formatMoney(debe), formatMoney(haber), std::string(conciliado ? "*" : " ")});
     }
-    ajustaColumnas(grid);
+    ajustaAlContenido(grid);
     grid->ForceRefresh();
     saldoFinal = saldoInicial + depositos - retiros;
     totalInicial->ChangeValue(formatMoney(saldoInicial));

@@ -34,12 +34,16 @@
 #include "Caches.h"
 #include "Comandos.h"
 #include "SegundaConexion.h"
+#include "TextosEnteros.h"
 #include "Sesion.h"
 #include "TopFrame.h"
 #include "Valores.h"
 #include "dlgTabulacionGrid.h"
 
 namespace {
+
+using prueba::Anchos;
+using prueba::juntos;
 
 // The class a dialog was built as, by its name in the source.
 std::string claseDe(const wxDialog* d) {
@@ -80,164 +84,6 @@ private:
     std::string clase_;
     std::function<void(wxDialog*)> mientras_;
 };
-
-// --- Texts shown whole ------------------------------------------------------------------------------
-
-// What the screen cuts of a dialog: each control or grid column narrower than its content or
-// caption, with the content, the width it needs and the width it has. The widths needed are the
-// text's extent in the control's own font, plus the frame the toolkit draws around it.
-class Anchos {
-public:
-    // Looks at every window shown under `ventana` (grids: every column shown, its title and cells).
-    void revisa(const wxWindow* ventana) {
-        for (const wxWindow* w : ventana->GetChildren()) {
-            if (w->IsTopLevel() || !w->IsShown()) continue;
-            if (revisaControl(w)) continue;
-            revisa(w);
-        }
-    }
-    // Whether the dialog fits the screen (1280x1024 under the tests' X server).
-    void cabe(const wxWindow* dialogo) {
-        const wxRect pantalla = wxDisplay(dialogo).GetGeometry();
-        const wxSize tamano = dialogo->GetSize();
-        if (tamano.x > pantalla.width || tamano.y > pantalla.height)
-            cortes_.push_back("la ventana mide " + std::to_string(tamano.x) + "x" + std::to_string(tamano.y) +
-                              ", más que la pantalla de " + std::to_string(pantalla.width) + "x" +
-                              std::to_string(pantalla.height));
-    }
-
-    const std::vector<std::string>& cortes() const { return cortes_; }
-    void olvida() { cortes_.clear(); }
-    int controles = 0, columnas = 0, celdas = 0;
-
-private:
-    static std::string nombre(const wxWindow* w) {
-        int estado = 0;
-        char* n = abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &estado);
-        std::string clase = estado == 0 ? n : typeid(*w).name();
-        std::free(n);
-        return clase + " #" + std::to_string(w->GetId());
-    }
-    void corte(const std::string& que, const wxString& contenido, int necesita, int tiene) {
-        cortes_.push_back(que + " \"" + contenido.utf8_string() + "\" necesita " + std::to_string(necesita) +
-                          " px y mide " + std::to_string(tiene));
-    }
-    // The width of the widest line of a text in a window's font.
-    static int ancho(const wxWindow* w, const wxString& texto, const wxFont& fuente = wxNullFont) {
-        int mayor = 0;
-        for (const wxString& linea : wxSplit(texto, '\n', '\0')) {
-            int x = 0, y = 0;
-            w->GetTextExtent(linea, &x, &y, nullptr, nullptr, fuente.IsOk() ? &fuente : nullptr);
-            mayor = std::max(mayor, x);
-        }
-        return mayor;
-    }
-    // The frame a field or a selector draws around its text (the toolkit's measure of a text far
-    // wider than any field's smallest width, less that text).
-    // A right-aligned or centred field is measured as a left-aligned one: the toolkit counts the
-    // room its alignment leaves as frame.
-    static int marco(const wxControl* w) {
-        if (w->HasFlag(wxTE_RIGHT | wxTE_CENTRE) && wxDynamicCast(w, wxTextCtrl)) {
-            auto* igual = new wxTextCtrl(w->GetParent(), wxID_ANY);
-            igual->Hide();
-            igual->SetFont(w->GetFont());
-            const int m = marco(igual);
-            igual->Destroy();
-            return m;
-        }
-        return w->GetSizeFromTextSize(2000).x - 2000;
-    }
-    // A selector: its entries and the text it shows, each whole beside the button.
-    void revisaEntradas(const wxControl* w, const wxItemContainerImmutable* entradas, const wxString& valor) {
-        std::vector<wxString> textos{valor};
-        for (unsigned i = 0; entradas && i < entradas->GetCount(); ++i) textos.push_back(entradas->GetString(i));
-        const wxString* largo = nullptr;
-        int mayor = 0;
-        for (const wxString& t : textos)
-            if (ancho(w, t) > mayor) mayor = ancho(w, t), largo = &t;
-        if (!largo) return;
-        const int necesita = mayor + marco(w);
-        if (necesita > w->GetSize().x) corte(nombre(w), *largo, necesita, w->GetSize().x);
-    }
-    // Whether `w` was looked at as a whole (its parts are not looked at one by one).
-    bool revisaControl(const wxWindow* w) {
-        if (auto* g = wxDynamicCast(w, wxGrid)) {
-            revisaRejilla(g);
-            return true;
-        }
-        if (wxDynamicCast(w, wxToolBar)) return true;   // the toolkit shows its tools whole
-        if (auto* c = wxDynamicCast(w, wxComboCtrl)) {
-            ++controles;
-            revisaEntradas(c, dynamic_cast<const wxItemContainerImmutable*>(w), c->GetValue());
-            return true;
-        }
-        if (auto* c = wxDynamicCast(w, wxChoice)) {
-            ++controles;
-            revisaEntradas(c, c, c->GetStringSelection());
-            return true;
-        }
-        if (auto* t = wxDynamicCast(w, wxTextCtrl)) {
-            ++controles;
-            if (!t->IsMultiLine() && !t->GetValue().empty()) {
-                const int necesita = ancho(w, t->GetValue()) + marco(t);
-                if (necesita > w->GetSize().x) corte(nombre(w), t->GetValue(), necesita, w->GetSize().x);
-            }
-            return true;
-        }
-        if (auto* e = wxDynamicCast(w, wxStaticText)) {
-            ++controles;
-            const int necesita = ancho(w, e->GetLabelText());
-            if (necesita > w->GetSize().x) corte("la etiqueta", e->GetLabelText(), necesita, w->GetSize().x);
-            return true;
-        }
-        if (wxDynamicCast(w, wxCheckBox) || wxDynamicCast(w, wxRadioButton) || wxDynamicCast(w, wxButton)) {
-            ++controles;
-            auto* b = const_cast<wxControl*>(static_cast<const wxControl*>(w));
-            b->InvalidateBestSize();
-            const int necesita = std::max(b->GetBestSize().x, ancho(w, b->GetLabelText()));
-            if (necesita > w->GetSize().x) corte(nombre(w), b->GetLabelText(), necesita, w->GetSize().x);
-            return true;
-        }
-        if (auto* caja = wxDynamicCast(w, wxStaticBox)) {
-            ++controles;
-            const int necesita = caja->GetLabelText().empty() ? 0 : ancho(w, caja->GetLabelText()) + 8;
-            if (necesita > w->GetSize().x) corte("el marco", caja->GetLabelText(), necesita, w->GetSize().x);
-            return false;   // its fields are looked at too
-        }
-        return false;
-    }
-    // Every column shown: its title in the label font and each cell's text in the cell's font,
-    // with the few pixels the grid leaves on each side.
-    void revisaRejilla(const wxGrid* g) {
-        auto* grid = const_cast<wxGrid*>(g);
-        for (int c = 0; c < grid->GetNumberCols(); ++c) {
-            const int tiene = grid->GetColSize(c);
-            if (tiene <= 0) continue;   // a hidden column
-            ++columnas;
-            const wxString titulo = grid->GetColLabelValue(c);
-            int necesita = ancho(grid, titulo, grid->GetLabelFont()) + 4;
-            if (necesita > tiene) corte("el título de la columna " + std::to_string(c), titulo, necesita, tiene);
-            int mayor = 0;
-            wxString largo;
-            for (int r = 0; r < grid->GetNumberRows(); ++r) {
-                const wxString texto = grid->GetCellValue(r, c);
-                if (texto.empty()) continue;
-                ++celdas;
-                const int a = ancho(grid, texto, grid->GetCellFont(r, c)) + 4;
-                if (a > mayor) mayor = a, largo = texto;
-            }
-            if (mayor > tiene) corte("la columna " + std::to_string(c) + " \"" + titulo.utf8_string() + "\"", largo, mayor, tiene);
-        }
-    }
-
-    std::vector<std::string> cortes_;
-};
-
-std::string juntos(const std::vector<std::string>& lineas) {
-    std::ostringstream s;
-    for (const std::string& l : lineas) s << "\n  " << l;
-    return s.str();
-}
 
 // Every permission-checked command of the menu bar: its id, the module its check asks for and the
 // dialog class it opens; no class: "Opción no habilitada".
@@ -454,23 +300,29 @@ TEST_F(MenuTest, TheTabulationShowsEveryInstrumentWhole) {
 // instalment due today and unpaid: a pending collection item of the operator.
 class CuotaDeHoy {
 public:
-    explicit CuotaDeHoy(const std::string& serie) {
+    // `grupo`: the copy is a group's loan, the group named as given (written by its writer).
+    explicit CuotaDeHoy(const std::string& serie, const std::string& grupo = "") {
+        if (!grupo.empty()) grupo_ = prueba::admin("SET search_path = public, centro; SELECT igrupo(1, '" + grupo + "', 10, '09:30')");
         id_ = prueba::admin(
             "SET search_path = public, centro; "
             "WITH nuevo AS (INSERT INTO prestamo OVERRIDING SYSTEM VALUE "
             "  SELECT (jsonb_populate_record(NULL::prestamo, to_jsonb(p) || jsonb_build_object("
             "    'prestamoid', nextval(pg_get_serial_sequence('centro.prestamo', 'prestamoid')), "
-            "    'gestor', '" + serie + "', 'promotor', '" + serie + "', 'clave', 'MENU" + serie + "'))).* "
+            "    'gestor', '" + serie + "', 'promotor', '" + serie + "', 'clave', 'MENU" + serie + "', "
+            "    'grupo', " + (grupo_.empty() ? std::string("p.grupo") : grupo_) + "))).* "
             "  FROM prestamo p WHERE p.estatus = 3 ORDER BY p.prestamoid LIMIT 1 RETURNING prestamoid) "
             "INSERT INTO amortizacion (prestamoid, noamortizacion, fecha, saldo, capital, interesnormal, iva, total) "
-            "SELECT prestamoid, 1, current_date, 0, 800, 80, 12.8, 892.8 FROM nuevo RETURNING prestamoid");
+            "SELECT prestamoid, 1, current_date, 0, 700, 99.97, 16, 815.97 FROM nuevo RETURNING prestamoid");
     }
-    ~CuotaDeHoy() { prueba::admin("DELETE FROM centro.prestamo WHERE prestamoid = " + id_); }
+    ~CuotaDeHoy() {
+        prueba::admin("DELETE FROM centro.prestamo WHERE prestamoid = " + id_);
+        if (!grupo_.empty()) prueba::admin("DELETE FROM centro.grupo WHERE id = " + grupo_);
+    }
     CuotaDeHoy(const CuotaDeHoy&) = delete;
     CuotaDeHoy& operator=(const CuotaDeHoy&) = delete;
 
 private:
-    std::string id_;
+    std::string grupo_, id_;
 };
 
 // The clock's poll as the program wires it: the count of the user's items due today opens the
@@ -480,11 +332,16 @@ TEST_F(MenuTest, ThePollOpensTheCollectionAlertOnlyWhenAnItemIsDueToday) {
     ventana->ConsultaAlerta();   // nothing due: no window (the guard fails any modal)
     EXPECT_FALSE(gAlertaMostrada);
 
-    CuotaDeHoy cuota(op->serie);
+    // A group with a long name: its column grows, and the grid with it.
+    CuotaDeHoy cuota(op->serie, "GRUPO SOLIDARIO DE MUJERES EMPRENDEDORAS DEL VALLE");
     bool mostradaAbierta = false;
-    wxTEST_DIALOG(ventana->ConsultaAlerta(),
-                  ExpectVentana("dlgAlerta", [&](wxDialog*) { mostradaAbierta = gAlertaMostrada; }));
+    Anchos anchos;
+    wxTEST_DIALOG(ventana->ConsultaAlerta(), ExpectVentana("dlgAlerta", [&](wxDialog* dlg) {
+                      mostradaAbierta = gAlertaMostrada;
+                      anchos.revisa(dlg);
+                  }));
     EXPECT_TRUE(mostradaAbierta) << "no second alert while this one is on screen";
+    EXPECT_TRUE(anchos.cortes().empty()) << "the alert shows its amounts whole:" << juntos(anchos.cortes());
     EXPECT_FALSE(gAlertaMostrada) << "closing the alert lets the next poll run";
 }
 
