@@ -1,11 +1,10 @@
 // What the cash desk's dialog tests share: an account of a demo client opened by the test and
-// removed with every folio that moved it, a count typed into a denomination grid, the print dialog
-// answered with the test queue, and the jobs the queue's backend wrote.
+// removed with every folio that moved it, a count typed into a denomination grid, the "Imprimir"
+// dialog answered with the test queue, and the jobs the queue's backend wrote.
 #pragma once
 
 #include <dirent.h>
 #include <wx/grid.h>
-#include <wx/printdlg.h>
 
 #include <chrono>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "DialogoImpresora.h"
 #include "PruebaAdmin.h"
 #include "dlgCaja.h"
 #include "dlgDepositoi.h"
@@ -138,10 +138,11 @@ inline prueba::ExpectDialogo<dlgPideAutorizacion> tecleaClave(const wxString& te
     });
 }
 
-class ElegirImpresora : public wxExpectModalBase<wxPrintDialogBase> {
+// The "Imprimir" dialog of a receipt answered with the test queue.
+class ElegirImpresora : public wxExpectModalBase<DialogoImpresora> {
 protected:
-    int OnInvoked(wxPrintDialogBase* dlg) const override {
-        dlg->GetPrintDialogData().GetPrintData().SetPrinterName(wxString::FromUTF8(prueba::env("ZAFRE_IMPRESORA")));
+    int OnInvoked(DialogoImpresora* dlg) const override {
+        EXPECT_TRUE(dlg->eligeImpresora(wxString::FromUTF8(prueba::env("ZAFRE_IMPRESORA"))));
         return wxID_OK;
     }
 };
