@@ -138,6 +138,26 @@ inline prueba::ExpectDialogo<dlgPideAutorizacion> tecleaClave(const wxString& te
     });
 }
 
+// The message after a registration at the cash desk: "Registro Exitoso" and the folio, the last
+// one the server holds for the session's series when the message is shown.
+class ExitoConFolio : public wxExpectModalBase<wxMessageDialog, ExitoConFolio> {
+public:
+    explicit ExitoConFolio(std::string* folio = nullptr) : folio_(folio) {}
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        const std::string folio = centro("SELECT max(folio) FROM foliocaja WHERE serie = " + prueba::lit(gSerieUsuario));
+        EXPECT_FALSE(folio.empty());
+        EXPECT_EQ(dlg->GetMessage(), "Registro Exitoso\nFolio: " + folio);
+        EXPECT_EQ(dlg->GetTitle(), "Mensaje");
+        EXPECT_EQ(dlg->GetMessageDialogStyle() & wxICON_MASK, wxICON_NONE);
+        if (folio_ != nullptr) *folio_ = folio;
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "mensaje \"Registro Exitoso\" con el folio"; }
+private:
+    std::string* folio_;
+};
+
 // The "Imprimir" dialog of a receipt answered with the test queue.
 class ElegirImpresora : public wxExpectModalBase<DialogoImpresora> {
 protected:
