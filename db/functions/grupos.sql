@@ -20,7 +20,7 @@ BEGIN
     RAISE EXCEPTION 'La hora de pago "%" no es una hora válida: escríbala como HH:MM, de 00:00 a 23:59', btrim(p_horapago);
   END IF;
   IF coalesce(p_integrantes, 0) < 1 THEN
-    RAISE EXCEPTION 'El grupo debe tener al menos un integrante: escriba el número de integrantes';
+    RAISE EXCEPTION 'El grupo no tiene integrantes: agregue al menos uno con "Nuevo"';
   END IF;
   IF EXISTS (SELECT 1 FROM grupo WHERE upper(btrim(nombre)) = upper(btrim(p_nombre)) AND id <> coalesce(p_id, 0)) THEN
     RAISE EXCEPTION 'Ya existe un grupo con el nombre %', btrim(p_nombre);

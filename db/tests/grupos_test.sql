@@ -33,9 +33,9 @@ SELECT throws_ok($$SELECT ugrupo(-5, 1, 'OTRO', 5, '10:00')$$, 'P0001', 'El grup
 SELECT throws_ok(format('SELECT %s', llamada), 'P0001', mensaje, caso)
   FROM (VALUES
     ('no members', 'igrupo(1, ''SIN INTEGRANTES'', 0, ''10:00'')',
-     'El grupo debe tener al menos un integrante: escriba el número de integrantes'),
+     'El grupo no tiene integrantes: agregue al menos uno con "Nuevo"'),
     ('no members on update', 'ugrupo((SELECT max(id) FROM grupo), 1, ''LAS ROSAS DE PRUEBA'', 0, ''10:00'')',
-     'El grupo debe tener al menos un integrante: escriba el número de integrantes'),
+     'El grupo no tiene integrantes: agregue al menos uno con "Nuevo"'),
     ('an hour past 23', 'igrupo(1, ''A DESHORAS'', 5, ''25:99'')',
      'La hora de pago "25:99" no es una hora válida: escríbala como HH:MM, de 00:00 a 23:59'),
     ('minutes past 59', 'igrupo(1, ''A DESHORAS'', 5, ''10:60'')',

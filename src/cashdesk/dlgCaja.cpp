@@ -408,7 +408,8 @@ void dlgCaja::OnRegistrar(wxCommandEvent&) {
         muestraFallo(nullptr, e);
         return;
     }
-    avisa(nullptr, "Registro Exitoso", "Mensaje");
+    // The folio the client quotes to cancel or reprint: told even when no receipt gets printed.
+    avisa(nullptr, wxString::Format("Registro Exitoso\nFolio: %li", transaccion.folio), "Mensaje");
     // Receipts only now, after the commit: a failed print never undoes the registration.
     caja::imprimeRecibos(this, caja::planRecibos(cuenta, transaccion.folio), transaccion.folio, gSerieUsuario);
     clave->ChangeValue("");

@@ -131,6 +131,11 @@ void dlgGrupo::ControlesAModelo() {
     grupo.SetHoraPago(textoMayusculas(horaPago));
 }
 
+void dlgGrupo::Validar() {
+    grupo.Validate();
+    if (grid->GetNumberRows() == 0) throw ErrorZafre(l1("El grupo no tiene integrantes: agregue al menos uno con \"Nuevo\""));
+}
+
 void dlgGrupo::Escribir() {
     // Every member's client first: a key nobody has stops the save before anything is written.
     std::vector<int> clientes;

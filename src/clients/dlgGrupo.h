@@ -29,7 +29,8 @@ public:
 
 protected:
     void ControlesAModelo() override;
-    void Validar() override { grupo.Validate(); }
+    // A group without members is refused here, before "Registrar ?" (the server refuses it too).
+    void Validar() override;
     void Escribir() override;
 
 private:

@@ -5,6 +5,7 @@
 #include "Valores.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -97,18 +98,39 @@ std::string textoLibpq(const char* texto) {
     return unicode.empty() ? std::string(texto) : toLatin1(unicode);
 }
 
-// What a refused connection tells the clerk. The server answers a wrong password and a user it
-// does not know with the same refusal (in its own language), which says neither plainly: it
-// becomes one sentence. Any other failure (no server, no database) keeps libpq's text.
-std::string textoConexionRechazada(PGconn* conexion, bool sinPassword) {
+bool contiene(const std::string& texto, std::initializer_list<const char*> partes) {
+    for (const char* p : partes)
+        if (texto.find(l1(p)) != std::string::npos) return true;
+    return false;
+}
+
+// What a refused connection tells the clerk, in Spanish and without libpq's wording ("connection
+// to server ... failed: FATAL: ..."), which follows the locales of the program and the server.
+// The server answers a wrong password and a user it does not know with the same refusal, which
+// says neither plainly: it becomes one sentence. A failure the server did not answer (no server
+// there, a wrong address or port) names the address tried.
+std::string textoConexionRechazada(PGconn* conexion, bool sinPassword, const std::string& servidor,
+                                   const std::string& puerto, const std::string& bd) {
     const std::string texto = textoLibpq(PQerrorMessage(conexion));
     if (sinPassword && texto.find("no password supplied") != std::string::npos) return l1("Escriba la contraseña");
     if (PQconnectionUsedPassword(conexion) &&
-        (texto.find("password authentication failed") != std::string::npos ||
-         texto.find(l1("autentificación password falló")) != std::string::npos ||
-         texto.find(l1("autenticación password falló")) != std::string::npos))
+        contiene(texto, {"password authentication failed", "autentificación password falló", "autenticación password falló"}))
         return l1("El usuario o la contraseña no son correctos");
-    return texto;
+    const size_t fatal = texto.rfind("FATAL:");
+    if (fatal == std::string::npos)
+        return l1("No se pudo conectar con el servidor ") + servidor + l1(", puerto ") + puerto +
+               l1(": verifique que esté encendido y que el Servidor y el Puerto de las Preferencias sean los correctos");
+    if (!bd.empty() && texto.find(bd) != std::string::npos && contiene(texto, {"does not exist", "no existe"}))
+        return l1("No existe la base de datos \"") + bd + l1("\" en el servidor: verifique la Base de Datos de las Preferencias");
+    if (contiene(texto, {"too many clients", "remaining connection slots", "demasiados clientes", "conexiones restantes"}))
+        return l1("El servidor no admite más conexiones por ahora: intente de nuevo en unos minutos");
+    if (contiene(texto, {"starting up", "shutting down", "recovery mode", "iniciándose", "apagándose", "modo de recuperación"}))
+        return l1("El servidor no está listo para atender conexiones: intente de nuevo en unos momentos");
+    // Any other refusal: the server's own sentence, without the severity and libpq's prefix.
+    std::string motivo = texto.substr(fatal + 6);
+    motivo.erase(0, motivo.find_first_not_of(" \t"));
+    motivo = motivo.substr(0, motivo.find('\n'));
+    return l1("El servidor rechazó la conexión: ") + motivo;
 }
 
 }  // namespace
@@ -245,7 +267,7 @@ void conectar(const std::string& servidor, const std::string& puerto, const std:
     gNivelTransaccion = 0;
     gConexion.reset(PQconnectdbParams(claves, valores, 0));
     if (!gConexion || PQstatus(gConexion.get()) != CONNECTION_OK) {
-        std::string texto = gConexion ? textoConexionRechazada(gConexion.get(), password.empty()) : l1("Sin memoria para la conexión");
+        std::string texto = gConexion ? textoConexionRechazada(gConexion.get(), password.empty(), servidor, puerto, bd) : l1("Sin memoria para la conexión");
         gConexion.reset();
         gConectado = false;
         throw ErrorZafre(texto);

@@ -3,11 +3,13 @@
 #include <cups/cups.h>
 
 #include <wx/msgdlg.h>
-#include <wx/printdlg.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "DialogoImpresora.h"
 #include "Texto1252.h"
 #include "Valores.h"
 
@@ -22,37 +24,60 @@ void traza(const std::string& texto) {
 
 namespace {
 
-// What the print dialog gave: nothing (cancelled), a printer, or a destination that is not one
-// (the dialog's "Imprimir a un archivo", or no printer named).
+// What the "Imprimir" dialog gave: nothing (cancelled), a printer, or a file.
 struct Eleccion {
     bool aceptada = false;
     wxString impresora;
     bool aArchivo = false;
+    wxString archivo;
 };
 
-Eleccion eligeImpresora(wxWindow* padre) {
-    wxPrintData datos;
-    wxPrintDialogData datosDialogo(datos);
-    wxPrintDialog dialogo(padre, &datosDialogo);
+Eleccion eligeDestino(wxWindow* padre) {
+    DialogoImpresora dialogo(padre);
     Eleccion e;
     if (dialogo.ShowModal() != wxID_OK) return e;
-    wxPrintDialogData elegido = dialogo.GetPrintDialogData();
-    wxPrintData impresion = elegido.GetPrintData();
-    if (!impresion.IsOk()) return e;
+    dialogo.recuerdaEleccion();
     e.aceptada = true;
-    traza("Impresora Seleccionada");
-    e.impresora = impresion.GetPrinterName();
-    if (e.impresora.empty()) traza("El nombre de la impresora esta vacio");
-    traza(toLatin1(e.impresora));
-    e.aArchivo = impresion.GetPrintMode() == wxPRINT_MODE_FILE;
+    e.aArchivo = dialogo.aArchivo();
+    if (e.aArchivo) {
+        e.archivo = dialogo.archivo();
+        traza("Archivo Seleccionado");
+        traza(toLatin1(e.archivo));
+    } else {
+        e.impresora = dialogo.impresora();
+        traza("Impresora Seleccionada");
+        traza(toLatin1(e.impresora));
+    }
     return e;
 }
 
 }  // namespace
 
 wxString choosePrinter(wxWindow* padre) {
-    const Eleccion e = eligeImpresora(padre);
+    const Eleccion e = eligeDestino(padre);
     return e.aArchivo ? wxString() : e.impresora;
+}
+
+std::string bytesRecibo(const wxString& texto) {
+    // The text in the printer's code page, sized from its bytes, and the terminating zero.
+    std::string datos = aWindows1252(texto);
+    datos.push_back('\0');
+    return datos;
+}
+
+bool guardaReciboEnArchivo(const wxString& texto, const wxString& archivo, wxString* causa) {
+    const std::string datos = bytesRecibo(texto);
+    errno = 0;
+    std::FILE* f = std::fopen(archivo.fn_str(), "wb");
+    bool bien = f != nullptr && std::fwrite(datos.data(), 1, datos.size(), f) == datos.size();
+    int error = errno;
+    if (f != nullptr && std::fclose(f) != 0 && bien) {
+        bien = false;
+        error = errno;
+    }
+    if (!bien && causa != nullptr) *causa = wxString(std::strerror(error != 0 ? error : EIO), wxConvLocal);
+    traza(bien ? "se escribio el recibo en el archivo" : "no se pudo escribir el archivo");
+    return bien;
 }
 
 int printRawDocument(const std::string& datos, const wxString& impresora, const char* documento,
@@ -85,24 +110,22 @@ int printRawDocument(const std::string& datos, const wxString& impresora, const 
 }
 
 int printRawReceipt(wxString texto, wxString impresora) {
-    // The text in the printer's code page, sized from its bytes, and the terminating zero.
-    std::string datos = aWindows1252(texto);
-    datos.push_back('\0');
-    return printRawDocument(datos, impresora, "Recibo",
+    return printRawDocument(bytesRecibo(texto), impresora, "Recibo",
                             {"ok", "no se pudo abrir impresora", "StartDocPrinter  OK", "ok StartPagePrinter ",
                              "se mando a la impresora correctamente"});
 }
 
 bool imprimirRecibo(wxWindow* padre, const wxString& texto) {
     for (;;) {
-        const Eleccion e = eligeImpresora(padre);
+        const Eleccion e = eligeDestino(padre);
         if (!e.aceptada) return false;
         wxString mensaje;
-        if (e.aArchivo || e.impresora.empty()) {
-            // A receipt goes to the receipt printer's queue as it is; a file or no printer at
-            // all would take nothing, and the teller must know the receipt was not printed.
-            mensaje = wxS("El recibo no se imprimió: el destino elegido no es una impresora de recibos.\n"
-                          "Elija la impresora de recibos.\n\n¿Desea intentarlo de nuevo?");
+        if (e.aArchivo) {
+            wxString causa;
+            if (guardaReciboEnArchivo(texto, e.archivo, &causa)) return true;
+            mensaje = wxString::Format(
+                wxS("No se pudo escribir el recibo en el archivo \"%s\": %s.\n\n¿Desea intentarlo de nuevo?"), e.archivo,
+                causa);
         } else {
             if (printRawReceipt(texto, e.impresora) > 0) return true;
             mensaje = wxString::Format(

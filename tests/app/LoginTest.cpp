@@ -59,6 +59,9 @@ public:
 protected:
     int OnInvoked(wxMessageDialog* dlg) const override {
         EXPECT_NE(dlg->GetMessage().Find(parte_), wxNOT_FOUND) << dlg->GetMessage().utf8_string();
+        // libpq's wording never reaches the clerk.
+        EXPECT_EQ(dlg->GetMessage().Find("FATAL"), wxNOT_FOUND) << dlg->GetMessage().utf8_string();
+        EXPECT_EQ(dlg->GetMessage().Find("failed"), wxNOT_FOUND) << dlg->GetMessage().utf8_string();
         EXPECT_FALSE(dlg->GetMessage().EndsWith("\n")) << "sin salto de línea final";
         EXPECT_EQ(dlg->GetTitle(), titulo_);
         EXPECT_EQ(dlg->GetMessageDialogStyle() & wxICON_MASK, wxICON_ERROR);
@@ -307,8 +310,10 @@ TEST_F(LoginTest, ServerErrorsAreShownUnderConexionWithTheDialogOpen) {
         {"no password typed", [](LoginServidor&) {}, L"Escriba la contraseña", "", ""},
         {"a branch the server does not know", [](LoginServidor&) { gSucursal = "noexiste"; },
          L"No existe la sucursal indicada en las Preferencias: verifique la clave de la sucursal"},
-        {"a database that does not exist", [](LoginServidor&) { gBD = "no_hay_tal"; }, "no_hay_tal"},
-        {"a port where no server listens", [](LoginServidor&) { gPuerto = "1"; }, L"puerto 1: "},
+        {"a database that does not exist", [](LoginServidor&) { gBD = "no_hay_tal"; },
+         L"No existe la base de datos \"no_hay_tal\" en el servidor: verifique la Base de Datos de las Preferencias"},
+        {"a port where no server listens", [](LoginServidor&) { gPuerto = "1"; },
+         L", puerto 1: verifique que esté encendido"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -81,6 +81,16 @@ TEST_F(GruposTest, AMemberTheServerRefusesLeavesNeitherGroupNorMembers) {
     }
 }
 
+// Nothing to ask about: the group without members is refused before "Registrar ?", naming what
+// is missing and how to add it.
+TEST_F(GruposTest, AGroupWithoutMembersIsRefusedBeforeTheQuestion) {
+    dlgGrupo d(nullptr, -1);
+    nuevoGrupo(d, nombre);
+    wxTEST_DIALOG(herramienta(&d, dlgGrupo::kIdGuardar),
+                  prueba::error("El grupo no tiene integrantes: agregue al menos uno con \"Nuevo\""));
+    EXPECT_EQ(sql("SELECT count(*) FROM grupo WHERE nombre = '" + nombre + "'"), "0");
+}
+
 TEST_F(GruposTest, TheListShowsTheGroupsTheServerHasAndForgetsTheRowOnARefill) {
     sql("SELECT igrupo(1, '" + nombre + " A', 5, '09:00'), igrupo(1, '" + nombre + " B', 5, '09:00')");
     dlgGrupoGrid lista(nullptr);

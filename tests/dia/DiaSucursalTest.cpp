@@ -444,7 +444,7 @@ std::string DiaSucursalTest::registra(int cliente, const std::function<void(dlgC
                 const wxString neto = d.totalNeto->GetValue();
                 if (neto != "0.00") caja_prueba::cuenta(d.recibido, 14, neto, 2);   // received by transfer
             }
-            const prueba::ExpectMensaje exito("Registro Exitoso", "Mensaje", wxICON_NONE);
+            const caja_prueba::ExitoConFolio exito;
             if (recibos.size() == 1) {
                 wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar), prueba::registrar(), exito, caja_prueba::ElegirImpresora());
             } else {

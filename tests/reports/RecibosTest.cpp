@@ -1,8 +1,10 @@
 // Raw receipts through the test queue of scripts/test: the bytes a receipt printer receives,
-// the trace of each step, the print dialog cancelled, and the second chance after a failure.
+// the trace of each step, the "Imprimir" dialog (its list, its file destination, cancelled), and
+// the second chance after a failure. The dialog driven for real is in conducido/.
 #include <unistd.h>
 
-#include <wx/printdlg.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +12,8 @@
 
 #include "ApoyoReportes.h"
 #include "BaseDatosPrueba.h"
+#include "ColasPrueba.h"
+#include "DialogoImpresora.h"
 #include "PruebaDialogos.h"
 #include "Recibos.h"
 
@@ -35,51 +39,69 @@ bool algunTrabajoContiene(const std::string& texto) {
     return s.texto.find(texto) != std::string::npos;
 }
 
-// Chooses a printer in the print dialog: sets its name and answers OK.
-class ElegirImpresora : public wxExpectModalBase<wxPrintDialogBase> {
+// Chooses a listed queue in the "Imprimir" dialog and answers "Imprimir".
+class ElegirImpresora : public wxExpectModalBase<DialogoImpresora> {
 public:
     explicit ElegirImpresora(const wxString& nombre) : nombre_(nombre) {}
 protected:
-    int OnInvoked(wxPrintDialogBase* dlg) const override {
-        dlg->GetPrintDialogData().GetPrintData().SetPrinterName(nombre_);
+    int OnInvoked(DialogoImpresora* dlg) const override {
+        EXPECT_TRUE(dlg->eligeImpresora(nombre_)) << nombre_ << " no está en la lista";
         return wxID_OK;
     }
 private:
     wxString nombre_;
 };
 
-// Answers OK with "Imprimir a un archivo" chosen: no printer, the output to a file.
-class ElegirArchivo : public wxExpectModalBase<wxPrintDialogBase> {
+// Chooses "Imprimir a un archivo" with the file's name and answers "Imprimir".
+class ElegirArchivo : public wxExpectModalBase<DialogoImpresora> {
+public:
+    explicit ElegirArchivo(const std::string& ruta) : ruta_(wxString::FromUTF8(ruta)) {}
 protected:
-    int OnInvoked(wxPrintDialogBase* dlg) const override {
-        wxPrintData& datos = dlg->GetPrintDialogData().GetPrintData();
-        datos.SetPrinterName("");
-        datos.SetPrintMode(wxPRINT_MODE_FILE);
-        datos.SetFilename("output.pdf");
+    int OnInvoked(DialogoImpresora* dlg) const override {
+        dlg->eligeArchivo(ruta_);
         return wxID_OK;
     }
+private:
+    wxString ruta_;
 };
 
-// Checks the message box that says the receipt was not printed because no receipt printer was
-// chosen, and gives the answer.
-class MensajeSinImpresora : public wxExpectModalBase<wxMessageDialog> {
+// Checks the message box that says the receipt could not be written to its file, and gives the answer.
+class MensajeSinArchivo : public wxExpectModalBase<wxMessageDialog> {
 public:
-    explicit MensajeSinImpresora(int respuesta) : respuesta_(respuesta) {}
+    MensajeSinArchivo(const std::string& ruta, int respuesta) : ruta_(wxString::FromUTF8(ruta)), respuesta_(respuesta) {}
 protected:
     int OnInvoked(wxMessageDialog* dlg) const override {
         EXPECT_EQ(dlg->GetTitle(), "Error");
-        EXPECT_TRUE(dlg->GetMessage().StartsWith(u("El recibo no se imprimió"))) << dlg->GetMessage();
+        EXPECT_TRUE(dlg->GetMessage().StartsWith("No se pudo escribir el recibo en el archivo \"" + ruta_ + "\": "))
+            << dlg->GetMessage();
+        EXPECT_TRUE(dlg->GetMessage().Contains(u("¿Desea intentarlo de nuevo?")));
         EXPECT_TRUE(dlg->GetMessageDialogStyle() & wxYES_NO);
         return respuesta_;
     }
 private:
+    wxString ruta_;
     int respuesta_;
 };
 
-// Cancels the print dialog.
-class CancelarImpresion : public wxExpectModalBase<wxPrintDialogBase> {
+// Checks a message of the "Imprimir" dialog itself by its start, and gives the answer.
+class MensajeDelDialogo : public wxExpectModalBase<wxMessageDialog> {
+public:
+    MensajeDelDialogo(const wxString& inicio, int respuesta) : inicio_(inicio), respuesta_(respuesta) {}
 protected:
-    int OnInvoked(wxPrintDialogBase*) const override { return wxID_CANCEL; }
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        EXPECT_EQ(dlg->GetTitle(), "Imprimir");
+        EXPECT_TRUE(dlg->GetMessage().StartsWith(inicio_)) << dlg->GetMessage();
+        return respuesta_;
+    }
+private:
+    wxString inicio_;
+    int respuesta_;
+};
+
+// Cancels the "Imprimir" dialog.
+class CancelarImpresion : public wxExpectModalBase<DialogoImpresora> {
+protected:
+    int OnInvoked(DialogoImpresora*) const override { return wxID_CANCEL; }
 };
 
 // Checks the message box about the failed receipt and gives the answer.
@@ -183,20 +205,39 @@ TEST(Recibos, TheChosenPrinterNameIsReturnedAndTraced) {
 TEST(Recibos, AReceiptThatFailedIsToldToTheTellerWhoCanPrintItAgain) {
     const std::string marca = "REINTENTO-" + std::to_string(getpid());
     bool impreso = false;
-    wxTEST_DIALOG(impreso = imprimirRecibo(nullptr, marca), ElegirImpresora("Apagada"),
-                  MensajeFallo("Apagada", wxID_YES), ElegirImpresora(impresoraPrueba()));
+    wxTEST_DIALOG(impreso = imprimirRecibo(nullptr, marca), ElegirImpresora(colaApagada()),
+                  MensajeFallo(colaApagada(), wxID_YES), ElegirImpresora(impresoraPrueba()));
     EXPECT_TRUE(impreso);
     for (int i = 0; i < 200 && !algunTrabajoContiene(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(algunTrabajoContiene(marca));
 }
 
-TEST(Recibos, PrintingToAFileSaysTheReceiptWasNotPrintedAndOffersThePrinterAgain) {
+// "Imprimir a un archivo" writes what the printer would have received for the same receipt.
+TEST(Recibos, AReceiptPrintedToAFileHoldsTheBytesThePrinterReceives) {
+    CarpetaTrabajo carpeta;
+    const wxString texto = u("FOLIO 77\r\nDepósito de Núñez  1,250.00\r\n");
+    const std::string ruta = carpeta.ruta() + "/recibo.txt";
+    bool impreso = false;
+    std::string traza;
+    {
+        CapturaSalida captura;
+        wxTEST_DIALOG(impreso = imprimirRecibo(nullptr, texto), ElegirArchivo(ruta));
+        traza = captura.texto();
+    }
+    EXPECT_TRUE(impreso);
+    EXPECT_EQ(traza, "Archivo Seleccionado\n" + ruta + "\nse escribio el recibo en el archivo\n");
+    const int numero = printRawReceipt(texto, impresoraPrueba());
+    ASSERT_GT(numero, 0);
+    EXPECT_EQ(leerArchivo(ruta), trabajo(numero));
+    EXPECT_EQ(leerArchivo(ruta), std::string("FOLIO 77\r\nDep\xF3sito de N\xFA\xF1" "ez  1,250.00\r\n") + '\0');
+
+    // A file that cannot be written is told, and another destination may be chosen.
+    const std::string sinCarpeta = carpeta.ruta() + "/no-existe/recibo.txt";
     const std::string marca = "ARCHIVO-" + std::to_string(getpid());
-    bool impreso = true;
-    wxTEST_DIALOG(impreso = imprimirRecibo(nullptr, marca), ElegirArchivo(), MensajeSinImpresora(wxID_NO));
+    wxTEST_DIALOG(impreso = imprimirRecibo(nullptr, marca), ElegirArchivo(sinCarpeta), MensajeSinArchivo(sinCarpeta, wxID_NO));
     EXPECT_FALSE(impreso);
-    EXPECT_FALSE(wxFileExists("output.pdf"));
-    wxTEST_DIALOG(impreso = imprimirRecibo(nullptr, marca), ElegirArchivo(), MensajeSinImpresora(wxID_YES),
+    EXPECT_FALSE(existe(sinCarpeta));
+    wxTEST_DIALOG(impreso = imprimirRecibo(nullptr, marca), ElegirArchivo(sinCarpeta), MensajeSinArchivo(sinCarpeta, wxID_YES),
                   ElegirImpresora(impresoraPrueba()));
     EXPECT_TRUE(impreso);
     for (int i = 0; i < 200 && !algunTrabajoContiene(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -205,8 +246,86 @@ TEST(Recibos, PrintingToAFileSaysTheReceiptWasNotPrintedAndOffersThePrinterAgain
 
 TEST(Recibos, ATellerWhoGivesUpAfterAFailureGetsFalse) {
     bool impreso = true;
-    wxTEST_DIALOG(impreso = imprimirRecibo(nullptr, "nada"), ElegirImpresora("Apagada"), MensajeFallo("Apagada", wxID_NO));
+    wxTEST_DIALOG(impreso = imprimirRecibo(nullptr, "nada"), ElegirImpresora(colaApagada()),
+                  MensajeFallo(colaApagada(), wxID_NO));
     EXPECT_FALSE(impreso);
+}
+
+// The dialog lists what the CUPS server lists (as lpstat tells it), then the file; the destination
+// chosen last comes preselected.
+TEST(Recibos, TheDialogListsTheServersQueuesThenTheFileAndOffersTheLastChoiceFirst) {
+    colaApagada();
+    Salida lpstat = correr("LC_ALL=C lpstat -e");
+    ASSERT_EQ(lpstat.codigo, 0) << lpstat.texto;
+    wxArrayString esperadas = wxSplit(wxString::FromUTF8(lpstat.texto).Trim(), '\n');
+    esperadas.Sort();
+    {
+        DialogoImpresora d(nullptr);
+        wxArrayString listadas = d.colas();
+        listadas.Sort();
+        EXPECT_EQ(listadas, esperadas);
+        ASSERT_EQ(d.destinos->GetCount(), d.colas().size() + 1);
+        EXPECT_EQ(d.destinos->GetString(d.destinos->GetCount() - 1), u("Imprimir a un archivo"));
+        EXPECT_EQ(d.GetTitle(), "Imprimir");
+        EXPECT_NE(d.destinos->GetSelection(), wxNOT_FOUND);
+        // The file's name is asked only for the file.
+        ASSERT_TRUE(d.eligeImpresora(impresoraPrueba()));
+        EXPECT_FALSE(d.nombreArchivo->IsEnabled());
+        d.eligeArchivo("/tmp/r.txt");
+        EXPECT_TRUE(d.nombreArchivo->IsEnabled());
+        EXPECT_TRUE(d.aArchivo());
+        EXPECT_EQ(d.impresora(), "");
+        EXPECT_FALSE(d.eligeImpresora("NoExiste"));
+    }
+    for (const wxString& ultima : {colaApagada(), impresoraPrueba()}) {
+        SCOPED_TRACE(ultima.utf8_string());
+        wxString elegida;
+        wxTEST_DIALOG(elegida = choosePrinter(nullptr), ElegirImpresora(ultima));
+        EXPECT_EQ(elegida, ultima);
+        DialogoImpresora d(nullptr);
+        EXPECT_EQ(d.impresora(), ultima);
+    }
+    CarpetaTrabajo carpeta;
+    const std::string ruta = carpeta.ruta() + "/ultimo.txt";
+    wxTEST_DIALOG(imprimirRecibo(nullptr, "x"), ElegirArchivo(ruta));
+    DialogoImpresora d(nullptr);
+    EXPECT_TRUE(d.aArchivo());
+    EXPECT_EQ(d.archivo(), wxString::FromUTF8(ruta));
+}
+
+// "Imprimir" with the file chosen: what keeps the dialog open, and what lets it through.
+TEST(Recibos, TheFileDestinationNeedsANameAndAsksBeforeReplacingAFile) {
+    CarpetaTrabajo carpeta;
+    const std::string existente = carpeta.ruta() + "/existe.txt";
+    { std::FILE* f = std::fopen(existente.c_str(), "w"); std::fputs("anterior", f); std::fclose(f); }
+    struct Caso {
+        const char* nombre;
+        std::string ruta;
+        const char* mensaje;   // the start of the message shown, "" for none
+        int respuesta;
+        bool pasa;
+    };
+    const std::vector<Caso> casos = {
+        {"sin nombre", "  ", "Escriba el nombre del archivo", wxID_OK, false},
+        {"una carpeta", carpeta.ruta(), "\"", wxID_OK, false},
+        {"nuevo", carpeta.ruta() + "/nuevo.txt", "", 0, true},
+        {"existente, no reemplazar", existente, "El archivo \"", wxID_NO, false},
+        {"existente, reemplazar", existente, "El archivo \"", wxID_YES, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DialogoImpresora d(nullptr);
+        d.eligeArchivo(wxString::FromUTF8(c.ruta));
+        bool pasa = !c.pasa;
+        if (*c.mensaje) {
+            const wxString inicio = wxString::FromUTF8(c.mensaje);
+            wxTEST_DIALOG(pasa = d.TransferDataFromWindow(), MensajeDelDialogo(inicio, c.respuesta));
+        } else {
+            pasa = d.TransferDataFromWindow();
+        }
+        EXPECT_EQ(pasa, c.pasa);
+    }
+    EXPECT_EQ(leerArchivo(existente), "anterior");
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(CajaTest, ADepositPaidWithANoteIsRegisteredCountedAndItsReceiptPrintedAndReprinted) {
     const auto antes = trabajos();
-    std::string folio;
+    std::string folio, dicho;
     {
         dlgCaja d(nullptr);
         PermitirModal permitir(d);
@@ -80,9 +80,9 @@ TEST_F(CajaTest, ADepositPaidWithANoteIsRegisteredCountedAndItsReceiptPrintedAnd
 
             cuenta(d.pagado, 4, "1");     // 50 paid out as change
             EXPECT_EQ(d.efectivo->GetValue(), "950.00");
+            // The folio is told with the success, before the receipt is printed (or not).
             wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar), prueba::registrar(),
-                          ExpectMensaje("Registro Exitoso", "Mensaje", wxICON_NONE), ElegirImpresora());
-            folio = std::to_string(d.transaccion.folio);
+                          ExitoConFolio(&dicho), ElegirImpresora());
             EXPECT_EQ(d.clienteID, 0);
             EXPECT_TRUE(gMapDepositos.empty());
             d.EndModal(wxID_CANCEL);
@@ -91,6 +91,7 @@ TEST_F(CajaTest, ADepositPaidWithANoteIsRegisteredCountedAndItsReceiptPrintedAnd
     }
     ASSERT_EQ(movimientos(), "1");
     folio = centro("SELECT folio FROM movimiento WHERE contratoid = " + ahorro.id);
+    EXPECT_EQ(dicho, folio) << "the folio told is the deposit's";
     EXPECT_EQ(centro("SELECT string_agg(instrumento || ':' || cantidad || ':' || importe, ',' ORDER BY id) FROM tabulacion "
                      "WHERE transaccion = " + folio),
               "1:1.00:1000.00,5:-1.00:-50.00");
@@ -241,7 +242,7 @@ TEST_F(CajaTest, AWithdrawalAboveTheLimitAsksForAKeyAndSpendsItOnce) {
             << "the key is spent with the folio, not when the withdrawal enters the cart";
         cuenta(d.pagado, 14, "40,000.01", 2);   // paid out by transfer
         wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar), prueba::registrar(),
-                      ExpectMensaje("Registro Exitoso", "Mensaje", wxICON_NONE), ElegirImpresora());
+                      ExitoConFolio(), ElegirImpresora());
         d.EndModal(wxID_CANCEL);
     });
     d.ShowModal();

@@ -236,7 +236,7 @@ TEST(CarritoPrestamosTest, EachLoanCartIsRegisteredPrintedAndCancelledBackToWher
                 EXPECT_EQ(gMapDispersiones.size() + gMapAbonos.size() + gMapDepositos.size(), c.movimientos);
                 const wxString neto = d.totalNeto->GetValue();
                 if (neto != "0.00") cuenta(d.recibido, 14, neto, 2);   // received by transfer
-                const prueba::ExpectMensaje exito("Registro Exitoso", "Mensaje", wxICON_NONE);
+                const ExitoConFolio exito;
                 if (c.recibos.size() == 1) {
                     wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar), prueba::registrar(), exito, ElegirImpresora());
                 } else {

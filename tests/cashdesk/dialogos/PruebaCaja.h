@@ -1,11 +1,10 @@
 // What the cash desk's dialog tests share: an account of a demo client opened by the test and
-// removed with every folio that moved it, a count typed into a denomination grid, the print dialog
-// answered with the test queue, and the jobs the queue's backend wrote.
+// removed with every folio that moved it, a count typed into a denomination grid, the "Imprimir"
+// dialog answered with the test queue, and the jobs the queue's backend wrote.
 #pragma once
 
 #include <dirent.h>
 #include <wx/grid.h>
-#include <wx/printdlg.h>
 
 #include <chrono>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "DialogoImpresora.h"
 #include "PruebaAdmin.h"
 #include "dlgCaja.h"
 #include "dlgDepositoi.h"
@@ -138,10 +138,31 @@ inline prueba::ExpectDialogo<dlgPideAutorizacion> tecleaClave(const wxString& te
     });
 }
 
-class ElegirImpresora : public wxExpectModalBase<wxPrintDialogBase> {
+// The message after a registration at the cash desk: "Registro Exitoso" and the folio, the last
+// one the server holds for the session's series when the message is shown.
+class ExitoConFolio : public wxExpectModalBase<wxMessageDialog, ExitoConFolio> {
+public:
+    explicit ExitoConFolio(std::string* folio = nullptr) : folio_(folio) {}
 protected:
-    int OnInvoked(wxPrintDialogBase* dlg) const override {
-        dlg->GetPrintDialogData().GetPrintData().SetPrinterName(wxString::FromUTF8(prueba::env("ZAFRE_IMPRESORA")));
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        const std::string folio = centro("SELECT max(folio) FROM foliocaja WHERE serie = " + prueba::lit(gSerieUsuario));
+        EXPECT_FALSE(folio.empty());
+        EXPECT_EQ(dlg->GetMessage(), "Registro Exitoso\nFolio: " + folio);
+        EXPECT_EQ(dlg->GetTitle(), "Mensaje");
+        EXPECT_EQ(dlg->GetMessageDialogStyle() & wxICON_MASK, wxICON_NONE);
+        if (folio_ != nullptr) *folio_ = folio;
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "mensaje \"Registro Exitoso\" con el folio"; }
+private:
+    std::string* folio_;
+};
+
+// The "Imprimir" dialog of a receipt answered with the test queue.
+class ElegirImpresora : public wxExpectModalBase<DialogoImpresora> {
+protected:
+    int OnInvoked(DialogoImpresora* dlg) const override {
+        EXPECT_TRUE(dlg->eligeImpresora(wxString::FromUTF8(prueba::env("ZAFRE_IMPRESORA"))));
         return wxID_OK;
     }
 };

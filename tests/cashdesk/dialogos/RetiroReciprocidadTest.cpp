@@ -29,7 +29,7 @@ protected:
     void registraConUnBillete(dlgCaja& d) {
         cuenta(d.pagado, 1, "1");
         wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar), prueba::registrar(),
-                      ExpectMensaje("Registro Exitoso", "Mensaje", wxICON_NONE), ElegirImpresora());
+                      ExitoConFolio(), ElegirImpresora());
     }
 
     prueba::SesionAdmin sesion{"RP", {301, 312}};

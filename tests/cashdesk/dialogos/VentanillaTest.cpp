@@ -74,7 +74,7 @@ TEST_F(VentanillaTest, ADepositAnInvestmentAndAWithdrawalWithAdminsKeyGoUnderOne
             cuenta(d.recibido, 0, "10");   // ten 1,000 notes
             cuenta(d.pagado, 3, "1");      // a 100 note of change
             wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar), prueba::registrar(),
-                          ExpectMensaje("Registro Exitoso", "Mensaje", wxICON_NONE), ElegirImpresora());
+                          ExitoConFolio(), ElegirImpresora());
             EXPECT_TRUE(gMapDepositos.empty() && gMapInversiones.empty() && gMapRetiros.empty());
             d.EndModal(wxID_CANCEL);
         });
@@ -157,7 +157,7 @@ TEST_F(VentanillaTest, TwoTellersRegisteringIntoOneAccountAtOnceLoseAndMixNothin
                 commitB = b.valor("COMMIT");
             });
             wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar), prueba::registrar(),
-                          ExpectMensaje("Registro Exitoso", "Mensaje", wxICON_NONE), ElegirImpresora());
+                          ExitoConFolio(), ElegirImpresora());
             segundo.join();
             d.EndModal(wxID_CANCEL);
         });
