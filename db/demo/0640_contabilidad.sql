@@ -2,8 +2,8 @@
 -- every month of the past years closed in order (0300 opened them from the month of the oldest
 -- loan, whose cash-desk folios are written by now), each past year closed into 3204 "RESULTADO DEL
 -- EJERCICIO", so that the current year's periods open from the balances it carried over. As in a
--- real branch, a year is closed some months after it ended: until then (the first half of the
--- year) its last months stay open for the operations and vouchers dated in them.
+-- real branch, a year is closed some months after it ended: until then (seven months into the
+-- next) its months stay open for the operations and vouchers dated in them.
 DO $$
 DECLARE
   v_sucursal constant integer := 1;
@@ -34,7 +34,7 @@ BEGIN
           ROW('1501', 0, 1800, '', 'ESTIMACIÓN')]::tpartidapoliza[]);
 
   FOR v_p IN SELECT p.ejercicio, p.periodo FROM periodo p
-               WHERE p.sucursal = v_sucursal AND make_date(p.ejercicio, 12, 31) < current_date - 200
+               WHERE p.sucursal = v_sucursal AND make_date(p.ejercicio, 12, 31) < current_date - 210
                  AND p.estatus = 1 ORDER BY p.clave LOOP
     PERFORM pcierraperiodo(v_sucursal, v_p.ejercicio, v_p.periodo, 'ADM');
     IF v_p.periodo = 12 THEN

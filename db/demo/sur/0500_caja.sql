@@ -92,7 +92,7 @@ BEGIN
   -- The months of past years the loans' folios needed, closed in order with their year once the
   -- year has been over for some months (as CENTRO's, demo/0640).
   FOR v_p IN SELECT p.ejercicio, p.periodo FROM periodo p
-              WHERE p.sucursal = v_sucursal AND make_date(p.ejercicio, 12, 31) < current_date - 200 AND p.estatus = 1
+              WHERE p.sucursal = v_sucursal AND make_date(p.ejercicio, 12, 31) < current_date - 210 AND p.estatus = 1
               ORDER BY p.clave LOOP
     PERFORM pcierraperiodo(v_sucursal, v_p.ejercicio, v_p.periodo, 'GSU');
     IF v_p.periodo = 12 THEN
