@@ -16,9 +16,10 @@ dlgRActUsuario::dlgRActUsuario(wxWindow* parent) : DialogoReporte(parent, "Repor
                      {Selector::FechaInicial, "     Fecha Inicial:", kIdDesde},
                      {Selector::FechaFinal, "    Fecha Final:", kIdHasta},
                      {Selector::Usuario, "Usuario:", kIdUsuario}});
-    d.rejilla(wxSize(880, 400), {{"Fecha", 150, Formato::Fecha, "FECHA", 50},
-                                 {"Usuario", 300, Formato::Texto, "USUARIO", 80},
-                                 {"Actividad", 400, Formato::Texto, "ACTIVIDAD", 80}});
+    // The PDF's columns within the portrait page's 199.9 mm between its margins.
+    d.rejilla(wxSize(880, 400), {{"Fecha", 150, Formato::Fecha, "FECHA", 30},
+                                 {"Usuario", 300, Formato::Texto, "USUARIO", 70},
+                                 {"Actividad", 400, Formato::Texto, "ACTIVIDAD", 99}});
     construye(d);
 }
 

@@ -2,7 +2,9 @@
 // differ in length and read back with the words' positions, so an amount column printed centred
 // or left-aligned shows two right edges where there should be one. The report dialogs of the kit
 // are driven through their declared columns; the other printouts (the dialogs that print their own
-// tables, and the amortization table) through the rows they print.
+// tables, and the amortization table) through the rows they print. And every one prints clear of
+// itself: from the demo branch's data and from rows of the longest texts, no two words overprint
+// and none runs off the page.
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <wx/datectrl.h>
 #include <wx/odcombo.h>
 #include <wx/statbox.h>
 #include <wx/toolbar.h>
@@ -23,6 +26,7 @@
 #include "ImpresionPoliza.h"
 #include "MoviPoliza.h"
 #include "ReporteOperaciones.h"
+#include "dlgAltasBajasGrid.h"
 #include "dlgAnalisisAlertas.h"
 #include "dlgAuxiliarGrid.h"
 #include "dlgBalanceGralxEjercicioGrid.h"
@@ -41,10 +45,13 @@
 #include "dlgEstadisticoGrid.h"
 #include "dlgFoliosGrid.h"
 #include "dlgGestionGrid.h"
+#include "dlgLogAccesoGrid.h"
 #include "dlgMonitoreoOperaciones.h"
 #include "dlgParteSocialGrid.h"
+#include "dlgPersonasExpuestas.h"
 #include "dlgPolizas.h"
 #include "dlgPrestamosGrid.h"
+#include "dlgRActUsuario.h"
 #include "dlgRAnaliticoMovs.h"
 #include "dlgRAnexosdelCatalogo.h"
 #include "dlgRAutorizaciones.h"
@@ -58,6 +65,7 @@
 #include "dlgRValidacionCifras.h"
 #include "dlgRecuperacionFecha.h"
 #include "dlgReporteAuxiliarMov.h"
+#include "dlgReporteCatalogo.h"
 #include "dlgReporteDiario.h"
 #include "dlgSaldoCtasGrid.h"
 #include "dlgSaldosClientesGrid.h"
@@ -119,6 +127,22 @@ const std::vector<Caso>& casos() {
         {"operaciones inusuales", dialogo<dlgROPI>(), {"MONTO"}},
         {"operaciones preocupantes", dialogo<dlgROPP>(), {"MONTO"}},
     };
+    return lista;
+}
+
+// Every report of the kit that prints a PDF (the credit bureau's and the credit analysis write their files only, the active
+// connections nothing): those of
+// amounts above and those of none, which print their texts only.
+std::vector<Caso> todos() {
+    std::vector<Caso> lista = casos();
+    const std::vector<Caso> sinImportes = {
+        {"altas y bajas", dialogo<dlgAltasBajasGrid>()},
+        {"bitacora de acceso", [] { return new dlgLogAccesoGrid(nullptr, wxString::FromUTF8(gSerieUsuario)); }},
+        {"personas expuestas", dialogo<dlgPersonasExpuestas>()},
+        {"actividad de usuarios", dialogo<dlgRActUsuario>()},
+        {"catalogo de cuentas", dialogo<dlgReporteCatalogo>()},
+    };
+    lista.insert(lista.end(), sinImportes.begin(), sinImportes.end());
     return lista;
 }
 
@@ -335,6 +359,62 @@ TEST_F(ReportesAlineadosTest, EveryOtherPrintoutPrintsItsAmountsRightAligned) {
     }
 }
 
+// What overprints in a PDF, one failure naming the report and each fault.
+void compruebaSinEncimados(const std::string& pdf) {
+    ASSERT_TRUE(prueba::pdfValido(pdf));
+    for (const std::string& f : prueba::encimados(pdf)) ADD_FAILURE() << f;
+}
+
+// A text as long as a column may hold: a client's full name of the longest kind, or an amount of
+// hundreds of millions, negative.
+const char* const kTextoLargo = "MARIA DE LOS ANGELES GUADALUPE HERNANDEZ DEL CASTILLO Y SANCHEZ";
+const char* const kImporteLargo = "-999,999,999.99";
+
+TEST_F(ReportesAlineadosTest, EveryReportPrintsClearOfItselfFromTheDemoData) {
+    for (const Caso& caso : todos()) {
+        SCOPED_TRACE(caso.nombre);
+        std::unique_ptr<DialogoReporte> dlg(caso.crea());
+        // The demo's year back to today, the first entry of each list.
+        if (dlg->desde) dlg->desde->SetValue(wxDateTime::Today().Subtract(wxDateSpan::Year()));
+        for (auto& [id, lista] : dlg->listas)
+            if (lista->GetSelection() < 0 && lista->GetCount() > 0) lista->SetSelection(0);
+        dlg->FillGrid();
+        abiertos.clear();
+        wxCommandEvent ev;
+        dlg->OnPDF(ev);
+        ASSERT_EQ(abiertos.size(), 1u) << "the PDF is written and opened";
+        compruebaSinEncimados(abiertos.back());
+    }
+}
+
+TEST_F(ReportesAlineadosTest, EveryReportPrintsItsLongestTextsClearOfOneAnother) {
+    for (const Caso& caso : todos()) {
+        SCOPED_TRACE(caso.nombre);
+        std::unique_ptr<DialogoReporte> dlg(caso.crea());
+        ReportRow larga;
+        for (const DialogoReporte::Columna& col : dlg->columnasDeclaradas())
+            if (col.conDatos) larga.push_back(TextoReporte(col.formato == Formato::Dinero ? kImporteLargo : kTextoLargo));
+        dlg->grid->Mostrar({larga, larga});
+        abiertos.clear();
+        wxCommandEvent ev;
+        dlg->OnPDF(ev);
+        ASSERT_EQ(abiertos.size(), 1u) << "the PDF is written and opened";
+        compruebaSinEncimados(abiertos.back());
+    }
+}
+
+TEST_F(ReportesAlineadosTest, EveryOtherPrintoutPrintsItsLongestTextsClearOfOneAnother) {
+    for (const Impreso& impreso : impresos()) {
+        SCOPED_TRACE(impreso.nombre);
+        ReportRow larga(impreso.textos, TextoReporte(kTextoLargo));
+        for (size_t c : impreso.importes) larga[c] = TextoReporte(kImporteLargo);
+        const std::string pdf = archivo(impreso.pdf);
+        std::remove(pdf.c_str());
+        impreso.imprime({larga, larga});
+        compruebaSinEncimados(pdf);
+    }
+}
+
 // The voucher prints the lines it reads from the server: one of today whose debits and credits
 // differ in length, printed from the voucher list.
 TEST_F(ReportesAlineadosTest, TheVoucherPrintsItsDebitsAndCreditsRightAligned) {
@@ -355,6 +435,7 @@ TEST_F(ReportesAlineadosTest, TheVoucherPrintsItsDebitsAndCreditsRightAligned) {
         if (fila >= 0) {
             imprimePoliza(&lista, lista.grid, fila, VariantePoliza::Lista);
             compruebaImportes(archivo("poliza.pdf"), {importesDeColumna(4), importesDeColumna(5)}, {"Debe", "Haber"});
+            compruebaSinEncimados(archivo("poliza.pdf"));
         }
     }
     gMapMoviPoliza.clear();
