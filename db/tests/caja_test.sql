@@ -9,14 +9,7 @@ SELECT plan(45);
 \ir apoyo/sucursal_prueba.sql
 SELECT tap.sucursalprueba(9002);
 
--- The closing of the folios fires here instead of at a COMMIT the test never reaches (the
--- ledger's own commit checks stay deferred, as they are while a real commit closes a folio).
-CREATE FUNCTION tap.al_confirmar() RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  SET CONSTRAINTS foliocaja_cierre IMMEDIATE;
-  SET CONSTRAINTS foliocaja_cierre DEFERRED;
-END;
-$$;
+\ir apoyo/folios.sql
 
 -- Products: savings that keep 100.00 at least, savings without withdrawals, an investment; a
 -- loan product posting to the demo chart.

@@ -8,12 +8,7 @@ SELECT plan(10);
 \ir apoyo/sucursal_prueba.sql
 SELECT tap.sucursalprueba(9003);
 
-CREATE FUNCTION tap.al_confirmar() RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  SET CONSTRAINTS foliocaja_cierre IMMEDIATE;
-  SET CONSTRAINTS foliocaja_cierre DEFERRED;
-END;
-$$;
+\ir apoyo/folios.sql
 
 -- A savings product without a least balance nor authorisations, and a contract of demo client 1
 -- holding 200,000.00 deposited by transfer.

@@ -365,6 +365,16 @@ void compruebaSinEncimados(const std::string& pdf) {
     for (const std::string& f : prueba::encimados(pdf)) ADD_FAILURE() << f;
 }
 
+// The report's PDF as its tool makes it (the one file it opens lands in `abiertos`), with
+// nothing printed over anything else.
+void pdfSinEncimados(DialogoReporte& dlg, std::vector<std::string>& abiertos) {
+    abiertos.clear();
+    wxCommandEvent ev;
+    dlg.OnPDF(ev);
+    ASSERT_EQ(abiertos.size(), 1u) << "the PDF is written and opened";
+    compruebaSinEncimados(abiertos.back());
+}
+
 // A text as long as a column may hold: a client's full name of the longest kind, or an amount of
 // hundreds of millions, negative.
 const char* const kTextoLargo = "MARIA DE LOS ANGELES GUADALUPE HERNANDEZ DEL CASTILLO Y SANCHEZ";
@@ -379,11 +389,7 @@ TEST_F(ReportesAlineadosTest, EveryReportPrintsClearOfItselfFromTheDemoData) {
         for (auto& [id, lista] : dlg->listas)
             if (lista->GetSelection() < 0 && lista->GetCount() > 0) lista->SetSelection(0);
         dlg->FillGrid();
-        abiertos.clear();
-        wxCommandEvent ev;
-        dlg->OnPDF(ev);
-        ASSERT_EQ(abiertos.size(), 1u) << "the PDF is written and opened";
-        compruebaSinEncimados(abiertos.back());
+        pdfSinEncimados(*dlg, abiertos);
     }
 }
 
@@ -395,11 +401,7 @@ TEST_F(ReportesAlineadosTest, EveryReportPrintsItsLongestTextsClearOfOneAnother)
         for (const DialogoReporte::Columna& col : dlg->columnasDeclaradas())
             if (col.conDatos) larga.push_back(TextoReporte(col.formato == Formato::Dinero ? kImporteLargo : kTextoLargo));
         dlg->grid->Mostrar({larga, larga});
-        abiertos.clear();
-        wxCommandEvent ev;
-        dlg->OnPDF(ev);
-        ASSERT_EQ(abiertos.size(), 1u) << "the PDF is written and opened";
-        compruebaSinEncimados(abiertos.back());
+        pdfSinEncimados(*dlg, abiertos);
     }
 }
 
