@@ -305,6 +305,7 @@ void dlgPrestamoGrupal::LlenaGridIntegrantes(int id) {
         actualizaFila(i);
     }
     sumaMontos();
+    ajustaGrids();
 }
 
 void dlgPrestamoGrupal::LlenaGridPrestamo(int id, int solicitud) {
@@ -325,6 +326,12 @@ void dlgPrestamoGrupal::LlenaGridPrestamo(int id, int solicitud) {
         for (int c = 0; c < 3; ++c) gridArticulos->SetCellValue(i, 4 + c, fromLatin1(r.value(i, 10 + c)));
     }
     sumaMontos();
+    ajustaGrids();
+}
+
+// The members' names and amounts whole: the grids are filled after the dialog is shown.
+void dlgPrestamoGrupal::ajustaGrids() {
+    for (wxGrid* g : {gridIntegrantes, gridArticulos}) ajustaAlContenido(g);
 }
 
 void dlgPrestamoGrupal::sumaMontos() {

@@ -74,6 +74,7 @@ private:
     void vaciaGrids();
     void agregaFila(int r, const wxString& id, const wxString& numero, const wxString& clave, const wxString& nombre);
     void actualizaFila(int r);
+    void ajustaGrids();
     void sumaMontos();
     void calculaFechas();
     void carga();
