@@ -31,6 +31,28 @@ using prueba::herramienta;
 
 ExpectMensaje mensaje(const wxString& texto) { return ExpectMensaje(texto, "Mensaje", wxICON_NONE); }
 
+// The message after a new movement: "Registro Exitoso" and its voucher as the server numbered it
+// at the commit, read from the movements of the checkbook when the message is shown.
+class ExitoConPoliza : public wxExpectModalBase<wxMessageDialog, ExitoConPoliza> {
+public:
+    explicit ExitoConPoliza(int chequera) : chequera_(chequera) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        const std::string poliza = prueba::admin("SELECT z.tipo || '-' || z.numero FROM centro.movibanco b JOIN centro.poliza z "
+                                                 "ON z.id = b.poliza WHERE b.chequera = " + std::to_string(chequera_) +
+                                                 " ORDER BY b.id DESC LIMIT 1");
+        EXPECT_FALSE(poliza.empty());
+        EXPECT_EQ(dlg->GetMessage(), wxString::FromUTF8("Registro Exitoso\nPóliza: " + poliza));
+        EXPECT_EQ(dlg->GetTitle(), "Mensaje");
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "mensaje \"Registro Exitoso\" con la póliza"; }
+
+private:
+    int chequera_;
+};
+
 MoviPoliza linea(const std::string& cuenta, double cargo, double abono) {
     MoviPoliza m;
     m.sucursal = gSucursalID;
@@ -112,7 +134,7 @@ TEST_F(TesoreriaTest, AChequeIsSavedWholeAndARefusedOneLeavesNothing) {
             EXPECT_EQ(cuentaMovimientos(), antes);
             EXPECT_EQ(consulta("SELECT count(*) FROM poliza WHERE concepto = " + prueba::lit(concepto(c.nombre))), "0");
         } else {
-            wxTEST_DIALOG(herramienta(&dlg, dlgMoviBanco::kIdGuardar), prueba::registrar(), mensaje("Registro Exitoso"));
+            wxTEST_DIALOG(herramienta(&dlg, dlgMoviBanco::kIdGuardar), prueba::registrar(), ExitoConPoliza(chequera));
             EXPECT_EQ(consulta("SELECT b.tipo || ' ' || b.nodocumento || ' ' || b.beneficiario || ' ' || (b.movabono = m.id) || ' ' ||"
                                " (SELECT count(*) FROM movipoliza WHERE poliza = z.id) || ' ' || z.tipo"
                                " FROM movibanco b JOIN poliza z ON z.id = b.poliza JOIN movipoliza m ON m.poliza = z.id AND m.cuenta = '1102-01'"
@@ -121,6 +143,69 @@ TEST_F(TesoreriaTest, AChequeIsSavedWholeAndARefusedOneLeavesNothing) {
         }
         EXPECT_EQ(gNivelTransaccion, 0);
     }
+}
+
+// A movement without its type or its concept is refused before "Registrar ?" and writes nothing.
+TEST_F(TesoreriaTest, AMovementWithoutTypeOrConceptIsRefusedBeforeTheQuestion) {
+    struct Caso {
+        const char* que;
+        const char* tipo;       // nullptr: none chosen
+        const char* concepto;
+        wxString error;
+    };
+    const Caso casos[] = {
+        {"no type", nullptr, "SIN TIPO",
+         wxString::FromUTF8("El tipo de movimiento \"\" no es válido: use CH (cheque), DE (depósito), CO (comisión) o TR (transferencia)")},
+        {"no concept", "DE Deposito", "", "No ha especificado el concepto de la poliza"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        dlgMoviBanco dlg(nullptr, wxString(noCuenta), 0);
+        if (c.tipo) prueba::eligeTexto(dlg.mov, c.tipo);
+        dlg.concepto->ChangeValue(c.concepto);
+        dlg.cantidad->SetValue("100");
+        gMapMoviPoliza[1] = linea("5402", 0, 100);
+        dlg.partidas->Llenar();
+        sesion.enviadas.clear();
+        wxTEST_DIALOG(herramienta(&dlg, dlgMoviBanco::kIdGuardar), prueba::error(c.error));
+        EXPECT_TRUE(sesion.escritas().empty()) << sesion.escritas().front();
+        EXPECT_EQ(cuentaMovimientos(), "0");
+        EXPECT_EQ(gNivelTransaccion, 0);
+    }
+}
+
+// The number a new movement is told by is its voucher's as the server numbered it at the commit:
+// a voucher of the same type and month registered meanwhile takes the number the form proposed.
+TEST_F(TesoreriaTest, ANewMovementIsToldByItsVoucherAsStored) {
+    dlgMoviBanco dlg(nullptr, wxString(noCuenta), 0);
+    prueba::eligeTexto(dlg.mov, "DE Deposito");
+    dlg.concepto->ChangeValue(wxString(concepto("NUMERADO")));
+    dlg.beneficiario->ChangeValue("CLIENTE");
+    dlg.cantidad->SetValue("150");
+    gMapMoviPoliza[1] = linea("5402", 0, 150);
+    dlg.partidas->Llenar();
+    auto anterior = gObservadorSentencias;
+    gObservadorSentencias = [&](const std::string& sql) {
+        if (anterior) anterior(sql);
+        if (sql.find("ipolizamovimiento(") != std::string::npos) movimiento("DE", 10, "OTRA ESTACION");
+    };
+    wxTEST_DIALOG(herramienta(&dlg, dlgMoviBanco::kIdGuardar), prueba::registrar(), ExitoConPoliza(chequera));
+    gObservadorSentencias = anterior;
+    EXPECT_EQ(consulta("SELECT z.numero FROM poliza z WHERE z.concepto = " + prueba::lit(concepto("NUMERADO"))),
+              std::to_string(dlg.poliza.numero + 1))
+        << "the other movement took the number proposed";
+}
+
+// Registering a reconciliation with no movement listed is refused before the question.
+TEST_F(TesoreriaTest, AReconciliationWithNothingListedIsRefusedBeforeTheQuestion) {
+    dlgConciliacion dlg(nullptr);
+    prueba::eligeTexto(dlg.cuenta, wxString(noCuenta));
+    herramienta(&dlg, dlgConciliacion::kIdActualizar);
+    ASSERT_EQ(dlg.grid->GetNumberRows(), 0);
+    sesion.enviadas.clear();
+    wxTEST_DIALOG(herramienta(&dlg, dlgConciliacion::kIdRegistrar),
+                  prueba::error(wxString::FromUTF8("No hay movimientos que conciliar: elija la cuenta y el periodo y actualice (F2)")));
+    EXPECT_TRUE(sesion.escritas().empty());
 }
 
 TEST_F(TesoreriaTest, TheBankLineFollowsATypeChosenAfterTheAmountAndIsNeverDeleted) {
