@@ -9,11 +9,14 @@
 #include <unistd.h>
 
 #include <wx/dcsvg.h>
+#include <wx/timer.h>
 #include <wx/grid.h>
 
 #include "../reports/ApoyoReportes.h"
 #include "Caches.h"
 #include "PartidasPoliza.h"
+#include "Gtk3.h"
+#include "PaginaCarta.h"
 #include "QuickPrint.h"
 #include "RejillaReporte.h"
 #include "SelectorCache.h"
@@ -375,6 +378,71 @@ TEST(QuickPrintTest, TheLogicalPageSpansTheAreaInsideTheMarginsOfLetter) {
         p.OnBeginPrinting();
         EXPECT_EQ(p.logicalWidth, c.ancho) << c.orientacion;
         EXPECT_EQ(p.logicalHeight, c.alto) << c.orientacion;
+    }
+}
+
+// What the cheque's page setup window shows, read from the real window while it is shown, then
+// answered: its paper's name and size, and the orientation.
+struct PaginaMostrada {
+    bool vista = false;
+    std::string papel;
+    double ancho = 0, alto = 0;
+};
+
+// Runs `abre` (which shows the page setup window modally) and, once the window is up, reads it and
+// answers `respuesta`.
+PaginaMostrada leePaginaMostrada(const std::function<void()>& abre, int respuesta) {
+    PaginaMostrada vista;
+    wxTimer reloj;
+    reloj.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        GList* ventanas = gtk_window_list_toplevels();
+        for (GList* v = ventanas; v != nullptr; v = v->next) {
+            auto* ventana = static_cast<GtkWidget*>(v->data);
+            if (std::string(g_type_name_from_instance(ventana)) != "GtkPageSetupUnixDialog" || !gtk_widget_get_visible(ventana))
+                continue;
+            GtkPageSetup* pagina = gtk_page_setup_unix_dialog_get_page_setup(ventana);
+            GtkPaperSize* papel = gtk_page_setup_get_paper_size(pagina);
+            vista = {true, gtk_paper_size_get_display_name(papel), gtk_paper_size_get_width(papel, GTK_UNIT_MM),
+                     gtk_paper_size_get_height(papel, GTK_UNIT_MM)};
+            g_object_unref(pagina);
+            reloj.Stop();
+            gtk_dialog_response(ventana, respuesta);
+            break;
+        }
+        g_list_free(ventanas);
+    });
+    reloj.Start(100);
+    abre();
+    reloj.Stop();
+    return vista;
+}
+
+// The cheque's page setup, the real window driven under Xvfb: Letter's size under the
+// institution's name, "Carta" (the toolkit's dialog read "US Letter"); confirmed, the printout
+// keeps Letter, portrait and its margins; cancelled, nothing is printed.
+TEST(QuickPrintTest, ThePageSetupShowsLetterAsCartaAndKeepsIt) {
+    struct Caso {
+        const char* que;
+        int respuesta;
+        bool aceptado;
+    };
+    for (const Caso& c : {Caso{"confirmed", GTK_RESPONSE_OK, true}, Caso{"cancelled", GTK_RESPONSE_CANCEL, false}}) {
+        SCOPED_TRACE(c.que);
+        QuickPrint p("Impresion", 30.0f, "select 1;");
+        bool aceptado = !c.aceptado;
+        const PaginaMostrada vista = leePaginaMostrada([&] { aceptado = p.PageSetup(); }, c.respuesta);
+        ASSERT_TRUE(vista.vista) << "the page setup window was not shown";
+        EXPECT_EQ(vista.papel, "Carta");
+        EXPECT_NEAR(vista.ancho, 215.9, 0.05);
+        EXPECT_NEAR(vista.alto, 279.4, 0.05);
+        EXPECT_EQ(aceptado, c.aceptado);
+        EXPECT_EQ(p.paperId, wxPAPER_LETTER);
+        EXPECT_EQ(p.GetPrintData().GetPaperId(), wxPAPER_LETTER);
+        EXPECT_EQ(p.orientation, wxPORTRAIT);
+        EXPECT_EQ(p.marginLeft, 10);
+        EXPECT_EQ(p.marginTop, 10);
+        EXPECT_EQ(p.marginRight, 10);
+        EXPECT_EQ(p.marginBottom, 5);
     }
 }
 
