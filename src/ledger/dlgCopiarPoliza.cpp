@@ -2,6 +2,7 @@
 
 #include "Anchos.h"
 
+#include "CampoFecha.h"
 #include "CamposContables.h"
 #include "Imagenes.h"
 #include "Poliza.h"
@@ -33,6 +34,12 @@ dlgCopiarPoliza::dlgCopiarPoliza(wxWindow* parent, long poliza)
 
 void dlgCopiarPoliza::OnCopiar(wxCommandEvent&) {
     Trazar("", poliza_);
+    // A date typed that does not exist would copy the voucher to the picker's last good date.
+    if (fechaInvalida(this) != nullptr) {
+        muestraError(this, MotivoFechaInvalida(fecha));
+        fecha->SetFocus();
+        return;
+    }
     if (!preguntaSi(this, "Registrar ?")) return;
     const wxDateTime d = fecha->GetValue();
     Poliza copia;

@@ -23,6 +23,17 @@ std::string dlgEjercicio::Listado() const {
 }
 
 void dlgEjercicio::OnCerrar(wxCommandEvent&) {
+    // Checked before the question, in the server's words (pcierraejercicio): the year and the
+    // account that takes its result.
+    const long anio = enteroDe(ejercicio->GetValue());
+    if (anio < 1900 || anio > 9999) {
+        muestraError(this, wxString::Format(wxString::FromUTF8("El ejercicio %li no es válido"), anio));
+        return;
+    }
+    if (cuentaDeTexto(cuenta->GetValue()).empty()) {
+        muestraError(this, "No ha especificado la cuenta");
+        return;
+    }
     if (!preguntaSi(this, "Cerrar ejercicio ?")) return;
     // Every ticked row sends the same call: the server closes each branch once.
     const size_t marcadas = filasMarcadas(grid).size();

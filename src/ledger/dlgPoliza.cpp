@@ -3,6 +3,7 @@
 #include "Ayuda.h"
 #include "Caches.h"
 #include "CamposContables.h"
+#include "PolizaRegistrada.h"
 #include "SelectorCache.h"
 #include "SelectorReporte.h"
 
@@ -91,9 +92,10 @@ void dlgPoliza::ControlesAModelo() {
 }
 
 void dlgPoliza::Escribir() {
-    if (poliza.isNew)
+    const bool nueva = poliza.isNew;
+    if (nueva)
         poliza.AddNew();
     else
         poliza.Update();
-    avisa(this, "Registro Exitoso", "Mensaje");
+    avisa(this, nueva ? textoPolizaRegistrada(poliza.id) : wxString("Registro Exitoso"), "Mensaje");
 }

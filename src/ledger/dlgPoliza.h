@@ -1,6 +1,7 @@
 // "Poliza": a journal voucher's header and its lines. The opener hands over the record (cleared
 // for a new voucher, selected for an existing one) and prepares gMapMoviPoliza; the save writes
-// header and lines in one transaction that the server's balance check must accept.
+// header and lines in one transaction that the server's balance check must accept, and tells a new
+// voucher's type and number as the server gave them.
 #pragma once
 
 #include <memory>
@@ -36,6 +37,8 @@ public:
 
 protected:
     void ControlesAModelo() override;
+    // The header's required fields, before "Registrar ?" (the write checks them again).
+    void Validar() override { poliza.Validate(); }
     void Escribir() override;
 
 private:

@@ -32,13 +32,31 @@ dlgTraspasaSaldos::dlgTraspasaSaldos(wxWindow* parent)
 }
 
 void dlgTraspasaSaldos::OnSucursal(wxCommandEvent&) {
-    // "<CONSOLIDADO>" names no branch: the id becomes 0 and the server asks for a branch, instead
-    // of the transfer going to the branch chosen before.
+    // "<CONSOLIDADO>" names no branch: the id becomes 0 and the transfer is refused asking for a
+    // branch, instead of going to the branch chosen before.
     sucursalID = sucursalDeTexto(sucursal->GetValue());
     Trazar("Sucursal ", sucursalID);
 }
 
+// What the fields lack, in the server's words (ptraspasasaldos), or an empty text when the
+// transfer may be asked for.
+wxString dlgTraspasaSaldos::Falta() const {
+    if (sucursalID < 1) return "No ha especificado la sucursal";
+    const std::string inicial = cuentaDeTexto(cuentaInicial->GetValue()), ultima = cuentaDeTexto(cuentaFinal->GetValue());
+    if (inicial.empty()) return "No ha especificado la cuenta inicial";
+    if (ultima.empty()) return "No ha especificado la cuenta final";
+    if (inicial == ultima)
+        return "La cuenta inicial y la final son la misma (" + fromLatin1(inicial) + "): elija dos cuentas distintas";
+    return wxString();
+}
+
 void dlgTraspasaSaldos::OnProcesar(wxCommandEvent&) {
+    // Checked before the question: the clerk answers only for a transfer that can be made.
+    const wxString falta = Falta();
+    if (!falta.empty()) {
+        muestraError(this, falta);
+        return;
+    }
     if (!preguntaSi(this, "Registrar ?")) return;
     registraYCierra(this, [this] {
         ejecutar(sqlf("select * from ptraspasasaldos(%i,'%s','%s');", sucursalID,

@@ -14,6 +14,7 @@ public:
 
     void OnSucursal(wxCommandEvent& event);
     void OnProcesar(wxCommandEvent& event);
+    wxString Falta() const;
 
     wxOwnerDrawnComboBox* sucursal = nullptr;
     wxOwnerDrawnComboBox* cuentaInicial = nullptr;

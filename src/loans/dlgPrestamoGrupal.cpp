@@ -486,6 +486,8 @@ void dlgPrestamoGrupal::OnGuardar(wxCommandEvent&) {
         muestraError(this, "No se han especificado los importes");
         return;
     }
+    // The numbers this save gives, told with "Registro Exitoso": the clerk quotes them later.
+    Numeracion n{false, ClaveAlGuardar::Conserva};
     try {
         prestamo.Validate();
         Trazar("Actualizando Prestamo");
@@ -494,7 +496,7 @@ void dlgPrestamoGrupal::OnGuardar(wxCommandEvent&) {
             Close(true);
             return;
         }
-        const Numeracion n = decideNumeracion(esNuevo, estatusInicial, prestamo.estatus);
+        n = decideNumeracion(esNuevo, estatusInicial, prestamo.estatus);
         if (n.nuevaSolicitud) noSolicitud->ChangeValue(wxString::Format("%i", prestamo.NextNoSolicitud()));
         if (n.clave == ClaveAlGuardar::Nueva) referencia->ChangeValue(fromLatin1(prestamo.NextClave()));
         if (n.clave == ClaveAlGuardar::Vacia) referencia->ChangeValue("");
@@ -508,6 +510,9 @@ void dlgPrestamoGrupal::OnGuardar(wxCommandEvent&) {
         muestraFallo(this, e);
         return;
     }
-    avisaRegistroExitoso(this);
+    wxString exito = "Registro Exitoso";
+    if (n.nuevaSolicitud) exito += "\nSolicitud: " + noSolicitud->GetValue();
+    if (n.clave == ClaveAlGuardar::Nueva) exito += "\nReferencia: " + referencia->GetValue();
+    avisa(this, exito, L"Información");
     Close(true);
 }

@@ -44,7 +44,23 @@ dlgAsignaCartera::dlgAsignaCartera(wxWindow* parent)
     poneTeclas(this, {{WXK_F10, kIdGuardar}, {WXK_F1, kIdAyuda}});
 }
 
+// What the choices lack, in the server's words (pcambiapromotorcartera), or an empty text.
+wxString dlgAsignaCartera::Falta() const {
+    const std::string origen = serieDe(cmbPromotorOrigen), destino = serieDe(cmbPromotorDestino);
+    if (origen.empty()) return "Seleccione el promotor de origen";
+    if (destino.empty()) return "Seleccione el promotor de destino";
+    if (origen == destino)
+        return "El promotor de origen y el de destino son el mismo (" + fromLatin1(origen) + "): seleccione otro destino";
+    return wxString();
+}
+
 void dlgAsignaCartera::OnGuardar(wxCommandEvent&) {
+    // Checked before the question: the clerk answers only for a change that can be made.
+    const wxString falta = Falta();
+    if (!falta.empty()) {
+        muestraError(this, falta);
+        return;
+    }
     if (!preguntaSi(this, "Registrar ?")) return;
     try {
         // One transaction: a refusal rolls it back whole (muestraFallo).

@@ -10,8 +10,10 @@ public:
     explicit dlgAsignaCartera(wxWindow* parent);
     enum { kIdGuardar = 10006, kIdOrigen = 10007, kIdDestino = 10008, kIdAyuda = 10009 };
 
-    // F10: "Registrar ?", then the reassignment; a refusal is shown and the window stays open.
+    // F10: both promoters chosen and different, "Registrar ?", then the reassignment; a refusal
+    // is shown and the window stays open.
     void OnGuardar(wxCommandEvent& event);
+    wxString Falta() const;
     void OnAyuda(wxCommandEvent& event);
 
     wxOwnerDrawnComboBox* cmbPromotorOrigen = nullptr;

@@ -8,6 +8,7 @@
 #include <wx/printdlg.h>
 
 #include "Forma.h"
+#include "PaginaCarta.h"
 
 QuickPrint::QuickPrint(const wxString& titulo, float escala, const std::string& consulta)
     : wxPrintout(titulo), scale(escala), query(consulta.substr(0, 255)) {
@@ -23,7 +24,7 @@ void QuickPrint::Consultar() {
     gResultado = Resultado();
 }
 
-bool QuickPrint::PageSetup() {
+bool QuickPrint::PageSetup(wxWindow* padre) {
     wxPrintData datos;
     datos.SetPrintMode(wxPRINT_MODE_PRINTER);
     datos.SetNoCopies(1);
@@ -32,12 +33,11 @@ bool QuickPrint::PageSetup() {
     pageSetup = wxPageSetupDialogData(datos);
     pageSetup.SetMarginTopLeft(wxPoint(marginLeft, marginTop));
     pageSetup.SetMarginBottomRight(wxPoint(marginRight, marginBottom));
-    wxPageSetupDialog dialogo(nullptr, &pageSetup);
-    if (dialogo.ShowModal() != wxID_OK) {
+    // GTK's own window, where the paper reads "Carta" (the toolkit's dialog shows "US Letter").
+    if (!ConfiguraPagina(padre, pageSetup)) {
         Trazar("user canceled at first dialog");
         return false;
     }
-    pageSetup = dialogo.GetPageSetupDialogData();
     orientation = pageSetup.GetPrintData().GetOrientation();
     paperId = pageSetup.GetPrintData().GetPaperId();
     marginLeft = pageSetup.GetMarginTopLeft().x;
@@ -118,7 +118,7 @@ void imprimeCheque(wxWindow* padre, long movimiento) {
         muestraError(padre, fromLatin1(e.what()));
         return;
     }
-    if (!impresion.PageSetup()) return;
+    if (!impresion.PageSetup(padre)) return;
     wxPrintDialogData datos(impresion.GetPrintData());
     wxPrinter impresora(&datos);
     if (!impresora.Print(nullptr, &impresion, true)) std::cerr << "Failed!!" << std::endl;

@@ -18,9 +18,9 @@ public:
     // Runs the statement and keeps the lines to print; a refusal throws ErrorZafre. Runs before
     // the page setup, so that no server error reaches the print loop.
     void Consultar();
-    // The page setup dialog over the printout's defaults (Letter, portrait, margins 10, 10, 10
-    // and 5 mm); true when confirmed.
-    bool PageSetup();
+    // The page setup window over the printout's defaults (Letter, shown as "Carta", portrait,
+    // margins 10, 10, 10 and 5 mm); true when confirmed.
+    bool PageSetup(wxWindow* padre = nullptr);
     wxPrintData GetPrintData() const { return pageSetup.GetPrintData(); }
 
     bool OnBeginDocument(int startPage, int endPage) override;

@@ -189,6 +189,13 @@ void dlgConciliacion::OnRegistrar(wxCommandEvent&) {
     Trazar("Registrar lo conciliado");
     // A tick still in the cell editor counts.
     if (grid->IsCellEditControlEnabled()) grid->DisableCellEditControl();
+    // Nothing listed is nothing to register: said before the question, not "Registro Exitoso".
+    bool hayMovimientos = false;
+    for (int i = 0; i < grid->GetNumberRows() && !hayMovimientos; ++i) hayMovimientos = enteroDe(grid->GetCellValue(i, 0)) >= 1;
+    if (!hayMovimientos) {
+        muestraError(this, wxString::FromUTF8("No hay movimientos que conciliar: elija la cuenta y el periodo y actualice (F2)"));
+        return;
+    }
     if (!preguntaSi(this, "Registrar ?")) return;
     Trazar("Registrando la conciliacion");
     try {

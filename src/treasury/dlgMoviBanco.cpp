@@ -7,6 +7,7 @@
 #include "CamposContables.h"
 #include "Chequera.h"
 #include "Imagenes.h"
+#include "PolizaRegistrada.h"
 #include "SelectorCache.h"
 #include "SelectorReporte.h"
 
@@ -203,7 +204,18 @@ void dlgMoviBanco::ControlesAModelo() {
     movimiento.SetNoDocumento(toLatin1(noDocumento->GetValue()));
 }
 
+void dlgMoviBanco::Validar() {
+    // Before "Registrar ?": the movement's type (the server's words, imovibanco) and the voucher's
+    // required fields (checked again as it is written).
+    const std::string tipo = tipoElegido();
+    if (tipo != "CH" && tipo != "DE" && tipo != "CO" && tipo != "TR")
+        throw ErrorZafre(toLatin1(wxString::FromUTF8("El tipo de movimiento \"") + fromLatin1(tipo) +
+                                  wxString::FromUTF8("\" no es válido: use CH (cheque), DE (depósito), CO (comisión) o TR (transferencia)")));
+    poliza.Validate();
+}
+
 void dlgMoviBanco::Escribir() {
+    const bool nuevo = poliza.isNew;
     try {
         BloqueTransaccion bloque;
         if (poliza.isNew) {
@@ -234,5 +246,5 @@ void dlgMoviBanco::Escribir() {
         muestraFallo(this, e);
         return;
     }
-    avisa(this, "Registro Exitoso", "Mensaje");
+    avisa(this, nuevo ? textoPolizaRegistrada(poliza.id) : wxString("Registro Exitoso"), "Mensaje");
 }

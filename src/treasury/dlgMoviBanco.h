@@ -2,7 +2,7 @@
 // transfer) with the journal voucher that books it. The voucher's line under key 0 is the bank
 // line, on the checkbook's ledger account: a deposit debits it, the other kinds credit it, for the
 // amount typed. Movement and voucher are written in one transaction; after the save, successful or
-// refused, the dialog closes.
+// refused, the dialog closes; a new movement's message tells its voucher's type and number.
 #pragma once
 
 #include <memory>
@@ -53,6 +53,7 @@ public:
 
 protected:
     void ControlesAModelo() override;
+    void Validar() override;
     void Escribir() override;
 
 private:

@@ -65,6 +65,21 @@ using prueba::herramienta;
 std::string centro(const std::string& sql) { return prueba::admin("SET search_path = public, centro; " + sql); }
 wxString u8(const std::string& t) { return wxString::FromUTF8(t); }
 
+// A message box answered with OK, its text kept to be compared with what the server stored.
+class GuardaMensaje : public wxExpectModalBase<wxMessageDialog, GuardaMensaje> {
+public:
+    explicit GuardaMensaje(wxString* texto) : texto_(texto) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        *texto_ = dlg->GetMessage();
+        return wxID_OK;
+    }
+
+private:
+    wxString* texto_;
+};
+
 // The fields of a filled form as pdftk reads them back, by name.
 std::map<std::string, std::string> camposForma(const std::string& pdf) {
     std::map<std::string, std::string> campos;
@@ -363,8 +378,10 @@ void DiaSucursalTest::solicitudesYAutorizacion() {
         d.gridIntegrantes->SetCellValue(0, dlgPrestamoGrupal::kColMonto, "1500");
         d.gridIntegrantes->SetCellValue(1, dlgPrestamoGrupal::kColMonto, "1000");
         d.gridArticulos->SetCellValue(0, 4, "REFRIGERADOR");
-        wxTEST_DIALOG(herramienta(&d, dlgPrestamoGrupal::kIdGuardar), prueba::registrar(), prueba::exito());
+        wxString mensaje;
+        wxTEST_DIALOG(herramienta(&d, dlgPrestamoGrupal::kIdGuardar), prueba::registrar(), GuardaMensaje(&mensaje));
         grupal = d.noSolicitud->GetValue().utf8_string();
+        EXPECT_EQ(mensaje.utf8_string(), "Registro Exitoso\nSolicitud: " + grupal);
     }
     ASSERT_FALSE(grupal.empty());
     const std::string deGrupo = " FROM prestamo WHERE nosolicitud = " + grupal;
@@ -384,7 +401,11 @@ void DiaSucursalTest::solicitudesYAutorizacion() {
     {
         dlgPrestamoGrupal d(nullptr, std::stoi(centro("SELECT min(prestamoid)" + deGrupo)));
         eligeTexto(d.estatus, autorizado);
-        wxTEST_DIALOG(herramienta(&d, dlgPrestamoGrupal::kIdGuardar), prueba::registrar(), prueba::exito());
+        wxString mensaje;
+        wxTEST_DIALOG(herramienta(&d, dlgPrestamoGrupal::kIdGuardar), prueba::registrar(), GuardaMensaje(&mensaje));
+        EXPECT_EQ(mensaje.utf8_string(), "Registro Exitoso\nReferencia: " +
+                                             centro("SELECT DISTINCT regexp_replace(btrim(clave), '-[0-9]+$', '')" + deGrupo +
+                                                    " AND monto > 0"));
     }
     EXPECT_EQ(centro("SELECT estatus || ' ' || (btrim(clave) <> '')::text FROM prestamo WHERE prestamoid = " +
                      prestamoIndividual),
@@ -795,8 +816,10 @@ void DiaSucursalTest::contador() {
         dlgPoliza d(nullptr, Poliza());
         elige(d.tipo, 0);
         d.concepto->ChangeValue(u8(concepto));
-        wxTEST_DIALOG(herramienta(&d, dlgPoliza::kIdGuardar), prueba::registrar(),
-                      prueba::ExpectMensaje("Registro Exitoso", "Mensaje", wxICON_NONE));
+        wxString mensaje;
+        wxTEST_DIALOG(herramienta(&d, dlgPoliza::kIdGuardar), prueba::registrar(), GuardaMensaje(&mensaje));
+        EXPECT_EQ(mensaje.utf8_string(), u8"Registro Exitoso\nPóliza: " +
+                                             centro("SELECT tipo || '-' || numero FROM poliza WHERE concepto = " + prueba::lit(concepto)));
     }
     gMapMoviPoliza.clear();
     EXPECT_EQ(centro("SELECT sum(m.cargo) || ' ' || sum(m.abono) FROM poliza z JOIN movipoliza m ON m.poliza = z.id "
@@ -822,8 +845,11 @@ void DiaSucursalTest::contador() {
         gasto.isNew = true;
         gMapMoviPoliza[1] = gasto;
         m.partidas->Llenar();
-        wxTEST_DIALOG(herramienta(&m, dlgMoviBanco::kIdGuardar), prueba::registrar(),
-                      prueba::ExpectMensaje("Registro Exitoso", "Mensaje", wxICON_NONE));
+        wxString mensaje;
+        wxTEST_DIALOG(herramienta(&m, dlgMoviBanco::kIdGuardar), prueba::registrar(), GuardaMensaje(&mensaje));
+        EXPECT_EQ(mensaje.utf8_string(), u8"Registro Exitoso\nPóliza: " +
+                                             centro("SELECT z.tipo || '-' || z.numero FROM movibanco b JOIN poliza z ON z.id = b.poliza "
+                                                    "WHERE b.chequera = " + chequera));
     }
     gMapMoviPoliza.clear();
     const std::string cheque = centro("SELECT id FROM movibanco WHERE chequera = " + chequera + " AND tipo = 'CH'");

@@ -2,7 +2,8 @@
 // line was deleted, a refused save that leaves nothing and a retry that saves the voucher whole,
 // the list's cancel and copy and its "no selection" cases, "poliza.pdf", the fiscal-year close
 // refused at its third call, the transfer's "<CONSOLIDADO>" and the periods processed with each
-// row's own year and month.
+// row's own year and month; what a form lacks refused before its question, and a new voucher told
+// with the number the server gave it.
 #include "PruebaAdmin.h"
 
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include "dlgTraspasaSaldos.h"
 #include "RejillaPeriodos.h"
 #include "SelectorCache.h"
+#include "CampoFecha.h"
 
 namespace {
 
@@ -48,6 +50,28 @@ MoviPoliza linea(const std::string& cuenta, double cargo, double abono, const st
 }
 
 ExpectMensaje mensaje(const wxString& texto) { return ExpectMensaje(texto, "Mensaje", wxICON_NONE); }
+
+// The message after a new voucher: "Registro Exitoso" and the voucher whose concept is given, with
+// the type and number the server stored, read when the message is shown.
+class ExitoConPoliza : public wxExpectModalBase<wxMessageDialog, ExitoConPoliza> {
+public:
+    explicit ExitoConPoliza(std::string concepto) : concepto_(std::move(concepto)) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        const std::string poliza = prueba::admin("SELECT tipo || '-' || numero FROM centro.poliza WHERE concepto = " +
+                                                 prueba::lit(concepto_));
+        EXPECT_FALSE(poliza.empty());
+        EXPECT_EQ(dlg->GetMessage(), wxString::FromUTF8("Registro Exitoso\nPóliza: " + poliza));
+        EXPECT_EQ(dlg->GetTitle(), "Mensaje");
+        EXPECT_EQ(dlg->GetMessageDialogStyle() & wxICON_MASK, wxICON_NONE);
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "mensaje \"Registro Exitoso\" con la póliza"; }
+
+private:
+    std::string concepto_;
+};
 
 class ContabilidadTest : public ::testing::Test {
 protected:
@@ -185,7 +209,7 @@ TEST_F(ContabilidadTest, AnUnbalancedVoucherLeavesNothingAndTheRetrySavesItWhole
                       herramienta(d, dlgMoviPoliza::kIdGuardar);
                   }),
                   prueba::registrar());
-    wxTEST_DIALOG(herramienta(&dlg, dlgPoliza::kIdGuardar), prueba::registrar(), mensaje("Registro Exitoso"));
+    wxTEST_DIALOG(herramienta(&dlg, dlgPoliza::kIdGuardar), prueba::registrar(), ExitoConPoliza(concepto));
     EXPECT_EQ(consulta("SELECT string_agg(btrim(m.cuenta) || ' ' || m.cargo || ' ' || m.abono || ' ' || m.referencia, ', ' "
                        "ORDER BY m.id) FROM poliza z JOIN movipoliza m ON m.poliza = z.id WHERE z.concepto = " +
                        prueba::lit(concepto) + " AND z.tipo = 'D' AND z.serie = " + prueba::lit(sesion.operador.serie)),
@@ -360,18 +384,103 @@ TEST_F(ContabilidadTest, AYearCloseRefusedAtItsThirdCallClosesNoBranch) {
     EXPECT_EQ(consulta("SELECT count(*) FROM periodo WHERE ejercicio = 2070 AND periodo = 13"), "4");
 }
 
-TEST_F(ContabilidadTest, TheConsolidatedPickSendsNoBranchAndTheServerAsksForOne) {
+TEST_F(ContabilidadTest, TheConsolidatedPickNamesNoBranch) {
     dlgTraspasaSaldos dlg(nullptr);
     EXPECT_EQ(dlg.sucursalID, gSucursalID);
     prueba::eligeTexto(dlg.sucursal, "<CONSOLIDADO>");
     EXPECT_EQ(dlg.sucursalID, 0);
-    wxTEST_DIALOG(herramienta(&dlg, dlgTraspasaSaldos::kIdProcesar), prueba::registrar(),
-                  prueba::error("No ha especificado la sucursal"));
-    EXPECT_EQ(gNivelTransaccion, 0);
     prueba::eligeTexto(dlg.sucursal, wxString::FromUTF8(gNombreSucursal));
     EXPECT_EQ(dlg.sucursalID, gSucursalID);
-    wxTEST_DIALOG(herramienta(&dlg, dlgTraspasaSaldos::kIdProcesar), prueba::registrar(),
-                  prueba::error("No ha especificado la cuenta inicial"));
+}
+
+// What a form lacks is refused before its question, in the server's words where the server has
+// them, and nothing is written: the clerk is never asked to register what cannot be registered.
+TEST_F(ContabilidadTest, WhatAFormLacksIsRefusedBeforeItsQuestion) {
+    const long existente = polizaDelServidor(conceptoPrueba("A COPIAR"));
+    struct Caso {
+        const char* que;
+        std::function<void(std::function<void(wxDialog*, int)>)> abre;   // builds the dialog, fills it, presses its tool
+        wxString error;
+    };
+    auto traspaso = [](const char* sucursal, const char* inicial, const char* ultima) {
+        return [=](std::function<void(wxDialog*, int)> pulsa) {
+            dlgTraspasaSaldos dlg(nullptr);
+            if (sucursal) prueba::eligeTexto(dlg.sucursal, sucursal);
+            if (inicial) ponTexto(dlg.cuentaInicial, inicial);
+            if (ultima) ponTexto(dlg.cuentaFinal, ultima);
+            pulsa(&dlg, dlgTraspasaSaldos::kIdProcesar);
+        };
+    };
+    auto ejercicio = [](const char* anio, const char* cuenta) {
+        return [=](std::function<void(wxDialog*, int)> pulsa) {
+            dlgEjercicio dlg(nullptr);
+            dlg.ejercicio->ChangeValue(anio);
+            if (cuenta) ponTexto(dlg.cuenta, cuenta);
+            pulsa(&dlg, dlgEjercicio::kIdCerrar);
+        };
+    };
+    auto poliza = [](bool conTipo, const char* concepto) {
+        return [=](std::function<void(wxDialog*, int)> pulsa) {
+            gMapMoviPoliza.clear();
+            gMapMoviPoliza[0] = linea("1101-01", 10, 0, "A");
+            gMapMoviPoliza[1] = linea("3101", 0, 10, "B");
+            dlgPoliza dlg(nullptr, Poliza());
+            if (conTipo) prueba::elige(dlg.tipo, 0);
+            dlg.concepto->ChangeValue(concepto);
+            pulsa(&dlg, dlgPoliza::kIdGuardar);
+        };
+    };
+    const Caso casos[] = {
+        {"transfer, <CONSOLIDADO>", traspaso("<CONSOLIDADO>", "1101-01 CAJA", "3101 CAPITAL"), "No ha especificado la sucursal"},
+        {"transfer, no account", traspaso(nullptr, nullptr, nullptr), "No ha especificado la cuenta inicial"},
+        {"transfer, no final account", traspaso(nullptr, "1101-01 CAJA", nullptr), "No ha especificado la cuenta final"},
+        {"transfer, one account twice", traspaso(nullptr, "1101-01 CAJA", "1101-01 CAJA"),
+         "La cuenta inicial y la final son la misma (1101-01): elija dos cuentas distintas"},
+        {"year close, no account", ejercicio("2070", nullptr), "No ha especificado la cuenta"},
+        {"year close, no year", ejercicio("", "3204"), wxString::FromUTF8("El ejercicio 0 no es válido")},
+        {"copy, a date that does not exist",
+         [existente](std::function<void(wxDialog*, int)> pulsa) {
+             dlgCopiarPoliza dlg(nullptr, existente);
+             TextoDeFecha(dlg.fecha)->ChangeValue("31/02/2026");
+             pulsa(&dlg, dlgCopiarPoliza::kIdCopiar);
+         },
+         wxString::FromUTF8("La fecha \"31/02/2026\" no existe: escríbala como DD/MM/AAAA")},
+        {"voucher, no concept", poliza(true, ""), "No ha especificado el concepto de la poliza"},
+        {"voucher, no type", poliza(false, "SIN TIPO"), "No ha especificado el tipo de poliza"},
+    };
+    const std::string polizas = consulta("SELECT count(*) FROM poliza");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        sesion.enviadas.clear();
+        c.abre([&](wxDialog* dlg, int tool) { wxTEST_DIALOG(herramienta(dlg, tool), prueba::error(c.error)); });
+        EXPECT_TRUE(sesion.escritas().empty()) << sesion.escritas().front();
+        EXPECT_EQ(gNivelTransaccion, 0);
+    }
+    EXPECT_EQ(consulta("SELECT count(*) FROM poliza"), polizas);
+    gMapMoviPoliza.clear();
+}
+
+// The number a new voucher is told by is the one the server stored, not the one the form proposed:
+// another voucher of the same type and month registered meanwhile takes the proposed one.
+TEST_F(ContabilidadTest, ANewVoucherIsToldByTheNumberTheServerGaveIt) {
+    const std::string concepto = conceptoPrueba("NUMERADA");
+    gMapMoviPoliza.clear();
+    gMapMoviPoliza[0] = linea("1101-01", 25, 0, "A");
+    gMapMoviPoliza[1] = linea("3101", 0, 25, "B");
+    dlgPoliza dlg(nullptr, Poliza());
+    prueba::elige(dlg.tipo, 0);
+    dlg.concepto->ChangeValue(wxString::FromUTF8(concepto));
+    auto anterior = gObservadorSentencias;
+    gObservadorSentencias = [&](const std::string& sql) {
+        if (anterior) anterior(sql);
+        if (sql.find("select ipoliza(") != std::string::npos) polizaDelServidor(conceptoPrueba("OTRA ESTACION"));
+    };
+    wxTEST_DIALOG(herramienta(&dlg, dlgPoliza::kIdGuardar), prueba::registrar(), ExitoConPoliza(concepto));
+    gObservadorSentencias = anterior;
+    EXPECT_EQ(consulta("SELECT numero FROM poliza WHERE concepto = " + prueba::lit(concepto)),
+              std::to_string(dlg.poliza.numero + 1))
+        << "the other voucher took the number proposed";
+    gMapMoviPoliza.clear();
 }
 
 TEST_F(ContabilidadTest, PeriodsAreProcessedWithTheYearAndMonthOfTheirRow) {

@@ -1,5 +1,5 @@
 // The application dialogs under Xvfb against the server: the group application saved from its
-// grid (members with an amount keyed under the application's key), the authorisation a user
+// grid (members with an amount keyed under the application's key) and told by the numbers it took, the authorisation a user
 // without module 505 cannot choose, and the individual application's client lookup and a loan
 // that is gone.
 #include "PruebaAdmin.h"
@@ -48,6 +48,24 @@ protected:
 
 wxString estatus(int id) { return fromLatin1(gMapEstatusPrestamo[id].descripcion); }
 
+// A message box answered with OK, its text and caption kept for the test to compare afterwards
+// with what the server stored.
+class GuardaMensaje : public wxExpectModalBase<wxMessageDialog, GuardaMensaje> {
+public:
+    GuardaMensaje(wxString* texto, wxString* titulo) : texto_(texto), titulo_(titulo) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        *texto_ = dlg->GetMessage();
+        *titulo_ = dlg->GetTitle();
+        return wxID_OK;
+    }
+
+private:
+    wxString* texto_;
+    wxString* titulo_;
+};
+
 using prueba::llenaGrupal;
 
 TEST_F(DialogosSolicitudTest, AGroupApplicationAuthorisedInTheDialogKeysTheMembersWithAnAmount) {
@@ -61,14 +79,37 @@ TEST_F(DialogosSolicitudTest, AGroupApplicationAuthorisedInTheDialogKeysTheMembe
     d.gridIntegrantes->SetCellValue(0, dlgPrestamoGrupal::kColMonto, "1000");
     d.gridIntegrantes->SetCellValue(2, dlgPrestamoGrupal::kColMonto, "500");
     d.gridArticulos->SetCellValue(0, 4, L"ESTUFA \"MABE\" 'SEMINUEVA'");
-    wxTEST_DIALOG(herramienta(&d, dlgPrestamoGrupal::kIdGuardar), prueba::registrar(), prueba::exito());
+    wxString texto, titulo;
+    wxTEST_DIALOG(herramienta(&d, dlgPrestamoGrupal::kIdGuardar), prueba::registrar(), GuardaMensaje(&texto, &titulo));
     const std::string n = d.noSolicitud->GetValue().utf8_string();
     solicitudes.push_back(n);
     const std::string r = d.referencia->GetValue().utf8_string();
+    // The application number and its key, as stored, are told with "Registro Exitoso".
+    EXPECT_EQ(texto.utf8_string(),
+              "Registro Exitoso\nSolicitud: " + admin("SELECT DISTINCT nosolicitud FROM centro.prestamo WHERE clave LIKE " +
+                                                       prueba::lit(r + "-%")) +
+                  "\nReferencia: " + admin("SELECT DISTINCT regexp_replace(btrim(clave), '-[0-9]+$', '') FROM centro.prestamo WHERE nosolicitud = " + n));
+    EXPECT_EQ(titulo, wxString::FromUTF8("Información"));
     EXPECT_EQ(admin("SELECT string_agg(clave || ' ' || monto || ' ' || articulo, ',' ORDER BY clave) FROM centro.prestamo "
                     "WHERE nosolicitud = " + n),
               r + "-1 1000.00 ESTUFA \"MABE\" 'SEMINUEVA'," + r + "-3 500.00 ");
     EXPECT_EQ(admin("SELECT string_agg(DISTINCT estatus::text, ',') FROM centro.prestamo WHERE nosolicitud = " + n), "2");
+}
+
+TEST_F(DialogosSolicitudTest, ACapturedGroupApplicationIsToldByItsNumberAndHasNoKeyYet) {
+    abre("DSC", {501, 505});
+    dlgPrestamoGrupal d(nullptr, -1);
+    llenaGrupal(d);
+    eligeTexto(d.estatus, estatus(1));
+    d.gridIntegrantes->SetCellValue(0, dlgPrestamoGrupal::kColMonto, "1000");
+    const std::string suyos = "FROM centro.prestamo WHERE usuario = " + prueba::lit(gSerieUsuario);
+    const std::string antes = admin("SELECT coalesce(max(prestamoid), 0) " + suyos);
+    wxString texto, titulo;
+    wxTEST_DIALOG(herramienta(&d, dlgPrestamoGrupal::kIdGuardar), prueba::registrar(), GuardaMensaje(&texto, &titulo));
+    const std::string n = admin("SELECT string_agg(DISTINCT nosolicitud::text, ',') " + suyos + " AND prestamoid > " + antes);
+    solicitudes.push_back(n);
+    EXPECT_EQ(texto.utf8_string(), "Registro Exitoso\nSolicitud: " + n);
+    EXPECT_EQ(admin("SELECT count(*) " + suyos + " AND prestamoid > " + antes + " AND coalesce(btrim(clave), '') <> ''"), "0");
 }
 
 TEST_F(DialogosSolicitudTest, DecliningTheQuestionClosesWithoutSavingAnyMember) {

@@ -187,21 +187,57 @@ TEST_F(CobranzaTest, TheAlertShowsTodaysPendingItemsInAlarmColours) {
     EXPECT_FALSE(gAlertaMostrada) << "closing the alert clears the flag";
 }
 
+// Choices that cannot be reassigned are refused before "Registrar ?", in the server's words, and
+// send nothing: the clerk is never asked for a change that cannot be made.
+TEST_F(CobranzaTest, AReassignmentWithoutTwoDifferentPromotersIsRefusedBeforeTheQuestion) {
+    const wxString propio = fromLatin1(gMapUsuarios[op->serie].serie) + " " + fromLatin1(gMapUsuarios[op->serie].nombre);
+    const wxString otro = fromLatin1(gMapUsuarios["ADM"].serie) + " " + fromLatin1(gMapUsuarios["ADM"].nombre);
+    struct Caso {
+        const char* que;
+        wxString origen, destino;   // empty: nothing chosen
+        wxString error;
+    };
+    const Caso casos[] = {
+        {"nothing chosen", "", "", "Seleccione el promotor de origen"},
+        {"no origin", "", otro, "Seleccione el promotor de origen"},
+        {"no destination", propio, "", "Seleccione el promotor de destino"},
+        {"the same twice", propio, propio,
+         "El promotor de origen y el de destino son el mismo (" + fromLatin1(op->serie) + "): seleccione otro destino"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        dlgAsignaCartera dlg(nullptr);
+        if (!c.origen.empty()) prueba::eligeTexto(dlg.cmbPromotorOrigen, c.origen);
+        if (!c.destino.empty()) prueba::eligeTexto(dlg.cmbPromotorDestino, c.destino);
+        enviadas.clear();
+        wxTEST_DIALOG(prueba::tecla(dlg, dlgAsignaCartera::kIdGuardar), prueba::error(c.error));
+        EXPECT_EQ(ultima("pcambiapromotorcartera"), "");
+        EXPECT_EQ(gNivelTransaccion, 0);
+    }
+}
+
 TEST_F(CobranzaTest, AReassignmentRefusedStaysOpenAndOneAcceptedCloses) {
+    // A promoter removed since the users were read: only the server knows, after the question.
+    Usuario ido;
+    ido.serie = "ZQX";
+    ido.nombre = "PROMOTOR DADO DE BAJA";
+    gMapUsuarios[ido.serie] = ido;
     dlgAsignaCartera dlg(nullptr);
+    gMapUsuarios.erase(ido.serie);
     const wxString entrada = fromLatin1(gMapUsuarios[op->serie].serie) + " " + fromLatin1(gMapUsuarios[op->serie].nombre);
-    prueba::eligeTexto(dlg.cmbPromotorOrigen, entrada);
+    prueba::eligeTexto(dlg.cmbPromotorOrigen, "ZQX PROMOTOR DADO DE BAJA");
     prueba::eligeTexto(dlg.cmbPromotorDestino, entrada);
     wxTEST_DIALOG(prueba::tecla(dlg, dlgAsignaCartera::kIdGuardar), prueba::registrar(),
-                  prueba::ExpectError("El promotor de origen y el de destino son el mismo"));
+                  prueba::error("El promotor de origen ZQX no existe"));
     EXPECT_EQ(gNivelTransaccion, 0);
     EXPECT_TRUE(prueba::contiene(ultima("pcambiapromotorcartera"),
-                                 "select * from pcambiapromotorcartera('" + op->serie + "','" + op->serie + "');"));
+                                 "select * from pcambiapromotorcartera('ZQX','" + op->serie + "');"));
     // Answering No sends nothing.
     enviadas.clear();
     wxTEST_DIALOG(prueba::tecla(dlg, dlgAsignaCartera::kIdGuardar), prueba::registrar(wxID_NO));
     EXPECT_EQ(ultima("pcambiapromotorcartera"), "");
     // The test's user has no loans: a reassignment that moves nothing is still accepted.
+    prueba::eligeTexto(dlg.cmbPromotorOrigen, entrada);
     prueba::eligeTexto(dlg.cmbPromotorDestino, fromLatin1(gMapUsuarios["ADM"].serie) + " " + fromLatin1(gMapUsuarios["ADM"].nombre));
     wxTEST_DIALOG(prueba::tecla(dlg, dlgAsignaCartera::kIdGuardar), prueba::registrar(), prueba::exito());
     EXPECT_EQ(ultima("pcambiapromotorcartera"), "select * from pcambiapromotorcartera('" + op->serie + "','ADM');");

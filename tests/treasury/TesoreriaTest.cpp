@@ -9,11 +9,14 @@
 #include <unistd.h>
 
 #include <wx/dcsvg.h>
+#include <wx/timer.h>
 #include <wx/grid.h>
 
 #include "../reports/ApoyoReportes.h"
 #include "Caches.h"
 #include "PartidasPoliza.h"
+#include "Gtk3.h"
+#include "PaginaCarta.h"
 #include "QuickPrint.h"
 #include "RejillaReporte.h"
 #include "SelectorCache.h"
@@ -30,6 +33,28 @@ using prueba::ExpectMensaje;
 using prueba::herramienta;
 
 ExpectMensaje mensaje(const wxString& texto) { return ExpectMensaje(texto, "Mensaje", wxICON_NONE); }
+
+// The message after a new movement: "Registro Exitoso" and its voucher as the server numbered it
+// at the commit, read from the movements of the checkbook when the message is shown.
+class ExitoConPoliza : public wxExpectModalBase<wxMessageDialog, ExitoConPoliza> {
+public:
+    explicit ExitoConPoliza(int chequera) : chequera_(chequera) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        const std::string poliza = prueba::admin("SELECT z.tipo || '-' || z.numero FROM centro.movibanco b JOIN centro.poliza z "
+                                                 "ON z.id = b.poliza WHERE b.chequera = " + std::to_string(chequera_) +
+                                                 " ORDER BY b.id DESC LIMIT 1");
+        EXPECT_FALSE(poliza.empty());
+        EXPECT_EQ(dlg->GetMessage(), wxString::FromUTF8("Registro Exitoso\nPóliza: " + poliza));
+        EXPECT_EQ(dlg->GetTitle(), "Mensaje");
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "mensaje \"Registro Exitoso\" con la póliza"; }
+
+private:
+    int chequera_;
+};
 
 MoviPoliza linea(const std::string& cuenta, double cargo, double abono) {
     MoviPoliza m;
@@ -112,7 +137,7 @@ TEST_F(TesoreriaTest, AChequeIsSavedWholeAndARefusedOneLeavesNothing) {
             EXPECT_EQ(cuentaMovimientos(), antes);
             EXPECT_EQ(consulta("SELECT count(*) FROM poliza WHERE concepto = " + prueba::lit(concepto(c.nombre))), "0");
         } else {
-            wxTEST_DIALOG(herramienta(&dlg, dlgMoviBanco::kIdGuardar), prueba::registrar(), mensaje("Registro Exitoso"));
+            wxTEST_DIALOG(herramienta(&dlg, dlgMoviBanco::kIdGuardar), prueba::registrar(), ExitoConPoliza(chequera));
             EXPECT_EQ(consulta("SELECT b.tipo || ' ' || b.nodocumento || ' ' || b.beneficiario || ' ' || (b.movabono = m.id) || ' ' ||"
                                " (SELECT count(*) FROM movipoliza WHERE poliza = z.id) || ' ' || z.tipo"
                                " FROM movibanco b JOIN poliza z ON z.id = b.poliza JOIN movipoliza m ON m.poliza = z.id AND m.cuenta = '1102-01'"
@@ -121,6 +146,69 @@ TEST_F(TesoreriaTest, AChequeIsSavedWholeAndARefusedOneLeavesNothing) {
         }
         EXPECT_EQ(gNivelTransaccion, 0);
     }
+}
+
+// A movement without its type or its concept is refused before "Registrar ?" and writes nothing.
+TEST_F(TesoreriaTest, AMovementWithoutTypeOrConceptIsRefusedBeforeTheQuestion) {
+    struct Caso {
+        const char* que;
+        const char* tipo;       // nullptr: none chosen
+        const char* concepto;
+        wxString error;
+    };
+    const Caso casos[] = {
+        {"no type", nullptr, "SIN TIPO",
+         wxString::FromUTF8("El tipo de movimiento \"\" no es válido: use CH (cheque), DE (depósito), CO (comisión) o TR (transferencia)")},
+        {"no concept", "DE Deposito", "", "No ha especificado el concepto de la poliza"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        dlgMoviBanco dlg(nullptr, wxString(noCuenta), 0);
+        if (c.tipo) prueba::eligeTexto(dlg.mov, c.tipo);
+        dlg.concepto->ChangeValue(c.concepto);
+        dlg.cantidad->SetValue("100");
+        gMapMoviPoliza[1] = linea("5402", 0, 100);
+        dlg.partidas->Llenar();
+        sesion.enviadas.clear();
+        wxTEST_DIALOG(herramienta(&dlg, dlgMoviBanco::kIdGuardar), prueba::error(c.error));
+        EXPECT_TRUE(sesion.escritas().empty()) << sesion.escritas().front();
+        EXPECT_EQ(cuentaMovimientos(), "0");
+        EXPECT_EQ(gNivelTransaccion, 0);
+    }
+}
+
+// The number a new movement is told by is its voucher's as the server numbered it at the commit:
+// a voucher of the same type and month registered meanwhile takes the number the form proposed.
+TEST_F(TesoreriaTest, ANewMovementIsToldByItsVoucherAsStored) {
+    dlgMoviBanco dlg(nullptr, wxString(noCuenta), 0);
+    prueba::eligeTexto(dlg.mov, "DE Deposito");
+    dlg.concepto->ChangeValue(wxString(concepto("NUMERADO")));
+    dlg.beneficiario->ChangeValue("CLIENTE");
+    dlg.cantidad->SetValue("150");
+    gMapMoviPoliza[1] = linea("5402", 0, 150);
+    dlg.partidas->Llenar();
+    auto anterior = gObservadorSentencias;
+    gObservadorSentencias = [&](const std::string& sql) {
+        if (anterior) anterior(sql);
+        if (sql.find("ipolizamovimiento(") != std::string::npos) movimiento("DE", 10, "OTRA ESTACION");
+    };
+    wxTEST_DIALOG(herramienta(&dlg, dlgMoviBanco::kIdGuardar), prueba::registrar(), ExitoConPoliza(chequera));
+    gObservadorSentencias = anterior;
+    EXPECT_EQ(consulta("SELECT z.numero FROM poliza z WHERE z.concepto = " + prueba::lit(concepto("NUMERADO"))),
+              std::to_string(dlg.poliza.numero + 1))
+        << "the other movement took the number proposed";
+}
+
+// Registering a reconciliation with no movement listed is refused before the question.
+TEST_F(TesoreriaTest, AReconciliationWithNothingListedIsRefusedBeforeTheQuestion) {
+    dlgConciliacion dlg(nullptr);
+    prueba::eligeTexto(dlg.cuenta, wxString(noCuenta));
+    herramienta(&dlg, dlgConciliacion::kIdActualizar);
+    ASSERT_EQ(dlg.grid->GetNumberRows(), 0);
+    sesion.enviadas.clear();
+    wxTEST_DIALOG(herramienta(&dlg, dlgConciliacion::kIdRegistrar),
+                  prueba::error(wxString::FromUTF8("No hay movimientos que conciliar: elija la cuenta y el periodo y actualice (F2)")));
+    EXPECT_TRUE(sesion.escritas().empty());
 }
 
 TEST_F(TesoreriaTest, TheBankLineFollowsATypeChosenAfterTheAmountAndIsNeverDeleted) {
@@ -290,6 +378,71 @@ TEST(QuickPrintTest, TheLogicalPageSpansTheAreaInsideTheMarginsOfLetter) {
         p.OnBeginPrinting();
         EXPECT_EQ(p.logicalWidth, c.ancho) << c.orientacion;
         EXPECT_EQ(p.logicalHeight, c.alto) << c.orientacion;
+    }
+}
+
+// What the cheque's page setup window shows, read from the real window while it is shown, then
+// answered: its paper's name and size, and the orientation.
+struct PaginaMostrada {
+    bool vista = false;
+    std::string papel;
+    double ancho = 0, alto = 0;
+};
+
+// Runs `abre` (which shows the page setup window modally) and, once the window is up, reads it and
+// answers `respuesta`.
+PaginaMostrada leePaginaMostrada(const std::function<void()>& abre, int respuesta) {
+    PaginaMostrada vista;
+    wxTimer reloj;
+    reloj.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        GList* ventanas = gtk_window_list_toplevels();
+        for (GList* v = ventanas; v != nullptr; v = v->next) {
+            auto* ventana = static_cast<GtkWidget*>(v->data);
+            if (std::string(g_type_name_from_instance(ventana)) != "GtkPageSetupUnixDialog" || !gtk_widget_get_visible(ventana))
+                continue;
+            GtkPageSetup* pagina = gtk_page_setup_unix_dialog_get_page_setup(ventana);
+            GtkPaperSize* papel = gtk_page_setup_get_paper_size(pagina);
+            vista = {true, gtk_paper_size_get_display_name(papel), gtk_paper_size_get_width(papel, GTK_UNIT_MM),
+                     gtk_paper_size_get_height(papel, GTK_UNIT_MM)};
+            g_object_unref(pagina);
+            reloj.Stop();
+            gtk_dialog_response(ventana, respuesta);
+            break;
+        }
+        g_list_free(ventanas);
+    });
+    reloj.Start(100);
+    abre();
+    reloj.Stop();
+    return vista;
+}
+
+// The cheque's page setup, the real window driven under Xvfb: Letter's size under the
+// institution's name, "Carta" (the toolkit's dialog read "US Letter"); confirmed, the printout
+// keeps Letter, portrait and its margins; cancelled, nothing is printed.
+TEST(QuickPrintTest, ThePageSetupShowsLetterAsCartaAndKeepsIt) {
+    struct Caso {
+        const char* que;
+        int respuesta;
+        bool aceptado;
+    };
+    for (const Caso& c : {Caso{"confirmed", GTK_RESPONSE_OK, true}, Caso{"cancelled", GTK_RESPONSE_CANCEL, false}}) {
+        SCOPED_TRACE(c.que);
+        QuickPrint p("Impresion", 30.0f, "select 1;");
+        bool aceptado = !c.aceptado;
+        const PaginaMostrada vista = leePaginaMostrada([&] { aceptado = p.PageSetup(); }, c.respuesta);
+        ASSERT_TRUE(vista.vista) << "the page setup window was not shown";
+        EXPECT_EQ(vista.papel, "Carta");
+        EXPECT_NEAR(vista.ancho, 215.9, 0.05);
+        EXPECT_NEAR(vista.alto, 279.4, 0.05);
+        EXPECT_EQ(aceptado, c.aceptado);
+        EXPECT_EQ(p.paperId, wxPAPER_LETTER);
+        EXPECT_EQ(p.GetPrintData().GetPaperId(), wxPAPER_LETTER);
+        EXPECT_EQ(p.orientation, wxPORTRAIT);
+        EXPECT_EQ(p.marginLeft, 10);
+        EXPECT_EQ(p.marginTop, 10);
+        EXPECT_EQ(p.marginRight, 10);
+        EXPECT_EQ(p.marginBottom, 5);
     }
 }
 

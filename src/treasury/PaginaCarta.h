@@ -1,0 +1,19 @@
+// The page setup window the cheque goes through: GTK's own page setup window with the
+// institution's paper, Letter's size shown as "Carta". The toolkit's page setup dialog cannot show
+// that name: it rebuilds the paper from its paper id on every conversion, and GTK's Spanish
+// translation still calls Letter "US Letter".
+#pragma once
+
+#include <wx/cmndata.h>
+
+class wxWindow;
+
+// The paper: its name in the window and its size in millimetres.
+extern const char* const kPapelCarta;
+constexpr double kAnchoCarta = 215.9;
+constexpr double kAltoCarta = 279.4;
+
+// Shows the window over `datos`: their orientation and margins, on Carta; true when confirmed,
+// and then `datos` hold the orientation and the paper chosen (Carta is wxPAPER_LETTER; another
+// paper is its size) and keep their margins, which the window does not show.
+bool ConfiguraPagina(wxWindow* padre, wxPageSetupDialogData& datos);
