@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+
 #include <wx/paper.h>
 #include <wx/toplevel.h>
-
-#include "Gtk3.h"
 
 const char* const kPapelCarta = "Carta";
 
@@ -33,13 +34,13 @@ bool ConfiguraPagina(wxWindow* padre, wxPageSetupDialogData& datos) {
 
     GtkWindow* dueno = nullptr;
     if (wxWindow* ventana = padre ? wxGetTopLevelParent(padre) : nullptr)
-        dueno = reinterpret_cast<GtkWindow*>(gtk_widget_get_toplevel(static_cast<GtkWidget*>(ventana->GetHandle())));
+        dueno = GTK_WINDOW(gtk_widget_get_toplevel(static_cast<GtkWidget*>(ventana->GetHandle())));
     GtkWidget* dialogo = gtk_page_setup_unix_dialog_new(wxString::FromUTF8("Configurar página").utf8_str(), dueno);
-    gtk_page_setup_unix_dialog_set_page_setup(dialogo, pagina);
+    gtk_page_setup_unix_dialog_set_page_setup(GTK_PAGE_SETUP_UNIX_DIALOG(dialogo), pagina);
     g_object_unref(pagina);
-    const bool aceptado = gtk_dialog_run(dialogo) == GTK_RESPONSE_OK;
+    const bool aceptado = gtk_dialog_run(GTK_DIALOG(dialogo)) == GTK_RESPONSE_OK;
     if (aceptado) {
-        GtkPageSetup* elegida = gtk_page_setup_unix_dialog_get_page_setup(dialogo);
+        GtkPageSetup* elegida = gtk_page_setup_unix_dialog_get_page_setup(GTK_PAGE_SETUP_UNIX_DIALOG(dialogo));
         const GtkPageOrientation o = gtk_page_setup_get_orientation(elegida);
         impresion.SetOrientation(o == GTK_PAGE_ORIENTATION_LANDSCAPE || o == GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE
                                      ? wxLANDSCAPE

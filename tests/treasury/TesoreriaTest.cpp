@@ -8,6 +8,9 @@
 
 #include <unistd.h>
 
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+
 #include <wx/dcsvg.h>
 #include <wx/timer.h>
 #include <wx/grid.h>
@@ -15,7 +18,6 @@
 #include "../reports/ApoyoReportes.h"
 #include "Caches.h"
 #include "PartidasPoliza.h"
-#include "Gtk3.h"
 #include "PaginaCarta.h"
 #include "QuickPrint.h"
 #include "RejillaReporte.h"
@@ -398,15 +400,15 @@ PaginaMostrada leePaginaMostrada(const std::function<void()>& abre, int respuest
         GList* ventanas = gtk_window_list_toplevels();
         for (GList* v = ventanas; v != nullptr; v = v->next) {
             auto* ventana = static_cast<GtkWidget*>(v->data);
-            if (std::string(g_type_name_from_instance(ventana)) != "GtkPageSetupUnixDialog" || !gtk_widget_get_visible(ventana))
+            if (!GTK_IS_PAGE_SETUP_UNIX_DIALOG(ventana) || !gtk_widget_get_visible(ventana))
                 continue;
-            GtkPageSetup* pagina = gtk_page_setup_unix_dialog_get_page_setup(ventana);
+            GtkPageSetup* pagina = gtk_page_setup_unix_dialog_get_page_setup(GTK_PAGE_SETUP_UNIX_DIALOG(ventana));
             GtkPaperSize* papel = gtk_page_setup_get_paper_size(pagina);
             vista = {true, gtk_paper_size_get_display_name(papel), gtk_paper_size_get_width(papel, GTK_UNIT_MM),
                      gtk_paper_size_get_height(papel, GTK_UNIT_MM)};
             g_object_unref(pagina);
             reloj.Stop();
-            gtk_dialog_response(ventana, respuesta);
+            gtk_dialog_response(GTK_DIALOG(ventana), respuesta);
             break;
         }
         g_list_free(ventanas);
