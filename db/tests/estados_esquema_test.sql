@@ -68,14 +68,27 @@ SELECT throws_ok(
   'a branch whose schema keeps no migration record is refused');
 SELECT is((SELECT esquema FROM interno.fsucursalesestado(1)), 'centro', 'the demo branch is read in its schema');
 
--- The journal of the demo branch, read first with its schema leading the path.
+-- The journal of the demo branch, read first with its schema leading the path. The cases take the
+-- demo's own periods (it opens them from some fifteen months back to this one, and closes a past
+-- year some months after it ended): whatever the day the tests run on, each is there.
+\ir apoyo/periodos_demo.sql
 CREATE TEMP TABLE caso_diario (k integer, desde text, hasta text, tipo text, serie text);
-INSERT INTO caso_diario VALUES (1, '2025-01-01', '2026-12-31', '<', ''), (2, '2025-11-01', '2025-11-30', '<', ''),
-                               (3, '01/01/2026', '31/12/2026', 'D', ''), (4, '2026-01-01', '2026-12-31', '<', 'adm '),
-                               (5, '2026-11-30', '2026-11-30', '<', ''), (6, '2024-01-01', '2026-12-31', 'E', 'CJ1');
+INSERT INTO caso_diario
+SELECT 1, (current_date - 400)::text, current_date::text, '<', '' UNION ALL
+SELECT 2, p.fechainicio::text, p.fechafin::text, '<', '' FROM tap.periodo_demo(1) p UNION ALL
+SELECT 3, to_char(date_trunc('year', current_date), 'DD/MM/YYYY'), to_char(current_date, 'DD/MM/YYYY'), 'D', '' UNION ALL
+SELECT 4, date_trunc('year', current_date)::date::text, current_date::text, '<', 'adm ' UNION ALL
+SELECT 5, (date_trunc('month', current_date)::date - 1)::text, (date_trunc('month', current_date)::date - 1)::text, '<', ''
+UNION ALL
+SELECT 6, (current_date - 900)::text, current_date::text, 'E', 'CJ1';
 CREATE TEMP TABLE caso_balanza (k integer, ejercicio integer, periodo integer, inicial text, final text, nivel integer);
-INSERT INTO caso_balanza VALUES (1, 2025, 11, '0', '99999', 0), (2, 2025, 13, '', '', 0), (3, 2025, 10, '1', '2', 0),
-                                (4, 2025, 12, '', '4', 1), (5, 2026, 11, '', '', 0), (6, 2026, 1, '1101', '1101', 3);
+INSERT INTO caso_balanza
+SELECT 1, p.ejercicio, p.periodo, '0', '99999', 0 FROM tap.periodo_demo(2) p UNION ALL
+SELECT 2, p.ejercicio, p.periodo, '', '', 0 FROM tap.periodo_demo(13) p UNION ALL
+SELECT 3, p.ejercicio, p.periodo, '1', '2', 0 FROM tap.periodo_demo(1) p UNION ALL
+SELECT 4, p.ejercicio, p.periodo, '', '4', 1 FROM tap.periodo_demo(12) p UNION ALL
+SELECT 5, p.ejercicio, p.periodo, '', '', 0 FROM tap.periodo_demo(0) p UNION ALL
+SELECT 6, p.ejercicio, p.periodo, '1101', '1101', 3 FROM tap.periodo_demo(-1) p;
 CREATE TEMP TABLE propio_balanza AS
   SELECT c.k, x.* FROM caso_balanza c
    CROSS JOIN LATERAL sbalanza(c.ejercicio, c.periodo, c.inicial, c.final, c.nivel, 1) WITH ORDINALITY x;

@@ -11,12 +11,24 @@ CREATE TABLE tap_otra.version_esquema (version text PRIMARY KEY);
 GRANT USAGE ON SCHEMA tap_otra TO zafre_owner;
 GRANT SELECT ON ALL TABLES IN SCHEMA tap_otra TO zafre_owner;
 
+-- The cases take the demo's own periods, there whatever the day the tests run on.
+\ir apoyo/periodos_demo.sql
 CREATE TEMP TABLE caso_auxiliar (k integer, ejercicio integer, periodo integer, cuenta text);
-INSERT INTO caso_auxiliar VALUES (1, 2025, 11, '1101'), (2, 2026, 11, '1101'), (3, 2026, 11, '1101-01'),
-                                 (4, 2026, 12, '2101'), (5, 2026, 1, '4'), (6, 2025, 13, '3');
+INSERT INTO caso_auxiliar
+SELECT 1, p.ejercicio, p.periodo, '1101' FROM tap.periodo_demo(2) p UNION ALL
+SELECT 2, p.ejercicio, p.periodo, '1101' FROM tap.periodo_demo(0) p UNION ALL
+SELECT 3, p.ejercicio, p.periodo, '1101-01' FROM tap.periodo_demo(0) p UNION ALL
+SELECT 4, p.ejercicio, p.periodo, '2101' FROM tap.periodo_demo(0) p UNION ALL
+SELECT 5, p.ejercicio, p.periodo, '4' FROM tap.periodo_demo(-1) p UNION ALL
+SELECT 6, p.ejercicio, p.periodo, '3' FROM tap.periodo_demo(13) p;
 CREATE TEMP TABLE caso_movimientos (k integer, inicial text, final text, desde text, hasta text, filtro integer);
-INSERT INTO caso_movimientos VALUES (1, '', '', '2025-11-01', '2026-02-15', 0), (2, '1101', '2', '2026-11-03', '2026-11-30', 1),
-                                    (3, '', '', '01/10/2025', '31/12/2026', 2), (4, '4', '', '2026-01-01', '2026-01-31', -1);
+INSERT INTO caso_movimientos
+SELECT 1, '', '', p.fechainicio::text, (p.fechainicio + 105)::text, 0 FROM tap.periodo_demo(2) p UNION ALL
+SELECT 2, '1101', '2', (date_trunc('month', current_date - 30)::date + 2)::text,
+       (date_trunc('month', current_date)::date - 1)::text, 1 UNION ALL
+SELECT 3, '', '', to_char(p.fechainicio, 'DD/MM/YYYY'), to_char(current_date, 'DD/MM/YYYY'), 2 FROM tap.periodo_demo(1) p
+UNION ALL
+SELECT 4, '4', '', p.fechainicio::text, p.fechafin::text, -1 FROM tap.periodo_demo(-1) p;
 
 SET LOCAL search_path = public, centro, tap;
 CREATE TEMP TABLE propio_auxiliar AS

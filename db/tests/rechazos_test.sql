@@ -73,16 +73,22 @@ SELECT throws_ok(format('SELECT * FROM %s', llamada), 'P0001', mensaje, llamada)
 -- What stays readable: an opened period, a year some branch opened, a period of the year a
 -- branch has not opened where the report shows each period or branch (its lines without
 -- amounts), and a calendar month of the operations whatever the books.
-SELECT lives_ok(format('SELECT * FROM %s', llamada), llamada)
-  FROM (VALUES
-    ($$sbalanza(2026, 3, '0', '99999', 0, 0)$$),
-    ($$ssaldoctas(2026, 3, '0', '99999', 0, 1)$$),
-    ($$rbalancexejercicio(0, 2025, 0)$$),
+-- This month is opened in the demo's books whatever the day; last year is there, closed or not.
+SELECT lives_ok(format('SELECT * FROM %s', llamada), regexp_replace(llamada, '[0-9]{4}, [0-9]+', 'AAAA, M'))
+  FROM (SELECT extract(year FROM current_date)::integer AS y, extract(month FROM current_date)::integer AS m,
+               -- the close of the last year the demo closed; this month while none is closed
+               (SELECT coalesce(max(p.ejercicio) || ', 13', extract(year FROM current_date) || ', ' ||
+                                                          extract(month FROM current_date))
+                  FROM centro.periodo p WHERE p.sucursal = 1 AND p.periodo = 13) AS cierre) h
+ CROSS JOIN LATERAL (VALUES
+    (format($$sbalanza(%s, %s, '0', '99999', 0, 0)$$, h.y, h.m)),
+    (format($$ssaldoctas(%s, %s, '0', '99999', 0, 1)$$, h.y, h.m)),
+    (format($$rbalancexejercicio(0, %s, 0)$$, h.y - 1)),
     ($$rbalance_sdoperiodo(2, 2025, 3, 0)$$),
-    ($$rbalancexsuc(2025, 13, 0)$$),
-    ($$redoresultados_ej(2, 2026, 0)$$),
+    (format($$rbalancexsuc(%s, 0)$$, h.cierre)),
+    (format($$redoresultados_ej(2, %s, 0)$$, h.y)),
     ($$rpartesocial(1, 2031, 3, 0, 0)$$),
-    ($$smovibanco(1, 2026, 0, '', '')$$)) AS c(llamada);
+    (format($$smovibanco(1, %s, 0, '', '')$$, h.y))) AS c(llamada);
 
 -- The simulators: a negative amount or rate is refused; a missing condition still gives no rows.
 SELECT throws_ok(format('SELECT * FROM %s', llamada), 'P0001', mensaje, caso)

@@ -3,6 +3,7 @@
 // and acting on one of its rows never opens, prints or edits the session's row of that id. Alone
 // (SERIAL): the second branch is committed for the dialogs' own connection, and the consolidated
 // reports and statements of other tests would count it.
+#include <wx/datetime.h>
 #include <wx/grid.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
@@ -84,11 +85,12 @@ TEST_F(FilasOtraSucursalTest, ALoanOfAnotherBranchIsRefusedAndNeverOpensTheSessi
 }
 
 TEST_F(FilasOtraSucursalTest, TheLedgerOpensOnlyTheSessionsVouchersWhereVoucherIdsRepeat) {
-    // The second branch's books: the demo branch's periods (its own) with January 2026's vouchers
-    // and lines under the same ids.
+    // The second branch's books: the demo branch's periods (its own) with this January's vouchers
+    // (the demo writes some in every January) and lines under the same ids.
     const std::string rama = std::to_string(gSucursalID);
-    const std::string enero = "periodo = (SELECT id FROM centro.periodo WHERE ejercicio = 2026 AND periodo = 1 "
-                              "AND sucursal = " + rama + ")";
+    const int anio = wxDateTime::Today().GetYear();
+    const std::string enero = "periodo = (SELECT id FROM centro.periodo WHERE ejercicio = " + std::to_string(anio) +
+                              " AND periodo = 1 AND sucursal = " + rama + ")";
     otra.copia("periodo", "sucursal = " + rama);
     otra.copia("poliza", enero);
     otra.copia("movipoliza", enero);
@@ -100,7 +102,7 @@ TEST_F(FilasOtraSucursalTest, TheLedgerOpensOnlyTheSessionsVouchersWhereVoucherI
     } casos[] = {{"the second branch", true}, {"every branch", false}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        dlgAuxiliarGrid aux(nullptr, "1101-01", 2026, 1, c.otraRama ? std::stoi(otra.id) : 0);
+        dlgAuxiliarGrid aux(nullptr, "1101-01", anio, 1, c.otraRama ? std::stoi(otra.id) : 0);
         const int n = aux.grid->GetNumberRows() - 1;   // the last row is the totals
         ASSERT_GT(n, 0);
         // (Other branches of the database may have lines of that month too: they are left alone.)
