@@ -627,6 +627,16 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT translate(coalesce(p_valor, ''), E'|\r\n', '   ');
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fcuentaburolarga(p_cuenta text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+BEGIN
+  -- Refuses a consolidated account number that the bureau's account field cannot hold: cut, it
+  -- could match another branch's account and the bureau would merge the two borrowers.
+  RAISE EXCEPTION 'La cuenta % no cabe en los 25 caracteres del campo cuentaactual con la clave de su sucursal: genere el reporte de cada sucursal por separado',
+    p_cuenta;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.rburocredito(p_sucursal integer, p_fecha text)
 RETURNS TABLE (claveotorgante text, nombreotorganteenc text, identificadordemedio text, fechaextraccion text, notaotorgante text, apellidopaterno text,
                apellidomaterno text, apellidoadicional text, nombres text, fechanacimiento text, rfc text, curp text,
@@ -655,10 +665,14 @@ BEGIN
   -- its month: the borrower, the borrower's address and employer from the client file, the
   -- account with its balance, overdue balance and overdue payments, the payment code of its
   -- days-past-due band and its history (the codes at the last 12 month-ends, newest first), and on
-  -- every row the control totals of the file. Dates DDMMYYYY, amounts in whole pesos. By loan key.
+  -- every row the control totals of the file. Dates DDMMYYYY, amounts in whole pesos. By account.
+  -- The account is the loan key; for all branches (0) it is the branch key, "-" and the loan key,
+  -- as loan keys repeat between branches and the bureau would merge their borrowers.
   PERFORM interno.fsesion();
   v_sql := interno.freportesucursales(p_sucursal, $q$
-    SELECT p.clave::text AS cuenta, p.grupo, p.noamortizaciones, p.periododias, p.fechaentrega, p.fechadispersion,
+    SELECT CASE WHEN $2 THEN coalesce((SELECT btrim(s.clave) FROM public.sucursal s
+                                        WHERE s.id = interno.fsucursaldeesquema(%1$L)), upper(%1$L)) || '-'
+                ELSE '' END || p.clave::text AS cuenta, p.grupo, p.noamortizaciones, p.periododias, p.fechaentrega, p.fechadispersion,
            p.monto, k.paterno::text, k.materno::text, k.paternoadicional::text, k.nombre::text, k.razonsocial::text,
            k.tipopersona, k.fechanacimiento, k.rfc::text, k.curp::text, k.estadocivil, k.sexo, k.ife::text,
            k.dependientes, k.calle::text, k.noexterior::text, k.nointerior::text, k.cp, k.telefonocasa::text,
@@ -813,7 +827,8 @@ BEGIN
            interno.fcampoburo(''),
            interno.fcampoburo(o.claveotorgante),
            interno.fcampoburo(o.nombreotorgante),
-           interno.fcampoburo(r.cuenta),
+           interno.fcampoburo(CASE WHEN NOT $2 OR length(r.cuenta) <= 25 THEN r.cuenta
+                                   ELSE interno.fcuentaburolarga(r.cuenta) END),
            interno.fcampoburo(CASE WHEN r.grupo > 1 THEN 'J' ELSE 'I' END),
            interno.fcampoburo('I'),
            interno.fcampoburo('PL'),
@@ -850,6 +865,6 @@ BEGIN
            interno.fcampoburo(o.domiciliodevolucion)
       FROM ($q$ || v_sql || $q$) r CROSS JOIN public.parametrocartera o
      ORDER BY r.cuenta$q$
-    USING v_fecha;
+    USING v_fecha, coalesce(p_sucursal, 0) = 0;
 END;
 $$;

@@ -1607,56 +1607,94 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION public.spolizas(p_sucursal integer, p_ejercicio integer, p_periodo integer,
-                                           p_serie text, p_tipo text)
-RETURNS TABLE (id integer, sucursal text, fecha date, serie varchar, tipo char(1), numero integer, concepto text)
-LANGUAGE plpgsql STABLE AS $$
+-- One branch schema's vouchers for spolizas, read by static queries over the tables of the path
+-- while it points at the schema (interno.frutarama): the session keeps their plans. p_serie and
+-- p_tipo come trimmed, '' for all; p_sucursal 0 takes every voucher the schema keeps.
+CREATE OR REPLACE FUNCTION interno.spolizasrama(p_esquema text, p_sucursal integer, p_ejercicio integer,
+                                                p_periodo integer, p_serie text, p_tipo text)
+RETURNS TABLE (id integer, sucursal text, fecha date, serie varchar, tipo char(1), numero integer, concepto text,
+               sucursalid integer)
+LANGUAGE plpgsql AS $$
 DECLARE
+  v_ruta text := interno.frutarama(p_esquema);
   v_periodo integer;
   v_orden text;
+  v_nombre text;
 BEGIN
-  -- The voucher list: a branch (0 all), a year, a month (0 the whole year), a series (empty all)
-  -- and a type ("<" or empty all). Cancelled vouchers stay listed, marked in their concept. The
-  -- list opens its vouchers in the session's books: another schema's branch is refused.
-  PERFORM interno.fsesion();
-  PERFORM interno.fsucursaldesesion(p_sucursal);
+  -- The vouchers of one branch schema in the list's order.
   IF p_periodo <> 0 AND p_sucursal <> 0 THEN
     -- One month of one branch is one period: its vouchers come from the period's index already
     -- in the list's order, with no sort of the month's thousands of vouchers.
     SELECT q.id INTO v_periodo FROM periodo q
      WHERE q.sucursal = p_sucursal AND q.ejercicio = p_ejercicio AND q.periodo = p_periodo;
-    IF v_periodo IS NULL THEN
-      RETURN;
+    IF v_periodo IS NOT NULL THEN
+      -- The planner counts sorting a month of vouchers as almost free and chose it over the
+      -- ordered index, at twice the time of the whole call: sorting is ruled out for this
+      -- statement only (the year's and all branches' lists have no ordered index to read and keep
+      -- their plans).
+      -- The branch's name read once: joined, a generic plan that guesses one voucher looked it
+      -- up again for each of the month's thousands.
+      v_orden := current_setting('enable_sort');
+      v_nombre := coalesce((SELECT r.nombre::text FROM public.sucursal r WHERE r.id = p_sucursal), p_sucursal::text);
+      PERFORM set_config('enable_sort', 'off', true);
+      RETURN QUERY
+      SELECT z.id, v_nombre, z.fecha, z.serie, z.tipo, z.numero,
+             CASE WHEN z.estatus = 0 THEN '*** CANCELADA *** ' ELSE '' END || z.concepto, z.sucursal
+        FROM poliza z
+       WHERE z.periodo = v_periodo AND z.sucursal = p_sucursal
+         AND (p_serie = '' OR z.serie = p_serie)
+         AND (p_tipo = '' OR z.tipo = p_tipo)
+       ORDER BY z.fecha, z.tipo, z.numero;
+      PERFORM set_config('enable_sort', v_orden, true);
     END IF;
-    -- The planner counts sorting a month of vouchers as almost free and chose it over the ordered
-    -- index, at twice the time of the whole call: sorting is ruled out for this statement only
-    -- (the year's and all branches' lists have no ordered index to read and keep their plans).
-    v_orden := current_setting('enable_sort');
-    PERFORM set_config('enable_sort', 'off', true);
+  ELSE
     RETURN QUERY
     SELECT z.id, coalesce(r.nombre::text, z.sucursal::text), z.fecha, z.serie, z.tipo, z.numero,
-           CASE WHEN z.estatus = 0 THEN '*** CANCELADA *** ' ELSE '' END || z.concepto
+           CASE WHEN z.estatus = 0 THEN '*** CANCELADA *** ' ELSE '' END || z.concepto, z.sucursal
       FROM poliza z
+      JOIN periodo q ON q.id = z.periodo
       LEFT JOIN public.sucursal r ON r.id = z.sucursal
-     WHERE z.periodo = v_periodo AND z.sucursal = p_sucursal
-       AND (coalesce(btrim(p_serie), '') = '' OR z.serie = btrim(p_serie))
-       AND (coalesce(btrim(p_tipo), '') IN ('', '<') OR z.tipo = upper(left(btrim(p_tipo), 1)))
+     WHERE (p_sucursal = 0 OR z.sucursal = p_sucursal)
+       AND q.ejercicio = p_ejercicio
+       AND (p_periodo = 0 OR q.periodo = p_periodo)
+       AND (p_serie = '' OR z.serie = p_serie)
+       AND (p_tipo = '' OR z.tipo = p_tipo)
      ORDER BY z.fecha, z.tipo, z.numero;
-    PERFORM set_config('enable_sort', v_orden, true);
+  END IF;
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.spolizas(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                           p_serie text, p_tipo text)
+RETURNS TABLE (id integer, sucursal text, fecha date, serie varchar, tipo char(1), numero integer, concepto text,
+               sucursalid integer)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_sucursal integer := coalesce(p_sucursal, 0);
+  v_serie text := coalesce(btrim(p_serie), '');
+  v_tipo text := CASE WHEN coalesce(btrim(p_tipo), '') IN ('', '<') THEN '' ELSE upper(left(btrim(p_tipo), 1)) END;
+  v_esquemas text[];
+BEGIN
+  -- The voucher list: a branch (0 all), a year, a month (0 the whole year), a series (empty all)
+  -- and a type ("<" or empty all). Cancelled vouchers stay listed, marked in their concept. A
+  -- branch is read in its own books whatever the session's; each row names its branch (its name,
+  -- and last its id, as voucher ids repeat between branches).
+  PERFORM interno.fsesion();
+  -- The branches read first: as the argument of unnest in the query, the planner would run the
+  -- lookup once more to guess how many they are.
+  v_esquemas := interno.fesquemasreporte(v_sucursal);
+  -- A branch gives its rows in order; only several branches' rows are sorted together.
+  IF cardinality(v_esquemas) = 1 THEN
+    RETURN QUERY SELECT * FROM interno.spolizasrama(v_esquemas[1], v_sucursal, p_ejercicio, p_periodo, v_serie, v_tipo);
     RETURN;
   END IF;
   RETURN QUERY
-  SELECT z.id, coalesce(r.nombre::text, z.sucursal::text), z.fecha, z.serie, z.tipo, z.numero,
-         CASE WHEN z.estatus = 0 THEN '*** CANCELADA *** ' ELSE '' END || z.concepto
-    FROM poliza z
-    JOIN periodo q ON q.id = z.periodo
-    LEFT JOIN public.sucursal r ON r.id = z.sucursal
-   WHERE (p_sucursal = 0 OR z.sucursal = p_sucursal)
-     AND q.ejercicio = p_ejercicio
-     AND (p_periodo = 0 OR q.periodo = p_periodo)
-     AND (coalesce(btrim(p_serie), '') = '' OR z.serie = btrim(p_serie))
-     AND (coalesce(btrim(p_tipo), '') IN ('', '<') OR z.tipo = upper(left(btrim(p_tipo), 1)))
-   ORDER BY z.fecha, z.tipo, z.numero;
+    SELECT r.* FROM unnest(v_esquemas) AS e(esquema)
+     CROSS JOIN LATERAL interno.spolizasrama(e.esquema, v_sucursal, p_ejercicio, p_periodo, v_serie, v_tipo) r
+     ORDER BY r.fecha, r.tipo, r.numero, r.sucursalid;
 END;
 $$;
 

@@ -271,9 +271,10 @@ SELECT is_empty($$SELECT 1 FROM bu HAVING max(totalsaldosactuales)::bigint <> su
                 'every row carries the control totals of the file');
 SELECT is((SELECT direcciondo FROM bu WHERE cuentaactual = 'PTCAR01'), 'LA CALLE  UNO',
           'a "|" or a line break in a value becomes a blank');
+-- (All branches: the account carries the branch's key, loan keys repeat between branches.)
 SELECT results_eq($$SELECT cuentaactual, fechacierrecuenta FROM rburocredito(0, (current_date - 90)::text)
-                     WHERE cuentaactual = 'PTCAR03'$$,
-  $$VALUES ('PTCAR03', to_char(current_date - 90, 'DDMMYYYY'))$$, 'a loan settled in the cut-off''s month is reported');
+                     WHERE cuentaactual = 'CENTRO-PTCAR03'$$,
+  $$VALUES ('CENTRO-PTCAR03', to_char(current_date - 90, 'DDMMYYYY'))$$, 'a loan settled in the cut-off''s month is reported');
 
 -- The payment history: the band codes of each loan's positions at the last 12 month-ends
 -- (those at which it was open or had just been settled), newest first.
@@ -304,10 +305,10 @@ SELECT c.corte, b.cuentaactual, b.historicopagos,
            AND (z.saldo > 0 OR z.fechaultimopago > date_trunc('month', f.fin))) AS esperado
   FROM (VALUES (current_date - 40), (current_date - 75)) c(corte)
  CROSS JOIN LATERAL rburocredito(0, c.corte::text) b
-  JOIN prestamo p ON p.clave = b.cuentaactual;
+  JOIN prestamo p ON 'CENTRO-' || p.clave = b.cuentaactual;
 SELECT is_empty($$SELECT corte, cuentaactual FROM hc WHERE historicopagos IS DISTINCT FROM coalesce(esperado, '')$$,
                 'at a past cut-off the history holds the codes of the positions at the 12 month-ends before it');
-SELECT is((SELECT count(DISTINCT corte)::integer FROM hc WHERE cuentaactual LIKE 'PTCAR%' AND historicopagos <> ''), 2,
+SELECT is((SELECT count(DISTINCT corte)::integer FROM hc WHERE cuentaactual LIKE 'CENTRO-PTCAR%' AND historicopagos <> ''), 2,
           'the small portfolio has a history at both past cut-offs');
 
 SELECT * FROM finish();
