@@ -67,7 +67,9 @@ void dlgPolizas::Llenar() {
     Resultado r = std::move(gResultado);
     const int filas = r.cols() >= 7 ? r.rows() : 0;
     reemplazaFilas(filas);
+    sucursales.assign(static_cast<size_t>(filas), sucursalID);
     for (int i = 0; i < filas; ++i) {
+        if (r.cols() >= 8) sucursales[static_cast<size_t>(i)] = static_cast<int>(enteroDe(fromLatin1(r.value(i, 7))));
         Fecha fecha(1900, 1, 1);
         fecha.FromText(r.value(i, 2));
         ponFila(i, {r.value(i, 0), r.value(i, 1), blankZeroDate(fecha.texto()), r.value(i, 3), r.value(i, 4),
@@ -79,7 +81,18 @@ long dlgPolizas::polizaElegida(const wxString& mensaje) {
     Trazar("", fila);
     const long id = hayFila() ? enteroDe(grid->GetCellValue(fila, 0)) : 0;
     if (id < 1) muestraError(this, mensaje);
-    return id < 1 ? 0 : id;
+    if (id < 1 || !deLaSesion()) return 0;
+    return id;
+}
+
+bool dlgPolizas::deLaSesion() {
+    if (!hayFila()) return true;
+    const int sucursalFila = fila < static_cast<int>(sucursales.size()) ? sucursales[static_cast<size_t>(fila)] : sucursalID;
+    if (EsSucursalDeSesion(sucursalFila)) return true;
+    Trazar("Poliza de otra sucursal ", sucursalFila);
+    muestraError(this, L"La póliza " + grid->GetCellValue(fila, 0) + " es de la sucursal " + NombreSucursal(sucursalFila) +
+                           L": ábrala en una sesión de esa sucursal");
+    return false;
 }
 
 void dlgPolizas::AbrirEditor(int clave) {
@@ -87,6 +100,8 @@ void dlgPolizas::AbrirEditor(int clave) {
     if (clave < 0) {
         gMapMoviPoliza.clear();
     } else {
+        // A double click reaches here without polizaElegida.
+        if (!deLaSesion()) return;
         poliza.id = clave;
         if (!cargaPoliza(this, poliza)) return;
     }
@@ -128,4 +143,7 @@ void dlgPolizas::OnCopiar(wxCommandEvent&) {
     LlenaGrid();
 }
 
-void dlgPolizas::OnPdf(wxCommandEvent&) { imprimePoliza(this, grid, fila, VariantePoliza::Lista); }
+void dlgPolizas::OnPdf(wxCommandEvent&) {
+    if (!deLaSesion()) return;
+    imprimePoliza(this, grid, fila, VariantePoliza::Lista);
+}

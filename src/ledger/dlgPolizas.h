@@ -1,6 +1,9 @@
 // "Polizas": the journal vouchers of a branch (or all), a year, a month, a series and a type, with
-// the voucher editor for a new or the chosen voucher, its cancellation, its copy and its printout.
+// the voucher editor for a new or the chosen voucher, its cancellation, its copy and its printout;
+// a voucher of another branch's books is listed but none of these act on it from this session.
 #pragma once
+
+#include <vector>
 
 #include "DialogoLista.h"
 
@@ -34,6 +37,9 @@ public:
     wxOwnerDrawnComboBox* tipo = nullptr;
     wxTextCtrl* serie = nullptr;
     int sucursalID = 0;   // the branch of the last fill, 0 all
+    // The branch of each row of the last fill (the last column of spolizas): the grid shows only
+    // its name, and two branches may share one.
+    std::vector<int> sucursales;
 
 protected:
     void Llenar() override;
@@ -44,4 +50,7 @@ private:
     // The voucher id of the remembered row; 0 after showing `mensaje` when no row with a voucher
     // is chosen (none clicked, or one past the grid's end).
     long polizaElegida(const wxString& mensaje);
+    // Whether the remembered row's voucher is in the session's books; otherwise shows why it is
+    // not opened, cancelled, copied or printed here (voucher ids repeat between branches).
+    bool deLaSesion();
 };

@@ -2,8 +2,8 @@
 // line was deleted, a refused save that leaves nothing and a retry that saves the voucher whole,
 // the list's cancel and copy and its "no selection" cases, "poliza.pdf", the fiscal-year close
 // refused at its third call, the transfer's "<CONSOLIDADO>" and the periods processed with each
-// row's own year and month; what a form lacks refused before its question, and a new voucher told
-// with the number the server gave it.
+// row's own year and month; what a form lacks refused before its question, a new voucher told
+// with the number the server gave it, and another branch's voucher listed but refused.
 #include "PruebaAdmin.h"
 
 #include <unistd.h>
@@ -28,6 +28,7 @@
 #include "dlgTraspasaSaldos.h"
 #include "RejillaPeriodos.h"
 #include "SelectorCache.h"
+#include "SelectorReporte.h"
 #include "CampoFecha.h"
 
 namespace {
@@ -270,6 +271,55 @@ TEST_F(ContabilidadTest, TheListCancelsAndCopiesTheChosenVoucherAndRefusesNoChoi
                   prueba::error(wxString::FromUTF8("La póliza D-" + consulta("SELECT numero FROM poliza WHERE id = " +
                                                                               std::to_string(id)) +
                                                    " ya está cancelada")));
+    EXPECT_EQ(gNivelTransaccion, 0);
+}
+
+// The demo's second branch keeps its own books, whose voucher ids repeat the session's: its
+// vouchers are listed (chosen alone, or among all branches) but never edited, cancelled, copied
+// or printed from this session, which would act on the session's voucher of that id.
+TEST_F(ContabilidadTest, AnotherBranchsVoucherIsListedButRefusedBeforeAnythingRuns) {
+    const std::string mes = prueba::admin(
+        "SELECT q.ejercicio || ' ' || q.periodo FROM sur.poliza z JOIN sur.periodo q ON q.id = z.periodo "
+        "WHERE z.id IN (SELECT id FROM centro.poliza) AND q.periodo <= 12 ORDER BY z.fecha DESC, z.id LIMIT 1");
+    ASSERT_FALSE(mes.empty()) << "SUR has no voucher whose id CENTRO also has";
+    const std::string anio = mes.substr(0, mes.find(' ')), periodo = mes.substr(mes.find(' ') + 1);
+    const std::string id = prueba::admin(
+        "SELECT min(z.id) FROM sur.poliza z JOIN sur.periodo q ON q.id = z.periodo WHERE z.id IN (SELECT id FROM centro.poliza) "
+        "AND q.ejercicio = " + anio + " AND q.periodo = " + periodo);
+    const int sur = std::stoi(prueba::admin("SELECT id FROM sucursal WHERE esquema = 'sur'"));
+    ASSERT_FALSE(EsSucursalDeSesion(sur));
+    // What the vouchers of that id are in both books, and how many each book holds.
+    const std::string estado = "SELECT (SELECT count(*) FROM centro.poliza) || ' ' || (SELECT count(*) FROM sur.poliza) || ' ' || "
+                               "(SELECT estatus || fecha::text || concepto FROM centro.poliza WHERE id = " + id + ") || ' ' || "
+                               "(SELECT estatus || fecha::text || concepto FROM sur.poliza WHERE id = " + id + ")";
+    const std::string antes = prueba::admin(estado);
+    const wxString mensaje = wxString(L"La póliza ") + wxString::FromUTF8(id) + " es de la sucursal " + NombreSucursal(sur) +
+                             L": ábrala en una sesión de esa sucursal";
+
+    dlgPolizas lista(nullptr);
+    lista.ejercicio->ChangeValue(anio);
+    lista.periodo->ChangeValue(periodo);
+    lista.tipo->SetSelection(lista.tipo->FindString("<TODAS>"));
+    lista.serie->ChangeValue("");
+    for (const wxString& sucursal : {NombreSucursal(sur), kConsolidado}) {
+        SCOPED_TRACE(sucursal.utf8_string());
+        lista.sucursal->SetValue(sucursal);
+        herramienta(&lista, dlgPolizas::kIdActualizar);
+        ASSERT_EQ(lista.sucursales.size(), static_cast<size_t>(lista.grid->GetNumberRows()));
+        int fila = -1;
+        for (int r = 0; r < lista.grid->GetNumberRows(); ++r)
+            if (lista.sucursales[static_cast<size_t>(r)] == sur && lista.grid->GetCellValue(r, 0) == id) fila = r;
+        ASSERT_GE(fila, 0) << "SUR's voucher " << id << " is not listed";
+        EXPECT_EQ(lista.grid->GetCellValue(fila, 1), NombreSucursal(sur));
+        prueba::clic(lista.grid, fila);
+        // Refused before the editor, the question or the copy's dialog opens.
+        for (int herramientaId : {dlgPolizas::kIdEditar, dlgPolizas::kIdCancelar, dlgPolizas::kIdCopiar, dlgPolizas::kIdPdf}) {
+            SCOPED_TRACE(herramientaId);
+            wxTEST_DIALOG(herramienta(&lista, herramientaId), prueba::error(mensaje));
+        }
+        wxTEST_DIALOG(prueba::dobleClic(lista.grid, fila), prueba::error(mensaje));
+    }
+    EXPECT_EQ(prueba::admin(estado), antes);
     EXPECT_EQ(gNivelTransaccion, 0);
 }
 
