@@ -435,6 +435,8 @@ BEGIN
     ARRAY[p_promotor, p_producto, p_usuario, p_fecha, p_vencimiento, p_ultimopagointeres]);
   PERFORM interno.fnonulos(ARRAY['el contrato', 'la acción al vencimiento'],
                            ARRAY[p_contratoid IS NULL, p_accionvencimiento IS NULL]);
+  -- The contract of that id here is not another schema's branch's contract of the same id.
+  PERFORM interno.fsucursaldesesion(p_sucursalid);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar contratos', false), interno.fmonto(p_monto, 'el monto del contrato', true);
   PERFORM interno.ftasa(p_tasa, 'la tasa de interés');
   SELECT * INTO v_c FROM contrato WHERE contratoid = p_contratoid FOR UPDATE;
@@ -744,9 +746,10 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The funded term investments due by the server's date, of the whole branch (0) or of one
   -- branch's clients, with their days, interest and the client's unpaid loan principal, by
-  -- maturity and key.
+  -- maturity and key. The contracts are the session's schema's: another schema's branch is refused,
+  -- not answered with nothing due.
   PERFORM interno.fsesion();
-  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
+  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursaldesesion(p_sucursal) END;
   RETURN QUERY
     SELECT c.contratoid::bigint, btrim(k.clave)::text, c.nocontrato, c.producto::text, c.fecha, c.vencimiento,
            c.ultimopagointeres, c.tasa, c.saldo, c.vencimiento - c.fecha, c.vencimiento - c.ultimopagointeres,

@@ -70,11 +70,13 @@ DECLARE
   v_numero integer;
   v_clave text;
 BEGIN
-  -- Takes the next free key of the branch under the counter's lock: homoclave + 6 digits.
+  -- Takes the next free key of the branch under the counter's lock: homoclave + 6 digits. The
+  -- counter and the keys it skips are the session's schema's, so another schema's branch is
+  -- refused: its key would be drawn here, beside the same key in its own books.
   IF coalesce(p_sucursal, 0) <= 0 THEN
     RAISE EXCEPTION 'No ha especificado la Sucursal';
   END IF;
-  PERFORM interno.fsucursalexistente(p_sucursal);
+  PERFORM interno.fsucursaldesesion(p_sucursal);
   v_homoclave := interno.fhomoclave(p_sucursal);
   LOOP
     INSERT INTO contadorcliente AS c (concepto, ultimo) VALUES ('CLAVE ' || p_sucursal, 1)
@@ -160,8 +162,9 @@ LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_rechazo text;
 BEGIN
-  -- Refuses a client file that lacks what the system needs or points to what does not exist.
-  PERFORM CASE WHEN p_sucursal > 0 THEN interno.fsucursalexistente(p_sucursal) END;
+  -- Refuses a client file that lacks what the system needs or points to what does not exist, or
+  -- that names a branch whose books are another schema's (the file would be written here).
+  PERFORM CASE WHEN p_sucursal > 0 THEN interno.fsucursaldesesion(p_sucursal) END;
   SELECT r.rechazo INTO v_rechazo
     FROM interno.frechazocliente(p_id, p_sucursal, p_promotor, p_medioentero, p_motivoingreso, p_tipovivienda,
                                  p_regimenbienes, p_estadocivil, p_tipocliente, p_tipopersona, p_estatus,
@@ -543,7 +546,8 @@ BEGIN
   -- The checks of the file, then those of the address, in one query taken into this function's
   -- plan (two helper calls cost more than the update itself); without the lookups of what the
   -- file already holds when it keeps it all (the usual save of a file, its catalogues untouched).
-  PERFORM CASE WHEN p_sucursal > 0 THEN interno.fsucursalexistente(p_sucursal) END;
+  -- A file stays in the schema it is in: it is not given a branch whose books are another's.
+  PERFORM CASE WHEN p_sucursal > 0 THEN interno.fsucursaldesesion(p_sucursal) END;
   IF v_propios THEN
     SELECT coalesce(v.rechazo, d.rechazo) INTO v_rechazo
       FROM interno.frechazocliente(p_id, p_sucursal, p_promotor, p_medioentero, p_motivoingreso, p_tipovivienda,

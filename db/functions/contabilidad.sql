@@ -483,8 +483,10 @@ $$;
 CREATE OR REPLACE FUNCTION public.fperiodoid(p_sucursal integer, p_anio integer, p_mes integer)
 RETURNS TABLE (id integer)
 LANGUAGE sql STABLE AS $$
-  -- The period of a branch for a year and month; no row when it has not been opened.
+  -- The period of a branch for a year and month; no row when it has not been opened. The periods
+  -- read are the session's schema's: another schema's branch is refused, not answered "not opened".
   SELECT interno.fsesion();
+  SELECT interno.fsucursaldesesion(p_sucursal);
   SELECT p.id FROM periodo p WHERE p.sucursal = p_sucursal AND p.ejercicio = p_anio AND p.periodo = p_mes;
 $$;
 
@@ -1255,9 +1257,11 @@ RETURNS integer
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The number the next voucher of this branch, type, year and month will take (nothing is reserved).
+  -- The counters read are the session's schema's: another schema's branch would always get 1.
   PERFORM interno.fsesion();
   PERFORM interno.fnonulos(ARRAY['la sucursal'], ARRAY[p_sucursal IS NULL]);
   PERFORM interno.fsucursalexistente(p_sucursal);
+  PERFORM interno.fsucursaldesesion(p_sucursal);
   RETURN (SELECT coalesce(max(c.ultimo), 0) + 1 FROM consecutivopoliza c
            WHERE c.sucursal = p_sucursal AND c.tipo = interno.ftipopoliza(p_tipo) AND c.ejercicio = p_anio
              AND c.mes = p_mes);
@@ -1494,10 +1498,11 @@ DECLARE
   v_importes numeric[];
   v_id integer;
 BEGIN
-  -- Adds a line to a voucher of an open period, in the voucher's period.
+  -- Adds a line to a voucher of an open period, in the voucher's period. The voucher is the
+  -- session's schema's: a line is not marked with a branch whose books are another schema.
   PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'referencia', 'concepto'], ARRAY[p_cuenta, p_referencia, p_concepto]);
-  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
+  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursaldesesion(p_sucursal) END;
   PERFORM interno.flargo(p_referencia, 'la referencia de la partida', 20),
           interno.flargo(p_concepto, 'el concepto de la partida', 255);
   v_id := interno.fpolizaescritura(p_poliza::integer);
@@ -1523,11 +1528,11 @@ DECLARE
   v_cuenta char(40);
   v_importes numeric[];
 BEGIN
-  -- Changes a line of a voucher of an open period.
+  -- Changes a line of a voucher of an open period (of the session's schema, as imovipoliza).
   PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['cuenta', 'referencia', 'concepto'], ARRAY[p_cuenta, p_referencia, p_concepto]);
   PERFORM interno.fnonulos(ARRAY['la partida', 'la póliza'], ARRAY[p_id IS NULL, p_poliza IS NULL]);
-  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
+  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursaldesesion(p_sucursal) END;
   PERFORM interno.flargo(p_referencia, 'la referencia de la partida', 20),
           interno.flargo(p_concepto, 'el concepto de la partida', 255);
   SELECT * INTO v_m FROM movipoliza m WHERE m.id = p_id FOR UPDATE;

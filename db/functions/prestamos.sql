@@ -283,8 +283,10 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.fnosolicitudprestamosiguiente(p_sucursal integer)
 RETURNS integer LANGUAGE sql STABLE AS $$
-  -- The next application number of the branch (its schema holds its loans).
+  -- The next application number of the branch (its schema holds its loans): the session's, or one
+  -- whose books its schema keeps.
   SELECT interno.fsesion();
+  SELECT interno.fsucursaldesesion(p_sucursal);
   SELECT coalesce(max(p.nosolicitud), 0) + 1 FROM prestamo p;
 $$;
 
@@ -296,9 +298,10 @@ DECLARE
   v_n bigint;
 BEGIN
   -- The next loan key of a product: the product key and a number, nine characters in all
-  -- (a group loan's members add "-" and their member number to it).
+  -- (a group loan's members add "-" and their member number to it). The keys read are the session's
+  -- schema's, so another schema's branch is refused.
   PERFORM interno.fsesion();
-  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
+  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursaldesesion(p_sucursal) END;
   IF v_prod = '' THEN
     RAISE EXCEPTION 'No ha especificado el Producto';
   END IF;
@@ -1744,7 +1747,9 @@ DECLARE
   v_valores jsonb;
 BEGIN
   -- The FDF of a form of one loan with the fields asked for, from everything those forms print.
+  -- The loan is the session's schema's: another schema's branch would head it with its name.
   PERFORM interno.fnonulos(ARRAY['el préstamo'], ARRAY[p_prestamoid IS NULL]);
+  PERFORM interno.fsucursaldesesion(p_sucursal);
   SELECT p.*, c.id AS idcliente, interno.fnombrecliente(c.tipopersona, c.razonsocial, c.paterno, c.materno, c.nombre) AS nombrecliente,
          pr.descripcion AS nombreproducto
     INTO v_p FROM prestamo p LEFT JOIN cliente c ON c.id = p.cliente JOIN productoa pr ON pr.clave = p.producto
@@ -1808,8 +1813,9 @@ DECLARE
   v_m record;
 BEGIN
   -- The FDF of a group application's forms: the shared terms and up to ten members (with their
-  -- pledged articles when asked).
+  -- pledged articles when asked). The application is the session's schema's, as in fformaindividual.
   PERFORM interno.fnonulos(ARRAY['la solicitud grupal'], ARRAY[p_nosolicitud IS NULL]);
+  PERFORM interno.fsucursaldesesion(p_sucursal);
   SELECT min(p.grupo) AS grupo, min(g.nombre::text) AS nombregrupo, min(split_part(p.clave, '-', 1)) AS referencia,
          sum(p.monto) AS monto, min(p.tasanormal) AS tasanormal, min(p.tasamoratoria) AS tasamoratoria,
          min(p.noamortizaciones) AS noamortizaciones, min(p.periododias) AS periododias,

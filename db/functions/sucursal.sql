@@ -339,8 +339,11 @@ BEGIN
   -- One statement takes the number and records it (two rows), and the commit does not wait for
   -- the disk when nothing else was written: the lock is held for as little as can be.
   PERFORM interno.fsesion();
+  -- Only the session's own branch (or one whose books its schema keeps) draws here: the folio is
+  -- registered for the cash desk of this schema, and another branch's counter would be burnt.
   PERFORM interno.fnonulos(ARRAY['la sucursal'], ARRAY[p_sucursal IS NULL]);
   PERFORM interno.fsucursalexistente(p_sucursal);
+  PERFORM interno.fsucursaldesesion(p_sucursal);
   PERFORM interno.fcontadorsinespera(2, ARRAY['public.sucursal', 'public.foliotransaccion']::regclass[]);
   WITH s AS (
     UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1

@@ -98,9 +98,11 @@ SELECT throws_ok($$SELECT usucursalc(id, 9, 15, 1, 2, 'NORTE TAP', 'localhost', 
                  'No existe el municipio 15 en el catálogo de la sucursal: elíjalo de la lista',
                  'a municipality the catalogue does not hold is refused');
 
--- Folios: consecutive per branch, never shared.
+-- Folios: consecutive per branch, never shared; drawn in a session of the branch.
+SET LOCAL search_path = public, tap_norte, tap;
 SELECT is((SELECT array_agg(utransaccionid(s.id) ORDER BY g) FROM sucursal s, generate_series(1, 3) g
             WHERE s.clave = 'TAP_NORTE'), ARRAY[1, 2, 3]::bigint[], 'folios run 1, 2, 3');
+SET LOCAL search_path = public, centro, tap;
 SELECT is((SELECT ultimatransaccion FROM ssucursal('tap_norte')), 3::bigint, 'the branch keeps the last one');
 SELECT throws_ok($$SELECT utransaccionid(-1)$$, 'P0001',
                  'La sucursal -1 no existe en el catálogo de sucursales: elija una sucursal registrada',

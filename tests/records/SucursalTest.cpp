@@ -16,9 +16,13 @@
 
 namespace {
 
-// A raw connection of its own, as a second workstation would have.
+// A raw connection of its own, as a second workstation would have; a workstation of the branch whose
+// books are `esquema` when one is named (a branch's folios are drawn only in its own sessions).
 struct OtraConexion : prueba::SegundaConexion {
-    explicit OtraConexion(const prueba::Operador& op) : SegundaConexion(comoUsuario(op.login, op.password)), c(get()) {}
+    explicit OtraConexion(const prueba::Operador& op, const std::string& esquema = "")
+        : SegundaConexion(comoUsuario(op.login, op.password)), c(get()) {
+        if (!esquema.empty()) valor("SET search_path = public, " + esquema);
+    }
     std::string valor(const std::string& sql) {
         Resultado r(PQexec(c, sql.c_str()));
         if (r.fallo()) throw std::runtime_error(r.errorText());
@@ -232,6 +236,7 @@ TEST_F(SucursalTest, SelectByAnUnknownKeyLeavesAClearedRecordCleared) {
 TEST_F(SucursalTest, NextTransaccionCommitsItsFolioInABracketOfItsOwn) {
     Sucursal s = nueva("nt");
     s.AddNew();
+    ejecutar("SET search_path = public, " + s.esquema);   // a session of the new branch
     enviadas.clear();
     prueba::CapturaSalida salida;
     EXPECT_EQ(s.NextTransaccion(), 1);
@@ -269,7 +274,7 @@ TEST_F(SucursalTest, TwoTellersNeverShareAFolio) {
     s.AddNew();
     const std::string sql = "SELECT utransaccionid(" + std::to_string(s.id) + ")";
     {
-        OtraConexion a(op), b(op);
+        OtraConexion a(op, s.esquema), b(op, s.esquema);
         ASSERT_EQ(PQstatus(a.c), CONNECTION_OK);
         a.valor("BEGIN");
         EXPECT_EQ(a.valor(sql), "1");
@@ -286,8 +291,8 @@ TEST_F(SucursalTest, TwoTellersNeverShareAFolio) {
     std::vector<std::string> folios[2];
     std::vector<std::thread> cajeros;
     for (auto& lista : folios) {
-        cajeros.emplace_back([&lista, &sql, this] {
-            OtraConexion c(op);
+        cajeros.emplace_back([&lista, &sql, &s, this] {
+            OtraConexion c(op, s.esquema);
             for (int i = 0; i < 100; ++i) lista.push_back(c.valor(sql));
         });
     }
@@ -323,7 +328,7 @@ TEST_F(SucursalTest, OnlyTheFoliosOwnTransactionCommitsWithoutWaitingForTheDisk)
     };
     int folios = 0;
     for (const auto& k : casos) {
-        OtraConexion a(op);
+        OtraConexion a(op, s.esquema);
         prueba::SegundaConexion admin(prueba::SegundaConexion::comoAdministrador());
         PGconn* c = k.administrador ? admin.get() : a.c;
         auto valor = [c](const std::string& sql) {
@@ -333,6 +338,7 @@ TEST_F(SucursalTest, OnlyTheFoliosOwnTransactionCommitsWithoutWaitingForTheDisk)
         };
         const std::string caso = k.antes + " / " + k.despues;
         valor("SET synchronous_commit = on");  // the test cluster's own default is off
+        valor("SET search_path = public, " + s.esquema);
         for (int vez = 0; vez < 2; ++vez) {     // the second time, after a commit the server has not reported yet
             valor("BEGIN");
             valor(k.antes);
@@ -345,7 +351,7 @@ TEST_F(SucursalTest, OnlyTheFoliosOwnTransactionCommitsWithoutWaitingForTheDisk)
             EXPECT_EQ(valor("SHOW synchronous_commit"), "on") << "the session keeps its setting after " << caso;
         }
     }
-    OtraConexion a(op);
+    OtraConexion a(op, s.esquema);
     EXPECT_EQ(a.valor(folio), std::to_string(folios + 1)) << "every folio was committed";
 }
 
