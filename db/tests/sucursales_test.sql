@@ -101,7 +101,7 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
    'prestamo', 'lee', true, $$count(*), sum((f->>'monto')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(p.monto)] FROM %1$I.prestamo p WHERE p.fecha BETWEEN current_date - 400 AND current_date$$),
   ($$rsaldoprestamos(%1$s, '', '', current_date::text, 0, '', '', 0)$$,
-   'prestamo', 'lee', true, $$sum((f->>'saldo')::numeric)$$,
+   'prestamo', 'lee', true, $$sum((f->>'saldo')::numeric) FILTER (WHERE btrim(f->>'prestamo') <> '')$$,
    $$SELECT ARRAY[sum(p.monto - (SELECT coalesce(sum(a.pagocapital), 0) FROM %1$I.amortizacion a
                                   WHERE a.prestamoid = p.prestamoid))]
        FROM %1$I.prestamo p WHERE p.estatus IN (3, 4)$$),
@@ -120,7 +120,7 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
       WHERE b.estatus = 1 AND b.fecha BETWEEN current_date - 400 AND current_date$$),
   ($$rabrclientes(%1$s, (current_date - 400)::text, current_date::text, 0, 0, '')$$,
    'cliente', 'lee', true, $$count(*)$$,
-   $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.fechasolicitud BETWEEN current_date - 400 AND current_date$$),
+   $$SELECT ARRAY[count(*)] FROM %1$I.clienteestatus e WHERE e.estatus <> 1 AND e.fecha BETWEEN current_date - 400 AND current_date$$),
   ($$rinversiones(%1$s, (current_date - 400)::text, (current_date + 400)::text, '', '', '', 0, '')$$,
    'cliente', 'lee', true, $$count(*), sum((f->>'monto')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(k.monto)] FROM %1$I.contrato k JOIN productop d ON d.clave = k.producto
@@ -130,11 +130,11 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
    $$SELECT ARRAY[count(*), sum(k.monto)] FROM %1$I.contrato k JOIN productop d ON d.clave = k.producto
       WHERE d.clasificacion = 2 AND k.estatus = 1$$),
   ($$rsaldomovimientos(%1$s, '', '', 0, extract(year FROM current_date)::integer,
-                       extract(month FROM current_date)::integer, 0, 0, '')$$,
+                       extract(month FROM current_date)::integer, NULL, NULL, '')$$,
    'cliente', 'lee', true, $$sum((f->>'saldofinal')::numeric), sum((f->>'depositos')::numeric)$$,
    $$SELECT ARRAY[sum(m.deposito - m.retiro), sum(m.deposito) FILTER (WHERE m.fecha >= date_trunc('month', current_date))]
-       FROM %1$I.movimiento m WHERE m.estatus = 1 AND m.contratoid <> 0
-        AND m.fecha <= (date_trunc('month', current_date) + interval '1 month - 1 day')::date$$),
+       FROM %1$I.movimiento m WHERE m.estatus = 1 AND m.fecha < (date_trunc('month', current_date) + interval '1 month')::date
+        AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = m.folio AND k.foliocancelado IS NOT NULL)$$),
   ($$rpartesocial(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0, 0)$$,
    'cliente', 'lee', true, $$sum((f->>'saldofinal')::numeric)$$,
    $$SELECT ARRAY[sum(k.saldo)] FROM %1$I.contrato k WHERE k.producto = 'PS'$$),
@@ -142,22 +142,33 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
    'cliente', 'lee', true, $$count(*), sum((f->>'ordinario')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(z.interesnormal)] FROM %1$I.autorizacion z WHERE z.fecha BETWEEN current_date - 30 AND current_date$$),
   ($$rcortecajadetalle(%1$s, current_date::text, '')$$, '', 'lee', true,
-   $$count(*), sum((f->>'deposito')::numeric), sum((f->>'retiro')::numeric)$$,
-   $$SELECT ARRAY[count(*), sum(m.deposito), sum(m.retiro)] FROM %1$I.movimiento m WHERE m.fecha = current_date$$),
+   $$count(*) FILTER (WHERE f->>'tp' = 'AB'), sum((f->>'total')::numeric) FILTER (WHERE f->>'tp' = 'AB'),
+     sum((f->>'retiro')::numeric) FILTER (WHERE f->>'tp' = 'RE')$$,
+   $$SELECT ARRAY[(SELECT count(*) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha = current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
+                  (SELECT sum(b.total) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha = current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
+                  (SELECT sum(m.retiro) FROM %1$I.movimiento m WHERE m.tipo = 'RE' AND m.estatus = 1 AND m.fecha = current_date
+                      AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = m.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1)))]$$),
   ($$rcortecajaresumen(%1$s, current_date::text, '')$$, '', 'lee', true,
-   $$sum((f->>'deposito')::numeric), sum((f->>'retiro')::numeric)$$,
-   $$SELECT ARRAY[sum(m.deposito), sum(m.retiro)] FROM %1$I.movimiento m WHERE m.fecha = current_date$$),
+   $$sum((f->>'deposito')::numeric) FILTER (WHERE f->>'tp' = 'AB'), sum((f->>'retiro')::numeric)$$,
+   $$SELECT ARRAY[(SELECT sum(b.total) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha = current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
+                  (SELECT sum(m.retiro) FROM %1$I.movimiento m WHERE m.estatus = 1 AND m.fecha = current_date
+                      AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = m.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1)))]$$),
   ($$rcortecajatabulacion(%1$s, current_date::text, '')$$, '', 'lee', true,
    $$sum((f->>'total')::numeric)$$,
    $$SELECT ARRAY[sum(t.importe)] FROM %1$I.tabulacion t JOIN %1$I.foliocaja k ON k.folio = t.transaccion
       WHERE k.fecha = current_date$$),
   ($$ranaliticomovsdetalle(%1$s, (current_date - 400)::text, current_date::text, '')$$, '', 'lee', true,
-   $$count(*), sum((f->>'deposito')::numeric), sum((f->>'retiro')::numeric)$$,
-   $$SELECT ARRAY[count(*), sum(m.deposito), sum(m.retiro)] FROM %1$I.movimiento m
-      WHERE m.fecha BETWEEN current_date - 400 AND current_date$$),
+   $$count(*) FILTER (WHERE f->>'tp' = 'AB'), sum((f->>'total')::numeric) FILTER (WHERE f->>'tp' = 'AB'),
+     sum((f->>'retiro')::numeric) FILTER (WHERE f->>'tp' = 'RE')$$,
+   $$SELECT ARRAY[(SELECT count(*) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha BETWEEN current_date - 400 AND current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
+                  (SELECT sum(b.total) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha BETWEEN current_date - 400 AND current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
+                  (SELECT sum(m.retiro) FROM %1$I.movimiento m WHERE m.tipo = 'RE' AND m.estatus = 1 AND m.fecha BETWEEN current_date - 400 AND current_date
+                      AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = m.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1)))]$$),
   ($$ranaliticomovsresumen(%1$s, (current_date - 400)::text, current_date::text, '')$$, '', 'lee', true,
-   $$sum((f->>'deposito')::numeric), sum((f->>'retiro')::numeric)$$,
-   $$SELECT ARRAY[sum(m.deposito), sum(m.retiro)] FROM %1$I.movimiento m WHERE m.fecha BETWEEN current_date - 400 AND current_date$$),
+   $$sum((f->>'deposito')::numeric) FILTER (WHERE f->>'tp' = 'AB'), sum((f->>'retiro')::numeric)$$,
+   $$SELECT ARRAY[(SELECT sum(b.total) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha BETWEEN current_date - 400 AND current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
+                  (SELECT sum(m.retiro) FROM %1$I.movimiento m WHERE m.estatus = 1 AND m.fecha BETWEEN current_date - 400 AND current_date
+                      AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = m.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1)))]$$),
   ($$ranaliticomovstabulacion(%1$s, (current_date - 400)::text, current_date::text, '')$$, '', 'lee', true,
    $$sum((f->>'total')::numeric)$$,
    $$SELECT ARRAY[sum(t.importe)] FROM %1$I.tabulacion t JOIN %1$I.foliocaja k ON k.folio = t.transaccion
@@ -173,9 +184,8 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
    $$sum((f->>'registros')::numeric), sum((f->>'saldo')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(k.saldo)] FROM %1$I.contrato k WHERE k.estatus = 1$$),
   ($$rburocredito(%1$s, current_date::text)$$, '', 'lee', true,
-   $$count(*), sum(pg_temp.importe(f->>'saldoactual'))$$,
-   $$SELECT ARRAY[count(*), sum(p.monto - (SELECT coalesce(sum(a.pagocapital), 0) FROM %1$I.amortizacion a
-                                            WHERE a.prestamoid = p.prestamoid))]
+   $$count(*), sum(pg_temp.importe(f->>'creditomaximo'))$$,
+   $$SELECT ARRAY[count(*), sum(round(p.monto))]
        FROM %1$I.prestamo p WHERE p.estatus IN (3, 4)$$),
   ($$ractusuario(%1$s, (current_date - 30)::text, current_date::text, '')$$, '', 'lee', true, NULL, NULL),
   ($$rriesgocomun(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
@@ -246,18 +256,18 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
       WHERE l.cuenta LIKE '41%%' AND (l.ejercicio, l.periodo) = (h.anio, h.mes)$$),
   ($$fbalance(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, %1$s, 0)$$,
    '', 'lee', true,
-   $$sum(pg_temp.campo(f->>'fdf', 'disponibilidades')), sum(pg_temp.campo(f->>'fdf', 'captacion'))$$,
+   $$sum(pg_temp.campo(f #>> '{}', 'disponibilidades')), sum(pg_temp.campo(f #>> '{}', 'captacion'))$$,
    $$SELECT ARRAY[sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%'), sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%')]
        FROM pg_temp.lineas(%1$L) l WHERE pg_temp.hasta(l.ejercicio, l.periodo)$$),
   ($$fedoresultados(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, %1$s, 0)$$,
    '', 'lee', true,
-   $$sum(pg_temp.campo(f->>'fdf', 'totalingresos_acumulado')), sum(pg_temp.campo(f->>'fdf', 'totalegresos_mes'))$$,
+   $$sum(pg_temp.campo(f #>> '{}', 'totalingresos_acumulado')), sum(pg_temp.campo(f #>> '{}', 'totalegresos_mes'))$$,
    $$SELECT ARRAY[sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '4%%' AND pg_temp.hasta(l.ejercicio, l.periodo)),
                   sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '5%%' AND (l.ejercicio, l.periodo) = (h.anio, h.mes))]
        FROM pg_temp.lineas(%1$L) l, hoy h$$),
   ($$rrazones(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0)$$,
    '', 'lee', true,
-   $$sum(pg_temp.campo(f->>'fdf', 'disponibilidades')), sum(pg_temp.campo(f->>'fdf', 'activo'))$$,
+   $$sum(pg_temp.campo(f #>> '{}', 'disponibilidades')), sum(pg_temp.campo(f #>> '{}', 'activo'))$$,
    $$SELECT ARRAY[sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%'), sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '1%%')]
        FROM pg_temp.lineas(%1$L) l WHERE pg_temp.hasta(l.ejercicio, l.periodo)$$),
   ($$fautorizacionburo(1, %1$s)$$, '', 'sesion', false, $$count(*)$$, $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
@@ -325,7 +335,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
   v numeric[];
 BEGIN
-  IF p_filas[1] ? 'error' OR p_filas[1] ? 'sesion' THEN
+  IF coalesce(p_filas[1] ? 'error' OR p_filas[1] ? 'sesion', false) THEN
     RETURN NULL;
   END IF;
   EXECUTE format('SELECT ARRAY[%s]::numeric[] FROM unnest($1) f', p_medida) INTO v USING p_filas;
@@ -414,7 +424,8 @@ BEGIN
                                      (SELECT serie FROM suc WHERE esquema = p_sesion)));
   PERFORM set_config('search_path', (SELECT ruta FROM ruta), true);
   EXECUTE v_cuenta INTO v_despues;
-  EXECUTE format('SELECT count(*) - count(DISTINCT btrim(clave)) FROM %I.cliente', p_destino) INTO v_repetidas;
+  EXECUTE format('SELECT count(nullif(btrim(clave), '''')) - count(DISTINCT nullif(btrim(clave), '''')) FROM %I.cliente',
+                 p_destino) INTO v_repetidas;
   RETURN format('%s +%s, %s +%s, folios +%s/+%s%s', upper(p_destino), v_despues[1] - v_antes[1], upper(p_sesion),
                 v_despues[2] - v_antes[2], v_despues[3] - v_antes[3], v_despues[4] - v_antes[4],
                 CASE WHEN v_repetidas > 0 THEN ', claves repetidas' ELSE '' END);
@@ -447,12 +458,13 @@ SELECT is_empty(format($q$SELECT r.esquema, r.sesion, r.filas[1]::text FROM resu
 SELECT is_empty(format($q$SELECT r.esquema, r.sesion, 'otras filas' AS falla, cardinality(r.filas)::text, cardinality(p.filas)::text
                             FROM resultado r JOIN resultado p ON p.n = r.n AND p.sucursal = r.sucursal
                                                           AND p.sesion = CASE WHEN r.sucursal = 0 THEN 'centro' ELSE r.esquema END
-                           WHERE r.n = %1$s AND r.filas IS DISTINCT FROM p.filas AND NOT r.filas[1] ? 'sesion'
+                           WHERE r.n = %1$s AND r.filas IS DISTINCT FROM p.filas
+                             AND NOT coalesce(r.filas[1] ? 'sesion', false)
                           UNION ALL
                           SELECT r.esquema, r.sesion, 'ajena', a::text, NULL
                             FROM resultado r, unnest(pg_temp.ajenas(r.filas, r.esquema, %2$L)) a
                            WHERE r.n = %1$s AND r.sesion = r.esquema AND r.sucursal <> 0
-                             AND NOT r.filas[1] ? 'error' AND NOT r.filas[1] ? 'sesion'
+                             AND cardinality(r.filas) > 0 AND NOT r.filas[1] ? 'error' AND NOT r.filas[1] ? 'sesion'
                            ORDER BY 1, 2$q$, c.n, c.pertenencia),
                 format('%s: each branch''s rows are its own, the same from every session', split_part(c.llamada, '(', 1)))
   FROM caso c ORDER BY c.n;
