@@ -187,7 +187,7 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
    $$count(*), sum(pg_temp.importe(f->>'creditomaximo'))$$,
    $$SELECT ARRAY[count(*), sum(round(p.monto))]
        FROM %1$I.prestamo p WHERE p.estatus IN (3, 4)$$),
-  ($$ractusuario(%1$s, (current_date - 30)::text, current_date::text, '')$$, '', 'lee', true, NULL, NULL),
+  ($$ractusuario(%1$s, (current_date - 30)::text, current_date::text, '')$$, '', 'lee', true, $$count(*)$$, NULL),
   ($$rriesgocomun(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
    $$count(*), sum(pg_temp.importe(f->>'monto'))$$, NULL),
   ($$sanalisisalertas(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
@@ -441,7 +441,7 @@ SELECT e.n, e.llamada, e.tabla, p.sesion, p.destino, pg_temp.escribe(e.llamada, 
  ORDER BY e.n, p.orden;
 
 SELECT plan((SELECT 2 * count(*)::integer + 2 * count(plantilla)::integer
-                    + count(*) FILTER (WHERE consolidado AND plantilla IS NOT NULL)::integer FROM caso)
+                    + count(*) FILTER (WHERE consolidado AND medida IS NOT NULL)::integer FROM caso)
             + (SELECT count(*)::integer FROM escrito) + 5);
 
 -- Each call answers for every branch and for 0 from every session; a form of the session's books
@@ -482,6 +482,16 @@ SELECT is((SELECT jsonb_object_agg(r.sesion, pg_temp.medida(r.filas, c.medida)) 
           (SELECT jsonb_object_agg(s.esquema, (SELECT pg_temp.sumas(p.cifras) FROM plantilla p WHERE p.n = c.n)) FROM suc s),
           format('%s: 0 gives the three branches'' tables added up, from every session', split_part(c.llamada, '(', 1)))
   FROM caso c WHERE c.consolidado AND c.plantilla IS NOT NULL ORDER BY c.n;
+
+-- Where no template is written (the prevention reports' rules, the users' activity), 0's figures
+-- are at least the branches' own calls added up, from every session.
+SELECT is((SELECT jsonb_object_agg(r.sesion, pg_temp.medida(r.filas, c.medida)) FROM resultado r
+            WHERE r.n = c.n AND r.sucursal = 0),
+          (SELECT jsonb_object_agg(s.esquema, (SELECT pg_temp.sumas(pg_temp.medida(r.filas, c.medida)) FROM resultado r
+                                                WHERE r.n = c.n AND r.sucursal <> 0 AND r.sesion = r.esquema))
+             FROM suc s),
+          format('%s: 0 gives the three branches'' calls added up, from every session', split_part(c.llamada, '(', 1)))
+  FROM caso c WHERE c.consolidado AND c.plantilla IS NULL AND c.medida IS NOT NULL ORDER BY c.n;
 
 -- The fixture gives each figure something to add: rows in at least two branches for a consolidated
 -- case, in one at least for the others.
