@@ -550,7 +550,8 @@ SELECT ok((SELECT count(*) FROM resultado r JOIN caso c USING (n), unnest(r.fila
 -- Writers: the given branch's books, or a refusal; never the session's, never another's folio.
 SELECT ok(CASE WHEN e.tabla IS NULL THEN e.r LIKE 'rechazada: %'
                ELSE e.r = format('%s +1, %s +0, folios +0/+0', upper(e.destino), upper(e.sesion)) OR e.r LIKE 'rechazada: %' END,
-          format('%s: given %s from a %s session, %s (%s)', split_part(e.llamada, '(', 1), upper(e.destino), upper(e.sesion),
+          format('%s: given %s from a %s session, %s (%s)',
+                 replace(split_part(e.llamada, '(', 1), 'pg_temp.movimientobanco', 'imovibanco'), upper(e.destino), upper(e.sesion),
                  CASE WHEN e.tabla IS NULL THEN 'is refused' ELSE 'writes in its books or is refused' END, e.r))
   FROM escrito e ORDER BY e.n, e.sesion DESC, e.destino;
 
