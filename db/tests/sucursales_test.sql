@@ -1,19 +1,28 @@
--- Several branches in one database: the functions that take a branch, run for each of the demo's
--- two branches (CENTRO and SUR, whose ids repeat CENTRO's) and for both (0). For a branch, its rows are that branch's (their client, loan and instalment keys are found
--- in its own tables) and they do not depend on the branch of the session; for 0, the count and
--- the money of the rows equal those of the branches' calls added up, and rows whose ids repeat
--- between branches are told apart.
+-- Several branches in one database: every reader and writer that takes a branch, over three
+-- branches whose data differ (the demo's CENTRO and SUR, whose ids repeat CENTRO's, and NORTE, made
+-- here as a new installation makes a branch: apoyo/norte.sql). Each call is made for each branch
+-- and for every branch (0), from a session of each of the three, and checked against the tables
+-- themselves, never against the function's own answers:
+--   - each branch's call gives the same rows from every session, and its rows are its own (their
+--     keys are found in its own schema);
+--   - each branch's figures (the count of rows and the money of a column, numeric or text) equal a
+--     plain-SQL template over its schema, and those of 0 equal the templates of the three schemas
+--     added up, from every session: a branch missed or counted twice shows, and so does an empty
+--     result where the tables hold rows;
+--   - the fixture holds rows of at least two branches for every consolidated figure (else the
+--     case proves nothing and fails);
+--   - a reader given a branch answers for it; only a form of the session's books may refuse
+--     another schema's branch, and then with the message that says so (never rows of the session);
+--   - a writer given another schema's branch writes in that branch's books or is refused, writing
+--     nothing in the session's; a folio is drawn only for the session's own branch.
 -- The consolidated loan list and collection items name each row's branch ("consolidado
--- distingue"), and each item's card is read in its row's branch ("cedulas del consolidado").
--- Called with another branch than the session's, the voucher list and the client forms, which
--- open and print the session's rows, refuse a branch whose books are another schema's (they once
--- listed nothing, or printed the session's client of that number under the other branch's name),
--- and so do the writers of groups, notices and checkbooks (which wrote into the session's books).
+-- distingue"), each item's card is read in its row's branch ("cedulas del consolidado"), and the
+-- credit-bureau extract of every branch gives every account once.
 BEGIN;
 
--- The two branches of the demo, alone for this test: any other (such as the benchmark's) is taken
--- out of the branch table and its schema out of the branch schemas until the rollback. Its rows
--- are not touched, so the in-use guard is set aside for the one statement.
+-- The demo's two branches and the third of this test, alone: any other (such as the benchmark's)
+-- is taken out of the branch table and its schema out of the branch schemas until the rollback.
+-- Its rows are not touched, so the in-use guard is set aside for the one statement.
 DO $$
 DECLARE
   v_esquema text;
@@ -26,98 +35,267 @@ END $$;
 SET LOCAL session_replication_role = replica;
 DELETE FROM sucursal WHERE clave NOT IN ('CENTRO', 'SUR');
 SET LOCAL session_replication_role = origin;
--- The branches, and the session's (CENTRO: the path pg_prove is given).
+
+\ir apoyo/norte.sql
+
+-- The branches, each with its manager's series (the series its writers are called with).
 CREATE TEMP TABLE suc AS
-  SELECT s.id, lower(btrim(s.esquema)) AS esquema FROM sucursal s
+  SELECT s.id, lower(btrim(s.esquema)) AS esquema,
+         CASE s.clave WHEN 'CENTRO' THEN 'ADM' WHEN 'SUR' THEN 'GSU' ELSE 'GNO' END AS serie
+    FROM sucursal s
    WHERE lower(btrim(s.esquema)) IN (SELECT interno.fesquemassucursal());
 CREATE TEMP TABLE ruta AS SELECT current_setting('search_path') AS ruta;
+-- The month and year the calls read (this one).
+CREATE TEMP TABLE hoy AS
+  SELECT extract(year FROM current_date)::integer AS anio, extract(month FROM current_date)::integer AS mes;
 
--- The calls: %1$s is the branch. The check of a branch's rows:
+-- The lines in force of a schema's vouchers, with their period, for the ledger's templates.
+CREATE FUNCTION pg_temp.lineas(p_esquema text)
+RETURNS TABLE (cuenta text, cargo numeric, abono numeric, ejercicio integer, periodo integer, fecha date, tipo text)
+LANGUAGE plpgsql AS $$
+BEGIN
+  RETURN QUERY EXECUTE format($q$
+    SELECT btrim(m.cuenta), m.cargo, m.abono, q.ejercicio, q.periodo::integer, z.fecha, z.tipo::text
+      FROM %1$I.movipoliza m JOIN %1$I.poliza z ON z.id = m.poliza JOIN %1$I.periodo q ON q.id = z.periodo
+     WHERE z.estatus = 1$q$, p_esquema);
+END;
+$$;
+-- Up to the end of this month (earlier years' closes included).
+CREATE FUNCTION pg_temp.hasta(p_ejercicio integer, p_periodo integer) RETURNS boolean LANGUAGE sql AS $$
+  SELECT p_ejercicio < h.anio OR (p_ejercicio = h.anio AND p_periodo <= h.mes) FROM hoy h
+$$;
+-- A field's amount in a form's FDF text ("1,234.50").
+CREATE FUNCTION pg_temp.campo(p_fdf text, p_campo text) RETURNS numeric LANGUAGE sql AS $$
+  SELECT replace((regexp_match(p_fdf, '/T \(' || p_campo || '\) /V \(([-0-9.,]+)\)'))[1], ',', '')::numeric
+$$;
+-- A text amount of a report ("1,234.50", "1234.50").
+CREATE FUNCTION pg_temp.importe(p text) RETURNS numeric LANGUAGE sql AS $$
+  SELECT nullif(replace(btrim(p), ',', ''), '')::numeric
+$$;
+
+-- The calls: %1$s is the branch. pertenencia, the check of a branch's rows:
 --   cliente      its "clave" is a client key of that branch;
 --   prestamo     its "prestamo" is a loan key of that branch, of the client of its "clave";
 --   prestamoid   its "prestamoid" is a loan of that branch, of the client of its "clave";
 --   amortizacion its "id" is an instalment of that branch, of a loan of the client of its "clave";
---   ''           none beyond the session's.
--- A line without a client key (a report's totals) is not checked for its branch.
--- And of the consolidated call (only for the functions that take 0 for every branch): 'filas' the rows of the branches put together (count and every
--- number add up), 'cifras' figures gathered by a key (only the numbers add up), '' none.
-CREATE TEMP TABLE caso (n serial, llamada text, pertenencia text, consolidado text);
-INSERT INTO caso (llamada, pertenencia, consolidado) VALUES
+--   ''           none beyond the template (a line without a client key is not checked).
+-- otra: what the call does given a branch whose books are another schema than the session's:
+--   'lee'     answers for that branch, as from its own session (a reader);
+--   'sesion'  may refuse, saying the branch's data are in its own books (a form of the session's
+--             books); it never answers with other rows than that branch's own session gives.
+-- consolidado: whether 0 (every branch) is a case, whose figures are the templates added up.
+-- medida: the figures of the rows f (jsonb) as a list of numbers; plantilla: the same figures by
+-- plain SQL over a branch's schema (%1$I; %2$s its id), one row of a numeric array. A NULL sum is 0.
+CREATE TEMP TABLE caso (n serial, llamada text, pertenencia text, otra text, consolidado boolean, medida text,
+                        plantilla text);
+INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VALUES
   ($$sprestamogrid(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
-   'prestamoid', 'filas'),
-  ($$rgestion(%1$s, (current_date - 60)::text, (current_date + 60)::text, '', '', '', '', '')$$, 'amortizacion', 'filas'),
-  ($$rprestamos(%1$s, (current_date - 400)::text, current_date::text, '', '', '', 0, '', 0)$$, 'prestamo', 'filas'),
-  ($$rsaldoprestamos(%1$s, '', '', current_date::text, 0, '', '', 0)$$, 'prestamo', 'cifras'),
-  ($$rcarteravencida(%1$s, current_date::text, '', '', 0, '', '')$$, 'prestamoid', 'filas'),
+   'prestamoid', 'lee', true, $$count(*), sum((f->>'monto')::numeric)$$,
+   $$SELECT ARRAY[count(*), sum(p.monto)] FROM %1$I.prestamo p
+      WHERE date_trunc('month', p.fecha) = date_trunc('month', current_date)$$),
+  ($$rgestion(%1$s, (current_date - 60)::text, (current_date + 60)::text, '', '', '', '', '')$$,
+   'amortizacion', 'lee', true, $$count(*), sum((f->>'total')::numeric)$$,
+   $$SELECT ARRAY[count(*), sum(a.total)] FROM %1$I.amortizacion a JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
+      WHERE a.fecha BETWEEN current_date - 60 AND current_date + 60 AND p.estatus IN (3, 4)$$),
+  ($$rprestamos(%1$s, (current_date - 400)::text, current_date::text, '', '', '', 0, '', 0)$$,
+   'prestamo', 'lee', true, $$count(*), sum((f->>'monto')::numeric)$$,
+   $$SELECT ARRAY[count(*), sum(p.monto)] FROM %1$I.prestamo p WHERE p.fecha BETWEEN current_date - 400 AND current_date$$),
+  ($$rsaldoprestamos(%1$s, '', '', current_date::text, 0, '', '', 0)$$,
+   'prestamo', 'lee', true, $$sum((f->>'saldo')::numeric) FILTER (WHERE btrim(f->>'prestamo') <> '')$$,
+   $$SELECT ARRAY[sum(p.monto - (SELECT coalesce(sum(a.pagocapital), 0) FROM %1$I.amortizacion a
+                                  WHERE a.prestamoid = p.prestamoid))]
+       FROM %1$I.prestamo p WHERE p.estatus IN (3, 4)$$),
+  ($$rcarteravencida(%1$s, current_date::text, '', '', 0, '', '')$$,
+   'prestamoid', 'lee', true, $$count(*), sum((f->>'capitalvencido')::numeric)$$,
+   $$SELECT ARRAY[count(DISTINCT a.prestamoid), sum(a.capital - a.pagocapital)]
+       FROM %1$I.amortizacion a JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
+      WHERE p.estatus IN (3, 4) AND a.fecha < current_date AND a.capital > a.pagocapital$$),
   ($$rcobranzaesperada(%1$s, '', '', (current_date - 60)::text, (current_date + 60)::text, 0, '', '', 0)$$,
-   'cliente', 'filas'),
-  ($$frecuperacionfecha(%1$s, (current_date - 400)::text, current_date::text, '', '', '', 0)$$, 'cliente', 'filas'),
-  ($$rabrclientes(%1$s, (current_date - 400)::text, current_date::text, 0, 0, '')$$, 'cliente', 'filas'),
-  ($$rinversiones(%1$s, (current_date - 400)::text, (current_date + 400)::text, '', '', '', 0, '')$$, 'cliente', 'filas'),
-  ($$rsaldosinversiones(%1$s, current_date::text, '', '', '', '')$$, 'cliente', 'filas'),
+   'cliente', 'lee', true, $$count(*), sum((f->>'capital')::numeric)$$,
+   $$SELECT ARRAY[count(*), sum(a.capital)] FROM %1$I.amortizacion a JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
+      WHERE a.fecha BETWEEN current_date - 60 AND current_date + 60 AND p.estatus IN (3, 4)$$),
+  ($$frecuperacionfecha(%1$s, (current_date - 400)::text, current_date::text, '', '', '', 0)$$,
+   'cliente', 'lee', true, $$count(*), sum((f->>'capital')::numeric)$$,
+   $$SELECT ARRAY[count(*), sum(b.capital)] FROM %1$I.abono b
+      WHERE b.estatus = 1 AND b.fecha BETWEEN current_date - 400 AND current_date$$),
+  ($$rabrclientes(%1$s, (current_date - 400)::text, current_date::text, 0, 0, '')$$,
+   'cliente', 'lee', true, $$count(*)$$,
+   $$SELECT ARRAY[count(*)] FROM %1$I.clienteestatus e WHERE e.estatus <> 1 AND e.fecha BETWEEN current_date - 400 AND current_date$$),
+  ($$rinversiones(%1$s, (current_date - 400)::text, (current_date + 400)::text, '', '', '', 0, '')$$,
+   'cliente', 'lee', true, $$count(*), sum((f->>'monto')::numeric)$$,
+   $$SELECT ARRAY[count(*), sum(k.monto)] FROM %1$I.contrato k JOIN productop d ON d.clave = k.producto
+      WHERE d.clasificacion = 2 AND k.fecha BETWEEN current_date - 400 AND current_date + 400$$),
+  ($$rsaldosinversiones(%1$s, current_date::text, '', '', '', '')$$,
+   'cliente', 'lee', true, $$count(*), sum((f->>'monto')::numeric)$$,
+   $$SELECT ARRAY[count(*), sum(k.monto)] FROM %1$I.contrato k JOIN productop d ON d.clave = k.producto
+      WHERE d.clasificacion = 2 AND k.estatus = 1$$),
   ($$rsaldomovimientos(%1$s, '', '', 0, extract(year FROM current_date)::integer,
-                       extract(month FROM current_date)::integer, 0, 0, '')$$, 'cliente', 'filas'),
+                       extract(month FROM current_date)::integer, NULL, NULL, '')$$,
+   'cliente', 'lee', true, $$sum((f->>'saldofinal')::numeric), sum((f->>'depositos')::numeric)$$,
+   $$SELECT ARRAY[sum(m.deposito - m.retiro), sum(m.deposito) FILTER (WHERE m.fecha >= date_trunc('month', current_date))]
+       FROM %1$I.movimiento m WHERE m.estatus = 1 AND m.fecha < (date_trunc('month', current_date) + interval '1 month')::date
+        AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = m.folio AND k.foliocancelado IS NOT NULL)$$),
   ($$rpartesocial(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0, 0)$$,
-   'cliente', 'filas'),
-  ($$rautorizaciones(%1$s, (current_date - 30)::text, current_date::text, '')$$, 'cliente', 'filas'),
-  ($$rcortecajadetalle(%1$s, current_date::text, '')$$, '', 'filas'),
-  ($$rcortecajaresumen(%1$s, current_date::text, '')$$, '', 'cifras'),
-  ($$rcortecajatabulacion(%1$s, current_date::text, '')$$, '', 'cifras'),
-  ($$ranaliticomovsdetalle(%1$s, (current_date - 400)::text, current_date::text, '')$$, '', 'filas'),
-  ($$ranaliticomovsresumen(%1$s, (current_date - 400)::text, current_date::text, '')$$, '', 'cifras'),
-  ($$ranaliticomovstabulacion(%1$s, (current_date - 400)::text, current_date::text, '')$$, '', 'cifras'),
-  ($$rtabulacion(%1$s, current_date::text, '')$$, '', 'filas'),
-  ($$rfolios(%1$s, (current_date - 400)::text, current_date::text, '', 0)$$, '', 'filas'),
-  ($$restadistico_ctas(%1$s, current_date::text)$$, '', 'cifras'),
-  ($$rburocredito(%1$s, current_date::text)$$, '', 'filas'),
-  ($$ractusuario(%1$s, (current_date - 30)::text, current_date::text, '')$$, '', 'filas'),
-  ($$rriesgocomun(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'filas'),
-  ($$sanalisisalertas(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'filas'),
-  ($$smonitoreooperaciones(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'filas'),
-  ($$ropr(%1$s, (current_date - 400)::text, current_date::text, 0)$$, '', 'filas'),
+   'cliente', 'lee', true, $$sum((f->>'saldofinal')::numeric)$$,
+   $$SELECT ARRAY[sum(k.saldo)] FROM %1$I.contrato k WHERE k.producto = 'PS'$$),
+  ($$rautorizaciones(%1$s, (current_date - 30)::text, current_date::text, '')$$,
+   'cliente', 'lee', true, $$count(*), sum((f->>'ordinario')::numeric)$$,
+   $$SELECT ARRAY[count(*), sum(z.interesnormal)] FROM %1$I.autorizacion z WHERE z.fecha BETWEEN current_date - 30 AND current_date$$),
+  ($$rcortecajadetalle(%1$s, current_date::text, '')$$, '', 'lee', true,
+   $$count(*) FILTER (WHERE f->>'tp' = 'AB'), sum((f->>'total')::numeric) FILTER (WHERE f->>'tp' = 'AB'),
+     sum((f->>'retiro')::numeric) FILTER (WHERE f->>'tp' = 'RE')$$,
+   $$SELECT ARRAY[(SELECT count(*) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha = current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
+                  (SELECT sum(b.total) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha = current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
+                  (SELECT sum(m.retiro) FROM %1$I.movimiento m WHERE m.tipo = 'RE' AND m.estatus = 1 AND m.fecha = current_date
+                      AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = m.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1)))]$$),
+  ($$rcortecajaresumen(%1$s, current_date::text, '')$$, '', 'lee', true,
+   $$sum((f->>'deposito')::numeric) FILTER (WHERE f->>'tp' = 'AB'), sum((f->>'retiro')::numeric)$$,
+   $$SELECT ARRAY[(SELECT sum(b.total) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha = current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
+                  (SELECT sum(m.retiro) FROM %1$I.movimiento m WHERE m.estatus = 1 AND m.fecha = current_date
+                      AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = m.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1)))]$$),
+  ($$rcortecajatabulacion(%1$s, current_date::text, '')$$, '', 'lee', true,
+   $$sum((f->>'total')::numeric)$$,
+   $$SELECT ARRAY[sum(t.importe)] FROM %1$I.tabulacion t JOIN %1$I.foliocaja k ON k.folio = t.transaccion
+      WHERE k.fecha = current_date$$),
+  ($$ranaliticomovsdetalle(%1$s, (current_date - 400)::text, current_date::text, '')$$, '', 'lee', true,
+   $$count(*) FILTER (WHERE f->>'tp' = 'AB'), sum((f->>'total')::numeric) FILTER (WHERE f->>'tp' = 'AB'),
+     sum((f->>'retiro')::numeric) FILTER (WHERE f->>'tp' = 'RE')$$,
+   $$SELECT ARRAY[(SELECT count(*) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha BETWEEN current_date - 400 AND current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
+                  (SELECT sum(b.total) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha BETWEEN current_date - 400 AND current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
+                  (SELECT sum(m.retiro) FROM %1$I.movimiento m WHERE m.tipo = 'RE' AND m.estatus = 1 AND m.fecha BETWEEN current_date - 400 AND current_date
+                      AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = m.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1)))]$$),
+  ($$ranaliticomovsresumen(%1$s, (current_date - 400)::text, current_date::text, '')$$, '', 'lee', true,
+   $$sum((f->>'deposito')::numeric) FILTER (WHERE f->>'tp' = 'AB'), sum((f->>'retiro')::numeric)$$,
+   $$SELECT ARRAY[(SELECT sum(b.total) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha BETWEEN current_date - 400 AND current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
+                  (SELECT sum(m.retiro) FROM %1$I.movimiento m WHERE m.estatus = 1 AND m.fecha BETWEEN current_date - 400 AND current_date
+                      AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = m.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1)))]$$),
+  ($$ranaliticomovstabulacion(%1$s, (current_date - 400)::text, current_date::text, '')$$, '', 'lee', true,
+   $$sum((f->>'total')::numeric)$$,
+   $$SELECT ARRAY[sum(t.importe)] FROM %1$I.tabulacion t JOIN %1$I.foliocaja k ON k.folio = t.transaccion
+      WHERE k.fecha BETWEEN current_date - 400 AND current_date$$),
+  ($$rtabulacion(%1$s, current_date::text, '')$$, '', 'lee', true,
+   $$count(*), sum((f->>'total')::numeric)$$,
+   $$SELECT ARRAY[count(*), sum(t.importe)] FROM %1$I.tabulacion t JOIN %1$I.foliocaja k ON k.folio = t.transaccion
+      WHERE k.fecha = current_date$$),
+  ($$rfolios(%1$s, (current_date - 400)::text, current_date::text, '', 0)$$, '', 'lee', true,
+   $$count(*)$$,
+   $$SELECT ARRAY[count(*)] FROM %1$I.foliocaja k WHERE k.fecha BETWEEN current_date - 400 AND current_date$$),
+  ($$restadistico_ctas(%1$s, current_date::text)$$, '', 'lee', true,
+   $$sum((f->>'registros')::numeric), sum((f->>'saldo')::numeric)$$,
+   $$SELECT ARRAY[count(*), sum(k.saldo)] FROM %1$I.contrato k WHERE k.estatus = 1$$),
+  ($$rburocredito(%1$s, current_date::text)$$, '', 'lee', true,
+   $$count(*), sum(pg_temp.importe(f->>'creditomaximo'))$$,
+   $$SELECT ARRAY[count(*), sum(round(p.monto))]
+       FROM %1$I.prestamo p WHERE p.estatus IN (3, 4)$$),
+  ($$ractusuario(%1$s, (current_date - 30)::text, current_date::text, '')$$, '', 'lee', true, $$count(*)$$, NULL),
+  ($$rriesgocomun(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
+   $$count(*), sum(pg_temp.importe(f->>'monto'))$$, NULL),
+  ($$sanalisisalertas(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
+   $$count(*), sum(pg_temp.importe(f->>'monto'))$$, NULL),
+  ($$smonitoreooperaciones(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
+   $$count(*), sum(pg_temp.importe(f->>'monto'))$$, NULL),
+  ($$ropr(%1$s, (current_date - 400)::text, current_date::text, 0)$$, '', 'lee', true,
+   $$count(*), sum(pg_temp.importe(f->>'monto'))$$, NULL),
   ($$spolizas(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, '', '')$$,
-   '', 'filas'),
-  ($$rdiario(%1$s, (current_date - 400)::text, current_date::text, '<TODOS>', '')$$, '', 'filas'),
-  ($$smovibanco(%1$s, extract(year FROM current_date)::integer, 1, '', '')$$, '', 'filas'),
+   '', 'lee', true, $$count(*)$$,
+   $$SELECT ARRAY[count(*)] FROM %1$I.poliza z JOIN %1$I.periodo q ON q.id = z.periodo, hoy h
+      WHERE q.ejercicio = h.anio AND q.periodo = h.mes$$),
+  ($$rdiario(%1$s, (current_date - 400)::text, current_date::text, '<TODOS>', '')$$, '', 'lee', true,
+   $$count(*), sum((f->>'debe')::numeric), sum((f->>'haber')::numeric)$$,
+   $$SELECT ARRAY[count(*), sum(l.cargo), sum(l.abono)] FROM pg_temp.lineas(%1$L) l
+      WHERE l.fecha BETWEEN current_date - 400 AND current_date$$),
+  ($$smovibanco(%1$s, extract(year FROM current_date)::integer, 0, '', '')$$, '', 'lee', true,
+   $$count(*), sum((f->>'debe')::numeric), sum((f->>'haber')::numeric)$$,
+   $$SELECT ARRAY[count(*), sum(i.cargo), sum(i.abono)]
+       FROM %1$I.movibanco b JOIN %1$I.chequera ch ON ch.id = b.chequera JOIN %1$I.periodo q ON q.id = b.periodo
+       CROSS JOIN LATERAL (SELECT sum(m.cargo) AS cargo, sum(m.abono) AS abono FROM %1$I.movipoliza m
+                            WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) i, hoy h
+      WHERE b.estatus = 1 AND q.ejercicio = h.anio$$),
+  ($$rmovstesoreria(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, '1102-01', %1$s)$$,
+   '', 'lee', true, $$count(*), sum((f->>'depositos')::numeric), sum((f->>'retiros')::numeric)$$,
+   $$SELECT ARRAY[count(*), sum(i.cargo), sum(i.abono)]
+       FROM %1$I.movibanco b JOIN %1$I.chequera ch ON ch.id = b.chequera
+       CROSS JOIN LATERAL (SELECT sum(m.cargo) AS cargo, sum(m.abono) AS abono FROM %1$I.movipoliza m
+                            WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) i
+      WHERE b.estatus = 1 AND btrim(ch.cuenta) = '1102-01' AND date_trunc('month', b.fecha) = date_trunc('month', current_date)$$),
   ($$sbalanza(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, '', '', 0, %1$s)$$,
-   '', 'cifras'),
+   '', 'lee', true,
+   $$sum((f->>'cargos')::numeric) FILTER (WHERE coalesce(f->>'cuentapadre', '') IN ('', '<NINGUNA>')),
+     sum((f->>'saldofinal')::numeric) FILTER (WHERE f->>'cuenta' = '1100')$$,
+   $$SELECT ARRAY[sum(l.cargo) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)),
+                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%' AND pg_temp.hasta(l.ejercicio, l.periodo))]
+       FROM pg_temp.lineas(%1$L) l, hoy h$$),
   ($$ssaldoctas(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, '', '', 0, %1$s)$$,
-   '', 'cifras'),
+   '', 'lee', true,
+   $$sum((f->>'saldofinal')::numeric) FILTER (WHERE f->>'cuenta' = '1100'),
+     sum((f->>'saldofinal')::numeric) FILTER (WHERE f->>'cuenta' = '2100')$$,
+   $$SELECT ARRAY[sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%'), sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%')]
+       FROM pg_temp.lineas(%1$L) l WHERE pg_temp.hasta(l.ejercicio, l.periodo)$$),
   ($$fsaldosperiodo(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
-   '', ''),
+   '', 'lee', false,
+   $$sum((f->>'cargos')::numeric) FILTER (WHERE btrim(f->>'cuenta') = '1000'),
+     sum((f->>'saldofinal')::numeric) FILTER (WHERE btrim(f->>'cuenta') = '1100')$$,
+   $$SELECT ARRAY[sum(l.cargo) FILTER (WHERE l.cuenta LIKE '1%%' AND (l.ejercicio, l.periodo) = (h.anio, h.mes)),
+                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%' AND pg_temp.hasta(l.ejercicio, l.periodo))]
+       FROM pg_temp.lineas(%1$L) l, hoy h$$),
   ($$restadoentidad(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
-   '', 'cifras'),
+   '', 'lee', true,
+   $$sum((f->>'cargos')::numeric) FILTER (WHERE f->>'cuenta' = '1000'),
+     sum((f->>'abonos')::numeric) FILTER (WHERE f->>'cuenta' = '1000')$$,
+   $$SELECT ARRAY[sum(l.cargo), sum(l.abono)] FROM pg_temp.lineas(%1$L) l, hoy h
+      WHERE l.cuenta LIKE '1%%' AND (l.ejercicio, l.periodo) = (h.anio, h.mes)$$),
   ($$rlibrodemayor(%1$s, '', '', extract(year FROM current_date)::integer, 1, extract(month FROM current_date)::integer)$$,
-   '', 'cifras'),
+   '', 'lee', true,
+   $$sum((f->>'saldo')::numeric) FILTER (WHERE f->>'cuenta' = '1100')$$,
+   $$SELECT ARRAY[sum(l.cargo - l.abono)] FROM pg_temp.lineas(%1$L) l
+      WHERE l.cuenta LIKE '11%%' AND pg_temp.hasta(l.ejercicio, l.periodo)$$),
   ($$rvalidacioncifras(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
-   '', ''),
-  ($$fautorizacionburo(1, %1$s)$$, '', ''),
-  ($$fchecklistindividual(1, %1$s)$$, '', ''),
-  ($$fchecklistgrupal(1, %1$s)$$, '', ''),
-  ($$fsolicitudprestamoindividual(1, %1$s)$$, '', ''),
-  ($$fverificaciondomicilio(1, %1$s)$$, '', ''),
-  ($$fvisitaocular(1, %1$s)$$, '', ''),
-  ($$rgarantialiquida(1, %1$s, 1)$$, '', ''),
-  ($$fcedulacobranza((SELECT min(id)::integer FROM rgestion(%1$s, current_date::text, current_date::text,
-                                                             '', '', '', '', '')), %1$s)$$, '', '');
+   '', 'lee', false,
+   $$sum((f->>'periodo6')::numeric) FILTER (WHERE f->>'concepto' = 'INGRESOS POR INTERESES')$$,
+   $$SELECT ARRAY[sum(l.abono - l.cargo)] FROM pg_temp.lineas(%1$L) l, hoy h
+      WHERE l.cuenta LIKE '41%%' AND (l.ejercicio, l.periodo) = (h.anio, h.mes)$$),
+  ($$fbalance(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, %1$s, 0)$$,
+   '', 'lee', true,
+   $$sum(pg_temp.campo(f #>> '{}', 'disponibilidades')), sum(pg_temp.campo(f #>> '{}', 'captacion'))$$,
+   $$SELECT ARRAY[sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%'), sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%')]
+       FROM pg_temp.lineas(%1$L) l WHERE pg_temp.hasta(l.ejercicio, l.periodo)$$),
+  ($$fedoresultados(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, %1$s, 0)$$,
+   '', 'lee', true,
+   $$sum(pg_temp.campo(f #>> '{}', 'totalingresos_acumulado')), sum(pg_temp.campo(f #>> '{}', 'totalegresos_mes'))$$,
+   $$SELECT ARRAY[sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '4%%' AND pg_temp.hasta(l.ejercicio, l.periodo)),
+                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '5%%' AND (l.ejercicio, l.periodo) = (h.anio, h.mes))]
+       FROM pg_temp.lineas(%1$L) l, hoy h$$),
+  ($$rrazones(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0)$$,
+   '', 'lee', true,
+   $$sum(pg_temp.campo(f #>> '{}', 'disponibilidades')), sum(pg_temp.campo(f #>> '{}', 'activo'))$$,
+   $$SELECT ARRAY[sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%'), sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '1%%')]
+       FROM pg_temp.lineas(%1$L) l WHERE pg_temp.hasta(l.ejercicio, l.periodo)$$),
+  ($$fautorizacionburo(1, %1$s)$$, '', 'sesion', false, $$count(*)$$, $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
+  ($$fchecklistindividual(1, %1$s)$$, '', 'sesion', false, $$count(*)$$, $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
+  ($$fchecklistgrupal(1, %1$s)$$, '', 'sesion', false, NULL, NULL),
+  ($$fsolicitudprestamoindividual(1, %1$s)$$, '', 'sesion', false, $$count(*)$$,
+   $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
+  ($$fverificaciondomicilio(1, %1$s)$$, '', 'sesion', false, $$count(*)$$, $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
+  ($$fvisitaocular(1, %1$s)$$, '', 'sesion', false, $$count(*)$$, $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
+  ($$rgarantialiquida(1, %1$s, 1)$$, '', 'sesion', false, NULL, NULL),
+  ($$fcedulacobranza((SELECT min(id)::integer FROM rgestion(%1$s, current_date::text, (current_date + 60)::text,
+                                                             '', '', '', '', '')), %1$s)$$, '', 'lee', false, NULL, NULL);
 
--- The rows of a call as JSON, read with the session in a branch's schema (null: as it is).
+-- The rows of a call as JSON, read from a session of a branch (its schema first on the path).
+-- A refusal is one row: {"sesion": …} when it says the branch's data are in its own books,
+-- {"error": …} for any other.
 CREATE FUNCTION pg_temp.filas(p_llamada text, p_esquema text) RETURNS jsonb[]
 LANGUAGE plpgsql AS $$
 DECLARE
   v_filas jsonb[];
 BEGIN
-  IF p_esquema IS NOT NULL THEN
-    PERFORM set_config('search_path', format('public, %I, tap', p_esquema), true);
-  END IF;
+  PERFORM set_config('search_path', format('public, %I, tap', p_esquema), true);
   EXECUTE format('SELECT coalesce(array_agg(to_jsonb(r) ORDER BY to_jsonb(r)::text), ''{}'') FROM %s r', p_llamada)
     INTO v_filas;
   PERFORM set_config('search_path', (SELECT ruta FROM ruta), true);
   RETURN v_filas;
 EXCEPTION WHEN others THEN
   PERFORM set_config('search_path', (SELECT ruta FROM ruta), true);
-  -- A list or a form of the session's books refuses another schema's branch, saying so: it never
-  -- shows that branch's rows as the session's.
   IF SQLERRM LIKE '%están en sus propios libros: ábralos en una sesión de esa sucursal' THEN
     RETURN ARRAY[jsonb_build_object('sesion', SQLERRM)];
   END IF;
@@ -150,81 +328,197 @@ BEGIN
 END;
 $$;
 
--- The figures of some rows: their count (for 'filas') and the sum of each numeric column. A
--- branch refused from another session's books adds nothing there (0 reads the session's books).
-CREATE FUNCTION pg_temp.cifras(p_filas jsonb[], p_consolidado text) RETURNS jsonb
-LANGUAGE sql AS $$
-  SELECT coalesce(jsonb_object_agg(k, v ORDER BY k), '{}')
-    FROM (SELECT e.key AS k, to_jsonb(sum((e.value #>> '{}')::numeric)) AS v
-            FROM unnest(p_filas) f, jsonb_each(f) e
-           WHERE jsonb_typeof(e.value) = 'number' AND NOT f ? 'sesion'
-           GROUP BY e.key
-          UNION ALL
-          SELECT '(filas)', to_jsonb((SELECT count(*) FROM unnest(p_filas) f WHERE NOT f ? 'sesion'))
-           WHERE p_consolidado = 'filas') x
+-- The figures of a call's rows by the case's measure (NULL for a refusal), and of a schema by its
+-- template; a NULL figure (a sum of nothing) is 0.
+CREATE FUNCTION pg_temp.medida(p_filas jsonb[], p_medida text) RETURNS numeric[]
+LANGUAGE plpgsql AS $$
+DECLARE
+  v numeric[];
+BEGIN
+  IF coalesce(p_filas[1] ? 'error' OR p_filas[1] ? 'sesion', false) THEN
+    RETURN NULL;
+  END IF;
+  EXECUTE format('SELECT ARRAY[%s]::numeric[] FROM unnest($1) f', p_medida) INTO v USING p_filas;
+  RETURN ARRAY(SELECT coalesce(x, 0) FROM unnest(v) x);
+END;
 $$;
+CREATE FUNCTION pg_temp.plantilla(p_plantilla text, p_esquema text, p_sucursal integer) RETURNS numeric[]
+LANGUAGE plpgsql AS $$
+DECLARE
+  v numeric[];
+BEGIN
+  EXECUTE format(p_plantilla, p_esquema, p_sucursal) INTO v;
+  RETURN ARRAY(SELECT coalesce(x, 0) FROM unnest(v) x);
+END;
+$$;
+CREATE FUNCTION pg_temp.suma(p numeric[], q numeric[]) RETURNS numeric[] LANGUAGE sql AS $$
+  SELECT ARRAY(SELECT coalesce(a, 0) + coalesce(b, 0) FROM unnest(p, q) u(a, b))
+$$;
+CREATE AGGREGATE pg_temp.sumas(numeric[]) (SFUNC = pg_temp.suma, STYPE = numeric[], INITCOND = '{}');
 
--- Every call, for every branch, from the session's branch and from its own; and for 0.
+-- Every call for every branch and for 0 (sucursal 0, esquema '*'), from a session of each branch;
+-- and each branch's template.
 CREATE TEMP TABLE resultado AS
-SELECT c.n, c.llamada, c.pertenencia, c.consolidado, s.id AS sucursal, s.esquema,
-       pg_temp.filas(format(c.llamada, s.id), NULL) AS filas,
-       pg_temp.filas(format(c.llamada, s.id), s.esquema) AS propias
-  FROM caso c CROSS JOIN suc s;
-CREATE TEMP TABLE todas AS
-SELECT c.n, pg_temp.filas(format(c.llamada, 0), NULL) AS filas FROM caso c;
+SELECT c.n, b.id AS sucursal, b.esquema, s.esquema AS sesion, pg_temp.filas(format(c.llamada, b.id), s.esquema) AS filas
+  FROM caso c
+ CROSS JOIN (SELECT id, esquema FROM suc UNION ALL SELECT 0, '*') b
+ CROSS JOIN suc s
+ WHERE b.id <> 0 OR c.consolidado;
+CREATE TEMP TABLE plantilla AS
+SELECT c.n, b.id AS sucursal, b.esquema, pg_temp.plantilla(c.plantilla, b.esquema, b.id) AS cifras
+  FROM caso c CROSS JOIN suc b WHERE c.plantilla IS NOT NULL;
 
-SELECT plan((SELECT 2 * count(*)::integer + count(*) FILTER (WHERE consolidado <> '')::integer + 3 FROM caso) + 5);
+-- Writers given another schema's branch: from a CENTRO session to SUR and to NORTE, and from a
+-- NORTE session to CENTRO. %1$s is the branch given, %2$s the session's series.
+CREATE TEMP TABLE escritura (n serial, llamada text, tabla text);
+INSERT INTO escritura (llamada, tabla) VALUES
+  ($$igrupo(%1$s, 'GRUPO DE PRUEBA ENTRE SUCURSALES', 8, '10:00')$$, 'grupo'),
+  ($$itablon(%1$s, '%2$s', 1, current_date::text, 'AVISO DE PRUEBA', 1, (current_date + 30)::text)$$, 'tablon'),
+  ($$ichequera(%1$s, '1102-01', '555000111222' || %1$s, 'BANCO DE PRUEBA', current_date, 0, 0, 0, 0)$$, 'chequera'),
+  ($$icontrato(%1$s, '%2$s', 'AA', 0, 1, '%2$s', 0, 0, current_date::text, current_date::text, 0, 2.5, 0,
+               current_date::text, 0, 0, 0, 1)$$, 'contrato'),
+  ($$fregistrapoliza(%1$s, current_date, 'D', 'POLIZA DE PRUEBA ENTRE SUCURSALES', '%2$s',
+                     ARRAY[ROW('5402', 10, 0, '', 'PRUEBA'), ROW('1101-01', 0, 10, '', 'PRUEBA')]::tpartidapoliza[])$$,
+   'poliza'),
+  -- The client editor draws the branch's key, then writes the file.
+  ($$icliente(%1$s, '%2$s', '%2$s', 1, 2, 17003, 17, 1, 1, 1, 1, 1, 2, 5, 65, 17007, 17, 9, 2, 0, 0, 0, 0, 0,
+              current_date::text, fclaveclientesiguiente(%1$s), 'CLIENTE', 'ENTRE', 'SUCURSALES', '', '', '', '',
+              '1981-06-15', 45, '', '', '', '', 'CALLE', '12', '', '', '', 62000, 1, '', 0, 0, 0, 0, '', '', '', '',
+              0, 0, 0, '', '', '', '', '', '', '', '', '', 0, 0, 0, 0)$$, 'cliente'),
+  -- The movement editor writes the voucher in the session's books, then the movement on it.
+  ($$pg_temp.movimientobanco(%1$s, '%2$s')$$, 'movibanco'),
+  -- A folio of another branch is never drawn (nothing to write: refused).
+  ($$utransaccionid(%1$s)$$, NULL);
+CREATE FUNCTION pg_temp.movimientobanco(p_sucursal integer, p_serie text) RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  v_ch record;
+  v_poliza integer;
+BEGIN
+  SELECT * INTO v_ch FROM chequera ORDER BY id LIMIT 1;
+  v_poliza := fregistrapoliza((SELECT id FROM suc WHERE esquema = interno.fesquemaactual()), current_date, 'I',
+                              'DEPOSITO ENTRE SUCURSALES', p_serie,
+                              ARRAY[ROW(btrim(v_ch.cuenta), 10, 0, '', ''), ROW('1101-01', 0, 10, '', '')]::tpartidapoliza[]);
+  RETURN imovibanco(p_sucursal, 0, 0, p_serie, 0, current_date, 0, v_poliza, v_ch.id,
+                    (SELECT min(m.id) FROM movipoliza m WHERE m.poliza = v_poliza AND m.cuenta = v_ch.cuenta), 0,
+                    '', 'FICHA 1', 'ENTRE SUCURSALES', 'DE');
+END;
+$$;
+-- What a writer did: the rows it added to the given branch's table and to the session's, the
+-- given branch's folio counter and folios, and whether the given branch's client keys stay unique;
+-- or its refusal.
+CREATE FUNCTION pg_temp.escribe(p_llamada text, p_tabla text, p_sesion text, p_destino text) RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_cuenta text := format('SELECT ARRAY[(SELECT count(*)::integer FROM %1$I.%3$I), (SELECT count(*)::integer FROM %2$I.%3$I),
+                                        (SELECT ultimatransaccion::integer FROM sucursal WHERE lower(btrim(esquema)) = %1$L),
+                                        (SELECT count(*)::integer FROM foliotransaccion f JOIN sucursal s ON s.id = f.sucursal
+                                          WHERE lower(btrim(s.esquema)) = %1$L)]',
+                          p_destino, p_sesion, coalesce(p_tabla, 'version_esquema'));
+  v_antes integer[];
+  v_despues integer[];
+  v_repetidas integer;
+BEGIN
+  EXECUTE v_cuenta INTO v_antes;
+  PERFORM set_config('search_path', format('public, %I, tap', p_sesion), true);
+  EXECUTE format('SELECT %s', format(p_llamada, (SELECT id FROM suc WHERE esquema = p_destino),
+                                     (SELECT serie FROM suc WHERE esquema = p_sesion)));
+  PERFORM set_config('search_path', (SELECT ruta FROM ruta), true);
+  EXECUTE v_cuenta INTO v_despues;
+  EXECUTE format('SELECT count(nullif(btrim(clave), '''')) - count(DISTINCT nullif(btrim(clave), '''')) FROM %I.cliente',
+                 p_destino) INTO v_repetidas;
+  RETURN format('%s +%s, %s +%s, folios +%s/+%s%s', upper(p_destino), v_despues[1] - v_antes[1], upper(p_sesion),
+                v_despues[2] - v_antes[2], v_despues[3] - v_antes[3], v_despues[4] - v_antes[4],
+                CASE WHEN v_repetidas > 0 THEN ', claves repetidas' ELSE '' END);
+EXCEPTION WHEN others THEN
+  PERFORM set_config('search_path', (SELECT ruta FROM ruta), true);
+  RETURN 'rechazada: ' || SQLERRM;
+END;
+$$;
+CREATE TEMP TABLE escrito AS
+SELECT e.n, e.llamada, e.tabla, p.sesion, p.destino, pg_temp.escribe(e.llamada, e.tabla, p.sesion, p.destino) AS r
+  FROM escritura e
+ CROSS JOIN (VALUES (1, 'centro', 'sur'), (2, 'centro', 'norte'), (3, 'norte', 'centro')) p(orden, sesion, destino)
+ ORDER BY e.n, p.orden;
 
--- Each call answers for every branch (an error is a failure: it is shown).
-SELECT is_empty(format($q$SELECT r.esquema, r.filas[1]->>'error' FROM resultado r
-                           WHERE r.n = %s AND (r.filas[1] ? 'error' OR r.propias[1] ? 'error')
-                          UNION ALL SELECT '0', t.filas[1]->>'error' FROM todas t
-                           WHERE t.n = %s AND t.filas[1] ? 'error' AND %L <> ''$q$, c.n, c.n, c.consolidado),
-                format('%s: answers for every branch%s', split_part(c.llamada, '(', 1),
-                       CASE WHEN c.consolidado <> '' THEN ' and for 0' ELSE '' END))
+SELECT plan((SELECT 2 * count(*)::integer + 2 * count(plantilla)::integer
+                    + count(*) FILTER (WHERE consolidado AND medida IS NOT NULL)::integer FROM caso)
+            + (SELECT count(*)::integer FROM escrito) + 5);
+
+-- Each call answers for every branch and for 0 from every session; a form of the session's books
+-- may refuse another schema's branch, saying so.
+SELECT is_empty(format($q$SELECT r.esquema, r.sesion, r.filas[1]::text FROM resultado r JOIN caso c USING (n)
+                           WHERE r.n = %s AND (r.filas[1] ? 'error'
+                                  OR (r.filas[1] ? 'sesion' AND (c.otra = 'lee' OR r.sesion = r.esquema OR r.sucursal = 0)))
+                           ORDER BY 1, 2$q$, c.n),
+                format('%s: answers for every branch%s from every session', split_part(c.llamada, '(', 1),
+                       CASE WHEN c.consolidado THEN ' and for 0' ELSE '' END))
   FROM caso c ORDER BY c.n;
 
--- A branch's rows are that branch's, whatever the session's branch.
-SELECT is_empty(format($q$SELECT r.esquema, 'de la sesión' AS falla, cardinality(r.filas)::text, cardinality(r.propias)::text
-                           FROM resultado r WHERE r.n = %1$s AND r.filas IS DISTINCT FROM r.propias
-                            AND NOT r.filas[1] ? 'sesion'
+-- A branch's rows are the same from every session (0's too), and they are that branch's own.
+SELECT is_empty(format($q$SELECT r.esquema, r.sesion, 'otras filas' AS falla, cardinality(r.filas)::text, cardinality(p.filas)::text
+                            FROM resultado r JOIN resultado p ON p.n = r.n AND p.sucursal = r.sucursal
+                                                          AND p.sesion = CASE WHEN r.sucursal = 0 THEN 'centro' ELSE r.esquema END
+                           WHERE r.n = %1$s AND r.filas IS DISTINCT FROM p.filas
+                             AND NOT coalesce(r.filas[1] ? 'sesion', false)
                           UNION ALL
-                          SELECT r.esquema, 'ajena', a::text, NULL
-                            FROM resultado r, unnest(pg_temp.ajenas(r.propias, r.esquema, r.pertenencia)) a
-                           WHERE r.n = %1$s AND NOT r.propias[1] ? 'error'$q$, c.n),
-                format('%s: each branch''s rows are its own, from any session', split_part(c.llamada, '(', 1)))
+                          SELECT r.esquema, r.sesion, 'ajena', a::text, NULL
+                            FROM resultado r, unnest(pg_temp.ajenas(r.filas, r.esquema, %2$L)) a
+                           WHERE r.n = %1$s AND r.sesion = r.esquema AND r.sucursal <> 0
+                             AND cardinality(r.filas) > 0 AND NOT r.filas[1] ? 'error' AND NOT r.filas[1] ? 'sesion'
+                           ORDER BY 1, 2$q$, c.n, c.pertenencia),
+                format('%s: each branch''s rows are its own, the same from every session', split_part(c.llamada, '(', 1)))
   FROM caso c ORDER BY c.n;
 
--- All branches: the figures add up to the branches'.
-SELECT is(pg_temp.cifras(t.filas, c.consolidado),
-          (SELECT coalesce(jsonb_object_agg(x.key, CASE WHEN x.key = '(filas)' OR jsonb_typeof(x.v) = 'number' THEN x.v END
-                                            ORDER BY x.key), '{}')
-             FROM (SELECT e.key, to_jsonb(sum((e.value #>> '{}')::numeric)) AS v
-                     FROM resultado r, jsonb_each(pg_temp.cifras(r.filas, c.consolidado)) e
-                    WHERE r.n = c.n GROUP BY e.key) x),
-          format('%s: 0 gives the sum of the branches', split_part(c.llamada, '(', 1)))
-  FROM caso c JOIN todas t ON t.n = c.n
- WHERE c.consolidado <> '' ORDER BY c.n;
+-- Each branch's figures are its template's over its schema (from its own session).
+SELECT is((SELECT jsonb_object_agg(r.esquema, pg_temp.medida(r.filas, c.medida)) FROM resultado r
+            WHERE r.n = c.n AND r.sucursal <> 0 AND r.sesion = r.esquema),
+          (SELECT jsonb_object_agg(p.esquema, p.cifras) FROM plantilla p WHERE p.n = c.n),
+          format('%s: each branch''s figures are those of its own tables', split_part(c.llamada, '(', 1)))
+  FROM caso c WHERE c.plantilla IS NOT NULL ORDER BY c.n;
+
+-- 0's figures are the three templates added up, from every session.
+SELECT is((SELECT jsonb_object_agg(r.sesion, pg_temp.medida(r.filas, c.medida)) FROM resultado r
+            WHERE r.n = c.n AND r.sucursal = 0),
+          (SELECT jsonb_object_agg(s.esquema, (SELECT pg_temp.sumas(p.cifras) FROM plantilla p WHERE p.n = c.n)) FROM suc s),
+          format('%s: 0 gives the three branches'' tables added up, from every session', split_part(c.llamada, '(', 1)))
+  FROM caso c WHERE c.consolidado AND c.plantilla IS NOT NULL ORDER BY c.n;
+
+-- Where no template is written (the prevention reports' rules, the users' activity), 0's figures
+-- are at least the branches' own calls added up, from every session.
+SELECT is((SELECT jsonb_object_agg(r.sesion, pg_temp.medida(r.filas, c.medida)) FROM resultado r
+            WHERE r.n = c.n AND r.sucursal = 0),
+          (SELECT jsonb_object_agg(s.esquema, (SELECT pg_temp.sumas(pg_temp.medida(r.filas, c.medida)) FROM resultado r
+                                                WHERE r.n = c.n AND r.sucursal <> 0 AND r.sesion = r.esquema))
+             FROM suc s),
+          format('%s: 0 gives the three branches'' calls added up, from every session', split_part(c.llamada, '(', 1)))
+  FROM caso c WHERE c.consolidado AND c.plantilla IS NULL AND c.medida IS NOT NULL ORDER BY c.n;
+
+-- The fixture gives each figure something to add: rows in at least two branches for a consolidated
+-- case, in one at least for the others.
+SELECT ok((SELECT count(*) FROM plantilla p WHERE p.n = c.n AND EXISTS (SELECT 1 FROM unnest(p.cifras) x WHERE x <> 0))
+            >= CASE WHEN c.consolidado THEN 2 ELSE 1 END,
+          format('%s: the fixture holds its figures in %s (%s)', split_part(c.llamada, '(', 1),
+                 CASE WHEN c.consolidado THEN 'two branches at least' ELSE 'a branch' END,
+                 (SELECT string_agg(p.esquema || ' ' || p.cifras::text, ', ' ORDER BY p.esquema) FROM plantilla p WHERE p.n = c.n)))
+  FROM caso c WHERE c.plantilla IS NOT NULL ORDER BY c.n;
 
 -- The demo's second branch repeats ids of the first in these lists (the fixture does what it is for).
-SELECT ok((SELECT count(*) FROM unnest((SELECT filas FROM todas WHERE n = 1)) f
-            WHERE (f->>'prestamoid')::integer = 1) >= 2
-          AND (SELECT count(*) FROM unnest((SELECT filas FROM todas WHERE n = 2)) f
+SELECT ok((SELECT count(*) FROM resultado r, unnest(r.filas) f
+            WHERE r.n = 1 AND r.sucursal = 0 AND r.sesion = 'centro' AND (f->>'prestamoid')::integer = 1) >= 2
+          AND (SELECT count(*) FROM resultado r, unnest(r.filas) f
+                WHERE r.n = 2 AND r.sucursal = 0 AND r.sesion = 'centro'
                 GROUP BY f->>'id' ORDER BY count(*) DESC LIMIT 1) >= 2,
           'the consolidated loan list and collection items hold one id from two branches');
 
--- Consolidated rows whose ids repeat between branches are told apart by a column naming their
--- branch.
-SELECT is_empty($q$SELECT c.n, f->>'prestamoid', f->>'id', count(*)
-                     FROM caso c JOIN todas t ON t.n = c.n, unnest(t.filas) f
-                    WHERE c.n IN (1, 2)
-                    GROUP BY c.n, f->>'prestamoid', f->>'id',
-                             coalesce(f->>'sucursal', f->>'sucursalid', f->>'idsucursal', f->>'esquema')
+-- Consolidated rows whose ids repeat between branches are told apart by a column naming their branch.
+SELECT is_empty($q$SELECT r.n, f->>'prestamoid', f->>'id', count(*)
+                     FROM resultado r, unnest(r.filas) f
+                    WHERE r.n IN (1, 2) AND r.sucursal = 0 AND r.sesion = 'centro'
+                    GROUP BY r.n, f->>'prestamoid', f->>'id', f->>'sucursal'
                    HAVING count(*) > 1$q$,
                 'consolidado distingue: the loan list and the collection items tell the branches'' rows apart');
 
--- The collection card of each consolidated item is that item's branch's: the cards of
--- rgestion(0)'s rows are the branches' own.
+-- The collection card of each consolidated item is that item's branch's.
 CREATE FUNCTION pg_temp.cedulas(p_sucursal integer) RETURNS text[]
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -232,8 +526,7 @@ DECLARE
 BEGIN
   SELECT array_agg(x.fdf ORDER BY x.fdf) INTO v_cedulas
     FROM rgestion(p_sucursal, current_date::text, current_date::text, '', '', '', '', '') g
-   CROSS JOIN LATERAL fcedulacobranza(g.id::integer,
-                                      coalesce((to_jsonb(g)->>'sucursal')::integer, p_sucursal)) x;
+   CROSS JOIN LATERAL fcedulacobranza(g.id::integer, coalesce(g.sucursal, p_sucursal)) x;
   RETURN coalesce(v_cedulas, '{}');
 END;
 $$;
@@ -241,39 +534,26 @@ SELECT is(pg_temp.cedulas(0),
           (SELECT coalesce(array_agg(x ORDER BY x), '{}') FROM suc s, unnest(pg_temp.cedulas(s.id)) x),
           'cedulas del consolidado: the cards of the consolidated collection items are their branches''');
 
--- Writers given a branch write into that branch's books, whatever the session's branch: each
--- call, given SUR from a CENTRO session, adds one row to SUR's table and none to CENTRO's, or is
--- refused (nothing written).
-CREATE TEMP TABLE escritura (n serial, llamada text, tabla text);
-INSERT INTO escritura (llamada, tabla) VALUES
-  ($$igrupo(%1$s, 'GRUPO DE PRUEBA ENTRE SUCURSALES', 8, '10:00')$$, 'grupo'),
-  ($$itablon(%1$s, 'GSU', 1, current_date::text, 'AVISO DE PRUEBA', 1, (current_date + 30)::text)$$, 'tablon'),
-  ($$ichequera(%1$s, '1102-01', '5550001112223', 'BANCO DE PRUEBA', current_date, 0, 0, 0, 0)$$, 'chequera'),
-  ($$icontrato(%1$s, 'GSU', 'AA', 0, 1, 'GSU', 0, 0, current_date::text, current_date::text, 0, 2.5, 0,
-               current_date::text, 0, 0, 0, 1)$$, 'contrato'),
-  ($$fregistrapoliza(%1$s, current_date, 'D', 'POLIZA DE PRUEBA ENTRE SUCURSALES', 'GSU',
-                     ARRAY[ROW('5402', 10, 0, '', 'PRUEBA'), ROW('1101-01', 0, 10, '', 'PRUEBA')]::tpartidapoliza[])$$,
-   'poliza');
-CREATE FUNCTION pg_temp.escribe(p_llamada text, p_tabla text) RETURNS text
-LANGUAGE plpgsql AS $$
-DECLARE
-  v_antes integer[];
-  v_despues integer[];
-  v_sql text := format('SELECT ARRAY[(SELECT count(*)::integer FROM sur.%1$I), (SELECT count(*)::integer FROM centro.%1$I)]',
-                       p_tabla);
-BEGIN
-  EXECUTE v_sql INTO v_antes;
-  EXECUTE format('SELECT %s', format(p_llamada, (SELECT id FROM sucursal WHERE clave = 'SUR')));
-  EXECUTE v_sql INTO v_despues;
-  RETURN format('SUR +%s, CENTRO +%s', v_despues[1] - v_antes[1], v_despues[2] - v_antes[2]);
-EXCEPTION WHEN others THEN
-  RETURN 'rechazada: ' || SQLERRM;
-END;
-$$;
-SELECT ok(r.r IN ('SUR +1, CENTRO +0') OR r.r LIKE 'rechazada: %',
-          format('%s: given SUR from a CENTRO session, writes in SUR''s books or is refused (%s)',
-                 split_part(e.llamada, '(', 1), r.r))
-  FROM escritura e CROSS JOIN LATERAL (SELECT pg_temp.escribe(e.llamada, e.tabla) AS r) r ORDER BY e.n;
+-- The credit bureau merges records of one grantor and account: the extract of every branch gives
+-- each account once, and as many as the branches' extracts.
+SELECT is_empty($q$SELECT f->>'cuentaactual', count(*) FROM resultado r JOIN caso c USING (n), unnest(r.filas) f
+                    WHERE c.llamada LIKE 'rburocredito(%' AND r.sucursal = 0 AND r.sesion = 'centro'
+                    GROUP BY f->>'claveotorgante', f->>'cuentaactual' HAVING count(*) > 1$q$,
+                'rburocredito: the extract of every branch gives every account once');
+SELECT ok((SELECT count(*) FROM resultado r JOIN caso c USING (n), unnest(r.filas) f
+            WHERE c.llamada LIKE 'rburocredito(%' AND r.sucursal = 0 AND r.sesion = 'centro') >= 2
+          AND (SELECT count(DISTINCT r.esquema) FROM resultado r JOIN caso c USING (n)
+                WHERE c.llamada LIKE 'rburocredito(%' AND r.sucursal <> 0 AND r.sesion = r.esquema AND cardinality(r.filas) > 0
+                  AND NOT r.filas[1] ? 'error') >= 2,
+          'rburocredito: the fixture reports loans of two branches at least');
+
+-- Writers: the given branch's books, or a refusal; never the session's, never another's folio.
+SELECT ok(CASE WHEN e.tabla IS NULL THEN e.r LIKE 'rechazada: %'
+               ELSE e.r = format('%s +1, %s +0, folios +0/+0', upper(e.destino), upper(e.sesion)) OR e.r LIKE 'rechazada: %' END,
+          format('%s: given %s from a %s session, %s (%s)',
+                 replace(split_part(e.llamada, '(', 1), 'pg_temp.movimientobanco', 'imovibanco'), upper(e.destino), upper(e.sesion),
+                 CASE WHEN e.tabla IS NULL THEN 'is refused' ELSE 'writes in its books or is refused' END, e.r))
+  FROM escrito e ORDER BY e.n, e.sesion DESC, e.destino;
 
 SELECT * FROM finish();
 ROLLBACK;
