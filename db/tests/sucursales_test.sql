@@ -194,8 +194,19 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
    $$count(*), sum(pg_temp.importe(f->>'monto'))$$, NULL),
   ($$smonitoreooperaciones(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
    $$count(*), sum(pg_temp.importe(f->>'monto'))$$, NULL),
+  -- The relevant operations: the cash of deposits, withdrawals and investments and the loan
+  -- payments of folios in force above the prevention parameters' dollars at the day's rate.
   ($$ropr(%1$s, (current_date - 400)::text, current_date::text, 0)$$, '', 'lee', true,
-   $$count(*), sum(pg_temp.importe(f->>'monto'))$$, NULL),
+   $$count(*), sum(pg_temp.importe(f->>'monto'))$$,
+   $$SELECT ARRAY[count(*), sum(x.monto)]
+       FROM (SELECT m.fecha, m.efectivo AS monto, m.folio FROM %1$I.movimiento m
+              WHERE m.tipo IN ('DE', 'RE', 'IN') AND m.estatus = 1 AND m.efectivo > 0
+             UNION ALL
+             SELECT a.fecha, a.total, a.folio FROM %1$I.abono a WHERE a.estatus = 1) x
+      WHERE x.fecha BETWEEN current_date - 400 AND current_date
+        AND EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = x.folio AND k.estatus <> 0)
+        AND x.monto / (SELECT t.pesospordolar FROM tipocambio t WHERE t.fecha <= x.fecha ORDER BY t.fecha DESC LIMIT 1)
+            > (SELECT p.montousd FROM parametropld p ORDER BY p.id LIMIT 1)$$),
   ($$spolizas(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, '', '')$$,
    '', 'lee', true, $$count(*)$$,
    $$SELECT ARRAY[count(*)] FROM %1$I.poliza z JOIN %1$I.periodo q ON q.id = z.periodo, hoy h

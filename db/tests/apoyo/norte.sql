@@ -2,7 +2,8 @@
 -- NORTE, registered through the branch writer (which builds its schema norte), its manager GNO and
 -- teller CNO, and a first day written from a NORTE session through the server's own writers only:
 -- the month before last opened, given the branch's contribution and closed; last month and this
--- one open; four clients with savings deposited at the cash desk; an investment; a loan approved,
+-- one open; four clients with savings deposited at the cash desk (one deposit relevant to the
+-- prevention reports); an investment; a loan approved,
 -- disbursed today and its first instalment paid with a rebate its manager authorised, another
 -- disbursed three weeks ago and never paid (past due); an expense voucher; a checkbook with a
 -- deposit and a cheque. Its figures differ from CENTRO's and SUR's (other amounts, other counts) so that a branch
@@ -103,6 +104,14 @@ BEGIN
   v_folio := utransaccionid(v_n);
   PERFORM fdeposito(v_folio, v_cli[1], 0, v_pag, 'CNO', v_hoy::text, 'PAG', 7500, 7500);
   PERFORM itabulacion(v_n, 15, 1, 7500, 7500, '', '', '', v_folio);
+  PERFORM tap.norte_cierra();
+
+  -- A relevant cash deposit: 186,400.00 in notes into ARELLANO's savings, above the prevention
+  -- parameters' dollars, so that the branch's prevention reports hold an operation of its own.
+  v_folio := utransaccionid(v_n);
+  PERFORM fdeposito(v_folio, v_cli[2], 0, v_aa[2], 'CNO', v_hoy::text, 'AA', 186400, 186400, 'DEPOSITO EN EFECTIVO');
+  PERFORM itabulacion(v_n, 1, 186, 1000, 186000, '', '', '', v_folio);
+  PERFORM itabulacion(v_n, 3, 2, 200, 400, '', '', '', v_folio);
   PERFORM tap.norte_cierra();
 
   -- A working-capital loan of 9,300.00 to JIMÉNEZ, approved, disbursed into his savings and its
