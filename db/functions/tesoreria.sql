@@ -217,6 +217,7 @@ BEGIN
   PERFORM interno.ftextoslatinos(
     ARRAY['serie', 'tipo', 'tipointerno', 'concepto'],
     ARRAY[p_serie, p_tipo, p_tipointerno, p_concepto]);
+  PERFORM interno.fsucursaldesesion(p_sucursal);
   PERFORM interno.flargo(rtrim(p_concepto), 'el concepto de la póliza', 255);
   RETURN interno.fescribecabecera(p_sucursal, p_serie, p_periodo, p_fecha, p_tipo, p_numero, p_numerointerno,
                                   p_tipointerno, p_concepto, true);
@@ -270,7 +271,8 @@ BEGIN
     ARRAY['serie', 'referencia', 'nodocumento', 'beneficiario', 'tipo'],
     ARRAY[p_serie, p_referencia, p_nodocumento, p_beneficiario, p_tipo]);
   v_tipo := interno.ftipomovimiento(p_tipo);
-  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
+  -- A branch whose books are another schema's is refused: the movement would land in this one's.
+  PERFORM interno.fsucursaldesesion(p_sucursal);
   PERFORM interno.flargo(p_referencia, 'la referencia del movimiento', 20),
           interno.flargo(btrim(p_nodocumento), 'el número de documento', 20),
           interno.flargo(rtrim(p_beneficiario), 'el beneficiario', 100);
@@ -349,7 +351,8 @@ BEGIN
     ARRAY[p_serie, p_referencia, p_nodocumento, p_beneficiario, p_tipo]);
   v_tipo := interno.ftipomovimiento(p_tipo);
   PERFORM interno.fnonulos(ARRAY['el movimiento'], ARRAY[p_id IS NULL]);
-  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
+  -- A branch whose books are another schema's is refused: the movement would land in this one's.
+  PERFORM interno.fsucursaldesesion(p_sucursal);
   PERFORM interno.flargo(p_referencia, 'la referencia del movimiento', 20),
           interno.flargo(btrim(p_nodocumento), 'el número de documento', 20),
           interno.flargo(rtrim(p_beneficiario), 'el beneficiario', 100);
@@ -461,26 +464,49 @@ LANGUAGE sql STABLE AS $$
     FROM movibanco b WHERE b.id = p_id;
 $$;
 
-CREATE OR REPLACE FUNCTION public.smovibanco(p_sucursal integer, p_ejercicio integer, p_periodo integer,
-                                             p_serie text, p_nocuenta text)
+-- ---------------------------------------------------------------------------------------------
+-- Treasury readers of several branches
+-- ---------------------------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION interno.fesquemastesoreria(p_sucursal integer) RETURNS text[]
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_esquema text;
+BEGIN
+  -- The schemas a treasury reader reads for a branch: {NULL} when the branch's books are the
+  -- session's (read in place, the usual call, which asks only the branch table and the path), the
+  -- branch's schema otherwise (refused when the database has none); for 0 every branch schema. A
+  -- branch the branch table does not hold is refused.
+  IF coalesce(p_sucursal, 0) = 0 THEN
+    RETURN interno.fesquemasreporte(0);
+  END IF;
+  SELECT lower(btrim(s.esquema::text)) INTO v_esquema FROM public.sucursal s WHERE s.id = p_sucursal;
+  IF NOT FOUND THEN
+    PERFORM interno.fsucursalexistente(p_sucursal);
+  ELSIF interno.fesesquemadesesion(v_esquema) THEN
+    RETURN ARRAY[NULL::text];
+  END IF;
+  RETURN ARRAY[interno.fesquemadesucursal(p_sucursal)];
+END;
+$$;
+
+-- One branch schema's rows of the bank-movement list, read by the static query over the tables of
+-- the session's path while it points at that schema (interno.fusaesquema; NULL: the session's
+-- own, read in place): the session keeps the plan of its own branch's list.
+CREATE OR REPLACE FUNCTION interno.smovibancorama(p_esquema text, p_sucursal integer, p_ejercicio integer,
+                                                  p_periodo integer, p_serie text, p_nocuenta text)
 RETURNS TABLE (id integer, sucursal integer, fecha date, serie varchar, tipo char(2), nodocumento varchar,
                beneficiario varchar, referencia varchar, debe numeric, haber numeric, conciliado integer,
                saldoinicial numeric)
 -- No JIT: the estimate of the balance before the month counts it for every checkbook, which put a
 -- month of one checkbook over the JIT threshold at full size; compiling took 50 of its 67 ms.
-LANGUAGE plpgsql STABLE SET jit = off AS $$
+LANGUAGE plpgsql SET jit = off AS $$
 DECLARE
-  v_desde date;
+  v_ruta text := CASE WHEN p_esquema IS NOT NULL THEN interno.fusaesquema(p_esquema) END;
+  v_desde date := make_date(p_ejercicio, greatest(p_periodo, 1), 1);
 BEGIN
-  -- The movements in force of a year and month (0 the whole year) for a branch (0 all), a series
-  -- (empty all) and a bank account number (empty all), in date order, with their debit and credit
-  -- to the bank, the reconciled mark and the checkbook's reconciled balance before the month
-  -- (worked out once per checkbook). PL/pgSQL, so that the session keeps the plan.
-  PERFORM interno.fsesion();
-  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
-  -- (Period 0 is the whole year: its year must be a valid one all the same.)
-  PERFORM interno.fperiodovalido(p_ejercicio, CASE WHEN p_periodo = 0 THEN 1 ELSE p_periodo END, false);
-  v_desde := make_date(p_ejercicio, greatest(p_periodo, 1), 1);
+  -- smovibanco's rows of one branch schema (p_sucursal 0: all of its branches), in date order.
+  -- PL/pgSQL, so that the session keeps the plan.
   RETURN QUERY
     WITH mes AS (
       SELECT b.id, b.sucursal, b.fecha, b.serie, b.tipo, b.nodocumento, b.beneficiario, b.referencia, b.conciliado,
@@ -491,8 +517,8 @@ BEGIN
        WHERE q.ejercicio = p_ejercicio AND (p_periodo = 0 OR q.periodo = p_periodo)
          AND b.estatus = 1
          AND (p_sucursal = 0 OR b.sucursal = p_sucursal)
-         AND (coalesce(btrim(p_serie), '') = '' OR b.serie = btrim(p_serie))
-         AND (coalesce(btrim(p_nocuenta), '') = '' OR ch.nocuenta = btrim(p_nocuenta))
+         AND (p_serie = '' OR b.serie = p_serie)
+         AND (p_nocuenta = '' OR ch.nocuenta = p_nocuenta)
     ), previo AS MATERIALIZED (
       -- Materialized: inlined, the sum was worked out again for every movement of the month. It
       -- reads the checkbook's own earlier movements and each one's bank line, not every line of a
@@ -517,6 +543,44 @@ BEGIN
         SELECT sum(m.cargo) AS debe, sum(m.abono) AS haber
           FROM movipoliza m WHERE m.poliza = x.poliza AND m.cuenta = x.cuenta) i ON true
      ORDER BY x.fecha, x.id;
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.smovibanco(p_sucursal integer, p_ejercicio integer, p_periodo integer,
+                                             p_serie text, p_nocuenta text)
+RETURNS TABLE (id integer, sucursal integer, fecha date, serie varchar, tipo char(2), nodocumento varchar,
+               beneficiario varchar, referencia varchar, debe numeric, haber numeric, conciliado integer,
+               saldoinicial numeric)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+DECLARE
+  v_esquemas text[];
+  v_serie text := coalesce(btrim(p_serie), '');
+  v_nocuenta text := coalesce(btrim(p_nocuenta), '');
+BEGIN
+  -- The movements in force of a year and month (0 the whole year) for a branch (0 all), a series
+  -- (empty all) and a bank account number (empty all), in date order, with their debit and credit
+  -- to the bank, the reconciled mark and the checkbook's reconciled balance before the month
+  -- (worked out once per checkbook). A branch is read in the schema of its books, whatever the
+  -- session's; 0 reads every branch schema.
+  PERFORM interno.fsesion();
+  PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
+  -- (Period 0 is the whole year: its year must be a valid one all the same.)
+  PERFORM interno.fperiodovalido(p_ejercicio, CASE WHEN p_periodo = 0 THEN 1 ELSE p_periodo END, false);
+  v_esquemas := interno.fesquemastesoreria(p_sucursal);
+  -- One schema gives its rows in order; several schemas' rows are sorted together (ids repeat
+  -- between them, so a day's rows go schema by schema).
+  IF cardinality(v_esquemas) = 1 THEN
+    RETURN QUERY SELECT * FROM interno.smovibancorama(v_esquemas[1], p_sucursal, p_ejercicio, p_periodo, v_serie,
+                                                      v_nocuenta);
+    RETURN;
+  END IF;
+  RETURN QUERY
+    SELECT r.* FROM unnest(v_esquemas) WITH ORDINALITY AS e(esquema, n)
+     CROSS JOIN LATERAL interno.smovibancorama(e.esquema, p_sucursal, p_ejercicio, p_periodo, v_serie, v_nocuenta) r
+     ORDER BY r.fecha, e.n, r.id;
 END;
 $$;
 
@@ -602,20 +666,80 @@ BEGIN
 END;
 $$;
 
+-- One branch schema's part of the treasury report, read by static queries over the tables of the
+-- session's path while it points at that schema (interno.fusaesquema; NULL: the session's own,
+-- read in place), so that the session keeps their plans: the balance of the checkbooks booked on a ledger account before a month, and the
+-- month's movements in force with their bank lines.
+CREATE OR REPLACE FUNCTION interno.fsaldotesoreriarama(p_esquema text, p_desde date, p_cuenta char(40),
+                                                       p_sucursal integer) RETURNS numeric
+-- Generic plans: the planner judged each call's own plan cheaper and planned the report again on
+-- every call, which cost about as much as running it.
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
+DECLARE
+  v_ruta text := CASE WHEN p_esquema IS NOT NULL THEN interno.fusaesquema(p_esquema) END;
+  v_saldo numeric;
+BEGIN
+  -- The checkbooks' opening balance plus every movement in force before the month (branch 0: all
+  -- of the schema's). The sum names the checkbooks and the account itself (every checkbook read is
+  -- booked on it): the kept plan then reads that account's lines by their index, where over the
+  -- checkbooks taken once it went line by line through every earlier movement's voucher.
+  SELECT coalesce((SELECT sum(c.saldoinicial) FROM chequera c
+                    WHERE c.cuenta = p_cuenta AND (p_sucursal = 0 OR c.sucursal = p_sucursal)), 0)
+         + coalesce((SELECT sum(m.cargo - m.abono)
+                       FROM chequera c JOIN movibanco a ON a.chequera = c.id
+                       JOIN movipoliza m ON m.poliza = a.poliza AND m.cuenta = c.cuenta
+                      WHERE c.cuenta = p_cuenta AND (p_sucursal = 0 OR c.sucursal = p_sucursal)
+                        AND a.estatus = 1 AND a.fecha < p_desde AND m.cuenta = p_cuenta), 0)
+    INTO v_saldo;
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+  RETURN v_saldo;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.rmovstesoreriarama(p_esquema text, p_desde date, p_cuenta char(40),
+                                                      p_sucursal integer)
+RETURNS TABLE (id integer, fecha date, nodocumento varchar, beneficiario varchar, tipo char(2), cargo numeric,
+               abono numeric)
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
+DECLARE
+  v_ruta text := CASE WHEN p_esquema IS NOT NULL THEN interno.fusaesquema(p_esquema) END;
+BEGIN
+  -- The month's movements in force of the checkbooks booked on the account (branch 0: all of the
+  -- schema's), each with its bank lines' debit and credit.
+  RETURN QUERY
+    SELECT a.id, a.fecha, a.nodocumento, a.beneficiario, a.tipo,
+           coalesce(sum(m.cargo), 0), coalesce(sum(m.abono), 0)
+      FROM chequera c JOIN movibanco a ON a.chequera = c.id
+      LEFT JOIN movipoliza m ON m.poliza = a.poliza AND m.cuenta = c.cuenta
+     WHERE c.cuenta = p_cuenta AND (p_sucursal = 0 OR c.sucursal = p_sucursal)
+       AND a.estatus = 1 AND a.fecha >= p_desde AND a.fecha < (p_desde + interval '1 month')::date
+     GROUP BY a.id;
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.rmovstesoreria(p_ejercicio integer, p_periodo integer, p_cuenta text,
                                                  p_sucursal integer)
 RETURNS TABLE (fecha date, movimiento text, tipomovimiento text, saldoinicial numeric, depositos numeric,
                retiros numeric, saldofinal numeric)
--- Generic plans: the planner judged each call's own plan cheaper and planned the report again on
--- every call, which cost about as much as running it.
 LANGUAGE plpgsql STABLE SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_desde date;
   v_cuenta char(40);
+  v_esquemas text[];
+  v_inicial numeric;
 BEGIN
-  -- The month's movements in force of the checkbooks booked on a ledger account (branch 0 all),
-  -- in date order, each with the running balance before and after it. The balance starts at the
-  -- checkbooks' opening balance plus every movement in force before the month.
+  -- The month's movements in force of the checkbooks booked on a ledger account, in date order,
+  -- each with the running balance before and after it. The balance starts at the checkbooks'
+  -- opening balance plus every movement in force before the month. A branch is read in the schema
+  -- of its books, whatever the session's; 0 reads every branch schema as one account: the
+  -- branches' opening balances added up and one running balance through all their movements by
+  -- date, so that each row starts where the one above ended and the last closes at the account's
+  -- balance over the institution (the report shows no branch to tell separate balances apart).
   PERFORM interno.fsesion();
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursalexistente(p_sucursal) END;
   PERFORM interno.fperiodovalido(p_ejercicio, p_periodo, false);
@@ -624,36 +748,23 @@ BEGIN
   END IF;
   v_desde := make_date(p_ejercicio, p_periodo, 1);
   v_cuenta := btrim(p_cuenta)::char(40);
-  -- The sum before the month names the checkbooks and the account itself (every checkbook read
-  -- is booked on it): the kept plan then reads that account's lines by their index, where over
-  -- the checkbooks taken once it went line by line through every earlier movement's voucher.
+  v_esquemas := interno.fesquemastesoreria(p_sucursal);
+  SELECT coalesce(sum(interno.fsaldotesoreriarama(e, v_desde, v_cuenta, p_sucursal)), 0) INTO v_inicial
+    FROM unnest(v_esquemas) AS e;
+  -- Ids repeat between schemas: a day's movements go schema by schema, each schema's by id.
   RETURN QUERY
-    WITH ch AS (
-      SELECT c.id, c.cuenta, c.saldoinicial FROM chequera c
-       WHERE c.cuenta = v_cuenta AND (p_sucursal = 0 OR c.sucursal = p_sucursal)
-    ), inicial AS (
-      SELECT coalesce((SELECT sum(c.saldoinicial) FROM ch c), 0)
-             + coalesce((SELECT sum(m.cargo - m.abono)
-                           FROM chequera c JOIN movibanco a ON a.chequera = c.id
-                           JOIN movipoliza m ON m.poliza = a.poliza AND m.cuenta = c.cuenta
-                          WHERE c.cuenta = v_cuenta AND (p_sucursal = 0 OR c.sucursal = p_sucursal)
-                            AND a.estatus = 1 AND a.fecha < v_desde AND m.cuenta = v_cuenta), 0) AS saldo
-    ), mes AS (
-      SELECT a.id, a.fecha, a.nodocumento, a.beneficiario, a.tipo,
-             coalesce(sum(m.cargo), 0) AS cargo, coalesce(sum(m.abono), 0) AS abono
-        FROM ch c JOIN movibanco a ON a.chequera = c.id
-        LEFT JOIN movipoliza m ON m.poliza = a.poliza AND m.cuenta = c.cuenta
-       WHERE a.estatus = 1 AND a.fecha >= v_desde AND a.fecha < (v_desde + interval '1 month')::date
-       GROUP BY a.id
+    WITH mes AS (
+      SELECT e.n, r.* FROM unnest(v_esquemas) WITH ORDINALITY AS e(esquema, n)
+       CROSS JOIN LATERAL interno.rmovstesoreriarama(e.esquema, v_desde, v_cuenta, p_sucursal) r
     ), corrido AS (
-      SELECT x.*, i.saldo + sum(x.cargo - x.abono) OVER (ORDER BY x.fecha, x.id) AS despues
-        FROM mes x CROSS JOIN inicial i
+      SELECT x.*, v_inicial + sum(x.cargo - x.abono) OVER (ORDER BY x.fecha, x.n, x.id) AS despues
+        FROM mes x
     )
     SELECT r.fecha, btrim(r.nodocumento || ' ' || r.beneficiario),
            CASE r.tipo WHEN 'CH' THEN 'CHEQUE' WHEN 'DE' THEN 'DEPOSITO' WHEN 'CO' THEN 'COMISION'
                        ELSE 'TRANSFERENCIA' END,
            r.despues - r.cargo + r.abono, r.cargo, r.abono, r.despues
       FROM corrido r
-     ORDER BY r.fecha, r.id;
+     ORDER BY r.fecha, r.n, r.id;
 END;
 $$;

@@ -124,6 +124,7 @@ void dlgConciliacion::Llenar() {
     Trazar("Llena Grid");
     impresion.clear();
     llegoConciliado.clear();
+    sucursales.clear();
     if (grid->IsCellEditControlEnabled()) grid->DisableCellEditControl();
     if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());
     saldoInicial = depositos = retiros = saldoFinal = 0;
@@ -141,7 +142,8 @@ void dlgConciliacion::Llenar() {
         Fecha fecha(1900, 1, 1);
         fecha.FromText(r.value(i, 2));
         const std::string textoFecha = blankZeroDate(fecha.texto());
-        auto s = gMapSucursales.find(static_cast<int>(std::strtol(r.value(i, 1).c_str(), nullptr, 10)));
+        sucursales.push_back(static_cast<int>(std::strtol(r.value(i, 1).c_str(), nullptr, 10)));
+        auto s = gMapSucursales.find(sucursales.back());
         const double debe = parseMoney(r.value(i, 8)), haber = parseMoney(r.value(i, 9));
         const std::string textos[kNumColumnas] = {r.value(i, 0), s == gMapSucursales.end() ? std::string() : s->second.nombre,
                                                  textoFecha, r.value(i, 3), r.value(i, 4), r.value(i, 5), r.value(i, 6),
@@ -196,17 +198,32 @@ void dlgConciliacion::OnRegistrar(wxCommandEvent&) {
         muestraError(this, wxString::FromUTF8("No hay movimientos que conciliar: elija la cuenta y el periodo y actualice (F2)"));
         return;
     }
+    // A mark changed on another branch's movement is refused before the question: its id names
+    // another movement in this session's books.
+    const auto ticked = [this](int i) { return marcada(grid->GetCellValue(i, kColMarca)); };
+    const auto antes = [this](int i) {
+        return static_cast<size_t>(i) < llegoConciliado.size() && llegoConciliado[static_cast<size_t>(i)];
+    };
+    const auto deLaSesion = [this](int i) {
+        return static_cast<size_t>(i) < sucursales.size() && EsSucursalDeSesion(sucursales[static_cast<size_t>(i)]);
+    };
+    for (int i = 0; i < grid->GetNumberRows(); ++i) {
+        if (enteroDe(grid->GetCellValue(i, 0)) < 1 || ticked(i) == antes(i) || deLaSesion(i)) continue;
+        const int rama = static_cast<size_t>(i) < sucursales.size() ? sucursales[static_cast<size_t>(i)] : 0;
+        Trazar("Movimiento de otra sucursal ", rama);
+        muestraError(this, L"El movimiento " + grid->GetCellValue(i, 0) + " es de la sucursal " + NombreSucursal(rama) +
+                               L": ábralo en una sesión de esa sucursal");
+        return;
+    }
     if (!preguntaSi(this, "Registrar ?")) return;
     Trazar("Registrando la conciliacion");
     try {
         for (int i = 0; i < grid->GetNumberRows(); ++i) {
             const long id = enteroDe(grid->GetCellValue(i, 0));
-            if (id < 1) continue;
-            const bool ticked = marcada(grid->GetCellValue(i, kColMarca));
-            const bool antes = static_cast<size_t>(i) < llegoConciliado.size() && llegoConciliado[static_cast<size_t>(i)];
-            if (!ticked && !antes) continue;
+            // Another branch's rows are left as they came (a changed one was refused above).
+            if (id < 1 || !deLaSesion(i) || (!ticked(i) && !antes(i))) continue;
             Trazar("conciliando ", id);
-            MoviBanco::SetConciliado(id, ticked ? 1 : 0);
+            MoviBanco::SetConciliado(id, ticked(i) ? 1 : 0);
         }
     } catch (const ErrorZafre& e) {
         muestraFallo(this, e);

@@ -47,4 +47,7 @@ public:
     ReportRowArray impresion;
     // Whether each row arrived reconciled (a row unticked since is unmarked when registering).
     std::vector<bool> llegoConciliado;
+    // The branch of each row: the marks are registered by id in the session's books, so a row of
+    // another branch's is never written.
+    std::vector<int> sucursales;
 };

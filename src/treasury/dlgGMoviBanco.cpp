@@ -64,10 +64,12 @@ void dlgGMoviBanco::Llenar() {
     Resultado r = std::move(gResultado);
     const int filas = r.cols() >= 10 ? r.rows() : 0;
     reemplazaFilas(filas);
+    sucursales.assign(static_cast<size_t>(filas), 0);
     for (int i = 0; i < filas; ++i) {
         Fecha fecha(1900, 1, 1);
         fecha.FromText(r.value(i, 2));
-        auto s = gMapSucursales.find(static_cast<int>(std::strtol(r.value(i, 1).c_str(), nullptr, 10)));
+        sucursales[static_cast<size_t>(i)] = static_cast<int>(std::strtol(r.value(i, 1).c_str(), nullptr, 10));
+        auto s = gMapSucursales.find(sucursales[static_cast<size_t>(i)]);
         ponFila(i, {r.value(i, 0), s == gMapSucursales.end() ? std::string() : s->second.nombre,
                     blankZeroDate(fecha.texto()), r.value(i, 3), r.value(i, 4), r.value(i, 5), r.value(i, 6),
                     r.value(i, 7), reformatMoney(r.value(i, 8)), reformatMoney(r.value(i, 9))});
@@ -88,6 +90,8 @@ void dlgGMoviBanco::AbrirEditor(int clave) {
         muestraError(this, "Seleccione el registro a Editar");
         return;
     }
+    // A listed movement (a double click comes here without the tool) opens only in its branch.
+    if (clave > 0 && hayFila() && !deLaSesion()) return;
     dlgMoviBanco editor(this, cuenta->GetValue(), clave < 0 ? 0 : clave);
     editor.ShowModal();
 }
@@ -97,6 +101,15 @@ long dlgGMoviBanco::movimientoElegido() {
     const long id = hayFila() ? enteroDe(grid->GetCellValue(fila, 0)) : 0;
     if (id < 1) muestraError(this, "Seleccione el registro a Editar");
     return id < 1 ? 0 : id;
+}
+
+bool dlgGMoviBanco::deLaSesion() {
+    const int rama = fila < static_cast<int>(sucursales.size()) ? sucursales[static_cast<size_t>(fila)] : 0;
+    if (EsSucursalDeSesion(rama)) return true;
+    Trazar("Movimiento de otra sucursal ", rama);
+    muestraError(this, L"El movimiento " + grid->GetCellValue(fila, 0) + " es de la sucursal " + NombreSucursal(rama) +
+                           L": ábralo en una sesión de esa sucursal");
+    return false;
 }
 
 void dlgGMoviBanco::OnEditarMovimiento(wxCommandEvent&) {
@@ -109,7 +122,7 @@ void dlgGMoviBanco::OnEditarMovimiento(wxCommandEvent&) {
 void dlgGMoviBanco::OnCancelar(wxCommandEvent&) {
     Trazar("Cancelar");
     const long id = movimientoElegido();
-    if (id == 0) return;
+    if (id == 0 || !deLaSesion()) return;
     if (!preguntaSi(this, "Cancelar la Movimiento ?")) {
         LlenaGrid();
         return;
@@ -125,12 +138,12 @@ void dlgGMoviBanco::OnCancelar(wxCommandEvent&) {
 }
 
 void dlgGMoviBanco::OnPoliza(wxCommandEvent&) {
-    if (movimientoElegido() == 0) return;
+    if (movimientoElegido() == 0 || !deLaSesion()) return;
     imprimePoliza(this, grid, fila, VariantePoliza::Banco);
 }
 
 void dlgGMoviBanco::OnCheque(wxCommandEvent&) {
     const long id = movimientoElegido();
-    if (id == 0) return;
+    if (id == 0 || !deLaSesion()) return;
     imprimeCheque(this, id);
 }

@@ -3,6 +3,8 @@
 // its cancellation, the printout of its voucher and its cheque.
 #pragma once
 
+#include <vector>
+
 #include "DialogoLista.h"
 
 class dlgGMoviBanco : public DialogoLista {
@@ -33,6 +35,7 @@ public:
     wxOwnerDrawnComboBox* cuenta = nullptr;
     wxTextCtrl* serie = nullptr;
     int sucursalID = 0;   // the branch of the last fill, 0 all
+    std::vector<int> sucursales;   // the branch of each row of the last fill, in row order
 
 protected:
     void Llenar() override;
@@ -44,4 +47,7 @@ private:
     // The movement id of the remembered row; 0 after "Seleccione el registro a Editar" when no row
     // with a movement is chosen (none clicked, one past the grid's end, or an empty one).
     long movimientoElegido();
+    // Whether the remembered row is of the session's books; a row of another branch's (ids repeat
+    // between branches) is refused with the branch to open it in.
+    bool deLaSesion();
 };

@@ -2,7 +2,8 @@
 // and a refused one that leaves nothing, the bank line that follows the type chosen after the
 // amount and refuses deletion, an existing movement on its own checkbook, the list's tools
 // without a row and its cancel, the checkbook editor and its cache, the reconciliation's round
-// trip, the report's exports and the cheque printout's page and lines.
+// trip, the report's exports and the cheque printout's page and lines; in the consolidated list
+// and reconciliation, a SUR movement whose id is also CENTRO's is never acted on from CENTRO.
 #include "PruebaAdmin.h"
 #include "ReportesAdminPrueba.h"
 
@@ -22,6 +23,7 @@
 #include "QuickPrint.h"
 #include "RejillaReporte.h"
 #include "SelectorCache.h"
+#include "SelectorReporte.h"
 #include "dlgChequera.h"
 #include "dlgChequerasGrid.h"
 #include "dlgConciliacion.h"
@@ -366,6 +368,145 @@ TEST_F(TesoreriaTest, TheReportChainsTheBalanceAndExportsWhatItShows) {
     for (int r = 1; r < dlg.grid->GetNumberRows(); ++r)
         EXPECT_EQ(dlg.grid->GetCellValue(r, 3), dlg.grid->GetCellValue(r - 1, 6)) << r;
     setAbridorArchivos(nullptr);
+}
+
+// SUR's treasury beside the session's (CENTRO): a checkbook of SUR and its deposits written from a
+// SUR session through the server's writers, and a SUR movement whose id is also one of the test
+// checkbook's movements in CENTRO (ids repeat between branches); SUR's rows are taken out after.
+class TesoreriaOtraSucursalTest : public TesoreriaTest {
+protected:
+    TesoreriaOtraSucursalTest() {
+        sur = std::stoi(consulta("SELECT id FROM public.sucursal WHERE clave = 'SUR'"));
+        enSur("DELETE FROM chequera WHERE nocuenta = " + prueba::lit(noCuentaSur));
+        chequeraSur = std::stoi(enSur("SELECT ichequera(" + std::to_string(sur) + ", '1102-01', " + prueba::lit(noCuentaSur) +
+                                      ", 'BANCO DEL SUR', date_trunc('month', current_date)::date, 5000, 0, 0, 0)"));
+    }
+    ~TesoreriaOtraSucursalTest() override {
+        const std::string suyas = "(SELECT poliza FROM movibanco WHERE chequera = " + std::to_string(chequeraSur) + ")";
+        enSur("CREATE TEMP TABLE borrar AS SELECT id FROM poliza WHERE id IN " + suyas +
+              "; DELETE FROM movibanco WHERE chequera = " + std::to_string(chequeraSur) +
+              "; DELETE FROM movipoliza WHERE poliza IN (SELECT id FROM borrar); DELETE FROM poliza WHERE id IN (SELECT id FROM borrar);"
+              " DELETE FROM chequera WHERE id = " + std::to_string(chequeraSur));
+    }
+    std::string enSur(const std::string& sql) { return prueba::admin("SET search_path = public, sur; " + sql); }
+    // SUR's deposits of today, one after another until one takes an id of at least `hasta`; the last one's id.
+    long depositosSur(long hasta) {
+        return std::stol(enSur(
+            "DO $$DECLARE v_poliza integer; v_id integer := 0; BEGIN\n"
+            "  LOOP\n"
+            "    v_poliza := fregistrapoliza(" + std::to_string(sur) + ", current_date, 'I', " + prueba::lit(concepto("SUR")) +
+            ", 'GSU', ARRAY[ROW('1102-01', 75, 0, '', ''), ROW('4302', 0, 75, '', '')]::tpartidapoliza[]);\n"
+            "    v_id := imovibanco(0, 0, 0, 'GSU', 0, current_date, 0, v_poliza, " + std::to_string(chequeraSur) +
+            ", (SELECT min(m.id) FROM movipoliza m WHERE m.poliza = v_poliza AND m.cuenta = '1102-01'), 0, '', 'FICHA SUR',"
+            " 'BENEFICIARIO SUR', 'DE');\n"
+            "    EXIT WHEN v_id >= " + std::to_string(hasta) + ";\n"
+            "  END LOOP;\n"
+            "END$$; SELECT max(id) FROM movibanco WHERE chequera = " + std::to_string(chequeraSur)));
+    }
+    // A movement id both branches hold: SUR's reconciled deposit, and an unreconciled deposit of
+    // the test checkbook in CENTRO.
+    long idRepetido() {
+        long idSur = depositosSur(0);
+        long idCentro = movimiento("DE", 300, "MISMO ID");
+        while (idCentro < idSur) idCentro = movimiento("DE", 5, "RELLENO");
+        if (idSur < idCentro) idSur = depositosSur(idCentro);
+        EXPECT_EQ(idSur, idCentro);
+        enSur("SELECT uconciliado(" + std::to_string(idSur) + ", 1)");
+        return idSur;
+    }
+    // Each branch's movement of that id: "estatus conciliado" in CENTRO, then in SUR.
+    std::string estado(long id) {
+        const std::string donde = " FROM movibanco WHERE id = " + std::to_string(id);
+        return consulta("SELECT estatus || ' ' || conciliado" + donde) + " | " + enSur("SELECT estatus || ' ' || conciliado" + donde);
+    }
+    // The row of a branch's movement in a list whose branch of each row is `sucursales`.
+    static int fila(wxGrid* grid, const std::vector<int>& sucursales, int sucursal, long id) {
+        for (int r = 0; r < grid->GetNumberRows() && r < static_cast<int>(sucursales.size()); ++r)
+            if (sucursales[static_cast<size_t>(r)] == sucursal && grid->GetCellValue(r, 0) == wxString::Format("%li", id))
+                return r;
+        return -1;
+    }
+    wxString rechazo(long id) const {
+        return wxString::Format(L"El movimiento %li es de la sucursal SUR: ábralo en una sesión de esa sucursal", id);
+    }
+
+    int sur = 0;
+    int chequeraSur = 0;
+    const std::string noCuentaSur = "TSS-" + std::to_string(getpid());
+};
+
+// The consolidated list holds SUR's row beside CENTRO's of the same id: every tool on SUR's row,
+// and a double click, is refused with the branch to open it in, and neither movement changes.
+TEST_F(TesoreriaOtraSucursalTest, TheListRefusesAnotherBranchsMovementAndLeavesTheSessionsOfItsIdAlone) {
+    prueba::CarpetaTrabajo carpeta;
+    setAbridorArchivos([](const wxString&) { return true; });
+    const long id = idRepetido();
+    ASSERT_EQ(estado(id), "1 0 | 1 1");
+    dlgGMoviBanco lista(nullptr);
+    prueba::eligeTexto(lista.sucursal, kConsolidado);
+    lista.serie->ChangeValue("");   // every series: SUR's movements are its users'
+    herramienta(&lista, dlgGMoviBanco::kIdActualizar);
+    EXPECT_EQ(lista.sucursalID, 0);
+    ASSERT_EQ(lista.sucursales.size(), static_cast<size_t>(lista.grid->GetNumberRows()));
+    const int filaSur = fila(lista.grid, lista.sucursales, sur, id);
+    const int filaCentro = fila(lista.grid, lista.sucursales, gSucursalID, id);
+    ASSERT_GE(filaSur, 0) << "the consolidated list holds SUR's movement";
+    ASSERT_GE(filaCentro, 0);
+    EXPECT_EQ(lista.grid->GetCellValue(filaSur, 1), "SUR");
+
+    prueba::clic(lista.grid, filaSur);
+    sesion.enviadas.clear();
+    for (int tool : {int(dlgGMoviBanco::kIdEditar), int(dlgGMoviBanco::kIdCancelar), int(dlgGMoviBanco::kIdPoliza),
+                     int(dlgGMoviBanco::kIdCheque)}) {
+        SCOPED_TRACE(tool);
+        wxTEST_DIALOG(herramienta(&lista, tool), prueba::error(rechazo(id)));
+    }
+    wxTEST_DIALOG(prueba::dobleClic(lista.grid, filaSur), prueba::error(rechazo(id)));
+    EXPECT_TRUE(sesion.escritas().empty()) << sesion.escritas().front();
+    EXPECT_EQ(estado(id), "1 0 | 1 1");
+
+    // The session's movement of that id still opens.
+    prueba::clic(lista.grid, filaCentro);
+    wxTEST_DIALOG(herramienta(&lista, dlgGMoviBanco::kIdEditar), prueba::ExpectDialogo<dlgMoviBanco>([&](dlgMoviBanco* d) {
+                      EXPECT_EQ(d->chequeraID, chequera);
+                  }));
+    setAbridorArchivos(nullptr);
+}
+
+// The consolidated reconciliation registers marks by id in the session's books: a changed mark on
+// SUR's movement is refused before the question, and SUR's mark left as it came is never written
+// onto CENTRO's movement of its id.
+TEST_F(TesoreriaOtraSucursalTest, TheReconciliationNeverWritesAnotherBranchsMarkOnTheSessionsMovementOfItsId) {
+    const long id = idRepetido();
+    const long propio = movimiento("DE", 40, "PROPIO");
+    dlgConciliacion dlg(nullptr);
+    prueba::eligeTexto(dlg.sucursal, kConsolidado);
+    dlg.serie->ChangeValue("");
+    herramienta(&dlg, dlgConciliacion::kIdActualizar);
+    ASSERT_EQ(dlg.sucursales.size(), static_cast<size_t>(dlg.grid->GetNumberRows()));
+    const int filaSur = fila(dlg.grid, dlg.sucursales, sur, id);
+    const int filaCentro = fila(dlg.grid, dlg.sucursales, gSucursalID, id);
+    const int filaPropio = fila(dlg.grid, dlg.sucursales, gSucursalID, propio);
+    ASSERT_GE(filaSur, 0) << "the consolidated reconciliation holds SUR's movement";
+    ASSERT_GE(filaCentro, 0);
+    ASSERT_GE(filaPropio, 0);
+    EXPECT_EQ(dlg.grid->GetCellValue(filaSur, dlgConciliacion::kColMarca), "1");
+    EXPECT_EQ(dlg.grid->GetCellValue(filaCentro, dlgConciliacion::kColMarca), "");
+
+    // SUR's mark taken off: refused, nothing written.
+    dlg.grid->SetCellValue(filaSur, dlgConciliacion::kColMarca, "");
+    dlg.grid->SetCellValue(filaPropio, dlgConciliacion::kColMarca, "1");
+    sesion.enviadas.clear();
+    wxTEST_DIALOG(herramienta(&dlg, dlgConciliacion::kIdRegistrar), prueba::error(rechazo(id)));
+    EXPECT_TRUE(sesion.escritas().empty()) << sesion.escritas().front();
+    EXPECT_EQ(estado(id), "1 0 | 1 1");
+    EXPECT_EQ(consulta("SELECT conciliado FROM movibanco WHERE id = " + std::to_string(propio)), "0");
+
+    // SUR's mark as it came: the session's own change is registered, and only it.
+    dlg.grid->SetCellValue(filaSur, dlgConciliacion::kColMarca, "1");
+    wxTEST_DIALOG(herramienta(&dlg, dlgConciliacion::kIdRegistrar), prueba::registrar(), prueba::exito());
+    EXPECT_EQ(consulta("SELECT conciliado FROM movibanco WHERE id = " + std::to_string(propio)), "1");
+    EXPECT_EQ(estado(id), "1 0 | 1 1") << "CENTRO's movement of SUR's id stays unreconciled";
 }
 
 TEST(QuickPrintTest, TheLogicalPageSpansTheAreaInsideTheMarginsOfLetter) {
