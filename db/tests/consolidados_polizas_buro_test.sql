@@ -5,6 +5,7 @@
 BEGIN;
 SELECT plan(21);
 
+\ir apoyo/solo_demo.sql
 \ir apoyo/periodos_demo.sql
 CREATE TEMP TABLE mes AS SELECT ejercicio, periodo FROM tap.periodo_demo(0);
 

@@ -20,21 +20,8 @@
 -- credit-bureau extract of every branch gives every account once.
 BEGIN;
 
--- The demo's two branches and the third of this test, alone: any other (such as the benchmark's)
--- is taken out of the branch table and its schema out of the branch schemas until the rollback.
--- Its rows are not touched, so the in-use guard is set aside for the one statement.
-DO $$
-DECLARE
-  v_esquema text;
-BEGIN
-  FOR v_esquema IN SELECT lower(btrim(s.esquema)) FROM sucursal s WHERE s.clave NOT IN ('CENTRO', 'SUR')
-                      AND lower(btrim(s.esquema)) IN (SELECT interno.fesquemassucursal()) LOOP
-    EXECUTE format('ALTER TABLE %I.version_esquema RENAME TO version_esquema_fuera', v_esquema);
-  END LOOP;
-END $$;
-SET LOCAL session_replication_role = replica;
-DELETE FROM sucursal WHERE clave NOT IN ('CENTRO', 'SUR');
-SET LOCAL session_replication_role = origin;
+-- The demo's two branches and the third of this test, alone.
+\ir apoyo/solo_demo.sql
 
 \ir apoyo/norte.sql
 
@@ -89,10 +76,12 @@ $$;
 CREATE TEMP TABLE caso (n serial, llamada text, pertenencia text, otra text, consolidado boolean, medida text,
                         plantilla text);
 INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VALUES
-  ($$sprestamogrid(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
+  -- The month of yesterday, when CENTRO's and SUR's first loans were applied for (on the first
+  -- of a month this month has none of them).
+  ($$sprestamogrid(%1$s, extract(year FROM current_date - 1)::integer, extract(month FROM current_date - 1)::integer)$$,
    'prestamoid', 'lee', true, $$count(*), sum((f->>'monto')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(p.monto)] FROM %1$I.prestamo p
-      WHERE date_trunc('month', p.fecha) = date_trunc('month', current_date)$$),
+      WHERE date_trunc('month', p.fecha) = date_trunc('month', current_date - 1)$$),
   ($$rgestion(%1$s, (current_date - 60)::text, (current_date + 60)::text, '', '', '', '', '')$$,
    'amortizacion', 'lee', true, $$count(*), sum((f->>'total')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(a.total)] FROM %1$I.amortizacion a JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
