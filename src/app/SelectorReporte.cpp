@@ -81,6 +81,14 @@ wxString NombreSucursal(int id) {
     return it == gMapSucursales.end() ? wxString::Format("%i", id) : fromLatin1(it->second.nombre);
 }
 
+bool AbribleEnLaSesion(wxWindow* padre, int sucursal, const wxString& que, bool femenino) {
+    if (EsSucursalDeSesion(sucursal)) return true;
+    Trazar(toLatin1(que) + " de otra sucursal ", sucursal);
+    muestraError(padre, que + " es de la sucursal " + NombreSucursal(sucursal) +
+                            (femenino ? L": ábrala" : L": ábralo") + " en una sesión de esa sucursal");
+    return false;
+}
+
 wxOwnerDrawnComboBox* CrearSelectorUsuario(wxWindow* padre, int id, int ancho,
                                            const std::function<bool(const Usuario&)>& incluye) {
     wxArrayString usuarios;

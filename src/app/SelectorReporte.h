@@ -46,6 +46,11 @@ int SucursalElegidaSinMayusculas(const wxString& texto);
 bool EsSucursalDeSesion(int id);
 // The name of a cached branch, or its id as text when the cache does not hold it.
 wxString NombreSucursal(int id);
+// Whether a row of a cross-branch list may be opened here (EsSucursalDeSesion); when not, traces
+// it and tells the user whose it is: `que` names the row with its article ("El movimiento 12",
+// "La póliza 7"), `femenino` agrees the verb ("ábrala"): "La póliza 7 es de la sucursal SUR:
+// ábrala en una sesión de esa sucursal".
+bool AbribleEnLaSesion(wxWindow* padre, int sucursal, const wxString& que, bool femenino = false);
 
 // "<TODOS>" then "<series> <name>" of every cached user, in series order, that `incluye` accepts.
 wxOwnerDrawnComboBox* CrearSelectorUsuario(wxWindow* padre, int id, int ancho,

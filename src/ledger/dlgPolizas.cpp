@@ -88,11 +88,7 @@ long dlgPolizas::polizaElegida(const wxString& mensaje) {
 bool dlgPolizas::deLaSesion() {
     if (!hayFila()) return true;
     const int sucursalFila = fila < static_cast<int>(sucursales.size()) ? sucursales[static_cast<size_t>(fila)] : sucursalID;
-    if (EsSucursalDeSesion(sucursalFila)) return true;
-    Trazar("Poliza de otra sucursal ", sucursalFila);
-    muestraError(this, L"La póliza " + grid->GetCellValue(fila, 0) + " es de la sucursal " + NombreSucursal(sucursalFila) +
-                           L": ábrala en una sesión de esa sucursal");
-    return false;
+    return AbribleEnLaSesion(this, sucursalFila, L"La póliza " + grid->GetCellValue(fila, 0), true);
 }
 
 void dlgPolizas::AbrirEditor(int clave) {

@@ -145,10 +145,5 @@ void dlgPrestamoGrid::abre(bool grupal, int id) {
 
 bool dlgPrestamoGrid::deLaSesion() {
     const int sucursal = fila < static_cast<int>(sucursales.size()) ? sucursales[static_cast<size_t>(fila)] : 0;
-    if (EsSucursalDeSesion(sucursal)) return true;
-    const wxString id = grid->GetCellValue(fila, 0);
-    Trazar("Prestamo de otra sucursal ", sucursal);
-    muestraError(this, L"El préstamo " + id + " es de la sucursal " + NombreSucursal(sucursal) +
-                           L": ábralo en una sesión de esa sucursal");
-    return false;
+    return AbribleEnLaSesion(this, sucursal, L"El préstamo " + grid->GetCellValue(fila, 0));
 }

@@ -88,12 +88,7 @@ void dlgAuxiliarGrid::AbrePoliza(int fila) {
     if (poliza.id < 1) return;
     // Voucher ids repeat between branches: another branch's voucher is not opened as the session's.
     const int sucursal = static_cast<int>(enteroDe(grid->Filas()[static_cast<size_t>(fila)][kColumnaSucursal].wx()));
-    if (!EsSucursalDeSesion(sucursal)) {
-        Trazar("Poliza de otra sucursal ", sucursal);
-        muestraError(this, wxString::Format(L"La póliza %i es de la sucursal ", poliza.id) + NombreSucursal(sucursal) +
-                               L": ábrala en una sesión de esa sucursal");
-        return;
-    }
+    if (!AbribleEnLaSesion(this, sucursal, wxString::Format(L"La póliza %i", poliza.id), true)) return;
     if (!cargaPoliza(this, poliza)) return;
     dlgPoliza editor(this, poliza);
     editor.ShowModal();

@@ -210,9 +210,7 @@ void dlgConciliacion::OnRegistrar(wxCommandEvent&) {
     for (int i = 0; i < grid->GetNumberRows(); ++i) {
         if (enteroDe(grid->GetCellValue(i, 0)) < 1 || ticked(i) == antes(i) || deLaSesion(i)) continue;
         const int rama = static_cast<size_t>(i) < sucursales.size() ? sucursales[static_cast<size_t>(i)] : 0;
-        Trazar("Movimiento de otra sucursal ", rama);
-        muestraError(this, L"El movimiento " + grid->GetCellValue(i, 0) + " es de la sucursal " + NombreSucursal(rama) +
-                               L": ábralo en una sesión de esa sucursal");
+        AbribleEnLaSesion(this, rama, "El movimiento " + grid->GetCellValue(i, 0));
         return;
     }
     if (!preguntaSi(this, "Registrar ?")) return;

@@ -105,11 +105,7 @@ long dlgGMoviBanco::movimientoElegido() {
 
 bool dlgGMoviBanco::deLaSesion() {
     const int rama = fila < static_cast<int>(sucursales.size()) ? sucursales[static_cast<size_t>(fila)] : 0;
-    if (EsSucursalDeSesion(rama)) return true;
-    Trazar("Movimiento de otra sucursal ", rama);
-    muestraError(this, L"El movimiento " + grid->GetCellValue(fila, 0) + " es de la sucursal " + NombreSucursal(rama) +
-                           L": ábralo en una sesión de esa sucursal");
-    return false;
+    return AbribleEnLaSesion(this, rama, "El movimiento " + grid->GetCellValue(fila, 0));
 }
 
 void dlgGMoviBanco::OnEditarMovimiento(wxCommandEvent&) {
