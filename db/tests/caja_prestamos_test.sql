@@ -7,12 +7,7 @@ BEGIN;
 SELECT plan(62);
 
 -- The closing checks fire here instead of at a COMMIT the test never reaches.
-CREATE FUNCTION tap.al_confirmar_prestamos() RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  SET CONSTRAINTS foliocaja_cierre, abonoamortizacion_bonificacion, autorizacion_uso IMMEDIATE;
-  SET CONSTRAINTS foliocaja_cierre, abonoamortizacion_bonificacion, autorizacion_uso DEFERRED;
-END;
-$$;
+\ir apoyo/folios.sql
 
 -- A savings product that keeps 100.00 at least and a loan product posting to the demo chart.
 DO $$ BEGIN

@@ -7,3 +7,11 @@ BEGIN
   SET CONSTRAINTS foliocaja_cierre DEFERRED;
 END;
 $$;
+
+-- The same for folios of loan payments, whose rebates and authorisations are checked at the close.
+CREATE FUNCTION tap.al_confirmar_prestamos() RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  SET CONSTRAINTS foliocaja_cierre, abonoamortizacion_bonificacion, autorizacion_uso IMMEDIATE;
+  SET CONSTRAINTS foliocaja_cierre, abonoamortizacion_bonificacion, autorizacion_uso DEFERRED;
+END;
+$$;

@@ -29,12 +29,7 @@ SELECT ipermisomodulo('GNO', m.id, 1) FROM modulo m ORDER BY m.id \g /dev/null
 SELECT ipermisomodulo('CNO', m.id, 1) FROM modulo m WHERE m.id = 109 OR m.id BETWEEN 301 AND 315 ORDER BY m.id \g /dev/null
 
 -- A cash-desk folio closes here, as its commit would close it.
-CREATE FUNCTION tap.norte_cierra() RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  SET CONSTRAINTS foliocaja_cierre, abonoamortizacion_bonificacion, autorizacion_uso IMMEDIATE;
-  SET CONSTRAINTS foliocaja_cierre, abonoamortizacion_bonificacion, autorizacion_uso DEFERRED;
-END;
-$$;
+\ir folios.sql
 
 -- The path this file found, given back at its end.
 CREATE TEMP TABLE norte_ruta AS SELECT current_setting('search_path') AS ruta;
@@ -95,7 +90,7 @@ BEGIN
     v_folio := utransaccionid(v_n);
     PERFORM fdeposito(v_folio, v_cli[i], 0, v_id, 'CNO', v_fecha::text, 'AA', v_dep[i], v_dep[i], 'DEPOSITO INICIAL');
     PERFORM itabulacion(v_n, 15, 1, v_dep[i], v_dep[i], '', '', '', v_folio);
-    PERFORM tap.norte_cierra();
+    PERFORM tap.al_confirmar_prestamos();
   END LOOP;
 
   -- An investment of 7,500.00 for 90 days, funded at the cash desk.
@@ -104,7 +99,7 @@ BEGIN
   v_folio := utransaccionid(v_n);
   PERFORM fdeposito(v_folio, v_cli[1], 0, v_pag, 'CNO', v_hoy::text, 'PAG', 7500, 7500);
   PERFORM itabulacion(v_n, 15, 1, 7500, 7500, '', '', '', v_folio);
-  PERFORM tap.norte_cierra();
+  PERFORM tap.al_confirmar_prestamos();
 
   -- A relevant cash deposit: 186,400.00 in notes into ARELLANO's savings, above the prevention
   -- parameters' dollars, so that the branch's prevention reports hold an operation of its own.
@@ -112,7 +107,7 @@ BEGIN
   PERFORM fdeposito(v_folio, v_cli[2], 0, v_aa[2], 'CNO', v_hoy::text, 'AA', 186400, 186400, 'DEPOSITO EN EFECTIVO');
   PERFORM itabulacion(v_n, 1, 186, 1000, 186000, '', '', '', v_folio);
   PERFORM itabulacion(v_n, 3, 2, 200, 400, '', '', '', v_folio);
-  PERFORM tap.norte_cierra();
+  PERFORM tap.al_confirmar_prestamos();
 
   -- A working-capital loan of 9,300.00 to JIMÉNEZ, approved, disbursed into his savings and its
   -- first instalment paid with a rebate of 45.00 of its interest; an individual loan of 4,800.00
@@ -126,11 +121,11 @@ BEGIN
   PERFORM pgeneraamortizaciones(ARRAY[v_cap, v_ind]);
   v_folio := utransaccionid(v_n);
   PERFORM fdispersacredito(v_folio, v_cli[3], 0, v_aa[3], 'CNO', (v_hoy - 21)::text, '00', 0, 0, v_ind, 4800);
-  PERFORM tap.norte_cierra();
+  PERFORM tap.al_confirmar_prestamos();
   v_aut := iautorizacion(v_cap, 'GNO', to_char(v_hoy, 'DD/MM/YYYY'), 45, 0, 0, 'PAGO PUNTUAL', 0);
   v_folio := utransaccionid(v_n);
   PERFORM fdispersacredito(v_folio, v_cli[1], 0, v_aa[1], 'CNO', v_hoy::text, '00', 0, 0, v_cap, 9300);
-  PERFORM tap.norte_cierra();
+  PERFORM tap.al_confirmar_prestamos();
   SELECT * INTO v_a FROM amortizacion WHERE prestamoid = v_cap AND noamortizacion = 1;
   v_iva := round((v_a.interesnormal - 45) * 0.16, 2);
   v_total := v_a.capital + v_a.interesnormal - 45 + v_iva;
@@ -140,7 +135,7 @@ BEGIN
   PERFORM uamortizacion(v_a.amortizacionid, v_a.capital, v_a.interesnormal, 0, v_iva, 0, 45, 0);
   PERFORM uautorizacionestatus(v_aut);
   PERFORM itabulacion(v_n, 15, 1, v_total, v_total, '', '', '', v_folio);
-  PERFORM tap.norte_cierra();
+  PERFORM tap.al_confirmar_prestamos();
 
   -- This month's rent.
   PERFORM fregistrapoliza(v_n, v_hoy, 'E', 'PAGO DE RENTA DEL LOCAL NORTE', 'GNO',
