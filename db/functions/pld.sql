@@ -156,6 +156,12 @@ $$;
 -- ---------------------------------------------------------------------------------------------
 -- Watch lists.
 
+CREATE OR REPLACE FUNCTION interno.flistapld(p_lista integer) RETURNS integer
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  -- The kind of a list number: 1 OFAC, 2 every other (PEP). A person on both counts as OFAC.
+  SELECT CASE WHEN p_lista = 1 THEN 1 ELSE 2 END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.spersonasexpuestas()
 RETURNS TABLE (nombre text, paterno text, materno text, rfc text, alias1 text, alias2 text, tipolista text)
 LANGUAGE plpgsql STABLE AS $$
@@ -186,21 +192,22 @@ BEGIN
   PERFORM interno.ftextoslatinos(
     ARRAY['nombre', 'paterno', 'materno', 'rfc', 'alias1', 'alias2'],
     ARRAY[p_nombre, p_paterno, p_materno, p_rfc, p_alias1, p_alias2]);
-  IF p_lista IS NULL OR p_lista NOT IN (1, 2) THEN
-    RAISE EXCEPTION 'No existe la lista %: use 1 (OFAC) o 2 (PEP)', coalesce(p_lista::text, '(ninguna)');
+  -- The list files number their lists: 1 is OFAC and any other number a PEP list, kept as read.
+  IF p_lista IS NULL THEN
+    RAISE EXCEPTION 'No ha especificado la lista: 1 (OFAC) o cualquier otro número (PEP)';
   END IF;
   PERFORM interno.frequerido(v_nombre, 'el nombre o razón social de la persona de la lista');
   PERFORM interno.flargo(v_nombre, 'el nombre', 50), interno.flargo(v_paterno, 'el apellido paterno', 30),
           interno.flargo(v_materno, 'el apellido materno', 30), interno.flargo(v_rfc, 'el RFC', 14),
           interno.flargo(btrim(p_alias1), 'el primer alias', 50), interno.flargo(btrim(p_alias2), 'el segundo alias', 50);
   IF EXISTS (SELECT 1 FROM public.listapld l
-              WHERE l.lista = coalesce(p_lista, 0)
+              WHERE l.lista = p_lista
                 AND l.nombrenormal = interno.fnombrenormal(v_nombre || ' ' || v_paterno || ' ' || v_materno)
                 AND upper(btrim(l.rfc)) = v_rfc) THEN
     RAISE EXCEPTION '% % % ya está en la lista %', v_nombre, v_paterno, v_materno, v_lista;
   END IF;
   INSERT INTO public.listapld (lista, nombre, paterno, materno, rfc, alias1, alias2)
-  VALUES (coalesce(p_lista, 0), v_nombre, v_paterno, v_materno, v_rfc, btrim(coalesce(p_alias1, '')),
+  VALUES (p_lista, v_nombre, v_paterno, v_materno, v_rfc, btrim(coalesce(p_alias1, '')),
           btrim(coalesce(p_alias2, '')))
   RETURNING id INTO v_id;
   RETURN v_id;
@@ -419,9 +426,9 @@ BEGIN
                  ORDER BY t.fecha DESC LIMIT 1) AS tasa
           FROM generate_series($1, $2, interval '1 day') d
       ), lnombre AS (
-        SELECT l.nombrenormal, min(l.lista) AS lista FROM interno.fnombreslistapld() l GROUP BY l.nombrenormal
+        SELECT l.nombrenormal, min(interno.flistapld(l.lista)) AS lista FROM interno.fnombreslistapld() l GROUP BY l.nombrenormal
       ), lrfc AS (
-        SELECT upper(btrim(l.rfc)) AS rfc, min(l.lista) AS lista
+        SELECT upper(btrim(l.rfc)) AS rfc, min(interno.flistapld(l.lista)) AS lista
           FROM public.listapld l WHERE btrim(l.rfc) <> '' GROUP BY 1
       ), personal AS (
         SELECT u.cliente, u.sucursal, array_agg(rtrim(u.serie)) AS series

@@ -1,5 +1,5 @@
 BEGIN;
-SELECT plan(37);
+SELECT plan(39);
 
 -- A small branch month: clients with their contracts and cash operations in 2030 (the demo branch
 -- has none then), rates that change within the range, U = 1,000.00 dollars.
@@ -226,6 +226,17 @@ SELECT ok(ilistapld(1, 'PATRICK', 'O''BRIEN', '', '', '', '') > 0, 'a name with 
 SELECT results_eq($$SELECT nombre, paterno, alias1, tipolista FROM spersonasexpuestas() WHERE paterno IN ('NUNEZ', 'O''BRIEN')$$,
                   $$VALUES ('JOSE', 'NUNEZ', '', 'OFAC'), ('PATRICK', 'O''BRIEN', '', 'OFAC'), ('JOSE', 'NUNEZ', 'PEPE', 'PEP')$$,
                   'the lists: OFAC for list 1, PEP for the others');
+-- The list files number their lists: 1 is OFAC, any other number (0 for a field with no digits, a
+-- sign allowed) is a PEP list, kept as read.
+SELECT ok(ilistapld(7, 'Fidel', 'Tres', 'Prueba', '', '', 'EL TRES') > 0
+          AND ilistapld(0, 'Fidel', 'Cero', '', '', '', '') > 0 AND ilistapld(-3, 'Fidel', 'Menos', '', '', '', '') > 0,
+          'lists other than 1 and 2 are loaded');
+SELECT results_eq($$SELECT l.lista, p.nombre, p.paterno, p.materno, p.alias2, p.tipolista
+                      FROM spersonasexpuestas() p JOIN listapld l ON l.paterno = p.paterno AND l.nombre = p.nombre
+                     WHERE p.nombre = 'Fidel' ORDER BY l.lista$$,
+                  $$VALUES (-3, 'Fidel', 'Menos', '', '', 'PEP'), (0, 'Fidel', 'Cero', '', '', 'PEP'),
+                           (7, 'Fidel', 'Tres', 'Prueba', 'EL TRES', 'PEP')$$,
+                  'each kept under its own number and shown as PEP');
 SELECT results_eq($$SELECT clave, nombre, nivelriesgo FROM sclientepldgrid(' T-MES ')$$,
                   $$VALUES ('T-MES', 'RAUL PARTIDO ENMES', 'ALTO')$$, 'one client''s risk level by key');
 
@@ -241,6 +252,8 @@ INSERT INTO listapld (lista, nombre, paterno, materno, rfc, alias1) VALUES
   (1, 'CONSTRUCTORA DEL ARBOL SA DE CV', '', '', '', ''),
   (2, 'OTRO', 'NOMBRE', 'DE LISTA', '', 'Pedro  Alias-Conocido'),
   (2, 'MARTA', 'DOBLE', 'REGLA', '', '');
+-- On an OFAC list and on a PEP list numbered below 1: the person is reported as OFAC.
+SELECT ilistapld(0, 'Constructora del Árbol, S.A. de C.V.', '', '', '', '', '');
 SELECT pg_temp.deposito('T-PARTIDO', '2030-03-08', 9900);   -- 550 + 550 dollars, none above U
 SELECT pg_temp.deposito('T-PARTIDO', '2030-03-19', 9900);
 SELECT pg_temp.deposito('T-GRANDE', '2030-03-05', 19800);   -- 1,100 dollars: the month has one above U

@@ -136,9 +136,9 @@ CREATE TEMP TABLE antes AS SELECT pg_temp.escrito() AS cuentas;
 
 CREATE TEMP TABLE caso (n serial, llamada text, mensaje text);
 INSERT INTO caso (llamada, mensaje) VALUES
-  -- Watch lists: the list must be one of the two, the name given and every text within its column.
-  ($$SELECT ilistapld(99, 'TAP', 'REFERENCIA', '', '', '', '')$$, 'No existe la lista 99: use 1 (OFAC) o 2 (PEP)'),
-  ($$SELECT ilistapld(NULL, 'TAP', 'REFERENCIA', '', '', '', '')$$, 'No existe la lista (ninguna): use 1 (OFAC) o 2 (PEP)'),
+  -- Watch lists: a list given (any number), the name given and every text within its column.
+  ($$SELECT ilistapld(NULL, 'TAP', 'REFERENCIA', '', '', '', '')$$,
+   'No ha especificado la lista: 1 (OFAC) o cualquier otro número (PEP)'),
   ($$SELECT ilistapld(1, '  ', 'REFERENCIA', '', '', '', '')$$,
    'No ha especificado el nombre o razón social de la persona de la lista'),
   ($$SELECT ilistapld(1, repeat('N', 51), 'REFERENCIA', '', '', '', '')$$,

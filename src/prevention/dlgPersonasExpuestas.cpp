@@ -5,6 +5,7 @@
 #include <wx/strconv.h>
 #include <wx/tokenzr.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "Ayuda.h"
@@ -139,7 +140,7 @@ dlgPersonasExpuestas::Carga dlgPersonasExpuestas::CargaArchivo(const wxString& r
         const char* inicio = numero.c_str();
         char* fin = nullptr;
         const long lista = std::strtol(inicio, &fin, 10);
-        if (fin == inicio) {
+        if (fin == inicio || lista < INT_MIN || lista > INT_MAX) {
             Trazar("Tipo de lista sin número: renglón rechazado");
             ++carga.rechazados;
             continue;

@@ -61,7 +61,7 @@ void quita() {
       DELETE FROM contrato WHERE clienteid IN (SELECT id FROM cliente WHERE clave LIKE 'PLDT-%');
       DELETE FROM clientepld WHERE cliente IN (SELECT id FROM cliente WHERE clave LIKE 'PLDT-%');
       DELETE FROM cliente WHERE clave LIKE 'PLDT-%';
-      DELETE FROM listapld WHERE paterno IN ('PENA', 'O''BRIEN', 'CARGADA', 'RECHAZADA');
+      DELETE FROM listapld WHERE paterno IN ('PENA', 'O''BRIEN', 'CARGADA', 'RECHAZADA', 'Tres');
       DELETE FROM tipocambio WHERE fecha >= '2031-01-01';
       SET session_replication_role = DEFAULT)");
 }
@@ -214,9 +214,10 @@ TEST_F(PrevencionTest, MonitoringExportsKeyNameTypeAndAmount) {
               "CLAVE|NOMBRE|TIPO OPERACION|MONTO\r\nPLDT-1|\xC3\x91" "AND\xC3\x9A PE\xC3\x91" "A L\xC3\x93PEZ|DEPOSITO|150.50\r\n");
 }
 
-// The list load: a name with a quote and a good line both land, a line whose list is no number or
-// that lacks fields is refused (and counted) without being sent, a line the server refuses does not
-// spoil the next one; the same whether the file's lines end in CR LF, LF or CR alone.
+// The list load: a name with a quote and a good line both land, a list numbered other than 1 or 2
+// lands as read and shows as PEP, a line whose list is no number or that lacks fields is refused
+// (and counted) without being sent, a line the server refuses does not spoil the next one; the same
+// whether the file's lines end in CR LF, LF or CR alone.
 TEST_F(PrevencionTest, ListLoadCommitsEachLineAndCountsTheRefusedOnes) {
     for (const char* fin : {"\r\n", "\n", "\r"}) {
         SCOPED_TRACE(testing::PrintToString(fin));
@@ -227,14 +228,16 @@ TEST_F(PrevencionTest, ListLoadCommitsEachLineAndCountsTheRefusedOnes) {
                                                  << "NANDU|PENA|LOPEZ||||1" << fin  // already on list 1
                                                  << "ANA|RECHAZADA||||X|Y" << fin
                                                  << "MARIA|CARGADA|GOMEZ|MAGM800101AB1|MARY||2|extra" << fin << fin
-                                                 << "SOLO|SEIS|CAMPOS|||" << fin;
+                                                 << "SOLO|SEIS|CAMPOS|||" << fin
+                                                 << "Fidel|Tres|Prueba|||EL TRES|7" << fin;
         dlgPersonasExpuestas dlg(nullptr);
         const auto carga = dlg.CargaArchivo(ruta);
-        EXPECT_EQ(carga.cargados, 2);
+        EXPECT_EQ(carga.cargados, 3);
         EXPECT_EQ(carga.rechazados, 3);
         EXPECT_EQ(enCentro("SELECT string_agg(nombre || ' ' || paterno || ' ' || lista, ',' ORDER BY paterno) FROM listapld "
-                           "WHERE paterno IN ('O''BRIEN', 'CARGADA', 'RECHAZADA')"),
-                  "MARIA CARGADA 2,PATRICK O'BRIEN 1");
+                           "WHERE paterno IN ('O''BRIEN', 'CARGADA', 'RECHAZADA', 'Tres')"),
+                  "MARIA CARGADA 2,PATRICK O'BRIEN 1,Fidel Tres 7");
+        EXPECT_EQ(enCentro("SELECT tipolista || ' ' || alias2 FROM spersonasexpuestas() WHERE paterno = 'Tres'"), "PEP EL TRES");
         EXPECT_EQ(enCentro("SELECT count(*) FROM pg_stat_activity WHERE state = 'idle in transaction (aborted)'"), "0");
         dlg.FillGrid();
         EXPECT_GT(dlg.grid->GetNumberRows(), 0) << "the connection still answers";
