@@ -149,6 +149,18 @@ void DialogoLista::LlenaGrid() {
     grid->EndBatch();   // the last EndBatch lays the grid out and repaints it
 }
 
+bool DialogoLista::leeLista(const std::string& sql) {
+    try {
+        ejecutar(sql);
+        return true;
+    } catch (const ErrorZafre& e) {
+        gResultado.clear();
+        reemplazaFilas(0);
+        muestraError(this, fromLatin1(e.what()));
+        return false;
+    }
+}
+
 bool DialogoLista::hayFila() const { return fila >= 0 && fila < grid->GetNumberRows(); }
 
 void DialogoLista::reservaFilas(int filas) {

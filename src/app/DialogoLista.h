@@ -113,6 +113,10 @@ protected:
     void reservaFilas(int filas);
     void ponFila(int r, std::initializer_list<std::string> textos);
     void reemplazaFilas(int filas);
+    // A query list's read: the result is left in gResultado. A refusal of the server (a period
+    // that is not one, a branch that is not there) empties the list and is shown with the
+    // server's words, never an empty list without a word; then false.
+    bool leeLista(const std::string& sql);
 
 private:
     void Editar(bool trazaClave);

@@ -61,9 +61,11 @@ void dlgPolizas::Llenar() {
     Trazar("Llena Grid");
     sucursalID = sucursalDeTexto(sucursal->GetValue());
     const wxString tipoTexto = tipo->GetValue();
-    leerSinError(sqlf("select * from spolizas(%i,%i,%i,'%s','%s');", sucursalID,
-                      static_cast<int>(enteroDe(ejercicio->GetValue())), static_cast<int>(enteroDe(periodo->GetValue())),
-                      q(toLatin1(serie->GetValue())).c_str(), q(toLatin1(tipoTexto.Left(1))).c_str()));
+    sucursales.clear();
+    if (!leeLista(sqlf("select * from spolizas(%i,%i,%i,'%s','%s');", sucursalID,
+                       static_cast<int>(enteroDe(ejercicio->GetValue())), static_cast<int>(enteroDe(periodo->GetValue())),
+                       q(toLatin1(serie->GetValue())).c_str(), q(toLatin1(tipoTexto.Left(1))).c_str())))
+        return;
     Resultado r = std::move(gResultado);
     const int filas = r.cols() >= 7 ? r.rows() : 0;
     reemplazaFilas(filas);

@@ -69,7 +69,8 @@ void dlgPrestamoGrid::Llenar() {
                                  static_cast<int>(enteroDe(ejercicio->GetValue())),
                                  static_cast<int>(enteroDe(periodo->GetValue())));
     Trazar(sql);
-    leerSinError(sql);
+    sucursales.clear();
+    if (!leeLista(sql)) return;
     reemplazaFilas(gResultado.rows());
     sucursales.assign(static_cast<size_t>(gResultado.rows()), 0);
     for (int i = 0; i < gResultado.rows(); ++i) {

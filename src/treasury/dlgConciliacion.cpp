@@ -118,9 +118,9 @@ dlgConciliacion::dlgConciliacion(wxWindow* parent)
     grid->SetFocus();
 }
 
-void dlgConciliacion::OnActualizar(wxCommandEvent&) { Llenar(); }
+void dlgConciliacion::OnActualizar(wxCommandEvent&) { Llenar(true); }
 
-void dlgConciliacion::Llenar() {
+void dlgConciliacion::Llenar(bool muestraRechazo) {
     Trazar("Llena Grid");
     impresion.clear();
     llegoConciliado.clear();
@@ -131,9 +131,17 @@ void dlgConciliacion::Llenar() {
     // The preset is the login branch upper-cased: it names that branch whatever the case of its
     // cached name.
     sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
-    leerSinError(sqlf("select * from smovibanco(%i,%i,%i,'%s','%s');", sucursalID,
-                      static_cast<int>(enteroDe(ejercicio->GetValue())), static_cast<int>(enteroDe(periodo->GetValue())),
-                      q(toLatin1(serie->GetValue())).c_str(), q(toLatin1(cuenta->GetValue())).c_str()));
+    const std::string sql = sqlf("select * from smovibanco(%i,%i,%i,'%s','%s');", sucursalID,
+                                 static_cast<int>(enteroDe(ejercicio->GetValue())),
+                                 static_cast<int>(enteroDe(periodo->GetValue())), q(toLatin1(serie->GetValue())).c_str(),
+                                 q(toLatin1(cuenta->GetValue())).c_str());
+    wxString rechazo;
+    try {
+        ejecutar(sql);
+    } catch (const ErrorZafre& e) {
+        gResultado.clear();
+        rechazo = fromLatin1(e.what());
+    }
     Resultado r = std::move(gResultado);
     const int filas = r.cols() >= 12 ? r.rows() : 0;
     if (filas > 0) grid->AppendRows(filas);
@@ -168,6 +176,7 @@ void dlgConciliacion::Llenar() {
     totalRetiros->ChangeValue(formatMoney(retiros));
     totalFinal->ChangeValue(formatMoney(saldoFinal));
     impresion.push_back({"", "", "", "", "", "Sumas", formatMoney(depositos), formatMoney(retiros), ""});
+    if (muestraRechazo && !rechazo.empty()) muestraError(this, rechazo);
 }
 
 void dlgConciliacion::Recalcula() {

@@ -27,7 +27,9 @@ public:
     void OnCeldaClick(wxGridEvent& event);
 
     // Fills the grid, the totals and the printout rows.
-    void Llenar();
+    // The opening fill reads year and period 0, which the server refuses: only a refresh shows
+    // a refusal.
+    void Llenar(bool muestraRechazo = false);
     // The deposits and withdrawals of the rows ticked now, and the final balance.
     void Recalcula();
 

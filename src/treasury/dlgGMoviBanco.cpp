@@ -58,9 +58,11 @@ void dlgGMoviBanco::Llenar() {
     // The preset is the login branch upper-cased: it names that branch whatever the case of its
     // cached name.
     sucursalID = SucursalElegidaSinMayusculas(sucursal->GetValue());
-    leerSinError(sqlf("select * from smovibanco(%i,%i,%i,'%s','%s');", sucursalID,
-                      static_cast<int>(enteroDe(ejercicio->GetValue())), static_cast<int>(enteroDe(periodo->GetValue())),
-                      q(toLatin1(serie->GetValue())).c_str(), q(toLatin1(cuenta->GetValue())).c_str()));
+    sucursales.clear();
+    if (!leeLista(sqlf("select * from smovibanco(%i,%i,%i,'%s','%s');", sucursalID,
+                       static_cast<int>(enteroDe(ejercicio->GetValue())), static_cast<int>(enteroDe(periodo->GetValue())),
+                       q(toLatin1(serie->GetValue())).c_str(), q(toLatin1(cuenta->GetValue())).c_str())))
+        return;
     Resultado r = std::move(gResultado);
     const int filas = r.cols() >= 10 ? r.rows() : 0;
     reemplazaFilas(filas);

@@ -62,8 +62,10 @@ TEST_F(ListaPrestamosTest, TheMonthsLoansAreListedAndEachGroupMemberIsAGroupRow)
     EXPECT_EQ(d.grid->GetNumberRows(),
               centro + std::stoi(admin("SELECT count(*) FROM sur.prestamo WHERE fecha >= date_trunc('month', current_date) "
                                        "AND fecha < date_trunc('month', current_date) + interval '1 month'")));
+    // A month that is none: the server's refusal is shown and the list emptied.
     d.periodo->ChangeValue("13");
-    herramienta(&d, dlgPrestamoGrid::kIdActualizar);
+    wxTEST_DIALOG(herramienta(&d, dlgPrestamoGrid::kIdActualizar),
+                  prueba::error(wxString::FromUTF8("El periodo 13 no es válido: los periodos son los meses, de 1 a 12")));
     EXPECT_EQ(d.grid->GetNumberRows(), 0);
 }
 
