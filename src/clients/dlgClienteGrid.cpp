@@ -238,7 +238,8 @@ void dlgClienteGrid::OnFormulario(wxCommandEvent& event) {
     }
     try {
         Trazar(consulta);
-        leerSinError(consulta);
+        // A refusal of the server is shown with its reason, never handed to pdftk as an empty form.
+        ejecutar(consulta);
         const wxString fdf = gResultado.rows() > 0 ? fromLatin1(gResultado.value(0, 0)) : wxString();
         gResultado.clear();
         llenarFormulario(nombre + ".pdf", nombre + ".fdf", fdf, salida);

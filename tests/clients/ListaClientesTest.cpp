@@ -172,6 +172,18 @@ TEST_F(ListaClientesTest, EachFormIsFilledByPdftkWithTheClientsNameAndEveryField
     herramienta(&d, dlgClienteGrid::kIdBuro);
     EXPECT_EQ(d.sucursalID, 0);
 
+    // A branch whose books are another schema's: the server's refusal is shown, and no form is
+    // filled blank and opened.
+    const std::string sur = prueba::admin("SELECT nombre FROM public.sucursal WHERE clave = 'SUR'");
+    d.sucursal->SetValue(wxString::FromUTF8(sur));
+    abiertos.clear();
+    wxTEST_DIALOG(herramienta(&d, dlgClienteGrid::kIdBuro),
+                  prueba::error(wxString::FromUTF8("Los datos de la sucursal SUR están en sus propios libros: "
+                                                   "ábralos en una sesión de esa sucursal")));
+    EXPECT_TRUE(abiertos.empty());
+    EXPECT_FALSE(prueba::existe("buro1.pdf"));
+    d.sucursal->SetValue(kConsolidado);
+
     // A missing template: "Error", and no earlier output is left to be opened.
     std::filesystem::remove("buro.pdf");
     abiertos.clear();
