@@ -298,8 +298,9 @@ DECLARE
   v_n bigint;
 BEGIN
   -- The next loan key of a product: the product key and a number, nine characters in all
-  -- (a group loan's members add "-" and their member number to it). The keys read are the session's
-  -- schema's, so another schema's branch is refused.
+  -- (a group loan's members add "-" and their member number to it), after every key in use or
+  -- given up by a cancelled loan. The keys read are the session's schema's, so another schema's
+  -- branch is refused.
   PERFORM interno.fsesion();
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursaldesesion(p_sucursal) END;
   IF v_prod = '' THEN
@@ -309,11 +310,15 @@ BEGIN
     RAISE EXCEPTION 'El producto % no existe', interno.fcita(v_prod);
   END IF;
   v_ancho := 9 - length(v_prod);
-  SELECT max(substr(p.clave, length(v_prod) + 1, v_ancho)::bigint) INTO v_n
-    FROM prestamo p
-   WHERE p.clave <> '' AND p.clave COLLATE "C" >= v_prod || '0' AND p.clave COLLATE "C" < v_prod || ':'
-     AND substr(p.clave, length(v_prod) + 1, v_ancho) ~ format('^[0-9]{%s}$', v_ancho)
-     AND (length(p.clave) = 9 OR substr(p.clave, 10, 1) = '-');
+  SELECT max(substr(k.clave, length(v_prod) + 1, v_ancho)::bigint) INTO v_n
+    FROM (SELECT p.clave FROM prestamo p
+           WHERE p.clave <> '' AND p.clave COLLATE "C" >= v_prod || '0' AND p.clave COLLATE "C" < v_prod || ':'
+          UNION ALL
+          SELECT p.clavecancelada FROM prestamo p
+           WHERE p.clavecancelada <> '' AND p.clavecancelada COLLATE "C" >= v_prod || '0'
+             AND p.clavecancelada COLLATE "C" < v_prod || ':') k
+   WHERE substr(k.clave, length(v_prod) + 1, v_ancho) ~ format('^[0-9]{%s}$', v_ancho)
+     AND (length(k.clave) = 9 OR substr(k.clave, 10, 1) = '-');
   v_n := coalesce(v_n, 0) + 1;
   IF length(v_n::text) > v_ancho THEN
     RAISE EXCEPTION 'Se agotaron los números de préstamo del producto %', v_prod;
@@ -469,9 +474,13 @@ BEGIN
   IF p_grupo <> 1 THEN
     PERFORM interno.fsolicitudgrupalpropia(p_prestamoid, p_grupo, p_nosolicitud);
   END IF;
-  IF p_clave <> '' AND EXISTS (SELECT 1 FROM prestamo p
-                                WHERE p.clave COLLATE "C" = p_clave AND p.prestamoid <> coalesce(p_prestamoid, 0)
-                                  AND NOT (p_grupo <> 1 AND p.grupo = p_grupo AND p.nosolicitud = p_nosolicitud)) THEN
+  IF p_clave <> '' AND (EXISTS (SELECT 1 FROM prestamo p
+                                 WHERE p.clave COLLATE "C" = p_clave AND p.prestamoid <> coalesce(p_prestamoid, 0)
+                                   AND NOT (p_grupo <> 1 AND p.grupo = p_grupo AND p.nosolicitud = p_nosolicitud))
+                         -- drawn before another loan's cancellation gave it up
+                         OR EXISTS (SELECT 1 FROM prestamo p
+                                     WHERE p.clavecancelada COLLATE "C" = p_clave
+                                       AND p.prestamoid <> coalesce(p_prestamoid, 0))) THEN
     RAISE EXCEPTION 'El No. de Prestamo % ya pertenece a otro préstamo; guarde nuevamente para tomar otro número',
       p_clave;
   END IF;
@@ -620,6 +629,7 @@ DECLARE
   v_cli record;
   v_sucursal integer;
   v_cambian boolean;
+  v_clavecancelada text;
 BEGIN
   -- Changes a loan: its status only along 1 -> 2 or 7 and 2 -> 5, its terms only while it is
   -- in 1 or 2 (then its schedule is computed again).
@@ -652,9 +662,16 @@ BEGIN
   IF v_ant.clave <> '' AND v_clave <> '' AND v_clave <> v_ant.clave THEN
     RAISE EXCEPTION 'El préstamo ya tiene el No. de Prestamo %: no puede cambiarse por %', v_ant.clave, v_clave;
   END IF;
-  -- Nor is it emptied, a cancelled loan's included: the next key of the product is drawn after the
-  -- highest one in use, so a key set free would be handed out again to another loan.
-  IF v_clave = '' THEN
+  -- Nor is it emptied, except by the cancellation of an authorised loan that nothing rests on yet:
+  -- no disbursement (even one cancelled since), payment or authorisation names it. The key it
+  -- gives up is kept aside so that it is never drawn again.
+  v_clavecancelada := v_ant.clavecancelada;
+  IF v_clave = '' AND v_ant.clave <> '' AND v_ant.estatus = 2 AND p_estatus = 5
+     AND NOT EXISTS (SELECT 1 FROM movimiento m WHERE m.prestamoid = p_id)
+     AND NOT EXISTS (SELECT 1 FROM abono a WHERE a.prestamoid = p_id)
+     AND NOT EXISTS (SELECT 1 FROM autorizacion a WHERE a.prestamoid = p_id) THEN
+    v_clavecancelada := v_ant.clave;
+  ELSIF v_clave = '' THEN
     v_clave := v_ant.clave;
   END IF;
   v_fecha := interno.fleefecha(p_fecha, 'fecha de la solicitud', 'AAAA-MM-DD');
@@ -696,6 +713,7 @@ BEGIN
     clasificacion = CASE WHEN v_producto <> v_ant.producto
                          THEN (SELECT clasificacion FROM productoa WHERE clave = v_producto) ELSE clasificacion END,
     condicionpago = p_condicionpago, moneda = coalesce(p_moneda, 1), clave = v_clave,
+    clavecancelada = v_clavecancelada,
     noamortizaciones = p_noamortizaciones, tasanormal = p_tasanormal, tasamoratoria = p_tasamoratoria,
     fechaentrega = v_entrega, fechaprimerpago = v_primer,
     fechaautorizacion = CASE WHEN p_estatus = 2 AND v_ant.estatus <> 2 THEN current_date ELSE fechaautorizacion END,

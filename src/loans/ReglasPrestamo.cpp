@@ -77,6 +77,9 @@ void guardaPrestamoIndividual(Prestamo& prestamo) {
 void guardaPrestamoGrupal(const Prestamo& comun, bool esNuevo, int estatusInicial, const std::string& referencia,
                           std::vector<FilaIntegrante>& filas) {
     const Numeracion n = decideNumeracion(esNuevo, estatusInicial, comun.estatus);
+    // An authorised application being cancelled: its members take the application's key as the
+    // dialog shows it, none once "cancelled" was chosen, not the keys they have.
+    const bool cancelada = !esNuevo && estatusInicial == 2 && comun.estatus == 5;
     std::vector<int> ids(filas.size(), 0);
     // The members the application already has are written before the ones it gains: the server
     // lets a new member take the application's number only once this transaction has touched
@@ -113,7 +116,7 @@ void guardaPrestamoGrupal(const Prestamo& comun, bool esNuevo, int estatusInicia
         p.SetNoSerie(f.noSerie);
         p.SetFactura(f.factura);
         if (f.tipoIntegrante > 0) p.tipoIntegrante = f.tipoIntegrante;
-        if (n.clave == ClaveAlGuardar::Conserva && f.prestamoid > 0) {
+        if (n.clave == ClaveAlGuardar::Conserva && f.prestamoid > 0 && !cancelada) {
             Prestamo guardado;
             guardado.prestamoid = f.prestamoid;
             guardado.Select();

@@ -355,10 +355,12 @@ void dlgPrestamo::OnEstatus(wxCommandEvent&) {
     if (it == gMapEstatusPrestamo.end()) return;
     prestamo.Asigna(prestamo.estatus, it->first);
     try {
-        // A key is drawn when the application is authorised; once given it stays.
-        if (it->first == 2 && estatusInicial <= 1)
+        // A key is drawn when the loan is authorised, and any other status leaves it without one:
+        // a cancelled loan gives its key up (the server keeps it where a disbursement or an
+        // authorisation already names the loan).
+        if (it->first == 2)
             noPrestamo->ChangeValue(fromLatin1(prestamo.NextClave()));
-        else if (estatusInicial <= 1)
+        else
             noPrestamo->ChangeValue("");
     } catch (const ErrorZafre& e) {
         muestraFallo(this, e);

@@ -433,10 +433,12 @@ void dlgPrestamoGrupal::OnEstatus(wxCommandEvent& event) {
     }
     prestamo.Asigna(prestamo.estatus, nuevo);
     try {
-        // A key is drawn when the application is authorised; once given it stays.
-        if (nuevo == 2 && estatusInicial <= 1)
+        // A key is drawn when the application is authorised, and any other status leaves it
+        // without one: a cancelled application's members give their keys up (the server keeps a
+        // key where a disbursement or an authorisation already names the member's loan).
+        if (nuevo == 2)
             referencia->ChangeValue(fromLatin1(prestamo.NextClave()));
-        else if (estatusInicial <= 1)
+        else
             referencia->ChangeValue("");
     } catch (const ErrorZafre& e) {
         muestraFallo(this, e);
