@@ -814,29 +814,6 @@ $$;
 -- ---------------------------------------------------------------------------------------------
 -- Age, the root that RFC and CURP share, and the address a file may point to.
 
-CREATE OR REPLACE FUNCTION interno.ffechaomision(p_texto text) RETURNS date
-LANGUAGE plpgsql IMMUTABLE AS $$
-DECLARE
-  v_texto text := btrim(coalesce(p_texto, ''));
-  v_anio integer;
-  v_mes integer;
-  v_dia integer;
-BEGIN
-  -- A date 'AAAA-MM-DD', or NULL for a blank or impossible one (never an error).
-  IF v_texto !~ '^[0-9]{4}-[0-9]{1,2}-[0-9]{1,2}$' THEN
-    RETURN NULL;
-  END IF;
-  v_anio := split_part(v_texto, '-', 1)::integer;
-  v_mes := split_part(v_texto, '-', 2)::integer;
-  v_dia := split_part(v_texto, '-', 3)::integer;
-  IF v_anio < 1 OR v_mes NOT BETWEEN 1 AND 12 OR v_dia < 1
-     OR v_dia > extract(day FROM make_date(v_anio, v_mes, 1) + interval '1 month' - interval '1 day') THEN
-    RETURN NULL;
-  END IF;
-  RETURN make_date(v_anio, v_mes, v_dia);
-END;
-$$;
-
 CREATE OR REPLACE FUNCTION interno.fedad(p_nacimiento date, p_hoy date) RETURNS integer
 LANGUAGE sql IMMUTABLE AS $$
   -- Whole years from a birth date to a day: the birthday itself counts, and one born on
@@ -853,9 +830,9 @@ CREATE OR REPLACE FUNCTION public.fedad(p_fecha text) RETURNS integer
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The age of a client born on a date 'AAAA-MM-DD' at the server's today; 0 for a blank,
-  -- impossible or future date.
+  -- impossible or future date, or one outside the years a birth date may be written with.
   PERFORM interno.fsesion();
-  RETURN interno.fedad(interno.ffechaomision(p_fecha), current_date);
+  RETURN interno.fedad(interno.fleefechaonulo(p_fecha, 'AAAA-MM-DD'), current_date);
 END;
 $$;
 
@@ -889,16 +866,15 @@ DECLARE
   v_nombre text;
   v_vocal text;
   v_raiz text;
-  v_fecha date := interno.ffechaomision(p_fecha);
+  v_fecha date;
 BEGIN
   -- The ten characters RFC and CURP begin with: first letter and first inner vowel of the
   -- paternal surname, first letter of the maternal one (X without it), first letter of the given
   -- name (the second one after JOSE or MARIA), and the birth date as YYMMDD. An offensive word
-  -- takes an X as its second letter.
+  -- takes an X as its second letter. A birth date the file could not hold (blank, impossible,
+  -- outside the admitted years) is refused in the words of the date reader.
   PERFORM interno.fsesion();
-  IF v_fecha IS NULL THEN
-    RAISE EXCEPTION 'La fecha de nacimiento "%" no es válida: escríbala como año-mes-día', interno.fcita(coalesce(p_fecha, ''));
-  END IF;
+  v_fecha := interno.fleefecha(p_fecha, 'fecha de nacimiento', 'AAAA-MM-DD');
   v_nombre := coalesce(v_nombres[1], '');
   IF v_nombre IN ('JOSE', 'MARIA', 'MA', 'J') AND cardinality(v_nombres) > 1 THEN
     v_nombre := v_nombres[2];

@@ -50,6 +50,19 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fleefechaonulo(p_texto text, p_forma text DEFAULT NULL)
+RETURNS date LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- The date interno.fleefecha reads in a text, or NULL where it finds none: blank, impossible or
+  -- outside the admitted years. For what only shows a value derived from a date (an age, the
+  -- root of an RFC), where a refusal would reach nobody.
+  RETURN interno.fleefecha(p_texto, 'fecha', p_forma, true);
+EXCEPTION
+  WHEN raise_exception THEN
+    RETURN NULL;
+END;
+$$;
+
 -- ---------------------------------------------------------------------------------------------
 -- Dates and amounts a writer receives.
 --
@@ -345,7 +358,8 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.fcentenasletra(p_n integer) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
-  -- 1 to 999 in words before a noun (UN, VEINTIUN, CIENTO UN); '' for 0.
+  -- 1 to 999 in words before a noun (UN, VEINTIÚN, CIENTO UN), spelt with their written accents
+  -- (DIECISÉIS, VEINTIDÓS, VEINTITRÉS, VEINTISÉIS); '' for 0.
   SELECT btrim(
     CASE WHEN p_n = 100 THEN 'CIEN'
          WHEN p_n >= 100 THEN (ARRAY['CIENTO', 'DOSCIENTOS', 'TRESCIENTOS', 'CUATROCIENTOS', 'QUINIENTOS',
@@ -355,8 +369,8 @@ LANGUAGE sql IMMUTABLE AS $$
     CASE WHEN p_n % 100 = 0 THEN ''
          WHEN p_n % 100 < 30 THEN
            (ARRAY['UN', 'DOS', 'TRES', 'CUATRO', 'CINCO', 'SEIS', 'SIETE', 'OCHO', 'NUEVE', 'DIEZ', 'ONCE', 'DOCE',
-                  'TRECE', 'CATORCE', 'QUINCE', 'DIECISEIS', 'DIECISIETE', 'DIECIOCHO', 'DIECINUEVE', 'VEINTE',
-                  'VEINTIUN', 'VEINTIDOS', 'VEINTITRES', 'VEINTICUATRO', 'VEINTICINCO', 'VEINTISEIS',
+                  'TRECE', 'CATORCE', 'QUINCE', 'DIECISÉIS', 'DIECISIETE', 'DIECIOCHO', 'DIECINUEVE', 'VEINTE',
+                  'VEINTIÚN', 'VEINTIDÓS', 'VEINTITRÉS', 'VEINTICUATRO', 'VEINTICINCO', 'VEINTISÉIS',
                   'VEINTISIETE', 'VEINTIOCHO', 'VEINTINUEVE'])[p_n % 100]
          ELSE (ARRAY['TREINTA', 'CUARENTA', 'CINCUENTA', 'SESENTA', 'SETENTA', 'OCHENTA', 'NOVENTA'])[p_n % 100 / 10 - 2]
               || coalesce(' Y ' || (ARRAY['UN', 'DOS', 'TRES', 'CUATRO', 'CINCO', 'SEIS', 'SIETE', 'OCHO',
@@ -644,6 +658,15 @@ BEGIN
     END IF;
   END LOOP;
 END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fmayusculas(p_texto text)
+RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  -- A name in capitals letter by letter within LATIN1, accents and Ñ included, as the program's
+  -- forms write it ("josé peña": "JOSÉ PEÑA"). Not upper(): it makes ß two letters and ÿ and µ
+  -- letters LATIN1 lacks, a name the program could no longer read or that outgrows its column.
+  SELECT translate(p_texto, 'abcdefghijklmnopqrstuvwxyzàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþ',
+                            'ABCDEFGHIJKLMNOPQRSTUVWXYZÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ');
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fcita(p_texto text)

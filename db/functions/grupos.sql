@@ -77,13 +77,14 @@ RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
   v_id integer;
 BEGIN
-  -- Registers a borrower group, its name and hour as they were checked: without blanks around.
+  -- Registers a borrower group, its name and hour as they were checked: without blanks around,
+  -- the name in capitals whole (accents and Ñ too), as the group editor sends it.
   PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre', 'horapago'], ARRAY[p_nombre, p_horapago]);
   PERFORM interno.flargo(btrim(p_nombre), 'el nombre del grupo', 50), interno.flargo(btrim(p_horapago), 'la hora de pago', 5);
   PERFORM interno.fvalidagrupo(NULL, p_sucursal, p_nombre, p_integrantes, p_horapago);
   INSERT INTO grupo (sucursal, nombre, integrantes, horapago)
-  VALUES (p_sucursal, btrim(p_nombre), coalesce(p_integrantes, 0), btrim(p_horapago))
+  VALUES (p_sucursal, interno.fmayusculas(btrim(p_nombre)), coalesce(p_integrantes, 0), btrim(p_horapago))
   RETURNING id INTO v_id;
   RETURN v_id;
 EXCEPTION
@@ -96,13 +97,15 @@ CREATE OR REPLACE FUNCTION public.ugrupo(p_id integer, p_sucursal integer, p_nom
                                          p_horapago text)
 RETURNS integer LANGUAGE plpgsql AS $$
 BEGIN
-  -- Changes a borrower group, its name and hour as they were checked: without blanks around.
+  -- Changes a borrower group, its name and hour as they were checked: without blanks around,
+  -- the name in capitals whole (accents and Ñ too), as the group editor sends it.
   PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['nombre', 'horapago'], ARRAY[p_nombre, p_horapago]);
   PERFORM interno.fnonulos(ARRAY['el grupo'], ARRAY[p_id IS NULL]);
   PERFORM interno.flargo(btrim(p_nombre), 'el nombre del grupo', 50), interno.flargo(btrim(p_horapago), 'la hora de pago', 5);
   PERFORM interno.fvalidagrupo(p_id, p_sucursal, p_nombre, p_integrantes, p_horapago);
-  UPDATE grupo SET sucursal = p_sucursal, nombre = btrim(p_nombre), integrantes = coalesce(p_integrantes, 0),
+  UPDATE grupo SET sucursal = p_sucursal, nombre = interno.fmayusculas(btrim(p_nombre)),
+                   integrantes = coalesce(p_integrantes, 0),
                    horapago = btrim(p_horapago)
    WHERE id = p_id;
   IF NOT FOUND THEN

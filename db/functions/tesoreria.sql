@@ -600,10 +600,8 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.fimportechequeletra(p_importe numeric) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
-  -- The amount in words as the cheque writes it, between parentheses; the cheque accents
-  -- "VEINTIÚN" before the noun. A plain replace: no other word of an amount contains
-  -- "VEINTIUN", and it costs a fraction of what the pattern did.
-  SELECT '(' || replace(interno.fimporteletra(p_importe), 'VEINTIUN', 'VEINTIÚN') || ')';
+  -- The amount in words as the cheque writes it: the words of every form, between parentheses.
+  SELECT '(' || interno.fimporteletra(p_importe) || ')';
 $$;
 
 CREATE OR REPLACE FUNCTION public.rformatocheque(p_movimiento bigint)

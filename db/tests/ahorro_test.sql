@@ -277,9 +277,9 @@ SELECT is(substring(f.fdf FROM '/T \(beneficiarios\) /V (.*?) >>'), c.esperado, 
 
 -- Amounts in words, as the note writes them.
 SELECT is(interno.fimporteletra(importe), letra, 'in words: ' || importe::text) FROM (VALUES
-  (0.50, 'CERO PESOS 50/100 M.N.'), (1.00, 'UN PESO 00/100 M.N.'), (21.00, 'VEINTIUN PESOS 00/100 M.N.'),
+  (0.50, 'CERO PESOS 50/100 M.N.'), (1.00, 'UN PESO 00/100 M.N.'), (21.00, 'VEINTIÚN PESOS 00/100 M.N.'),
   (100.00, 'CIEN PESOS 00/100 M.N.'), (101.00, 'CIENTO UN PESOS 00/100 M.N.'), (1000.00, 'MIL PESOS 00/100 M.N.'),
-  (1001.00, 'MIL UN PESOS 00/100 M.N.'), (21000.00, 'VEINTIUN MIL PESOS 00/100 M.N.'),
+  (1001.00, 'MIL UN PESOS 00/100 M.N.'), (21000.00, 'VEINTIÚN MIL PESOS 00/100 M.N.'),
   (1000000.00, 'UN MILLÓN DE PESOS 00/100 M.N.'),
   (2500000.75, 'DOS MILLONES QUINIENTOS MIL PESOS 75/100 M.N.')) AS t(importe, letra);
 

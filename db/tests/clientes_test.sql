@@ -347,7 +347,7 @@ SELECT is(fcurprfc(paterno, materno, nombre, fecha), esperado, caso) FROM (VALUE
   ('quote and hyphen in a surname', 'O''HIGGINS', 'RUIZ-TAGLE', 'BERNARDO', '2000-02-29', 'OIRB000229'))
   AS t(caso, paterno, materno, nombre, fecha, esperado);
 SELECT throws_ok($$SELECT fcurprfc('PÉREZ', 'LÓPEZ', 'JUAN', '')$$, 'P0001',
-                 'La fecha de nacimiento "" no es válida: escríbala como año-mes-día', 'a root needs a birth date');
+                 'No ha especificado la fecha de nacimiento', 'a root needs a birth date');
 
 -- The address: a colonia of its municipality, a municipality of its state (ids of the branch's
 -- catalogue: colonia 1 is in AMACUZAC, colonia 7 in ATLATLAHUCAN, both of MORELOS).

@@ -56,17 +56,17 @@ SELECT throws_ok($$SELECT iinhabil(1, 'pronto', 'X')$$, 'P0001', 'La fecha del d
 SELECT is(interno.fimporteletra(v), w, format('%s in words', v))
   FROM (VALUES (0.50, 'CERO PESOS 50/100 M.N.'),
                (1, 'UN PESO 00/100 M.N.'),
-               (21, 'VEINTIUN PESOS 00/100 M.N.'),
+               (21, 'VEINTIÚN PESOS 00/100 M.N.'),
                (100, 'CIEN PESOS 00/100 M.N.'),
                (101, 'CIENTO UN PESOS 00/100 M.N.'),
                (115, 'CIENTO QUINCE PESOS 00/100 M.N.'),
                (1000, 'MIL PESOS 00/100 M.N.'),
                (1500.50, 'MIL QUINIENTOS PESOS 50/100 M.N.'),
-               (21000, 'VEINTIUN MIL PESOS 00/100 M.N.'),
+               (21000, 'VEINTIÚN MIL PESOS 00/100 M.N.'),
                (100000, 'CIEN MIL PESOS 00/100 M.N.'),
                (1000000, 'UN MILLÓN DE PESOS 00/100 M.N.'),
                (2345678.90, 'DOS MILLONES TRESCIENTOS CUARENTA Y CINCO MIL SEISCIENTOS SETENTA Y OCHO PESOS 90/100 M.N.'),
-               (21000000, 'VEINTIUN MILLONES DE PESOS 00/100 M.N.'),
+               (21000000, 'VEINTIÚN MILLONES DE PESOS 00/100 M.N.'),
                (1001001.01, 'UN MILLÓN MIL UN PESOS 01/100 M.N.'),
                (999.999, 'MIL PESOS 00/100 M.N.')) AS c(v, w);
 SELECT throws_ok($$SELECT interno.fimporteletra(-5)$$, 'P0001', NULL, 'a negative amount is refused');

@@ -38,7 +38,7 @@ void dlgColonia::ModeloAControles() {
 
 void dlgColonia::ControlesAModelo() {
     colonia.SetTipo(9);
-    colonia.SetNombre(textoMayusculas(nombre));
+    colonia.SetNombre(textoMayusculasLatin1(nombre));
     colonia.SetCp(static_cast<int>(enteroDe(cp->GetValue())));
 }
 

@@ -45,12 +45,12 @@ void dlgEmpresa::ModeloAControles() {
 
 void dlgEmpresa::ControlesAModelo() {
     Trazar("", gNumEmpresas);
-    empresa.SetNombre(textoMayusculas(nombre));
-    empresa.SetCalle(textoMayusculas(calle));
-    empresa.SetNoExterior(textoMayusculas(noExterior));
-    empresa.SetNoInterior(textoMayusculas(noInterior));
-    empresa.SetEntreCalles(textoMayusculas(entreCalles));
-    empresa.SetReferencia(textoMayusculas(referencia));
+    empresa.SetNombre(textoMayusculasLatin1(nombre));
+    empresa.SetCalle(textoMayusculasLatin1(calle));
+    empresa.SetNoExterior(textoMayusculasLatin1(noExterior));
+    empresa.SetNoInterior(textoMayusculasLatin1(noInterior));
+    empresa.SetEntreCalles(textoMayusculasLatin1(entreCalles));
+    empresa.SetReferencia(textoMayusculasLatin1(referencia));
 }
 
 void dlgEmpresa::Escribir() { escribeRegistro(empresa, gMapEmpresas, gNumEmpresas); }

@@ -78,7 +78,7 @@ void dlgInhabil::OnFecha(wxDateEvent&) { inhabil.SetFecha(FechaElegida()); }
 void dlgInhabil::ControlesAModelo() {
     Trazar("", gNumInhabiles);
     inhabil.SetFecha(FechaElegida());
-    inhabil.SetConcepto(textoMayusculas(concepto));
+    inhabil.SetConcepto(textoMayusculasLatin1(concepto));
 }
 
 void dlgInhabil::Escribir() { escribeRegistro(inhabil, gMapInhabiles, gNumInhabiles); }

@@ -13,7 +13,7 @@ public:
     Municipio municipio;
 
 protected:
-    void ControlesAModelo() override { municipio.SetNombre(textoMayusculas(nombre)); }
+    void ControlesAModelo() override { municipio.SetNombre(textoMayusculasLatin1(nombre)); }
     void Validar() override { municipio.Validate(); }
     void Escribir() override;
 };

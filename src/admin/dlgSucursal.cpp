@@ -1,5 +1,7 @@
 #include "dlgSucursal.h"
 
+#include <tuple>
+
 #include <wx/notebook.h>
 #include <wx/panel.h>
 
@@ -119,14 +121,17 @@ void dlgSucursal::OnRegion(wxCommandEvent& event) {
 
 void dlgSucursal::ControlesAModelo() {
     Trazar("", gNumSucursales);
-    for (const auto& [campo, poner] :
-         {std::pair{nombre, &Sucursal::SetNombre}, std::pair{host, &Sucursal::SetHost},
-          std::pair{baseDatos, &Sucursal::SetBaseDatos}, std::pair{esquema, &Sucursal::SetEsquema},
-          std::pair{calle, &Sucursal::SetCalle}, std::pair{noExterior, &Sucursal::SetNoExterior},
-          std::pair{noInterior, &Sucursal::SetNoInterior}, std::pair{razonSocial, &Sucursal::SetRazonSocial},
-          std::pair{rfc, &Sucursal::SetRfc}, std::pair{gerente, &Sucursal::SetGerente},
-          std::pair{contador, &Sucursal::SetContador}, std::pair{homoclave, &Sucursal::SetHomoclave}})
-        (sucursal.*poner)(textoMayusculas(campo));
+    // Names, addresses and the RFC take their capitals whole (Ñ and accents too), as the client
+    // files do; the connection's host, database and schema and the homoclave are keys of a to z,
+    // capitalised as the login capitalises the branch it looks up.
+    for (const auto& [campo, poner, entera] :
+         {std::tuple{nombre, &Sucursal::SetNombre, true}, std::tuple{host, &Sucursal::SetHost, false},
+          std::tuple{baseDatos, &Sucursal::SetBaseDatos, false}, std::tuple{esquema, &Sucursal::SetEsquema, false},
+          std::tuple{calle, &Sucursal::SetCalle, true}, std::tuple{noExterior, &Sucursal::SetNoExterior, true},
+          std::tuple{noInterior, &Sucursal::SetNoInterior, true}, std::tuple{razonSocial, &Sucursal::SetRazonSocial, true},
+          std::tuple{rfc, &Sucursal::SetRfc, true}, std::tuple{gerente, &Sucursal::SetGerente, true},
+          std::tuple{contador, &Sucursal::SetContador, true}, std::tuple{homoclave, &Sucursal::SetHomoclave, false}})
+        (sucursal.*poner)(entera ? textoMayusculasLatin1(campo) : textoMayusculas(campo));
     sucursal.modified |= cambiaValor(sucursal.nivelOperaciones, static_cast<int>(enteroDe(nivelOperaciones->GetValue())));
     sucursal.modified |= cambiaValor(sucursal.nivelPrudencial, static_cast<int>(enteroDe(nivelPrudencial->GetValue())));
     for (const auto& [campo, miembro] :
@@ -134,7 +139,7 @@ void dlgSucursal::ControlesAModelo() {
           std::pair{exentoISR, &Sucursal::exentoISR}, std::pair{exentoIDE, &Sucursal::exentoIDE},
           std::pair{parteSocial, &Sucursal::parteSocial}})
         sucursal.modified |= cambiaValor(sucursal.*miembro, monto(campo));
-    sucursal.SetLeyendaRecibo(textoMayusculas(leyendaRecibo));
+    sucursal.SetLeyendaRecibo(textoMayusculasLatin1(leyendaRecibo));
     sucursal.modified |= cambiaValor(sucursal.retiroMaximo, monto(retiroMaximo));
 }
 

@@ -291,7 +291,7 @@ void dlgUsuario::ControlesAModelo() {
     Trazar("", gNumUsuarios);
     conservaPassword_ = !usuario.isNew && password->GetValue().empty();
     usuario.SetUsuarioID(textoMayusculas(usuarioID));
-    usuario.SetNombre(textoMayusculas(nombre));
+    usuario.SetNombre(textoMayusculasLatin1(nombre));
     usuario.modified |= cambiaValor(usuario.folio, static_cast<int>(enteroDe(factura->GetValue())));
     usuario.SetSerie(textoMayusculas(serie));
     if (!conservaPassword_) usuario.SetPassword(toLatin1(password->GetValue()));

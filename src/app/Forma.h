@@ -43,7 +43,9 @@ wxComboCtrl* listaAbierta(const wxWindow* ventana);
 
 // --- Typed texts --------------------------------------------------------------------------------
 
-// A field's text in the capitals of MayusculasAZ, as the 8-bit text the records hold.
+// A field's text in the capitals of MayusculasAZ, as the 8-bit text the records hold: for keys,
+// series and logins, which the login and the lookups capitalise a to z alone. Names and free
+// texts take textoMayusculasLatin1.
 std::string textoMayusculas(const wxTextCtrl* campo);
 // A field's text in capitals letter by letter in ISO-8859-1, accents and ñ included (the client
 // files: "pérez núñez" is stored "PÉREZ NÚÑEZ"), as the 8-bit text the records hold.

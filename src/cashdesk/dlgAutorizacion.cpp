@@ -46,7 +46,7 @@ dlgAutorizacion::dlgAutorizacion(wxWindow* parent, int iRecord)
 
 void dlgAutorizacion::ControlesAModelo() {
     autorizacion.SetFecha(fechaDe(fecha));
-    autorizacion.SetMotivo(textoMayusculas(motivo));
+    autorizacion.SetMotivo(textoMayusculasLatin1(motivo));
     autorizacion.SetSerie(gSerieUsuario);
     autorizacion.Asigna(autorizacion.interesnormal, parseMoney(toLatin1(interesNormal->GetValue())));
     autorizacion.Asigna(autorizacion.interesmoratorio, parseMoney(toLatin1(interesMoratorio->GetValue())));

@@ -125,7 +125,7 @@ void dlgGrupo::OnNuevoIntegrante(wxCommandEvent&) {
 
 void dlgGrupo::ControlesAModelo() {
     Trazar("", gNumGrupos);
-    grupo.SetNombre(textoMayusculas(nombre));
+    grupo.SetNombre(textoMayusculasLatin1(nombre));
     if (grupo.integrantes != grid->GetNumberRows()) grupo.modified = true;
     grupo.integrantes = grid->GetNumberRows();
     grupo.SetHoraPago(textoMayusculas(horaPago));

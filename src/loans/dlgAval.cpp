@@ -197,7 +197,7 @@ void dlgAval::ControlesAModelo() {
           std::pair{horarioDomicilio, &Aval::SetHorarioDomicilio}, std::pair{celular, &Aval::SetCelular},
           std::pair{telefonoRecados, &Aval::SetTelefonoRecados}, std::pair{telefonoTrabajo, &Aval::SetTelefonoTrabajo},
           std::pair{horarioTrabajo, &Aval::SetHorarioTrabajo}, std::pair{observaciones, &Aval::SetObservaciones}})
-        (aval.*poner)(textoMayusculas(campo));
+        (aval.*poner)(textoMayusculasLatin1(campo));
     // A key that names no client is the user's to correct: the link is not dropped in silence.
     const std::string clave = textoMayusculas(claveCliente);
     int cliente = 0;

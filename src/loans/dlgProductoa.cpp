@@ -247,7 +247,7 @@ void dlgProductoa::ModeloAControles() {
 void dlgProductoa::ControlesAModelo() {
     Trazar("", gNumProductoa);
     if (producto.isNew) producto.SetClave(textoMayusculas(clave));
-    producto.SetDescripcion(textoMayusculas(descripcion));
+    producto.SetDescripcion(textoMayusculasLatin1(descripcion));
     producto.Asigna(producto.tasaNormal, monto(tasaNormal));
     producto.Asigna(producto.tasaMoratoria, monto(tasaMoratoria));
     producto.Asigna(producto.tantos, entero(tantos));

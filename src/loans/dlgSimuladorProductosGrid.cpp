@@ -256,7 +256,7 @@ void dlgSimuladorProductosGrid::OnActualizarCaptacion(wxCommandEvent&) {
 void dlgSimuladorProductosGrid::OnPdfPrestamo(wxCommandEvent&) {
     Trazar("PDF simulador prestamo");
     leerSinError(sqlf("select * from fsimuladorprestamoencabezado('%s', '%s', '%s', %f, %i, %i, '%s', %f);",
-                      q(textoMayusculas(nombre)).c_str(), q(codigo(promotor)).c_str(), q(codigo(productoPrestamo)).c_str(),
+                      q(textoMayusculasLatin1(nombre)).c_str(), q(codigo(promotor)).c_str(), q(codigo(productoPrestamo)).c_str(),
                       importe(monto), cuenta(noAmortizaciones), cuenta(periodo), FechaServidor(fechaEntrega).c_str(),
                       importe(tasaPrestamo)));
     encabezadoPrestamo = {{"NOMBRE:", valor(0)},
@@ -283,7 +283,7 @@ void dlgSimuladorProductosGrid::OnCsvPrestamo(wxCommandEvent&) {
 void dlgSimuladorProductosGrid::OnPdfCaptacion(wxCommandEvent&) {
     Trazar("PDF simulador captacion");
     leerSinError(sqlf("select * from fsimuladorcaptacionencabezado('%s', '%s', '%s', %f, %i, '%s', %f);",
-                      q(textoMayusculas(nombre)).c_str(), q(codigo(promotor)).c_str(),
+                      q(textoMayusculasLatin1(nombre)).c_str(), q(codigo(promotor)).c_str(),
                       q(codigo(productoCaptacion)).c_str(), importe(monto), cuenta(plazo),
                       FechaServidor(fechaDeposito).c_str(), importe(tasaCaptacion)));
     encabezadoCaptacion = {{"NOMBRE:", valor(0)},        {"PROMOTOR:", valor(1)}, {"TIPO DE MOV.:", valor(2)},

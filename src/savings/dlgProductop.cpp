@@ -200,8 +200,8 @@ void dlgProductop::OnBuscarCuenta(wxCommandEvent& event) {
 void dlgProductop::ControlesAModelo() {
     if (fueraDeRango_) throw ErrorZafre("El producto ya no existe: cierre y actualice la lista de productos");
     Trazar("", gNumProductop);
-    producto.SetClave(textoMayusculas(clave));
-    producto.SetDescripcion(textoMayusculas(descripcion));
+    producto.SetClave(textoMayusculasLatin1(clave));
+    producto.SetDescripcion(textoMayusculasLatin1(descripcion));
     producto.Asigna(producto.manejaSaldo, manejaSaldo->GetValue());
     producto.Asigna(producto.aceptaDepositos, aceptaDepositos->GetValue());
     producto.Asigna(producto.aceptaRetiros, aceptaRetiros->GetValue());

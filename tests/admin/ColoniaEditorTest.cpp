@@ -85,21 +85,21 @@ TEST_F(ColoniaEditorTest, ANewColoniaInCapitalsReachesTheServerTheCacheAndTheGri
                   prueba::registrar(), prueba::exito());
     const auto altas = prueba::queEmpiezan(sesion.escritas(), "select icoloniac(");
     ASSERT_EQ(altas.size(), 1u) << "every branch's catalogue";
-    EXPECT_EQ(altas[0], l1(("select icoloniac(9, 17007, 'LA PEñA " + marca + "', 62999);").c_str()));
+    EXPECT_EQ(altas[0], l1(("select icoloniac(9, 17007, 'LA PEÑA " + marca + "', 62999);").c_str()));
     const int id = std::stoi(colonia("coloniaid"));
     EXPECT_EQ(colonia("tipo || ' ' || codigopostal"), "9 62999");
     EXPECT_EQ(gNumColonias, antes + 1);
     ASSERT_EQ(gMapColonias.count(id), 1u);
     const int r = prueba::filaCon(cat.grid, 0, wxString::Format("%i", id));
     ASSERT_GE(r, 0) << "the catalogue reads its grid again when the editor closes";
-    EXPECT_EQ(cat.grid->GetCellValue(r, 1), wxString::FromUTF8("LA PEñA " + marca));
+    EXPECT_EQ(cat.grid->GetCellValue(r, 1), wxString::FromUTF8("LA PEÑA " + marca));
 
     // Edited only in the local catalogue.
     prueba::clic(cat.grid, r);
     sesion.enviadas.clear();
     wxTEST_DIALOG(herramienta(&cat, dlgGColonias::kIdEditar), ExpectDialogo<dlgColonia>([&](dlgColonia* d) {
                       EXPECT_FALSE(d->colonia.isNew);
-                      EXPECT_EQ(d->nombre->GetValue(), wxString::FromUTF8("LA PEñA " + marca));
+                      EXPECT_EQ(d->nombre->GetValue(), wxString::FromUTF8("LA PEÑA " + marca));
                       EXPECT_EQ(d->cp->GetValue(), "62999");
                       d->cp->ChangeValue("62998");
                       d->soloLocal->SetValue(true);

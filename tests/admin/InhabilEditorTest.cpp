@@ -44,7 +44,7 @@ TEST_F(InhabilEditorTest, NewDaysAreSavedWithThePickersDateAndListedFromTheCache
                       herramienta(d, dlgInhabil::kIdGuardar);
                   }),
                   prueba::registrar(), prueba::exito());
-    const std::string concepto = "DíA DE CAMPO " + marca;
+    const std::string concepto = "DÍA DE CAMPO " + marca;
     ASSERT_EQ(dia("count(*)", concepto), "1");
     EXPECT_EQ(dia("fecha::text || ' ' || sucursal", concepto),
               fechaPropia().FormatISODate().utf8_string() + " " + std::to_string(gSucursalID));

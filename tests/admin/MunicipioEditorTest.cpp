@@ -66,19 +66,19 @@ TEST_F(MunicipioEditorTest, ANewMunicipalityInCapitalsReachesTheServerTheCacheAn
                   prueba::registrar(), prueba::exito());
     const auto altas = prueba::queEmpiezan(sesion.escritas(), "select imunicipioc(");
     ASSERT_EQ(altas.size(), 1u);
-    EXPECT_EQ(altas[0], l1(("select imunicipioc(17, 'SAN JOSé " + marca + "');").c_str()));
+    EXPECT_EQ(altas[0], l1(("select imunicipioc(17, 'SAN JOSÉ " + marca + "');").c_str()));
     const int id = std::stoi(municipio("municipioid"));
     EXPECT_EQ(gNumMunicipios, antes + 1);
     ASSERT_EQ(gMapMunicipios.count(id), 1u);
     const int r = prueba::filaCon(cat.grid, 0, wxString::Format("%i", id));
     ASSERT_GE(r, 0);
-    EXPECT_EQ(cat.grid->GetCellValue(r, 1), wxString::FromUTF8("SAN JOSé " + marca));
+    EXPECT_EQ(cat.grid->GetCellValue(r, 1), wxString::FromUTF8("SAN JOSÉ " + marca));
 
     // Saved again unchanged: no statement, the editor still closes; then renamed in the local catalogue.
     prueba::clic(cat.grid, r);
     sesion.enviadas.clear();
     wxTEST_DIALOG(prueba::dobleClic(cat.grid, r), ExpectDialogo<dlgMunicipio>([&](dlgMunicipio* d) {
-                      EXPECT_EQ(d->nombre->GetValue(), wxString::FromUTF8("SAN JOSé " + marca));
+                      EXPECT_EQ(d->nombre->GetValue(), wxString::FromUTF8("SAN JOSÉ " + marca));
                       herramienta(d, dlgMunicipio::kIdGuardar);
                   }),
                   prueba::registrar(), prueba::exito());

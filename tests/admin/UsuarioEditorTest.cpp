@@ -168,7 +168,7 @@ TEST_F(UsuarioEditorTest, ANewUserWithTheTickedModulesLogsInAndOnlyThoseCommands
         const int r = prueba::filaCon(lista.grid, 0, wxString::FromUTF8(serie));
         ASSERT_GE(r, 0) << "the list shows the new user after the editor closes";
         EXPECT_EQ(lista.grid->GetCellValue(r, 1), wxString::FromUTF8(login));
-        EXPECT_EQ(lista.grid->GetCellValue(r, 2), L"JOSé PEñA") << "only a to z become capitals";
+        EXPECT_EQ(lista.grid->GetCellValue(r, 2), L"JOSÉ PEÑA") << "a name takes its capitals whole";
         EXPECT_EQ(prueba::admin("SELECT departamento || ' ' || cuenta || ' ' || sucursal FROM public.usuario WHERE serie = '" +
                                 serie + "'"),
                   "7 1101 " + std::to_string(gSucursalID));

@@ -40,6 +40,35 @@ TEST_F(GruposTest, ANewGroupNumbersItsMembersOneTwoThreeAndSavesThemTogether) {
     EXPECT_EQ(sql("SELECT integrantes FROM grupo WHERE nombre = '" + nombre + "'"), "3");
 }
 
+TEST_F(GruposTest, ANameTypedInSmallLettersIsSavedInCapitalsWholeAccentsAndEnyeIncluded) {
+    struct Caso {
+        const char* escrito;
+        const char* guardado;
+    };
+    // Written in UTF-8 here; the record holds the ISO-8859-1 bytes of the capitals.
+    for (const Caso& k : std::vector<Caso>{{"josé peña", "JOSÉ PEÑA"},
+                                           {"las águilas de güémez", "LAS ÁGUILAS DE GÜÉMEZ"},
+                                           {"ñandúes unidos", "ÑANDÚES UNIDOS"}}) {
+        const std::string guardado = nombre + " " + k.guardado;
+        dlgGrupo d(nullptr, -1);
+        nuevoGrupo(d, "grupo " + sesion.marca + " " + k.escrito);
+        d.AgregaIntegrante("CEN000041", "X");
+        wxTEST_DIALOG(herramienta(&d, dlgGrupo::kIdGuardar), prueba::registrar());
+        EXPECT_EQ(d.grupo.nombre, l1(guardado.c_str())) << k.escrito;
+        EXPECT_EQ(sql("SELECT count(*) FROM grupo WHERE nombre = '" + guardado + "'"), "1") << k.escrito;
+    }
+}
+
+TEST_F(GruposTest, AGroupRenamedInSmallLettersKeepsItsNameInCapitalsWhole) {
+    const std::string id = sql("SELECT igrupo(1, '" + nombre + "', 1, '09:00')");
+    sql("SELECT iintegrante(41, " + id + ", 1, 1)");
+    dlgGrupo d(nullptr, std::stoi(id));
+    d.nombre->ChangeValue(wxString::FromUTF8("grupo " + sesion.marca + " peñón"));
+    wxTEST_DIALOG(herramienta(&d, dlgGrupo::kIdGuardar), prueba::registrar());
+    EXPECT_EQ(d.grupo.nombre, l1((nombre + " PEÑÓN").c_str()));
+    EXPECT_EQ(sql("SELECT nombre FROM grupo WHERE id = " + id), nombre + " PEÑÓN");
+}
+
 TEST_F(GruposTest, TheNextMemberOfAFiveMemberGroupIsNumberSix) {
     const std::string id = sql("SELECT igrupo(1, '" + nombre + "', 5, '09:00')");
     sql("SELECT iintegrante(c.id, " + id + ", row_number() OVER (ORDER BY c.id)::int, 1) FROM cliente c "

@@ -62,7 +62,7 @@ TEST_F(AvalGarantiaTest, ANewGuarantorGoesUnderTheCountAndMarksTheLoan) {
     wxTEST_DIALOG(herramienta(&d, dlgAval::kIdGuardar), prueba::registrar());
     ASSERT_EQ(gMapAvales.size(), 3u);
     const Aval& a = gMapAvales[2];
-    EXPECT_EQ(a.nombre, toLatin1(L"JOSé ñANDú"));
+    EXPECT_EQ(a.nombre, toLatin1(L"JOSÉ ÑANDÚ"));
     EXPECT_EQ(a.empresaid, gMapEmpresas.begin()->first) << "the company stored is the one shown";
     EXPECT_EQ(a.tipoviviendaid, gMapTiposVivienda.begin()->first);
     EXPECT_EQ(a.observaciones.size(), Aval::kObservaciones);

@@ -82,7 +82,7 @@ TEST_F(ProductoaTest, ANewProductIsSavedWithItsAccountsAndJoinsTheCacheOnce) {
                   prueba::registrar(), prueba::exito());
     const std::string primera = trimRightCopy(gMapCatalogo.begin()->first);
     EXPECT_EQ(columna(clave, "descripcion || '|' || tasanormal || '|' || montofinal || '|' || activo"),
-              "PRéSTAMO áGIL|2.1300|1500.50|true");
+              "PRÉSTAMO ÁGIL|2.1300|1500.50|true");
     EXPECT_EQ(columna(clave, "ctaactivovigente || '|' || ctaactivoreserva || '|' || ctagastosreserva || '|' || ctapasivoiva"),
               primera + "|" + primera + "|2301|");
     EXPECT_EQ(gNumProductoa, antes + 1);

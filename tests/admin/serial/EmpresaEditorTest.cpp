@@ -53,14 +53,14 @@ TEST_F(EmpresaEditorTest, ANewCompanyIsSavedInCapitalsWithItsColoniasPostalCodeA
                   prueba::registrar(), prueba::exito());
     ASSERT_EQ(empresa("count(*)"), "1");
     EXPECT_EQ(empresa("nombreempresa || '|' || calle || '|' || noexterior || '|' || entrecalles || '|' || referencia"),
-              "PANADERíA PEñA " + marca + "|AV. MORELOS|10-A|JUáREZ Y HIDALGO|FRENTE AL PARQUE");
+              "PANADERÍA PEÑA " + marca + "|AV. MORELOS|10-A|JUÁREZ Y HIDALGO|FRENTE AL PARQUE");
     EXPECT_EQ(empresa("estadoid || ' ' || municipioid || ' ' || coloniaid || ' ' || codigopostal"), "17 17007 67 62140");
     const int id = std::stoi(empresa("empresaid"));
     EXPECT_EQ(gNumEmpresas, antes + 1);
     ASSERT_EQ(gMapEmpresas.count(id), 1u);
     const int r = prueba::filaCon(lista.grid, 0, wxString::Format("%i", id));
     ASSERT_GE(r, 0) << "the list shows it after the editor";
-    EXPECT_EQ(lista.grid->GetCellValue(r, 1), wxString::FromUTF8("PANADERíA PEñA " + marca));
+    EXPECT_EQ(lista.grid->GetCellValue(r, 1), wxString::FromUTF8("PANADERÍA PEÑA " + marca));
 
     prueba::clic(lista.grid, r);
     sesion.enviadas.clear();

@@ -82,7 +82,7 @@ TEST_F(SucursalEditorTest, ABranchIsCreatedEditedAndDeletedThroughTheList) {
     ASSERT_EQ(fila("count(*)"), "1");
     EXPECT_EQ(fila("nombre || '|' || razonsocial || '|' || gerente || '|' || host || '|' || basedatos || '|' || esquema || "
                    "'|' || homoclave || '|' || calle || '|' || noexterior"),
-              "SUCURSAL DE PRUEBA ñANDú|CAJA POPULAR DE PRUEBA|JOSé PéREZ|LOCALHOST|ZAFRE|" +
+              "SUCURSAL DE PRUEBA ÑANDÚ|CAJA POPULAR DE PRUEBA|JOSÉ PÉREZ|LOCALHOST|ZAFRE|" +
                   wxString::FromUTF8(esquema).Upper().utf8_string() + "|" + homoclave.Upper().utf8_string() + "|MORELOS SUR|12B");
     EXPECT_EQ(fila("estado || ' ' || municipio || ' ' || colonia || ' ' || cp || ' ' || region"), "17 17007 67 62140 5");
     EXPECT_EQ(fila("tasaiva || ' ' || tasaisr || ' ' || exentoisr || ' ' || retiromaximo || ' ' || niveloperaciones"),
@@ -92,7 +92,7 @@ TEST_F(SucursalEditorTest, ABranchIsCreatedEditedAndDeletedThroughTheList) {
     EXPECT_EQ(gNumSucursales, antes + 1);
     const int r = posicion();
     ASSERT_GE(r, 0);
-    EXPECT_EQ(lista.grid->GetCellValue(r, 1), L"SUCURSAL DE PRUEBA ñANDú") << "the list shows it after the editor";
+    EXPECT_EQ(lista.grid->GetCellValue(r, 1), L"SUCURSAL DE PRUEBA ÑANDÚ") << "the list shows it after the editor";
 
     // Saved again without a change: no question, nothing sent; the rate shows two decimals.
     prueba::clic(lista.grid, r);
