@@ -88,7 +88,7 @@ void dlgChequera::ControlesAModelo() {
     const wxDateTime d = fecha->GetValue();
     chequera.SetFechaInicio(Fecha(d.GetYear(), d.GetMonth() + 1, d.GetDay()));
     chequera.SetNoCuenta(textoMayusculas(noCuenta));
-    chequera.SetBanco(textoMayusculas(banco));
+    chequera.SetBanco(textoMayusculasLatin1(banco));
     chequera.SetSaldoInicial(parseMoney(toLatin1(saldoInicial->GetValue())));
     chequera.SetSaldoActual(parseMoney(toLatin1(saldoActual->GetValue())));
     chequera.SetNoCheque(static_cast<int>(enteroDe(noCheque->GetValue())));

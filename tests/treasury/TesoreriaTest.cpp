@@ -298,7 +298,7 @@ TEST_F(TesoreriaTest, TheCheckbookEditorRefusesWhatIsMissingAndKeepsTheCacheAsTh
         if (std::string(p.campo) == "nocuenta") dlg.noCuenta->ChangeValue(wxString(nueva).Lower());
         wxTEST_DIALOG(herramienta(&dlg, dlgChequera::kIdGuardar), prueba::error(p.error));
     }
-    dlg.banco->ChangeValue("banco nuevo");
+    dlg.banco->ChangeValue(wxString::FromUTF8("banco nuevo del niño"));
     dlg.saldoInicial->ChangeValue("2,500.00");
     dlg.saldoActual->ChangeValue("99");
     const int antes = gNumChequeras;
@@ -306,7 +306,7 @@ TEST_F(TesoreriaTest, TheCheckbookEditorRefusesWhatIsMissingAndKeepsTheCacheAsTh
     const int id = std::stoi(consulta("SELECT id FROM chequera WHERE nocuenta = " + prueba::lit(nueva)));
     EXPECT_EQ(gNumChequeras, antes + 1);
     ASSERT_EQ(gMapChequeras.count(id), 1u);
-    EXPECT_EQ(gMapChequeras[id].banco, "BANCO NUEVO");
+    EXPECT_EQ(gMapChequeras[id].banco, "BANCO NUEVO DEL NI\xD1O") << "the bank's name in capitals whole";
     EXPECT_DOUBLE_EQ(gMapChequeras[id].saldoActual, 2500.00) << "the current balance is the server's";
     consulta("DELETE FROM chequera WHERE id = " + std::to_string(id));
 }
