@@ -89,7 +89,8 @@ SELECT is((SELECT a.garantialiquida FROM ranaliticocreditos(1, extract(year FROM
                                                         'TIMP01', 'TIMP01', -1, 'TIMP', '') r),
           'the loan analytic values it as the overdue portfolio does at its date, not by the value declared');
 
--- A cancelled loan keeps its key, which is never handed out again.
+-- An authorised loan cancelled before anything rests on it gives its key up, and the key is never
+-- handed out again.
 WITH p AS (
   INSERT INTO prestamo (sucursalid, producto, gestor, usuario, grupo, cliente, estatus, finalidad, clasificacion,
                         condicionpago, clave, noamortizaciones, tasanormal, tasamoratoria, fechaentrega, fechavencimiento,
@@ -108,10 +109,10 @@ SELECT pgeneraamortizaciones(ARRAY[(SELECT prestamoid FROM l WHERE letra = 'C')]
                  p.aplicaseguro, p.observaciones, p.montoseguro, p.ciclo, p.calificacionburo,
                  p.promotor, p.monto, p.fecha::text, p.nosolicitud, p.tipointegrante, p.articulo, p.noserie, p.factura)
   FROM sprestamo((SELECT prestamoid FROM l WHERE letra = 'C')::bigint) p;
-SELECT results_eq($$SELECT estatus, clave::text, fprestamosiguiente(1, 'TIMP')
+SELECT results_eq($$SELECT estatus, clave::text, clavecancelada::text, fprestamosiguiente(1, 'TIMP')
                       FROM prestamo WHERE prestamoid = (SELECT prestamoid FROM l WHERE letra = 'C')$$,
-                  $$VALUES (5, 'TIMP00007', 'TIMP00008')$$,
-                  'a loan cancelled with an empty key keeps the one it had, and the next loan takes the following one');
+                  $$VALUES (5, '', 'TIMP00007', 'TIMP00008')$$,
+                  'a loan cancelled with an empty key gives it up, and the next loan takes the following one');
 
 -- A date that does not exist, given to the loan writers by a user holding their modules: refused
 -- with the field's name, and nothing written.

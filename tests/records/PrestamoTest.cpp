@@ -309,15 +309,16 @@ TEST_F(PrestamoTest, StatusMovesOnlyAlongTheRules) {
     }
     rollbackTransaction();
 
-    // Cancelled, the loan keeps its key even when sent an empty one: the next key drawn follows the
-    // highest in use, and a freed key would be handed to another loan.
+    // Cancelled before anything rests on it, the loan gives its key up; the key is never drawn
+    // again.
     const std::string clave = p.clave;
     p.Asigna(p.estatus, 5);
     p.SetClave("");
     p.Update();
     p.Select();
     EXPECT_EQ(p.estatus, 5);
-    EXPECT_EQ(p.clave, clave);
+    EXPECT_EQ(p.clave, "");
+    EXPECT_GT(p.NextClave(), clave);
 }
 
 TEST_F(PrestamoTest, DeleteRemovesALoanInProcessWithItsChildrenOnly) {
