@@ -28,6 +28,7 @@ wxString estatus(int id) { return fromLatin1(gMapEstatusPrestamo[id].descripcion
 
 class ClaveCanceladaTest : public ::testing::Test {
 protected:
+    prueba::CandadoSolicitudes candado;   // first made, last gone
     ClaveCanceladaTest() {
         prueba::cargaCatalogosPrestamo();
         gMapAvales.clear();

@@ -33,6 +33,7 @@ using prueba::garantia;
 
 class DialogosSolicitudTest : public ::testing::Test {
 protected:
+    prueba::CandadoSolicitudes candado;   // first made, last gone
     // The loans a test saved go before its operator does.
     ~DialogosSolicitudTest() override {
         for (const std::string& n : solicitudes) admin("DELETE FROM centro.prestamo WHERE nosolicitud = " + n);

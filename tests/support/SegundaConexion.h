@@ -68,12 +68,12 @@ protected:
     PGconn* c_;
 };
 
-// The series of the users of the system are taken one after another: while alive, no other test
-// takes a free series (the operators of the tests take them under the same lock).
-class CandadoSeries {
+// What tests running side by side must take one after another: while alive, no other test
+// holds the same key (a lock of the server, on a connection of its own).
+class CandadoPrueba {
 public:
-    CandadoSeries() : c_(SegundaConexion::comoAdministrador()) {
-        PGresult* r = PQexec(c_.get(), "SELECT pg_advisory_lock(74210)");
+    explicit CandadoPrueba(long clave) : c_(SegundaConexion::comoAdministrador()) {
+        PGresult* r = PQexec(c_.get(), ("SELECT pg_advisory_lock(" + std::to_string(clave) + ")").c_str());
         const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
         PQclear(r);
         if (!ok) throw std::runtime_error(PQerrorMessage(c_.get()));
@@ -81,6 +81,21 @@ public:
 
 private:
     SegundaConexion c_;
+};
+
+// The series of the users of the system are taken one after another: while alive, no other test
+// takes a free series (the operators of the tests take them under the same lock).
+class CandadoSeries : public CandadoPrueba {
+public:
+    CandadoSeries() : CandadoPrueba(74210) {}
+};
+
+// The loan applications the dialogs save draw the demo branch's next application number and
+// loan key, the highest in use plus one: the tests that save them run one after another, or
+// two would draw the same number and one would delete the other's loans by it.
+class CandadoSolicitudes : public CandadoPrueba {
+public:
+    CandadoSolicitudes() : CandadoPrueba(74211) {}
 };
 
 // Removes what a test made of a user: its logins' access log (a series is taken again by a later
