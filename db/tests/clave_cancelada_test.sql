@@ -26,17 +26,7 @@ RETURNS integer LANGUAGE sql AS $$
                    (current_date + 165)::text, (current_date + 11)::text, 0, 14, 0, 0, 0, 0.0, 650.0, 0, 0, '', 0, 0,
                    '', 0.0, 1, 0, 'ADM', 1000, (current_date - 5)::text, p_nosolicitud, 4, '', '', '');
 $$;
--- The loan written back as it reads, with a new status and key.
-CREATE FUNCTION pg_temp.cambia(p_id integer, p_estatus integer, p_clave text) RETURNS integer LANGUAGE sql AS $$
-  SELECT uprestamo(p.prestamoid, p.producto, p.gestor, p.usuario, p.grupo, p.integrante, p.cliente, p_estatus,
-                   p.finalidad, p.condicionpago, p.moneda, p_clave, p.noamortizaciones, p.tasanormal,
-                   p.tasamoratoria, p.fechaentrega::text, p.fechavencimiento::text, p.fechaprimerpago::text,
-                   p.expedientecompleto, p.periododias, p.meses, p.diapago, p.quincenal, p.reciprocidad,
-                   p.calificacionscoring, p.pagosgracia, p.reestructura, p.claveorigen, p.prestamoorigen,
-                   p.aplicaseguro, p.observaciones, p.montoseguro, p.ciclo, p.calificacionburo, p.promotor, p.monto,
-                   p.fecha::text, p.nosolicitud, p.tipointegrante, p.articulo, p.noserie, p.factura)
-    FROM sprestamo(p_id::bigint) p;
-$$;
+\ir apoyo/cambia_prestamo.sql
 CREATE FUNCTION pg_temp.claves(p_id integer) RETURNS text LANGUAGE sql AS $$
   SELECT format('%s|%s|%s', estatus, clave, clavecancelada) FROM prestamo WHERE prestamoid = p_id;
 $$;

@@ -100,16 +100,7 @@ RETURNS integer LANGUAGE sql AS $$
                    '2024-03-01', '2024-08-16', '2024-03-15', 0, 14, 0, 0, 0, 0.0, 0, 0, 0, '', 0, 0, '', 0.0, 1, 0,
                    'PR1', p_monto, '2024-02-28', p_nosolicitud, 4, 'ARTÍCULO "EL BUENO"', '', '');
 $$;
-CREATE FUNCTION pg_temp.cambia(p_id integer, p_estatus integer, p_clave text) RETURNS integer LANGUAGE sql AS $$
-  SELECT uprestamo(p.prestamoid, p.producto, p.gestor, coalesce((SELECT u.serie::text FROM susuario(NULL) u WHERE upper(u.usuarioid) = upper(session_user::text)), 'ADM'), p.grupo, p.integrante, p.cliente, p_estatus,
-                   p.finalidad, p.condicionpago, p.moneda, p_clave, p.noamortizaciones, p.tasanormal,
-                   p.tasamoratoria, p.fechaentrega::text, p.fechavencimiento::text, p.fechaprimerpago::text,
-                   p.expedientecompleto, p.periododias, p.meses, p.diapago, p.quincenal, p.reciprocidad,
-                   p.calificacionscoring, p.pagosgracia, p.reestructura, p.claveorigen, p.prestamoorigen,
-                   p.aplicaseguro, p.observaciones, p.montoseguro, p.ciclo, p.calificacionburo, p.promotor, p.monto,
-                   p.fecha::text, p.nosolicitud, p.tipointegrante, p.articulo, p.noserie, p.factura)
-    FROM sprestamo(p_id::bigint) p;
-$$;
+\ir apoyo/cambia_prestamo.sql
 
 CREATE TEMP TABLE l AS SELECT pg_temp.nuevo(1, '') AS a;
 SELECT lives_ok($$SELECT pg_temp.cambia((SELECT a FROM l), 2, 'ZSL000001')$$, 'an application is authorised with its key');
