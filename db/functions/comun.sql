@@ -697,13 +697,17 @@ BEGIN
   -- administrator. For the readers every user may execute, as the program loads them at login:
   -- they answer only a user whose modules show their rows, and nothing to the others.
   -- Each module's role is looked up by its name: joined to the role catalogue, the membership was
-  -- tested role by role through the catalogue at every call of a reader.
-  RETURN EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper)
-      OR EXISTS (SELECT 1 FROM interno.funcionmodulo f
+  -- tested role by role through the catalogue at every call of a reader. Each function is found
+  -- by its key (the fence keeps the planner from scanning the whole table for the list), and the
+  -- modules are asked first: a user holding one never reaches the administrator's test, a scan of
+  -- the role catalogue, and the administrator is a member of every role anyway.
+  RETURN EXISTS (SELECT 1 FROM unnest(p_funciones) x(funcion)
+                  CROSS JOIN LATERAL (SELECT f.modulos FROM interno.funcionmodulo f
+                                       WHERE f.funcion = x.funcion OFFSET 0) f
                   CROSS JOIN LATERAL unnest(f.modulos) m(modulo)
                   CROSS JOIN LATERAL to_regrole(quote_ident(interno.frolmodulo(m.modulo))) r(oid)
-                  WHERE f.funcion = ANY (p_funciones) AND r.oid IS NOT NULL
-                    AND pg_has_role(session_user, r.oid, 'MEMBER'));
+                  WHERE r.oid IS NOT NULL AND pg_has_role(session_user, r.oid, 'MEMBER'))
+      OR EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND r.rolsuper);
 END;
 $$;
 
