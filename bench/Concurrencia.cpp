@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "Directo.h"
+#include "Medicion.h"
 
 namespace bench {
 
 int segundosTurno() {
-    const int s = std::atoi(env("ZAFRE_BENCH_SEGUNDOS", "30").c_str());
+    const int s = std::atoi(env("ZAFRE_BENCH_SEGUNDOS", rapido() ? "1" : "30").c_str());
     return s > 0 ? s : 30;
 }
 

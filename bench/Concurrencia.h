@@ -11,7 +11,7 @@
 
 namespace bench {
 
-// Seconds of each turn: 30, or ZAFRE_BENCH_SEGUNDOS for a quick look.
+// Seconds of each turn: 30 (1 when rapido()), or ZAFRE_BENCH_SEGUNDOS for a quick look.
 int segundosTurno();
 
 class Enlace {

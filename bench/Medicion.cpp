@@ -34,6 +34,16 @@ std::string maquina() {
 }
 }  // namespace
 
+bool rapido() {
+    static const bool r = [] {
+        const char* v = std::getenv("ZAFRE_BENCH_RAPIDO");
+        return v != nullptr && *v != '\0' && std::string(v) != "0";
+    }();
+    return r;
+}
+
+int rondas(int n) { return rapido() ? std::min(n, 1) : n; }
+
 int salidaOriginal() {
     if (gSalida < 0) gSalida = dup(STDOUT_FILENO);
     return gSalida;
@@ -57,8 +67,12 @@ Silencio::~Silencio() {
 Fila comparar(const std::string& nombre, const std::function<void()>& trabajo,
               const std::function<void()>& referencia, int reps, int rondas, double objetivo) {
     std::vector<double> t, r;
-    trabajo();  // warm-up of caches and plans
-    referencia();
+    if (rapido()) {
+        reps = rondas = 1;
+    } else {
+        trabajo();  // warm-up of caches and plans
+        referencia();
+    }
     for (int i = 0; i < rondas; ++i) {
         t.push_back(medir(trabajo, reps));
         r.push_back(medir(referencia, reps));

@@ -16,8 +16,15 @@ struct Fila {
     std::string nota;
 };
 
+// ZAFRE_BENCH_RAPIDO=1: every row measured once, with the shortest turns, so that a check (scripts/test)
+// sees every benchmark run to its end on a tiny branch; its figures say nothing.
+bool rapido();
+// `n` rounds of a benchmark's own measuring loop, or one when rapido().
+int rondas(int n);
+
 // Runs `trabajo` and `referencia` `rondas` times each, alternating, `reps` repetitions a round;
-// the figure of each is its median round divided by reps.
+// the figure of each is its median round divided by reps (once each, without the warm-up, when
+// rapido()).
 Fila comparar(const std::string& nombre, const std::function<void()>& trabajo,
               const std::function<void()>& referencia, int reps, int rondas, double objetivo);
 

@@ -29,15 +29,18 @@ using bench::Directo;
 using bench::env;
 
 const std::string kEsquema = env("ZAFRE_SUCURSAL", "grande");
-// The contracts the benchmark writes, found and removed by this user text.
-const char* const kMarca = "BENCH AHORRO";
 
 void llamar(const std::string& sql) {
     leerSinError(sql);
     gResultado.clear();
 }
 
-void quitarAgregados(Directo& d) { d.run("DELETE FROM " + kEsquema + ".contrato WHERE usuario = '" + kMarca + "'"); }
+// The contracts the benchmark writes are those after the branch's last one when it began (the
+// program's under the administrator's series, as the contract dialog saves them; the references'
+// under the same), removed with their beneficiaries.
+void quitarAgregados(Directo& d, const std::string& ultimo) {
+    d.run("DELETE FROM " + kEsquema + ".contrato WHERE contratoid > " + ultimo);
+}
 
 int medir(Directo& d, std::vector<bench::Fila>& filas) {
     const std::string e = kEsquema;
@@ -55,9 +58,13 @@ int medir(Directo& d, std::vector<bench::Fila>& filas) {
     const std::string nota = d.valor("SELECT b.contratoid FROM " + e + ".beneficiario b ORDER BY b.contratoid LIMIT 1");
     const std::string otroContrato = d.valor("SELECT min(contratoid) FROM " + e + ".contrato WHERE clienteid = " + clienteID);
     if (promotor.empty() || producto.empty() || nota.empty()) throw std::runtime_error("la sucursal no tiene datos de ahorro");
+    const std::string login = env("ZAFRE_BENCH_LOGIN", "GRANDE");
+    const std::string serie = d.valor("SELECT rtrim(serie) FROM public.usuario WHERE upper(usuarioid) = upper('" + login + "')");
+    if (serie.empty()) throw std::runtime_error("el usuario " + login + " no es usuario del sistema");
+    const std::string ultimo = d.valor("SELECT coalesce(max(contratoid), 0) FROM " + e + ".contrato");
 
-    conectar(env("ZAFRE_PGSOCK", "/tmp"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
-             env("ZAFRE_BENCH_LOGIN", "GRANDE"), env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
+    conectar(env("ZAFRE_PGSOCK", "/tmp"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"), login,
+             env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
     registrarConexion(gConexion.get());
     llamar("SET search_path = public, " + e);
     gSucursalID = std::stoi(sucursal);
@@ -94,7 +101,7 @@ int medir(Directo& d, std::vector<bench::Fila>& filas) {
             c.SetPromotor(promotor);
             c.SetProducto(producto);
             c.Asigna(c.clienteid, std::stol(clienteID));
-            c.SetUsuario(kMarca);
+            c.SetUsuario(serie);
             c.SetFecha(Fecha(2026, 12, 1));
             c.SetVencimiento(Fecha(2026, 12, 1));
             c.Asigna(c.estatus, 1);
@@ -112,7 +119,7 @@ int medir(Directo& d, std::vector<bench::Fila>& filas) {
         auto insertos = [&] {
             d.run("BEGIN; WITH c AS (INSERT INTO " + e + ".contrato (sucursalid, promotor, producto, clienteid, usuario, "
                   "nocontrato, fecha, vencimiento, ultimopagointeres, estatus) SELECT " + sucursal + ", '" + promotor +
-                  "', '" + producto + "', " + clienteID + ", '" + kMarca + "', max(nocontrato) + 1, '2026-12-01', "
+                  "', '" + producto + "', " + clienteID + ", '" + serie + "', max(nocontrato) + 1, '2026-12-01', "
                   "'2026-12-01', '2026-12-01', 1 FROM " + e + ".contrato RETURNING contratoid) "
                   "INSERT INTO " + e + ".beneficiario (contratoid, nombre, paterno, porcentaje, parentesco) "
                   "SELECT c.contratoid, 'BENEFICIARIO ' || i, 'PRUEBA', CASE i WHEN 3 THEN 34 ELSE 33 END, 'HIJO' "
@@ -122,10 +129,10 @@ int medir(Directo& d, std::vector<bench::Fila>& filas) {
             filas.push_back(bench::comparar("contrato con tres beneficiarios vs INSERT", nuevo, insertos, 5, 7, 3.0));
             filas.back().nota = "icontrato + 3 ibeneficiario en una transacción, revisión al confirmar";
         } catch (...) {
-            quitarAgregados(d);
+            quitarAgregados(d, ultimo);
             throw;
         }
-        quitarAgregados(d);
+        quitarAgregados(d, ultimo);
 
         // The note and its primary-key select on one connection (see Directo.h).
         Directo u(true);

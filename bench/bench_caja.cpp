@@ -286,9 +286,14 @@ int main(int argc, char** argv) {
         fila.nota = nota;
         filas.push_back(fila);
         bench::informe(filas, env("ZAFRE_BENCH_RESULTADOS", "bench/results"));
-        bool cumple = sinBarridos;
-        for (const auto& f : filas) cumple = cumple && f.cifra / f.referencia <= f.objetivo;
-        return cumple ? 0 : 1;
+        // A ratio over its target is the table's to tell (NO CUMPLE); the exit status tells only
+        // whether the benchmark ran whole and its checks held.
+        if (!sinBarridos) {
+            std::fprintf(stderr, "bench_caja: FALLA la comprobación de la apertura: una sentencia barre una tabla entera "
+                                 "(BARRE en su nota)\n");
+            return 1;
+        }
+        return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_caja: %s\n", e.what());
         return 2;

@@ -339,7 +339,7 @@ void medirPagos(const std::string& esquema, std::vector<bench::Fila>& filas) {
             const std::string serie = admin.run("SELECT rtrim(serie) FROM public.usuario WHERE upper(usuarioid) = upper('" +
                                                 env("ZAFRE_BENCH_LOGIN", "GRANDE") + "')");
             Credito& c = k.back();
-            for (int i = 0; i < 31; ++i) {
+            for (int i = 0; i < 1 + bench::rondas(30); ++i) {
                 const auto t0 = std::chrono::steady_clock::now();
                 const long folio = registrarPago(cajero, sucursal, cajeros[0].serie, hoy, c);
                 const auto t1 = std::chrono::steady_clock::now();

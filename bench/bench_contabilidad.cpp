@@ -42,6 +42,7 @@ using bench::env;
 struct Rama {
     int id;
     std::string esquema;
+    std::string serie;   // the series of the administrator the benchmark logs in as
 };
 
 // The reference: the plain sum of every line up to the period (ids follow the periods' order).
@@ -58,9 +59,12 @@ void llamar(const std::string& sql) {
     gResultado.clear();
 }
 
-std::string cierre(const Rama& r) { return sqlf("select * from pcierraperiodo(%i, %i, %i, 'GZZ');", r.id, kAnio, kMes); }
+// As the period's dialog sends them: under the series of the user logged in.
+std::string cierre(const Rama& r) {
+    return sqlf("select * from pcierraperiodo(%i, %i, %i, '%s');", r.id, kAnio, kMes, r.serie.c_str());
+}
 std::string reapertura(const Rama& r) {
-    return sqlf("select * from pabreperiodo(%i, %i, %i, 'GZZ');", r.id, kAnio, kMes);
+    return sqlf("select * from pabreperiodo(%i, %i, %i, '%s');", r.id, kAnio, kMes, r.serie.c_str());
 }
 std::string saldos(const Rama& r, int anio, int mes) {
     return sqlf("select * from fsaldosperiodo(%i, %i, %i);", r.id, anio, mes);
@@ -83,7 +87,7 @@ bench::Fila medirCierre(bench::Directo& a, const Rama& r, int rondas) {
     const std::string ref = referencia(a, r, kAnio, kMes);
     a.run(ref);   // warm-up
     std::vector<double> t, q;
-    for (int i = 0; i < rondas; ++i) {
+    for (int i = 0; i < bench::rondas(rondas); ++i) {
         t.push_back(segundos([&] { llamar(cierre(r)); }));
         llamar(reapertura(r));
         q.push_back(segundos([&] { a.run(ref); }));
@@ -122,7 +126,7 @@ bench::Fila medirLlamadaDeshecha(const std::string& nombre, const std::string& s
     deshecho(sql);   // warm-up
     referencia();
     std::vector<double> t, q;
-    for (int i = 0; i < rondas; ++i) {
+    for (int i = 0; i < bench::rondas(rondas); ++i) {
         beginTransaction();
         try {
             t.push_back(segundos([&] { llamar(sql); }));
@@ -142,7 +146,7 @@ void medirCierreEjercicio(bench::Directo& a, const Rama& r, std::vector<bench::F
     const std::string ref = "SELECT m.cuenta, sum(m.cargo), sum(m.abono) FROM " + r.esquema + ".movipoliza m WHERE m.periodo IN "
                             "(SELECT id FROM " + r.esquema + ".periodo WHERE sucursal = " + std::to_string(r.id) +
                             " AND ejercicio = 2025) GROUP BY m.cuenta";
-    const std::string sql = "select * from pcierraejercicio('3204', 'GZZ', 2025);";
+    const std::string sql = "select * from pcierraejercicio('3204', '" + r.serie + "', 2025);";
     filas.push_back(bench::comparar("cierre del ejercicio 2025 (deshecho)", [&] { deshecho(sql); },
                                     [&] { a.run(ref); }, 1, 3, 2.0));
     filas.push_back(medirLlamadaDeshecha("cierre del ejercicio 2025, la llamada (deshecha)", sql, [&] { a.run(ref); }, 5, 2.0));
@@ -238,9 +242,14 @@ int main(int argc, char** argv) {
     std::vector<bench::Fila> filas;
     try {
         bench::Directo a;
+        // The closes are the branch administrator's, logged in as the program logs in: the server
+        // takes a series only from the user it belongs to.
+        const std::string login = env("ZAFRE_BENCH_LOGIN", "GRANDE");
         const Rama r{std::atoi(a.valor("SELECT id FROM public.sucursal WHERE clave = 'GRANDE'").c_str()),
-                     env("ZAFRE_SUCURSAL", "grande")};
+                     env("ZAFRE_SUCURSAL", "grande"),
+                     a.valor("SELECT rtrim(serie) FROM public.usuario WHERE upper(usuarioid) = upper('" + login + "')")};
         if (r.id == 0) throw std::runtime_error("no está la sucursal GRANDE: llénela con bench/gen");
+        if (r.serie.empty()) throw std::runtime_error("el usuario " + login + " no es usuario del sistema");
         const std::string estado = a.valor("SELECT estatus FROM " + r.esquema + ".periodo WHERE sucursal = " +
                                            std::to_string(r.id) + sqlf(" AND ejercicio = %i AND periodo = %i", kAnio, kMes));
         if (estado != "1") throw std::runtime_error(sqlf("el periodo %i/%i de GRANDE no está abierto", kMes, kAnio));
@@ -248,8 +257,8 @@ int main(int argc, char** argv) {
                     " AND periodo = 13 AND ejercicio IN (2023, 2024) AND estatus = 0") != "2")
             throw std::runtime_error("GRANDE no tiene cerrados los ejercicios 2023 y 2024: llénela de nuevo con bench/gen");
 
-        conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"),
-                 env("ZAFRE_BENCH_USUARIO", "zafre_prueba"), env("ZAFRE_BENCH_PASSWORD", "prueba"));
+        conectar(env("ZAFRE_PGHOST", "127.0.0.1"), env("ZAFRE_PGPORT", "5439"), env("ZAFRE_PGDB", "zafre"), login,
+                 env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande"));
         registrarConexion(gConexion.get());
         llamar("SET search_path = public, " + r.esquema);
 

@@ -12,6 +12,7 @@
 
 #include "Directo.h"
 #include "Medicion.h"
+#include "Sesion.h"
 
 namespace {
 using bench::env;
@@ -56,6 +57,13 @@ int main() {
             const std::string error = PQerrorMessage(c);
             PQfinish(c);
             throw std::runtime_error(error);
+        }
+        // Logged in as the program logs in: the server serves no other session.
+        try {
+            registrarConexion(c);
+        } catch (...) {
+            PQfinish(c);
+            throw;
         }
         PQclear(PQexec(c, ("SET search_path = public, " + env("ZAFRE_SUCURSAL", "centro")).c_str()));
         const std::string id = admin.valor("SELECT coalesce(min(autorizacionid), 1) FROM " +

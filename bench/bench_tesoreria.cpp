@@ -86,8 +86,33 @@ void registrarMovimiento(bench::Enlace& c, int sucursal, const std::string& seri
     }
 }
 
+// A deposit into the checkbook, as the movement editor writes one: an income voucher whose bank
+// line is the charge, its counterpart the cash account, then the movement.
+void depositar(bench::Enlace& c, int sucursal, const std::string& serie, const std::string& periodo, const std::string& hoy,
+               const std::string& chequera, const std::string& cuentaBanco, double importe) {
+    c.run("BEGIN");
+    try {
+        const std::string poliza = c.run(sqlf("select ipolizamovimiento(%i, '%s', %s, '%s', 'I', 0, 0, 'P', 'DEPOSITO DE EFECTIVO EN BANCO');",
+                                              sucursal, serie.c_str(), periodo.c_str(), hoy.c_str()));
+        const std::string banco = c.run(sqlf("select imovipoliza(%i, %s,  %s, '%s', %.2f, %.2f, '%s', 'DEPOSITO DE EFECTIVO', 0 );",
+                                             sucursal, periodo.c_str(), poliza.c_str(), cuentaBanco.c_str(), importe, 0.0,
+                                             "DEPOSITO"));
+        c.run(sqlf("select imovipoliza(%i, %s,  %s, '1101-01', %.2f, %.2f, '%s', 'DEPOSITO DE EFECTIVO', 0 );", sucursal,
+                   periodo.c_str(), poliza.c_str(), 0.0, importe, "DEPOSITO"));
+        if (c.run("select * from fcuadrada(" + poliza + ");") != "1") throw std::runtime_error("póliza descuadrada");
+        c.run(sqlf("select * from imovibanco(0,0,0,'%s',0,cast('%s' as date),%s,%s,%s,%s,0,'','DEPOSITO','CAJA POPULAR','DE');",
+                   serie.c_str(), hoy.c_str(), periodo.c_str(), poliza.c_str(), chequera.c_str(), banco.c_str()));
+        c.run("COMMIT");
+    } catch (...) {
+        c.run("ROLLBACK");
+        throw;
+    }
+}
+
 // 8 connections of the branch's administrator, each on a checkbook of its own, beside pgbench.
-// What they wrote is removed afterwards and the counters they moved are put back.
+// The server refuses a cheque above its checkbook's balance: each checkbook first takes a deposit
+// that covers every cheque of the turns. What they wrote is removed afterwards and the counters
+// they moved are put back.
 bench::Fila medirRegistro(bench::Directo& a, int sucursal, const std::string& esquema) {
     const std::string login = env("ZAFRE_BENCH_LOGIN", "GRANDE"), password = env("ZAFRE_BENCH_LOGIN_PASSWORD", "zafre-grande");
     const std::string serie = a.valor("SELECT rtrim(serie) FROM public.usuario WHERE upper(usuarioid) = upper('" + login + "')");
@@ -115,6 +140,15 @@ bench::Fila medirRegistro(bench::Directo& a, int sucursal, const std::string& es
     double nuestro = 0, referencia = 0;
     std::string error;
     try {
+        {
+            bench::Enlace c(login, env("ZAFRE_PGDB", "zafre"), password);
+            c.run("SET search_path = public, " + esquema);
+            for (int i = 0; i < kConexiones; ++i) {
+                const std::string& chequera = chequeras[static_cast<size_t>(i)];
+                depositar(c, sucursal, serie, periodo, hoy, chequera, c.run("SELECT btrim(cuenta) FROM schequera(" + chequera + ")"),
+                          100.0 * 1000 * segundos * 2);   // a thousand cheques of 100 a second, two turns
+            }
+        }
         bench::basePgbench(true);
         for (int turno = 0; turno < 2 && error.empty(); ++turno) {
             nuestro += bench::porSegundo(kConexiones, segundos, [&](int i, std::atomic<bool>& alto) {

@@ -44,6 +44,16 @@ SELECT x.*, p.id AS periodo,
                   JOIN chequera ch ON ch.id = (SELECT min(id) FROM chequera) + (v - 1) % 20) y) x
   JOIN periodo p ON p.sucursal = :sucursal AND x.fecha BETWEEN p.fechainicio AND p.fechafin AND p.periodo <> 13;
 
+-- The server refuses a cheque above its checkbook's balance: a checkbook whose movements, in the
+-- order they are registered, would leave it short opens with what it lacks, in thousands.
+UPDATE chequera ch SET saldoinicial = ch.saldoinicial + ceil(-(ch.saldoinicial + x.minimo) / 1000) * 1000
+  FROM (SELECT s.chequera, min(s.saldo) AS minimo
+          FROM (SELECT b.chequera, sum(CASE WHEN b.tipo = 'DE' THEN b.importe ELSE -b.importe END)
+                                     OVER (PARTITION BY b.chequera ORDER BY b.fecha, b.v) AS saldo
+                  FROM gbanco b) s
+         GROUP BY s.chequera) x
+ WHERE x.chequera = ch.id AND ch.saldoinicial + x.minimo < 0;
+
 -- The vouchers continue each period's numbering of their type.
 CREATE TEMP TABLE gbpol AS
 SELECT b.*, CASE WHEN b.tipo = 'DE' THEN 'I' ELSE 'E' END AS tipopoliza,
