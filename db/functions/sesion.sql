@@ -83,6 +83,9 @@ BEGIN
 
   -- The session works only once accepted here (interno.fsesion): it gets a key of its own, which
   -- only this function hands out. A refused session keeps none, so it cannot work at all.
+  -- The server's list of sessions is kept as first read in the transaction: read afresh, so that
+  -- a session that logged in since that read is not taken for a gone one and loses its key.
+  PERFORM pg_stat_clear_snapshot();
   DELETE FROM interno.sesion s
    WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid = s.pid AND a.backend_start = s.inicio)
       OR s.pid = pg_backend_pid();

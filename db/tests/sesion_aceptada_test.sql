@@ -2,7 +2,7 @@
 -- refused for holding too many, can neither read nor write, whatever it sets. Real sessions of
 -- the demo teller, opened beside the test's own.
 BEGIN;
-SELECT plan(8);
+SELECT plan(9);
 CREATE EXTENSION IF NOT EXISTS dblink SCHEMA tap;
 
 CREATE TEMP TABLE enlace AS
@@ -54,6 +54,19 @@ SELECT is(pg_temp.en('s4', format('set_config(''zafre.sesion'', %L, false)', pg_
           'ERROR: Esta sesión no entró al sistema o el sistema la rechazó: cierre el programa y vuelva a entrar',
           'not even with the key of an accepted session');
 SELECT tap.dblink_disconnect(n) FROM unnest(ARRAY['s1', 's2', 's3', 's4']) n;
+
+-- A login that read the server's sessions early in its transaction must not take the key of a
+-- session that logged in after that read: the list is read afresh before the old keys go.
+SELECT tap.dblink_connect('tardio', (SELECT cadena FROM enlace));
+SELECT tap.dblink_exec('tardio', 'BEGIN');
+SELECT pg_temp.en('tardio', 'SELECT count(*) FROM pg_stat_activity');
+SELECT tap.dblink_connect('nuevo', (SELECT cadena FROM enlace));
+SELECT pg_temp.en('nuevo', 'SELECT public.flogin(2, ''CJ1'')');
+SELECT pg_temp.en('tardio', 'SELECT public.flogin(2, ''CJ1'')');
+SELECT tap.dblink_exec('tardio', 'COMMIT');
+SELECT is(pg_temp.en('nuevo', 'SELECT count(*) > 0 FROM public.smodulo(NULL)'), 'true',
+          'a session keeps its key when another logs in on an old list of sessions');
+SELECT tap.dblink_disconnect(n) FROM unnest(ARRAY['tardio', 'nuevo']) n;
 
 -- Every function a user may call asks it, but those the login needs before it answers.
 SELECT is(ARRAY(SELECT DISTINCT p.proname::text FROM pg_proc p
