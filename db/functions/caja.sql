@@ -1060,13 +1060,13 @@ BEGIN
   END IF;
   v_partidas := ARRAY[ROW((SELECT p.cuentacaja FROM parametrocaja p), greatest(v_neto, 0), greatest(-v_neto, 0),
                           'FOLIO ' || NEW.folio, 'EFECTIVO EN CAJA')::tpartidapoliza] || v_partidas;
-  -- The folio names its voucher before the voucher takes its number: from then on every teller's
-  -- commit waits for this one.
+  -- The voucher takes its number last of all, when the rest of the commit's checks have run
+  -- (interno.fnumerapoliza): from then on every teller's commit waits for this one.
   v_poliza := nextval(pg_get_serial_sequence('poliza', 'id'));
   UPDATE foliocaja f SET poliza = v_poliza WHERE f.folio = NEW.folio;
   PERFORM interno.fescribepoliza(v_poliza, v_f.sucursal, v_f.fecha,
                                  CASE WHEN v_neto > 0 THEN 'I' WHEN v_neto < 0 THEN 'E' ELSE 'D' END,
-                                 format('CAJA %s FOLIO %s', v_f.serie, v_f.folio), v_f.serie, v_partidas, NEW.folio);
+                                 format('CAJA %s FOLIO %s', v_f.serie, v_f.folio), v_f.serie, v_partidas, NEW.folio, true);
   IF v_ruta IS NOT NULL THEN
     PERFORM set_config('search_path', v_ruta, true);
   END IF;

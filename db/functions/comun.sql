@@ -471,6 +471,28 @@ DROP FUNCTION IF EXISTS interno.fcontadorsinespera();
 DROP FUNCTION IF EXISTS interno.fcontadorsinespera(integer);
 DROP FUNCTION IF EXISTS interno.ffilasescritas();
 
+CREATE OR REPLACE FUNCTION interno.fllamadassesion() RETURNS bigint
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- How many times the session has read the accepted sessions so far (its index and its table),
+  -- as the server's own counts of this transaction keep it: every function a user may call reads
+  -- them first (interno.fsesion), the login too, so the number grows with every call a user makes.
+  RETURN coalesce(pg_stat_get_xact_numscans('interno.sesion'::regclass), 0)
+       + coalesce(pg_stat_get_xact_numscans('interno.sesion_pkey'::regclass), 0);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.ffilascontador(p_tablas oid[]) RETURNS bigint
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The rows inserted, updated or deleted so far in the counters' own tables p_tablas, with those
+  -- of the session's earlier transactions the server has not yet reported.
+  RETURN (SELECT coalesce(sum(pg_stat_get_xact_tuples_inserted(t) + pg_stat_get_xact_tuples_updated(t)
+                              + pg_stat_get_xact_tuples_deleted(t)), 0)
+            FROM unnest(p_tablas) t);
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fcontadorsinespera(p_filas integer, p_tablas regclass[]) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -485,16 +507,22 @@ BEGIN
   -- tellers wait for each other's disk in turn. The server's per-transaction counts also hold
   -- the rows of the session's earlier transactions not yet reported, so the count starts from
   -- what they say before the first draw; a transaction that had written before it never skips
-  -- the wait.
+  -- the wait. Having written nothing, it holds rows only in the counters' own tables, so those
+  -- are all the start needs to read (a table it only locked could make the commit count more,
+  -- never less). It notes too how many calls the session had made (interno.fllamadassesion),
+  -- so that the commit knows whether a user called anything after the draw; the server's
+  -- administrator, who may write without calling anything, is always counted in full.
   SELECT array_agg(DISTINCT t) INTO v_tablas FROM unnest(v_tablas || p_tablas::oid[]) t;
   IF v_tope IS NULL THEN
-    v_tope := CASE WHEN pg_current_xact_id_if_assigned() IS NULL THEN interno.ffilasescritas(v_tablas)::text ELSE '-1' END;
+    v_tope := CASE WHEN pg_current_xact_id_if_assigned() IS NULL THEN interno.ffilascontador(v_tablas)::text ELSE '-1' END;
   END IF;
   IF v_tope <> '-1' THEN
     v_tope := (v_tope::bigint + p_filas)::text;
   END IF;
   PERFORM set_config('zafre.filascontador', v_tope, true);
   PERFORM set_config('zafre.tablascontador', v_tablas::text, true);
+  PERFORM set_config('zafre.llamadascontador',
+                     CASE WHEN interno.fsuperusuario() THEN '' ELSE interno.fllamadassesion()::text END, true);
 END;
 $$;
 
@@ -527,6 +555,7 @@ LANGUAGE plpgsql SECURITY DEFINER AS $$
 DECLARE
   v_filas text := nullif(current_setting('zafre.filascontador', true), '');
   v_tablas oid[] := coalesce(nullif(current_setting('zafre.tablascontador', true), '')::oid[], '{}');
+  v_llamadas text := nullif(current_setting('zafre.llamadascontador', true), '');
 BEGIN
   -- Fires at the commit of a transaction that drew a counter's number. When the counters' rows
   -- are all it wrote, its commit does not wait for the disk: the log is written in order, so the
@@ -535,7 +564,13 @@ BEGIN
   -- else (a cart that drew its folio inside it, say) keeps its commit as it was: its data must
   -- be on disk when the caller is told it is saved. It runs at the commit, outside the writer's
   -- function, so as the data's owner; with no setting of its own, which would undo its change.
-  IF v_filas IS NOT NULL AND v_filas <> '-1' AND interno.ffilasescritas(v_tablas) <= v_filas::bigint THEN
+  -- It runs while the counter's row is locked, every other teller waiting: the counters' own
+  -- rows are counted first, and the rest of the transaction's writes are known without reading
+  -- the server's lock table when the session is a user's that called nothing after the draw (a
+  -- user writes only through the functions, each of which asks for the session first), read
+  -- there only otherwise (the server's administrator writes by hand).
+  IF v_filas IS NOT NULL AND v_filas <> '-1' AND interno.ffilascontador(v_tablas) <= v_filas::bigint
+     AND (v_llamadas = interno.fllamadassesion()::text OR interno.ffilasescritas(v_tablas) <= v_filas::bigint) THEN
     PERFORM set_config('synchronous_commit', 'off', true);
   END IF;
   RETURN NULL;

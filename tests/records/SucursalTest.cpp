@@ -314,6 +314,9 @@ TEST_F(SucursalTest, OnlyTheFoliosOwnTransactionCommitsWithoutWaitingForTheDisk)
     s.AddNew();
     const std::string folio = "SELECT utransaccionid(" + std::to_string(s.id) + ")";
     const std::string escribe = "UPDATE public.sucursal SET nombre = nombre WHERE id = " + std::to_string(s.id) + " RETURNING 1";
+    // A user writes only through the functions: one called after the draw, a writer or a reader.
+    const std::string inhabil = "SELECT iinhabil(" + std::to_string(s.id) + ", '0#/01/2031', 'DIA DE PRUEBA')";
+    const std::string lee = "SELECT count(*) FROM sinhabil(NULL)";
     struct Caso {
         bool administrador;  // the cluster's superuser, who may write a row by hand
         std::string antes;   // what the transaction does before drawing the folio
@@ -325,6 +328,8 @@ TEST_F(SucursalTest, OnlyTheFoliosOwnTransactionCommitsWithoutWaitingForTheDisk)
         {false, "SELECT pg_current_xact_id()", "SELECT 1", "on"},   // it may have written: it keeps its wait
         {true, escribe, "SELECT 1", "on"},
         {true, "SELECT 1", escribe, "on"},
+        {false, "SELECT 1", inhabil, "on"},
+        {false, "SELECT 1", lee, "off"},
     };
     int folios = 0;
     for (const auto& k : casos) {
@@ -343,7 +348,9 @@ TEST_F(SucursalTest, OnlyTheFoliosOwnTransactionCommitsWithoutWaitingForTheDisk)
             valor("BEGIN");
             valor(k.antes);
             valor(folio);
-            valor(k.despues);
+            std::string despues = k.despues;
+            if (despues.find('#') != std::string::npos) despues.replace(despues.find('#'), 1, std::to_string(vez + 1));
+            valor(despues);
             valor("SET CONSTRAINTS ALL IMMEDIATE");
             EXPECT_EQ(valor("SHOW synchronous_commit"), k.alConfirmar) << caso << ", vez " << vez;
             valor("COMMIT");
