@@ -22,24 +22,15 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <unordered_map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 // Room around a cell's or a title's text: the grid draws it inside the cell less a few pixels.
 constexpr int kMargenCelda = 10;
-
-// The width of the widest line of a text in a font, as a window measures it.
-int anchoLineas(const wxWindow* ventana, const wxString& texto, const wxFont& fuente) {
-    int ancho = 0;
-    for (const wxString& linea : wxSplit(texto, '\n', '\0')) {
-        int x = 0, y = 0;
-        ventana->GetTextExtent(linea, &x, &y, nullptr, nullptr, &fuente);
-        ancho = std::max(ancho, x);
-    }
-    return ancho;
-}
 
 // A font's widths, measured once each and kept for the program's life: each character's advance
 // and what each pair of characters adds to or takes from the two (kerning). A line's width is
@@ -56,10 +47,51 @@ public:
     // that sum may miss. False (nothing estimated) when the text holds a character the sum does
     // not model (beyond ISO-8859-1, or a control other than the line end): that text is measured.
     bool cota(const wxWindow* ventana, const wxString& texto, double& ancho) {
+        auto letra = texto.begin();
+        return cotaDe(ventana, ancho, [&](unsigned& c) {
+            if (letra == texto.end()) return false;
+            c = (*letra++).GetValue();
+            return true;
+        });
+    }
+    // The same from a cell's bytes.
+    bool cota(const wxWindow* ventana, std::string_view bytes, bool latin1, double& ancho) {
+        size_t i = 0;
+        return cotaDe(ventana, ancho, [&](unsigned& c) {
+            if (i >= bytes.size()) return false;
+            c = static_cast<unsigned char>(bytes[i++]);
+            if (latin1 || c < 0x80) return true;
+            // Two bytes hold every character up to U+00FF; a longer one is not modelled.
+            if ((c & 0xE0) != 0xC0 || i >= bytes.size() || (static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) {
+                c = 0x100;
+                return true;
+            }
+            c = ((c & 0x1F) << 6) | (static_cast<unsigned char>(bytes[i++]) & 0x3F);
+            return true;
+        });
+    }
+
+    // The width of the widest line of a text as the toolkit measures it. The texts measured are
+    // kept (a few thousand at most): a grid filled again measures none of them again.
+    int medida(const wxWindow* ventana, const wxString& texto) {
+        auto hay = medidas_.find(texto);
+        if (hay != medidas_.end()) return hay->second;
+        if (medidas_.size() >= kMedidasGuardadas) medidas_.clear();
+        int ancho = 0;
+        for (const wxString& linea : wxSplit(texto, '\n', '\0')) ancho = std::max(ancho, mide(ventana, linea));
+        medidas_.emplace(texto, ancho);
+        return ancho;
+    }
+
+private:
+    static constexpr size_t kMedidasGuardadas = 4096;
+
+    template <class Siguiente>
+    bool cotaDe(const wxWindow* ventana, double& ancho, Siguiente&& siguiente) {
         double linea = 0, mayor = 0;
         unsigned antes = 0;   // the line's previous character; 0 at its start
-        for (wxUniChar u : texto) {
-            const unsigned c = u.GetValue();
+        unsigned c = 0;
+        while (siguiente(c)) {
             if (c == '\n') {
                 mayor = std::max(mayor, linea);
                 linea = 0;
@@ -75,7 +107,6 @@ public:
         return true;
     }
 
-private:
     // What the sum may fall short of the toolkit's measure: within one pixel over random lines
     // of forty characters in the desktop's fonts; twice that, and a little more per character.
     // A pair measured whole is rounded to the pixel: where one of its characters advances by a
@@ -107,6 +138,7 @@ private:
     }
 
     wxFont fuente_;
+    std::unordered_map<wxString, int> medidas_;
     std::array<double, 256> avances_;
     std::vector<float> pares_;   // 256 x 256, measured as they come
 };
@@ -227,8 +259,6 @@ MinimosColumnas* minimosDe(wxGrid* grid) {
 bool creceRejilla(wxGrid* grid) {
     int columnas = grid->GetRowLabelSize();
     for (int c = 0; c < grid->GetNumberCols(); ++c) columnas += std::max(grid->GetColSize(c), 0);
-    // Nine tenths of the screen at most: the rest is the window's around the grid.
-    if (columnas > wxDisplay(grid).GetClientArea().width * 9 / 10) return false;
     // Room for the vertical scroll bar when the rows pass the grid's height (it may come only
     // once the rows are drawn), and for the grid's own border.
     const int alto = grid->GetGridWindow()->GetClientSize().y;
@@ -240,6 +270,9 @@ bool creceRejilla(wxGrid* grid) {
     const int falta = std::max(necesita - grid->GetSize().x,
                                columnas - grid->GetRowLabelSize() - grid->GetGridWindow()->GetClientSize().x);
     if (falta <= 0) return false;
+    // Nine tenths of the screen at most: the rest is the window's around the grid. (Asked only
+    // now: the screen's work area is a round trip to the display server.)
+    if (columnas > wxDisplay(grid).GetClientArea().width * 9 / 10) return false;
     // Its best size already counts the columns: the laid-out size is what falls short.
     const wxSize minimo = grid->GetMinSize();
     grid->SetMinSize(wxSize(grid->GetSize().x + falta, minimo.y));
@@ -273,6 +306,7 @@ void ajustaColumnas(wxGrid* grid) {
     AnchosFuente& anchosCeldas = anchosDe(celdas);
     const int filas = grid->GetNumberRows();
     MinimosColumnas* minimos = minimosDe(grid);
+    auto* bytes = dynamic_cast<BytesDeCeldas*>(tabla);
     struct Cota {
         double ancho;
         int fila;   // -1: the title
@@ -289,14 +323,23 @@ void ajustaColumnas(wxGrid* grid) {
         if (anchosTitulos.cota(grid, titulo, cota))
             cotas.push_back({cota, -1});
         else
-            necesario = anchoLineas(grid, titulo, titulos);
+            necesario = anchosTitulos.medida(grid, titulo);
         for (int r = 0; r < filas; ++r) {
+            if (bytes) {
+                bool latin1 = false;
+                const std::string_view texto = bytes->bytesCelda(r, c, latin1);
+                if (texto.empty()) continue;
+                if (anchosCeldas.cota(grid, texto, latin1, cota)) {
+                    cotas.push_back({cota, r});
+                    continue;
+                }
+            }
             const wxString texto = tabla->GetValue(r, c);
             if (texto.empty()) continue;
             if (anchosCeldas.cota(grid, texto, cota))
                 cotas.push_back({cota, r});
             else
-                necesario = std::max(necesario, anchoLineas(grid, texto, celdas));
+                necesario = std::max(necesario, anchosCeldas.medida(grid, texto));
         }
         // The largest bounds first: a text whose bound could pass what the column holds is
         // measured, until the next bound is no more than what is known to be needed; the rest
@@ -312,8 +355,8 @@ void ajustaColumnas(wxGrid* grid) {
                 necesario = std::max(necesario, static_cast<int>(std::ceil(hasta)));
                 break;
             }
-            necesario = std::max(necesario, cotas[i].fila < 0 ? anchoLineas(grid, titulo, titulos)
-                                                             : anchoLineas(grid, tabla->GetValue(cotas[i].fila, c), celdas));
+            necesario = std::max(necesario, cotas[i].fila < 0 ? anchosTitulos.medida(grid, titulo)
+                                                             : anchosCeldas.medida(grid, tabla->GetValue(cotas[i].fila, c)));
         }
         necesario += kMargenCelda;
         if (minimos) {
