@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Anchos.h"
+#include "RejillaReporte.h"
 #include "TextosEnteros.h"
 
 namespace {
@@ -44,36 +45,48 @@ TEST(Anchos, TheWidestTextOfAColumnIsNeverCutWhateverItsLengthAndTheRowsAround) 
         {"varias líneas, la ancha en medio", "i\nWWWWWWW\ni", "iiiiiiiiiiiiii\ni", 2200, 17},
         {"fuera de ISO-8859-1", wxString::FromUTF8("€€€€€€€€"), "..............", 2100, 2000},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        wxDialog dlg(nullptr, wxID_ANY, "prueba");
-        auto* grid = new wxGrid(&dlg, wxID_ANY, wxDefaultPosition, wxSize(600, 300));
-        grid->CreateGrid(c.filas, 2);
-        grid->SetColLabelValue(0, "A");
-        grid->SetColLabelValue(1, "Columna de al lado");
-        grid->SetColSize(0, 20);
-        grid->SetColSize(1, 20);
-        for (int r = 0; r < c.filas; ++r) {
-            grid->SetCellValue(r, 0, r == c.fila ? c.ancho : c.angosto);
-            grid->SetCellValue(r, 1, "x");
+    // A grid of the toolkit's own table (its texts as strings) and the report grid (its texts
+    // handed as UTF-8 bytes).
+    for (const bool reporte : {false, true})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + (reporte ? ", rejilla de reporte" : ", rejilla simple"));
+            wxDialog dlg(nullptr, wxID_ANY, "prueba");
+            wxGrid* grid = nullptr;
+            if (reporte) {
+                auto* rejilla = new RejillaReporte(&dlg, wxID_ANY, wxSize(600, 300), {{"A", 20}, {"Columna de al lado", 20}});
+                ReportRowArray filas;
+                for (int r = 0; r < c.filas; ++r) filas.push_back({r == c.fila ? c.ancho : c.angosto, "x"});
+                rejilla->Mostrar(std::move(filas));
+                grid = rejilla;
+            } else {
+                grid = new wxGrid(&dlg, wxID_ANY, wxDefaultPosition, wxSize(600, 300));
+                grid->CreateGrid(c.filas, 2);
+                grid->SetColLabelValue(0, "A");
+                grid->SetColLabelValue(1, "Columna de al lado");
+                grid->SetColSize(0, 20);
+                grid->SetColSize(1, 20);
+                for (int r = 0; r < c.filas; ++r) {
+                    grid->SetCellValue(r, 0, r == c.fila ? c.ancho : c.angosto);
+                    grid->SetCellValue(r, 1, "x");
+                }
+                ajustaColumnas(grid);
+            }
+            const int ancho = medida(grid, c.ancho, grid->GetDefaultCellFont());
+            ASSERT_GT(ancho, medida(grid, c.angosto, grid->GetDefaultCellFont())) << "the case's widest text";
+            EXPECT_GE(grid->GetColSize(0), ancho + kMargen) << "the widest text and the cell's room around it";
+            EXPECT_GE(anchoContenido(grid, 0), ancho + kMargen);
+            EXPECT_LE(grid->GetColSize(0), ancho + kMargen + 8) << "no more than a few pixels beyond it";
+            EXPECT_GE(grid->GetColSize(1), medida(grid, "Columna de al lado", grid->GetLabelFont()) + kMargen)
+                << "the title of a column of short texts";
+            // The same fill again, with the column now as wide as it: nothing moves.
+            const int antes = grid->GetColSize(0);
+            ajustaColumnas(grid);
+            EXPECT_EQ(grid->GetColSize(0), antes);
+            // And the dialog's check of every cell finds nothing cut.
+            prueba::Anchos revision;
+            revision.revisa(&dlg);
+            EXPECT_TRUE(revision.cortes().empty()) << prueba::juntos(revision.cortes());
         }
-        const int ancho = medida(grid, c.ancho, grid->GetDefaultCellFont());
-        ASSERT_GT(ancho, medida(grid, c.angosto, grid->GetDefaultCellFont())) << "the case's widest text";
-        ajustaColumnas(grid);
-        EXPECT_GE(grid->GetColSize(0), ancho + kMargen) << "the widest text and the cell's room around it";
-        EXPECT_GE(anchoContenido(grid, 0), ancho + kMargen);
-        EXPECT_LE(grid->GetColSize(0), ancho + kMargen + 8) << "no more than a few pixels beyond it";
-        EXPECT_GE(grid->GetColSize(1), medida(grid, "Columna de al lado", grid->GetLabelFont()) + kMargen)
-            << "the title of a column of short texts";
-        // The same fill again, with the column now as wide as it: nothing moves.
-        const int antes = grid->GetColSize(0);
-        ajustaColumnas(grid);
-        EXPECT_EQ(grid->GetColSize(0), antes);
-        // And the dialog's check of every cell finds nothing cut.
-        prueba::Anchos revision;
-        revision.revisa(&dlg);
-        EXPECT_TRUE(revision.cortes().empty()) << prueba::juntos(revision.cortes());
-    }
 }
 
 }  // namespace
