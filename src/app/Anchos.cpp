@@ -6,7 +6,6 @@
 #include <wx/choice.h>
 #include <wx/combo.h>
 #include <wx/datectrl.h>
-#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/grid.h>
@@ -19,24 +18,144 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <unordered_map>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 // Room around a cell's or a title's text: the grid draws it inside the cell less a few pixels.
 constexpr int kMargenCelda = 10;
-// Up to this many rows every cell is measured; beyond, the texts of each column whose length is
-// near its longest (a proportional font makes widths follow lengths closely enough there).
-constexpr int kFilasMedidas = 2000;
 
-// The width of the widest line of a text in a DC's font.
-int anchoLineas(wxDC& dc, const wxString& texto) {
-    int ancho = 0;
-    for (const wxString& linea : wxSplit(texto, '\n', '\0')) ancho = std::max(ancho, dc.GetTextExtent(linea).x);
-    return ancho;
+// A font's widths, measured once each and kept for the program's life: each character's advance
+// and what each pair of characters adds to or takes from the two (kerning). A line's width is
+// then their sum, within a pixel of what the toolkit measures (its rounding, and the rare
+// character drawn otherwise than alone), without asking the toolkit for each text: a grid of
+// thousands of cells costs what a few of them cost to measure.
+class AnchosFuente {
+public:
+    explicit AnchosFuente(const wxFont& fuente) : fuente_(fuente) {
+        avances_.fill(std::numeric_limits<double>::quiet_NaN());
+    }
+
+    // A width no line of the text exceeds: the sum of its characters and pairs, plus the room
+    // that sum may miss. False (nothing estimated) when the text holds a character the sum does
+    // not model (beyond ISO-8859-1, or a control other than the line end): that text is measured.
+    bool cota(const wxWindow* ventana, const wxString& texto, double& ancho) {
+        auto letra = texto.begin();
+        return cotaDe(ventana, ancho, [&](unsigned& c) {
+            if (letra == texto.end()) return false;
+            c = (*letra++).GetValue();
+            return true;
+        });
+    }
+    // The same from a cell's bytes.
+    bool cota(const wxWindow* ventana, std::string_view bytes, bool latin1, double& ancho) {
+        size_t i = 0;
+        return cotaDe(ventana, ancho, [&](unsigned& c) {
+            if (i >= bytes.size()) return false;
+            c = static_cast<unsigned char>(bytes[i++]);
+            if (latin1 || c < 0x80) return true;
+            // Two bytes hold every character up to U+00FF; a longer one is not modelled.
+            if ((c & 0xE0) != 0xC0 || i >= bytes.size() || (static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) {
+                c = 0x100;
+                return true;
+            }
+            c = ((c & 0x1F) << 6) | (static_cast<unsigned char>(bytes[i++]) & 0x3F);
+            return true;
+        });
+    }
+
+    // The width of the widest line of a text as the toolkit measures it. The texts measured are
+    // kept (a few thousand at most): a grid filled again measures none of them again.
+    int medida(const wxWindow* ventana, const wxString& texto) {
+        auto hay = medidas_.find(texto);
+        if (hay != medidas_.end()) return hay->second;
+        if (medidas_.size() >= kMedidasGuardadas) medidas_.clear();
+        int ancho = 0;
+        for (const wxString& linea : wxSplit(texto, '\n', '\0')) ancho = std::max(ancho, mide(ventana, linea));
+        medidas_.emplace(texto, ancho);
+        return ancho;
+    }
+
+private:
+    static constexpr size_t kMedidasGuardadas = 4096;
+
+    template <class Siguiente>
+    bool cotaDe(const wxWindow* ventana, double& ancho, Siguiente&& siguiente) {
+        double linea = 0, mayor = 0;
+        unsigned antes = 0;   // the line's previous character; 0 at its start
+        unsigned c = 0;
+        while (siguiente(c)) {
+            if (c == '\n') {
+                mayor = std::max(mayor, linea);
+                linea = 0;
+                antes = 0;
+                continue;
+            }
+            if (c > 0xFF || c < 0x20 || (c >= 0x7F && c < 0xA0)) return false;
+            linea += avance(ventana, c) + kHolguraLetra;
+            if (antes) linea += par(ventana, antes, c);
+            antes = c;
+        }
+        ancho = std::max(mayor, linea) + kHolgura;
+        return true;
+    }
+
+    // What the sum may fall short of the toolkit's measure: within one pixel over random lines
+    // of forty characters in the desktop's fonts; twice that, and a little more per character.
+    // A pair measured whole is rounded to the pixel: where one of its characters advances by a
+    // fraction of a pixel, the pair counts half a pixel more, so that such errors never add up
+    // to less than the line.
+    static constexpr double kHolgura = 2, kHolguraLetra = 0.05, kHolguraFraccion = 0.5;
+
+    int mide(const wxWindow* ventana, const wxString& texto) const {
+        int x = 0, y = 0;
+        ventana->GetTextExtent(texto, &x, &y, nullptr, nullptr, &fuente_);
+        return x;
+    }
+    double avance(const wxWindow* ventana, unsigned c) {
+        // Thirty-two of it in a row: the advance to a thirty-second of a pixel.
+        if (std::isnan(avances_[c])) avances_[c] = mide(ventana, wxString(wxUniChar(c), 32)) / 32.0;
+        return avances_[c];
+    }
+    double par(const wxWindow* ventana, unsigned a, unsigned b) {
+        if (pares_.empty()) pares_.assign(256 * 256, std::numeric_limits<float>::quiet_NaN());
+        float& k = pares_[a * 256 + b];
+        if (std::isnan(k)) {
+            wxString dos(wxUniChar(a), 1);
+            dos += wxUniChar(b);
+            const double avances = avance(ventana, a) + avance(ventana, b);
+            k = static_cast<float>(mide(ventana, dos) - avances);
+            if (avances != std::floor(avances)) k += static_cast<float>(kHolguraFraccion);
+        }
+        return k;
+    }
+
+    wxFont fuente_;
+    std::unordered_map<wxString, int> medidas_;
+    std::array<double, 256> avances_;
+    std::vector<float> pares_;   // 256 x 256, measured as they come
+};
+
+// The widths of each font the grids have used, by its description.
+AnchosFuente& anchosDe(const wxFont& fuente) {
+    static std::map<wxString, std::unique_ptr<AnchosFuente>> fuentes;
+    std::unique_ptr<AnchosFuente>& f = fuentes[fuente.GetNativeFontInfoDesc()];
+    if (!f) f = std::make_unique<AnchosFuente>(fuente);
+    return *f;
 }
 
-// The same in a window's font.
+// Texts of a column measured whole at most, those whose bound is largest: past them, each other
+// text counts as its bound (a column then a pixel or two wider than its texts, never narrower).
+constexpr size_t kMedidasPorColumna = 8;
+
+// The width of the widest line of a text in a window's font.
 int anchoLineas(const wxWindow* ventana, const wxString& texto) {
     int ancho = 0;
     for (const wxString& linea : wxSplit(texto, '\n', '\0')) ancho = std::max(ancho, ventana->GetTextExtent(linea).x);
@@ -140,8 +259,6 @@ MinimosColumnas* minimosDe(wxGrid* grid) {
 bool creceRejilla(wxGrid* grid) {
     int columnas = grid->GetRowLabelSize();
     for (int c = 0; c < grid->GetNumberCols(); ++c) columnas += std::max(grid->GetColSize(c), 0);
-    // Nine tenths of the screen at most: the rest is the window's around the grid.
-    if (columnas > wxDisplay(grid).GetClientArea().width * 9 / 10) return false;
     // Room for the vertical scroll bar when the rows pass the grid's height (it may come only
     // once the rows are drawn), and for the grid's own border.
     const int alto = grid->GetGridWindow()->GetClientSize().y;
@@ -153,6 +270,9 @@ bool creceRejilla(wxGrid* grid) {
     const int falta = std::max(necesita - grid->GetSize().x,
                                columnas - grid->GetRowLabelSize() - grid->GetGridWindow()->GetClientSize().x);
     if (falta <= 0) return false;
+    // Nine tenths of the screen at most: the rest is the window's around the grid. (Asked only
+    // now: the screen's work area is a round trip to the display server.)
+    if (columnas > wxDisplay(grid).GetClientArea().width * 9 / 10) return false;
     // Its best size already counts the columns: the laid-out size is what falls short.
     const wxSize minimo = grid->GetMinSize();
     grid->SetMinSize(wxSize(grid->GetSize().x + falta, minimo.y));
@@ -181,24 +301,65 @@ bool creceConPartes(wxWindow* w) {
 void ajustaColumnas(wxGrid* grid) {
     wxGridTableBase* tabla = grid->GetTable();
     if (!tabla) return;
-    wxClientDC dc(grid->GetGridWindow());
+    const wxFont titulos = grid->GetLabelFont(), celdas = grid->GetDefaultCellFont();
+    AnchosFuente& anchosTitulos = anchosDe(titulos);
+    AnchosFuente& anchosCeldas = anchosDe(celdas);
     const int filas = grid->GetNumberRows();
+    MinimosColumnas* minimos = minimosDe(grid);
+    auto* bytes = dynamic_cast<BytesDeCeldas*>(tabla);
+    struct Cota {
+        double ancho;
+        int fila;   // -1: the title
+    };
+    std::vector<Cota> cotas;
     for (int c = 0; c < grid->GetNumberCols(); ++c) {
         const int ancho = grid->GetColSize(c);
         if (ancho <= 0) continue;   // hidden
-        dc.SetFont(grid->GetLabelFont());
-        int necesario = anchoLineas(dc, grid->GetColLabelValue(c));
-        dc.SetFont(grid->GetDefaultCellFont());
-        size_t largo = 0;
-        if (filas > kFilasMedidas)
-            for (int r = 0; r < filas; ++r) largo = std::max(largo, tabla->GetValue(r, c).length());
+        // A bound of each text's width, the title's too; a text without one is measured.
+        int necesario = 0;
+        cotas.clear();
+        const wxString titulo = grid->GetColLabelValue(c);
+        double cota = 0;
+        if (anchosTitulos.cota(grid, titulo, cota))
+            cotas.push_back({cota, -1});
+        else
+            necesario = anchosTitulos.medida(grid, titulo);
         for (int r = 0; r < filas; ++r) {
+            if (bytes) {
+                bool latin1 = false;
+                const std::string_view texto = bytes->bytesCelda(r, c, latin1);
+                if (texto.empty()) continue;
+                if (anchosCeldas.cota(grid, texto, latin1, cota)) {
+                    cotas.push_back({cota, r});
+                    continue;
+                }
+            }
             const wxString texto = tabla->GetValue(r, c);
-            if (texto.empty() || (filas > kFilasMedidas && texto.length() * 5 < largo * 4)) continue;
-            necesario = std::max(necesario, anchoLineas(dc, texto));
+            if (texto.empty()) continue;
+            if (anchosCeldas.cota(grid, texto, cota))
+                cotas.push_back({cota, r});
+            else
+                necesario = std::max(necesario, anchosCeldas.medida(grid, texto));
+        }
+        // The largest bounds first: a text whose bound could pass what the column holds is
+        // measured, until the next bound is no more than what is known to be needed; the rest
+        // count as their bounds, which the column already holds or which it grows to.
+        const auto mayorPrimero = [](const Cota& a, const Cota& b) { return a.ancho > b.ancho; };
+        const size_t primeros = std::min(cotas.size(), kMedidasPorColumna + 1);
+        std::partial_sort(cotas.begin(), cotas.begin() + static_cast<long>(primeros), cotas.end(), mayorPrimero);
+        const int cabe = ancho - kMargenCelda;
+        for (size_t i = 0; i < primeros; ++i) {
+            const double hasta = cotas[i].ancho;
+            if (hasta <= necesario) break;
+            if (hasta <= cabe || i == kMedidasPorColumna) {
+                necesario = std::max(necesario, static_cast<int>(std::ceil(hasta)));
+                break;
+            }
+            necesario = std::max(necesario, cotas[i].fila < 0 ? anchosTitulos.medida(grid, titulo)
+                                                             : anchosCeldas.medida(grid, tabla->GetValue(cotas[i].fila, c)));
         }
         necesario += kMargenCelda;
-        if (MinimosColumnas* minimos = minimosDe(grid)) {
+        if (minimos) {
             if (minimos->anchos.size() <= static_cast<size_t>(c)) minimos->anchos.resize(static_cast<size_t>(c) + 1, 0);
             minimos->anchos[static_cast<size_t>(c)] = std::max(minimos->anchos[static_cast<size_t>(c)], necesario);
         }

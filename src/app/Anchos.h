@@ -2,9 +2,19 @@
 // control and grid column at least as wide as what it shows.
 #pragma once
 
+#include <string_view>
+
 class wxDialog;
 class wxGrid;
 class wxWindow;
+
+// A grid table that hands a cell's text as its bytes (UTF-8, or ISO-8859-1 when it sets `latin1`),
+// so that ajustaColumnas reads thousands of cells without making a string of each.
+class BytesDeCeldas {
+public:
+    virtual ~BytesDeCeldas() = default;
+    virtual std::string_view bytesCelda(int fila, int col, bool& latin1) = 0;
+};
 
 // Every column shown of a grid becomes at least as wide as its title and the texts of its cells
 // (a hidden column, of width 0, stays hidden); a column never shrinks, and the width reached is

@@ -13,7 +13,7 @@
 
 // The rows of a list as the grid's table: the records' texts as they come, kept once; a cell
 // becomes the toolkit's text only when the grid draws or reads it.
-class TablaLista : public TablaTitulada {
+class TablaLista : public TablaTitulada, public BytesDeCeldas {
 public:
     explicit TablaLista(int columnas) : TablaTitulada(static_cast<size_t>(columnas)), columnas_(columnas) {}
 
@@ -21,6 +21,10 @@ public:
     wxString GetValue(int row, int col) override { return enRango(row, col) ? fromLatin1(celda(row, col)) : wxString(); }
     void SetValue(int row, int col, const wxString& valor) override {
         if (enRango(row, col)) celda(row, col) = toLatin1(valor);
+    }
+    std::string_view bytesCelda(int row, int col, bool& latin1) override {
+        latin1 = true;
+        return enRango(row, col) ? std::string_view(celda(row, col)) : std::string_view();
     }
     bool IsEmptyCell(int row, int col) override { return !enRango(row, col) || celda(row, col).empty(); }
 

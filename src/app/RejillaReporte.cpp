@@ -18,7 +18,7 @@
 
 // The rows of a report as the grid's table: a cell's text is looked up in the row store when the
 // grid asks for it. Money columns are right-aligned, and a negative amount is drawn in red.
-class TablaReporte : public TablaTitulada {
+class TablaReporte : public TablaTitulada, public BytesDeCeldas {
 public:
     explicit TablaReporte(const std::vector<ColumnaRejilla>& columnas)
         : TablaTitulada(columnas.size()), textos_(columnas.size(), -1), dinero_(columnas.size(), false),
@@ -36,6 +36,11 @@ public:
     wxString GetValue(int row, int col) override {
         const TextoReporte* t = celda(row, col);
         return t && !esVacioRojo(t, col) ? t->wx() : wxString();
+    }
+    std::string_view bytesCelda(int row, int col, bool& latin1) override {
+        latin1 = false;
+        const TextoReporte* t = celda(row, col);
+        return t && !esVacioRojo(t, col) ? std::string_view(t->utf8()) : std::string_view();
     }
     void SetValue(int, int, const wxString&) override {}   // nothing is editable
     bool IsEmptyCell(int row, int col) override {

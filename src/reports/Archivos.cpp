@@ -5,13 +5,17 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <exception>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,43 +39,62 @@ ErrorZafre errorEscritura(const wxString& archivo) {
                       l1(". Verifique que no esté abierto en otro programa y que haya espacio en disco."));
 }
 
-// A file written through a temporary beside it in blocks of a fixed buffer; terminar() puts it in
-// place of the old one. Destroyed without terminar() (an exception), it leaves the old file.
+// A file written through a temporary beside it; terminar() puts it in place of the old one.
+// Destroyed without terminar() (an exception), it leaves the old file. The bytes are put together
+// in pieces of a fixed size; a large file's full pieces are written by a thread of its own at
+// their place in the file while the next ones are put together, so that the file costs about
+// what writing its bytes costs. When that thread is slow to come (a busy machine), whoever needs
+// a piece back writes a waiting one itself: no piece waits on the other thread's turn.
 class ArchivoNuevo {
 public:
     explicit ArchivoNuevo(const wxString& archivo)
-        : archivo_(archivo), destino_(ruta(archivo)), temporal_(destino_ + ".tmp"), buffer_(1 << 20) {
-        f_ = std::fopen(temporal_.c_str(), "wb");
-        if (!f_) throw errorEscritura(archivo_);
-        p_ = buffer_.data();
+        : archivo_(archivo), destino_(ruta(archivo)), temporal_(destino_ + ".tmp") {
+        fd_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd_ < 0) throw errorEscritura(archivo_);
+        setActual(nuevoTrozo(kTrozo));
     }
     ~ArchivoNuevo() {
-        if (f_) {
-            std::fclose(f_);
+        detenerEscritor();
+        if (fd_ >= 0) {
+            ::close(fd_);
             std::remove(temporal_.c_str());
         }
     }
+    ArchivoNuevo(const ArchivoNuevo&) = delete;
+    ArchivoNuevo& operator=(const ArchivoNuevo&) = delete;
+
     // Where to write up to `bytes` bytes; advance past what was written with avanzar().
     char* lugar(size_t bytes) {
-        if (static_cast<size_t>(buffer_.data() + buffer_.size() - p_) < bytes) {
-            vaciar();
-            if (buffer_.size() < bytes) {
-                buffer_.resize(bytes);
-                p_ = buffer_.data();
-            }
+        if (actual_.capacidad - usado() < bytes) {
+            if (usado()) entregar();
+            if (actual_.capacidad < bytes) setActual(nuevoTrozo(bytes));   // one value larger than a piece
         }
         return p_;
     }
     void avanzar(char* p) { p_ = p; }
-    // Bytes already put together elsewhere, after what the buffer holds.
-    void escribir(const char* bytes, size_t n) {
-        vaciar();
-        if (n && std::fwrite(bytes, 1, n, f_) != n) ok_ = false;
-    }
     void terminar() {
-        vaciar();
-        bool ok = std::fclose(f_) == 0 && ok_;
-        f_ = nullptr;
+        actual_.usado = usado();
+        escribirTrozo(actual_);
+        {
+            // The pieces still waiting are written here; then the thread's last one is awaited.
+            std::unique_lock<std::mutex> l(m_);
+            for (;;) {
+                if (!pendientes_.empty()) {
+                    Trozo t = std::move(pendientes_.front());
+                    pendientes_.pop_front();
+                    l.unlock();
+                    escribirTrozo(t);
+                    l.lock();
+                } else if (enCurso_) {
+                    cambio_.wait(l);
+                } else {
+                    break;
+                }
+            }
+        }
+        detenerEscritor();
+        const bool ok = ::close(fd_) == 0 && ok_.load();
+        fd_ = -1;
         // A rename over an existing file makes ext4 allocate and start writing the new one at
         // once (auto_da_alloc), which costs more than writing it: the old file steps aside
         // first and is removed only once the new one stands in its place.
@@ -88,17 +111,138 @@ public:
     }
 
 private:
-    void vaciar() {
-        const size_t n = static_cast<size_t>(p_ - buffer_.data());
-        if (n && std::fwrite(buffer_.data(), 1, n, f_) != n) ok_ = false;
-        p_ = buffer_.data();
+    // Pieces of 512 KiB, at most four of them per file: small enough that writing starts soon,
+    // large enough that each is one cheap system call.
+    static constexpr size_t kTrozo = size_t(1) << 19;
+    static constexpr size_t kTrozos = 4;
+    struct Trozo {
+        std::unique_ptr<char[]> datos;
+        size_t capacidad = 0;
+        size_t usado = 0;
+        off_t posicion = 0;   // where its bytes go in the file
+    };
+    static Trozo nuevoTrozo(size_t bytes) {
+        Trozo t;
+        t.datos.reset(new char[bytes]);
+        t.capacidad = bytes;
+        return t;
     }
+    size_t usado() const { return static_cast<size_t>(p_ - actual_.datos.get()); }
+    void setActual(Trozo t) {
+        actual_ = std::move(t);
+        actual_.usado = 0;
+        actual_.posicion = posicion_;
+        p_ = actual_.datos.get();
+    }
+
+    // Hands the full piece on to be written and takes an empty one.
+    void entregar() {
+        actual_.usado = usado();
+        actual_.posicion = posicion_;
+        posicion_ += static_cast<off_t>(actual_.usado);
+        if (!escritor_.joinable() && !sinEscritor_) {
+            try {
+                escritor_ = std::thread([this] { escribirPendientes(); });
+            } catch (const std::system_error&) {
+                sinEscritor_ = true;
+            }
+        }
+        if (sinEscritor_) {   // no thread: written here and now
+            escribirTrozo(actual_);
+            setActual(std::move(actual_));
+            return;
+        }
+        std::unique_lock<std::mutex> l(m_);
+        pendientes_.push_back(std::move(actual_));
+        cambio_.notify_all();
+        for (;;) {
+            if (!libres_.empty()) {
+                Trozo t = std::move(libres_.back());
+                libres_.pop_back();
+                setActual(std::move(t));
+                return;
+            }
+            if (trozos_ < kTrozos) {
+                ++trozos_;
+                l.unlock();
+                setActual(nuevoTrozo(kTrozo));
+                return;
+            }
+            if (!pendientes_.empty()) {
+                Trozo t = std::move(pendientes_.front());
+                pendientes_.pop_front();
+                l.unlock();
+                escribirTrozo(t);
+                setActual(std::move(t));
+                return;
+            }
+            cambio_.wait(l);
+        }
+    }
+
+    // The thread's loop: writes the waiting pieces in order until told to stop.
+    void escribirPendientes() {
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            cambio_.wait(l, [&] { return fin_ || !pendientes_.empty(); });
+            if (pendientes_.empty()) return;
+            Trozo t = std::move(pendientes_.front());
+            pendientes_.pop_front();
+            ++enCurso_;
+            l.unlock();
+            escribirTrozo(t);
+            l.lock();
+            --enCurso_;
+            libres_.push_back(std::move(t));
+            cambio_.notify_all();
+        }
+    }
+
+    void escribirTrozo(const Trozo& t) {
+        const char* p = t.datos.get();
+        size_t falta = t.usado;
+        off_t en = t.posicion;
+        while (falta && ok_.load(std::memory_order_relaxed)) {
+            const ssize_t n = ::pwrite(fd_, p, falta, en);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok_ = false;
+                return;
+            }
+            p += n;
+            en += n;
+            falta -= static_cast<size_t>(n);
+        }
+    }
+
+    // Stops the thread (what it was writing, it finishes; what waited is dropped).
+    void detenerEscritor() {
+        if (!escritor_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            fin_ = true;
+            pendientes_.clear();
+        }
+        cambio_.notify_all();
+        escritor_.join();
+    }
+
     wxString archivo_;
     std::string destino_, temporal_;
-    std::vector<char> buffer_;
-    char* p_;
-    std::FILE* f_;
-    bool ok_ = true;
+    int fd_ = -1;
+    Trozo actual_;
+    char* p_ = nullptr;
+    off_t posicion_ = 0;   // where the current piece goes
+    std::atomic<bool> ok_{true};
+    bool sinEscritor_ = false;
+    std::thread escritor_;
+    std::mutex m_;
+    std::condition_variable cambio_;
+    std::deque<Trozo> pendientes_;
+    std::vector<Trozo> libres_;
+    size_t trozos_ = 1;    // pieces made: the current one, those waiting, being written or free
+    size_t enCurso_ = 0;
+    bool fin_ = false;
 };
 
 // Writes the text at p in UTF-8 (or ISO-8859-1, '?' for what it cannot hold) and returns the
@@ -188,182 +332,82 @@ void agregarHexUtf16(std::string& out, const std::vector<wxUint32>& texto) {
 // when the value holds the separator or a line end. The caller leaves 16 bytes of room beyond
 // the value. A file of a report is millions of short values: a value of up to 15 bytes is moved
 // and compared as the 16 bytes of its string's own buffer (libstdc++ keeps such a value inside
-// the string, or in a heap block of more than 16 bytes), with no call and no loop per byte.
+// the string, or in a heap block of more than 16 bytes), with no call and no loop per byte; a
+// longer one is compared 16 bytes at a time.
 inline char* copiarRevisando(char* p, const std::string& s, char separador, unsigned& partido) {
     const size_t largo = s.size();
 #if defined(__SSE2__) && defined(__GLIBCXX__)
+    const __m128i sep = _mm_set1_epi8(separador), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const auto marcas = [&](__m128i v) {
+        return _mm_or_si128(_mm_cmpeq_epi8(v, sep), _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    };
     if (largo < 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data()));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-        const __m128i marca = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(separador)),
-                                           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
-                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
-        partido |= static_cast<unsigned>(_mm_movemask_epi8(marca)) & ((1u << largo) - 1);
+        partido |= static_cast<unsigned>(_mm_movemask_epi8(marcas(v))) & ((1u << largo) - 1);
         return p + largo;
     }
-#endif
+    // A longer value, 16 bytes at a time, the last 16 overlapping the ones before.
+    std::memcpy(p, s.data(), largo);
+    const char* d = s.data();
+    __m128i visto = marcas(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + largo - 16)));
+    for (size_t i = 0; i + 16 < largo; i += 16)
+        visto = _mm_or_si128(visto, marcas(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i))));
+    partido |= _mm_movemask_epi8(visto) != 0;
+#else
     std::memcpy(p, s.data(), largo);
     for (const char ch : s) partido |= (ch == separador) | (ch == '\r') | (ch == '\n');
+#endif
     return p + largo;
 }
 
-// A block of a large file's lines, put together by one of the writer's threads.
-class Bloque {
-public:
-    char* lugar(size_t bytes) {
-        if (texto_.size() - usado_ < bytes) texto_.resize(std::max(texto_.size() * 2, usado_ + bytes));
-        return texto_.data() + usado_;
-    }
-    void avanzar(char* p) { usado_ = static_cast<size_t>(p - texto_.data()); }
-    void vaciar() { usado_ = 0; }
-    const char* datos() const { return texto_.data(); }
-    size_t usado() const { return usado_; }
+// How many rows ahead the writer asks the processor for a row's cells, and half as many for the
+// texts those cells point to: a report's rows lie spread over the memory, and a row fetched only
+// when its turn comes makes the writer wait on the memory for most of its time.
+constexpr size_t kFilasAdelante = 16;
 
-private:
-    std::vector<char> texto_;
-    size_t usado_ = 0;
-};
-
-const TextoReporte kCeldaVacia;
-
-// The lines of the rows [desde, hasta) into `salida` (the file's buffer or a block); `partida`
-// hears of each row whose values hold the separator or a line end.
-template <class Salida, class Aviso>
-void escribirFilas(Salida& salida, const ReportRowArray& filas, size_t desde, size_t hasta, char separador,
-                   int columnas, Codificacion codificacion, const Aviso& partida) {
-    for (size_t f = desde; f < hasta; ++f) {
+// The lines of the rows into the file; `partida` hears of each row whose values hold the
+// separator or a line end, once its line is put together.
+template <bool latin1, class Aviso>
+void escribirFilas(ArchivoNuevo& salida, const ReportRowArray& filas, char separador, int columnas,
+                   const Aviso& partida) {
+    const size_t total = filas.size();
+    for (size_t f = 0; f < total; ++f) {
+        if (f + kFilasAdelante < total) {
+            const ReportRow& lejos = filas[f + kFilasAdelante];
+            const char* desde = reinterpret_cast<const char*>(lejos.data());
+            const char* hasta = reinterpret_cast<const char*>(lejos.data() + lejos.size());
+            for (const char* q = desde; q < hasta; q += 64) __builtin_prefetch(q);
+        }
+        if (f + kFilasAdelante / 2 < total)
+            for (const TextoReporte& t : filas[f + kFilasAdelante / 2]) __builtin_prefetch(t.utf8().data());
         const ReportRow& fila = filas[f];
         const size_t n = columnas < 0 ? fila.size() : static_cast<size_t>(columnas);
+        const size_t llenas = std::min(n, fila.size());
+        // The whole line at once: its values, a separator after each, the line's end, and the 16
+        // bytes copiarRevisando may touch past the last value.
+        size_t bytes = n + 2 + 16;
+        for (size_t c = 0; c < llenas; ++c) bytes += fila[c].utf8().size();
+        char* p = salida.lugar(bytes);
         unsigned partido = 0;
-        for (size_t c = 0; c < n; ++c) {
-            const TextoReporte& texto = c < fila.size() ? fila[c] : kCeldaVacia;
-            // The value, its separator or the line's end, and the 16 bytes copiarRevisando may touch.
-            char* p = salida.lugar(texto.utf8().size() + 18);
-            if (codificacion == Codificacion::UTF8) {
-                p = copiarRevisando(p, texto.utf8(), separador, partido);
-            } else {
-                char* inicio = p;
-                p = copiarRevisando(p, texto.utf8(), separador, partido);
+        for (size_t c = 0; c < llenas; ++c) {
+            char* inicio = p;
+            p = copiarRevisando(p, fila[c].utf8(), separador, partido);
+            if (latin1) {
                 // ISO-8859-1 differs from UTF-8 only beyond ASCII.
-                unsigned char bytes = 0;
-                for (const char* q = inicio; q < p; ++q) bytes |= static_cast<unsigned char>(*q);
-                if (bytes >= 0x80) p = agregar(inicio, texto, codificacion);
+                unsigned char alto = 0;
+                for (const char* q = inicio; q < p; ++q) alto |= static_cast<unsigned char>(*q);
+                if (alto >= 0x80) p = agregar(inicio, fila[c], Codificacion::Latin1);
             }
-            if (c + 1 < n) {
-                *p++ = separador;
-            } else {
-                *p++ = '\r';
-                *p++ = '\n';
-            }
-            salida.avanzar(p);
+            *p++ = separador;
         }
-        if (n == 0) {
-            char* p = salida.lugar(2);
-            *p++ = '\r';
-            *p++ = '\n';
-            salida.avanzar(p);
-        }
+        for (size_t c = llenas; c < n; ++c) *p++ = separador;   // a short row's empty values
+        if (n) --p;   // the last value's separator becomes the line's end
+        *p++ = '\r';
+        *p++ = '\n';
+        salida.avanzar(p);
         if (partido) partida(f);
     }
-}
-
-// A file of a large report is a few million values read from rows spread over the memory: one
-// thread waits on the memory more than it works. Past this many values, several threads put
-// blocks of lines together while this one writes them in order.
-constexpr size_t kValoresEnParalelo = size_t(1) << 18;
-constexpr size_t kValoresPorBloque = size_t(1) << 16;
-constexpr unsigned kHilosMaximos = 4;
-
-unsigned hilosParaEscribir(size_t valores) {
-    const unsigned nucleos = std::thread::hardware_concurrency();
-    if (valores < kValoresEnParalelo || nucleos < 3) return 0;
-    return std::min(kHilosMaximos, nucleos - 1);
-}
-
-// The rows' lines by `hilos` threads, block by block, each block written to the file (and its
-// split rows told) in order as soon as it is ready; at most two blocks per thread wait to be
-// written. When the notice throws, or a thread fails, the threads stop and the exception goes on.
-// False, with nothing written, when no thread could be started.
-bool escribirEnParalelo(ArchivoNuevo& salida, const ReportRowArray& filas, size_t valores, unsigned hilos,
-                        char separador, int columnas, Codificacion codificacion, const AvisoLineaPartida& alPartirse) {
-    struct Ranura {
-        Bloque texto;
-        std::vector<size_t> partidas;
-        std::exception_ptr error;
-        size_t listo = SIZE_MAX;  // the block it holds, once put together
-    };
-    const size_t porFila = std::max<size_t>(1, valores / filas.size());
-    const size_t filasPorBloque = std::max<size_t>(1, kValoresPorBloque / porFila);
-    const size_t bloques = (filas.size() + filasPorBloque - 1) / filasPorBloque;
-    std::vector<Ranura> ranuras(2 * hilos);
-    std::mutex m;
-    std::condition_variable cambio;
-    size_t siguiente = 0, escritos = 0;
-    bool parar = false;
-
-    auto trabajar = [&] {
-        for (;;) {
-            size_t i;
-            {
-                std::unique_lock<std::mutex> l(m);
-                cambio.wait(l, [&] { return parar || siguiente >= bloques || siguiente < escritos + ranuras.size(); });
-                if (parar || siguiente >= bloques) return;
-                i = siguiente++;
-            }
-            Ranura& r = ranuras[i % ranuras.size()];
-            r.texto.vaciar();
-            r.partidas.clear();
-            try {
-                escribirFilas(r.texto, filas, i * filasPorBloque, std::min(filas.size(), (i + 1) * filasPorBloque),
-                              separador, columnas, codificacion, [&](size_t f) { r.partidas.push_back(f); });
-            } catch (...) {
-                r.error = std::current_exception();
-            }
-            {
-                std::lock_guard<std::mutex> l(m);
-                r.listo = i;
-            }
-            cambio.notify_all();
-        }
-    };
-    // The threads are stopped and waited for however this function ends.
-    struct Hilos {
-        std::vector<std::thread> lista;
-        std::mutex& m;
-        std::condition_variable& cambio;
-        bool& parar;
-        ~Hilos() {
-            {
-                std::lock_guard<std::mutex> l(m);
-                parar = true;
-            }
-            cambio.notify_all();
-            for (std::thread& t : lista) t.join();
-        }
-    } trabajadores{{}, m, cambio, parar};
-    try {
-        for (unsigned h = 0; h < hilos; ++h) trabajadores.lista.emplace_back(trabajar);
-    } catch (const std::system_error&) {
-        // Fewer threads than asked for do the same work; with none, the caller writes alone.
-        if (trabajadores.lista.empty()) return false;
-    }
-    for (size_t i = 0; i < bloques; ++i) {
-        Ranura& r = ranuras[i % ranuras.size()];
-        {
-            std::unique_lock<std::mutex> l(m);
-            cambio.wait(l, [&] { return r.listo == i; });
-        }
-        if (r.error) std::rethrow_exception(r.error);
-        salida.escribir(r.texto.datos(), r.texto.usado());
-        if (alPartirse)
-            for (size_t f : r.partidas) alPartirse(f);
-        {
-            std::lock_guard<std::mutex> l(m);
-            ++escritos;
-        }
-        cambio.notify_all();
-    }
-    return true;
 }
 
 }  // namespace
@@ -378,17 +422,13 @@ void escribirSeparado(const wxString& archivo, const wxString& encabezado, const
         *p++ = '\n';
         salida.avanzar(p);
     }
-    size_t valores = 0;
-    if (columnas >= 0)
-        valores = filas.size() * static_cast<size_t>(columnas);
+    const auto partida = [&](size_t f) {
+        if (alPartirse) alPartirse(f);
+    };
+    if (codificacion == Codificacion::Latin1)
+        escribirFilas<true>(salida, filas, separador, columnas, partida);
     else
-        for (const ReportRow& fila : filas) valores += fila.size();
-    const unsigned hilos = hilosParaEscribir(valores);
-    if (!hilos || !escribirEnParalelo(salida, filas, valores, hilos, separador, columnas, codificacion, alPartirse)) {
-        escribirFilas(salida, filas, 0, filas.size(), separador, columnas, codificacion, [&](size_t f) {
-            if (alPartirse) alPartirse(f);
-        });
-    }
+        escribirFilas<false>(salida, filas, separador, columnas, partida);
     salida.terminar();
 }
 

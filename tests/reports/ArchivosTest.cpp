@@ -56,6 +56,9 @@ TEST_F(Archivos, SeparatedFilesAreWrittenByteForByte) {
          "A|B\r\nN\xC3\xBA\xC3\xB1" "ez|a|b\r\n|\r\n\xC3\x91|\r\n"},
         {"CSV ISO-8859-1", [&] { escribirCSV("l.csv", u("Año"), {{u("Peña"), u("€")}}, -1, Codificacion::Latin1); }, "l.csv",
          "A\xF1o\r\nPe\xF1" "a|?\r\n"},
+        {"CSV ISO-8859-1 con coma, comillas y saltos de línea en un valor",
+         [&] { escribirCSV("q.csv", u("Niño|Nota"), {{u("Peña, José"), u("dijo \"sí\"\r\nfin")}, {u("Ü")}}, 2, Codificacion::Latin1); },
+         "q.csv", "Ni\xF1o|Nota\r\nPe\xF1" "a, Jos\xE9|dijo \"s\xED\"\r\nfin\r\n\xDC|\r\n"},
         {"CSV sin filas", [&] { escribirCSV("v.csv", "Cuenta|Nombre|Saldo Final", {}); }, "v.csv",
          "Cuenta|Nombre|Saldo Final\r\n"},
         {"layout", [&] { escribirLayout("ropi.003", filas, 4); }, "ropi.003",
@@ -95,10 +98,33 @@ TEST_F(Archivos, RowsWhoseValuesHoldTheSeparatorOrALineEndAreTold) {
     EXPECT_FALSE(existe("p.csv.tmp"));
 }
 
-// A report's file of hundreds of thousands of values is put together by several threads: its
-// lines come out in the rows' order, each byte as the rows hold it (ISO-8859-1 too), and the rows
-// holding the separator or a line end are told in order; a notice that refuses the file stops it
-// whole, as for a short one.
+// A value of 16 bytes or more is looked at in blocks: the separator, a CR or a LF is told at any
+// place of it, the first and last bytes of each block included, and a clean one is never told.
+TEST_F(Archivos, ALongValueIsToldWhereverItHoldsTheSeparatorOrALineEnd) {
+    ReportRowArray filas;
+    std::vector<size_t> esperadas;
+    std::string bytes = "A\r\n";
+    for (size_t largo = 15; largo <= 50; ++largo) {
+        filas.push_back({std::string(largo, 'x')});
+        bytes += std::string(largo, 'x') + "\r\n";
+        for (size_t en = 0; en < largo; ++en) {
+            std::string valor(largo, 'x');
+            valor[en] = "|\r\n"[en % 3];
+            esperadas.push_back(filas.size());
+            filas.push_back({TextoReporte::deUtf8(valor)});
+            bytes += valor + "\r\n";
+        }
+    }
+    std::vector<size_t> avisadas;
+    escribirCSV("l.csv", "A", filas, 1, Codificacion::UTF8, [&](size_t f) { avisadas.push_back(f); });
+    EXPECT_EQ(avisadas, esperadas);
+    EXPECT_TRUE(leerArchivo("l.csv") == bytes) << "the file differs from the rows";
+}
+
+// A report's file of megabytes is written piece by piece by a second thread while the next pieces
+// are put together (one value larger than a piece among them): its lines come out in the rows'
+// order, each byte as the rows hold it (ISO-8859-1 too), and the rows holding the separator or a
+// line end are told in order; a notice that refuses the file stops it whole, as for a short one.
 TEST_F(Archivos, ALargeFileKeepsItsRowsInOrderAndTellsItsSplitRowsInOrder) {
     const size_t nFilas = 30000;
     const std::vector<size_t> partidas = {5, 17003, nFilas - 1};
@@ -113,6 +139,7 @@ TEST_F(Archivos, ALargeFileKeepsItsRowsInOrderAndTellsItsSplitRowsInOrder) {
         if (f == partidas[0]) valores[4] = "a|b";
         if (f == partidas[1]) valores[2] = "dos\nlíneas largas de más de dieciséis";
         if (f == partidas[2]) valores[9] = "\r";
+        if (f == 20000) valores[6] = std::string(700000, 'k');
         ReportRow fila;
         for (size_t c = 0; c < valores.size(); ++c) {
             fila.push_back(TextoReporte::deUtf8(valores[c]));
