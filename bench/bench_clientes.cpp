@@ -86,7 +86,9 @@ void medir(Directo& d, std::vector<bench::Fila>& filas) {
         },
         [&] {
             const std::string& clave = expedientes[b++ % expedientes.size()][1];
-            for (int k = 0; k < 2; ++k) d.run("SELECT * FROM " + kEsquema + ".cliente WHERE clave = '" + clave + "'");
+            // The key's index leaves out blank keys: the select names its condition to be read by it.
+            for (int k = 0; k < 2; ++k)
+                d.run("SELECT * FROM " + kEsquema + ".cliente WHERE clave = '" + clave + "' AND btrim(clave) <> ''");
         },
         50, 7, 3.0));
     filas.back().nota = "fclientexclave + scliente(clave)";

@@ -85,7 +85,7 @@ protected:
     bool existeEsquema(const std::string& e) {
         return prueba::admin("SELECT count(*) FROM pg_namespace WHERE nspname = '" + e + "'") == "1";
     }
-    prueba::Operador op{"S", {101, 301}};  // 301: the cash desk draws the folios
+    prueba::Operador op{"S", {101, 104, 301}};  // 301: the cash desk draws the folios; 104: a writer to call after it
     std::vector<std::string> enviadas;
     std::vector<std::string> esquemas;
 };
