@@ -17,7 +17,7 @@
 -- integer columns of R's schema named after its first argument (plus "id", either side) and the
 -- columns of R itself named in its other arguments.
 BEGIN;
-SELECT plan(12);
+SELECT plan(13);
 
 CREATE TEMP TABLE adicional (tabla name, columna name, referida name);
 INSERT INTO adicional VALUES
@@ -133,6 +133,17 @@ SELECT is(dcatalogoc('T951'), 1, 'an unused account is deleted');
 SELECT throws_like(format('DELETE FROM tipovivienda WHERE id = %s', (SELECT tipovivienda FROM cliente WHERE tipovivienda <> 0 LIMIT 1)),
   'No se puede eliminar el tipo de vivienda %: lo tienen % clientes (sucursal CENTRO)%',
   'a shared catalogue row used by a branch''s clients is not deleted');
+
+-- The guard counts the rows naming the row deleted: for the rows a branch deletes by the
+-- thousand (its vouchers and contracts, when a day is undone) that count is a key read, not a
+-- pass over the cash folios or the bank movements.
+SELECT is(ARRAY(SELECT r.tabla || '.' || r.columna FROM interno.referencia_enuso r
+                 WHERE r.referida IN ('poliza', 'contrato')
+                   AND NOT EXISTS (SELECT 1 FROM pg_index i
+                                     JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = i.indkey[0]
+                                    WHERE i.indrelid = format('centro.%I', r.tabla)::regclass AND a.attname = r.columna)
+                 ORDER BY 1),
+          '{}'::text[], 'every column naming a voucher or a contract is read by an index');
 
 SELECT * FROM finish();
 ROLLBACK;
