@@ -151,6 +151,123 @@ BEGIN
 END;
 $$;
 
+-- A checkbook keeps the sum of its movements in force (their voucher lines on its ledger account)
+-- and of those reconciled, so that its balance is a key read: summed when read, a cheque's balance
+-- check went through every movement the checkbook ever had. The triggers below keep both sums
+-- whoever writes the movement or its lines; db/tests/tesoreria_saldos_test.sql compares them with
+-- the movements.
+
+CREATE OR REPLACE FUNCTION interno.fsumaachequera(p_chequera integer, p_poliza integer, p_conciliado integer,
+                                                  p_signo integer) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Adds (p_signo 1) or takes away (-1) one movement in force: its voucher's lines on the
+  -- checkbook's account, in the path's branch schema.
+  UPDATE chequera ch
+     SET movimientos = ch.movimientos + p_signo * l.neto,
+         conciliados = ch.conciliados + CASE WHEN p_conciliado = 1 THEN p_signo * l.neto ELSE 0 END
+    FROM (SELECT coalesce(sum(m.cargo - m.abono), 0) AS neto
+            FROM chequera c JOIN movipoliza m ON m.poliza = p_poliza AND m.cuenta = c.cuenta
+           WHERE c.id = p_chequera) l
+   WHERE ch.id = p_chequera AND l.neto <> 0;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.tgsaldochequeramovimiento() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta name[] := current_schemas(false);
+  v_previa text;
+BEGIN
+  -- A movement written, cancelled, reconciled, moved or deleted: its old part leaves its
+  -- checkbook's sums and its new part enters them. The table's own schema is the one written,
+  -- whatever the session's path names first.
+  IF TG_TABLE_SCHEMA <> (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
+    v_previa := interno.fusaesquema(TG_TABLE_SCHEMA);
+  END IF;
+  IF TG_OP <> 'INSERT' AND OLD.estatus = 1 THEN
+    PERFORM interno.fsumaachequera(OLD.chequera, OLD.poliza, OLD.conciliado, -1);
+  END IF;
+  IF TG_OP <> 'DELETE' AND NEW.estatus = 1 THEN
+    PERFORM interno.fsumaachequera(NEW.chequera, NEW.poliza, NEW.conciliado, 1);
+  END IF;
+  IF v_previa IS NOT NULL THEN
+    PERFORM set_config('search_path', v_previa, true);
+  END IF;
+  RETURN NULL;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.tgsaldochequerapartidas() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta name[] := current_schemas(false);
+  v_previa text;
+  v_poliza integer[];
+  v_cuenta char(40)[];
+  v_importe numeric[];
+BEGIN
+  -- Voucher lines written, changed or deleted (one statement's, as transition tables): those of
+  -- a movement in force move its checkbook's sums. Every teller's voucher writes its lines here:
+  -- they are let go after one key read, finding no movement on their voucher.
+  IF TG_TABLE_SCHEMA <> (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
+    v_previa := interno.fusaesquema(TG_TABLE_SCHEMA);
+  END IF;
+  IF TG_OP = 'INSERT' THEN
+    IF EXISTS (SELECT 1 FROM partidasnuevas n JOIN movibanco b ON b.poliza = n.poliza) THEN
+      SELECT array_agg(n.poliza), array_agg(n.cuenta), array_agg(n.cargo - n.abono)
+        INTO v_poliza, v_cuenta, v_importe FROM partidasnuevas n;
+    END IF;
+  ELSIF TG_OP = 'DELETE' THEN
+    SELECT array_agg(v.poliza), array_agg(v.cuenta), array_agg(v.abono - v.cargo)
+      INTO v_poliza, v_cuenta, v_importe FROM partidasviejas v;
+  ELSE
+    SELECT array_agg(x.poliza), array_agg(x.cuenta), array_agg(x.importe)
+      INTO v_poliza, v_cuenta, v_importe
+      FROM (SELECT n.poliza, n.cuenta, n.cargo - n.abono AS importe FROM partidasnuevas n
+            UNION ALL
+            SELECT v.poliza, v.cuenta, v.abono - v.cargo FROM partidasviejas v) x;
+  END IF;
+  IF v_poliza IS NOT NULL THEN
+    UPDATE chequera ch
+       SET movimientos = ch.movimientos + d.neto, conciliados = ch.conciliados + d.conciliado
+      FROM (SELECT b.chequera, sum(l.importe) AS neto,
+                   coalesce(sum(l.importe) FILTER (WHERE b.conciliado = 1), 0) AS conciliado
+              FROM unnest(v_poliza, v_cuenta, v_importe) AS l(poliza, cuenta, importe)
+              JOIN movibanco b ON b.poliza = l.poliza AND b.estatus = 1
+              JOIN chequera c ON c.id = b.chequera AND c.cuenta = l.cuenta
+             GROUP BY b.chequera) d
+     WHERE ch.id = d.chequera;
+  END IF;
+  IF v_previa IS NOT NULL THEN
+    PERFORM set_config('search_path', v_previa, true);
+  END IF;
+  RETURN NULL;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.tgsaldochequeracuenta() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta name[] := current_schemas(false);
+  v_previa text;
+BEGIN
+  -- A checkbook moved to another ledger account: its sums are those of its movements' lines on
+  -- the new one.
+  IF TG_TABLE_SCHEMA <> (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
+    v_previa := interno.fusaesquema(TG_TABLE_SCHEMA);
+  END IF;
+  SELECT coalesce(sum(m.cargo - m.abono), 0), coalesce(sum(m.cargo - m.abono) FILTER (WHERE b.conciliado = 1), 0)
+    INTO NEW.movimientos, NEW.conciliados
+    FROM movibanco b JOIN movipoliza m ON m.poliza = b.poliza AND m.cuenta = NEW.cuenta
+   WHERE b.chequera = NEW.id AND b.estatus = 1;
+  IF v_previa IS NOT NULL THEN
+    PERFORM set_config('search_path', v_previa, true);
+  END IF;
+  RETURN NEW;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION public.schequera(p_id integer)
 RETURNS TABLE (id integer, sucursal integer, cuenta char(40), nocuenta varchar, banco varchar, fechainicio date,
                saldoinicial numeric, saldoactual numeric, nocheque integer, saldoconciliado numeric)
@@ -160,12 +277,8 @@ LANGUAGE sql STABLE AS $$
   -- modules, nothing for the others.
   SELECT interno.fsesion();
   SELECT ch.id, ch.sucursal, ch.cuenta, ch.nocuenta, ch.banco, ch.fechainicio, ch.saldoinicial,
-         ch.saldoinicial + coalesce(t.neto, 0), ch.nocheque, ch.saldoinicial + coalesce(t.conciliado, 0)
+         ch.saldoinicial + ch.movimientos, ch.nocheque, ch.saldoinicial + ch.conciliados
     FROM chequera ch
-    LEFT JOIN LATERAL (
-      SELECT sum(m.cargo - m.abono) AS neto, sum(m.cargo - m.abono) FILTER (WHERE b.conciliado = 1) AS conciliado
-        FROM movibanco b JOIN movipoliza m ON m.poliza = b.poliza AND m.cuenta = ch.cuenta
-       WHERE b.chequera = ch.id AND b.estatus = 1) t ON true
    WHERE (p_id IS NULL OR ch.id = p_id) AND interno.fvedatosde('{ichequera,smovibanco}')
    ORDER BY ch.id;
 $$;
@@ -237,11 +350,7 @@ BEGIN
     RETURN;
   END IF;
   SELECT m.abono INTO v_importe FROM movipoliza m WHERE m.id = p_partida;
-  SELECT btrim(ch.nocuenta), ch.saldoinicial + coalesce((SELECT sum(m.cargo - m.abono)
-                                                           FROM movibanco b
-                                                           JOIN movipoliza m ON m.poliza = b.poliza AND m.cuenta = ch.cuenta
-                                                          WHERE b.chequera = ch.id AND b.estatus = 1), 0)
-    INTO v_nocuenta, v_saldo
+  SELECT btrim(ch.nocuenta), ch.saldoinicial + ch.movimientos INTO v_nocuenta, v_saldo
     FROM chequera ch WHERE ch.id = p_chequera;
   IF v_importe > v_saldo THEN
     RAISE EXCEPTION 'El cheque por % excede el saldo de la cuenta % (%): registre antes un depósito o reduzca el importe',

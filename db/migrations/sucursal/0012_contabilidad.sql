@@ -111,7 +111,7 @@ CREATE CONSTRAINT TRIGGER poliza_partidas AFTER INSERT ON poliza
   DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION public.fverificapartidas();
 
 -- Checkbooks: a bank account of the branch, its ledger account and the last cheque number given.
--- The current and reconciled balances are computed from the movements when read.
+-- The current and reconciled balances are kept with the movements (migration 1611).
 CREATE TABLE chequera (
   id integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
   sucursal integer NOT NULL CHECK (sucursal > 0),
