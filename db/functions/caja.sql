@@ -1105,12 +1105,24 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.fparrafo(p_texto text, p_ancho integer DEFAULT 40) RETURNS text[]
 LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_clave text := format('zafre.parrafo_%s_%s', md5(coalesce(p_texto, '')), p_ancho);
+  v_guardadas text := current_setting(v_clave, true);
+  v_lineas text[];
 BEGIN
   -- A text broken into receipt lines at its blanks (a word longer than a line is cut). In
   -- PL/pgSQL: every receipt calls it, and a query in a SQL function would be planned each time.
-  RETURN (SELECT coalesce(array_agg(btrim(m[1]) ORDER BY n), '{}')
-            FROM regexp_matches(coalesce(p_texto, ''), format('\S.{0,%s}(?=\s|$)|\S{%s}', p_ancho - 1, p_ancho), 'g')
-                 WITH ORDINALITY AS r(m, n));
+  -- Every receipt breaks the branch's legal name and its legend, the same two texts, and the
+  -- expression takes some 50 µs a text: the session keeps each text's lines, named by the
+  -- text's digest and the width.
+  IF v_guardadas <> '' THEN
+    RETURN v_guardadas::text[];
+  END IF;
+  v_lineas := (SELECT coalesce(array_agg(btrim(m[1]) ORDER BY n), '{}')
+                 FROM regexp_matches(coalesce(p_texto, ''), format('\S.{0,%s}(?=\s|$)|\S{%s}', p_ancho - 1, p_ancho), 'g')
+                      WITH ORDINALITY AS r(m, n));
+  PERFORM set_config(v_clave, v_lineas::text, false);
+  RETURN v_lineas;
 END;
 $$;
 

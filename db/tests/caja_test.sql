@@ -3,7 +3,7 @@
 -- of the contracts and the loan checked after every case; then what every folio leaves behind
 -- (a balanced voucher, balances equal to the movements) and the rules of the folio itself.
 BEGIN;
-SELECT plan(45);
+SELECT plan(55);
 
 -- tap.sucursalprueba(ids…): throwaway branches whose books the session's schema keeps.
 \ir apoyo/sucursal_prueba.sql
@@ -353,6 +353,18 @@ SELECT is((SELECT count(*)::integer FROM rfoliot((SELECT folio FROM g), 'ADM')),
           'another series gets no receipt of the folio');
 SELECT is((SELECT max(length(l)) FROM rfoliot((SELECT folio FROM g), 'CJ1') r, regexp_split_to_table(r, E'\r\n') l), 40,
           'receipt lines are at most 40 characters');
+-- A receipt's texts broken into lines at their blanks, a word longer than a line cut; asked a
+-- second time (the session keeps each text's lines), the same lines for each text and width.
+SELECT is(interno.fparrafo(t, w), e, format('%s at width %s, call %s', coalesce(nullif(t, ''), '(nothing)'), w, vez))
+  FROM (VALUES (1, 'CAJA POPULAR DE AHORRO Y PRESTAMO DEL CENTRO, SOCIEDAD COOPERATIVA DE RESPONSABILIDAD LIMITADA', 40,
+                '{"CAJA POPULAR DE AHORRO Y PRESTAMO DEL","CENTRO, SOCIEDAD COOPERATIVA DE","RESPONSABILIDAD LIMITADA"}'::text[]),
+               (2, 'CAJA POPULAR DE AHORRO Y PRESTAMO DEL CENTRO, SOCIEDAD COOPERATIVA DE RESPONSABILIDAD LIMITADA', 20,
+                '{"CAJA POPULAR DE","AHORRO Y PRESTAMO","DEL CENTRO, SOCIEDAD","COOPERATIVA DE",RESPONSABILIDAD,LIMITADA}'),
+               (3, 'ABCDEFGHIJKLMNOPQRSTUVWXY  Z', 10, '{ABCDEFGHIJ,KLMNOPQRST,UVWXY  Z}'),
+               (4, '', 40, '{}'),
+               (5, NULL, 40, '{}')) AS c(n, t, w, e),
+       generate_series(1, 2) AS vez
+ ORDER BY vez, n;
 
 -- The kind of a registered folio (what the reprint prints) and the receipts of each kind: a
 -- receipt function gives no row for a folio without its movements.
