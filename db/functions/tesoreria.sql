@@ -176,15 +176,11 @@ $$;
 CREATE OR REPLACE FUNCTION interno.tgsaldochequeramovimiento() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_ruta name[] := current_schemas(false);
-  v_previa text;
+  v_previa text := interno.frutasucursal(TG_TABLE_SCHEMA);
 BEGIN
   -- A movement written, cancelled, reconciled, moved or deleted: its old part leaves its
   -- checkbook's sums and its new part enters them. The table's own schema is the one written,
   -- whatever the session's path names first.
-  IF TG_TABLE_SCHEMA <> (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
-    v_previa := interno.fusaesquema(TG_TABLE_SCHEMA);
-  END IF;
   IF TG_OP <> 'INSERT' AND OLD.estatus = 1 THEN
     PERFORM interno.fsumaachequera(OLD.chequera, OLD.poliza, OLD.conciliado, -1);
   END IF;
@@ -201,8 +197,7 @@ $$;
 CREATE OR REPLACE FUNCTION interno.tgsaldochequerapartidas() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_ruta name[] := current_schemas(false);
-  v_previa text;
+  v_previa text := interno.frutasucursal(TG_TABLE_SCHEMA);
   v_poliza integer[];
   v_cuenta char(40)[];
   v_importe numeric[];
@@ -210,9 +205,6 @@ BEGIN
   -- Voucher lines written, changed or deleted (one statement's, as transition tables): those of
   -- a movement in force move its checkbook's sums. Every teller's voucher writes its lines here:
   -- they are let go after one key read, finding no movement on their voucher.
-  IF TG_TABLE_SCHEMA <> (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
-    v_previa := interno.fusaesquema(TG_TABLE_SCHEMA);
-  END IF;
   IF TG_OP = 'INSERT' THEN
     IF EXISTS (SELECT 1 FROM partidasnuevas n JOIN movibanco b ON b.poliza = n.poliza) THEN
       SELECT array_agg(n.poliza), array_agg(n.cuenta), array_agg(n.cargo - n.abono)
@@ -249,14 +241,10 @@ $$;
 CREATE OR REPLACE FUNCTION interno.tgsaldochequeracuenta() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_ruta name[] := current_schemas(false);
-  v_previa text;
+  v_previa text := interno.frutasucursal(TG_TABLE_SCHEMA);
 BEGIN
   -- A checkbook moved to another ledger account: its sums are those of its movements' lines on
   -- the new one.
-  IF TG_TABLE_SCHEMA <> (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
-    v_previa := interno.fusaesquema(TG_TABLE_SCHEMA);
-  END IF;
   SELECT coalesce(sum(m.cargo - m.abono), 0), coalesce(sum(m.cargo - m.abono) FILTER (WHERE b.conciliado = 1), 0)
     INTO NEW.movimientos, NEW.conciliados
     FROM movibanco b JOIN movipoliza m ON m.poliza = b.poliza AND m.cuenta = NEW.cuenta

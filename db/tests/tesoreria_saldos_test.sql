@@ -5,7 +5,7 @@
 -- cheque's balance check reads the kept sum, not the checkbook's history. Branch 9002 of the demo
 -- schema, year 2050.
 BEGIN;
-SELECT plan(15);
+SELECT plan(16);
 
 \ir apoyo/sucursal_prueba.sql
 SELECT tap.sucursalprueba(9002);
@@ -118,15 +118,21 @@ CREATE TEMP TABLE antes AS SELECT tap.leidas() AS n;
 SELECT lives_ok($$SELECT interno.fchequeconfondos(chequera, 'CH', linea) FROM cheque$$, 'the check of a cheque within the balance');
 SELECT is(tap.leidas(), (SELECT n FROM antes), 'reads none of the checkbook''s movements');
 
--- A cleanup deletes rows by hand, movements first or lines first, with the path naming SUR first:
--- CENTRO's checkbooks follow, SUR's stay.
-CREATE TEMP TABLE borrar AS SELECT tap.mov('FICHA 1') AS ficha, tap.mov('CH-000001') AS cheque;
+-- A cleanup deletes rows by hand, movements first or lines first, with the path naming SUR first
+-- or no branch at all: CENTRO's checkbooks follow, SUR's stay.
+CREATE TEMP TABLE borrar AS SELECT tap.mov('FICHA 1') AS ficha, tap.mov('CH-000001') AS cheque,
+                                   tap.mov('EDO CTA') AS comision;
 SET LOCAL search_path = public, sur, tap;
 SELECT tap.paso($$DELETE FROM centro.movibanco WHERE id = (SELECT ficha FROM borrar)$$,
                 'a movement deleted from another schema''s session');
 SELECT tap.paso($$DELETE FROM centro.movipoliza m USING centro.movibanco b
                    WHERE b.poliza = m.poliza AND b.id = (SELECT cheque FROM borrar)$$,
                 'a movement''s voucher lines deleted before it');
+SET LOCAL search_path = public, tap;
+SELECT tap.paso($$UPDATE centro.movibanco SET estatus = 1 WHERE id = (SELECT comision FROM borrar);
+                  DELETE FROM centro.movipoliza m USING centro.movibanco b
+                   WHERE b.poliza = m.poliza AND b.id = (SELECT comision FROM borrar)$$,
+                'and from a session whose path names no branch');
 
 SELECT * FROM finish();
 ROLLBACK;
