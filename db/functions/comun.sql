@@ -485,11 +485,14 @@ $$;
 CREATE OR REPLACE FUNCTION interno.ffilascontador(p_tablas oid[]) RETURNS bigint
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- The rows inserted, updated or deleted so far in the counters' own tables p_tablas, with those
-  -- of the session's earlier transactions the server has not yet reported.
+  -- The rows inserted, updated or deleted so far in the counters' own tables p_tablas and in the
+  -- large objects' (their data and their list), with those of the session's earlier transactions
+  -- the server has not yet reported. A large object is the one thing a user writes without
+  -- calling a function (the photos' role imports the pictures), so no call count tells of it.
   RETURN (SELECT coalesce(sum(pg_stat_get_xact_tuples_inserted(t) + pg_stat_get_xact_tuples_updated(t)
                               + pg_stat_get_xact_tuples_deleted(t)), 0)
-            FROM unnest(p_tablas) t);
+            FROM unnest(p_tablas || ARRAY['pg_catalog.pg_largeobject'::regclass,
+                                          'pg_catalog.pg_largeobject_metadata'::regclass]::oid[]) t);
 END;
 $$;
 
@@ -546,7 +549,8 @@ BEGIN
                                              'AccessExclusiveLock')
                            UNION
                            SELECT unnest(p_tablas))
-             AND c.relkind = 'r' AND (c.relnamespace <> 'pg_catalog'::regnamespace OR c.oid = 'pg_largeobject'::regclass));
+             AND c.relkind = 'r' AND (c.relnamespace <> 'pg_catalog'::regnamespace
+                                      OR c.oid IN ('pg_largeobject'::regclass, 'pg_largeobject_metadata'::regclass)));
 END;
 $$;
 
@@ -565,10 +569,11 @@ BEGIN
   -- be on disk when the caller is told it is saved. It runs at the commit, outside the writer's
   -- function, so as the data's owner; with no setting of its own, which would undo its change.
   -- It runs while the counter's row is locked, every other teller waiting: the counters' own
-  -- rows are counted first, and the rest of the transaction's writes are known without reading
-  -- the server's lock table when the session is a user's that called nothing after the draw (a
-  -- user writes only through the functions, each of which asks for the session first), read
-  -- there only otherwise (the server's administrator writes by hand).
+  -- rows and the large objects' are counted first, and the rest of the transaction's writes are
+  -- known without reading the server's lock table when the session is a user's that called
+  -- nothing after the draw (but for a large object, a user writes only through the functions,
+  -- each of which asks for the session first), read there only otherwise (the server's
+  -- administrator writes by hand).
   IF v_filas IS NOT NULL AND v_filas <> '-1' AND interno.ffilascontador(v_tablas) <= v_filas::bigint
      AND (v_llamadas = interno.fllamadassesion()::text OR interno.ffilasescritas(v_tablas) <= v_filas::bigint) THEN
     PERFORM set_config('synchronous_commit', 'off', true);
