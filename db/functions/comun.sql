@@ -513,8 +513,14 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fcontadorsinespera(p_filas integer, p_tablas regclass[]) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_tope text := nullif(current_setting('zafre.filascontador', true), '');
-  v_tablas oid[] := coalesce(nullif(current_setting('zafre.tablascontador', true), '')::oid[], '{}');
+  -- What an earlier draw of the transaction noted, when it is that draw's (signed).
+  v_firmada boolean := current_setting('zafre.firmacontador', true)
+                       = interno.ffirmacontador(current_setting('zafre.filascontador', true),
+                                                current_setting('zafre.tablascontador', true),
+                                                current_setting('zafre.llamadascontador', true));
+  v_tope text := CASE WHEN v_firmada THEN nullif(current_setting('zafre.filascontador', true), '') END;
+  v_tablas oid[] := CASE WHEN v_firmada THEN coalesce(nullif(current_setting('zafre.tablascontador', true), '')::oid[], '{}')
+                         ELSE '{}' END;
 BEGIN
   -- For a counter that hands out its next number in a transaction of its own (the cash folio,
   -- the invoice): notes how many rows the transaction may have written at its commit, the
@@ -529,7 +535,8 @@ BEGIN
   -- never less). It notes too how many calls the session had made (interno.fllamadassesion),
   -- so that the commit knows whether a user called anything after the draw; the server's
   -- administrator, who may write without calling anything, is always counted in full. The note
-  -- is signed (interno.ffirmacontador): the user may set those settings himself.
+  -- is signed (interno.ffirmacontador): the user may set those settings himself, before the draw
+  -- or after it, and a note he set counts for nothing.
   SELECT array_agg(DISTINCT t) INTO v_tablas FROM unnest(v_tablas || p_tablas::oid[]) t;
   IF v_tope IS NULL THEN
     v_tope := CASE WHEN pg_current_xact_id_if_assigned() IS NULL THEN interno.ffilascontador(v_tablas)::text ELSE '-1' END;

@@ -337,11 +337,14 @@ TEST_F(SucursalTest, OnlyTheFoliosOwnTransactionCommitsWithoutWaitingForTheDisk)
         {true, "SELECT 1", escribe, "on"},
         {false, "SELECT 1", inhabil, "on"},
         {false, "SELECT 1", lee, "off"},
-        // What the draw noted for its commit lives in settings the user may set: set by hand, it counts for nothing.
+        // What the draw noted for its commit lives in settings the user may set: set by hand, before
+        // the draw or after it, it counts for nothing.
         {false, "SELECT 1",
          "SELECT iinhabil(" + std::to_string(s.id) + ", '1#/01/2031', 'DIA DE PRUEBA'); "
          "SELECT set_config('zafre.filascontador', '1000000000', true)",
          "on"},
+        {false, "SELECT set_config('zafre.filascontador', '1000000000', true)",
+         "SELECT iinhabil(" + std::to_string(s.id) + ", '2#/01/2031', 'DIA DE PRUEBA')", "on"},
         {false, "SELECT 1", "SET LOCAL ROLE zafre_fotos; SELECT lo_from_bytea(0, 'JPG')", "on", true},
         {false, "SELECT 1", "SET LOCAL ROLE zafre_fotos; SELECT lo_create(0)", "on", true},
         {false, "SELECT 1", "SET LOCAL ROLE zafre_fotos; SELECT lo_put(" + foto + ", 3, 'X')", "on"},
