@@ -152,13 +152,15 @@ RETURNS TABLE (autorizacionid integer, prestamoid integer, serie varchar, fecha 
                interesmoratorio numeric, permiteretiro integer, motivo varchar, estatus integer, clave varchar)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- One authorisation by id. The two readers are PL/pgSQL: the cash desk reads an authorisation
-  -- at every rebate and authorised withdrawal, and a SQL body that runs as its owner is never
-  -- inlined, so it was parsed and planned again at every call.
+  -- One authorisation by id. The key comes back only to a user who grants authorisations (the
+  -- grant dialog shows it): ids are consecutive, and a teller who read it could authorise
+  -- himself; the cash desk keeps the key its teller typed. The two readers are PL/pgSQL: the
+  -- cash desk reads an authorisation at every rebate and authorised withdrawal, and a SQL body
+  -- that runs as its owner is never inlined, so it was parsed and planned again at every call.
   PERFORM interno.fsesion();
   RETURN QUERY
   SELECT a.autorizacionid, a.prestamoid, a.serie, a.fecha, a.interesnormal, a.interesmoratorio, a.permiteretiro,
-         a.motivo, a.estatus, a.clave
+         a.motivo, a.estatus, CASE WHEN interno.fvedatosde('{iautorizacion}') THEN a.clave END
     FROM autorizacion a WHERE a.autorizacionid = p_id;
 END;
 $$;
@@ -168,11 +170,12 @@ RETURNS TABLE (autorizacionid integer, prestamoid integer, serie varchar, fecha 
                interesmoratorio numeric, permiteretiro integer, motivo varchar, estatus integer, clave varchar)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- One authorisation by its key, as the teller types it (blanks around it and case do not count).
+  -- One authorisation by its key, as the teller types it (blanks around it and case do not count);
+  -- the key itself, as by id, only to a user who grants authorisations.
   PERFORM interno.fsesion();
   RETURN QUERY
   SELECT a.autorizacionid, a.prestamoid, a.serie, a.fecha, a.interesnormal, a.interesmoratorio, a.permiteretiro,
-         a.motivo, a.estatus, a.clave
+         a.motivo, a.estatus, CASE WHEN interno.fvedatosde('{iautorizacion}') THEN a.clave END
     FROM autorizacion a WHERE a.clave = upper(btrim(p_clave));
 END;
 $$;

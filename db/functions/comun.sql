@@ -485,19 +485,42 @@ $$;
 CREATE OR REPLACE FUNCTION interno.ffilascontador(p_tablas oid[]) RETURNS bigint
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- The rows inserted, updated or deleted so far in the counters' own tables p_tablas, with those
-  -- of the session's earlier transactions the server has not yet reported.
+  -- The rows inserted, updated or deleted so far in the counters' own tables p_tablas and in the
+  -- large objects' (their data and their list), with those of the session's earlier transactions
+  -- the server has not yet reported. A large object is the one thing a user writes without
+  -- calling a function (the photos' role imports the pictures), so no call count tells of it.
   RETURN (SELECT coalesce(sum(pg_stat_get_xact_tuples_inserted(t) + pg_stat_get_xact_tuples_updated(t)
                               + pg_stat_get_xact_tuples_deleted(t)), 0)
-            FROM unnest(p_tablas) t);
+            FROM unnest(p_tablas || ARRAY['pg_catalog.pg_largeobject'::regclass,
+                                          'pg_catalog.pg_largeobject_metadata'::regclass]::oid[]) t);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.ffirmacontador(p_filas text, p_tablas text, p_llamadas text) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- The signature of what a draw noted for its commit's check, for this session and transaction
+  -- (told by its start: the first draw comes before the transaction has an id), with the
+  -- server's secret: a user may set the settings that hold the note (and read them), never sign
+  -- another.
+  RETURN encode(sha256(convert_to(concat_ws('|', (SELECT s.secreto FROM interno.secretocontador s),
+                                            pg_backend_pid(), transaction_timestamp(),
+                                            coalesce(p_filas, ''), coalesce(p_tablas, ''), coalesce(p_llamadas, '')),
+                                  'UTF8')), 'hex');
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION interno.fcontadorsinespera(p_filas integer, p_tablas regclass[]) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_tope text := nullif(current_setting('zafre.filascontador', true), '');
-  v_tablas oid[] := coalesce(nullif(current_setting('zafre.tablascontador', true), '')::oid[], '{}');
+  -- What an earlier draw of the transaction noted, when it is that draw's (signed).
+  v_firmada boolean := current_setting('zafre.firmacontador', true)
+                       = interno.ffirmacontador(current_setting('zafre.filascontador', true),
+                                                current_setting('zafre.tablascontador', true),
+                                                current_setting('zafre.llamadascontador', true));
+  v_tope text := CASE WHEN v_firmada THEN nullif(current_setting('zafre.filascontador', true), '') END;
+  v_tablas oid[] := CASE WHEN v_firmada THEN coalesce(nullif(current_setting('zafre.tablascontador', true), '')::oid[], '{}')
+                         ELSE '{}' END;
 BEGIN
   -- For a counter that hands out its next number in a transaction of its own (the cash folio,
   -- the invoice): notes how many rows the transaction may have written at its commit, the
@@ -511,7 +534,9 @@ BEGIN
   -- are all the start needs to read (a table it only locked could make the commit count more,
   -- never less). It notes too how many calls the session had made (interno.fllamadassesion),
   -- so that the commit knows whether a user called anything after the draw; the server's
-  -- administrator, who may write without calling anything, is always counted in full.
+  -- administrator, who may write without calling anything, is always counted in full. The note
+  -- is signed (interno.ffirmacontador): the user may set those settings himself, before the draw
+  -- or after it, and a note he set counts for nothing.
   SELECT array_agg(DISTINCT t) INTO v_tablas FROM unnest(v_tablas || p_tablas::oid[]) t;
   IF v_tope IS NULL THEN
     v_tope := CASE WHEN pg_current_xact_id_if_assigned() IS NULL THEN interno.ffilascontador(v_tablas)::text ELSE '-1' END;
@@ -523,6 +548,9 @@ BEGIN
   PERFORM set_config('zafre.tablascontador', v_tablas::text, true);
   PERFORM set_config('zafre.llamadascontador',
                      CASE WHEN interno.fsuperusuario() THEN '' ELSE interno.fllamadassesion()::text END, true);
+  PERFORM set_config('zafre.firmacontador',
+                     interno.ffirmacontador(current_setting('zafre.filascontador'), current_setting('zafre.tablascontador'),
+                                            current_setting('zafre.llamadascontador')), true);
 END;
 $$;
 
@@ -546,7 +574,8 @@ BEGIN
                                              'AccessExclusiveLock')
                            UNION
                            SELECT unnest(p_tablas))
-             AND c.relkind = 'r' AND (c.relnamespace <> 'pg_catalog'::regnamespace OR c.oid = 'pg_largeobject'::regclass));
+             AND c.relkind = 'r' AND (c.relnamespace <> 'pg_catalog'::regnamespace
+                                      OR c.oid IN ('pg_largeobject'::regclass, 'pg_largeobject_metadata'::regclass)));
 END;
 $$;
 
@@ -556,6 +585,10 @@ DECLARE
   v_filas text := nullif(current_setting('zafre.filascontador', true), '');
   v_tablas oid[] := coalesce(nullif(current_setting('zafre.tablascontador', true), '')::oid[], '{}');
   v_llamadas text := nullif(current_setting('zafre.llamadascontador', true), '');
+  v_firmada boolean := current_setting('zafre.firmacontador', true)
+                       = interno.ffirmacontador(current_setting('zafre.filascontador', true),
+                                                current_setting('zafre.tablascontador', true),
+                                                current_setting('zafre.llamadascontador', true));
 BEGIN
   -- Fires at the commit of a transaction that drew a counter's number. When the counters' rows
   -- are all it wrote, its commit does not wait for the disk: the log is written in order, so the
@@ -565,11 +598,13 @@ BEGIN
   -- be on disk when the caller is told it is saved. It runs at the commit, outside the writer's
   -- function, so as the data's owner; with no setting of its own, which would undo its change.
   -- It runs while the counter's row is locked, every other teller waiting: the counters' own
-  -- rows are counted first, and the rest of the transaction's writes are known without reading
-  -- the server's lock table when the session is a user's that called nothing after the draw (a
-  -- user writes only through the functions, each of which asks for the session first), read
-  -- there only otherwise (the server's administrator writes by hand).
-  IF v_filas IS NOT NULL AND v_filas <> '-1' AND interno.ffilascontador(v_tablas) <= v_filas::bigint
+  -- rows and the large objects' are counted first, and the rest of the transaction's writes are
+  -- known without reading the server's lock table when the session is a user's that called
+  -- nothing after the draw (but for a large object, a user writes only through the functions,
+  -- each of which asks for the session first), read there only otherwise (the server's
+  -- administrator writes by hand). A note the draw did not sign was set by hand: the commit
+  -- keeps its wait.
+  IF v_firmada AND v_filas IS NOT NULL AND v_filas <> '-1' AND interno.ffilascontador(v_tablas) <= v_filas::bigint
      AND (v_llamadas = interno.fllamadassesion()::text OR interno.ffilasescritas(v_tablas) <= v_filas::bigint) THEN
     PERFORM set_config('synchronous_commit', 'off', true);
   END IF;

@@ -32,10 +32,13 @@ dlgPideAutorizacion::dlgPideAutorizacion(wxWindow* parent)
 }
 
 void dlgPideAutorizacion::OnGuardar(wxCommandEvent&) {
-    // The key as typed: the server decides whether it matches.
+    // The key as typed: the server decides whether it matches. It shows no key to a user who does
+    // not grant them, so the key kept for the operation is the one typed, as the server reads it.
     leerSinError(sqlf("SELECT * from sautorizacion('%s');", q(toLatin1(clave->GetValue())).c_str()));
     if (gResultado.rows() > 0 && gResultado.intValue(0, 8) == 0) {
         autorizacion.autorizacionid = static_cast<long>(gResultado.longValue(0, 0));
+        wxString tecleada = clave->GetValue();
+        autorizacion.clave = cutToWidth(MayusculasAZ(toLatin1(tecleada.Trim(true).Trim(false))), Autorizacion::kClave);
         gAutorizacionID = static_cast<int>(autorizacion.autorizacionid);
         Trazar("AutorizacionID", autorizacion.autorizacionid);
         Close();

@@ -1,5 +1,6 @@
 // "Autorizacion": asks the teller for the key of an unused authorisation and leaves its id in
-// gAutorizacionID (0 when none was accepted). It only reads: the caller spends it.
+// gAutorizacionID (0 when none was accepted), and the key as typed (trimmed, in capitals) in
+// autorizacion.clave. It only reads: the caller spends it.
 #pragma once
 
 #include <wx/dialog.h>

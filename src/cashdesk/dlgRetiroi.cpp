@@ -19,11 +19,13 @@ dlgRetiroi::dlgRetiroi(wxWindow* parent, long cliente, const char* clave)
 
 bool dlgRetiroi::autoriza(bool reciprocidad) {
     gAutorizacionID = 0;
+    std::string tecleada;   // the server shows a teller no key: the withdrawal carries the one typed
     {
         dlgPideAutorizacion pide(this);
         pide.ShowModal();
+        tecleada = pide.autorizacion.clave;
     }
-    if (gAutorizacionID <= 0) return false;
+    if (gAutorizacionID <= 0 || tecleada.empty()) return false;
     Autorizacion a;
     a.autorizacionid = gAutorizacionID;
     a.Select();
@@ -42,12 +44,12 @@ bool dlgRetiroi::autoriza(bool reciprocidad) {
         return false;
     }
     for (const auto& par : gMapRetiros)
-        if (par.second.autorizacion == a.clave) {
+        if (par.second.autorizacion == tecleada) {
             muestraError(nullptr, L"La autorización ya está en otro retiro de esta transacción: pida otra autorización");
             return false;
         }
     // Spent by the server with the folio that registers the withdrawal, not before.
-    retiro.autorizacion = a.clave;
+    retiro.autorizacion = tecleada;
     return true;
 }
 

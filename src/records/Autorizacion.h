@@ -21,7 +21,7 @@ public:
     int permiteretiro;        // "Permitir Retiro Reciprocidad": 1 ticked
     std::string motivo;
     int estatus;              // 0 not yet used, 1 used
-    std::string clave;        // made by the server
+    std::string clave;        // made by the server; read back only by a user who grants authorisations
 
     void Clear();   // ids 0, texts empty, date 1900-01-01, amounts 0, modified false, isNew true
     void FromRow(int fila = 0);
@@ -34,7 +34,7 @@ public:
     void Asigna(T& miembro, T valor) { modified |= cambiaValor(miembro, valor); }
 
     bool Validate() const;
-    // The key is not sent: the server makes it (Select reads it back).
+    // The key is not sent: the server makes it (Select reads it back for a user who grants them).
     void AddNew();
     void Delete();
     void Select();

@@ -66,6 +66,24 @@ protected:
     }
 };
 
+// A teller learns a key only from who granted it: read by the authorisation's id (the ids are
+// consecutive) or by the key itself, the server gives him none, and what he read lets no
+// withdrawal above the limit through; the key he is told does.
+TEST_F(RetiroAutorizadoTest, ATellerReadsNoKeyAndOnlyTheKeyHeIsToldAuthorisesHim) {
+    const int c1 = cuentaAA();
+    const std::string id = autorizacion();
+    Ventanilla a(uno);
+    const std::string leida = a.valor("SELECT coalesce(clave, '') FROM sautorizacion(" + id + "::bigint)");
+    EXPECT_EQ(leida, "");
+    EXPECT_EQ(a.valor("SELECT autorizacionid || '|' || coalesce(clave, '') FROM sautorizacion('" + clave(id) + "')"), id + "|");
+    EXPECT_EQ(a.valor(retiro(a, c1, leida)),
+              "ERROR: El retiro requiere autorización: capture la clave de una autorización de retiro");
+    a.valor("ROLLBACK");
+    EXPECT_FALSE(rechazo(a.valor(retiro(a, c1, clave(id)))));
+    EXPECT_FALSE(rechazo(a.valor("COMMIT")));
+    EXPECT_DOUBLE_EQ(saldo(c1), 5000.0);
+}
+
 TEST_F(RetiroAutorizadoTest, TwoTellersSpendingOneAuthorisationAtOnceOnlyOneGetsIt) {
     const int c1 = cuentaAA(), c2 = cuentaAA();
     const std::string id = autorizacion();

@@ -85,7 +85,9 @@ protected:
     bool existeEsquema(const std::string& e) {
         return prueba::admin("SELECT count(*) FROM pg_namespace WHERE nspname = '" + e + "'") == "1";
     }
-    prueba::Operador op{"S", {101, 104, 301}};  // 301: the cash desk draws the folios; 104: a writer to call after it
+    // 301: the cash desk draws the folios; 104: a writer to call after it; 200: the client files,
+    // whose users import the photos as their role.
+    prueba::Operador op{"S", {101, 104, 200, 301}};
     std::vector<std::string> enviadas;
     std::vector<std::string> esquemas;
 };
@@ -307,8 +309,9 @@ TEST_F(SucursalTest, TwoTellersNeverShareAFolio) {
 
 // The folio's own transaction does not wait for the disk at its commit (every other teller waits
 // for its lock until then); a transaction that wrote anything else, before the draw or after it
-// (a cart that draws its folio inside it), keeps its commit as it was. The decision is taken at
-// the commit; SET CONSTRAINTS ALL IMMEDIATE takes it where the test can see it.
+// (a cart that draws its folio inside it, a large object written as the photos' role, which
+// calls no function of ours), keeps its commit as it was. The decision is taken at the commit;
+// SET CONSTRAINTS ALL IMMEDIATE takes it where the test can see it.
 TEST_F(SucursalTest, OnlyTheFoliosOwnTransactionCommitsWithoutWaitingForTheDisk) {
     Sucursal s = nueva("sc");
     s.AddNew();
@@ -317,11 +320,15 @@ TEST_F(SucursalTest, OnlyTheFoliosOwnTransactionCommitsWithoutWaitingForTheDisk)
     // A user writes only through the functions: one called after the draw, a writer or a reader.
     const std::string inhabil = "SELECT iinhabil(" + std::to_string(s.id) + ", '0#/01/2031', 'DIA DE PRUEBA')";
     const std::string lee = "SELECT count(*) FROM sinhabil(NULL)";
+    // A picture imported and not yet linked is the photos' role's: its importer may write it.
+    const std::string foto = prueba::admin("SET ROLE zafre_fotos; SELECT lo_from_bytea(0, 'JPG')");
+    std::vector<std::string> objetos{foto};
     struct Caso {
         bool administrador;  // the cluster's superuser, who may write a row by hand
         std::string antes;   // what the transaction does before drawing the folio
         std::string despues; // and after it
         const char* alConfirmar;
+        bool creaObjeto = false;  // `despues` answers a large object it made
     } casos[] = {
         {false, "SELECT 1", "SELECT 1", "off"},
         {false, "SELECT 1", folio, "off"},
@@ -330,6 +337,17 @@ TEST_F(SucursalTest, OnlyTheFoliosOwnTransactionCommitsWithoutWaitingForTheDisk)
         {true, "SELECT 1", escribe, "on"},
         {false, "SELECT 1", inhabil, "on"},
         {false, "SELECT 1", lee, "off"},
+        // What the draw noted for its commit lives in settings the user may set: set by hand, before
+        // the draw or after it, it counts for nothing.
+        {false, "SELECT 1",
+         "SELECT iinhabil(" + std::to_string(s.id) + ", '1#/01/2031', 'DIA DE PRUEBA'); "
+         "SELECT set_config('zafre.filascontador', '1000000000', true)",
+         "on"},
+        {false, "SELECT set_config('zafre.filascontador', '1000000000', true)",
+         "SELECT iinhabil(" + std::to_string(s.id) + ", '2#/01/2031', 'DIA DE PRUEBA')", "on"},
+        {false, "SELECT 1", "SET LOCAL ROLE zafre_fotos; SELECT lo_from_bytea(0, 'JPG')", "on", true},
+        {false, "SELECT 1", "SET LOCAL ROLE zafre_fotos; SELECT lo_create(0)", "on", true},
+        {false, "SELECT 1", "SET LOCAL ROLE zafre_fotos; SELECT lo_put(" + foto + ", 3, 'X')", "on"},
     };
     int folios = 0;
     for (const auto& k : casos) {
@@ -350,7 +368,8 @@ TEST_F(SucursalTest, OnlyTheFoliosOwnTransactionCommitsWithoutWaitingForTheDisk)
             valor(folio);
             std::string despues = k.despues;
             if (despues.find('#') != std::string::npos) despues.replace(despues.find('#'), 1, std::to_string(vez + 1));
-            valor(despues);
+            const std::string hecho = valor(despues);
+            if (k.creaObjeto) objetos.push_back(hecho);
             valor("SET CONSTRAINTS ALL IMMEDIATE");
             EXPECT_EQ(valor("SHOW synchronous_commit"), k.alConfirmar) << caso << ", vez " << vez;
             valor("COMMIT");
@@ -360,6 +379,7 @@ TEST_F(SucursalTest, OnlyTheFoliosOwnTransactionCommitsWithoutWaitingForTheDisk)
     }
     OtraConexion a(op, s.esquema);
     EXPECT_EQ(a.valor(folio), std::to_string(folios + 1)) << "every folio was committed";
+    for (const auto& o : objetos) prueba::admin("SELECT lo_unlink(" + o + ")");
 }
 
 TEST_F(SucursalTest, DeleteIsRefusedWhileTheSchemaHoldsData) {
