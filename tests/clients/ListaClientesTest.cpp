@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -109,20 +110,12 @@ TEST_F(ListaClientesTest, EditWithoutASelectionOrAfterARefillToAShorterListAsksF
     EXPECT_FALSE(prueba::existe("visitaocular.fdf"));
 }
 
-// The field names of an FDF text and of a template.
+// The field names of an FDF text.
 std::set<std::string> camposFdf(const std::string& fdf) {
     std::set<std::string> out;
     std::regex t(R"(/T \(([^)]*)\))");
     for (auto it = std::sregex_iterator(fdf.begin(), fdf.end(), t); it != std::sregex_iterator(); ++it)
         out.insert((*it)[1]);
-    return out;
-}
-std::set<std::string> camposPlantilla(const std::string& pdf) {
-    std::set<std::string> out;
-    std::istringstream in(prueba::correr("pdftk " + pdf + " dump_data_fields_utf8").texto);
-    std::string linea;
-    while (std::getline(in, linea))
-        if (linea.rfind("FieldName: ", 0) == 0) out.insert(linea.substr(11));
     return out;
 }
 
@@ -140,58 +133,78 @@ const Forma kFormas[] = {{dlgClienteGrid::kIdSolicitud, "solicitud", "solicitudf
                          {dlgClienteGrid::kIdVerificacion, "verificaciondomicilio", "verificaciondomicilio1.pdf"},
                          {dlgClienteGrid::kIdVisita, "visitaocular", "visitaocular1.pdf"}};
 
-TEST_F(ListaClientesTest, EachFormIsFilledByPdftkWithTheClientsNameAndEveryFieldItsTemplateHas) {
+// The list on client 41, its row chosen, in a working folder with the templates of the forms
+// given; the files the program opens are noted instead.
+class FormasClienteTest : public ListaClientesTest {
+protected:
+    void preparar(std::initializer_list<const char*> formas) {
+        for (const char* f : formas)
+            std::filesystem::copy_file(std::string(ZAFRE_APP_DIR) + "/" + f + ".pdf", carpeta.ruta() + "/" + f + ".pdf");
+        setAbridorArchivos([this](const wxString& a) {
+            abiertos.push_back(a.utf8_string());
+            return true;
+        });
+        d = std::make_unique<dlgClienteGrid>(nullptr);
+        wxTEST_DIALOG(herramienta(d.get(), dlgClienteGrid::kIdBuscar), eligeClave("CEN000041"));
+        prueba::clic(d->grid, 0);
+    }
+    void TearDown() override { setAbridorArchivos(nullptr); }
+
     prueba::CarpetaTrabajo carpeta;
-    for (const Forma& f : kFormas)
-        std::filesystem::copy_file(std::string(ZAFRE_APP_DIR) + "/" + f.nombre + ".pdf",
-                                   carpeta.ruta() + "/" + f.nombre + ".pdf");
     std::vector<std::string> abiertos;
-    setAbridorArchivos([&](const wxString& a) {
-        abiertos.push_back(a.utf8_string());
-        return true;
-    });
+    std::unique_ptr<dlgClienteGrid> d;
+};
+
+class CadaFormaCliente : public FormasClienteTest, public ::testing::WithParamInterface<Forma> {};
+
+// pdftk runs once, as the program runs it; the template's fields and the flattened text are read
+// with qpdf and poppler.
+TEST_P(CadaFormaCliente, EachFormIsFilledByPdftkWithTheClientsNameAndEveryFieldItsTemplateHas) {
+    const Forma& f = GetParam();
+    preparar({f.nombre});
     const std::string nombre = prueba::admin(
         "SET search_path = public, centro; SELECT concat_ws(' ', nombre, paterno, materno) FROM cliente WHERE id = 41");
-    dlgClienteGrid d(nullptr);
-    wxTEST_DIALOG(herramienta(&d, dlgClienteGrid::kIdBuscar), eligeClave("CEN000041"));
-    prueba::clic(d.grid, 0);
-    for (const Forma& f : kFormas) {
-        SCOPED_TRACE(f.nombre);
-        abiertos.clear();
-        herramienta(&d, f.id);
-        ASSERT_EQ(abiertos, std::vector<std::string>{f.salida});
-        EXPECT_TRUE(prueba::pdfValido(f.salida));
-        const std::set<std::string> plantilla = camposPlantilla(std::string(f.nombre) + ".pdf");
-        for (const std::string& c : camposFdf(prueba::leerArchivo(std::string(f.nombre) + ".fdf")))
-            EXPECT_TRUE(plantilla.count(c)) << "the template has no field " << c;
-        ASSERT_EQ(prueba::correr(std::string("pdftk ") + f.salida + " output plano.pdf flatten").codigo, 0);
-        EXPECT_NE(prueba::textoPdf("plano.pdf").find(nombre), std::string::npos) << prueba::textoPdf("plano.pdf");
-    }
+    herramienta(d.get(), f.id);
+    ASSERT_EQ(abiertos, std::vector<std::string>{f.salida});
+    EXPECT_TRUE(prueba::pdfValido(f.salida));
+    const std::set<std::string> plantilla = prueba::camposPdf(std::string(f.nombre) + ".pdf");
+    for (const std::string& c : camposFdf(prueba::leerArchivo(std::string(f.nombre) + ".fdf")))
+        EXPECT_TRUE(plantilla.count(c)) << "the template has no field " << c;
+    ASSERT_TRUE(prueba::aplanar(f.salida, "plano.pdf"));
+    EXPECT_NE(prueba::textoPdf("plano.pdf").find(nombre), std::string::npos) << prueba::textoPdf("plano.pdf");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forma, CadaFormaCliente, ::testing::ValuesIn(kFormas),
+                         [](const ::testing::TestParamInfo<Forma>& i) { return std::string(i.param.nombre); });
+
+TEST_F(FormasClienteTest, TheChosenBranchGoesToTheFormAndARefusalOrAMissingTemplateOpensNothing) {
+    preparar({"buro"});
     // The branch chosen goes to the forms that take one; "<CONSOLIDADO>" sends 0.
-    d.sucursal->SetValue(kConsolidado);
-    herramienta(&d, dlgClienteGrid::kIdBuro);
-    EXPECT_EQ(d.sucursalID, 0);
+    d->sucursal->SetValue(kConsolidado);
+    herramienta(d.get(), dlgClienteGrid::kIdBuro);
+    EXPECT_EQ(d->sucursalID, 0);
+    EXPECT_EQ(abiertos, std::vector<std::string>{"buro1.pdf"});
 
     // A branch whose books are another schema's: the server's refusal is shown, and no form is
     // filled blank and opened.
     const std::string sur = prueba::admin("SELECT nombre FROM public.sucursal WHERE clave = 'SUR'");
-    d.sucursal->SetValue(wxString::FromUTF8(sur));
+    d->sucursal->SetValue(wxString::FromUTF8(sur));
     abiertos.clear();
-    wxTEST_DIALOG(herramienta(&d, dlgClienteGrid::kIdBuro),
+    wxTEST_DIALOG(herramienta(d.get(), dlgClienteGrid::kIdBuro),
                   prueba::error(wxString::FromUTF8("Los datos de la sucursal SUR están en sus propios libros: "
                                                    "ábralos en una sesión de esa sucursal")));
     EXPECT_TRUE(abiertos.empty());
     EXPECT_FALSE(prueba::existe("buro1.pdf"));
-    d.sucursal->SetValue(kConsolidado);
+    d->sucursal->SetValue(kConsolidado);
 
-    // A missing template: "Error", and no earlier output is left to be opened.
+    // A missing template: "Error", and no earlier output (here a stand-in) is left to be opened.
+    std::filesystem::copy_file("buro.pdf", "buro1.pdf");
     std::filesystem::remove("buro.pdf");
     abiertos.clear();
-    wxTEST_DIALOG(herramienta(&d, dlgClienteGrid::kIdBuro),
+    wxTEST_DIALOG(herramienta(d.get(), dlgClienteGrid::kIdBuro),
                   prueba::ErrorQueEmpieza(wxString::FromUTF8("No se encontró la plantilla del formulario buro.pdf")));
     EXPECT_TRUE(abiertos.empty());
     EXPECT_FALSE(prueba::existe("buro1.pdf"));
-    setAbridorArchivos(nullptr);
 }
 
 }  // namespace

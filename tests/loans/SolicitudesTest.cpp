@@ -349,15 +349,6 @@ protected:
     PrestamoElegido individual, grupal;
 };
 
-std::set<std::string> camposPlantilla(const std::string& pdf) {
-    std::set<std::string> out;
-    std::istringstream in(prueba::correr("pdftk " + pdf + " dump_data_fields_utf8").texto);
-    std::string linea;
-    while (std::getline(in, linea))
-        if (linea.rfind("FieldName: ", 0) == 0) out.insert(linea.substr(11));
-    return out;
-}
-
 std::set<std::string> camposFdf(const std::string& fdf) {
     std::set<std::string> out;
     for (size_t i = fdf.find("/T ("); i != std::string::npos; i = fdf.find("/T (", i + 1))
@@ -365,29 +356,35 @@ std::set<std::string> camposFdf(const std::string& fdf) {
     return out;
 }
 
-TEST_F(DocumentosTest, EachFormFillsEveryFieldOfItsTemplateAndNoOther) {
-    struct Caso {
-        const char* nombre;
-        wxString (*escribe)(const PrestamoElegido&);
-        bool grupal;
-        const char* salida;
-    };
-    const Caso casos[] = {{"pagareindividual", pagaresIndividuales, false, "pagares.pdf"},
-                          {"contratoindividual", contratoIndividual, false, "contratoindividual1.pdf"},
-                          {"pagaregrupal", pagareGrupal, true, "pagaregrupal1.pdf"},
-                          {"contratogrupal", contratoGrupal, true, "contratogrupal1.pdf"},
-                          {"solicitudgrupal", solicitudGrupal, true, "solicitudgrupal1.pdf"}};
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        EXPECT_EQ(c.escribe(c.grupal ? grupal : individual).utf8_string(), c.salida);
-        EXPECT_TRUE(prueba::pdfValido(c.salida));
-        EXPECT_EQ(camposFdf(prueba::leerArchivo(std::string(c.nombre) + ".fdf")),
-                  camposPlantilla(std::string(c.nombre) + ".pdf"));
-        ASSERT_EQ(prueba::correr(std::string("pdftk ") + c.salida + " output plano.pdf flatten").codigo, 0);
-        EXPECT_NE(prueba::textoPdf("plano.pdf").find("CAJA POPULAR ZAFRE"), std::string::npos)
-            << "the loan's branch fills the creditor";
-    }
+struct Documento {
+    const char* nombre;
+    wxString (*escribe)(const PrestamoElegido&);
+    bool grupal;
+    const char* salida;
+};
+const Documento kDocumentos[] = {{"pagareindividual", pagaresIndividuales, false, "pagares.pdf"},
+                                 {"contratoindividual", contratoIndividual, false, "contratoindividual1.pdf"},
+                                 {"pagaregrupal", pagareGrupal, true, "pagaregrupal1.pdf"},
+                                 {"contratogrupal", contratoGrupal, true, "contratogrupal1.pdf"},
+                                 {"solicitudgrupal", solicitudGrupal, true, "solicitudgrupal1.pdf"}};
+
+class CadaDocumento : public DocumentosTest, public ::testing::WithParamInterface<Documento> {};
+
+// pdftk runs as the program runs it; the template's fields and the flattened text are read with
+// qpdf and poppler.
+TEST_P(CadaDocumento, EachFormFillsEveryFieldOfItsTemplateAndNoOther) {
+    const Documento& c = GetParam();
+    EXPECT_EQ(c.escribe(c.grupal ? grupal : individual).utf8_string(), c.salida);
+    EXPECT_TRUE(prueba::pdfValido(c.salida));
+    EXPECT_EQ(camposFdf(prueba::leerArchivo(std::string(c.nombre) + ".fdf")),
+              prueba::camposPdf(std::string(c.nombre) + ".pdf"));
+    ASSERT_TRUE(prueba::aplanar(c.salida, "plano.pdf"));
+    EXPECT_NE(prueba::textoPdf("plano.pdf").find("CAJA POPULAR ZAFRE"), std::string::npos)
+        << "the loan's branch fills the creditor";
 }
+
+INSTANTIATE_TEST_SUITE_P(Forma, CadaDocumento, ::testing::ValuesIn(kDocumentos),
+                         [](const ::testing::TestParamInfo<Documento>& i) { return std::string(i.param.nombre); });
 
 TEST_F(DocumentosTest, AGroupRowGivesOneNoteAndOneTablePerMemberAndOldOnesAreDeletedFirst) {
     const int miembros = std::stoi(admin("SELECT count(*) FROM centro.prestamo WHERE nosolicitud = " +
@@ -419,7 +416,7 @@ size_t veces(const std::string& texto, const std::string& parte) {
 
 // The text of a filled form once flattened, page by page (0: all).
 std::string textoLleno(const std::string& pdf, int pagina = 0) {
-    EXPECT_EQ(prueba::correr("pdftk " + pdf + " output plano.pdf flatten").codigo, 0);
+    EXPECT_TRUE(prueba::aplanar(pdf, "plano.pdf"));
     const auto encimados = prueba::encimados("plano.pdf");
     EXPECT_TRUE(encimados.empty()) << pdf << ": " << encimados.size() << " overprinted, the first: " << encimados.front();
     return prueba::textoPdf("plano.pdf", pagina);

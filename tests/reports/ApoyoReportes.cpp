@@ -68,6 +68,22 @@ int paginasPdf(const std::string& archivo) {
     return -1;
 }
 
+bool aplanar(const std::string& lleno, const std::string& plano) {
+    Salida s = correr("qpdf --flatten-annotations=all '" + lleno + "' '" + plano + "'");
+    if (s.codigo != 0) ADD_FAILURE() << "qpdf --flatten-annotations " << lleno << ":\n" << s.texto;
+    return s.codigo == 0;
+}
+
+std::set<std::string> camposPdf(const std::string& archivo) {
+    Salida s = correr("qpdf --json --json-key=acroform '" + archivo + "'");
+    if (s.codigo != 0) ADD_FAILURE() << "qpdf --json " << archivo << ":\n" << s.texto;
+    std::set<std::string> out;
+    const std::regex nombre("\"fullname\": \"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(s.texto.begin(), s.texto.end(), nombre); it != std::sregex_iterator(); ++it)
+        out.insert((*it)[1]);
+    return out;
+}
+
 std::string textoPdf(const std::string& archivo, int pagina) {
     std::string rango = pagina > 0 ? " -f " + std::to_string(pagina) + " -l " + std::to_string(pagina) : "";
     return correr("pdftotext -enc UTF-8 -layout" + rango + " '" + archivo + "' -").texto;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ bool existe(const std::string& archivo);
 // qpdf --check passes.
 bool pdfValido(const std::string& archivo);
 int paginasPdf(const std::string& archivo);
+// A filled form with its fields' appearances drawn into the pages, as printed (qpdf: no JVM to
+// start, and the same text in the same places as pdftk's flatten); fails the test when it cannot.
+bool aplanar(const std::string& lleno, const std::string& plano);
+// The names of a form's fields, as qpdf reads them from the file.
+std::set<std::string> camposPdf(const std::string& archivo);
 // The text of one page (1-based; 0: all pages), UTF-8.
 std::string textoPdf(const std::string& archivo, int pagina = 0);
 

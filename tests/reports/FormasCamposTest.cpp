@@ -2,7 +2,9 @@
 // of the demo branch, pdftk over the template beside the program) and then with the longest values
 // of the kinds that grow (names, addresses, amounts and amounts in words): flattened and read back
 // with the words' positions, each filled word lies whole inside a field's box as the form's
-// definition places it, and no two words print over one another.
+// definition places it, and no two words print over one another. One case per form and fill, so
+// that they run side by side and a failure names its form; pdftk (a JVM to start) runs once per
+// case, the flattening and reading back are qpdf's and poppler's.
 #include <gtest/gtest.h>
 
 #include <wx/string.h>
@@ -13,7 +15,6 @@
 #include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,26 +107,67 @@ wxString fdf(const std::map<std::string, std::string>& valores) {
     return wxString::FromUTF8(t);
 }
 
-// The values pdftk reads back from a filled form, by field.
-std::map<std::string, std::string> valores(const std::string& pdf) {
-    const std::string datos = correr("pdftk '" + pdf + "' dump_data_fields_utf8").texto;
+// A PDF string of an FDF text starting at `i` (a literal one with its escapes, or a hex one, UTF-16BE
+// after its byte-order mark), as UTF-8; `i` ends past it.
+std::string cadenaPdf(const std::string& t, size_t& i) {
+    std::string bytes;
+    if (t[i] == '(') {
+        int nivel = 1;
+        for (++i; i < t.size(); ++i) {
+            char ch = t[i];
+            if (ch == '\\' && i + 1 < t.size()) {
+                const char e = t[++i];
+                if (e >= '0' && e <= '7') {
+                    int v = e - '0';
+                    for (int k = 0; k < 2 && i + 1 < t.size() && t[i + 1] >= '0' && t[i + 1] <= '7'; ++k) v = v * 8 + (t[++i] - '0');
+                    bytes += static_cast<char>(v);
+                } else {
+                    bytes += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
+                }
+                continue;
+            }
+            if (ch == '(') ++nivel;
+            if (ch == ')' && --nivel == 0) break;
+            bytes += ch;
+        }
+        ++i;
+    } else {
+        const size_t fin = t.find('>', i);
+        for (size_t k = i + 1; k + 1 < fin; k += 2) bytes += static_cast<char>(std::stoi(t.substr(k, 2), nullptr, 16));
+        i = fin + 1;
+    }
+    // Literal ones are the server's ASCII; a hex one is UTF-16BE.
+    if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0xFE || static_cast<unsigned char>(bytes[1]) != 0xFF)
+        return bytes;
+    std::wstring w;
+    for (size_t k = 2; k + 1 < bytes.size(); k += 2)
+        w += static_cast<wchar_t>((static_cast<unsigned char>(bytes[k]) << 8) | static_cast<unsigned char>(bytes[k + 1]));
+    return wxString(w).utf8_string();
+}
+
+// The values an FDF text fills, by field.
+std::map<std::string, std::string> valores(const std::string& texto) {
     std::map<std::string, std::string> out;
-    std::string nombre;
-    std::istringstream lineas(datos);
-    for (std::string l; std::getline(lineas, l);) {
-        if (l.rfind("FieldName: ", 0) == 0) nombre = l.substr(11);
-        if (l.rfind("FieldValue: ", 0) == 0 && !nombre.empty()) out[nombre] = l.substr(12);
+    for (size_t i = texto.find("<< /T "); i != std::string::npos; i = texto.find("<< /T ", i)) {
+        i += 6;
+        const std::string campo = cadenaPdf(texto, i);
+        if (texto.compare(i, 4, " /V ") != 0) {
+            ADD_FAILURE() << "the field " << campo << " has no value in the FDF";
+            continue;
+        }
+        i += 4;
+        out[campo] = cadenaPdf(texto, i);
     }
     return out;
 }
 
-// Fills the template with an FDF text and flattens it into `plano`.
+// Fills the template with an FDF text as the program does (pdftk, the case's only run of it) and
+// flattens it into `plano`.
 void llena(const std::string& forma, const wxString& texto, const std::string& plano) {
     const std::string plantilla = std::string(ZAFRE_APP_DIR) + "/" + forma + ".pdf";
     llenarFormulario(wxString::FromUTF8(plantilla), "forma.fdf", texto, "llena.pdf");
     ASSERT_TRUE(pdfValido("llena.pdf"));
-    const Salida s = correr("pdftk llena.pdf output '" + plano + "' flatten");
-    ASSERT_EQ(s.codigo, 0) << s.texto;
+    ASSERT_TRUE(aplanar("llena.pdf", plano));
 }
 
 // Each word of the flattened form that the template does not print lies whole inside one of the
@@ -161,33 +203,40 @@ void compruebaCampos(const std::string& forma, const std::string& plano) {
     for (const std::string& f : encimados(plano)) ADD_FAILURE() << f;
 }
 
-TEST(FormasCampos, EveryFormFilledFromTheDemoKeepsEachWordInsideItsField) {
+class FormasCampos : public ::testing::TestWithParam<CasoForma> {
+protected:
     CarpetaTrabajo carpeta;
-    for (const CasoForma& c : casos()) {
-        SCOPED_TRACE(c.forma);
-        const std::string texto = admin(std::string("SET search_path = public, centro; ") + c.sql);
-        ASSERT_FALSE(texto.empty());
-        llena(c.forma, wxString::FromUTF8(texto), "plano.pdf");
-        compruebaCampos(c.forma, "plano.pdf");
+    // The server's FDF text of the case's record.
+    std::string fdfDemo() const {
+        return admin(std::string("SET search_path = public, centro; ") + GetParam().sql);
     }
+};
+
+TEST_P(FormasCampos, FilledFromTheDemoKeepsEachWordInsideItsField) {
+    const std::string texto = fdfDemo();
+    ASSERT_FALSE(texto.empty());
+    llena(GetParam().forma, wxString::FromUTF8(texto), "plano.pdf");
+    if (HasFatalFailure()) return;
+    compruebaCampos(GetParam().forma, "plano.pdf");
 }
 
-TEST(FormasCampos, EveryFormKeepsItsLongestNamesAddressesAndAmountsInsideTheirFields) {
-    CarpetaTrabajo carpeta;
-    for (const CasoForma& c : casos()) {
-        SCOPED_TRACE(c.forma);
-        llena(c.forma, wxString::FromUTF8(admin(std::string("SET search_path = public, centro; ") + c.sql)), "demo.pdf");
-        const std::map<std::string, std::string> demo = valores("llena.pdf");
-        std::ifstream def(std::string(ZAFRE_FORMS_DIR) + "/" + c.forma + ".def");
-        std::map<std::string, std::string> largos;
-        for (const formularios::Pagina& p : formularios::leer(def).paginas)
-            for (const formularios::Campo& campo : p.campos) {
-                const auto v = demo.find(campo.nombre);
-                largos[campo.nombre] = largo(campo, v == demo.end() ? std::string() : v->second);
-            }
-        llena(c.forma, fdf(largos), "plano.pdf");
-        compruebaCampos(c.forma, "plano.pdf");
-    }
+TEST_P(FormasCampos, KeepsItsLongestNamesAddressesAndAmountsInsideTheirFields) {
+    const std::string texto = fdfDemo();
+    ASSERT_FALSE(texto.empty());
+    const std::map<std::string, std::string> demo = valores(texto);
+    std::ifstream def(std::string(ZAFRE_FORMS_DIR) + "/" + GetParam().forma + ".def");
+    std::map<std::string, std::string> largos;
+    for (const formularios::Pagina& p : formularios::leer(def).paginas)
+        for (const formularios::Campo& campo : p.campos) {
+            const auto v = demo.find(campo.nombre);
+            largos[campo.nombre] = largo(campo, v == demo.end() ? std::string() : v->second);
+        }
+    llena(GetParam().forma, fdf(largos), "plano.pdf");
+    if (HasFatalFailure()) return;
+    compruebaCampos(GetParam().forma, "plano.pdf");
 }
+
+INSTANTIATE_TEST_SUITE_P(Forma, FormasCampos, ::testing::ValuesIn(casos()),
+                         [](const ::testing::TestParamInfo<CasoForma>& i) { return std::string(i.param.forma); });
 
 }  // namespace

@@ -39,9 +39,7 @@ protected:
     }
     // The text of a filled form once flattened.
     std::string textoPlano(const std::string& lleno) {
-        const prueba::Salida plano =
-            prueba::correr("pdftk '" + archivo(lleno) + "' output '" + archivo("plano.pdf") + "' flatten");
-        EXPECT_EQ(plano.codigo, 0) << plano.texto;
+        EXPECT_TRUE(prueba::aplanar(archivo(lleno), archivo("plano.pdf")));
         return prueba::textoPdf(archivo("plano.pdf"));
     }
 };
@@ -58,84 +56,96 @@ struct CasoForma {
     const char* sql;   // the call for January 2026, the login branch, in thousands
     const char* titulo;
 };
+const CasoForma kFormas[] = {
+    {"edoresultados", [] { return std::make_unique<dlgEdoResultadosGrid>(nullptr); },
+     "SELECT * FROM fedoresultados(2026,1,1,1);", "Estado de Resultados"},
+    {"origenaplicacion", [] { return std::make_unique<dlgOrigenAplicacion>(nullptr); },
+     "SELECT * FROM rorigen_aplicacion(1,2026,1,1);", "Origen - Aplicación"},
+    {"razonesfinancieras", [] { return std::make_unique<dlgRazonesFinancieras>(nullptr); },
+     "SELECT * FROM rrazones(1,2026,1,1);", "Razones Financieras"},
+};
 
-TEST_F(FormasEstadoTest, EachFormIsFilledFromItsCallAndReadsBackFlattened) {
-    const CasoForma casos[] = {
-        {"edoresultados", [] { return std::make_unique<dlgEdoResultadosGrid>(nullptr); },
-         "SELECT * FROM fedoresultados(2026,1,1,1);", "Estado de Resultados"},
-        {"origenaplicacion", [] { return std::make_unique<dlgOrigenAplicacion>(nullptr); },
-         "SELECT * FROM rorigen_aplicacion(1,2026,1,1);", "Origen - Aplicación"},
-        {"razonesfinancieras", [] { return std::make_unique<dlgRazonesFinancieras>(nullptr); },
-         "SELECT * FROM rrazones(1,2026,1,1);", "Razones Financieras"},
-    };
-    for (const CasoForma& c : casos) {
-        SCOPED_TRACE(c.base);
-        plantilla(c.base);
-        auto dlg = c.crea();
-        EXPECT_EQ(dlg->GetTitle(), wxString::FromUTF8(c.titulo));
-        EXPECT_FALSE(dlg->miles->GetValue());
-        dlg->ejercicio->ChangeValue("2026");
-        dlg->periodo->ChangeValue("1");
-        dlg->miles->SetValue(true);
-        enviadas.clear();
-        abiertos.clear();
-        prueba::herramienta(*dlg, DialogoFormaEstado::kIdPdf);
-        EXPECT_EQ(enviadas, std::vector<std::string>{c.sql});
-        const std::string lleno = std::string(c.base) + "f.pdf";
-        EXPECT_EQ(abiertos, std::vector<std::string>{lleno});
-        ASSERT_TRUE(prueba::pdfValido(archivo(lleno)));
-        const std::string texto = textoPlano(lleno);
-        EXPECT_TRUE(prueba::contiene(texto, "ENERO 2026")) << texto;
-        EXPECT_TRUE(prueba::contiene(texto, "(MILES DE PESOS)")) << texto;
+class CadaFormaEstado : public FormasEstadoTest, public ::testing::WithParamInterface<CasoForma> {};
 
-        // "<CONSOLIDADO>" sends branch 0.
-        dlg->sucursal->SetValue(kConsolidado);
-        enviadas.clear();
-        prueba::herramienta(*dlg, DialogoFormaEstado::kIdPdf);
-        ASSERT_EQ(enviadas.size(), 1u);
-        EXPECT_EQ(dlg->sucursalID, 0);
-        EXPECT_TRUE(prueba::contiene(textoPlano(lleno), "CONSOLIDADO"));
-    }
+// pdftk runs twice, as the program runs it (the branch, then the consolidated figures); the
+// flattening and reading back are qpdf's and poppler's.
+TEST_P(CadaFormaEstado, EachFormIsFilledFromItsCallAndReadsBackFlattened) {
+    const CasoForma& c = GetParam();
+    plantilla(c.base);
+    auto dlg = c.crea();
+    EXPECT_EQ(dlg->GetTitle(), wxString::FromUTF8(c.titulo));
+    EXPECT_FALSE(dlg->miles->GetValue());
+    dlg->ejercicio->ChangeValue("2026");
+    dlg->periodo->ChangeValue("1");
+    dlg->miles->SetValue(true);
+    enviadas.clear();
+    abiertos.clear();
+    prueba::herramienta(*dlg, DialogoFormaEstado::kIdPdf);
+    EXPECT_EQ(enviadas, std::vector<std::string>{c.sql});
+    const std::string lleno = std::string(c.base) + "f.pdf";
+    EXPECT_EQ(abiertos, std::vector<std::string>{lleno});
+    ASSERT_TRUE(prueba::pdfValido(archivo(lleno)));
+    const std::string texto = textoPlano(lleno);
+    EXPECT_TRUE(prueba::contiene(texto, "ENERO 2026")) << texto;
+    EXPECT_TRUE(prueba::contiene(texto, "(MILES DE PESOS)")) << texto;
+
+    // "<CONSOLIDADO>" sends branch 0.
+    dlg->sucursal->SetValue(kConsolidado);
+    enviadas.clear();
+    prueba::herramienta(*dlg, DialogoFormaEstado::kIdPdf);
+    ASSERT_EQ(enviadas.size(), 1u);
+    EXPECT_EQ(dlg->sucursalID, 0);
+    EXPECT_TRUE(prueba::contiene(textoPlano(lleno), "CONSOLIDADO"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Forma, CadaFormaEstado, ::testing::ValuesIn(kFormas),
+                         [](const ::testing::TestParamInfo<CasoForma>& i) { return std::string(i.param.base); });
 
 // Amounts in a column of a form share their right edge whatever their length: each template
-// is filled with a short and a long amount in two fields of one column.
-TEST_F(FormasEstadoTest, TheFormsAmountColumnsAreRightAligned) {
-    struct Caso {
-        const char* base;
-        const char* corto;
-        const char* largo;
-    };
-    const Caso casos[] = {
-        {"balancegeneral", "disponibilidades", "totalactivo"},
-        {"balancegeneral", "captacion", "totalpasivocapital"},
-        {"edoresultados", "ingresosintereses_mes", "resultado_mes"},
-        {"edoresultados", "ingresosintereses_acumulado", "resultado_acumulado"},
-        {"origenaplicacion", "disponibilidades_origen", "totalorigen"},
-        {"origenaplicacion", "disponibilidades_aplicacion", "totalaplicacion"},
-        {"razonesfinancieras", "disponibilidades", "rentabilidadcapital"},
-        {"estadocuenta", "inicial1", "inicial8"},
-        {"estadocuenta", "retiros1", "retiros2"},
-        {"estadocuenta", "final1", "final8"},
-        {"cedulacobranza", "capital", "pendiente"},
-        {"contratogrupal", "monto1", "monto10"},
-        {"pagaregrupal", "monto1", "monto10"},
-        {"solicitudgrupal", "monto1", "monto10"},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(c.base) + ": " + c.corto + " / " + c.largo);
-        const std::string plantilla = std::string(ZAFRE_APP_DIR) + "/" + c.base + ".pdf";
-        const std::string lleno = archivo(std::string("alineado-") + c.base + ".pdf");
-        const std::string fdf = std::string("%FDF-1.2\n1 0 obj\n<< /FDF << /Fields [\n<< /T (") + c.corto +
-                                ") /V (7.00) >>\n<< /T (" + c.largo + ") /V (1,234,567.89) >>\n] >> >>\nendobj\n"
-                                "trailer\n<< /Root 1 0 R >>\n%%EOF";
-        llenarFormulario(wxString::FromUTF8(plantilla), wxString::FromUTF8(archivo("alineado.fdf")), fdf,
-                         wxString::FromUTF8(lleno));
-        const auto palabras = prueba::palabrasPdf(lleno, 1);
-        const prueba::Palabra corto = prueba::palabra(palabras, "7.00"), largo = prueba::palabra(palabras, "1,234,567.89");
-        EXPECT_NEAR(corto.x1, largo.x1, 0.3) << "bordes derechos " << corto.x1 << " y " << largo.x1 << " mm";
-    }
+// is filled with a short and a long amount in two fields of one column, once per column.
+struct Columna {
+    const char* base;
+    const char* corto;
+    const char* largo;
+};
+const Columna kColumnas[] = {
+    {"balancegeneral", "disponibilidades", "totalactivo"},
+    {"balancegeneral", "captacion", "totalpasivocapital"},
+    {"edoresultados", "ingresosintereses_mes", "resultado_mes"},
+    {"edoresultados", "ingresosintereses_acumulado", "resultado_acumulado"},
+    {"origenaplicacion", "disponibilidades_origen", "totalorigen"},
+    {"origenaplicacion", "disponibilidades_aplicacion", "totalaplicacion"},
+    {"razonesfinancieras", "disponibilidades", "rentabilidadcapital"},
+    {"estadocuenta", "inicial1", "inicial8"},
+    {"estadocuenta", "retiros1", "retiros2"},
+    {"estadocuenta", "final1", "final8"},
+    {"cedulacobranza", "capital", "pendiente"},
+    {"contratogrupal", "monto1", "monto10"},
+    {"pagaregrupal", "monto1", "monto10"},
+    {"solicitudgrupal", "monto1", "monto10"},
+};
+
+// Only the template and pdftk: no session is needed.
+class ColumnaForma : public ::testing::TestWithParam<Columna> {};
+
+TEST_P(ColumnaForma, TheFormsAmountColumnsAreRightAligned) {
+    const Columna& c = GetParam();
+    prueba::CarpetaTrabajo carpeta;
+    const std::string plantilla = std::string(ZAFRE_APP_DIR) + "/" + c.base + ".pdf";
+    const std::string lleno = std::string("alineado-") + c.base + ".pdf";
+    const std::string fdf = std::string("%FDF-1.2\n1 0 obj\n<< /FDF << /Fields [\n<< /T (") + c.corto +
+                            ") /V (7.00) >>\n<< /T (" + c.largo + ") /V (1,234,567.89) >>\n] >> >>\nendobj\n"
+                            "trailer\n<< /Root 1 0 R >>\n%%EOF";
+    llenarFormulario(wxString::FromUTF8(plantilla), "alineado.fdf", fdf, wxString::FromUTF8(lleno));
+    const auto palabras = prueba::palabrasPdf(lleno, 1);
+    const prueba::Palabra corto = prueba::palabra(palabras, "7.00"), largo = prueba::palabra(palabras, "1,234,567.89");
+    EXPECT_NEAR(corto.x1, largo.x1, 0.3) << "bordes derechos " << corto.x1 << " y " << largo.x1 << " mm";
 }
+
+INSTANTIATE_TEST_SUITE_P(Columna, ColumnaForma, ::testing::ValuesIn(kColumnas),
+                         [](const ::testing::TestParamInfo<Columna>& i) {
+                             return std::string(i.param.base) + "_" + i.param.corto;
+                         });
 
 TEST_F(FormasEstadoTest, TheIncomeStatementsResultIsTheBalanceSheetsAndTheOriginTotalsAgree) {
     plantilla("edoresultados");
