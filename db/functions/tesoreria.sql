@@ -511,10 +511,12 @@ DECLARE
   v_tipo char(2);
   v_b record;
   v_p record;
+  v_inicio date;
   v_cheque integer;
 BEGIN
   -- Changes a bank movement of an open period. Its checkbook, voucher and month stay; a movement
-  -- that is cancelled or reconciled is not changed.
+  -- that is cancelled or reconciled is not changed. What its new type and its voucher's lines
+  -- must hold is checked when the transaction commits (public.fverificamovimientobanco).
   PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(
     ARRAY['serie', 'referencia', 'nodocumento', 'beneficiario', 'tipo'],
@@ -548,11 +550,13 @@ BEGIN
   ELSIF nullif(btrim(p_serie), '') IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la serie';
   END IF;
-  PERFORM 1 FROM chequera ch WHERE ch.id = v_b.chequera FOR UPDATE;
+  SELECT ch.fechainicio INTO v_inicio FROM chequera ch WHERE ch.id = v_b.chequera FOR UPDATE;
   PERFORM interno.fpolizaescritura(v_b.poliza);
   SELECT * INTO v_p FROM periodo p WHERE p.id = v_b.periodo;
   IF p_fecha IS NULL OR p_fecha NOT BETWEEN v_p.fechainicio AND v_p.fechafin THEN
     RAISE EXCEPTION 'No puede cambiar el mes de un movimiento registrado: cancélelo y registre uno nuevo';
+  ELSIF p_fecha < v_inicio THEN
+    RAISE EXCEPTION 'La fecha del movimiento es anterior al inicio de la chequera (%)', to_char(v_inicio, 'DD/MM/YYYY');
   END IF;
   v_cheque := interno.fnocheque(v_tipo, p_nodocumento);
   PERFORM interno.fverificacheque(v_b.chequera, v_cheque, v_b.id);
