@@ -194,8 +194,8 @@ BEGIN
   IF TG_OP <> 'DELETE' AND NEW.estatus = 1
      AND (TG_OP = 'INSERT' OR (OLD.estatus, OLD.tipo, OLD.chequera, OLD.poliza)
                               IS DISTINCT FROM (NEW.estatus, NEW.tipo, NEW.chequera, NEW.poliza)) THEN
-    INSERT INTO movimientorevision AS r (movimiento, fondos) VALUES (NEW.id, NEW.tipo = 'CH')
-    ON CONFLICT (transaccion, movimiento) DO UPDATE SET fondos = r.fondos OR excluded.fondos;
+    INSERT INTO movimientorevision AS r (movibanco, fondos) VALUES (NEW.id, NEW.tipo = 'CH')
+    ON CONFLICT (transaccion, movibanco) DO UPDATE SET fondos = r.fondos OR excluded.fondos;
   END IF;
   IF v_previa IS NOT NULL THEN
     PERFORM set_config('search_path', v_previa, true);
@@ -246,9 +246,9 @@ BEGIN
                 FROM m GROUP BY m.chequera) d
        WHERE ch.id = d.chequera
     )
-    INSERT INTO movimientorevision AS r (movimiento, fondos)
+    INSERT INTO movimientorevision AS r (movibanco, fondos)
     SELECT m.id, m.tipo = 'CH' AND m.neto < 0 FROM m
-    ON CONFLICT (transaccion, movimiento) DO UPDATE SET fondos = r.fondos OR excluded.fondos;
+    ON CONFLICT (transaccion, movibanco) DO UPDATE SET fondos = r.fondos OR excluded.fondos;
   END IF;
   IF v_previa IS NOT NULL THEN
     PERFORM set_config('search_path', v_previa, true);
@@ -388,7 +388,7 @@ BEGIN
   -- within the checkbook's kept balance. A movement no longer in force needs neither. Read in the
   -- branch whose table fired it; the note goes with the check, so a later change in the same
   -- transaction is noted and checked again.
-  DELETE FROM movimientorevision r WHERE r.transaccion = NEW.transaccion AND r.movimiento = NEW.movimiento
+  DELETE FROM movimientorevision r WHERE r.transaccion = NEW.transaccion AND r.movibanco = NEW.movibanco
   RETURNING r.fondos INTO v_fondos;
   IF FOUND THEN
     SELECT b.tipo, btrim(ch.cuenta) AS cuenta, btrim(ch.nocuenta) AS nocuenta,
@@ -398,7 +398,7 @@ BEGIN
       JOIN chequera ch ON ch.id = b.chequera
      CROSS JOIN LATERAL (SELECT count(*) AS lineas, coalesce(sum(m.cargo - m.abono), 0) AS neto
                            FROM movipoliza m WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) l
-     WHERE b.id = NEW.movimiento AND b.estatus = 1;
+     WHERE b.id = NEW.movibanco AND b.estatus = 1;
     IF NOT FOUND THEN
       NULL;
     ELSIF v_b.lineas = 0 THEN

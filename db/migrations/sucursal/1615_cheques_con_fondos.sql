@@ -7,9 +7,9 @@
 -- db/functions/tesoreria.sql). A voucher line of the cash desk touches no movement and notes nothing.
 CREATE TABLE movimientorevision (
   transaccion xid8 NOT NULL DEFAULT pg_current_xact_id(),
-  movimiento integer NOT NULL,
+  movibanco integer NOT NULL REFERENCES movibanco (id) ON DELETE CASCADE,
   fondos boolean NOT NULL,   -- a cheque that took money out of its checkbook: its funds are checked
-  PRIMARY KEY (transaccion, movimiento)
+  PRIMARY KEY (transaccion, movibanco)
 );
 CREATE CONSTRAINT TRIGGER movimientorevision_cierre AFTER INSERT ON movimientorevision
   DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION public.fverificamovimientobanco();
