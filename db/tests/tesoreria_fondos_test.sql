@@ -6,7 +6,7 @@
 -- commit (a checkbook of its own and its movements) is removed at the end, and the voucher
 -- counters they moved are put back.
 BEGIN;
-SELECT plan(19);
+SELECT plan(21);
 CREATE EXTENSION IF NOT EXISTS dblink SCHEMA tap;
 
 CREATE TEMP TABLE enlace AS
@@ -220,5 +220,12 @@ SELECT tap.dblink_exec('dueno', format(
   (SELECT string_agg(format('(%L::char(1), %s, %s, %s)', tipo, ejercicio, mes, ultimo), ', ') FROM contador)));
 SELECT tap.dblink_disconnect('dueno');
 
+-- A voucher of the cash desk touches no movement: its lines note nothing and move no checkbook.
+SELECT lives_ok($$SELECT fregistrapoliza(1, current_date, 'D', 'TAP FONDOS CAJA', 'ADM',
+                                         ARRAY[('1101-01', 10, 0, '', ''), ('2101-01', 0, 10, '', '')]::tpartidapoliza[])$$,
+                'a cash-desk voucher');
+SELECT is((SELECT coalesce(sum(n_tup_ins + n_tup_upd), 0)::bigint FROM pg_stat_xact_user_tables
+            WHERE schemaname = 'centro' AND relname IN ('movimientorevision', 'chequera')), 0::bigint,
+          'notes no movement to check and moves no checkbook');
 SELECT * FROM finish();
 ROLLBACK;
