@@ -177,15 +177,25 @@ CREATE OR REPLACE FUNCTION interno.tgsaldochequeramovimiento() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
   v_previa text := interno.frutasucursal(TG_TABLE_SCHEMA);
+  v_cambia boolean := TG_OP <> 'UPDATE'
+                      OR (OLD.estatus, OLD.conciliado, OLD.chequera, OLD.poliza)
+                         IS DISTINCT FROM (NEW.estatus, NEW.conciliado, NEW.chequera, NEW.poliza);
 BEGIN
   -- A movement written, cancelled, reconciled, moved or deleted: its old part leaves its
   -- checkbook's sums and its new part enters them. The table's own schema is the one written,
-  -- whatever the session's path names first.
-  IF TG_OP <> 'INSERT' AND OLD.estatus = 1 THEN
+  -- whatever the session's path names first. A movement in force that is new, or whose type,
+  -- checkbook or voucher changed, is checked at the commit; a cheque's funds too.
+  IF v_cambia AND TG_OP <> 'INSERT' AND OLD.estatus = 1 THEN
     PERFORM interno.fsumaachequera(OLD.chequera, OLD.poliza, OLD.conciliado, -1);
   END IF;
-  IF TG_OP <> 'DELETE' AND NEW.estatus = 1 THEN
+  IF v_cambia AND TG_OP <> 'DELETE' AND NEW.estatus = 1 THEN
     PERFORM interno.fsumaachequera(NEW.chequera, NEW.poliza, NEW.conciliado, 1);
+  END IF;
+  IF TG_OP <> 'DELETE' AND NEW.estatus = 1
+     AND (TG_OP = 'INSERT' OR (OLD.estatus, OLD.tipo, OLD.chequera, OLD.poliza)
+                              IS DISTINCT FROM (NEW.estatus, NEW.tipo, NEW.chequera, NEW.poliza)) THEN
+    INSERT INTO movimientorevision AS r (movibanco, fondos) VALUES (NEW.id, NEW.tipo = 'CH')
+    ON CONFLICT (transaccion, movibanco) DO UPDATE SET fondos = r.fondos OR excluded.fondos;
   END IF;
   IF v_previa IS NOT NULL THEN
     PERFORM set_config('search_path', v_previa, true);
@@ -220,16 +230,25 @@ BEGIN
             UNION ALL
             SELECT v.poliza, v.cuenta, v.abono - v.cargo FROM partidasviejas v) x;
   END IF;
+  -- Each movement whose bank lines changed is checked at the commit: a cheque that took money
+  -- out of its checkbook, for its funds too.
   IF v_poliza IS NOT NULL THEN
-    UPDATE chequera ch
-       SET movimientos = ch.movimientos + d.neto, conciliados = ch.conciliados + d.conciliado
-      FROM (SELECT b.chequera, sum(l.importe) AS neto,
-                   coalesce(sum(l.importe) FILTER (WHERE b.conciliado = 1), 0) AS conciliado
-              FROM unnest(v_poliza, v_cuenta, v_importe) AS l(poliza, cuenta, importe)
-              JOIN movibanco b ON b.poliza = l.poliza AND b.estatus = 1
-              JOIN chequera c ON c.id = b.chequera AND c.cuenta = l.cuenta
-             GROUP BY b.chequera) d
-     WHERE ch.id = d.chequera;
+    WITH m AS (
+      SELECT b.id, b.chequera, b.conciliado, b.tipo, sum(l.importe) AS neto
+        FROM unnest(v_poliza, v_cuenta, v_importe) AS l(poliza, cuenta, importe)
+        JOIN movibanco b ON b.poliza = l.poliza AND b.estatus = 1
+        JOIN chequera c ON c.id = b.chequera AND c.cuenta = l.cuenta
+       GROUP BY b.id
+    ), suma AS (
+      UPDATE chequera ch
+         SET movimientos = ch.movimientos + d.neto, conciliados = ch.conciliados + d.conciliado
+        FROM (SELECT m.chequera, sum(m.neto) AS neto, coalesce(sum(m.neto) FILTER (WHERE m.conciliado = 1), 0) AS conciliado
+                FROM m GROUP BY m.chequera) d
+       WHERE ch.id = d.chequera
+    )
+    INSERT INTO movimientorevision AS r (movibanco, fondos)
+    SELECT m.id, m.tipo = 'CH' AND m.neto < 0 FROM m
+    ON CONFLICT (transaccion, movibanco) DO UPDATE SET fondos = r.fondos OR excluded.fondos;
   END IF;
   IF v_previa IS NOT NULL THEN
     PERFORM set_config('search_path', v_previa, true);
@@ -325,6 +344,18 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fsinfondos(p_nocuenta text, p_importe numeric, p_saldo numeric) RETURNS void
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  -- Refuses a cheque of p_importe on a checkbook whose balance without it is p_saldo, when it
+  -- does not cover it.
+  IF p_importe > p_saldo THEN
+    RAISE EXCEPTION 'El cheque por % excede el saldo de la cuenta % (%): registre antes un depósito o reduzca el importe',
+      to_char(p_importe, 'FM999,999,999,990.00'), p_nocuenta, to_char(p_saldo, 'FM999,999,999,990.00');
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fchequeconfondos(p_chequera integer, p_tipo text, p_partida integer) RETURNS void
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
@@ -340,10 +371,52 @@ BEGIN
   SELECT m.abono INTO v_importe FROM movipoliza m WHERE m.id = p_partida;
   SELECT btrim(ch.nocuenta), ch.saldoinicial + ch.movimientos INTO v_nocuenta, v_saldo
     FROM chequera ch WHERE ch.id = p_chequera;
-  IF v_importe > v_saldo THEN
-    RAISE EXCEPTION 'El cheque por % excede el saldo de la cuenta % (%): registre antes un depósito o reduzca el importe',
-      to_char(v_importe, 'FM999,999,999,990.00'), v_nocuenta, to_char(v_saldo, 'FM999,999,999,990.00');
+  PERFORM interno.fsinfondos(v_nocuenta, v_importe, v_saldo);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION public.fverificamovimientobanco() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_ruta text := interno.frutasucursal(TG_TABLE_SCHEMA);
+  v_fondos boolean;
+  v_b record;
+BEGIN
+  -- When a transaction that wrote a bank movement, or changed its type or its voucher's lines,
+  -- commits: the movement's lines on its checkbook's account must still go the way of its type
+  -- (a deposit's into the bank, any other's out of it), and a cheque that took money out must be
+  -- within the checkbook's kept balance. A movement no longer in force needs neither. Read in the
+  -- branch whose table fired it; the note goes with the check, so a later change in the same
+  -- transaction is noted and checked again.
+  DELETE FROM movimientorevision r WHERE r.transaccion = NEW.transaccion AND r.movibanco = NEW.movibanco
+  RETURNING r.fondos INTO v_fondos;
+  IF FOUND THEN
+    SELECT b.tipo, btrim(ch.cuenta) AS cuenta, btrim(ch.nocuenta) AS nocuenta,
+           ch.saldoinicial + ch.movimientos AS saldo, l.lineas, l.neto
+      INTO v_b
+      FROM movibanco b
+      JOIN chequera ch ON ch.id = b.chequera
+     CROSS JOIN LATERAL (SELECT count(*) AS lineas, coalesce(sum(m.cargo - m.abono), 0) AS neto
+                           FROM movipoliza m WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) l
+     WHERE b.id = NEW.movibanco AND b.estatus = 1;
+    IF NOT FOUND THEN
+      NULL;
+    ELSIF v_b.lineas = 0 THEN
+      RAISE EXCEPTION 'La póliza del movimiento no tiene partida en la cuenta de banco % de la chequera', v_b.cuenta;
+    ELSIF v_b.tipo = 'DE' AND v_b.neto <= 0 THEN
+      RAISE EXCEPTION 'Un depósito entra al banco: la partida de la cuenta de banco % debe ir al cargo', v_b.cuenta;
+    ELSIF v_b.tipo <> 'DE' AND v_b.neto >= 0 THEN
+      RAISE EXCEPTION 'Un % sale del banco: la partida de la cuenta de banco % debe ir al abono',
+        CASE v_b.tipo WHEN 'CH' THEN 'cheque' WHEN 'CO' THEN 'cargo por comisión' ELSE 'traspaso' END, v_b.cuenta;
+    ELSIF v_b.tipo = 'CH' AND v_fondos AND v_b.saldo < 0 THEN
+      -- The kept balance holds the cheque: without it, it is the balance the cheque drew on.
+      PERFORM interno.fsinfondos(v_b.nocuenta, -v_b.neto, v_b.saldo - v_b.neto);
+    END IF;
   END IF;
+  IF v_ruta IS NOT NULL THEN
+    PERFORM set_config('search_path', v_ruta, true);
+  END IF;
+  RETURN NULL;
 END;
 $$;
 
@@ -438,10 +511,12 @@ DECLARE
   v_tipo char(2);
   v_b record;
   v_p record;
+  v_inicio date;
   v_cheque integer;
 BEGIN
   -- Changes a bank movement of an open period. Its checkbook, voucher and month stay; a movement
-  -- that is cancelled or reconciled is not changed.
+  -- that is cancelled or reconciled is not changed. What its new type and its voucher's lines
+  -- must hold is checked when the transaction commits (public.fverificamovimientobanco).
   PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(
     ARRAY['serie', 'referencia', 'nodocumento', 'beneficiario', 'tipo'],
@@ -475,11 +550,13 @@ BEGIN
   ELSIF nullif(btrim(p_serie), '') IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la serie';
   END IF;
-  PERFORM 1 FROM chequera ch WHERE ch.id = v_b.chequera FOR UPDATE;
+  SELECT ch.fechainicio INTO v_inicio FROM chequera ch WHERE ch.id = v_b.chequera FOR UPDATE;
   PERFORM interno.fpolizaescritura(v_b.poliza);
   SELECT * INTO v_p FROM periodo p WHERE p.id = v_b.periodo;
   IF p_fecha IS NULL OR p_fecha NOT BETWEEN v_p.fechainicio AND v_p.fechafin THEN
     RAISE EXCEPTION 'No puede cambiar el mes de un movimiento registrado: cancélelo y registre uno nuevo';
+  ELSIF p_fecha < v_inicio THEN
+    RAISE EXCEPTION 'La fecha del movimiento es anterior al inicio de la chequera (%)', to_char(v_inicio, 'DD/MM/YYYY');
   END IF;
   v_cheque := interno.fnocheque(v_tipo, p_nodocumento);
   PERFORM interno.fverificacheque(v_b.chequera, v_cheque, v_b.id);

@@ -2,7 +2,7 @@
 -- stands on its voucher's bank line, cancelling a movement cancels its voucher, reconciliation
 -- marks a movement once. Branch 9002 of the demo schema, year 2050.
 BEGIN;
-SELECT plan(81);
+SELECT plan(82);
 
 -- tap.sucursalprueba(ids…): throwaway branches whose books the session's schema keeps.
 \ir apoyo/sucursal_prueba.sql
@@ -133,6 +133,18 @@ SELECT throws_ok($$SELECT umovibanco((SELECT id FROM ch1), 0, 0, 0, 'TST', 0, ca
 SELECT lives_ok($$SELECT umovibanco((SELECT id FROM ch1), 0, 0, 0, 'TST', 0, cast('2050-03-15' as date), 0, 0,
                   (SELECT id FROM chequera WHERE nocuenta = 'TAP-9002'), 0, 0, '', 'CH-000041', 'ARRENDADORA', 'CH')$$,
                 'its date and beneficiary change');
+-- Nor before its checkbook's start, as when it was registered.
+CREATE TEMP TABLE tardia AS
+SELECT ichequera(9002, '1102-02', 'TAP-9002-B', 'BANCO TARDIO', '2050-03-12', 0, 0, 0, 0) AS chequera,
+       fregistrapoliza(9002, '2050-03-20', 'I', 'DEPOSITO TARDIO', 'TST', tap.partidas('1102-02', '80', '0', '4302', '0', '80')) AS poliza;
+CREATE TEMP TABLE tardio AS
+SELECT imovibanco(0, 0, 0, 'TST', 0, '2050-03-20', 0, t.poliza, t.chequera,
+                  (SELECT id FROM movipoliza WHERE poliza = t.poliza AND cuenta = '1102-02'), 0, '', 'FICHA 2', 'X', 'DE') AS id
+  FROM tardia t;
+SELECT throws_ok($$SELECT umovibanco((SELECT id FROM tardio), 0, 0, 0, 'TST', 0, cast('2050-03-11' as date), 0, 0, 0, 0, 0,
+                   '', 'FICHA 2', 'X', 'DE')$$, 'P0001',
+                 'La fecha del movimiento es anterior al inicio de la chequera (12/03/2050)',
+                 'a movement is not dated before its checkbook''s start');
 
 -- Cancelling a movement cancels its voucher and gives its amount back.
 SELECT is(pcancelamovibanco((SELECT id FROM ch1)), 1, 'a movement is cancelled');

@@ -1,6 +1,7 @@
 // The treasury's dialogs under Xvfb against the real server: a cheque saved whole with its voucher
 // and a refused one that leaves nothing, the bank line that follows the type chosen after the
-// amount and refuses deletion, an existing movement on its own checkbook, the list's tools
+// amount and refuses deletion, an existing movement on its own checkbook, a cheque raised past its
+// checkbook's balance refused whole and a lower one saved, the list's tools
 // without a row and its cancel, the checkbook editor and its cache, the reconciliation's round
 // trip, the report's exports and the cheque printout's page and lines; in the consolidated list
 // and reconciliation, a SUR movement whose id is also CENTRO's is never acted on from CENTRO.
@@ -252,6 +253,53 @@ TEST_F(TesoreriaTest, AnExistingMovementKeepsItsOwnCheckbook) {
     wxTEST_DIALOG(herramienta(&dlg, dlgMoviBanco::kIdGuardar), prueba::registrar(), mensaje("Registro Exitoso"));
     EXPECT_EQ(consulta("SELECT chequera || ' ' || beneficiario FROM movibanco WHERE id = " + std::to_string(id)),
               std::to_string(chequera) + " OTRO");
+}
+
+// The editor's change of a registered cheque: the movement, its voucher's header and its changed
+// lines in one transaction. A cheque raised past what its checkbook held without it (1,000.00) is
+// refused when the transaction commits and leaves the cheque and the balance as they were; a
+// lower one is saved.
+TEST_F(TesoreriaTest, AChequeRaisedPastItsCheckbooksBalanceIsRefusedWhole) {
+    {
+        dlgMoviBanco dlg(nullptr, wxString(noCuenta), 0);
+        prueba::eligeTexto(dlg.mov, "CH Cheque");
+        dlg.concepto->ChangeValue(wxString(concepto("FONDOS")));
+        dlg.beneficiario->ChangeValue("PROVEEDOR");
+        dlg.cantidad->SetValue("100.00");
+        gMapMoviPoliza[1] = linea("5402", 100, 0);
+        dlg.partidas->Llenar();
+        wxTEST_DIALOG(herramienta(&dlg, dlgMoviBanco::kIdGuardar), prueba::registrar(), ExitoConPoliza(chequera));
+    }
+    const long id = std::stol(consulta("SELECT id FROM movibanco WHERE chequera = " + std::to_string(chequera)));
+    struct Caso {
+        const char* importe;
+        const char* error;   // nullptr: saved
+        const char* saldo;   // the checkbook's balance after the save
+        const char* cheque;  // the cheque's bank line after it
+    };
+    const std::string excede = "El cheque por 1,000,100.00 excede el saldo de la cuenta " + noCuenta +
+                               " (1,000.00): registre antes un depósito o reduzca el importe";
+    const Caso casos[] = {{"1000100.00", excede.c_str(), "900.00", "100.00"}, {"60.00", nullptr, "940.00", "60.00"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.importe);
+        dlgMoviBanco dlg(nullptr, wxString(noCuenta), id);
+        ASSERT_EQ(gMapMoviPoliza.size(), 2u);
+        dlg.cantidad->SetValue(c.importe);
+        EXPECT_DOUBLE_EQ(gMapMoviPoliza[0].abono, std::stod(c.importe));
+        gMapMoviPoliza[1].SetCargo(std::stod(c.importe));
+        dlg.partidas->Llenar();
+        if (c.error) {
+            wxTEST_DIALOG(herramienta(&dlg, dlgMoviBanco::kIdGuardar), prueba::registrar(),
+                          prueba::error(wxString::FromUTF8(c.error)));
+        } else {
+            wxTEST_DIALOG(herramienta(&dlg, dlgMoviBanco::kIdGuardar), prueba::registrar(), mensaje("Registro Exitoso"));
+        }
+        EXPECT_EQ(consulta("SELECT saldoactual FROM schequera(" + std::to_string(chequera) + ")"), c.saldo);
+        EXPECT_EQ(consulta("SELECT m.abono FROM movibanco b JOIN movipoliza m ON m.poliza = b.poliza AND m.cuenta = '1102-01'"
+                           " WHERE b.id = " + std::to_string(id)),
+                  c.cheque);
+        EXPECT_EQ(gNivelTransaccion, 0);
+    }
 }
 
 TEST_F(TesoreriaTest, TheListsRowToolsNeedARowWithAMovementAndTheCancelTakesItOut) {
