@@ -2,7 +2,7 @@
 -- and refuses the same key in small letters, and every reader finds it so. Each call as the
 -- program makes it: a user of the demo who logs in first.
 BEGIN;
-SELECT plan(36);
+SELECT plan(40);
 
 -- A statement as a user of the demo branch, after the login the program does: its first value as
 -- text, or the message it was refused with.
@@ -126,6 +126,14 @@ SELECT is(pg_temp.como('ADMIN', 'ADM', $$SELECT iusuario('Zw', 1, 0, 3, '', 'TAP
 SELECT is(pg_temp.como('ADMIN', 'ADM', $$SELECT uusuario('zw', 1, 0, 4, '', 'TAP_MAYUS1', 'USUARIO CAMBIADO', 0)$$), 'ZW',
           'a user is changed by its series in small letters');
 
+-- Checkbooks: a bank account number in small letters is kept in capitals and is one checkbook's.
+SELECT is(pg_temp.como('ADMIN', 'ADM', $$SELECT ichequera(1, '1102-02', ' bx-77 ', 'BANCO', '2030-01-02', 0, 0, 1, 0)$$) ~ '^[0-9]+$',
+          true, 'a checkbook registered with its account number in small letters');
+SELECT is(pg_temp.como('ADMIN', 'ADM', $$SELECT ichequera(1, '1102-02', 'Bx-77', 'OTRO BANCO', '2030-01-02', 0, 0, 1, 0)$$),
+          'Ya existe una chequera con el número de cuenta BX-77', 'is one checkbook''s in any case');
+SELECT is(ARRAY(SELECT nocuenta::text FROM chequera WHERE upper(nocuenta) LIKE '%BX-77%'), ARRAY['BX-77'],
+          'and is kept in capitals');
+
 -- The tables keep the keys as their writers do, whoever writes them.
 SELECT throws_ok($$UPDATE cliente SET clave = 'tapm00999' WHERE clave = 'TAPM00999'$$, '23514',
                  'new row for relation "cliente" violates check constraint "cliente_clave_normal"',
@@ -141,6 +149,9 @@ SELECT throws_ok($$INSERT INTO public.usuario (serie, sucursal, departamento, us
                    VALUES ('zw', 1, 3, 'TAP_MAYUS3', 'OTRO')$$, '23505',
                  'duplicate key value violates unique constraint "usuario_serie_normal"',
                  'the table keeps one user for a series in any case');
+SELECT throws_ok($$UPDATE chequera SET nocuenta = 'bx-77' WHERE nocuenta = 'BX-77'$$, '23514',
+                 'new row for relation "chequera" violates check constraint "chequera_nocuenta_normal"',
+                 'a checkbook''s account number in small letters is refused by the table');
 
 SELECT * FROM finish();
 ROLLBACK;

@@ -26,6 +26,14 @@ BEGIN
     RAISE EXCEPTION 'La tabla prestamo de la sucursal % tiene números de préstamo que sólo difieren por mayúsculas: %. Dé a cada préstamo un número distinto y vuelva a cargar: no se cambió nada',
       upper(current_schema()), v_choques;
   END IF;
+  SELECT string_agg(x.claves, '; ' ORDER BY x.clave) INTO v_choques
+    FROM (SELECT interno.fclave(ch.nocuenta) AS clave,
+                 string_agg(format('"%s" (chequera %s)', ch.nocuenta, ch.id), ', ' ORDER BY ch.id) AS claves
+            FROM chequera ch GROUP BY interno.fclave(ch.nocuenta) HAVING count(*) > 1) x;
+  IF v_choques IS NOT NULL THEN
+    RAISE EXCEPTION 'La tabla chequera de la sucursal % tiene números de cuenta que sólo difieren por mayúsculas o espacios: %. Dé a cada chequera un número distinto y vuelva a cargar: no se cambió nada',
+      upper(current_schema()), v_choques;
+  END IF;
 END $$;
 
 UPDATE cliente SET clave = interno.fclave(clave) WHERE clave <> interno.fclave(clave) AND btrim(clave) <> '';
@@ -41,3 +49,7 @@ UPDATE prestamo SET clave = interno.fclave(clave), clavecancelada = interno.fcla
     OR claveorigen <> interno.fclave(claveorigen);
 ALTER TABLE prestamo ADD CONSTRAINT prestamo_clave_normal
   CHECK (clave = interno.fclave(clave) AND clavecancelada = interno.fclave(clavecancelada));
+
+-- A checkbook's bank account number, unique among the branch's checkbooks, by the same rule.
+UPDATE chequera SET nocuenta = interno.fclave(nocuenta) WHERE nocuenta <> interno.fclave(nocuenta);
+ALTER TABLE chequera ADD CONSTRAINT chequera_nocuenta_normal CHECK (nocuenta = interno.fclave(nocuenta));
