@@ -7,7 +7,7 @@ DECLARE
   v_choques text;
 BEGIN
   SELECT string_agg(x.claves, '; ' ORDER BY x.clave) INTO v_choques
-    FROM (SELECT upper(btrim(p.clave)) AS clave, string_agg(format('"%s"', p.clave), ', ' ORDER BY p.clave) AS claves
+    FROM (SELECT upper(btrim(p.clave)) AS clave, string_agg(format('"%s"', p.clave), ', ' ORDER BY p.clave COLLATE "C") AS claves
             FROM public.productoa p GROUP BY upper(btrim(p.clave)) HAVING count(*) > 1) x;
   IF v_choques IS NOT NULL THEN
     RAISE EXCEPTION 'La tabla productoa tiene claves que sólo difieren por mayúsculas o espacios: %. Dé a cada producto una clave distinta y vuelva a cargar: no se cambió nada',
@@ -15,7 +15,7 @@ BEGIN
   END IF;
   SELECT string_agg(x.codigos, '; ' ORDER BY x.codigo) INTO v_choques
     FROM (SELECT upper(btrim(u.serie)) AS codigo,
-                 string_agg(format('"%s" (usuario %s)', u.serie::text, u.usuarioid), ', ' ORDER BY u.serie) AS codigos
+                 string_agg(format('"%s" (usuario %s)', u.serie::text, u.usuarioid), ', ' ORDER BY u.serie COLLATE "C") AS codigos
             FROM public.usuario u GROUP BY upper(btrim(u.serie)) HAVING count(*) > 1) x;
   IF v_choques IS NOT NULL THEN
     RAISE EXCEPTION 'La tabla usuario tiene series que sólo difieren por mayúsculas o espacios: %. Dé a cada usuario una serie distinta y vuelva a cargar: no se cambió nada',
@@ -33,8 +33,8 @@ BEGIN
   IF NOT EXISTS (SELECT 1 FROM public.productoa p WHERE p.clave <> upper(btrim(p.clave))) THEN
     RETURN;
   END IF;
-  FOR v_esquema IN SELECT n.nspname FROM pg_namespace n WHERE to_regclass(format('%I.prestamo', n.nspname)) IS NOT NULL
-                                                         AND n.nspname NOT IN ('public', 'interno') LOOP
+  FOR v_esquema IN SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+                    WHERE c.relname = 'prestamo' AND c.relkind = 'r' AND n.nspname NOT IN ('public', 'interno') LOOP
     v_sql := v_sql || format(', %1$I AS (UPDATE %2$I.prestamo SET producto = upper(btrim(producto))
                                            WHERE producto <> upper(btrim(producto)) RETURNING 1)',
                              'p_' || v_esquema, v_esquema);
