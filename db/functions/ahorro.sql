@@ -1100,8 +1100,8 @@ LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
-  v_clave1 text := coalesce(p_clave1, '');
-  v_clave2 text := coalesce(p_clave2, '');
+  v_clave1 text := interno.fclave(coalesce(p_clave1, ''));
+  v_clave2 text := interno.fclave(coalesce(p_clave2, ''));
   v_producto text := upper(interno.fseriefiltro(p_producto));
   v_promotor text := upper(interno.fseriefiltro(p_promotor));
   v_estatus integer;
@@ -1217,7 +1217,7 @@ BEGIN
   END IF;
   RETURN QUERY EXECUTE 'SELECT * FROM (' || v_sql || ') r WHERE r.final BETWEEN $7 AND $8 ORDER BY 1, 3'
     USING make_date(p_ejercicio, p_periodo, 1), (make_date(p_ejercicio, p_periodo, 1) + interval '1 month')::date,
-          coalesce(p_clave1, ''), coalesce(p_clave2, ''), v_tipo, upper(interno.fseriefiltro(p_producto)),
+          interno.fclave(coalesce(p_clave1, '')), interno.fclave(coalesce(p_clave2, '')), v_tipo, upper(interno.fseriefiltro(p_producto)),
           round(coalesce(p_minimo, 0), 2), round(coalesce(p_maximo, 999999999.99), 2);
 END;
 $$;
@@ -1285,7 +1285,7 @@ BEGIN
   PERFORM interno.fsesion();
   RETURN QUERY
     SELECT r.* FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
-     CROSS JOIN LATERAL interno.rsaldosinversionesrama(e.esquema, v_fecha, coalesce(p_clave1, ''), coalesce(p_clave2, ''),
+     CROSS JOIN LATERAL interno.rsaldosinversionesrama(e.esquema, v_fecha, interno.fclave(coalesce(p_clave1, '')), interno.fclave(coalesce(p_clave2, '')),
                                                        upper(interno.fseriefiltro(p_producto)),
                                                        upper(interno.fseriefiltro(p_promotor))) r
      ORDER BY 1, 3;
