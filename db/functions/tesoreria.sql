@@ -654,7 +654,7 @@ RETURNS TABLE (id integer, sucursal integer, fecha date, serie varchar, tipo cha
 LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_esquemas text[];
-  v_serie text := coalesce(btrim(p_serie), '');
+  v_serie text := coalesce(interno.fclave(p_serie), '');
   v_nocuenta text := coalesce(interno.fclave(p_nocuenta), '');
 BEGIN
   -- The movements in force of a year and month (0 the whole year) for a branch (0 all), a series

@@ -2,7 +2,7 @@
 -- and refuses the same key in small letters, and every reader finds it so. Each call as the
 -- program makes it: a user of the demo who logs in first.
 BEGIN;
-SELECT plan(41);
+SELECT plan(42);
 
 -- A statement as a user of the demo branch, after the login the program does: its first value as
 -- text, or the message it was refused with.
@@ -97,7 +97,9 @@ SELECT is(pg_temp.como(c.usuario, c.serie, c.llamada), c.esperado, c.caso)
     (12, 'ssucursal by the branch key in small letters', 'CAJERO', 'CJ1', $$SELECT id FROM ssucursal('centro')$$, '1'),
     (13, 'rprestamos between client keys in small letters', 'ADMIN', 'ADM',
      $$SELECT string_agg(DISTINCT clave, ',') FROM rprestamos(1, '2000-01-01', '2099-12-31', 'cen000006', 'cen000006', '', 0, '', 0)$$,
-     'CEN000006')
+     'CEN000006'),
+    (14, 'rlogacceso of a series in small letters', 'ADMIN', 'ADM',
+     $$SELECT count(*) > 0 FROM rlogacceso('cj1', to_char(current_date, 'YYYY-MM-DD'), to_char(current_date, 'YYYY-MM-DD'))$$, 'true')
   ) AS c(n, caso, usuario, serie, llamada, esperado)
  ORDER BY c.n;
 
