@@ -242,6 +242,6 @@ BEGIN
            e.descripcion
       FROM cliente c
       LEFT JOIN public.estatuscliente e ON e.id = c.estatus
-     WHERE c.clave = upper(btrim(p_clave)) AND btrim(c.clave) <> '';
+     WHERE c.clave = interno.fclave(p_clave) AND btrim(c.clave) <> '';
 END;
 $$;

@@ -95,12 +95,12 @@ CREATE OR REPLACE FUNCTION interno.fescribeproductop(
   p_plazodefault integer, p_retirorendimientomensual integer, p_ctaintdevengado text, p_ctaintdevnopagado text)
 RETURNS text LANGUAGE plpgsql AS $$
 DECLARE
-  v_clave text := upper(btrim(coalesce(p_clave, '')));
+  v_clave text := interno.fclave(coalesce(p_clave, ''));
   v_cuentas text[] := ARRAY[btrim(coalesce(p_ctapasivo, '')), btrim(coalesce(p_ctaisr, '')),
                             btrim(coalesce(p_ctaide, '')), btrim(coalesce(p_ctaintpagado, '')),
                             btrim(coalesce(p_ctaordendeudor, '')), btrim(coalesce(p_ctaordenacreedor, '')),
                             btrim(coalesce(p_ctaintdevengado, '')), btrim(coalesce(p_ctaintdevnopagado, ''))];
-  v_rendimiento text := upper(btrim(coalesce(p_rendimiento, '')));
+  v_rendimiento text := interno.fclave(coalesce(p_rendimiento, ''));
   v_descripcion text := upper(btrim(coalesce(p_descripcion, '')));
   v_tasa numeric := round(coalesce(p_tasainteres, 0), 4);
   v_minimo numeric := round(coalesce(p_montoinicial, 0), 2);
@@ -238,7 +238,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.dproductopc(p_clave text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_clave text := upper(btrim(coalesce(p_clave, '')));
+  v_clave text := interno.fclave(coalesce(p_clave, ''));
 BEGIN
   -- Removes a savings product no contract of any branch uses; 0 when it was not there.
   PERFORM interno.fsesion();
@@ -277,7 +277,7 @@ LANGUAGE sql STABLE AS $$
          p.tasainteres, p.plazoinicial, p.plazofinal, p.montoinicial, p.montofinal, p.plazodefault,
          p.retirorendimientomensual::integer, p.ctaintdevengado, p.ctaintdevnopagado
     FROM productop p
-   WHERE p_clave IS NULL OR p.clave = upper(btrim(p_clave))
+   WHERE p_clave IS NULL OR p.clave = interno.fclave(p_clave)
    ORDER BY p.clave;
 $$;
 
@@ -362,7 +362,7 @@ BEGIN
   PERFORM interno.fnonulos(ARRAY['la acción al vencimiento'], ARRAY[p_accionvencimiento IS NULL]);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'abrir contratos', false), interno.fmonto(p_monto, 'el monto del contrato', true);
   PERFORM interno.ftasa(p_tasa, 'la tasa de interés');
-  SELECT * INTO v_producto FROM productop WHERE clave = upper(btrim(coalesce(p_producto, '')));
+  SELECT * INTO v_producto FROM productop WHERE clave = interno.fclave(coalesce(p_producto, ''));
   v_fecha := interno.fleefecha(p_fecha, 'fecha del contrato', 'AAAA-MM-DD');
   v_vencimiento := interno.fleefecha(p_vencimiento, 'fecha de vencimiento', 'AAAA-MM-DD');
   v_ultimo := interno.fleefecha(p_ultimopagointeres, 'fecha de último pago de interés', 'AAAA-MM-DD');
@@ -443,7 +443,7 @@ BEGIN
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El contrato % no existe', p_contratoid;
   END IF;
-  SELECT * INTO v_producto FROM productop WHERE clave = upper(btrim(coalesce(p_producto, '')));
+  SELECT * INTO v_producto FROM productop WHERE clave = interno.fclave(coalesce(p_producto, ''));
   v_fecha := interno.fleefecha(p_fecha, 'fecha del contrato', 'AAAA-MM-DD');
   v_vencimiento := interno.fleefecha(p_vencimiento, 'fecha de vencimiento', 'AAAA-MM-DD');
   v_ultimo := interno.fleefecha(p_ultimopagointeres, 'fecha de último pago de interés', 'AAAA-MM-DD');
@@ -864,8 +864,8 @@ BEGIN
   v_nombre := interno.fnombreinversion(v_c.producto, v_c.nocontrato);
   IF btrim(v_c.clavecliente) <> btrim(coalesce(p_clave, '')) THEN
     RAISE EXCEPTION 'La inversión % no es del cliente %', v_nombre, btrim(coalesce(p_clave, ''));
-  ELSIF v_c.producto <> upper(btrim(coalesce(p_producto, ''))) THEN
-    RAISE EXCEPTION 'La inversión % no es del producto %', v_nombre, upper(btrim(coalesce(p_producto, '')));
+  ELSIF v_c.producto <> interno.fclave(coalesce(p_producto, '')) THEN
+    RAISE EXCEPTION 'La inversión % no es del producto %', v_nombre, interno.fclave(coalesce(p_producto, ''));
   ELSIF v_c.clasificacion <> 2 THEN
     RAISE EXCEPTION 'El contrato % no es una inversión a plazo', v_nombre;
   ELSIF v_c.estatus = 2 THEN
@@ -1100,8 +1100,8 @@ LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_desde date := interno.fleefecha(p_desde, 'fecha inicial', 'AAAA-MM-DD');
   v_hasta date := interno.fleefecha(p_hasta, 'fecha final', 'AAAA-MM-DD');
-  v_clave1 text := coalesce(p_clave1, '');
-  v_clave2 text := coalesce(p_clave2, '');
+  v_clave1 text := interno.fclave(coalesce(p_clave1, ''));
+  v_clave2 text := interno.fclave(coalesce(p_clave2, ''));
   v_producto text := upper(interno.fseriefiltro(p_producto));
   v_promotor text := upper(interno.fseriefiltro(p_promotor));
   v_estatus integer;
@@ -1217,7 +1217,7 @@ BEGIN
   END IF;
   RETURN QUERY EXECUTE 'SELECT * FROM (' || v_sql || ') r WHERE r.final BETWEEN $7 AND $8 ORDER BY 1, 3'
     USING make_date(p_ejercicio, p_periodo, 1), (make_date(p_ejercicio, p_periodo, 1) + interval '1 month')::date,
-          coalesce(p_clave1, ''), coalesce(p_clave2, ''), v_tipo, upper(interno.fseriefiltro(p_producto)),
+          interno.fclave(coalesce(p_clave1, '')), interno.fclave(coalesce(p_clave2, '')), v_tipo, upper(interno.fseriefiltro(p_producto)),
           round(coalesce(p_minimo, 0), 2), round(coalesce(p_maximo, 999999999.99), 2);
 END;
 $$;
@@ -1285,7 +1285,7 @@ BEGIN
   PERFORM interno.fsesion();
   RETURN QUERY
     SELECT r.* FROM unnest(interno.fesquemasreporte(p_sucursal)) AS e(esquema)
-     CROSS JOIN LATERAL interno.rsaldosinversionesrama(e.esquema, v_fecha, coalesce(p_clave1, ''), coalesce(p_clave2, ''),
+     CROSS JOIN LATERAL interno.rsaldosinversionesrama(e.esquema, v_fecha, interno.fclave(coalesce(p_clave1, '')), interno.fclave(coalesce(p_clave2, '')),
                                                        upper(interno.fseriefiltro(p_producto)),
                                                        upper(interno.fseriefiltro(p_promotor))) r
      ORDER BY 1, 3;

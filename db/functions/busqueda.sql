@@ -10,7 +10,7 @@ CREATE OR REPLACE FUNCTION public.sbusquedacliente(p_clave text, p_nombre text, 
 RETURNS TABLE (clave varchar, nombre varchar, paterno varchar, materno varchar, grupo varchar)
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_clave text := upper(btrim(coalesce(p_clave, '')));
+  v_clave text := interno.fclave(coalesce(p_clave, ''));
   v_nombre text := btrim(coalesce(p_nombre, ''));
   v_paterno text := btrim(coalesce(p_paterno, ''));
   v_materno text := btrim(coalesce(p_materno, ''));

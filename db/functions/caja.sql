@@ -205,9 +205,9 @@ BEGIN
     RAISE EXCEPTION 'El contrato % no existe', p_contrato;
   ELSIF p_clienteid <> p_cliente THEN
     RAISE EXCEPTION 'El contrato % % no es del cliente %', p_producto, lpad(p_nocontrato::text, 6, '0'), p_cliente;
-  ELSIF p_productoenviado IS NOT NULL AND upper(btrim(p_productoenviado)) <> p_producto THEN
+  ELSIF p_productoenviado IS NOT NULL AND interno.fclave(p_productoenviado) <> p_producto THEN
     RAISE EXCEPTION 'El contrato % % es del producto %, no del producto %', p_producto,
-      lpad(p_nocontrato::text, 6, '0'), p_producto, upper(btrim(p_productoenviado));
+      lpad(p_nocontrato::text, 6, '0'), p_producto, interno.fclave(p_productoenviado);
   END IF;
 END;
 $$;
@@ -1444,7 +1444,7 @@ BEGIN
       JOIN prestamo m ON m.grupo = g.grupo AND m.nosolicitud = g.nosolicitud
       JOIN cliente c ON c.id = m.cliente
      -- (clave <> '' lets the key be found through its index, which leaves the empty keys out)
-     WHERE g.clave = btrim(p_clave) AND g.clave <> '' AND m.estatus = 2 AND m.foliodispersion = 0
+     WHERE g.clave = interno.fclave(p_clave) AND g.clave <> '' AND m.estatus = 2 AND m.foliodispersion = 0
      ORDER BY m.integrante, m.prestamoid;
 END;
 $$;
@@ -1511,7 +1511,7 @@ BEGIN
                               / greatest((SELECT count(*) FROM amortizacion z WHERE z.prestamoid = m.prestamoid
                                              AND (z.pagocapital < z.capital OR z.pagointeres < z.interesnormal)), 1),
                               2) END::numeric AS garantia) g
-     WHERE x.cliente = p_clienteid AND x.clave = btrim(coalesce(p_clave, '')) AND x.clave <> ''
+     WHERE x.cliente = p_clienteid AND x.clave = interno.fclave(coalesce(p_clave, '')) AND x.clave <> ''
      ORDER BY m.integrante, m.prestamoid;
 END;
 $$;
@@ -1552,7 +1552,7 @@ BEGIN
      WHERE m.contratoid = p_contratoid
        AND EXISTS (SELECT FROM contrato k
                     WHERE k.contratoid = p_contratoid AND k.clienteid = p_clienteid
-                      AND k.producto = upper(btrim(coalesce(p_producto, ''))))
+                      AND k.producto = interno.fclave(coalesce(p_producto, '')))
      ORDER BY m.movimientoid;
 END;
 $$;

@@ -250,7 +250,7 @@ BEGIN
            t.tasa, t.plazo, t.integrantes, t.ca, t.ia, t.va, t.ta, t.saldo, t.cv, t.iv, t.vv, t.mv,
            t.tv, t.rec, t.dias, t.nv, t.cartera, t.producto, t.ultimopago
       FROM t ORDER BY t.resumen, t.promotor, t.grupo, t.clave, t.prestamo$q$
-    USING v_fecha, coalesce(p_clave1, ''), coalesce(p_clave2, ''),
+    USING v_fecha, interno.fclave(coalesce(p_clave1, '')), interno.fclave(coalesce(p_clave2, '')),
           interno.fposicionfiltro('clasificacioncredito', p_clasificacion), upper(interno.fseriefiltro(p_producto)),
           upper(interno.fseriefiltro(p_promotor)), coalesce(p_agrupar, 0);
 END;
@@ -331,8 +331,8 @@ BEGIN
   v_esquemas := interno.fesquemasreporte(p_sucursal);
   RETURN QUERY
     SELECT r.* FROM unnest(v_esquemas) AS e(esquema)
-     CROSS JOIN LATERAL interno.rprestamosrama(e.esquema, v_desde, v_hasta, coalesce(p_clave1, ''),
-                                               coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
+     CROSS JOIN LATERAL interno.rprestamosrama(e.esquema, v_desde, v_hasta, interno.fclave(coalesce(p_clave1, '')),
+                                               interno.fclave(coalesce(p_clave2, '')), upper(interno.fseriefiltro(p_producto)),
                                                interno.fposicionfiltro('estatusprestamo', p_estatus),
                                                upper(interno.fseriefiltro(p_promotor)), coalesce(p_agrupar, 0)) r
      ORDER BY 9, 7, 1, 3;
@@ -424,8 +424,8 @@ BEGIN
     SELECT r.referencia, r.clave, r.nombre, r.grupo, r.monto, r.tipo, r.capital, r.interes, r.moratorio, r.iva,
            r.atraso
       FROM unnest(v_esquemas) AS e(esquema)
-     CROSS JOIN LATERAL interno.frecuperacionrama(e.esquema, v_desde, v_hasta, coalesce(p_clave1, ''),
-                                                  coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_promotor)),
+     CROSS JOIN LATERAL interno.frecuperacionrama(e.esquema, v_desde, v_hasta, interno.fclave(coalesce(p_clave1, '')),
+                                                  interno.fclave(coalesce(p_clave2, '')), upper(interno.fseriefiltro(p_promotor)),
                                                   coalesce(p_agrupar, 0)) r
      ORDER BY r.fecha, r.folio, r.clave;
 END;

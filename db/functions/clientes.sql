@@ -49,12 +49,12 @@ BEGIN
       FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = i.indkey[0]
      WHERE i.indrelid = v_tabla AND i.indisprimary;
     IF v_columna IS NOT NULL THEN
-      EXECUTE format('SELECT btrim(homoclave::text) FROM %s WHERE %I = $1', v_tabla, v_columna)
+      EXECUTE format('SELECT interno.fclave(homoclave::text) FROM %s WHERE %I = $1', v_tabla, v_columna)
         INTO v_homoclave USING p_sucursal;
     END IF;
   END IF;
   IF coalesce(btrim(v_homoclave), '') = '' THEN
-    SELECT btrim(h.homoclave) INTO v_homoclave FROM homoclavesucursal h WHERE h.sucursal = p_sucursal;
+    SELECT interno.fclave(h.homoclave) INTO v_homoclave FROM homoclavesucursal h WHERE h.sucursal = p_sucursal;
   END IF;
   IF coalesce(btrim(v_homoclave), '') = '' THEN
     RAISE EXCEPTION 'La sucursal % no tiene homoclave: regístrela en el catálogo de sucursales', p_sucursal;
@@ -369,9 +369,9 @@ RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
   v_malafecha CONSTANT text := 'La %s "%s" no es una fecha válida (año-mes-día)';
   v_id integer;
-  -- A key is kept without the blanks around it, so that ' X' and 'X' are one key (a blank key,
-  -- an application's, is kept as it comes).
-  v_clave text := CASE WHEN btrim(p_clave) <> '' THEN btrim(p_clave) ELSE coalesce(p_clave, '') END;
+  -- A key is kept as interno.fclave makes it, so that ' x' and 'X' are one key (a blank key, an
+  -- application's, is kept as it comes).
+  v_clave text := CASE WHEN btrim(p_clave) <> '' THEN interno.fclave(p_clave) ELSE coalesce(p_clave, '') END;
   v_rechazo text;
 BEGIN
   -- Opens a client file: as an application (1) or directly as an active client (2), who gets a
@@ -488,7 +488,7 @@ DECLARE
   v_claveanterior text;
   v_propios boolean;
   v_mismonombre boolean;
-  v_clave text := CASE WHEN btrim(p_clave) <> '' THEN btrim(p_clave) ELSE coalesce(p_clave, '') END;
+  v_clave text := CASE WHEN btrim(p_clave) <> '' THEN interno.fclave(p_clave) ELSE coalesce(p_clave, '') END;
   v_motivo integer := CASE WHEN p_estatus = 3 THEN coalesce(p_motivobaja, 0) ELSE 0 END;
   v_rechazo text;
 BEGIN
@@ -660,13 +660,13 @@ $$;
 CREATE OR REPLACE FUNCTION public.scliente(p_clave text)
 RETURNS SETOF tcliente LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- One client file by key (the blanks around it do not count), for a module that finds clients;
-  -- the blank key of applications finds nobody.
+  -- One client file by key (in any case, the blanks around it do not count), for a module that
+  -- finds clients; the blank key of applications finds nobody.
   PERFORM interno.fsesion();
   IF NOT interno.fvedatosde('{fclientexclave,sbusquedacliente}') THEN
     RETURN;
   END IF;
-  RETURN QUERY SELECT * FROM vcliente v WHERE v.clave = btrim(p_clave) AND btrim(v.clave) <> '';
+  RETURN QUERY SELECT * FROM vcliente v WHERE v.clave = interno.fclave(p_clave) AND btrim(v.clave) <> '';
 END;
 $$;
 
@@ -1003,9 +1003,10 @@ $$;
 CREATE OR REPLACE FUNCTION public.fbuscaclienteid(p_clave text)
 RETURNS TABLE (id integer) LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- The id of the client with a key; no row for a key nobody has (the blank key included).
+  -- The id of the client with a key (in any case, without the blanks around it); no row for a
+  -- key nobody has (the blank key included).
   PERFORM interno.fsesion();
-  RETURN QUERY SELECT c.id FROM cliente c WHERE c.clave = btrim(coalesce(p_clave, '')) AND btrim(c.clave) <> '';
+  RETURN QUERY SELECT c.id FROM cliente c WHERE c.clave = interno.fclave(coalesce(p_clave, '')) AND btrim(c.clave) <> '';
 END;
 $$;
 
@@ -1103,9 +1104,9 @@ BEGIN
             concat_ws(' ', nullif(btrim(c.nombreconyuge), ''), nullif(btrim(c.paternoconyuge), ''),
                                        nullif(btrim(c.maternoconyuge), '')),
             btrim(c.observaciones)]) f
-   WHERE c.clave = btrim(coalesce(p_clave, '')) AND btrim(c.clave) <> '';
+   WHERE c.clave = interno.fclave(coalesce(p_clave, '')) AND btrim(c.clave) <> '';
   IF NOT FOUND THEN
-    RAISE EXCEPTION 'No existe el cliente con clave %', interno.fcita(btrim(coalesce(p_clave, '')));
+    RAISE EXCEPTION 'No existe el cliente con clave %', interno.fcita(interno.fclave(coalesce(p_clave, '')));
   END IF;
 END;
 $$;

@@ -110,7 +110,7 @@ BEGIN
       FROM cliente c
       JOIN prestamo p ON p.cliente = c.id
       JOIN estatusprestamo e ON e.estatusprestamoid = p.estatus
-     WHERE c.clave = upper(btrim(coalesce(p_clave, ''))) AND btrim(c.clave) <> '' AND p.estatus IN (3, 4, 6)
+     WHERE c.clave = interno.fclave(coalesce(p_clave, '')) AND btrim(c.clave) <> '' AND p.estatus IN (3, 4, 6)
      ORDER BY 5 DESC, 1 DESC;
 END;
 $$;
@@ -446,7 +446,7 @@ RETURNS TABLE (grupo text, hora text, gestor text, capital numeric, interes nume
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_fecha date := interno.fleefecha(p_fecha, 'fecha de la alerta', 'DD/MM/AAAA');
-  v_serie text := upper(btrim(coalesce(p_serie, '')));
+  v_serie text := interno.fclave(coalesce(p_serie, ''));
 BEGIN
   -- The instalments due on a day and still unpaid of the disbursed loans whose collector or
   -- promoter is a series: a row per group application (the group, its payment hour) or individual
@@ -478,8 +478,8 @@ $$;
 CREATE OR REPLACE FUNCTION public.pcambiapromotorcartera(p_origen text, p_destino text) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_origen text := upper(btrim(coalesce(p_origen, '')));
-  v_destino text := upper(btrim(coalesce(p_destino, '')));
+  v_origen text := interno.fclave(coalesce(p_origen, ''));
+  v_destino text := interno.fclave(coalesce(p_destino, ''));
   v_n integer;
 BEGIN
   -- Hands the loans in force (current and overdue) of one promoter to another, in one statement;

@@ -739,6 +739,15 @@ RETURNS text LANGUAGE sql IMMUTABLE AS $$
                             'ABCDEFGHIJKLMNOPQRSTUVWXYZÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ');
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fclave(p_clave text)
+RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  -- A key as the system keeps and looks it up (clients, products, loans, accounts...): without
+  -- the blanks around it and in capitals, as the login takes a user's name, so that "cen000999"
+  -- and " CEN000999" are the key CEN000999. Capitals by interno.fmayusculas, within LATIN1.
+  -- Null stays null.
+  SELECT interno.fmayusculas(btrim(p_clave));
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fcita(p_texto text)
 RETURNS text LANGUAGE sql IMMUTABLE AS $$
   -- A text the user wrote, as a message quotes it: its first 40 letters, "..." when there were

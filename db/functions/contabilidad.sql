@@ -1679,7 +1679,7 @@ RETURNS TABLE (id integer, sucursal text, fecha date, serie varchar, tipo char(1
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_sucursal integer := coalesce(p_sucursal, 0);
-  v_serie text := coalesce(btrim(p_serie), '');
+  v_serie text := coalesce(interno.fclave(p_serie), '');
   v_tipo text := CASE WHEN coalesce(btrim(p_tipo), '') IN ('', '<') THEN '' ELSE upper(left(btrim(p_tipo), 1)) END;
   v_esquemas text[];
 BEGIN

@@ -721,7 +721,7 @@ DECLARE
   v_inicio date := interno.fleefecha(p_fechainicial, 'fecha inicial');
   v_fin date := interno.fleefecha(p_fechafinal, 'fecha final');
   v_tipo char(1);
-  v_serie text := upper(btrim(coalesce(p_serie, '')));
+  v_serie text := interno.fclave(coalesce(p_serie, ''));
   v_cuentas char(40)[];
   v_ruta text;
 BEGIN

@@ -55,7 +55,7 @@ BEGIN
       FROM ($q$ || v_sql || $q$) r
      WHERE $7 IN ('', '<TODOS>') OR ($7 = 'PAGADO') = r.pagada
      ORDER BY r.promotor, r.grupo, r.clave, r.fecha, r.id, r.sucursal$q$
-    USING v_desde, v_hasta, coalesce(p_clave1, ''), coalesce(p_clave2, ''), upper(interno.fseriefiltro(p_producto)),
+    USING v_desde, v_hasta, interno.fclave(coalesce(p_clave1, '')), interno.fclave(coalesce(p_clave2, '')), upper(interno.fseriefiltro(p_producto)),
           upper(interno.fseriefiltro(p_promotor)), v_estatus;
 END;
 $$;
@@ -171,7 +171,7 @@ BEGIN
     SELECT f.fecha, f.clave, f.nombre, f.grupo, f.monto, f.capital, f.interes, f.pagototal, f.pagado, f.promotor,
            f.pagototal - f.pagado
       FROM f ORDER BY f.promotor, f.grupo, f.clave, f.fecha$q$
-    USING v_desde, v_hasta, coalesce(p_clave1, ''), coalesce(p_clave2, ''),
+    USING v_desde, v_hasta, interno.fclave(coalesce(p_clave1, '')), interno.fclave(coalesce(p_clave2, '')),
           interno.fposicionfiltro('clasificacioncredito', p_clasificacion), upper(interno.fseriefiltro(p_producto)),
           upper(interno.fseriefiltro(p_promotor)), coalesce(p_agrupar, 0);
 END;
@@ -225,7 +225,7 @@ BEGIN
            r.interesvencido, r.ivavencido, r.totalpago, greatest(r.garantia, 0), r.saldo - greatest(r.garantia, 0)
       FROM ($q$ || v_sql || $q$) r
      ORDER BY r.promotor, r.grupo, r.clave, r.prestamo$q$
-    USING v_fecha, coalesce(p_clave1, ''), coalesce(p_clave2, ''),
+    USING v_fecha, interno.fclave(coalesce(p_clave1, '')), interno.fclave(coalesce(p_clave2, '')),
           interno.fposicionfiltro('clasificacioncredito', p_clasificacion), upper(interno.fseriefiltro(p_producto)),
           upper(interno.fseriefiltro(p_promotor));
 END;

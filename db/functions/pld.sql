@@ -234,8 +234,8 @@ CREATE OR REPLACE FUNCTION public.sclientepldgrid(p_clave text)
 RETURNS TABLE (id integer, clave text, nombre text, nivelriesgo text)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  -- The risk level of the client with this key (blanks around it do not count); every client's
-  -- for an empty or null key.
+  -- The risk level of the client with this key (in any case, blanks around it do not count);
+  -- every client's for an empty or null key.
   PERFORM interno.fsesion();
   RETURN QUERY
   SELECT p.id, btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
@@ -243,7 +243,7 @@ BEGIN
     FROM clientepld p
     JOIN cliente k ON k.id = p.cliente
     JOIN public.nivelriesgo n ON n.id = p.nivelriesgo
-   WHERE btrim(coalesce(p_clave, '')) = '' OR k.clave = btrim(p_clave)
+   WHERE btrim(coalesce(p_clave, '')) = '' OR k.clave = interno.fclave(p_clave)
    ORDER BY k.clave, p.id;
 END;
 $$;

@@ -293,7 +293,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.fprestamosiguiente(p_sucursal integer, p_producto text)
 RETURNS text LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_prod text := upper(trim(coalesce(p_producto, '')));
+  v_prod text := interno.fclave(coalesce(p_producto, ''));
   v_ancho integer;
   v_n bigint;
 BEGIN
@@ -533,8 +533,8 @@ CREATE OR REPLACE FUNCTION public.iprestamo(
   p_articulo text, p_noserie text, p_factura text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_producto text := upper(trim(coalesce(p_producto, '')));
-  v_clave text := upper(trim(coalesce(p_clave, '')));
+  v_producto text := interno.fclave(coalesce(p_producto, ''));
+  v_clave text := interno.fclave(coalesce(p_clave, ''));
   v_monto numeric := round(p_monto, 2);
   v_entrega date;
   v_primer date;
@@ -595,7 +595,7 @@ BEGIN
     v_entrega + p_periododias * p_noamortizaciones, v_primer, CASE WHEN p_estatus = 2 THEN current_date END,
     coalesce(p_expedientecompleto, 0) <> 0, p_periododias, coalesce(p_meses, 0), coalesce(p_diapago, 0),
     coalesce(p_quincenal, 0) <> 0, coalesce(round(p_reciprocidad, 2), 0), coalesce(round(p_calificacionscoring, 2), 0),
-    p_pagosgracia, coalesce(p_reestructura, 0) <> 0, coalesce(p_claveorigen, ''), coalesce(p_prestamoorigen, 0),
+    p_pagosgracia, coalesce(p_reestructura, 0) <> 0, interno.fclave(coalesce(p_claveorigen, '')), coalesce(p_prestamoorigen, 0),
     coalesce(p_aplicaseguro, 0) <> 0, coalesce(p_observaciones, ''), coalesce(round(p_montoseguro, 2), 0),
     coalesce(p_ciclo, 0), coalesce(p_calificacionburo, 0), trim(p_promotor), v_monto, v_fecha, p_nosolicitud,
     coalesce(p_tipointegrante, 0), coalesce(p_articulo, ''), coalesce(p_noserie, ''), coalesce(p_factura, ''))
@@ -619,8 +619,8 @@ CREATE OR REPLACE FUNCTION public.uprestamo(
   p_articulo text, p_noserie text, p_factura text)
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
-  v_producto text := upper(trim(coalesce(p_producto, '')));
-  v_clave text := upper(trim(coalesce(p_clave, '')));
+  v_producto text := interno.fclave(coalesce(p_producto, ''));
+  v_clave text := interno.fclave(coalesce(p_clave, ''));
   v_monto numeric := round(p_monto, 2);
   v_entrega date;
   v_primer date;
@@ -721,7 +721,7 @@ BEGIN
     meses = coalesce(p_meses, 0), diapago = coalesce(p_diapago, 0), quincenal = coalesce(p_quincenal, 0) <> 0,
     reciprocidad = coalesce(round(p_reciprocidad, 2), 0), calificacionscoring = coalesce(round(p_calificacionscoring, 2), 0),
     pagosgracia = p_pagosgracia, reestructura = coalesce(p_reestructura, 0) <> 0,
-    claveorigen = coalesce(p_claveorigen, ''), prestamoorigen = coalesce(p_prestamoorigen, 0),
+    claveorigen = interno.fclave(coalesce(p_claveorigen, '')), prestamoorigen = coalesce(p_prestamoorigen, 0),
     aplicaseguro = coalesce(p_aplicaseguro, 0) <> 0, observaciones = coalesce(p_observaciones, ''),
     montoseguro = coalesce(round(p_montoseguro, 2), 0), ciclo = coalesce(p_ciclo, 0),
     calificacionburo = coalesce(p_calificacionburo, 0), promotor = trim(p_promotor), monto = v_monto,
@@ -819,7 +819,7 @@ BEGIN
   END IF;
   RETURN QUERY
     SELECT * FROM interno.fprestamos(ARRAY(
-      SELECT p.prestamoid FROM prestamo p WHERE p.clave COLLATE "C" = upper(trim(p_clave)) AND p.clave <> ''
+      SELECT p.prestamoid FROM prestamo p WHERE p.clave COLLATE "C" = interno.fclave(p_clave) AND p.clave <> ''
        ORDER BY p.prestamoid LIMIT 1));
 END;
 $$;
@@ -1350,7 +1350,7 @@ RETURNS TABLE (noamortizacion integer, fecha date, saldo numeric, capital numeri
                total numeric)
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_producto text := upper(trim(coalesce(p_producto, '')));
+  v_producto text := interno.fclave(coalesce(p_producto, ''));
   v_prod record;
   v_entrega date;
   v_sucursal integer := CASE WHEN coalesce(p_sucursal, 0) > 0 THEN p_sucursal ELSE interno.fsucursalesquema() END;
@@ -1388,7 +1388,7 @@ CREATE OR REPLACE FUNCTION public.fsimuladorcaptacion(p_sucursal integer, p_prod
 RETURNS TABLE (fecha date, dias integer, interesbruto numeric, isr numeric, interesneto numeric)
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_producto text := upper(trim(coalesce(p_producto, '')));
+  v_producto text := interno.fclave(coalesce(p_producto, ''));
   v_prod record;
   v_deposito date;
   v_monto numeric := round(coalesce(p_monto, 0), 2);
@@ -1434,8 +1434,8 @@ LANGUAGE sql STABLE AS $$
   -- The person's name as sent, the promoter's name, the product's description, the terms.
   SELECT interno.fsesion();
   SELECT coalesce(p_nombre, ''),
-         coalesce((SELECT u.nombre::text FROM usuario u WHERE u.serie = upper(trim(coalesce(p_promotor, '')))), ''),
-         coalesce((SELECT p.descripcion::text FROM productoa p WHERE p.clave = upper(trim(coalesce(p_producto, '')))), ''),
+         coalesce((SELECT u.nombre::text FROM usuario u WHERE u.serie = interno.fclave(coalesce(p_promotor, ''))), ''),
+         coalesce((SELECT p.descripcion::text FROM productoa p WHERE p.clave = interno.fclave(coalesce(p_producto, ''))), ''),
          round(coalesce(p_monto, 0), 2), coalesce(p_tasa, 0), coalesce(p_noamortizaciones, 0),
          coalesce(p_periododias, 0), coalesce(p_fecha, ''),
          coalesce(p_noamortizaciones, 0) * coalesce(p_periododias, 0);
@@ -1450,8 +1450,8 @@ LANGUAGE sql STABLE AS $$
   -- The person's name as sent, the promoter's name, the savings product's description, the terms.
   SELECT interno.fsesion();
   SELECT coalesce(p_nombre, ''),
-         coalesce((SELECT u.nombre::text FROM usuario u WHERE u.serie = upper(trim(coalesce(p_promotor, '')))), ''),
-         coalesce((SELECT p.descripcion::text FROM productop p WHERE p.clave = upper(trim(coalesce(p_producto, '')))), ''),
+         coalesce((SELECT u.nombre::text FROM usuario u WHERE u.serie = interno.fclave(coalesce(p_promotor, ''))), ''),
+         coalesce((SELECT p.descripcion::text FROM productop p WHERE p.clave = interno.fclave(coalesce(p_producto, ''))), ''),
          round(coalesce(p_monto, 0), 2), coalesce(p_tasa, 0), coalesce(p_dias, 0), coalesce(p_fecha, '');
 $$;
 
@@ -1522,13 +1522,13 @@ BEGIN
   -- never below 0, and 0 for a product without "tantos" (or unknown).
   PERFORM interno.fsesion();
   SELECT pr.tantos, btrim(pr.cuentareciprocidad) AS ahorro INTO v_prod
-    FROM productoa pr WHERE pr.clave = upper(btrim(coalesce(p_producto, '')));
+    FROM productoa pr WHERE pr.clave = interno.fclave(coalesce(p_producto, ''));
   IF coalesce(v_prod.tantos, 0) = 0 OR coalesce(p_monto, 0) <= 0 THEN
     RETURN 0;
   END IF;
   SELECT coalesce(sum(k.saldo), 0) INTO v_saldo
     FROM contrato k JOIN cliente c ON c.id = k.clienteid
-   WHERE c.clave = upper(btrim(coalesce(p_cliente, ''))) AND btrim(c.clave) <> '' AND k.producto = v_prod.ahorro;
+   WHERE c.clave = interno.fclave(coalesce(p_cliente, '')) AND btrim(c.clave) <> '' AND k.producto = v_prod.ahorro;
   RETURN greatest(round(p_monto / v_prod.tantos, 2) - v_saldo, 0);
 END;
 $$;

@@ -56,7 +56,7 @@ CREATE OR REPLACE FUNCTION interno.fescribeproductoa(
   p_cobamortizacioncompleta integer, p_clasificacion integer, p_activo integer)
 RETURNS text LANGUAGE plpgsql AS $$
 DECLARE
-  v_clave text := upper(trim(coalesce(p_clave, '')));
+  v_clave text := interno.fclave(coalesce(p_clave, ''));
   v_formulas integer[] := ARRAY[p_formulagastocobranza, p_formulaseguro, p_formulamoratorio, p_formulainteres];
   v_tipos text[] := ARRAY['Gasto de Cobranza', 'Seguro', 'Moratorio', 'Interés'];
   v_i integer;
@@ -264,27 +264,29 @@ $$;
 CREATE OR REPLACE FUNCTION public.dproductoac(p_clave text)
 RETURNS text LANGUAGE plpgsql AS $$
 DECLARE
+  v_clave text := interno.fclave(p_clave);
   v_esquema text;
   v_usado boolean;
 BEGIN
-  -- Removes a loan product from every branch, unless some branch has loans of it.
+  -- Removes a loan product from every branch (its key in any case), unless some branch has loans
+  -- of it; returns the key as it was kept.
   PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(ARRAY['clave'], ARRAY[p_clave]);
   PERFORM interno.fnonulos(ARRAY['el producto'], ARRAY[p_clave IS NULL]);
-  IF NOT EXISTS (SELECT 1 FROM productoa WHERE clave = p_clave FOR UPDATE) THEN
-    RAISE EXCEPTION 'El producto % no existe', interno.fcita(p_clave);
+  IF NOT EXISTS (SELECT 1 FROM productoa WHERE clave = v_clave FOR UPDATE) THEN
+    RAISE EXCEPTION 'El producto % no existe', interno.fcita(v_clave);
   END IF;
   FOR v_esquema IN SELECT e FROM interno.fesquemassucursal() e LOOP
     CONTINUE WHEN to_regclass(format('%I.prestamo', v_esquema)) IS NULL;
     EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.prestamo WHERE producto = $1)', v_esquema)
-      INTO v_usado USING p_clave;
+      INTO v_usado USING v_clave;
     IF v_usado THEN
       RAISE EXCEPTION 'El producto % tiene préstamos registrados y no puede eliminarse; puede marcarlo como no activo',
-        p_clave;
+        v_clave;
     END IF;
   END LOOP;
-  DELETE FROM productoa WHERE clave = p_clave;
-  RETURN p_clave;
+  DELETE FROM productoa WHERE clave = v_clave;
+  RETURN v_clave;
 END;
 $$;
 
@@ -303,7 +305,8 @@ RETURNS TABLE (
   montoinicial numeric, montofinal numeric, plazomaximo integer, cobamortizacioncompleta integer,
   clasificacion integer, activo integer)
 LANGUAGE sql STABLE AS $$
-  -- One product by key, or every product (null) in key order. Yes/no columns as 1 or 0.
+  -- One product by key (in any case, without the blanks around it), or every product (null) in
+  -- key order. Yes/no columns as 1 or 0.
   SELECT interno.fsesion();
   SELECT p.clave, p.ctaactivovigente, p.ctaactivovencida, p.ctanordevvig, p.ctanordevven,
          p.ctamoradevvig, p.ctamoradevven, p.ctaactivoreserva, p.ctapasivoiva, p.ctapasivoide,
@@ -317,7 +320,7 @@ LANGUAGE sql STABLE AS $$
          p.montoinicial, p.montofinal, p.plazomaximo, p.cobamortizacioncompleta::integer,
          p.clasificacion, p.activo::integer
     FROM productoa p
-   WHERE p_clave IS NULL OR p.clave = p_clave
+   WHERE p_clave IS NULL OR p.clave = interno.fclave(p_clave)
    ORDER BY p.clave COLLATE "C";
 $$;
 

@@ -4,8 +4,9 @@
 
 CREATE OR REPLACE FUNCTION interno.fseriefiltro(p_usuario text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
-  -- The user filter of a report: a series, or '' for every user ("<TODOS>", blank or null).
-  SELECT CASE WHEN btrim(coalesce(p_usuario, '')) IN ('', '<TODOS>') THEN '' ELSE btrim(p_usuario) END;
+  -- The user filter of a report: a series (or a product's key) as interno.fclave keeps it, or ''
+  -- for every user ("<TODOS>", blank or null).
+  SELECT CASE WHEN btrim(coalesce(p_usuario, '')) IN ('', '<TODOS>') THEN '' ELSE interno.fclave(p_usuario) END;
 $$;
 
 CREATE OR REPLACE FUNCTION public.rlogacceso(p_usuario text, p_desde text, p_hasta text)

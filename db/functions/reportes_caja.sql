@@ -563,7 +563,7 @@ DECLARE
   -- The form holds this many product lines and movement lines.
   c_productos constant integer := 8;
   c_lineas constant integer := 30;
-  v_clave text := btrim(coalesce(p_clave, ''));
+  v_clave text := interno.fclave(coalesce(p_clave, ''));
   v_desde date;
   v_hasta date;
   v_campos text[];

@@ -53,9 +53,9 @@ BEGIN
     RAISE EXCEPTION 'La sucursal % ya usa el esquema "%": elija otro', v_otra, v_esquema;
   END IF;
   SELECT s.nombre INTO v_otra FROM public.sucursal s
-   WHERE upper(s.homoclave) = upper(left(btrim(p_homoclave), 7)) AND s.id IS DISTINCT FROM p_id;
+   WHERE upper(s.homoclave) = upper(left(interno.fclave(p_homoclave), 7)) AND s.id IS DISTINCT FROM p_id;
   IF FOUND THEN
-    RAISE EXCEPTION 'La homoclave % ya la usa la sucursal %: elija otra', left(btrim(p_homoclave), 7), v_otra;
+    RAISE EXCEPTION 'La homoclave % ya la usa la sucursal %: elija otra', left(interno.fclave(p_homoclave), 7), v_otra;
   END IF;
   RETURN v_esquema;
 END;
@@ -167,7 +167,7 @@ BEGIN
             left(coalesce(p_host, ''), 50), left(coalesce(p_basedatos, ''), 50), btrim(p_esquema),
             left(coalesce(p_calle, ''), 80), left(coalesce(p_noexterior, ''), 10), left(coalesce(p_nointerior, ''), 11),
             coalesce(p_cp, 0), left(coalesce(p_razonsocial, ''), 80), left(coalesce(p_rfc, ''), 20),
-            left(coalesce(p_gerente, ''), 80), left(coalesce(p_contador, ''), 80), left(btrim(p_homoclave), 7),
+            left(coalesce(p_gerente, ''), 80), left(coalesce(p_contador, ''), 80), left(interno.fclave(p_homoclave), 7),
             coalesce(p_niveloperaciones, 0), coalesce(p_nivelprudencial, 0), coalesce(p_tasaisr, 0),
             coalesce(p_tasaiva, 0), coalesce(p_tasaide, 0), coalesce(p_exentoisr, 0), coalesce(p_exentoide, 0),
             coalesce(p_partesocial, 0), left(coalesce(p_leyendarecibo, ''), 207), coalesce(p_retiromaximo, 0))
@@ -242,7 +242,7 @@ BEGIN
            nointerior = left(coalesce(p_nointerior, ''), 11), cp = coalesce(p_cp, 0),
            razonsocial = left(coalesce(p_razonsocial, ''), 80), rfc = left(coalesce(p_rfc, ''), 20),
            gerente = left(coalesce(p_gerente, ''), 80), contador = left(coalesce(p_contador, ''), 80),
-           homoclave = left(btrim(p_homoclave), 7),
+           homoclave = left(interno.fclave(p_homoclave), 7),
            niveloperaciones = coalesce(p_niveloperaciones, 0), nivelprudencial = coalesce(p_nivelprudencial, 0),
            tasaisr = coalesce(p_tasaisr, 0), tasaiva = coalesce(p_tasaiva, 0), tasaide = coalesce(p_tasaide, 0),
            exentoisr = coalesce(p_exentoisr, 0), exentoide = coalesce(p_exentoide, 0),
@@ -323,7 +323,7 @@ RETURNS TABLE (id integer, estado integer, municipio integer, colonia integer, r
                retiromaximo numeric)
 LANGUAGE sql STABLE AS $$
   -- One branch by its key (the schema name, in any case), or every branch (null) in id order.
-  SELECT * FROM interno.fsucursales() s WHERE p_clave IS NULL OR s.clave = upper(btrim(p_clave)) ORDER BY s.id;
+  SELECT * FROM interno.fsucursales() s WHERE p_clave IS NULL OR s.clave = interno.fclave(p_clave) ORDER BY s.id;
 $$;
 
 CREATE OR REPLACE FUNCTION public.utransaccionid(p_sucursal integer) RETURNS bigint

@@ -77,8 +77,8 @@ BEGIN
     RAISE EXCEPTION 'El número de cheque debe estar entre 0 y 999999';
   END IF;
   v_cuenta := interno.fcuentaafectable(p_cuenta);
-  IF EXISTS (SELECT 1 FROM chequera ch WHERE ch.nocuenta = btrim(p_nocuenta) AND ch.id IS DISTINCT FROM p_id) THEN
-    RAISE EXCEPTION 'Ya existe una chequera con el número de cuenta %', btrim(p_nocuenta);
+  IF EXISTS (SELECT 1 FROM chequera ch WHERE ch.nocuenta = interno.fclave(p_nocuenta) AND ch.id IS DISTINCT FROM p_id) THEN
+    RAISE EXCEPTION 'Ya existe una chequera con el número de cuenta %', interno.fclave(p_nocuenta);
   END IF;
   RETURN v_cuenta;
 END;
@@ -101,7 +101,7 @@ BEGIN
   PERFORM interno.fmonto(p_saldoinicial, 'el saldo inicial', true), interno.ffechaadmitida(p_fechainicio, 'fecha de inicio');
   v_cuenta := interno.fvalidachequera(NULL, p_sucursal, p_cuenta, p_nocuenta, p_banco, p_nocheque);
   INSERT INTO chequera (sucursal, cuenta, nocuenta, banco, fechainicio, saldoinicial, nocheque)
-  VALUES (p_sucursal, v_cuenta, left(btrim(p_nocuenta), 30), left(btrim(p_banco), 30),
+  VALUES (p_sucursal, v_cuenta, left(interno.fclave(p_nocuenta), 30), left(btrim(p_banco), 30),
           coalesce(p_fechainicio, current_date), round(coalesce(p_saldoinicial, 0), 2), p_nocheque)
   RETURNING chequera.id INTO v_id;
   RETURN v_id;
@@ -143,7 +143,7 @@ BEGIN
       to_char(v_primero, 'DD/MM/YYYY');
   END IF;
   UPDATE chequera ch
-     SET sucursal = p_sucursal, cuenta = v_cuenta, nocuenta = left(btrim(p_nocuenta), 30),
+     SET sucursal = p_sucursal, cuenta = v_cuenta, nocuenta = left(interno.fclave(p_nocuenta), 30),
          banco = left(btrim(p_banco), 30), fechainicio = coalesce(p_fechainicio, ch.fechainicio),
          saldoinicial = round(coalesce(p_saldoinicial, 0), 2), nocheque = p_nocheque
    WHERE ch.id = p_id;
@@ -731,8 +731,8 @@ RETURNS TABLE (id integer, sucursal integer, fecha date, serie varchar, tipo cha
 LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
   v_esquemas text[];
-  v_serie text := coalesce(btrim(p_serie), '');
-  v_nocuenta text := coalesce(btrim(p_nocuenta), '');
+  v_serie text := coalesce(interno.fclave(p_serie), '');
+  v_nocuenta text := coalesce(interno.fclave(p_nocuenta), '');
 BEGIN
   -- The movements in force of a year and month (0 the whole year) for a branch (0 all), a series
   -- (empty all) and a bank account number (empty all), in date order, with their debit and credit

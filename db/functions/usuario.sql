@@ -289,8 +289,8 @@ CREATE OR REPLACE FUNCTION interno.fescribeusuario(
   p_cuenta text, p_usuarioid text, p_nombre text, p_folio integer)
 RETURNS text LANGUAGE plpgsql AS $$
 DECLARE
-  -- A series is kept without the blanks around it: ' AB' and 'AB' are one series.
-  v_serie text := btrim(coalesce(p_serie, ''));
+  -- A series is kept as interno.fclave makes it: ' ab' and 'AB' are one series.
+  v_serie text := interno.fclave(coalesce(p_serie, ''));
   v_actual record;
   v_otro text;
 BEGIN
@@ -313,7 +313,7 @@ BEGIN
   IF coalesce(p_folio, 0) < 0 THEN
     RAISE EXCEPTION 'No se ha especificado el Folio';
   END IF;
-  SELECT u.serie, u.usuarioid INTO v_actual FROM public.usuario u WHERE btrim(u.serie) = v_serie FOR UPDATE;
+  SELECT u.serie, u.usuarioid INTO v_actual FROM public.usuario u WHERE upper(btrim(u.serie)) = v_serie FOR UPDATE;
   IF p_nuevo THEN
     IF FOUND THEN
       RAISE EXCEPTION 'La serie % ya está asignada al usuario %', v_serie, v_actual.usuarioid;

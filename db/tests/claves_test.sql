@@ -65,7 +65,7 @@ SELECT results_eq(
   'every look-up by the key finds that one client, typed with blanks or without');
 -- The table keeps the keys trimmed whoever writes them.
 SELECT throws_ok($$UPDATE cliente SET clave = ' TAPK00997' WHERE clave = 'TAPK00997'$$, '23514',
-                 'new row for relation "cliente" violates check constraint "cliente_clave_recortada"',
+                 'new row for relation "cliente" violates check constraint "cliente_clave_normal"',
                  'a key with blanks around it is refused by the table');
 
 -- Series of users: a login of the server for each user registered here.

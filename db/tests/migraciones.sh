@@ -138,5 +138,64 @@ comprueba "once each row has its own code the upgrade goes on" db load
 comprueba "and trims the client keys (a blank key stays no key); a series kept before stays as it was" \
   igual "$(claves)" "public/1594_series_y_homoclaves_recortadas / 1595_claves_de_cliente_recortadas / [ZS],[ZQ],[ ZR] / [PC] / [PC000003],[PC000001],[PC000002],[ ]"
 
+# Keys are kept in capitals by the upgrade that brings that rule: where two rows would become one
+# (a series, a client key, a loan product's key in another case) it stops, names them and changes
+# nothing; once each row has its own key, the keys are put in capitals, a loan product's with the
+# loans that carry it. An installation of before it, with rows as the writers of then kept them.
+ZAFRE_PGDB=postgres "$raiz/scripts/db" psql -c "DROP DATABASE zafre_migraciones" >/dev/null
+for f in "$copia"/db/migrations/{public,sucursal}/*.sql; do
+  nombre=$(basename "$f")
+  if [ "$((10#${nombre%%_*}))" -ge 1619 ]; then mv "$f" "$copia/aparte/$(basename "$(dirname "$f")")/"; fi
+done
+db load
+consulta "SET ROLE zafre_owner; SELECT interno.fcreaesquemasucursal('prueba_mayus');
+          INSERT INTO public.sucursal (id, estado, municipio, colonia, nombre, esquema, homoclave)
+          OVERRIDING SYSTEM VALUE VALUES (1, 17, 17007, 65, 'MAYUS', 'prueba_mayus', 'pm');
+          INSERT INTO public.usuario (serie, sucursal, departamento, usuarioid, nombre)
+          VALUES ('zq', 1, 3, 'TAP_M1', 'UNO'), ('ZQ', 1, 3, 'TAP_M2', 'DOS');
+          INSERT INTO public.productoa (clave, finalidad, tipotablaamortizacion, descripcion, clasificacion)
+          VALUES ('zz', 1, 2, 'MINÚSCULAS', 1), ('Zy', 1, 2, 'MEZCLA', 1), ('ZY', 1, 2, 'MAYÚSCULAS', 1);
+          INSERT INTO prueba_mayus.cliente (sucursal, promotor, medioentero, motivoingreso, tipocliente, tipopersona,
+                                            estatus, clave, nombre, paterno)
+          SELECT 1, 'ZQ', 1, 1, 1, 1, 2, k, 'CLIENTE', 'MAYUS'
+            FROM unnest(ARRAY['pm000001', 'PM000001', 'Pm000002', ' ']) k;
+          INSERT INTO prueba_mayus.prestamo (sucursalid, producto, gestor, grupo, cliente, estatus, finalidad, clasificacion,
+                                             condicionpago, noamortizaciones, tasanormal, tasamoratoria, fechaentrega,
+                                             fechavencimiento, fechaprimerpago, periododias, promotor, monto, fecha,
+                                             nosolicitud, clave)
+          VALUES (1, 'zz', 'ZQ', 1, 1, 1, 1, 1, 1, 10, 36, 72, '2030-01-01', '2030-03-11', '2030-01-08', 7, 'ZQ', 1000,
+                  '2030-01-01', 1, 'zz0000001')" >/dev/null
+mv "$copia"/aparte/public/*.sql "$copia/db/migrations/public/"
+mv "$copia"/aparte/sucursal/*.sql "$copia/db/migrations/sucursal/"
+mayus() {
+  consulta "SELECT coalesce((SELECT string_agg(version, ',' ORDER BY version) FROM interno.version_migracion WHERE version ~ '1619_'), '')
+                   || ' / ' || coalesce((SELECT string_agg(version, ',' ORDER BY version) FROM prueba_mayus.version_esquema
+                                          WHERE version ~ '^1620_'), '')
+                   || ' / ' || (SELECT string_agg('[' || serie::text || ']', ',' ORDER BY usuarioid) FROM public.usuario)
+                   || ' / ' || (SELECT string_agg('[' || clave || ']', ',' ORDER BY descripcion) FROM public.productoa)
+                   || ' / ' || (SELECT '[' || homoclave || ']' FROM public.sucursal)
+                   || ' / ' || (SELECT string_agg('[' || clave || ']', ',' ORDER BY id) FROM prueba_mayus.cliente)
+                   || ' / ' || (SELECT string_agg('[' || producto || ' ' || clave || ']', ',') FROM prueba_mayus.prestamo)"
+}
+antes=$(mayus)
+salida=$(db load 2>&1)
+comprueba "two loan products one in capitals stop the upgrade" \
+  grep -qF 'La tabla productoa tiene claves que sólo difieren por mayúsculas o espacios: "ZY", "Zy".' <<<"$salida"
+comprueba "and nothing is changed" igual "$(mayus)" "$antes"
+consulta "DELETE FROM public.productoa WHERE clave = 'ZY'" >/dev/null
+salida=$(db load 2>&1)
+comprueba "two series one in capitals stop the upgrade" \
+  grep -qF 'La tabla usuario tiene series que sólo difieren por mayúsculas o espacios: "ZQ" (usuario TAP_M2), "zq" (usuario TAP_M1).' <<<"$salida"
+consulta "UPDATE public.usuario SET serie = 'ZS' WHERE usuarioid = 'TAP_M1'" >/dev/null
+salida=$(db load 2>&1)
+comprueba "two client keys one in capitals stop the branch's upgrade" \
+  grep -qF 'La tabla cliente de la sucursal PRUEBA_MAYUS tiene claves que sólo difieren por mayúsculas: "pm000001" (cliente 1), "PM000001" (cliente 2).' <<<"$salida"
+comprueba "and change nothing in the branch" \
+  igual "$(mayus)" "public/1619_claves_en_mayusculas /  / [ZS],[ZQ] / [ZY],[ZZ] / [PM] / [pm000001],[PM000001],[Pm000002],[ ] / [ZZ zz0000001]"
+consulta "UPDATE prueba_mayus.cliente SET clave = 'PM000003' WHERE id = 1" >/dev/null
+comprueba "once each row has its own key the upgrade goes on" db load
+comprueba "and puts the keys in capitals, the loans' product with its product's" \
+  igual "$(mayus)" "public/1619_claves_en_mayusculas / 1620_claves_en_mayusculas / [ZS],[ZQ] / [ZY],[ZZ] / [PM] / [PM000003],[PM000001],[PM000002],[ ] / [ZZ ZZ0000001]"
+
 echo "$((n - fallos)) passed, $fallos failed"
 [ "$fallos" -eq 0 ]

@@ -51,7 +51,7 @@ SELECT is((SELECT ARRAY[cardinality(proargnames) - 1, array_position(proargnames
 SELECT throws_ok($$SELECT pg_temp.alta('TAP_NORTE', 'TXX')$$, 'P0001',
                  'La sucursal SUCURSAL TAP ya usa el esquema "tap_norte": elija otro', 'a key twice is refused');
 SELECT throws_ok($$SELECT pg_temp.alta('tap_sur', 'tno')$$, 'P0001',
-                 'La homoclave tno ya la usa la sucursal SUCURSAL TAP: elija otra', 'a homoclave twice is refused');
+                 'La homoclave TNO ya la usa la sucursal SUCURSAL TAP: elija otra', 'a homoclave twice is refused');
 SELECT throws_like($$SELECT pg_temp.alta('1malo', 'TMA')$$, 'El esquema "1malo" no es válido%', 'a bad schema name');
 SELECT throws_like($$SELECT pg_temp.alta('public', 'TPU')$$, '%está reservado por el sistema%', 'a reserved schema');
 SELECT throws_like($$SELECT pg_temp.alta('tap', 'TTA')$$, '%que no es de una sucursal%',
