@@ -791,6 +791,8 @@ BEGIN
   -- Takes a contract number of the branch: the one asked for when it is positive and free, else
   -- the one after the highest given. The counter's row stays locked until the transaction ends
   -- (a concurrent writer waits, a rollback gives the number back): take it as late as possible.
+  PERFORM interno.fcandado(hashtext('contratos ' || interno.fesquemaactual()), 0,
+                           'la numeración de los contratos de la sucursal');
   SELECT n.ultimo INTO v_ultimo FROM consecutivocontrato n FOR UPDATE;
   IF coalesce(p_numero, 0) > 0 AND NOT EXISTS (SELECT 1 FROM contrato c WHERE c.nocontrato = p_numero) THEN
     v_numero := p_numero;

@@ -1866,6 +1866,7 @@ BEGIN
   END IF;
 
   -- The cancelling folio, drawn and registered in this transaction, and what carries its number.
+  PERFORM interno.fcandado(hashtext('folio de caja'), v_f.sucursal, format('el folio de caja de la sucursal %s', v_f.sucursal));
   UPDATE public.sucursal s SET ultimatransaccion = s.ultimatransaccion + 1 WHERE s.id = v_f.sucursal
   RETURNING s.ultimatransaccion INTO v_nuevo;
   INSERT INTO public.foliotransaccion (sucursal, folio, serie, utilizado) VALUES (v_f.sucursal, v_nuevo, v_usuario, true);

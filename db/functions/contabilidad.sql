@@ -515,7 +515,8 @@ BEGIN
   ELSIF nullif(btrim(p_usuario), '') IS NULL THEN
     RAISE EXCEPTION 'No ha especificado el usuario';
   END IF;
-  PERFORM pg_advisory_xact_lock(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal);
+  PERFORM interno.fcandado(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal,
+                           format('los periodos contables de la sucursal %s', p_sucursal));
   PERFORM interno.fejercicioabierto(p_sucursal, p_ejercicio);
 
   SELECT * INTO v_p FROM periodo p WHERE p.sucursal = p_sucursal AND p.clave = v_clave FOR UPDATE;
@@ -664,7 +665,8 @@ BEGIN
   ELSIF p_periodo = 13 THEN
     RAISE EXCEPTION 'El periodo 13 es el del cierre del ejercicio: se abre y se cierra al cerrar el ejercicio';
   END IF;
-  PERFORM pg_advisory_xact_lock(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal);
+  PERFORM interno.fcandado(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal,
+                           format('los periodos contables de la sucursal %s', p_sucursal));
   PERFORM interno.fejercicioabierto(p_sucursal, p_ejercicio);
   -- Waits for the vouchers being written in the period; later ones find it closed.
   SELECT * INTO v_p FROM periodo p
@@ -863,7 +865,8 @@ BEGIN
   -- and is closed keeping its balances; later periods already closed get the voucher's effect on
   -- what they kept. Returns 1, or 0 for a branch that had closed the year already.
   PERFORM interno.fsucursalexistente(p_sucursal);
-  PERFORM pg_advisory_xact_lock(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal);
+  PERFORM interno.fcandado(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal,
+                           format('los periodos contables de la sucursal %s', p_sucursal));
   IF EXISTS (SELECT 1 FROM periodo p WHERE p.sucursal = p_sucursal AND p.clave = v_clave) THEN
     RETURN 0;
   END IF;
@@ -1202,12 +1205,27 @@ DECLARE
 BEGIN
   -- Takes the next voucher number of a branch, type, year and month; its counter row stays
   -- locked until the transaction ends, so a concurrent writer waits and a rollback gives it back.
-  -- (PL/pgSQL, as every voucher writer calls it: its plan is kept for the session.)
+  -- (PL/pgSQL, as every voucher writer calls it: its plan is kept for the session.) The writers
+  -- of the counter take it one at a time, waiting a bounded time for another (interno.fcandado).
+  PERFORM interno.fcandadopolizas(interno.fesquemaactual(), p_sucursal, p_tipo,
+                                  (SELECT p.id FROM periodo p
+                                    WHERE p.sucursal = p_sucursal AND p.ejercicio = p_ejercicio AND p.periodo = p_mes));
   INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
   VALUES (p_sucursal, p_tipo, p_ejercicio, p_mes, 1)
   ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
   RETURNING c.ultimo INTO v_numero;
   RETURN v_numero;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcandadopolizas(p_esquema text, p_sucursal integer, p_tipo text,
+                                                   p_periodo integer) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- The lock the writers of a voucher counter (a branch's type of voucher in one period, p_periodo
+  -- its id in the schema p_esquema) take before its row: at most a bounded wait for another.
+  PERFORM interno.fcandado(hashtext(format('polizas %s %s %s', p_esquema, p_sucursal, upper(p_tipo))), coalesce(p_periodo, 0),
+                           format('la numeración de las pólizas de tipo %s de la sucursal %s', upper(p_tipo), p_sucursal));
 END;
 $$;
 
@@ -1224,6 +1242,7 @@ BEGIN
   -- writer gave one. It runs at the commit, outside the writer's function, so it runs as the
   -- data's owner itself. The session's own branch is written with a plan kept between calls;
   -- any other through its schema's name.
+  PERFORM interno.fcandadopolizas(TG_TABLE_SCHEMA, NEW.sucursal, NEW.tipo, NEW.periodo);
   IF TG_TABLE_SCHEMA = (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
     WITH n AS (
       INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)

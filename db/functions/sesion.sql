@@ -131,3 +131,71 @@ BEGIN
   RAISE EXCEPTION 'Esta sesión no entró al sistema o el sistema la rechazó: cierre el programa y vuelva a entrar';
 END;
 $$;
+
+-- Waits for what the writers take one at a time (a counter, a branch's numbering, its periods).
+
+CREATE OR REPLACE FUNCTION interno.fquiensostiene(p_pids integer[]) RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+  v record;
+BEGIN
+  -- Who holds what a writer waited for: the user of the system behind the first of the server's
+  -- sessions p_pids that is still there (its login, series and name, through the sessions the
+  -- login accepted), or the login role of a session that is no user's; and since when its
+  -- transaction is open. The server's list of sessions is read afresh, not as first read in the
+  -- transaction.
+  PERFORM pg_stat_clear_snapshot();
+  SELECT a.pid, a.usename, a.xact_start, u.serie, u.nombre INTO v
+    FROM unnest(p_pids) WITH ORDINALITY p(pid, n)
+    JOIN pg_stat_activity a ON a.pid = p.pid
+    LEFT JOIN interno.sesion s ON s.pid = a.pid AND s.inicio = a.backend_start
+    LEFT JOIN public.usuario u ON upper(u.usuarioid) = upper(s.rol::text) COLLATE "default"
+   ORDER BY p.n
+   LIMIT 1;
+  IF NOT FOUND THEN
+    RETURN 'otra sesión, que ya terminó';
+  END IF;
+  RETURN format('%s, en una transacción abierta desde las %s del %s',
+                CASE WHEN v.serie IS NOT NULL
+                     THEN format('el usuario %s (serie %s, %s)', v.usename, btrim(v.serie), btrim(v.nombre))
+                     ELSE format('la sesión %s de %s', v.pid, v.usename) END,
+                to_char(v.xact_start, 'HH24:MI:SS'), to_char(v.xact_start, 'DD/MM/YYYY'));
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcandado(p_clave1 integer, p_clave2 integer, p_que text) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_espera constant interval := interval '10 seconds';
+  v_antes text;
+  v_pids integer[];
+BEGIN
+  -- Takes the writers' lock (p_clave1, p_clave2) on p_que until the transaction ends. Free, it
+  -- is taken at once; held by another writer, it is waited for v_espera at most, then refused,
+  -- naming who holds it: a session left open while holding it (idle, or sleeping inside a
+  -- statement) would otherwise stall every writer behind it. No honest writer holds it for
+  -- more than a moment (the program never waits for a person inside a transaction), so the
+  -- wait is ample on the busiest day. A session's own shorter lock_timeout is kept.
+  IF pg_try_advisory_xact_lock(p_clave1, p_clave2) THEN
+    RETURN;
+  END IF;
+  v_antes := current_setting('lock_timeout');
+  BEGIN
+    IF v_antes = '0' OR v_antes::interval > v_espera THEN
+      PERFORM set_config('lock_timeout', (extract(epoch FROM v_espera) * 1000)::bigint::text, true);
+    END IF;
+    PERFORM pg_advisory_xact_lock(p_clave1, p_clave2);
+  EXCEPTION WHEN lock_not_available THEN
+    SELECT array_agg(l.pid ORDER BY l.pid) INTO v_pids
+      FROM pg_locks l
+     WHERE l.locktype = 'advisory' AND l.granted AND l.pid <> pg_backend_pid()
+       AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())
+       AND l.classid = p_clave1::oid AND l.objid = p_clave2::oid AND l.objsubid = 2;
+    RAISE EXCEPTION 'No se pudo tomar % en % segundos: lo tiene %. Intente de nuevo en unos momentos; si sigue ocupado, pida al administrador que cierre esa sesión',
+      p_que, trim_scale(round(extract(epoch FROM least(v_espera, CASE WHEN v_antes = '0' THEN v_espera ELSE v_antes::interval END)), 1)),
+      interno.fquiensostiene(v_pids)
+      USING ERRCODE = 'lock_not_available';
+  END;
+  PERFORM set_config('lock_timeout', v_antes, true);
+END;
+$$;

@@ -345,6 +345,7 @@ BEGIN
   PERFORM interno.fsucursalexistente(p_sucursal);
   PERFORM interno.fsucursaldesesion(p_sucursal);
   PERFORM interno.fcontadorsinespera(2, ARRAY['public.sucursal', 'public.foliotransaccion']::regclass[]);
+  PERFORM interno.fcandado(hashtext('folio de caja'), p_sucursal, format('el folio de caja de la sucursal %s', p_sucursal));
   WITH s AS (
     UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1
      WHERE id = p_sucursal

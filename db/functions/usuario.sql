@@ -466,6 +466,11 @@ BEGIN
   PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
   PERFORM interno.fnonulos(ARRAY['la serie'], ARRAY[p_serie IS NULL]);
   PERFORM interno.fcontadorsinespera(1, ARRAY['public.usuario']::regclass[]);
+  -- Only a series the session may draw from is waited for (another user's could be held open).
+  IF interno.fveusuario(rtrim(p_serie)::bpchar) THEN
+    PERFORM interno.fcandado(hashtext('facturas'), hashtext(rtrim(p_serie)),
+                             format('la numeración de las facturas de la serie %s', rtrim(p_serie)));
+  END IF;
   RETURN QUERY
   UPDATE public.usuario SET folio = folio + 1
    WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)
