@@ -44,11 +44,20 @@ usuario() {
 numero() { tail -1 "$1" | grep -qx '[0-9][0-9]*' && ! grep -q ERROR "$1" || { echo "#   $(cat "$1")" >&2; return 1; }; }
 viva() { [ "$(admin -c "SELECT count(*) FROM pg_stat_activity WHERE pid = $1")" = 1 ]; }
 
-# The loan application both promoters save: an individual loan of the demo's first client.
+# What the writers take: an individual loan application of the demo's first client, a savings
+# contract of it, a journal voucher of today.
 solicitud() {
-  echo "SELECT iprestamo('IND', 'CO1', '$1', 1, 0, 1, 1, 1, 1, 1, '', 12, 36.0, 72.0,
+  tr -s "\n " " " <<<"SELECT iprestamo('IND', 'CO1', '$1', 1, 0, 1, 1, 1, 1, 1, '', 12, 36.0, 72.0,
           (current_date + 7)::text, (current_date + 175)::text, (current_date + 21)::text, 0, 14, 0, 0, 0, 0.0, 0,
           0, 0, '', 0, 0, '', 0.0, 1, 0, '$1', 5000, current_date::text, fnosolicitudprestamosiguiente(1), 4, '', '', '');"
+}
+contrato() {
+  tr -s "\n " " " <<<"SELECT icontrato(1, '$1', 'AA', 0, 1, '$1', 0, 0, current_date::text, current_date::text, 0, 2, 0,
+          current_date::text, 0, 0, 0, 1);"
+}
+poliza() {
+  tr -s "\n " " " <<<"SELECT ipoliza(1, '$1', fperiodoid(1, extract(year FROM current_date)::integer,
+          extract(month FROM current_date)::integer), current_date, 'D', 0, 0, 'P', 'ESPERA');"
 }
 
 # A holder: begins, takes what `$2` takes, notes its server process and the moment, and stays idle
@@ -82,50 +91,69 @@ comprueba "a holder who commits within the bound only delays the next teller's d
 comprueba "who then draws the next folio" numero "$dir/tras_honesto.salida"
 grep -q "^confirmado" "$dir/honesto.salida" || { echo "#   el cajero no confirmó: $(cat "$dir/honesto.salida")"; fallos=$((fallos + 1)); }
 
-# 2. Two holders left idle, side by side: a teller with the branch's folio, a promoter with an
-#    application; another teller's draw and another promoter's application.
-retiene folio "SELECT utransaccionid(1);" | usuario CAJERO zafre-cajero CJ1 >"$dir/folio.salida" 2>&1 &
+# 2. Three holders left idle side by side: a teller with the branch's folio and his invoice
+#    numbers, a promoter with an application and a contract, an accountant with a voucher of the
+#    month. Each writer behind them, another user's (or another session of the same user, for
+#    the invoice series), at once.
+prueba=${ZAFRE_TEST_USUARIO:-zafre_prueba}
+prueba_clave=${ZAFRE_TEST_PASSWORD:-prueba}
+retiene cajero "SELECT utransaccionid(1); SELECT ffacturasiguiente('CJ1');" | usuario CAJERO zafre-cajero CJ1 >"$dir/cajero.salida" 2>&1 &
 procesos+=($!)
-retiene solicitud "$(solicitud PR1)" | usuario PROMOTOR1 zafre-promotor PR1 >"$dir/solicitud.salida" 2>&1 &
+retiene promotor "$(solicitud PR1) $(contrato PR1)" | usuario PROMOTOR1 zafre-promotor PR1 >"$dir/promotor.salida" 2>&1 &
 procesos+=($!)
-hasta_tomado folio && hasta_tomado solicitud || { echo "not ok - los que retienen no tomaron nada"; cat "$dir"/*.salida; exit 1; }
-escribe otro_folio "SELECT utransaccionid(1);" ADMIN zafre-admin ADM &
-uno=$!
-escribe otra_solicitud "$(solicitud PR2)" PROMOTOR2 zafre-promotor PR2 &
-dos=$!
-wait "$uno" "$dos"
+retiene contador "$(poliza ADM)" | usuario ADMIN zafre-admin ADM >"$dir/contador.salida" 2>&1 &
+procesos+=($!)
+for h in cajero promotor contador; do
+  hasta_tomado $h || { echo "not ok - $h no tomó lo que retiene"; cat "$dir/$h.salida"; exit 1; }
+done
 
-desde() { admin -c "SELECT to_char(xact_start, 'HH24:MI:SS \"del\" DD/MM/YYYY') FROM pg_stat_activity WHERE pid = $(cat "$dir/$1.pid")"; }
-desde=$(desde folio)
-salida=$(cat "$dir/otro_folio.salida")
-comprueba "a teller's draw behind a folio held open waits the bound, no more" \
-  entre "$(cat "$dir/otro_folio.segundos")" $((espera - 1)) $((espera + 5))
-comprueba "and is refused naming the teller who holds it and since when" \
-  contiene "$salida" "No se pudo tomar el folio de caja de la sucursal 1 en $espera segundos: lo tiene el usuario CAJERO (serie CJ1, $(admin -c "SELECT nombre FROM public.usuario WHERE serie = 'CJ1'")), en una transacción abierta desde las $desde"
-desde=$(desde solicitud)
-nombre=$(admin -c "SELECT nombre FROM public.usuario WHERE serie = 'PR1'")
-salida=$(cat "$dir/otra_solicitud.salida")
-comprueba "a promoter's application behind one held open waits the bound, no more" \
-  entre "$(cat "$dir/otra_solicitud.segundos")" $((espera - 1)) $((espera + 5))
-comprueba "and is refused naming the promoter who holds it and since when" \
-  contiene "$salida" "No se pudo tomar la numeración de las solicitudes de préstamo de la sucursal en $espera segundos: lo tiene el usuario PROMOTOR1 (serie PR1, $nombre), en una transacción abierta desde las $desde"
+# name | its holder | what it takes | login | password | series | what the refusal names
+casos=(
+  "folio|cajero|SELECT utransaccionid(1);|ADMIN|zafre-admin|ADM|el folio de caja de la sucursal 1"
+  "factura|cajero|SELECT ffacturasiguiente('CJ1');|CAJERO|zafre-cajero|CJ1|la numeración de las facturas de la serie CJ1"
+  "solicitud|promotor|$(solicitud PR2)|PROMOTOR2|zafre-promotor|PR2|la numeración de las solicitudes de préstamo de la sucursal"
+  "contrato|promotor|$(contrato PR3)|PROMOTOR3|zafre-promotor|PR3|la numeración de los contratos de la sucursal"
+  "poliza|contador|$(poliza ZPR)|$prueba|$prueba_clave|ZPR|la numeración de las pólizas de tipo D de la sucursal 1"
+)
+escritores=()
+for caso in "${casos[@]}"; do
+  IFS='|' read -r nombre _ sql login clave serie _ <<<"$caso"
+  escribe "$nombre" "$sql" "$login" "$clave" "$serie" &
+  escritores+=($!)
+done
+wait "${escritores[@]}"
 
-# The server ends both idle sessions once their idle time runs out, not before.
-for h in folio solicitud; do
+# The holder as the refusal must name it: login, series and name, and its transaction's start.
+quien() {
+  admin -c "SELECT format('el usuario %s (serie %s, %s), en una transacción abierta desde las %s', a.usename,
+                          btrim(u.serie), btrim(u.nombre), to_char(a.xact_start, 'HH24:MI:SS \"del\" DD/MM/YYYY'))
+              FROM pg_stat_activity a JOIN public.usuario u ON upper(u.usuarioid) = upper(a.usename::text)
+             WHERE a.pid = $(cat "$dir/$1.pid")"
+}
+for caso in "${casos[@]}"; do
+  IFS='|' read -r nombre holder _ _ _ _ que <<<"$caso"
+  comprueba "$nombre: a writer behind one held open waits the bound, no more" \
+    entre "$(cat "$dir/$nombre.segundos")" $((espera - 1)) $((espera + 5))
+  comprueba "$nombre: and is refused naming who holds it and since when" \
+    contiene "$(cat "$dir/$nombre.salida")" "No se pudo tomar $que en $espera segundos: lo tiene $(quien "$holder")."
+done
+
+# The server ends the idle sessions once their idle time runs out, not before.
+for h in cajero promotor contador; do
   pid=$(cat "$dir/$h.pid")
   while viva "$pid" && [ "$(menos "$(ahora)" "$(cat "$dir/$h.tomado")" | cut -d. -f1)" -lt $((inactiva + 15)) ]; do sleep 0.2; done
-  comprueba "the server ends the session idle in its transaction ($h) after ${inactiva} s" \
+  comprueba "$h: the server ends the session idle in its transaction after ${inactiva} s" \
     entre "$(menos "$(ahora)" "$(cat "$dir/$h.tomado")")" $((inactiva - 1)) $((inactiva + 5))
-  comprueba "which never went on ($h)" bash -c "! grep -q 'sigue abierta' '$dir/$h.salida'"
+  comprueba "$h: which never went on" bash -c "! grep -q 'sigue abierta' '$dir/$h.salida'"
 done
-escribe despues "SELECT utransaccionid(1);" ADMIN zafre-admin ADM
-comprueba "then the next teller draws at once" entre "$(cat "$dir/despues.segundos")" 0 2
-comprueba "a folio" numero "$dir/despues.salida"
-escribe despues_solicitud "$(solicitud PR2)" PROMOTOR2 zafre-promotor PR2
-comprueba "and the next promoter saves an application at once" entre "$(cat "$dir/despues_solicitud.segundos")" 0 2
-comprueba "which the server registers" numero "$dir/despues_solicitud.salida"
-admin -c "DELETE FROM centro.amortizacion WHERE prestamoid = $(tail -1 "$dir/despues_solicitud.salida");
-          DELETE FROM centro.prestamo WHERE prestamoid = $(tail -1 "$dir/despues_solicitud.salida")" >/dev/null 2>&1
+
+# 3. What they held is free: each writer goes through at once, and rolls back.
+for caso in "${casos[@]}"; do
+  IFS='|' read -r nombre _ sql login clave serie _ <<<"$caso"
+  escribe "$nombre.despues" "BEGIN; $sql ROLLBACK;" "$login" "$clave" "$serie"
+  comprueba "$nombre: then the next writer goes through at once" entre "$(cat "$dir/$nombre.despues.segundos")" 0 2
+  comprueba "$nombre: and the server answers it" numero "$dir/$nombre.despues.salida"
+done
 
 echo "1..$n"
 [ "$fallos" -eq 0 ]
