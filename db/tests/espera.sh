@@ -113,7 +113,7 @@ casos=(
   "factura|cajero|SELECT ffacturasiguiente('CJ1');|CAJERO|zafre-cajero|CJ1|la numeración de las facturas de la serie CJ1"
   "solicitud|promotor|$(solicitud PR2)|PROMOTOR2|zafre-promotor|PR2|la numeración de las solicitudes de préstamo de la sucursal"
   "contrato|promotor|$(contrato PR3)|PROMOTOR3|zafre-promotor|PR3|la numeración de los contratos de la sucursal"
-  "poliza|contador|$(poliza ZPR)|$prueba|$prueba_clave|ZPR|la numeración de las pólizas de tipo D de la sucursal 1"
+  "poliza|contador|$(poliza ZPR)|$prueba|$prueba_clave|ZPR|la numeración de las pólizas de tipo D de $(admin -c "SELECT to_char(current_date, 'FMMM/YYYY')") de la sucursal 1"
 )
 escritores=()
 for caso in "${casos[@]}"; do
