@@ -798,7 +798,8 @@ BEGIN
     SELECT n.ultimo INTO v_ultimo FROM consecutivocontrato n FOR UPDATE;
   EXCEPTION WHEN lock_not_available THEN
     PERFORM interno.frechazaespera('la numeración de los contratos de la sucursal', v_antes,
-                                   interno.fsostienenfila((SELECT n.xmax FROM consecutivocontrato n LIMIT 1)));
+                                   interno.fsostienenfila((SELECT n.xmax FROM consecutivocontrato n LIMIT 1),
+                                                          'consecutivocontrato'::regclass));
   END;
   PERFORM set_config('lock_timeout', v_antes, true);
   IF coalesce(p_numero, 0) > 0 AND NOT EXISTS (SELECT 1 FROM contrato c WHERE c.nocontrato = p_numero) THEN

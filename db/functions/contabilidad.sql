@@ -1210,7 +1210,7 @@ BEGIN
      INTO v_xmax USING p_sucursal, p_tipo, p_ejercicio, p_mes;
   PERFORM interno.frechazaespera(format('la numeración de las pólizas de tipo %s de %s/%s de la sucursal %s',
                                         p_tipo, p_mes, p_ejercicio, p_sucursal),
-                                 p_antes, interno.fsostienenfila(v_xmax));
+                                 p_antes, interno.fsostienenfila(v_xmax, format('%I.consecutivopoliza', p_esquema)::regclass));
 END;
 $$;
 

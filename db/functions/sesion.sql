@@ -194,14 +194,17 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.fsostienenfila(p_xmax xid) RETURNS integer[]
+DROP FUNCTION IF EXISTS interno.fsostienenfila(xid);
+
+CREATE OR REPLACE FUNCTION interno.fsostienenfila(p_xmax xid, p_tabla regclass DEFAULT NULL) RETURNS integer[]
 LANGUAGE plpgsql AS $$
 DECLARE
   v_pids integer[];
 BEGIN
   -- The sessions that hold a row whose xmax is p_xmax: the transaction (or subtransaction) that
   -- locked or changed it, or, for a row locked by several at once, those of its lockers that
-  -- lock it against a writer.
+  -- lock it against a writer. A row another session inserted and has not committed is not seen
+  -- (no xmax): then the sessions writing in its table p_tabla, the oldest transaction first.
   SELECT array_agg(DISTINCT l.pid) INTO v_pids
     FROM pg_locks l
    WHERE l.locktype = 'transactionid' AND l.mode = 'ExclusiveLock' AND l.granted AND l.transactionid = p_xmax
@@ -216,6 +219,12 @@ BEGIN
     EXCEPTION WHEN OTHERS THEN
       NULL;   -- not a multixact: its holder is gone
     END;
+  END IF;
+  IF v_pids IS NULL AND p_tabla IS NOT NULL THEN
+    SELECT array_agg(l.pid ORDER BY a.xact_start) INTO v_pids
+      FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid
+     WHERE l.locktype = 'relation' AND l.relation = p_tabla AND l.mode = 'RowExclusiveLock' AND l.granted
+       AND l.pid <> pg_backend_pid();
   END IF;
   RETURN v_pids;
 END;
