@@ -785,13 +785,23 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fnumerocontrato(p_numero integer) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
+  v_antes text;
   v_ultimo integer;
   v_numero integer;
 BEGIN
   -- Takes a contract number of the branch: the one asked for when it is positive and free, else
   -- the one after the highest given. The counter's row stays locked until the transaction ends
   -- (a concurrent writer waits, a rollback gives the number back): take it as late as possible.
-  SELECT n.ultimo INTO v_ultimo FROM consecutivocontrato n FOR UPDATE;
+  -- Another writer's number is waited for a bounded time (interno.fesperaacotada).
+  v_antes := interno.fesperaacotada();
+  BEGIN
+    SELECT n.ultimo INTO v_ultimo FROM consecutivocontrato n FOR UPDATE;
+  EXCEPTION WHEN lock_not_available THEN
+    PERFORM interno.frechazaespera('la numeración de los contratos de la sucursal', v_antes,
+                                   interno.fsostienenfila((SELECT n.xmax FROM consecutivocontrato n LIMIT 1),
+                                                          'consecutivocontrato'::regclass));
+  END;
+  PERFORM set_config('lock_timeout', v_antes, true);
   IF coalesce(p_numero, 0) > 0 AND NOT EXISTS (SELECT 1 FROM contrato c WHERE c.nocontrato = p_numero) THEN
     v_numero := p_numero;
   ELSE

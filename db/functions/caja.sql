@@ -1737,6 +1737,7 @@ DECLARE
   v_f foliocaja;
   v_usuario text;
   v_nuevo bigint;
+  v_antes text;
   v_m movimiento;
   v_c record;
   v_l record;
@@ -1866,8 +1867,15 @@ BEGIN
   END IF;
 
   -- The cancelling folio, drawn and registered in this transaction, and what carries its number.
-  UPDATE public.sucursal s SET ultimatransaccion = s.ultimatransaccion + 1 WHERE s.id = v_f.sucursal
-  RETURNING s.ultimatransaccion INTO v_nuevo;
+  v_antes := interno.fesperaacotada();
+  BEGIN
+    UPDATE public.sucursal s SET ultimatransaccion = s.ultimatransaccion + 1 WHERE s.id = v_f.sucursal
+    RETURNING s.ultimatransaccion INTO v_nuevo;
+  EXCEPTION WHEN lock_not_available THEN
+    PERFORM interno.frechazaespera(format('el folio de caja de la sucursal %s', v_f.sucursal), v_antes,
+                                   interno.fsostienenfila((SELECT s.xmax FROM public.sucursal s WHERE s.id = v_f.sucursal)));
+  END;
+  PERFORM set_config('lock_timeout', v_antes, true);
   INSERT INTO public.foliotransaccion (sucursal, folio, serie, utilizado) VALUES (v_f.sucursal, v_nuevo, v_usuario, true);
   INSERT INTO foliocaja (folio, sucursal, serie, fecha, clienteid, factura, foliocancelado)
   VALUES (v_nuevo, v_f.sucursal, v_usuario, current_date, v_f.clienteid, 0, v_f.folio);

@@ -515,7 +515,8 @@ BEGIN
   ELSIF nullif(btrim(p_usuario), '') IS NULL THEN
     RAISE EXCEPTION 'No ha especificado el usuario';
   END IF;
-  PERFORM pg_advisory_xact_lock(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal);
+  PERFORM interno.fcandado(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal,
+                           format('los periodos contables de la sucursal %s', p_sucursal));
   PERFORM interno.fejercicioabierto(p_sucursal, p_ejercicio);
 
   SELECT * INTO v_p FROM periodo p WHERE p.sucursal = p_sucursal AND p.clave = v_clave FOR UPDATE;
@@ -664,7 +665,8 @@ BEGIN
   ELSIF p_periodo = 13 THEN
     RAISE EXCEPTION 'El periodo 13 es el del cierre del ejercicio: se abre y se cierra al cerrar el ejercicio';
   END IF;
-  PERFORM pg_advisory_xact_lock(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal);
+  PERFORM interno.fcandado(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal,
+                           format('los periodos contables de la sucursal %s', p_sucursal));
   PERFORM interno.fejercicioabierto(p_sucursal, p_ejercicio);
   -- Waits for the vouchers being written in the period; later ones find it closed.
   SELECT * INTO v_p FROM periodo p
@@ -863,7 +865,8 @@ BEGIN
   -- and is closed keeping its balances; later periods already closed get the voucher's effect on
   -- what they kept. Returns 1, or 0 for a branch that had closed the year already.
   PERFORM interno.fsucursalexistente(p_sucursal);
-  PERFORM pg_advisory_xact_lock(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal);
+  PERFORM interno.fcandado(hashtext('periodo ' || interno.fesquemaactual()), p_sucursal,
+                           format('los periodos contables de la sucursal %s', p_sucursal));
   IF EXISTS (SELECT 1 FROM periodo p WHERE p.sucursal = p_sucursal AND p.clave = v_clave) THEN
     RETURN 0;
   END IF;
@@ -1194,19 +1197,44 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fnegadanumeropoliza(p_esquema text, p_sucursal integer, p_tipo text,
+                                                       p_ejercicio integer, p_mes integer, p_antes text) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_xmax xid;
+BEGIN
+  -- Refuses a writer whose bounded wait for a voucher counter of the branch schema p_esquema ran
+  -- out, naming who holds the counter's row.
+  EXECUTE format('SELECT c.xmax FROM %I.consecutivopoliza c
+                   WHERE c.sucursal = $1 AND c.tipo = $2 AND c.ejercicio = $3 AND c.mes = $4', p_esquema)
+     INTO v_xmax USING p_sucursal, p_tipo, p_ejercicio, p_mes;
+  PERFORM interno.frechazaespera(format('la numeración de las pólizas de tipo %s de %s/%s de la sucursal %s',
+                                        p_tipo, p_mes, p_ejercicio, p_sucursal),
+                                 p_antes, interno.fsostienenfila(v_xmax, format('%I.consecutivopoliza', p_esquema)::regclass));
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fasignanumero(p_sucursal integer, p_tipo char(1), p_ejercicio integer,
                                                  p_mes integer) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
+  v_antes text;
   v_numero integer;
 BEGIN
   -- Takes the next voucher number of a branch, type, year and month; its counter row stays
   -- locked until the transaction ends, so a concurrent writer waits and a rollback gives it back.
-  -- (PL/pgSQL, as every voucher writer calls it: its plan is kept for the session.)
-  INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
-  VALUES (p_sucursal, p_tipo, p_ejercicio, p_mes, 1)
-  ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
-  RETURNING c.ultimo INTO v_numero;
+  -- (PL/pgSQL, as every voucher writer calls it: its plan is kept for the session.) Another
+  -- writer's number is waited for a bounded time (interno.fesperaacotada).
+  v_antes := interno.fesperaacotada();
+  BEGIN
+    INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
+    VALUES (p_sucursal, p_tipo, p_ejercicio, p_mes, 1)
+    ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
+    RETURNING c.ultimo INTO v_numero;
+  EXCEPTION WHEN lock_not_available THEN
+    PERFORM interno.fnegadanumeropoliza(interno.fesquemaactual(), p_sucursal, p_tipo, p_ejercicio, p_mes, v_antes);
+  END;
+  PERFORM set_config('lock_timeout', v_antes, true);
   RETURN v_numero;
 END;
 $$;
@@ -1215,6 +1243,11 @@ CREATE OR REPLACE FUNCTION interno.fnumerapoliza() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER AS $$
 DECLARE
   v_ruta name[] := current_schemas(false);
+  v_antes text;
+  v_sucursal integer;
+  v_tipo text;
+  v_ejercicio integer;
+  v_mes integer;
 BEGIN
   -- A voucher written without its number (a bank movement's, see interno.fescribecabecera; an
   -- investment's settlement's, see interno.fescribepoliza) takes it when its transaction
@@ -1224,30 +1257,62 @@ BEGIN
   -- writer gave one. It runs at the commit, outside the writer's function, so it runs as the
   -- data's owner itself. The session's own branch is written with a plan kept between calls;
   -- any other through its schema's name.
+  -- The month's counter is taken at once when free (the session's own branch); held by another
+  -- writer, or not there yet, it is waited for a bounded time (interno.fesperaacotada), in a
+  -- block of its own only then.
   IF TG_TABLE_SCHEMA = (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
-    WITH n AS (
-      INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
-      SELECT z.sucursal, z.tipo, p.ejercicio, p.periodo, 1
-        FROM poliza z JOIN periodo p ON p.id = z.periodo
-       WHERE z.id = NEW.id AND z.numero IS NULL
-      ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
-      RETURNING c.ultimo)
-    UPDATE poliza z
-       SET numero = n.ultimo, numerointerno = CASE WHEN z.numerointerno = 0 THEN n.ultimo ELSE z.numerointerno END
-      FROM n WHERE z.id = NEW.id;
-  ELSE
-    EXECUTE format('WITH n AS (
-                      INSERT INTO %1$I.consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
-                      SELECT z.sucursal, z.tipo, p.ejercicio, p.periodo, 1
-                        FROM %1$I.poliza z JOIN %1$I.periodo p ON p.id = z.periodo
-                       WHERE z.id = $1 AND z.numero IS NULL
-                      ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
-                      RETURNING c.ultimo)
-                    UPDATE %1$I.poliza z
-                       SET numero = n.ultimo,
-                           numerointerno = CASE WHEN z.numerointerno = 0 THEN n.ultimo ELSE z.numerointerno END
-                      FROM n WHERE z.id = $1', TG_TABLE_SCHEMA) USING NEW.id;
+    PERFORM 1 FROM poliza z JOIN periodo p ON p.id = z.periodo
+                JOIN consecutivopoliza c ON c.sucursal = z.sucursal AND c.tipo = z.tipo AND c.ejercicio = p.ejercicio
+                                        AND c.mes = p.periodo
+     WHERE z.id = NEW.id
+       FOR NO KEY UPDATE OF c SKIP LOCKED;
+    IF FOUND THEN
+      WITH n AS (
+        INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
+        SELECT z.sucursal, z.tipo, p.ejercicio, p.periodo, 1
+          FROM poliza z JOIN periodo p ON p.id = z.periodo
+         WHERE z.id = NEW.id AND z.numero IS NULL
+        ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
+        RETURNING c.ultimo)
+      UPDATE poliza z
+         SET numero = n.ultimo, numerointerno = CASE WHEN z.numerointerno = 0 THEN n.ultimo ELSE z.numerointerno END
+        FROM n WHERE z.id = NEW.id;
+      RETURN NULL;
+    END IF;
   END IF;
+  v_antes := interno.fesperaacotada();
+  BEGIN
+    IF TG_TABLE_SCHEMA = (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
+      WITH n AS (
+        INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
+        SELECT z.sucursal, z.tipo, p.ejercicio, p.periodo, 1
+          FROM poliza z JOIN periodo p ON p.id = z.periodo
+         WHERE z.id = NEW.id AND z.numero IS NULL
+        ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
+        RETURNING c.ultimo)
+      UPDATE poliza z
+         SET numero = n.ultimo, numerointerno = CASE WHEN z.numerointerno = 0 THEN n.ultimo ELSE z.numerointerno END
+        FROM n WHERE z.id = NEW.id;
+    ELSE
+      EXECUTE format('WITH n AS (
+                        INSERT INTO %1$I.consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
+                        SELECT z.sucursal, z.tipo, p.ejercicio, p.periodo, 1
+                          FROM %1$I.poliza z JOIN %1$I.periodo p ON p.id = z.periodo
+                         WHERE z.id = $1 AND z.numero IS NULL
+                        ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
+                        RETURNING c.ultimo)
+                      UPDATE %1$I.poliza z
+                         SET numero = n.ultimo,
+                             numerointerno = CASE WHEN z.numerointerno = 0 THEN n.ultimo ELSE z.numerointerno END
+                        FROM n WHERE z.id = $1', TG_TABLE_SCHEMA) USING NEW.id;
+    END IF;
+  EXCEPTION WHEN lock_not_available THEN
+    EXECUTE format('SELECT z.sucursal, z.tipo::text, p.ejercicio, p.periodo::integer
+                      FROM %1$I.poliza z JOIN %1$I.periodo p ON p.id = z.periodo WHERE z.id = $1', TG_TABLE_SCHEMA)
+       INTO v_sucursal, v_tipo, v_ejercicio, v_mes USING NEW.id;
+    PERFORM interno.fnegadanumeropoliza(TG_TABLE_SCHEMA, v_sucursal, v_tipo, v_ejercicio, v_mes, v_antes);
+  END;
+  PERFORM set_config('lock_timeout', v_antes, true);
   RETURN NULL;
 END;
 $$;

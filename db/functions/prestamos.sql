@@ -464,7 +464,8 @@ BEGIN
   -- An application number belongs to one application (the members of a group share it) and a
   -- loan key to one loan (or to the members of one group application). Writers of the branch's
   -- loans take this check one at a time.
-  PERFORM pg_advisory_xact_lock(to_regclass('prestamo')::oid::bigint);
+  PERFORM interno.fcandado(hashtext('solicitudes ' || interno.fesquemaactual()), 0,
+                           'la numeración de las solicitudes de préstamo de la sucursal');
   IF EXISTS (SELECT 1 FROM prestamo p
               WHERE p.nosolicitud = p_nosolicitud AND p.prestamoid <> coalesce(p_prestamoid, 0)
                 AND (p.grupo <> p_grupo OR p_grupo = 1)) THEN

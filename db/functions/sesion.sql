@@ -131,3 +131,128 @@ BEGIN
   RAISE EXCEPTION 'Esta sesión no entró al sistema o el sistema la rechazó: cierre el programa y vuelva a entrar';
 END;
 $$;
+
+-- Waits for what the writers take one at a time (a counter, a branch's numbering, its periods).
+
+CREATE OR REPLACE FUNCTION interno.fquiensostiene(p_pids integer[]) RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+  v record;
+BEGIN
+  -- Who holds what a writer waited for: the user of the system behind the first of the server's
+  -- sessions p_pids that is still there (its login, series and name, through the sessions the
+  -- login accepted), or the login role of a session that is no user's; and since when its
+  -- transaction is open. The server's list of sessions is read afresh, not as first read in the
+  -- transaction.
+  PERFORM pg_stat_clear_snapshot();
+  SELECT a.pid, a.usename, a.xact_start, u.serie, u.nombre INTO v
+    FROM unnest(p_pids) WITH ORDINALITY p(pid, n)
+    JOIN pg_stat_activity a ON a.pid = p.pid
+    LEFT JOIN interno.sesion s ON s.pid = a.pid AND s.inicio = a.backend_start
+    LEFT JOIN public.usuario u ON upper(u.usuarioid) = upper(s.rol::text) COLLATE "default"
+   ORDER BY p.n
+   LIMIT 1;
+  IF NOT FOUND THEN
+    RETURN 'otra sesión, que ya terminó';
+  END IF;
+  RETURN format('%s, en una transacción abierta desde las %s del %s',
+                CASE WHEN v.serie IS NOT NULL
+                     THEN format('el usuario %s (serie %s, %s)', v.usename, btrim(v.serie), btrim(v.nombre))
+                     ELSE format('la sesión %s de %s', v.pid, v.usename) END,
+                to_char(v.xact_start, 'HH24:MI:SS'), to_char(v.xact_start, 'DD/MM/YYYY'));
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fesperaacotada() RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_antes text := current_setting('lock_timeout');
+BEGIN
+  -- Bounds the lock waits of the rest of the transaction to 10 seconds (a session's own shorter
+  -- bound is kept) and returns the session's own, which the writer puts back once it holds what
+  -- it waited for. What the writers take one at a time (a counter, a branch's numbering) is held
+  -- by no honest writer for more than a moment: the program never waits for a person inside a
+  -- transaction, so the bound is ample on the busiest day; a session left open while holding it
+  -- (idle, or sleeping inside a statement) would otherwise stall every writer behind it.
+  IF v_antes = '0' OR v_antes::interval > interval '10 seconds' THEN
+    PERFORM set_config('lock_timeout', '10s', true);
+  END IF;
+  RETURN v_antes;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.frechazaespera(p_que text, p_antes text, p_pids integer[]) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Refuses a writer whose bounded wait for p_que ran out (interno.fesperaacotada, whose answer
+  -- p_antes is), naming the first of the sessions p_pids that hold it and since when.
+  RAISE EXCEPTION 'No se pudo tomar % en % segundos: lo tiene %. Intente de nuevo en unos momentos; si sigue ocupado, pida al administrador que cierre esa sesión',
+    p_que, trim_scale(round(extract(epoch FROM least(interval '10 seconds', CASE WHEN p_antes = '0' THEN interval '10 seconds'
+                                                                                  ELSE p_antes::interval END)), 1)),
+    interno.fquiensostiene(p_pids)
+    USING ERRCODE = 'lock_not_available';
+END;
+$$;
+
+DROP FUNCTION IF EXISTS interno.fsostienenfila(xid);
+
+CREATE OR REPLACE FUNCTION interno.fsostienenfila(p_xmax xid, p_tabla regclass DEFAULT NULL) RETURNS integer[]
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_pids integer[];
+BEGIN
+  -- The sessions that hold a row whose xmax is p_xmax: the transaction (or subtransaction) that
+  -- locked or changed it, or, for a row locked by several at once, those of its lockers that
+  -- lock it against a writer. A row another session inserted and has not committed is not seen
+  -- (no xmax): then the sessions writing in its table p_tabla, the oldest transaction first.
+  SELECT array_agg(DISTINCT l.pid) INTO v_pids
+    FROM pg_locks l
+   WHERE l.locktype = 'transactionid' AND l.mode = 'ExclusiveLock' AND l.granted AND l.transactionid = p_xmax
+     AND l.pid <> pg_backend_pid();
+  IF v_pids IS NULL THEN
+    BEGIN
+      SELECT array_agg(DISTINCT l.pid) INTO v_pids
+        FROM pg_get_multixact_members(p_xmax) m
+        JOIN pg_locks l ON l.locktype = 'transactionid' AND l.mode = 'ExclusiveLock' AND l.granted
+                       AND l.transactionid = m.xid AND l.pid <> pg_backend_pid()
+       WHERE m.mode IN ('fornokeyupd', 'forupd', 'nokeyupd', 'upd');
+    EXCEPTION WHEN OTHERS THEN
+      NULL;   -- not a multixact: its holder is gone
+    END;
+  END IF;
+  IF v_pids IS NULL AND p_tabla IS NOT NULL THEN
+    SELECT array_agg(l.pid ORDER BY a.xact_start) INTO v_pids
+      FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid
+     WHERE l.locktype = 'relation' AND l.relation = p_tabla AND l.mode = 'RowExclusiveLock' AND l.granted
+       AND l.pid <> pg_backend_pid();
+  END IF;
+  RETURN v_pids;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fcandado(p_clave1 integer, p_clave2 integer, p_que text) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_antes text;
+  v_pids integer[];
+BEGIN
+  -- Takes the writers' lock (p_clave1, p_clave2) on p_que until the transaction ends: at once
+  -- when free, else after a bounded wait for the writer holding it, or refused naming who holds
+  -- it (interno.fesperaacotada).
+  IF pg_try_advisory_xact_lock(p_clave1, p_clave2) THEN
+    RETURN;
+  END IF;
+  v_antes := interno.fesperaacotada();
+  BEGIN
+    PERFORM pg_advisory_xact_lock(p_clave1, p_clave2);
+  EXCEPTION WHEN lock_not_available THEN
+    SELECT array_agg(l.pid ORDER BY l.pid) INTO v_pids
+      FROM pg_locks l
+     WHERE l.locktype = 'advisory' AND l.granted AND l.pid <> pg_backend_pid()
+       AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())
+       AND l.classid = p_clave1::oid AND l.objid = p_clave2::oid AND l.objsubid = 2;
+    PERFORM interno.frechazaespera(p_que, v_antes, v_pids);
+  END;
+  PERFORM set_config('lock_timeout', v_antes, true);
+END;
+$$;

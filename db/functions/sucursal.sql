@@ -331,6 +331,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
   v_serie text := interno.fseriedesesion();
   v_folio bigint;
+  v_antes text;
 BEGIN
   -- Hands out the branch's next cash-desk folio, in a transaction of its own, and records it in
   -- the folio register with the teller who drew it. The row lock makes a second teller wait
@@ -345,6 +346,19 @@ BEGIN
   PERFORM interno.fsucursalexistente(p_sucursal);
   PERFORM interno.fsucursaldesesion(p_sucursal);
   PERFORM interno.fcontadorsinespera(2, ARRAY['public.sucursal', 'public.foliotransaccion']::regclass[]);
+  -- The counter's row is taken at once when free; held by another teller, it is waited for a
+  -- bounded time (interno.fesperaacotada), in a block of its own only then.
+  PERFORM 1 FROM public.sucursal s WHERE s.id = p_sucursal FOR NO KEY UPDATE SKIP LOCKED;
+  IF NOT FOUND THEN
+    v_antes := interno.fesperaacotada();
+    BEGIN
+      PERFORM 1 FROM public.sucursal s WHERE s.id = p_sucursal FOR NO KEY UPDATE;
+    EXCEPTION WHEN lock_not_available THEN
+      PERFORM interno.frechazaespera(format('el folio de caja de la sucursal %s', p_sucursal), v_antes,
+                                     interno.fsostienenfila((SELECT s.xmax FROM public.sucursal s WHERE s.id = p_sucursal)));
+    END;
+    PERFORM set_config('lock_timeout', v_antes, true);
+  END IF;
   WITH s AS (
     UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1
      WHERE id = p_sucursal

@@ -456,6 +456,8 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.ffacturasiguiente(p_serie text) RETURNS SETOF integer
 LANGUAGE plpgsql AS $$
+DECLARE
+  v_antes text;
 BEGIN
   -- Takes the next invoice number of a series under a row lock, so two registrations never
   -- share one; no row when the series has no user, or is another user's and the session does
@@ -466,6 +468,21 @@ BEGIN
   PERFORM interno.ftextoslatinos(ARRAY['serie'], ARRAY[p_serie]);
   PERFORM interno.fnonulos(ARRAY['la serie'], ARRAY[p_serie IS NULL]);
   PERFORM interno.fcontadorsinespera(1, ARRAY['public.usuario']::regclass[]);
+  -- The series' row is taken at once when free; held by another session, it is waited for a
+  -- bounded time (interno.fesperaacotada), in a block of its own only then.
+  PERFORM 1 FROM public.usuario u WHERE u.serie = rtrim(p_serie)::bpchar AND interno.fveusuario(u.serie)
+    FOR NO KEY UPDATE SKIP LOCKED;
+  IF NOT FOUND THEN
+    v_antes := interno.fesperaacotada();
+    BEGIN
+      PERFORM 1 FROM public.usuario u WHERE u.serie = rtrim(p_serie)::bpchar AND interno.fveusuario(u.serie)
+        FOR NO KEY UPDATE;
+    EXCEPTION WHEN lock_not_available THEN
+      PERFORM interno.frechazaespera(format('la numeración de las facturas de la serie %s', rtrim(p_serie)), v_antes,
+                                     interno.fsostienenfila((SELECT u.xmax FROM public.usuario u WHERE u.serie = rtrim(p_serie)::bpchar)));
+    END;
+    PERFORM set_config('lock_timeout', v_antes, true);
+  END IF;
   RETURN QUERY
   UPDATE public.usuario SET folio = folio + 1
    WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)

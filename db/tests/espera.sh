@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# A user's session that takes what the writers take one at a time (the branch's cash folio, its
+# loan application numbers) and leaves its transaction open: another user's writer waits a
+# bounded time, then is refused with a message naming the holder and since when; the server ends
+# the idle session after its idle timeout, and the next writer goes through. A holder that
+# commits within the bound only delays the next writer. Every session is a user's real login.
+#
+# Runs against the test cluster of scripts/test (ZAFRE_PGSOCK, ZAFRE_PGPORT, ZAFRE_PGDB).
+set -uo pipefail
+: "${ZAFRE_PGSOCK:?}" "${ZAFRE_PGPORT:?}" "${ZAFRE_PGDB:?}"
+dir=$(mktemp -d /tmp/zafre-espera.XXXXXX)
+procesos=()
+terminar() {
+  local p
+  for p in "${procesos[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$dir"
+}
+trap terminar EXIT
+
+espera=10        # what a writer waits for another at most (interno.fcandado)
+inactiva=30      # what the server lets a transaction stay idle (the database's setting)
+fallos=0
+n=0
+comprueba() {   # comprueba "what" command...
+  local que=$1; shift
+  n=$((n + 1))
+  if "$@"; then echo "ok $n - $que"; else echo "not ok $n - $que"; fallos=$((fallos + 1)); fi
+}
+contiene() { case "$1" in *"$2"*) return 0;; esac; echo "#   en: $1" >&2; echo "#   falta: $2" >&2; return 1; }
+entre() { awk -v x="$1" -v a="$2" -v b="$3" 'BEGIN { exit !(x >= a && x <= b) }' || { echo "#   $1 no está entre $2 y $3" >&2; return 1; }; }
+ahora() { date +%s.%N; }
+menos() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a - b }'; }
+
+admin() { PGOPTIONS="-c client_min_messages=warning" psql -X -q -tA -h "$ZAFRE_PGSOCK" -p "$ZAFRE_PGPORT" -U postgres -d "$ZAFRE_PGDB" "$@"; }
+# A user of the system logged in as the program does (flogin first), running the script on stdin
+# (for `limite` seconds at most, when set).
+usuario() {
+  local login=$1 password=$2 serie=$3
+  { echo "SELECT flogin(1, '$serie');"; cat; } |
+    PGPASSWORD=$password PGOPTIONS="-c search_path=public,centro -c client_min_messages=warning" \
+      ${limite:+timeout "$limite"} psql -X -q -tA -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$ZAFRE_PGPORT" -U "$login" -d "$ZAFRE_PGDB" -f -
+}
+numero() { tail -1 "$1" | grep -qx '[0-9][0-9]*' && ! grep -q ERROR "$1" || { echo "#   $(cat "$1")" >&2; return 1; }; }
+viva() { [ "$(admin -c "SELECT count(*) FROM pg_stat_activity WHERE pid = $1")" = 1 ]; }
+
+# What the writers take: an individual loan application of the demo's first client, a savings
+# contract of it, a journal voucher of today.
+solicitud() {
+  tr -s "\n " " " <<<"SELECT iprestamo('IND', 'CO1', '$1', 1, 0, 1, 1, 1, 1, 1, '', 12, 36.0, 72.0,
+          (current_date + 7)::text, (current_date + 175)::text, (current_date + 21)::text, 0, 14, 0, 0, 0, 0.0, 0,
+          0, 0, '', 0, 0, '', 0.0, 1, 0, '$1', 5000, current_date::text, fnosolicitudprestamosiguiente(1), 4, '', '', '');"
+}
+contrato() {
+  tr -s "\n " " " <<<"SELECT icontrato(1, '$1', 'AA', 0, 1, '$1', 0, 0, current_date::text, current_date::text, 0, 2, 0,
+          current_date::text, 0, 0, 0, 1);"
+}
+poliza() {
+  tr -s "\n " " " <<<"SELECT ipoliza(1, '$1', fperiodoid(1, extract(year FROM current_date)::integer,
+          extract(month FROM current_date)::integer), current_date, 'D', 0, 0, 'P', 'ESPERA');"
+}
+
+# A holder: begins, takes what `$2` takes, notes its server process and the moment, and stays idle
+# (or commits after `$3` seconds when given).
+retiene() {
+  local nombre=$1 toma=$2 commit=${3:-}
+  { echo "SELECT pg_backend_pid() \\g $dir/$nombre.pid"
+    echo "BEGIN;"
+    echo "$toma"
+    echo "\\! date +%s.%N > $dir/$nombre.tomado"
+    if [ -n "$commit" ]; then echo "\\! sleep $commit"; echo "COMMIT;"; echo "\\echo confirmado"
+    else echo "\\! sleep $((inactiva + 30))"; echo "SELECT 'sigue abierta';"; fi; }
+}
+hasta_tomado() { local i; for i in $(seq 100); do [ -s "$dir/$1.tomado" ] && return 0; sleep 0.1; done; return 1; }
+# A writer: runs `$2` and writes its answer (refusal included) and how long it took.
+escribe() {
+  local nombre=$1 sql=$2 login=$3 password=$4 serie=$5 inicio
+  inicio=$(ahora)
+  echo "$sql" | limite=$((inactiva + 60)) usuario "$login" "$password" "$serie" >"$dir/$nombre.salida" 2>&1
+  menos "$(ahora)" "$inicio" >"$dir/$nombre.segundos"
+}
+
+# 1. An honest holder, who commits within the bound: the next teller waits for it, then draws.
+retiene honesto "SELECT utransaccionid(1);" 2 | usuario CAJERO zafre-cajero CJ1 >"$dir/honesto.salida" 2>&1 &
+procesos+=($!)
+hasta_tomado honesto
+escribe tras_honesto "SELECT utransaccionid(1);" ADMIN zafre-admin ADM
+wait "${procesos[-1]}"
+comprueba "a holder who commits within the bound only delays the next teller's draw" \
+  entre "$(cat "$dir/tras_honesto.segundos")" 1.5 "$espera"
+comprueba "who then draws the next folio" numero "$dir/tras_honesto.salida"
+grep -q "^confirmado" "$dir/honesto.salida" || { echo "#   el cajero no confirmó: $(cat "$dir/honesto.salida")"; fallos=$((fallos + 1)); }
+
+# 2. Three holders left idle side by side: a teller with the branch's folio and his invoice
+#    numbers, a promoter with an application and a contract, an accountant with a voucher of the
+#    month. Each writer behind them, another user's (or another session of the same user, for
+#    the invoice series), at once.
+prueba=${ZAFRE_TEST_USUARIO:-zafre_prueba}
+prueba_clave=${ZAFRE_TEST_PASSWORD:-prueba}
+retiene cajero "SELECT utransaccionid(1); SELECT ffacturasiguiente('CJ1');" | usuario CAJERO zafre-cajero CJ1 >"$dir/cajero.salida" 2>&1 &
+procesos+=($!)
+retiene promotor "$(solicitud PR1) $(contrato PR1)" | usuario PROMOTOR1 zafre-promotor PR1 >"$dir/promotor.salida" 2>&1 &
+procesos+=($!)
+retiene contador "$(poliza ADM)" | usuario ADMIN zafre-admin ADM >"$dir/contador.salida" 2>&1 &
+procesos+=($!)
+for h in cajero promotor contador; do
+  hasta_tomado $h || { echo "not ok - $h no tomó lo que retiene"; cat "$dir/$h.salida"; exit 1; }
+done
+
+# name | its holder | what it takes | login | password | series | what the refusal names
+casos=(
+  "folio|cajero|SELECT utransaccionid(1);|ADMIN|zafre-admin|ADM|el folio de caja de la sucursal 1"
+  "factura|cajero|SELECT ffacturasiguiente('CJ1');|CAJERO|zafre-cajero|CJ1|la numeración de las facturas de la serie CJ1"
+  "solicitud|promotor|$(solicitud PR2)|PROMOTOR2|zafre-promotor|PR2|la numeración de las solicitudes de préstamo de la sucursal"
+  "contrato|promotor|$(contrato PR3)|PROMOTOR3|zafre-promotor|PR3|la numeración de los contratos de la sucursal"
+  "poliza|contador|$(poliza ZPR)|$prueba|$prueba_clave|ZPR|la numeración de las pólizas de tipo D de $(admin -c "SELECT to_char(current_date, 'FMMM/YYYY')") de la sucursal 1"
+)
+escritores=()
+for caso in "${casos[@]}"; do
+  IFS='|' read -r nombre _ sql login clave serie _ <<<"$caso"
+  escribe "$nombre" "$sql" "$login" "$clave" "$serie" &
+  escritores+=($!)
+done
+wait "${escritores[@]}"
+
+# The holder as the refusal must name it: login, series and name, and its transaction's start.
+quien() {
+  admin -c "SELECT format('el usuario %s (serie %s, %s), en una transacción abierta desde las %s', a.usename,
+                          btrim(u.serie), btrim(u.nombre), to_char(a.xact_start, 'HH24:MI:SS \"del\" DD/MM/YYYY'))
+              FROM pg_stat_activity a JOIN public.usuario u ON upper(u.usuarioid) = upper(a.usename::text)
+             WHERE a.pid = $(cat "$dir/$1.pid")"
+}
+for caso in "${casos[@]}"; do
+  IFS='|' read -r nombre holder _ _ _ _ que <<<"$caso"
+  comprueba "$nombre: a writer behind one held open waits the bound, no more" \
+    entre "$(cat "$dir/$nombre.segundos")" $((espera - 1)) $((espera + 5))
+  comprueba "$nombre: and is refused naming who holds it and since when" \
+    contiene "$(cat "$dir/$nombre.salida")" "No se pudo tomar $que en $espera segundos: lo tiene $(quien "$holder")."
+done
+
+# The server ends the idle sessions once their idle time runs out, not before.
+for h in cajero promotor contador; do
+  pid=$(cat "$dir/$h.pid")
+  while viva "$pid" && [ "$(menos "$(ahora)" "$(cat "$dir/$h.tomado")" | cut -d. -f1)" -lt $((inactiva + 15)) ]; do sleep 0.2; done
+  comprueba "$h: the server ends the session idle in its transaction after ${inactiva} s" \
+    entre "$(menos "$(ahora)" "$(cat "$dir/$h.tomado")")" $((inactiva - 1)) $((inactiva + 5))
+  comprueba "$h: which never went on" bash -c "! grep -q 'sigue abierta' '$dir/$h.salida'"
+done
+
+# 3. What they held is free: each writer goes through at once, and rolls back.
+for caso in "${casos[@]}"; do
+  IFS='|' read -r nombre _ sql login clave serie _ <<<"$caso"
+  escribe "$nombre.despues" "BEGIN; $sql ROLLBACK;" "$login" "$clave" "$serie"
+  comprueba "$nombre: then the next writer goes through at once" entre "$(cat "$dir/$nombre.despues.segundos")" 0 2
+  comprueba "$nombre: and the server answers it" numero "$dir/$nombre.despues.salida"
+done
+
+echo "1..$n"
+[ "$fallos" -eq 0 ]
