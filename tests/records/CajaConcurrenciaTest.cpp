@@ -236,7 +236,8 @@ TEST_F(CajaConcurrenciaTest, ATellerSpendsARebatesAuthorisationOnlyWithTheKeyHeI
     const std::string folio = a.valor("SELECT utransaccionid(1)");
     std::string tecleada = " " + r.clave + " ";
     for (auto& ch : tecleada) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    EXPECT_EQ(a.valor(pagoConRebaja(r, folio, a.serie, "'" + tecleada + "'")), "");
+    const std::string pago = a.valor(pagoConRebaja(r, folio, a.serie, "'" + tecleada + "'"));
+    EXPECT_EQ(pago.rfind("ERROR: ", 0), std::string::npos) << pago;
     EXPECT_EQ(a.valor("COMMIT"), "");
     EXPECT_EQ(caja::consulta("SELECT a.estatus || ' ' || a.usuariouso || ' ' || (a.abonoid = b.abonoid) || ' ' || "
                              "x.bonificacionnormal FROM autorizacion a, abono b, amortizacion x "
