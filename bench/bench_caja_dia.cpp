@@ -265,7 +265,7 @@ long cajero(const Sesiones& s, const bench::Cajero& yo, const Clientela& k, std:
         f = folio(c, suc);
         long factura = std::atol(c.run(sqlf("SELECT * FROM ffacturasiguiente('%s');", serie.c_str())).c_str());
         c.run("BEGIN;");
-        c.run("select * from uautorizacionestatus(" + rebaja.id + ");");
+        c.run("select * from uautorizacionestatus(" + rebaja.id + ", '" + rebaja.clave + "');");
         tabula(c, suc, 14, 2, 0.10, f);
         c.run(sqlf("select * from fabonoprestamo(%li, %li, %li, %li, %li, '%s', '%s', %f, %f, %f, %f, %f, %f, %li);", f, cliente,
                    0L, 0L, k.deudor.prestamo, serie.c_str(), s.hoy.c_str(), 0.10, 0.10, 0.0, 0.0, 0.20, 0.20, factura));

@@ -87,7 +87,8 @@ DECLARE
   v_a record;
   v_folio bigint;
 BEGIN
-  SELECT p.cliente, p.sucursalid, coalesce(z.interesnormal, 0) AS bn, coalesce(z.interesmoratorio, 0) AS bm INTO v_p
+  SELECT p.cliente, p.sucursalid, coalesce(z.interesnormal, 0) AS bn, coalesce(z.interesmoratorio, 0) AS bm,
+         z.clave INTO v_p
     FROM prestamo p LEFT JOIN autorizacion z ON z.autorizacionid = p_autorizacion
    WHERE p.prestamoid = p_prestamo;
   SELECT sum(d.capital) AS capital, sum(d.interes) AS interes, sum(d.moratorio) AS moratorio, sum(d.iva) AS iva,
@@ -104,7 +105,7 @@ BEGIN
                           v_a.pagoivamoratorio, v_a.bonificacionnormal, v_a.bonificacionmoratoria);
   END LOOP;
   IF p_autorizacion IS NOT NULL THEN
-    PERFORM uautorizacionestatus(p_autorizacion);
+    PERFORM uautorizacionestatus(p_autorizacion, v_p.clave);
   END IF;
   PERFORM itabulacion(v_p.sucursalid, 15, 1, v_t.total, v_t.total, '', '', '', v_folio);
   PERFORM demo.cierra();

@@ -59,25 +59,36 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION public.uautorizacionestatus(p_id bigint)
+CREATE OR REPLACE FUNCTION public.uautorizacionestatus(p_id bigint, p_clave text DEFAULT '')
 RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
+  v_clave text := upper(btrim(coalesce(p_clave, '')));
+  v_guardada text;
   v_a record;
 BEGIN
   -- Spends a rebate's authorisation in the transaction of the payment of its loan whose rebate it
-  -- allows, once: a second teller spending the same key at the same moment waits for the first
-  -- and is refused. It is bound to the payment of its loan this transaction registered last (none
-  -- yet when it is spent before the payment); when the transaction commits, that payment must
-  -- rebate interest it grants (public.fverificausoautorizacion). A withdrawal's authorisation is
-  -- spent only by the withdrawal that carries its key (public.fretiro).
+  -- allows, once, against the key its teller typed (blanks around it and case do not count): ids
+  -- are consecutive, and the teller learns the key only from who granted it. A second teller
+  -- spending the same key at the same moment waits for the first and is refused. It is bound to
+  -- the payment of its loan this transaction registered last (none yet when it is spent before
+  -- the payment); when the transaction commits, that payment must rebate interest it grants
+  -- (public.fverificausoautorizacion). A withdrawal's authorisation is spent only by the
+  -- withdrawal that carries its key (public.fretiro).
   PERFORM interno.fsesion();
   PERFORM interno.fnonulos(ARRAY['la autorización'], ARRAY[p_id IS NULL]);
+  -- The key is compared before the row is locked: a wrong one locks nothing.
+  SELECT a.clave INTO v_guardada FROM autorizacion a WHERE a.autorizacionid = p_id;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'La autorización % no existe', p_id;
+  ELSIF v_clave = '' THEN
+    RAISE EXCEPTION 'No ha especificado la clave de la autorización %: capture la que le dio quien la otorgó', p_id;
+  ELSIF v_clave IS DISTINCT FROM v_guardada THEN
+    RAISE EXCEPTION 'La clave capturada no es la de la autorización %: verifíquela con quien la otorgó', p_id;
+  END IF;
   SELECT a.autorizacionid, a.prestamoid, a.estatus, a.interesnormal, a.interesmoratorio INTO v_a
     FROM autorizacion a WHERE a.autorizacionid = p_id
      FOR UPDATE;
-  IF NOT FOUND THEN
-    RAISE EXCEPTION 'La autorización % no existe', p_id;
-  ELSIF v_a.estatus <> 0 THEN
+  IF v_a.estatus <> 0 THEN
     RAISE EXCEPTION 'La autorización ya fue utilizada: no puede usarse otra vez';
   ELSIF v_a.interesnormal = 0 AND v_a.interesmoratorio = 0 THEN
     RAISE EXCEPTION 'La autorización % es de un retiro: sólo la usa el retiro que se registra con su clave', p_id;

@@ -1,9 +1,9 @@
 -- The key of an authorisation reaches only a user who grants authorisations (module 316) and the
 -- teller he tells it to: no reader hands it to the cash desk, whose teller types it and whose
--- withdrawal the server checks against it. The demo's users, each logged in as the program does:
--- ADMIN grants, CAJERO (series CJ1, the cash desk's modules, not 316) pays out.
+-- withdrawal or rebate the server checks against it. The demo's users, each logged in as the
+-- program does: ADMIN grants, CAJERO (series CJ1, the cash desk's modules, not 316) pays out.
 BEGIN;
-SELECT plan(8);
+SELECT plan(13);
 
 -- The first cell of a statement of a demo user logged in with his series, as text; the refusal's
 -- message when it is refused (and then nothing of it stays).
@@ -70,6 +70,82 @@ SELECT results_eq(
      WHERE a.autorizacionid = (SELECT id FROM otorgada)$$,
   $$SELECT 1, 'CAJERO', (SELECT id FROM ct), 100000.00$$,
   'and spends the authorisation, bound to it');
+
+-- A rebate: ADMIN grants 1.00 of normal interest on client 6's loan in force; the teller pays an
+-- instalment of it rebating that much and spends the authorisation in the same transaction, as the
+-- individual payment window does, with the key he typed (NULL: the call by id alone).
+CREATE TEMP TABLE cuota AS
+  SELECT a.* FROM amortizacion a
+   WHERE a.prestamoid = (SELECT prestamoid FROM prestamo WHERE cliente = 6 AND estatus IN (3, 4) ORDER BY prestamoid LIMIT 1)
+     AND a.interesnormal - a.pagointeres >= 2
+   ORDER BY a.noamortizacion LIMIT 1;
+GRANT SELECT ON cuota TO zafre_usuarios;
+CREATE TEMP TABLE rebaja AS
+  SELECT pg_temp.como('ADMIN', 'ADM', format($$SELECT iautorizacion(%s, 'ADM', to_char(current_date, 'DD/MM/YYYY'), 1, 0,
+                                                                    0, 'BONIFICACION', 0)$$,
+                                             (SELECT prestamoid FROM cuota)))::integer AS id;
+ALTER TABLE rebaja ADD COLUMN dicha text;
+UPDATE rebaja SET dicha = pg_temp.como('ADMIN', 'ADM', format('SELECT clave FROM sautorizacion(%s::bigint)', id));
+GRANT SELECT ON rebaja TO zafre_usuarios;
+CREATE FUNCTION pg_temp.abona(p_clave text) RETURNS bigint LANGUAGE plpgsql AS $$
+DECLARE
+  v_a cuota := (SELECT c FROM cuota c);
+  v_interes numeric := v_a.interesnormal - v_a.pagointeres - 1;
+  v_folio bigint := utransaccionid(1);
+  v_abono bigint;
+BEGIN
+  v_abono := fabonoprestamo(v_folio, 6, 0, 0, v_a.prestamoid, 'CJ1', current_date::text, 0, v_interes, 0, 0, v_interes,
+                            v_interes, 0);
+  PERFORM uamortizacion(v_a.amortizacionid, v_a.pagocapital, v_a.interesnormal, v_a.pagomoratorio, v_a.pagoiva,
+                        v_a.pagoivamoratorio, v_a.bonificacionnormal + 1, v_a.bonificacionmoratoria);
+  IF p_clave IS NULL THEN
+    PERFORM uautorizacionestatus((SELECT id FROM rebaja));
+  ELSE
+    PERFORM uautorizacionestatus((SELECT id FROM rebaja), p_clave);
+  END IF;
+  PERFORM itabulacion(1, 15, 1, v_interes, v_interes, '', '', '', v_folio);
+  -- The commit's checks of the rebate and of the authorisation spent, named in the branch's
+  -- schema, which the teller does not see (the withdrawal above left its folio without a count).
+  RESET SESSION AUTHORIZATION;
+  SET CONSTRAINTS centro.autorizacion_uso, centro.abonoamortizacion_bonificacion IMMEDIATE;
+  SET CONSTRAINTS centro.autorizacion_uso, centro.abonoamortizacion_bonificacion DEFERRED;
+  RETURN v_abono;
+END;
+$$;
+
+CREATE TEMP TABLE gasto (caso text, clave text, esperado text);
+INSERT INTO gasto VALUES
+  ('by its id alone', NULL,
+   'No ha especificado la clave de la autorización {id}: capture la que le dio quien la otorgó'),
+  ('with the key he read by its id',
+   pg_temp.como('CAJERO', 'CJ1', format('SELECT coalesce(clave, '''') FROM sautorizacion(%s::bigint)', (SELECT id FROM rebaja))),
+   'No ha especificado la clave de la autorización {id}: capture la que le dio quien la otorgó'),
+  ('with the key of another authorisation', (SELECT vista FROM otorgada),
+   'La clave capturada no es la de la autorización {id}: verifíquela con quien la otorgó');
+SELECT results_eq(
+  $$SELECT caso, pg_temp.como('CAJERO', 'CJ1', format('SELECT pg_temp.abona(%L)', clave)) FROM gasto ORDER BY caso$$,
+  $$SELECT caso, replace(esperado, '{id}', (SELECT id FROM rebaja)::text) FROM gasto ORDER BY caso$$,
+  'a teller''s payment spending a rebate''s authorisation without the key he was told is refused');
+SELECT results_eq(
+  $$SELECT a.estatus, a.abonoid, (SELECT x.bonificacionnormal FROM amortizacion x WHERE x.amortizacionid = c.amortizacionid)
+      FROM autorizacion a, cuota c WHERE a.autorizacionid = (SELECT id FROM rebaja)$$,
+  $$SELECT 0, NULL::bigint, (SELECT bonificacionnormal FROM cuota)$$,
+  'and the authorisation stays pending, the instalment not rebated');
+
+-- The honest path: the key the supervisor told him, typed as he may type it.
+CREATE TEMP TABLE pagado AS
+  SELECT pg_temp.como('CAJERO', 'CJ1', format('SELECT pg_temp.abona(%L)', ' ' || lower((SELECT dicha FROM rebaja)) || ' '))
+    AS abono;
+SELECT ok((SELECT abono FROM pagado) ~ '^\d+$', 'the payment with its rebate and the key he was told is registered');
+SELECT results_eq(
+  $$SELECT a.estatus, a.usuariouso::text, a.abonoid::text,
+           (SELECT x.bonificacionnormal - c.bonificacionnormal FROM amortizacion x WHERE x.amortizacionid = c.amortizacionid)
+      FROM autorizacion a, cuota c WHERE a.autorizacionid = (SELECT id FROM rebaja)$$,
+  $$SELECT 1, 'CAJERO', (SELECT abono FROM pagado), 1.00$$,
+  'and spends the authorisation, bound to the payment that rebates it');
+SELECT is(pg_temp.como('CAJERO', 'CJ1', format('SELECT uautorizacionestatus(%s, %L)', (SELECT id FROM rebaja),
+                                               (SELECT dicha FROM rebaja))),
+          'La autorización ya fue utilizada: no puede usarse otra vez', 'once, even with its key');
 
 SELECT * FROM finish();
 ROLLBACK;

@@ -7,7 +7,7 @@ SELECT has_function('public', 'iautorizacion',
                     ARRAY['bigint', 'text', 'text', 'numeric', 'numeric', 'integer', 'text', 'integer']);
 SELECT has_function('public', 'sautorizacion', ARRAY['bigint']);
 SELECT has_function('public', 'sautorizacion', ARRAY['text']);
-SELECT has_function('public', 'uautorizacionestatus', ARRAY['bigint']);
+SELECT has_function('public', 'uautorizacionestatus', ARRAY['bigint', 'text']);
 SELECT has_function('public', 'dautorizacion', ARRAY['bigint']);
 
 CREATE TEMP TABLE a AS
@@ -43,7 +43,9 @@ SELECT throws_ok(sentencia, 'P0001', mensaje, 'an authorisation is refused: ' ||
 
 SELECT throws_ok($$SELECT uautorizacionestatus(0)$$, 'P0001', 'La autorización 0 no existe',
                  'an authorisation that does not exist is not spent');
-SELECT throws_ok($$SELECT uautorizacionestatus((SELECT id FROM a))$$, 'P0001',
+SELECT throws_ok($$SELECT uautorizacionestatus((SELECT id FROM a), (SELECT clave FROM autorizacion
+                                                                    WHERE autorizacionid = (SELECT id FROM a)))$$,
+                 'P0001',
                  format('La autorización %s bonifica intereses sin ser de un préstamo: no hay abono que pueda usarla',
                         (SELECT id FROM a)),
                  'nor one that rebates interest without a loan: no payment can use it');
@@ -122,7 +124,7 @@ BEGIN
       -- earlier withdrawal of the folio that typed its key.
       IF p_como LIKE 'gastada%' AND p_autorizacion = 'bonificacion' THEN
         PERFORM pg_temp.paga(v_folio, pg_temp.cuota((SELECT propio FROM pr)), 6, 'ADM', 50);
-        PERFORM uautorizacionestatus(v_a);
+        PERFORM uautorizacionestatus(v_a, v_clave);
         SET CONSTRAINTS autorizacion_uso IMMEDIATE;
         SET CONSTRAINTS autorizacion_uso DEFERRED;
       ELSIF p_como LIKE 'gastada%' THEN
@@ -196,7 +198,8 @@ SELECT is((SELECT saldo FROM contrato WHERE contratoid = (SELECT id FROM ct WHER
 -- Who spends an authorisation, as the demo's teller CAJERO (series CJ1, the cash-desk modules):
 -- only the operation it authorises, in that operation's transaction. A rebate's is spent with a
 -- payment of its own loan (client 6's IND000001) that rebates the interest it grants, one
--- authorisation a payment; a withdrawal's only by the withdrawal that types its key (above).
+-- authorisation a payment, with the key the supervisor told him (a teller's call without it is in
+-- autorizacion_clave_test); a withdrawal's only by the withdrawal that types its key (above).
 -- Each case is one transaction of the teller, checked as its commit checks it and undone.
 CREATE TEMP TABLE z (nombre text PRIMARY KEY, id integer);
 INSERT INTO z SELECT nombre, iautorizacion(prestamo, 'ADM', to_char(current_date, 'DD/MM/YYYY'), normal, moratorio,
@@ -226,25 +229,27 @@ DECLARE
   v_otra amortizacion := pg_temp.cuota(12);
   v_ids integer[] := ARRAY(SELECT z.id FROM unnest(string_to_array(p_gasta, ' ')) WITH ORDINALITY g(nombre, n)
                             JOIN z USING (nombre) ORDER BY g.n);
+  -- and their keys, as the supervisor told them to the teller
+  v_claves text[] := ARRAY(SELECT (SELECT a.clave FROM autorizacion a WHERE a.autorizacionid = i)
+                             FROM unnest(v_ids) WITH ORDINALITY u(i, n) ORDER BY n);
   v_folio bigint;
   v_abono bigint;
   v_total numeric;
-  v_id integer;
 BEGIN
   BEGIN
     SET SESSION AUTHORIZATION "CAJERO";
     v_folio := utransaccionid(1);
     IF p_antes THEN
-      FOREACH v_id IN ARRAY v_ids LOOP
-        PERFORM uautorizacionestatus(v_id);
+      FOR i IN 1 .. cardinality(v_ids) LOOP
+        PERFORM uautorizacionestatus(v_ids[i], v_claves[i]);
       END LOOP;
     END IF;
     v_abono := CASE p_abono WHEN 'propio' THEN pg_temp.paga(v_folio, v_propia, 6, 'CJ1', 1)
                             WHEN 'propio sin bonificacion' THEN pg_temp.paga(v_folio, v_propia, 6, 'CJ1', 0)
                             WHEN 'otro cliente' THEN pg_temp.paga(v_folio, v_otra, 12, 'CJ1', 0) END;
     IF NOT p_antes THEN
-      FOREACH v_id IN ARRAY v_ids LOOP
-        PERFORM uautorizacionestatus(v_id);
+      FOR i IN 1 .. cardinality(v_ids) LOOP
+        PERFORM uautorizacionestatus(v_ids[i], v_claves[i]);
       END LOOP;
     END IF;
     v_total := CASE p_abono WHEN 'propio' THEN v_propia.interesnormal - v_propia.pagointeres - 1
@@ -302,13 +307,14 @@ CREATE FUNCTION pg_temp.pago() RETURNS bigint LANGUAGE plpgsql AS $$
 DECLARE
   v_a amortizacion := pg_temp.cuota((SELECT propio FROM pr));
   v_id integer := (SELECT id FROM z WHERE nombre = 'N');
+  v_clave text := (SELECT clave FROM autorizacion WHERE autorizacionid = v_id);
   v_folio bigint;
   v_abono bigint;
 BEGIN
   SET SESSION AUTHORIZATION "CAJERO";
   v_folio := utransaccionid(1);
   v_abono := pg_temp.paga(v_folio, v_a, 6, 'CJ1', 1);
-  PERFORM uautorizacionestatus(v_id);
+  PERFORM uautorizacionestatus(v_id, v_clave);
   PERFORM itabulacion(1, 15, 1, v_a.interesnormal - v_a.pagointeres - 1, v_a.interesnormal - v_a.pagointeres - 1, '',
                       '', '', v_folio);
   SET CONSTRAINTS ALL IMMEDIATE;
@@ -331,7 +337,8 @@ EXCEPTION WHEN OTHERS THEN
   RETURN SQLERRM;
 END;
 $$;
-SELECT is(pg_temp.cajero(format('SELECT uautorizacionestatus(%s)', (SELECT id FROM z WHERE nombre = 'N'))),
+SELECT is(pg_temp.cajero(format('SELECT uautorizacionestatus(%s, %L)', (SELECT id FROM z WHERE nombre = 'N'),
+                                (SELECT clave FROM autorizacion WHERE autorizacionid = (SELECT id FROM z WHERE nombre = 'N')))),
           'La autorización ya fue utilizada: no puede usarse otra vez', 'once used it cannot be used again');
 SELECT throws_ok(format('SELECT dautorizacion(%s)', (SELECT id FROM z WHERE nombre = 'N')), 'P0001',
                  'La autorización ya fue utilizada: no puede eliminarse', 'nor removed');

@@ -111,7 +111,8 @@ BEGIN
         PERFORM uamortizacion(v_a.amortizacionid, v_a.capital, v_a.interesnormal, 0, v_a.pagoiva, v_a.pagoivamoratorio,
                               v_p.importe, 0);
       WHEN 'AU' THEN
-        PERFORM uautorizacionestatus(pg_temp.k(v_p.ref));
+        PERFORM uautorizacionestatus(pg_temp.k(v_p.ref),
+                                     (SELECT clave FROM autorizacion WHERE autorizacionid = pg_temp.k(v_p.ref)));
       WHEN 'AG' THEN
         FOR v_g IN SELECT * FROM scalculopagogrupo(41, 'ZQG-1') LOOP
           PERFORM fabonoprestamo(v_folio, v_g.clienteid, v_g.integrante, 0, v_g.prestamoid, 'CJ1', current_date::text,

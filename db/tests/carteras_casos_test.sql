@@ -74,7 +74,7 @@ BEGIN
                           v_a.pagoivamoratorio, CASE WHEN p_bonifica THEN v_a.interesnormal ELSE 0 END,
                           CASE WHEN p_bonifica THEN v_a.interesmoratorio ELSE 0 END);
     IF p_bonifica THEN
-      PERFORM uautorizacionestatus(v_aut);
+      PERFORM uautorizacionestatus(v_aut, (SELECT clave FROM autorizacion WHERE autorizacionid = v_aut));
     END IF;
     PERFORM itabulacion(1, 15, 1, v_a.capital + v_i + v_m + v_iva, v_a.capital + v_i + v_m + v_iva, '', '', '', v_folio);
   END IF;

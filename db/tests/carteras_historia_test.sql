@@ -121,7 +121,7 @@ BEGIN
                             v_a.pagoivamoratorio, v_a.bonificacionnormal + v_r.bn, v_a.bonificacionmoratoria + v_r.bm);
     END LOOP;
     IF v_o.aut IS NOT NULL THEN
-      PERFORM uautorizacionestatus(v_o.aut);
+      PERFORM uautorizacionestatus(v_o.aut, (SELECT clave FROM autorizacion WHERE autorizacionid = v_o.aut));
     END IF;
   END IF;
   IF v_total <> 0 THEN

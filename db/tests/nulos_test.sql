@@ -123,9 +123,9 @@ DELETE FROM permisomodulo WHERE serie = 'PR1' AND modulo = (SELECT modulo FROM d
 -- A login role, a product and an account nobody uses (removed by the base calls), an open and an
 -- empty period, an authorisation (a rebate of the loan: its commit, never reached here, wants the
 -- payment), a bank deposit with its voucher, the last folio of the teller.
-ALTER TABLE demo ADD secreto text, ADD autorizacion integer, ADD mbpoliza integer, ADD mbpartida integer,
-                 ADD mbpoliza2 integer, ADD mbpartida2 integer, ADD movibanco integer, ADD folio bigint,
-                 ADD foliofecha text, ADD abierto date, ADD siguiente date;
+ALTER TABLE demo ADD secreto text, ADD autorizacion integer, ADD autorizacionclave text, ADD mbpoliza integer,
+                 ADD mbpartida integer, ADD mbpoliza2 integer, ADD mbpartida2 integer, ADD movibanco integer,
+                 ADD folio bigint, ADD foliofecha text, ADD abierto date, ADD siguiente date;
 UPDATE demo SET abierto = (SELECT max(make_date(ejercicio, periodo, 1)) + interval '1 month'
                              FROM periodo WHERE sucursal = 1 AND periodo <= 12);
 UPDATE demo SET siguiente = abierto + interval '1 month';
@@ -147,6 +147,7 @@ UPDATE demo SET secreto = interno.fsecretoscram('otra'),
                                                   ('4302', 0, 100, '', '')::tpartidapoliza]),
                 (folio, foliofecha) = (SELECT f.folio, f.fecha::text FROM foliocaja f WHERE f.serie = 'CJ1'
                                         ORDER BY f.folio DESC LIMIT 1);
+UPDATE demo SET autorizacionclave = (SELECT clave FROM autorizacion WHERE autorizacionid = demo.autorizacion);
 UPDATE demo SET mbpartida = (SELECT min(id) FROM movipoliza WHERE poliza = mbpoliza AND cuenta = '1102-01'),
                 mbpartida2 = (SELECT min(id) FROM movipoliza WHERE poliza = mbpoliza2 AND cuenta = '1102-01');
 UPDATE demo SET movibanco = imovibanco(0, 0, 0, 'ADM', 0, current_date, 0, mbpoliza, chequera, mbpartida, 0, '',
@@ -272,7 +273,7 @@ INSERT INTO base VALUES
   ('uusuarioenpostgresc', '{"p_login": "''TAP_NULOS''", "p_password": "(SELECT secreto FROM demo)", "p_bd": "''zafre''", "p_esquema": "''centro''"}'),
   ('ipermisomoduloc', '{"p_serie": "(SELECT serie FROM demo)"}'),
   ('pabreperiodo', '{"p_sucursal": "1", "p_ejercicio": "(SELECT extract(year FROM siguiente)::integer FROM demo)", "p_periodo": "(SELECT extract(month FROM siguiente)::integer FROM demo)"}'),
-  ('uautorizacionestatus', '{"p_id": "(SELECT autorizacion FROM demo)"}'),
+  ('uautorizacionestatus', '{"p_id": "(SELECT autorizacion FROM demo)", "p_clave": "(SELECT autorizacionclave FROM demo)"}'),
   ('pcambiapromotorcartera', '{"p_origen": "''PR1''", "p_destino": "''PR2''"}'),
   ('pgeneraamortizaciones', '{"p_prestamos": "ARRAY[(SELECT prestamo FROM demo)]"}'),
   ('imovibanco', '{"p_sucursal": "1", "p_serie": "''TN1''", "p_fecha": "current_date", "p_poliza": "(SELECT mbpoliza2 FROM demo)", "p_chequera": "(SELECT chequera FROM demo)", "p_movcargo": "(SELECT mbpartida2 FROM demo)", "p_nodocumento": "''FICHA''", "p_beneficiario": "''BENEFICIARIO''", "p_tipo": "''DE''"}'),

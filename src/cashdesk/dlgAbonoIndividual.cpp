@@ -162,6 +162,7 @@ void dlgAbonoIndividual::OnPrestamo(wxCommandEvent&) {
     gResultado.clear();
     abono.prestamo.prestamoid = static_cast<int>(prestamoElegido);
     abono.autorizacionid = 0;   // a rebate granted for the loan chosen before goes with its grid
+    abono.autorizacionclave.clear();
     abono.prestamo.LoadAmortizaciones();
     cargadas_ = gMapAmortizaciones;
     llenaRejilla();
@@ -280,11 +281,13 @@ void dlgAbonoIndividual::OnGridCellChange(wxGridEvent& event) {
 void dlgAbonoIndividual::OnBonificar(wxCommandEvent&) {
     gAutorizacionID = 0;
     Trazar("Realizar Bonificacion");
+    std::string tecleada;   // the server shows a teller no key: the payment spends it with the one typed
     {
         dlgPideAutorizacion pide(this);
         pide.ShowModal();
+        tecleada = pide.autorizacion.clave;
     }
-    if (gAutorizacionID <= 0) return;
+    if (gAutorizacionID <= 0 || tecleada.empty()) return;
     Autorizacion a;
     a.Clear();
     a.autorizacionid = gAutorizacionID;
@@ -306,6 +309,7 @@ void dlgAbonoIndividual::OnBonificar(wxCommandEvent&) {
     // Spent by the registration, in the folio's own transaction: a payment never registered
     // leaves the key unused.
     abono.autorizacionid = a.autorizacionid;
+    abono.autorizacionclave = tecleada;
     auto renglones = leeRenglones();
     const auto escritos = caja::reparteBonificacion(renglones, a.interesnormal, a.interesmoratorio);
     for (size_t i = 0; i < renglones.size(); ++i) {

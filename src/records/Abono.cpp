@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "Autorizacion.h"
+
 void Abono::Register() {
     ejecutar(sqlf("select * from fabonoprestamo(%li, %li, %li, %li, %li, '%s', '%s', %f, %f, %f, %f, %f, %f, %li);",
                   transaccionid, clienteid, idAuxiliar, idAuxiliar2, prestamoid, q(cutToWidth(serie, kSerie)).c_str(),
@@ -20,6 +22,8 @@ void Abono::Register() {
         }
     }
     if (autorizacionid > 0)
-        ejecutar(sqlf("select * from uautorizacionestatus(%li);", autorizacionid), "query ");
+        ejecutar(sqlf("select * from uautorizacionestatus(%li, '%s');", autorizacionid,
+                      q(cutToWidth(autorizacionclave, Autorizacion::kClave)).c_str()),
+                 "query ");
     gResultado.clear();
 }

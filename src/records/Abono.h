@@ -25,13 +25,14 @@ struct Abono {
     std::string clave;          // the client's key, shown in the cart; not sent
     long factura = 0;           // invoice number, stamped by the registration
     long autorizacionid = 0;    // the rebate's authorisation, spent with the payment; 0 for none
+    std::string autorizacionclave;   // its key as the teller typed it: the server spends it only with it
     Prestamo prestamo;          // kept for the dialogs; not sent
 
     // Dates the payment; compares nothing and marks nothing.
     void SetFecha(Fecha f) { fecha = f; }
     // fabonoprestamo with the split (the total twice), then, for a single loan's payment, the
     // uamortizacion of each changed instalment of this loan in gMapAmortizaciones, and the
-    // rebate's authorisation spent (uautorizacionestatus), which the server binds to this
-    // payment. Inside the caller's transaction.
+    // rebate's authorisation spent with its key (uautorizacionestatus), which the server binds to
+    // this payment. Inside the caller's transaction.
     void Register();
 };

@@ -66,7 +66,8 @@ void Autorizacion::Select() {
 
 void Autorizacion::UpdateEstatus() {
     beginTransaction();
-    ejecutar(sqlf("select * from uautorizacionestatus(%li);", autorizacionid), "query ");
+    ejecutar(sqlf("select * from uautorizacionestatus(%li, '%s');", autorizacionid, q(cutToWidth(clave, kClave)).c_str()),
+             "query ");
     gResultado.clear();
     commitTransaction();
     modified = isNew = false;

@@ -38,8 +38,8 @@ public:
     void AddNew();
     void Delete();
     void Select();
-    // Spends a rebate's authorisation on the server, inside the transaction of the payment of its
-    // loan that rebates it (alone the server refuses it, and a withdrawal's is spent only by its
-    // withdrawal); sent whether or not the record changed.
+    // Spends a rebate's authorisation on the server with its key (clave, as typed), inside the
+    // transaction of the payment of its loan that rebates it (alone the server refuses it, and a
+    // withdrawal's is spent only by its withdrawal); sent whether or not the record changed.
     void UpdateEstatus();
 };

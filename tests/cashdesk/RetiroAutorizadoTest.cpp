@@ -102,8 +102,9 @@ TEST_F(RetiroAutorizadoTest, AnotherTellersAuthorisationIsSpentOnlyByTheWithdraw
     const int c1 = cuentaAA(), c2 = cuentaAA();
     const std::string id = autorizacion();
     Ventanilla a(uno), b(dos);
-    // Spent alone, with no withdrawal: refused, and it stays for the withdrawal it was granted for.
-    EXPECT_EQ(a.valor("SELECT uautorizacionestatus(" + id + ")"),
+    // Spent alone, with no withdrawal (its key typed): refused, and it stays for the withdrawal it
+    // was granted for.
+    EXPECT_EQ(a.valor("SELECT uautorizacionestatus(" + id + ", '" + clave(id) + "')"),
               "ERROR: La autorización " + id + " es de un retiro: sólo la usa el retiro que se registra con su clave");
     EXPECT_EQ(caja::consulta("SELECT estatus FROM autorizacion WHERE autorizacionid = " + id), "0");
     // The first teller's withdrawal spends it; the second teller's, with or without the key, is refused.

@@ -67,8 +67,9 @@ TEST_F(AutorizacionTest, AnAuthorisationIsGrantedUnderANewKeyAndNotSpentWithoutI
         EXPECT_EQ(std::string(e.what()), l1("No tiene acceso a la opción !!! (módulo 301, 312)"));
     }
     EXPECT_EQ(enviadas, (std::vector<std::string>{"BEGIN;", "select * from uautorizacionestatus(" +
-                                                                  std::to_string(a.autorizacionid) + ");"}))
-        << "sent although the record was not changed";
+                                                                  std::to_string(a.autorizacionid) + ", '" + leida.clave +
+                                                                  "');"}))
+        << "sent with its key although the record was not changed";
     rollbackTransaction();
     leida.Select();
     EXPECT_EQ(leida.estatus, 0);

@@ -340,6 +340,7 @@ TEST_F(TransaccionTest, ARebateSpendsItsAuthorisationOnceWithThePaymentItRebates
     pago.iva = pago.interesnormal * 0.16;
     pago.total = pago.capital + pago.interesnormal + std::floor(pago.iva * 100 + 0.5) / 100;
     pago.autorizacionid = std::stol(aut);
+    pago.autorizacionclave = caja::consulta("SELECT clave FROM autorizacion WHERE autorizacionid = " + aut);   // as told
     gMapAbonos[1] = pago;
     cuenta(pago.total);
     Transaccion t;

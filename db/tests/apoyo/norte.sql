@@ -140,7 +140,7 @@ BEGIN
   PERFORM fabonoprestamo(v_folio, v_cli[1], 0, 0, v_cap, 'CNO', v_hoy::text, v_a.capital, v_a.interesnormal - 45, 0, v_iva,
                          v_total, v_total, 0);
   PERFORM uamortizacion(v_a.amortizacionid, v_a.capital, v_a.interesnormal, 0, v_iva, 0, 45, 0);
-  PERFORM uautorizacionestatus(v_aut);
+  PERFORM uautorizacionestatus(v_aut, (SELECT clave FROM autorizacion WHERE autorizacionid = v_aut));
   PERFORM itabulacion(v_n, 15, 1, v_total, v_total, '', '', '', v_folio);
   PERFORM tap.al_confirmar_prestamos();
 
