@@ -38,20 +38,9 @@ protected:
         loadSucursales();
         enviadas.clear();
     }
-    // The demo year: the first whose January is open. The demo closes a year seven months after
-    // it ended, so on any day this is last year's or this year's, and its January is never the
-    // month the other tests write in.
-    static const std::string& anio() {
-        static const std::string a =
-            enCentro("SELECT min(ejercicio) FROM periodo WHERE sucursal = 1 AND periodo = 1 AND estatus = 1");
-        return a;
-    }
+    static const std::string& anio() { return prueba::anioDemo(); }
     static int anioNumero() { return std::stoi(anio()); }
-    // A year no branch has opened: well past the last one the demo opened.
-    static const std::string& anioSinAbrir() {
-        static const std::string a = enCentro("SELECT max(ejercicio) + 5 FROM periodo");
-        return a;
-    }
+    static const std::string& anioSinAbrir() { return prueba::anioSinAbrir(); }
     // January of the demo year: open, and before the months the other tests write in.
     static void enero(DialogoReporte& dlg) {
         dlg.ejercicio->ChangeValue(anio());
