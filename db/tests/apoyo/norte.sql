@@ -58,6 +58,7 @@ DECLARE
   v_ch integer;
   v_fecha date;
   v_aut integer;
+  v_billetes integer;
 BEGIN
   -- The month before last: opened, the branch's contribution, closed with its balances kept; the
   -- last month and this one open.
@@ -101,11 +102,16 @@ BEGIN
   PERFORM itabulacion(v_n, 15, 1, 7500, 7500, '', '', '', v_folio);
   PERFORM tap.al_confirmar_prestamos();
 
-  -- A relevant cash deposit: 186,400.00 in notes into ARELLANO's savings, above the prevention
-  -- parameters' dollars, so that the branch's prevention reports hold an operation of its own.
+  -- A relevant cash deposit in notes into ARELLANO's savings, a tenth above the prevention
+  -- parameters' dollars at the day's rate (whatever rate and dollars the database holds today), so
+  -- that the branch's prevention reports hold an operation of its own (186,400.00 at the least).
+  v_billetes := greatest(186, ceil(1.1 * (SELECT p.montousd FROM parametropld p ORDER BY p.id LIMIT 1)
+                                       * (SELECT t.pesospordolar FROM tipocambio t WHERE t.fecha <= v_hoy
+                                           ORDER BY t.fecha DESC LIMIT 1) / 1000));
   v_folio := utransaccionid(v_n);
-  PERFORM fdeposito(v_folio, v_cli[2], 0, v_aa[2], 'CNO', v_hoy::text, 'AA', 186400, 186400, 'DEPOSITO EN EFECTIVO');
-  PERFORM itabulacion(v_n, 1, 186, 1000, 186000, '', '', '', v_folio);
+  PERFORM fdeposito(v_folio, v_cli[2], 0, v_aa[2], 'CNO', v_hoy::text, 'AA', 1000 * v_billetes + 400,
+                    1000 * v_billetes + 400, 'DEPOSITO EN EFECTIVO');
+  PERFORM itabulacion(v_n, 1, v_billetes, 1000, 1000 * v_billetes, '', '', '', v_folio);
   PERFORM itabulacion(v_n, 3, 2, 200, 400, '', '', '', v_folio);
   PERFORM tap.al_confirmar_prestamos();
 
