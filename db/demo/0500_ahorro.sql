@@ -46,8 +46,9 @@ CREATE TEMP TABLE demo_operacion (dia integer, folio integer, orden integer, tip
 
 DO $$
 DECLARE
-  v_inicio date := make_date(extract(year FROM current_date)::integer, 1, 2);
-  v_dias integer := greatest(current_date - make_date(extract(year FROM current_date)::integer, 1, 2), 0);
+  -- The year's first working day, or today on 1 January: nothing is dated after today.
+  v_inicio date := least(make_date(extract(year FROM current_date)::integer, 1, 2), current_date);
+  v_dias integer := current_date - v_inicio;
   v_c record;
   v_dia integer;
   v_id integer;
@@ -98,7 +99,7 @@ END $$;
 
 DO $$
 DECLARE
-  v_inicio date := make_date(extract(year FROM current_date)::integer, 1, 2);
+  v_inicio date := least(make_date(extract(year FROM current_date)::integer, 1, 2), current_date);
   v_f record;
   v_o record;
   v_folio bigint;

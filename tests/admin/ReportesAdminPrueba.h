@@ -65,6 +65,22 @@ inline std::vector<std::string> lineasCrLf(const std::string& texto) {
 // Whether `texto` holds `parte`.
 inline bool contiene(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
+// The demo's ledger year for the reports read in January: the first year whose January is open
+// and holds vouchers. The demo closes a year seven months after it ended and writes vouchers into
+// this year's January, so on any day this is last year or this one, whatever year it is now.
+inline const std::string& anioDemo() {
+    static const std::string anio = admin(
+        "SELECT min(p.ejercicio) FROM centro.periodo p WHERE p.sucursal = 1 AND p.periodo = 1 AND p.estatus = 1 "
+        "AND EXISTS (SELECT 1 FROM centro.poliza z WHERE z.periodo = p.id)");
+    return anio;
+}
+
+// A year no branch has opened: well past the last one the demo opened.
+inline const std::string& anioSinAbrir() {
+    static const std::string anio = admin("SELECT max(ejercicio) + 5 FROM centro.periodo");
+    return anio;
+}
+
 // A message box with this text under "Error" and the stop icon, answered with OK.
 class ExpectError : public wxExpectModalBase<wxMessageDialog> {
 public:

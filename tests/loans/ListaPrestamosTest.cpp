@@ -79,8 +79,15 @@ TEST_F(ListaPrestamosTest, AGroupRowOpensTheGroupApplicationAndAnIndividualRowTh
                       EXPECT_EQ(g->gridIntegrantes->GetNumberRows(), miembros);
                       EXPECT_FALSE(g->grupo->IsEnabled());
                   }));
-    const int individual = prueba::filaCon(d.grid, 8, "INDIVIDUAL");
+    // The demo's first individual loan, listed in its own month (on the first of a month the demo
+    // may have none in this one).
+    const std::string prestamo = admin("SELECT min(prestamoid) FROM centro.prestamo WHERE grupo = 1");
+    d.ejercicio->ChangeValue(admin("SELECT extract(year FROM fecha) FROM centro.prestamo WHERE prestamoid = " + prestamo));
+    d.periodo->ChangeValue(admin("SELECT extract(month FROM fecha) FROM centro.prestamo WHERE prestamoid = " + prestamo));
+    herramienta(&d, dlgPrestamoGrid::kIdActualizar);
+    const int individual = prueba::filaCon(d.grid, 0, prestamo);
     ASSERT_GE(individual, 0);
+    EXPECT_EQ(d.grid->GetCellValue(individual, 8), "INDIVIDUAL");
     prueba::clic(d.grid, individual);
     wxTEST_DIALOG(herramienta(&d, dlgPrestamoGrid::kIdEditar), prueba::ExpectDialogo<dlgPrestamo>([](dlgPrestamo* p) {
                       EXPECT_FALSE(p->esNuevo);

@@ -53,6 +53,8 @@ protected:
         s.nombre = l1(kAcentuada);
         gMapSucursales[kIdAcentuada] = s;
     }
+    // The demo's year whose January is open and holds vouchers.
+    static const std::string& anio() { return prueba::anioDemo(); }
     static constexpr int kIdAcentuada = 9877;
     static constexpr const char* kAcentuada = "PEÑA ÁLAMO";
 };
@@ -94,14 +96,14 @@ TEST_F(EstadosResultadosTest, TheStatementByYearSpreadsItsThirteenBlocksAndExpor
     }
     ASSERT_TRUE(detenidas) << PQerrorMessage(quieto.get());
     dlgEdoResultadosEj dlg(nullptr);
-    dlg.ejercicio->ChangeValue("2026");
+    dlg.ejercicio->ChangeValue(anio());
     dlg.FillGrid();
-    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from redoresultados_ej(1,2026,0);"});
+    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from redoresultados_ej(1," + anio() + ",0);"});
     const int lineas = std::stoi(enCentro("SELECT count(*) FROM estadolinea WHERE estado = 'RESULTADOS'"));
     ASSERT_EQ(dlg.grid->GetNumberRows(), lineas);
     ASSERT_EQ(dlg.grid->GetNumberCols(), 14);
-    const std::string sql = "SELECT importe FROM redoresultados_ej(1, 2026, 0) WITH ORDINALITY x(e, importe, n) WHERE n = ";
-    EXPECT_EQ(dlg.grid->GetCellValue(0, 0), wxString::FromUTF8(enCentro("SELECT etiqueta FROM redoresultados_ej(1, 2026, 0) LIMIT 1")));
+    const std::string sql = "SELECT importe FROM redoresultados_ej(1, " + anio() + ", 0) WITH ORDINALITY x(e, importe, n) WHERE n = ";
+    EXPECT_EQ(dlg.grid->GetCellValue(0, 0), wxString::FromUTF8(enCentro("SELECT etiqueta FROM redoresultados_ej(1, " + anio() + ", 0) LIMIT 1")));
     EXPECT_EQ(dlg.grid->GetCellValue(0, 1).utf8_string(), formatMoney(std::stod(enCentro(sql + "1"))));
     EXPECT_EQ(dlg.grid->GetCellValue(lineas - 1, 13).utf8_string(),
               formatMoney(std::stod(enCentro(sql + std::to_string(13 * lineas)))))
@@ -112,12 +114,12 @@ TEST_F(EstadosResultadosTest, TheStatementByYearSpreadsItsThirteenBlocksAndExpor
     dlg.casillas[dlgEdoResultadosEj::kIdMiles]->SetValue(true);
     enviadas.clear();
     dlg.FillGrid();
-    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from redoresultados_ej(0,2026,1);"});
+    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from redoresultados_ej(0," + anio() + ",1);"});
 
     prueba::herramienta(dlg, dlgEdoResultadosEj::kIdPdf);
     prueba::herramienta(dlg, dlgEdoResultadosEj::kIdCsv);
     ASSERT_TRUE(prueba::pdfValido(archivo("edoresultados_ej.pdf")));
-    EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("edoresultados_ej.pdf")), "ESTADO DE RESULTADOS x EJERCICIO 2026"));
+    EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("edoresultados_ej.pdf")), "ESTADO DE RESULTADOS x EJERCICIO " + anio()));
     const auto csv = prueba::lineasCrLf(prueba::leerArchivo(archivo("edoresultados_ej.csv")));
     ASSERT_EQ(csv.size(), static_cast<size_t>(lineas) + 1);
     EXPECT_EQ(csv[0], " |ENERO|FEBRERO|MARZO|ABRIL|MAYO|JUNIO|JULIO|AGOSTO|SEPTIEMBRE|OCTUBRE|NOVIEMBRE|DICIEMBRE|CIERRE");
@@ -134,14 +136,14 @@ TEST_F(EstadosResultadosTest, TheStatementByBranchHasTheColumnsOfItsOpeningAndEx
         const int activas = std::stoi(enCentro("SELECT count(*) FROM ssucursal(NULL::integer) WHERE estatus = 1"));
         const std::string primera = enCentro("SELECT nombre FROM ssucursal(NULL::integer) WHERE estatus = 1 LIMIT 1");
         dlgEdoResultadosSuc dlg(nullptr);
-        dlg.ejercicio->ChangeValue("2026");
+        dlg.ejercicio->ChangeValue(anio());
         dlg.periodo->ChangeValue("1");
         enviadas.clear();
         dlg.FillGrid();
         if (activasAhora() != antes) continue;
         ASSERT_EQ(dlg.grid->GetNumberCols(), activas + 1);
         EXPECT_EQ(dlg.grid->GetColLabelValue(1).utf8_string(), primera);
-        EXPECT_EQ(enviadas, std::vector<std::string>{"select * from redoresultados_suc(2026,1,0);"});
+        EXPECT_EQ(enviadas, std::vector<std::string>{"select * from redoresultados_suc(" + anio() + ",1,0);"});
         const int lineas = std::stoi(enCentro("SELECT count(*) FROM estadolinea WHERE estado = 'RESULTADOS'"));
         EXPECT_EQ(dlg.grid->GetNumberRows(), lineas);
 
@@ -152,7 +154,7 @@ TEST_F(EstadosResultadosTest, TheStatementByBranchHasTheColumnsOfItsOpeningAndEx
         EXPECT_TRUE(enviadas.empty()) << enviadas.front();
         ASSERT_TRUE(prueba::pdfValido(archivo("edoresultados_suc.pdf")));
         EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("edoresultados_suc.pdf")),
-                                     "ESTADO DE RESULTADOS POR SUCURSAL. EJERCICIO 2026 PERIODO 1"));
+                                     "ESTADO DE RESULTADOS POR SUCURSAL. EJERCICIO " + anio() + " PERIODO 1"));
         const auto csv = prueba::lineasCrLf(prueba::leerArchivo(archivo("edoresultados_suc.csv")));
         ASSERT_EQ(csv.size(), static_cast<size_t>(lineas) + 1);
         // The heading: an empty field for the labels, then each branch's name followed by "|".
@@ -168,22 +170,22 @@ TEST_F(EstadosResultadosTest, TheStatementByBranchHasTheColumnsOfItsOpeningAndEx
 TEST_F(EstadosResultadosTest, TheEntityStatementSendsTheBranchChosenByItsLatin1Name) {
     sucursalAcentuada();
     dlgREstadoEntidad dlg(nullptr);
-    dlg.ejercicio->ChangeValue("2026");
+    dlg.ejercicio->ChangeValue(anio());
     dlg.periodo->ChangeValue("1");
     dlg.FillGrid();
-    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from restadoentidad(1,2026,1);"})
+    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from restadoentidad(1," + anio() + ",1);"})
         << "the login branch's id before any choice";
-    const int n = std::stoi(enCentro("SELECT count(*) FROM restadoentidad(1, 2026, 1)"));
+    const int n = std::stoi(enCentro("SELECT count(*) FROM restadoentidad(1, " + anio() + ", 1)"));
     ASSERT_EQ(dlg.grid->GetNumberRows(), n);
     EXPECT_EQ(dlg.grid->GetCellValue(0, 4).utf8_string(),
-              formatMoney(std::stod(enCentro("SELECT cargosacumulados FROM restadoentidad(1, 2026, 1) LIMIT 1"))));
+              formatMoney(std::stod(enCentro("SELECT cargosacumulados FROM restadoentidad(1, " + anio() + ", 1) LIMIT 1"))));
 
     // The accented name is found in ISO-8859-1; the server does not know that branch and says so.
     eligeSucursal(dlg, wxString::FromUTF8(kAcentuada));
     EXPECT_EQ(dlg.sucursalID, kIdAcentuada);
     enviadas.clear();
     wxTEST_DIALOG(dlg.FillGrid(), prueba::ExpectError(wxString::FromUTF8("La sucursal 9877 no existe en el catálogo de sucursales")));
-    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from restadoentidad(" + std::to_string(kIdAcentuada) + ",2026,1);"});
+    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from restadoentidad(" + std::to_string(kIdAcentuada) + "," + anio() + ",1);"});
     EXPECT_EQ(dlg.grid->GetNumberRows(), 0) << "a refused call empties the grid";
 
     eligeSucursal(dlg, "<CONSOLIDADO>");
@@ -194,7 +196,7 @@ TEST_F(EstadosResultadosTest, TheEntityStatementSendsTheBranchChosenByItsLatin1N
     prueba::herramienta(dlg, dlgREstadoEntidad::kIdPdf);
     prueba::herramienta(dlg, dlgREstadoEntidad::kIdCsv);
     ASSERT_TRUE(prueba::pdfValido(archivo("estadoentidad.pdf")));
-    EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("estadoentidad.pdf")), "ESTADO DE LA ENTIDAD DEL EJERCICIO 2026 PERIODO 1"));
+    EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("estadoentidad.pdf")), "ESTADO DE LA ENTIDAD DEL EJERCICIO " + anio() + " PERIODO 1"));
     const auto csv = prueba::lineasCrLf(prueba::leerArchivo(archivo("estadoentidad.csv")));
     ASSERT_EQ(csv.size(), static_cast<size_t>(n) + 1);
     EXPECT_EQ(csv[0], "Cuenta|Nombre|Cargos|Abonos|Cargos Acumulados|Abonos Acumulados");
@@ -203,19 +205,19 @@ TEST_F(EstadosResultadosTest, TheEntityStatementSendsTheBranchChosenByItsLatin1N
 TEST_F(EstadosResultadosTest, TheFiguresValidationShowsTheServersTextsAndItsRefusals) {
     sucursalAcentuada();
     dlgRValidacionCifras dlg(nullptr);
-    dlg.ejercicio->ChangeValue("2026");
+    dlg.ejercicio->ChangeValue(anio());
     dlg.periodo->ChangeValue("2");
     dlg.FillGrid();
-    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from rvalidacioncifras(1,2026,2);"});
+    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from rvalidacioncifras(1," + anio() + ",2);"});
     const int lineas = std::stoi(enCentro("SELECT count(*) FROM estadolinea WHERE estado = 'RESULTADOS'"));
     ASSERT_EQ(dlg.grid->GetNumberRows(), lineas);
     EXPECT_EQ(dlg.grid->GetCellValue(0, 7).utf8_string(),
-              enCentro("SELECT presupuesto FROM rvalidacioncifras(1, 2026, 2) LIMIT 1")) << "the budget as the server sends it";
+              enCentro("SELECT presupuesto FROM rvalidacioncifras(1, " + anio() + ", 2) LIMIT 1")) << "the budget as the server sends it";
 
     eligeSucursal(dlg, wxString::FromUTF8(kAcentuada));
     enviadas.clear();
     wxTEST_DIALOG(dlg.FillGrid(), prueba::ExpectError(wxString::FromUTF8("La sucursal 9877 no existe en el catálogo de sucursales")));
-    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from rvalidacioncifras(" + std::to_string(kIdAcentuada) + ",2026,2);"});
+    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from rvalidacioncifras(" + std::to_string(kIdAcentuada) + "," + anio() + ",2);"});
 
     eligeSucursal(dlg, "CENTRO");
     dlg.periodo->ChangeValue("13");
@@ -227,7 +229,7 @@ TEST_F(EstadosResultadosTest, TheFiguresValidationShowsTheServersTextsAndItsRefu
     prueba::herramienta(dlg, dlgRValidacionCifras::kIdPdf);
     prueba::herramienta(dlg, dlgRValidacionCifras::kIdCsv);
     ASSERT_TRUE(prueba::pdfValido(archivo("validacioncifras.pdf")));
-    EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("validacioncifras.pdf")), "VALIDACION DE CIFRAS DEL EJERCICIO 2026 PERIODO 2"));
+    EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("validacioncifras.pdf")), "VALIDACION DE CIFRAS DEL EJERCICIO " + anio() + " PERIODO 2"));
     const auto csv = prueba::lineasCrLf(prueba::leerArchivo(archivo("validacioncifras.csv")));
     ASSERT_EQ(csv.size(), static_cast<size_t>(lineas) + 1);
     EXPECT_EQ(csv[0], "Concepto|Periodo 1|Periodo 2|Periodo 3|Periodo 4|Periodo 5|Periodo 6|Presupuesto|Variación");

@@ -38,9 +38,12 @@ protected:
         loadSucursales();
         enviadas.clear();
     }
+    static const std::string& anio() { return prueba::anioDemo(); }
+    static int anioNumero() { return std::stoi(anio()); }
+    static const std::string& anioSinAbrir() { return prueba::anioSinAbrir(); }
     // January of the demo year: open, and before the months the other tests write in.
     static void enero(DialogoReporte& dlg) {
-        dlg.ejercicio->ChangeValue("2026");
+        dlg.ejercicio->ChangeValue(anio());
         if (dlg.periodo) dlg.periodo->ChangeValue("1");   // a report of the whole year has none
     }
 };
@@ -80,14 +83,14 @@ TEST_F(EstadosTest, TheTrialBalanceAddsTheMarkedRowsAndShowsNegativesInRed) {
     enero(dlg);
     enviadas.clear();
     dlg.FillGrid();
-    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from sbalanza(2026,1,'0','99999',0,1);"});
-    const int n = std::stoi(enCentro("SELECT count(*) FROM sbalanza(2026, 1, '0', '99999', 0, 1)"));
+    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from sbalanza(" + anio() + ",1,'0','99999',0,1);"});
+    const int n = std::stoi(enCentro("SELECT count(*) FROM sbalanza(" + anio() + ", 1, '0', '99999', 0, 1)"));
     ASSERT_GT(n, 0);
     ASSERT_EQ(dlg.grid->GetNumberRows(), n + 1) << "n rows and the totals row";
     EXPECT_EQ(dlg.grid->GetCellValue(n, 1), "SUMAS .....");
     EXPECT_EQ(dlg.grid->GetCellValue(n, 3), dlg.grid->GetCellValue(n, 4)) << "debits equal credits over the roots";
     EXPECT_EQ(dlg.grid->GetCellValue(n, 3).utf8_string(),
-              formatMoney(std::stod(enCentro("SELECT sum(cargos) FROM sbalanza(2026, 1, '0', '99999', 0, 1) WHERE marca = '1'"))));
+              formatMoney(std::stod(enCentro("SELECT sum(cargos) FROM sbalanza(" + anio() + ", 1, '0', '99999', 0, 1) WHERE marca = '1'"))));
     for (int r = 0; r <= n; ++r) {
         const bool raiz = r < n && dlg.marcadas[static_cast<size_t>(r)];
         EXPECT_EQ(dlg.grid->GetCellBackgroundColour(r, 1) == wxColour(255, 255, 200), raiz)
@@ -106,18 +109,18 @@ TEST_F(EstadosTest, TheTrialBalanceAddsTheMarkedRowsAndShowsNegativesInRed) {
     wxCommandEvent marca(wxEVT_CHECKBOX, dlgBalanzaGrid::kIdPorFechas);
     dlg.OnPorFechas(marca);
     EXPECT_FALSE(dlg.ejercicio->IsEnabled());
-    dlg.desde->SetValue(wxDateTime(5, wxDateTime::Jan, 2026));
-    dlg.hasta->SetValue(wxDateTime(31, wxDateTime::Jan, 2026));
+    dlg.desde->SetValue(wxDateTime(5, wxDateTime::Jan, anioNumero()));
+    dlg.hasta->SetValue(wxDateTime(31, wxDateTime::Jan, anioNumero()));
     enviadas.clear();
     dlg.FillGrid();
-    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from sbalanza('05/01/2026','31/01/2026','0','99999',0,1);"});
+    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from sbalanza('05/01/" + anio() + "','31/01/" + anio() + "','0','99999',0,1);"});
     EXPECT_EQ(dlg.grid->GetNumberRows(), n + 1);
 
     prueba::herramienta(dlg, dlgBalanzaGrid::kIdPdf);
     prueba::herramienta(dlg, dlgBalanzaGrid::kIdCsv);
     EXPECT_EQ(abiertos, (std::vector<std::string>{"balanza.pdf", "balanza.csv"}));
     EXPECT_TRUE(prueba::pdfValido(archivo("balanza.pdf")));
-    EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("balanza.pdf")), "del 05/01/2026 al 31/01/2026"));
+    EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("balanza.pdf")), "del 05/01/" + anio() + " al 31/01/" + anio()));
     const auto csv = prueba::lineasCrLf(prueba::leerArchivo(archivo("balanza.csv")));
     ASSERT_EQ(csv.size(), static_cast<size_t>(n) + 2);
     EXPECT_EQ(csv[0], "Cuenta|Nombre|Saldo Inicial|Cargos|Abonos|Saldo Final");
@@ -153,13 +156,13 @@ TEST_F(EstadosTest, ADoubleClickOpensTheLedgerAndTheLedgerOpensTheVoucher) {
 
 TEST_F(EstadosTest, TheBalanceByYearWritesItsLinesAndAnEmptyLine) {
     dlgBalanceGralxEjercicioGrid dlg(nullptr);
-    dlg.ejercicio->ChangeValue("2026");
+    dlg.ejercicio->ChangeValue(anio());
     enviadas.clear();
     dlg.FillGrid();
     ASSERT_EQ(enviadas.size(), 13u);
-    EXPECT_EQ(enviadas[0], "select * from rbalancexejercicio(1,2026,0);");
-    EXPECT_EQ(enviadas[12], "select * from rbalance_sdoperiodo(1,2026,13,0);");
-    const int n = std::stoi(enCentro("SELECT count(*) FROM rbalancexejercicio(1, 2026, 0)"));
+    EXPECT_EQ(enviadas[0], "select * from rbalancexejercicio(1," + anio() + ",0);");
+    EXPECT_EQ(enviadas[12], "select * from rbalance_sdoperiodo(1," + anio() + ",13,0);");
+    const int n = std::stoi(enCentro("SELECT count(*) FROM rbalancexejercicio(1, " + anio() + ", 0)"));
     EXPECT_EQ(dlg.grid->GetNumberRows(), n) << "the empty line is the exports' only";
     EXPECT_EQ(dlg.grid->Filas().size(), static_cast<size_t>(n) + 1);
     EXPECT_EQ(dlg.grid->GetCellValue(0, 13), "") << "the year is not closed: CIERRE stays empty";
@@ -199,14 +202,15 @@ TEST_F(EstadosTest, TheBalanceByBranchHasOneColumnPerActiveBranch) {
 TEST_F(EstadosTest, TheAuxiliaryMovementsAndTheAnnexesExportTheirRows) {
     {
         dlgReporteAuxiliarMov dlg(nullptr);
-        dlg.desde->SetValue(wxDateTime(1, wxDateTime::Jan, 2026));
-        dlg.hasta->SetValue(wxDateTime(31, wxDateTime::Jan, 2026));
+        dlg.desde->SetValue(wxDateTime(1, wxDateTime::Jan, anioNumero()));
+        dlg.hasta->SetValue(wxDateTime(31, wxDateTime::Jan, anioNumero()));
         enviadas.clear();
         dlg.FillGrid();
-        EXPECT_EQ(enviadas, std::vector<std::string>{"select * from rauxiliarmovant(1,'','','2026-01-01','2026-01-31', -1);"});
-        const int n = std::stoi(enCentro("SELECT count(*) FROM rauxiliarmovant(1, '', '', '2026-01-01', '2026-01-31', -1)"));
+        EXPECT_EQ(enviadas, std::vector<std::string>{"select * from rauxiliarmovant(1,'','','" + anio() + "-01-01','" + anio() + "-01-31', -1);"});
+        const int n = std::stoi(enCentro("SELECT count(*) FROM rauxiliarmovant(1, '', '', '" + anio() + "-01-01', '" + anio() + "-01-31', -1)"));
         const int totales = std::stoi(enCentro(
-            "SELECT count(*) FROM rauxiliarmovant(1, '', '', '2026-01-01', '2026-01-31', -1) WHERE concepto LIKE 'TOTALES ...%'"));
+            "SELECT count(*) FROM rauxiliarmovant(1, '', '', '" + anio() + "-01-01', '" + anio() + "-01-31', -1) "
+            "WHERE concepto LIKE 'TOTALES ...%'"));
         ASSERT_GT(totales, 0);
         EXPECT_EQ(dlg.grid->GetNumberRows(), n) << "the grid shows no empty line";
         for (int f = 0; f < dlg.grid->GetNumberRows(); ++f)
@@ -221,8 +225,8 @@ TEST_F(EstadosTest, TheAuxiliaryMovementsAndTheAnnexesExportTheirRows) {
     enero(dlg);
     enviadas.clear();
     dlg.FillGrid();
-    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from ranexosdelcatalogo(1,'','',2026,1);"});
-    const int n = std::stoi(enCentro("SELECT count(*) FROM ranexosdelcatalogo(1, '', '', 2026, 1)"));
+    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from ranexosdelcatalogo(1,'',''," + anio() + ",1);"});
+    const int n = std::stoi(enCentro("SELECT count(*) FROM ranexosdelcatalogo(1, '', '', " + anio() + ", 1)"));
     EXPECT_EQ(dlg.grid->GetNumberRows(), n);
     prueba::herramienta(dlg, dlgRAnexosdelCatalogo::kIdPdf);
     prueba::herramienta(dlg, dlgRAnexosdelCatalogo::kIdCsv);
@@ -236,23 +240,23 @@ TEST_F(EstadosTest, APeriodOutsideTheYearOrNotOpenedIsSaidAndShowsNoRows) {
     struct Caso {
         const char* caso;
         std::function<DialogoReporte*()> crea;
-        const char* ejercicio;
+        std::string ejercicio;
         const char* periodo;
-        const char* mensaje;
+        std::string mensaje;
     };
-    const char* fueraDelAnio = "El periodo 99 no es válido: los periodos van del 1 al 12, y el 13 es el cierre del ejercicio";
+    const std::string fueraDelAnio = "El periodo 99 no es válido: los periodos van del 1 al 12, y el 13 es el cierre del ejercicio";
+    const std::string sinAbrir = "El periodo 3/" + anioSinAbrir() + " no ha sido abierto";
     const std::vector<Caso> casos = {
-        {"trial balance, period 99", [] { return new dlgBalanzaGrid(nullptr); }, "2026", "99", fueraDelAnio},
-        {"trial balance, 2031", [] { return new dlgBalanzaGrid(nullptr); }, "2031", "3", "El periodo 3/2031 no ha sido abierto"},
-        {"annexes, period 99", [] { return new dlgRAnexosdelCatalogo(nullptr); }, "2026", "99", fueraDelAnio},
-        {"annexes, 2031", [] { return new dlgRAnexosdelCatalogo(nullptr); }, "2031", "3",
-         "El periodo 3/2031 no ha sido abierto"},
-        {"balance by branch, period 99", [] { return new dlgBalanceGralxSucursalGrid(nullptr); }, "2026", "99",
+        {"trial balance, period 99", [] { return new dlgBalanzaGrid(nullptr); }, anio(), "99", fueraDelAnio},
+        {"trial balance, a year not opened", [] { return new dlgBalanzaGrid(nullptr); }, anioSinAbrir(), "3", sinAbrir},
+        {"annexes, period 99", [] { return new dlgRAnexosdelCatalogo(nullptr); }, anio(), "99", fueraDelAnio},
+        {"annexes, a year not opened", [] { return new dlgRAnexosdelCatalogo(nullptr); }, anioSinAbrir(), "3", sinAbrir},
+        {"balance by branch, period 99", [] { return new dlgBalanceGralxSucursalGrid(nullptr); }, anio(), "99",
          fueraDelAnio},
-        {"balance by branch, 2031", [] { return new dlgBalanceGralxSucursalGrid(nullptr); }, "2031", "3",
-         "El periodo 3/2031 no ha sido abierto"},
-        {"balance by year, 2031", [] { return new dlgBalanceGralxEjercicioGrid(nullptr); }, "2031", nullptr,
-         "El ejercicio 2031 no ha sido abierto"},
+        {"balance by branch, a year not opened", [] { return new dlgBalanceGralxSucursalGrid(nullptr); },
+         anioSinAbrir(), "3", sinAbrir},
+        {"balance by year, a year not opened", [] { return new dlgBalanceGralxEjercicioGrid(nullptr); }, anioSinAbrir(),
+         nullptr, "El ejercicio " + anioSinAbrir() + " no ha sido abierto"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -271,11 +275,11 @@ TEST_F(EstadosTest, APeriodOutsideTheYearOrNotOpenedIsSaidAndShowsNoRows) {
 TEST_F(EstadosTest, TheBalanceSheetFormIsFilledOrTheReasonShown) {
     std::filesystem::copy_file(std::string(ZAFRE_APP_DIR) + "/balancegeneral.pdf", archivo("balancegeneral.pdf"));
     dlgBalanceGeneralGrid dlg(nullptr);
-    dlg.ejercicio->ChangeValue("2026");
+    dlg.ejercicio->ChangeValue(anio());
     dlg.periodo->ChangeValue("1");
     enviadas.clear();
     prueba::herramienta(dlg, dlgBalanceGeneralGrid::kIdPdf);
-    EXPECT_EQ(enviadas, std::vector<std::string>{"SELECT * FROM fbalance(2026,1,1,0);"});
+    EXPECT_EQ(enviadas, std::vector<std::string>{"SELECT * FROM fbalance(" + anio() + ",1,1,0);"});
     EXPECT_EQ(abiertos, std::vector<std::string>{"balancegeneralf.pdf"});
     ASSERT_TRUE(prueba::pdfValido(archivo("balancegeneralf.pdf")));
     const prueba::Salida plano = prueba::correr("pdftk '" + archivo("balancegeneralf.pdf") + "' output '" +
@@ -283,15 +287,15 @@ TEST_F(EstadosTest, TheBalanceSheetFormIsFilledOrTheReasonShown) {
     ASSERT_EQ(plano.codigo, 0) << plano.texto;
     const std::string texto = prueba::textoPdf(archivo("plano.pdf"));
     const std::string total = formatMoney(std::stod(enCentro(
-        "SELECT importe FROM rbalance_sdoperiodo(1, 2026, 1, 0) WITH ORDINALITY x(importe, n) WHERE n = 9")));
-    EXPECT_TRUE(prueba::contiene(texto, "ENERO 2026")) << texto;
+        "SELECT importe FROM rbalance_sdoperiodo(1, " + anio() + ", 1, 0) WITH ORDINALITY x(importe, n) WHERE n = 9")));
+    EXPECT_TRUE(prueba::contiene(texto, "ENERO " + anio())) << texto;
     EXPECT_TRUE(prueba::contiene(texto, total)) << "the total assets " << total << " in " << texto;
 
     // A period not opened: the server's reason, and no stale form is opened.
     abiertos.clear();
-    dlg.ejercicio->ChangeValue("2099");
+    dlg.ejercicio->ChangeValue(anioSinAbrir());
     wxTEST_DIALOG(prueba::herramienta(dlg, dlgBalanceGeneralGrid::kIdPdf),
-                  prueba::ExpectError("El periodo 1/2099 no ha sido abierto"));
+                  prueba::ExpectError("El periodo 1/" + anioSinAbrir() + " no ha sido abierto"));
     EXPECT_TRUE(abiertos.empty());
     EXPECT_FALSE(prueba::existe(archivo("balancegeneralf.pdf")));
 }

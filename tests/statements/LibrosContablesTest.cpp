@@ -38,6 +38,8 @@ protected:
         loadCatalogo();
         enviadas.clear();
     }
+    // The demo's year whose January is open and holds vouchers.
+    static const std::string& anio() { return prueba::anioDemo(); }
 };
 
 TEST_F(LibrosContablesTest, TheChartReportListsTheRangeAndMarksThePostingAccounts) {
@@ -91,21 +93,21 @@ TEST_F(LibrosContablesTest, TheJournalSendsItsSelectionAndEveryVoucherBalances) 
     prueba::tecla(dlg, dlgReporteDiario::kIdActualizar);   // F2
     EXPECT_EQ(enviadas, std::vector<std::string>{"select * from rdiario(1,'" + hoy + "','" + hoy + "','D','" + op->serie + "');"});
 
-    dlg.desde->SetValue(wxDateTime(1, wxDateTime::Jan, 2026));
-    dlg.hasta->SetValue(wxDateTime(31, wxDateTime::Jan, 2026));
+    dlg.desde->SetValue(wxDateTime(1, wxDateTime::Jan, std::stoi(anio())));
+    dlg.hasta->SetValue(wxDateTime(31, wxDateTime::Jan, std::stoi(anio())));
     elige(dlg.listas[dlgReporteDiario::kIdTipo], 4);
     dlg.serie->ChangeValue("");
     enviadas.clear();
     dlg.FillGrid();
-    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from rdiario(1,'2026-01-01','2026-01-31','<','');"});
-    const int n = std::stoi(enCentro("SELECT count(*) FROM rdiario(1, '2026-01-01', '2026-01-31', '<', '')"));
+    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from rdiario(1,'" + anio() + "-01-01','" + anio() + "-01-31','<','');"});
+    const int n = std::stoi(enCentro("SELECT count(*) FROM rdiario(1, '" + anio() + "-01-01', '" + anio() + "-01-31', '<', '')"));
     ASSERT_GT(n, 0) << "the demo books have January's vouchers";
     ASSERT_EQ(dlg.grid->GetNumberRows(), n);
     // Each voucher (number, type and date) adds up the same on both sides, as the grid shows it.
     std::map<std::string, double> saldo;
     for (int r = 0; r < n; ++r) {
         const wxString fecha = dlg.grid->GetCellValue(r, 3);
-        ASSERT_TRUE(fecha.EndsWith("/01/2026") && fecha.length() == 10) << fecha.utf8_string();
+        ASSERT_TRUE(fecha.EndsWith("/01/" + anio()) && fecha.length() == 10) << fecha.utf8_string();
         const double debe = parseMoney(toLatin1(dlg.grid->GetCellValue(r, 6)));
         const double haber = parseMoney(toLatin1(dlg.grid->GetCellValue(r, 7)));
         const std::string poliza = (dlg.grid->GetCellValue(r, 0) + "|" + dlg.grid->GetCellValue(r, 2) + "|" + fecha).utf8_string();
@@ -116,7 +118,7 @@ TEST_F(LibrosContablesTest, TheJournalSendsItsSelectionAndEveryVoucherBalances) 
     prueba::herramienta(dlg, dlgReporteDiario::kIdPdf);
     prueba::herramienta(dlg, dlgReporteDiario::kIdCsv);
     ASSERT_TRUE(prueba::pdfValido(archivo("reportediario.pdf")));
-    EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("reportediario.pdf")), "REPORTE DE DIARIO DEL 01/01/2026 AL 31/01/2026"));
+    EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("reportediario.pdf")), "REPORTE DE DIARIO DEL 01/01/" + anio() + " AL 31/01/" + anio()));
     const auto csv = prueba::lineasCrLf(prueba::leerArchivo(archivo("reportediario.csv")));
     ASSERT_EQ(csv.size(), static_cast<size_t>(n) + 1);
     EXPECT_EQ(csv[0], "NoPoliza|Serie|Tipo|Fecha|Cuenta|NombreCuenta|Debe|Haber|Concepto");
@@ -139,15 +141,15 @@ TEST_F(LibrosContablesTest, TheLedgerAgreesWithTheTrialBalanceAndShowsARefusal) 
     EXPECT_EQ(dlg.periodo->GetValue(), wxString::Format("%i", hoy.GetMonth() + 1));
     EXPECT_EQ(dlg.periodoFinal->GetValue(), dlg.periodo->GetValue());
 
-    dlg.ejercicio->ChangeValue("2026");
+    dlg.ejercicio->ChangeValue(anio());
     dlg.periodo->ChangeValue("1");
     dlg.periodoFinal->ChangeValue("1");
     elige(dlg.sucursal, 0);   // "<CONSOLIDADO>"
     enviadas.clear();
     dlg.FillGrid();
-    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from rlibrodemayor(0,'','',2026,1,1);"});
+    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from rlibrodemayor(0,'',''," + anio() + ",1,1);"});
     const std::string balanza = enCentro(
-        "SELECT cargos || '|' || abonos || '|' || saldofinal FROM sbalanza(2026, 1, '', '', 0, 0) WHERE cuenta = '1101-01'");
+        "SELECT cargos || '|' || abonos || '|' || saldofinal FROM sbalanza(" + anio() + ", 1, '', '', 0, 0) WHERE cuenta = '1101-01'");
     int fila = -1;
     for (int r = 0; r < dlg.grid->GetNumberRows(); ++r)
         if (dlg.grid->GetCellValue(r, 0) == "1101-01") fila = r;
@@ -160,20 +162,21 @@ TEST_F(LibrosContablesTest, TheLedgerAgreesWithTheTrialBalanceAndShowsARefusal) 
     // A year typed after the fill does not relabel the rows shown: the PDF carries the title of
     // the fill its rows came from.
     const int filas = dlg.grid->GetNumberRows();
-    dlg.ejercicio->ChangeValue("2025");
+    const std::string otro = std::to_string(std::stoi(anio()) - 1);
+    dlg.ejercicio->ChangeValue(otro);
     prueba::herramienta(dlg, dlgRLibrodeMayor::kIdPdf);
     prueba::herramienta(dlg, dlgRLibrodeMayor::kIdCsv);
     ASSERT_TRUE(prueba::pdfValido(archivo("librodemayor.pdf")));
     const std::string pdf = prueba::textoPdf(archivo("librodemayor.pdf"));
-    EXPECT_TRUE(prueba::contiene(pdf, "LIBRO DE MAYOR EJERCICIO 2026 DEL PERIODO 1 AL")) << pdf;
-    EXPECT_FALSE(prueba::contiene(pdf, "EJERCICIO 2025")) << pdf;
+    EXPECT_TRUE(prueba::contiene(pdf, "LIBRO DE MAYOR EJERCICIO " + anio() + " DEL PERIODO 1 AL")) << pdf;
+    EXPECT_FALSE(prueba::contiene(pdf, "EJERCICIO " + otro)) << pdf;
     const auto csv = prueba::lineasCrLf(prueba::leerArchivo(archivo("librodemayor.csv")));
     ASSERT_EQ(csv.size(), static_cast<size_t>(filas) + 1);
     EXPECT_EQ(csv[0], "Cuenta|Cargos|Abonos|Saldo|Cargos Acumulados|Abonos Acumulados");
 
     // A period no branch has opened: the server's reason, and no stale rows.
-    dlg.ejercicio->ChangeValue("2099");
-    wxTEST_DIALOG(dlg.FillGrid(), prueba::ExpectError("El periodo 1/2099 no ha sido abierto"));
+    dlg.ejercicio->ChangeValue(prueba::anioSinAbrir());
+    wxTEST_DIALOG(dlg.FillGrid(), prueba::ExpectError("El periodo 1/" + prueba::anioSinAbrir() + " no ha sido abierto"));
     EXPECT_EQ(dlg.grid->GetNumberRows(), 0);
 }
 

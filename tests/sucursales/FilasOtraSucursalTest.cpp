@@ -72,13 +72,14 @@ TEST_F(FilasOtraSucursalTest, ALoanOfAnotherBranchIsRefusedAndNeverOpensTheSessi
         }
         wxTEST_DIALOG(prueba::dobleClic(d.grid, fila), prueba::error(mensaje));
     }
-    // The session's own loans still open.
+    // The session's own loan of that id still opens, listed in its own month.
     d.sucursal->SetValue(fromLatin1(gNombreSucursal));
-    d.ejercicio->ChangeValue(wxString::Format("%i", wxDateTime::Today().GetYear()));
-    d.periodo->ChangeValue(wxString::Format("%i", wxDateTime::Today().GetMonth() + 1));
+    d.ejercicio->ChangeValue(admin("SELECT extract(year FROM fecha) FROM centro.prestamo WHERE prestamoid = " + prestamo));
+    d.periodo->ChangeValue(admin("SELECT extract(month FROM fecha) FROM centro.prestamo WHERE prestamoid = " + prestamo));
     herramienta(&d, dlgPrestamoGrid::kIdActualizar);
-    const int individual = prueba::filaCon(d.grid, 8, "INDIVIDUAL");
+    const int individual = prueba::filaCon(d.grid, 0, prestamo);
     ASSERT_GE(individual, 0);
+    EXPECT_EQ(d.grid->GetCellValue(individual, 8), "INDIVIDUAL");
     EXPECT_EQ(d.sucursales[static_cast<size_t>(individual)], gSucursalID);
     prueba::clic(d.grid, individual);
     wxTEST_DIALOG(herramienta(&d, dlgPrestamoGrid::kIdEditar), prueba::ExpectDialogo<dlgPrestamo>());

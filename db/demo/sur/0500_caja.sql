@@ -14,8 +14,9 @@ SELECT p.prestamoid, p.cliente, p.grupo, p.clave, p.fecha, p.fechaentrega, 3 AS 
 DO $$
 DECLARE
   v_sucursal integer := (SELECT id FROM sucursal WHERE clave = 'SUR');
-  v_inicio date := make_date(extract(year FROM current_date)::integer, 1, 2);
-  v_dias integer := greatest(current_date - make_date(extract(year FROM current_date)::integer, 1, 2), 0);
+  -- The year's first working day, or today on 1 January: nothing is dated after today.
+  v_inicio date := least(make_date(extract(year FROM current_date)::integer, 1, 2), current_date);
+  v_dias integer := current_date - v_inicio;
   v_c record;
   v_fecha text;
   v_aa bigint;
