@@ -75,6 +75,7 @@ BEGIN
   -- (public.fverificausoautorizacion). A withdrawal's authorisation is spent only by the
   -- withdrawal that carries its key (public.fretiro).
   PERFORM interno.fsesion();
+  PERFORM interno.ftextoslatinos(ARRAY['clave'], ARRAY[p_clave]);
   PERFORM interno.fnonulos(ARRAY['la autorización'], ARRAY[p_id IS NULL]);
   -- The key is compared before the row is locked: a wrong one locks nothing.
   SELECT a.clave INTO v_guardada FROM autorizacion a WHERE a.autorizacionid = p_id;

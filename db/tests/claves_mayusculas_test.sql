@@ -73,6 +73,11 @@ SELECT is(pg_temp.cambio((SELECT a.resultado FROM alta a WHERE a.n = 4), ' tapm0
 SELECT is((SELECT c.clave::text FROM cliente c JOIN alta a ON a.n = 4 AND c.id = a.resultado::integer), 'TAPM00997',
           'which is kept in capitals');
 
+-- The teller's login of today in the access log, which the log's report by series reads: the
+-- logins of this test's one backend are logged once, under the first user who logs in.
+INSERT INTO logacceso (fecha, serie, usuarioid, sucursal, modulo, descripcion, acceso)
+VALUES (now(), 'CJ1', 'CAJERO', 1, 0, 'INICIO DE SESIÓN', 1);
+
 -- Every reader of a key finds what its writer kept, however the key is typed. Each case: the
 -- user who calls it, the call and what it gives.
 SELECT is(pg_temp.como(c.usuario, c.serie, c.llamada), c.esperado, c.caso)

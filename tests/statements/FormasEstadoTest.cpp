@@ -46,23 +46,30 @@ protected:
 
 // The demo's January figure of a balance-sheet line, as the forms print amounts.
 std::string lineaBalance(int linea) {
-    return formatMoney(std::stod(enCentro("SELECT importe FROM rbalance_sdoperiodo(1, 2026, 1, 0) WITH ORDINALITY x(importe, n) "
+    return formatMoney(std::stod(enCentro("SELECT importe FROM rbalance_sdoperiodo(1, " + prueba::anioDemo() + ", 1, 0) WITH ORDINALITY x(importe, n) "
                                           "WHERE n = " + std::to_string(linea))));
+}
+
+// A call written for the demo's year: "{anio}" becomes it.
+std::string conAnio(std::string sql) {
+    const auto i = sql.find("{anio}");
+    if (i != std::string::npos) sql.replace(i, 6, prueba::anioDemo());
+    return sql;
 }
 
 struct CasoForma {
     const char* base;
     std::function<std::unique_ptr<DialogoFormaEstado>()> crea;
-    const char* sql;   // the call for January 2026, the login branch, in thousands
+    const char* sql;   // the call for January of the demo's year ("{anio}"), the login branch, in thousands
     const char* titulo;
 };
 const CasoForma kFormas[] = {
     {"edoresultados", [] { return std::make_unique<dlgEdoResultadosGrid>(nullptr); },
-     "SELECT * FROM fedoresultados(2026,1,1,1);", "Estado de Resultados"},
+     "SELECT * FROM fedoresultados({anio},1,1,1);", "Estado de Resultados"},
     {"origenaplicacion", [] { return std::make_unique<dlgOrigenAplicacion>(nullptr); },
-     "SELECT * FROM rorigen_aplicacion(1,2026,1,1);", "Origen - Aplicación"},
+     "SELECT * FROM rorigen_aplicacion(1,{anio},1,1);", "Origen - Aplicación"},
     {"razonesfinancieras", [] { return std::make_unique<dlgRazonesFinancieras>(nullptr); },
-     "SELECT * FROM rrazones(1,2026,1,1);", "Razones Financieras"},
+     "SELECT * FROM rrazones(1,{anio},1,1);", "Razones Financieras"},
 };
 
 class CadaFormaEstado : public FormasEstadoTest, public ::testing::WithParamInterface<CasoForma> {};
@@ -75,18 +82,18 @@ TEST_P(CadaFormaEstado, EachFormIsFilledFromItsCallAndReadsBackFlattened) {
     auto dlg = c.crea();
     EXPECT_EQ(dlg->GetTitle(), wxString::FromUTF8(c.titulo));
     EXPECT_FALSE(dlg->miles->GetValue());
-    dlg->ejercicio->ChangeValue("2026");
+    dlg->ejercicio->ChangeValue(prueba::anioDemo());
     dlg->periodo->ChangeValue("1");
     dlg->miles->SetValue(true);
     enviadas.clear();
     abiertos.clear();
     prueba::herramienta(*dlg, DialogoFormaEstado::kIdPdf);
-    EXPECT_EQ(enviadas, std::vector<std::string>{c.sql});
+    EXPECT_EQ(enviadas, std::vector<std::string>{conAnio(c.sql)});
     const std::string lleno = std::string(c.base) + "f.pdf";
     EXPECT_EQ(abiertos, std::vector<std::string>{lleno});
     ASSERT_TRUE(prueba::pdfValido(archivo(lleno)));
     const std::string texto = textoPlano(lleno);
-    EXPECT_TRUE(prueba::contiene(texto, "ENERO 2026")) << texto;
+    EXPECT_TRUE(prueba::contiene(texto, "ENERO " + prueba::anioDemo())) << texto;
     EXPECT_TRUE(prueba::contiene(texto, "(MILES DE PESOS)")) << texto;
 
     // "<CONSOLIDADO>" sends branch 0.
@@ -152,14 +159,14 @@ TEST_F(FormasEstadoTest, TheIncomeStatementsResultIsTheBalanceSheetsAndTheOrigin
     plantilla("origenaplicacion");
     {
         dlgEdoResultadosGrid dlg(nullptr);
-        dlg.ejercicio->ChangeValue("2026");
+        dlg.ejercicio->ChangeValue(prueba::anioDemo());
         dlg.periodo->ChangeValue("1");
         prueba::herramienta(dlg, DialogoFormaEstado::kIdPdf);
         const std::string resultado = lineaBalance(17);   // RESULTADO DEL EJERCICIO
         EXPECT_TRUE(prueba::contiene(textoPlano("edoresultadosf.pdf"), resultado)) << resultado;
     }
     dlgOrigenAplicacion dlg(nullptr);
-    dlg.ejercicio->ChangeValue("2026");
+    dlg.ejercicio->ChangeValue(prueba::anioDemo());
     dlg.periodo->ChangeValue("1");
     prueba::herramienta(dlg, DialogoFormaEstado::kIdPdf);
     const std::string fdf = prueba::leerArchivo(archivo("origenaplicacion.fdf"));
@@ -187,7 +194,7 @@ TEST_F(FormasEstadoTest, ARefusalNoRowOrAMissingTemplateIsShownAndNoStaleFormIsO
     plantilla("edoresultados");
     {
         dlgEdoResultadosGrid dlg(nullptr);
-        dlg.ejercicio->ChangeValue("2026");
+        dlg.ejercicio->ChangeValue(prueba::anioDemo());
         dlg.periodo->ChangeValue("1");
         prueba::herramienta(dlg, DialogoFormaEstado::kIdPdf);
         ASSERT_TRUE(prueba::existe(archivo("edoresultadosf.pdf")));
@@ -207,7 +214,7 @@ TEST_F(FormasEstadoTest, ARefusalNoRowOrAMissingTemplateIsShownAndNoStaleFormIsO
     }
     // No template in the working folder: pdftk's work cannot be done, and the user is told.
     dlgRazonesFinancieras dlg(nullptr);
-    dlg.ejercicio->ChangeValue("2026");
+    dlg.ejercicio->ChangeValue(prueba::anioDemo());
     dlg.periodo->ChangeValue("1");
     wxTEST_DIALOG(prueba::herramienta(dlg, DialogoFormaEstado::kIdPdf),
                   prueba::ExpectError(wxString::FromUTF8("No se encontró la plantilla")));
@@ -217,16 +224,16 @@ TEST_F(FormasEstadoTest, ARefusalNoRowOrAMissingTemplateIsShownAndNoStaleFormIsO
 TEST_F(FormasEstadoTest, TheAccountBalancesAddEveryBalanceAndExportTheTotalsRow) {
     dlgSaldoCtasGrid dlg(nullptr);
     EXPECT_EQ(dlg.grid->GetNumberRows(), 0) << "empty until the first fill";
-    dlg.ejercicio->ChangeValue("2026");
+    dlg.ejercicio->ChangeValue(prueba::anioDemo());
     dlg.periodo->ChangeValue("1");
     prueba::herramienta(dlg, dlgSaldoCtasGrid::kIdActualizar);
-    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from ssaldoctas(2026,1,'0','99999',0,1);"});
-    const int n = std::stoi(enCentro("SELECT count(*) FROM ssaldoctas(2026, 1, '0', '99999', 0, 1)"));
+    EXPECT_EQ(enviadas, std::vector<std::string>{"select * from ssaldoctas(" + prueba::anioDemo() + ",1,'0','99999',0,1);"});
+    const int n = std::stoi(enCentro("SELECT count(*) FROM ssaldoctas(" + prueba::anioDemo() + ", 1, '0', '99999', 0, 1)"));
     ASSERT_GT(n, 0);
     ASSERT_EQ(dlg.grid->GetNumberRows(), n + 1);
     EXPECT_EQ(dlg.grid->GetCellValue(n, 1), "SUMAS .....");
     EXPECT_EQ(dlg.grid->GetCellValue(n, 2).utf8_string(),
-              formatMoney(std::stod(enCentro("SELECT sum(saldofinal) FROM ssaldoctas(2026, 1, '0', '99999', 0, 1)"))));
+              formatMoney(std::stod(enCentro("SELECT sum(saldofinal) FROM ssaldoctas(" + prueba::anioDemo() + ", 1, '0', '99999', 0, 1)"))));
     for (int r = 0; r < n; ++r) {
         if (!dlg.grid->GetCellValue(r, 2).StartsWith("-")) continue;
         EXPECT_EQ(dlg.grid->GetCellTextColour(r, 2), *wxRED) << r;
@@ -262,7 +269,7 @@ TEST_F(FormasEstadoTest, TheAccountBalancesAddEveryBalanceAndExportTheTotalsRow)
 
 TEST_F(FormasEstadoTest, TheLedgerOpensOnTheYearPeriodAndBranchOfTheLastFill) {
     dlgSaldoCtasGrid dlg(nullptr);
-    dlg.ejercicio->ChangeValue("2026");
+    dlg.ejercicio->ChangeValue(prueba::anioDemo());
     dlg.periodo->ChangeValue("1");
     dlg.FillGrid();
     int fila = -1;
@@ -281,7 +288,7 @@ TEST_F(FormasEstadoTest, TheLedgerOpensOnTheYearPeriodAndBranchOfTheLastFill) {
                       EXPECT_EQ(aux->grid->GetCellValue(n - 1, 8), saldo) << "the ledger closes at the balance shown";
                   }));
     ASSERT_FALSE(enviadas.empty());
-    EXPECT_EQ(enviadas[0], "select * from sauxiliar(2026,1,'1101-01',1);");
+    EXPECT_EQ(enviadas[0], "select * from sauxiliar(" + prueba::anioDemo() + ",1,'1101-01',1);");
 }
 
 }  // namespace
