@@ -24,6 +24,21 @@ namespace {
 
 std::string enCentro(const std::string& sql) { return prueba::admin("SET search_path = public, centro; " + sql); }
 
+// A refusal under "Error" that may come or not: its text is kept for the case to judge.
+class RechazoPosible : public wxExpectModalBase<wxMessageDialog, RechazoPosible> {
+public:
+    explicit RechazoPosible(wxString& texto) : texto_(texto) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        texto_ = dlg->GetMessage();
+        return wxID_OK;
+    }
+
+private:
+    wxString& texto_;
+};
+
 class EstadosResultadosTest : public prueba::ReporteAdminTest {
 protected:
     EstadosResultadosTest() : ReporteAdminTest({606, 616, 617, 636}) {}
@@ -139,8 +154,13 @@ TEST_F(EstadosResultadosTest, TheStatementByBranchHasTheColumnsOfItsOpeningAndEx
         dlg.ejercicio->ChangeValue(anio());
         dlg.periodo->ChangeValue("1");
         enviadas.clear();
-        dlg.FillGrid();
+        // A branch added or removed during the fill may make the server refuse it (a branch whose
+        // schema is not there yet): that refusal is shown and the case is run again; a refusal
+        // while the branches stood still is a failure.
+        wxString rechazo;
+        wxTEST_DIALOG(dlg.FillGrid(), RechazoPosible(rechazo).Optional());
         if (activasAhora() != antes) continue;
+        ASSERT_TRUE(rechazo.empty()) << rechazo.utf8_string();
         ASSERT_EQ(dlg.grid->GetNumberCols(), activas + 1);
         EXPECT_EQ(dlg.grid->GetColLabelValue(1).utf8_string(), primera);
         EXPECT_EQ(enviadas, std::vector<std::string>{"select * from redoresultados_suc(" + anio() + ",1,0);"});
