@@ -347,26 +347,35 @@ BEGIN
   PERFORM interno.fsucursaldesesion(p_sucursal);
   PERFORM interno.fcontadorsinespera(2, ARRAY['public.sucursal', 'public.foliotransaccion']::regclass[]);
   -- The counter's row is taken at once when free; held by another teller, it is waited for a
-  -- bounded time (interno.fesperaacotada), in a block of its own only then.
+  -- bounded time (interno.fesperaacotada), in a block of its own only then, which takes the row
+  -- and changes it together: a row locked in the block and changed after it would keep both
+  -- transactions in a multixact at every wait.
   PERFORM 1 FROM public.sucursal s WHERE s.id = p_sucursal FOR NO KEY UPDATE SKIP LOCKED;
-  IF NOT FOUND THEN
+  IF FOUND THEN
+    WITH s AS (
+      UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1
+       WHERE id = p_sucursal
+      RETURNING ultimatransaccion
+    )
+    INSERT INTO public.foliotransaccion (sucursal, folio, serie) SELECT p_sucursal, s.ultimatransaccion, v_serie FROM s
+    RETURNING folio INTO v_folio;
+  ELSE
     v_antes := interno.fesperaacotada();
     BEGIN
-      PERFORM 1 FROM public.sucursal s WHERE s.id = p_sucursal FOR NO KEY UPDATE;
+      WITH s AS (
+        UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1
+         WHERE id = p_sucursal
+        RETURNING ultimatransaccion
+      )
+      INSERT INTO public.foliotransaccion (sucursal, folio, serie) SELECT p_sucursal, s.ultimatransaccion, v_serie FROM s
+      RETURNING folio INTO v_folio;
     EXCEPTION WHEN lock_not_available THEN
       PERFORM interno.frechazaespera(format('el folio de caja de la sucursal %s', p_sucursal), v_antes,
                                      interno.fsostienenfila((SELECT s.xmax FROM public.sucursal s WHERE s.id = p_sucursal)));
     END;
     PERFORM set_config('lock_timeout', v_antes, true);
   END IF;
-  WITH s AS (
-    UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1
-     WHERE id = p_sucursal
-    RETURNING ultimatransaccion
-  )
-  INSERT INTO public.foliotransaccion (sucursal, folio, serie) SELECT p_sucursal, s.ultimatransaccion, v_serie FROM s
-  RETURNING folio INTO v_folio;
-  IF NOT FOUND THEN
+  IF v_folio IS NULL THEN
     RAISE EXCEPTION 'La sucursal % no existe: no se puede asignar el folio', p_sucursal;
   END IF;
   RETURN v_folio;

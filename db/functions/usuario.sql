@@ -469,24 +469,29 @@ BEGIN
   PERFORM interno.fnonulos(ARRAY['la serie'], ARRAY[p_serie IS NULL]);
   PERFORM interno.fcontadorsinespera(1, ARRAY['public.usuario']::regclass[]);
   -- The series' row is taken at once when free; held by another session, it is waited for a
-  -- bounded time (interno.fesperaacotada), in a block of its own only then.
+  -- bounded time (interno.fesperaacotada), in a block of its own only then, which takes the row
+  -- and changes it together: a row locked in the block and changed after it would keep both
+  -- transactions in a multixact at every wait.
   PERFORM 1 FROM public.usuario u WHERE u.serie = rtrim(p_serie)::bpchar AND interno.fveusuario(u.serie)
     FOR NO KEY UPDATE SKIP LOCKED;
-  IF NOT FOUND THEN
-    v_antes := interno.fesperaacotada();
-    BEGIN
-      PERFORM 1 FROM public.usuario u WHERE u.serie = rtrim(p_serie)::bpchar AND interno.fveusuario(u.serie)
-        FOR NO KEY UPDATE;
-    EXCEPTION WHEN lock_not_available THEN
-      PERFORM interno.frechazaespera(format('la numeración de las facturas de la serie %s', rtrim(p_serie)), v_antes,
-                                     interno.fsostienenfila((SELECT u.xmax FROM public.usuario u WHERE u.serie = rtrim(p_serie)::bpchar)));
-    END;
-    PERFORM set_config('lock_timeout', v_antes, true);
+  IF FOUND THEN
+    RETURN QUERY
+    UPDATE public.usuario SET folio = folio + 1
+     WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)
+    RETURNING folio;
+    RETURN;
   END IF;
-  RETURN QUERY
-  UPDATE public.usuario SET folio = folio + 1
-   WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)
-  RETURNING folio;
+  v_antes := interno.fesperaacotada();
+  BEGIN
+    RETURN QUERY
+    UPDATE public.usuario SET folio = folio + 1
+     WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)
+    RETURNING folio;
+  EXCEPTION WHEN lock_not_available THEN
+    PERFORM interno.frechazaespera(format('la numeración de las facturas de la serie %s', rtrim(p_serie)), v_antes,
+                                   interno.fsostienenfila((SELECT u.xmax FROM public.usuario u WHERE u.serie = rtrim(p_serie)::bpchar)));
+  END;
+  PERFORM set_config('lock_timeout', v_antes, true);
 END;
 $$;
 
