@@ -65,7 +65,6 @@ protected:
     const std::string inversion = "I" + suf;   // a term investment of 1,000.00 to 50,000.00
     const std::string credito = "L" + suf;     // a loan product posting to the demo chart
     const int cliente = clienteActivo();
-    const int solicitudBase = 800000000 + static_cast<int>(getpid() % 1000000) * 10;
 
     void creaProductos() {
         borrar(ahorro, inversion, credito);
@@ -102,12 +101,15 @@ protected:
     }
 
     // An approved loan of the test's client, 12 fortnightly instalments, the first due in 11 days.
+    // Its application number is the branch's next, drawn under the lock of the tests that save
+    // applications: a number of its own could be the very one such a test has just drawn.
     int nuevoPrestamo(int n, double monto) {
+        prueba::CandadoSolicitudes candado;
         return std::stoi(consulta(
             "SELECT iprestamo('" + credito + "', 'GES', 'ADM', 1, 0, " + std::to_string(cliente) + ", 2, 1, 1, 1, '" +
             credito + "-" + std::to_string(n) + "', 12, 36.0, 72.0, (current_date - 3)::text, (current_date + 165)::text, "
             "(current_date + 11)::text, 0, 14, 0, 0, 0, 0.0, 650.0, 0, 0, '', 0, 0, '', 0.0, 1, 0, 'ADM', " +
-            std::to_string(monto) + ", (current_date - 5)::text, " + std::to_string(solicitudBase + n) +
+            std::to_string(monto) + ", (current_date - 5)::text, (SELECT coalesce(max(nosolicitud), 0) + 1 FROM prestamo)"
             ", 4, '', '', '')"));
     }
 

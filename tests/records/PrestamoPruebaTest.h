@@ -16,6 +16,7 @@
 #include "Prestamo.h"
 #include "Productoa.h"
 #include "Sentencias.h"
+#include "SegundaConexion.h"
 #include "SeriePrueba.h"
 
 namespace prueba {
@@ -32,6 +33,9 @@ inline std::string sufijoProceso() {
 
 class PrestamoPrueba : public ::testing::Test {
 protected:
+    // Its applications take numbers of their own in the demo branch, which the tests that draw
+    // the branch's next number must not draw meanwhile.
+    prueba::CandadoSolicitudes candado;
     const std::string producto = "Z" + sufijoProceso();
     const std::string esquema = "prueba_prestamo_" + std::to_string(getpid());
     const int solicitudBase = 700000000 + static_cast<int>(getpid() % 1000000) * 100;
