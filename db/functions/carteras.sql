@@ -630,9 +630,10 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fcuentaburolarga(p_cuenta text) RETURNS text
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 BEGIN
-  -- Refuses a consolidated account number that the bureau's account field cannot hold: cut, it
-  -- could match another branch's account and the bureau would merge the two borrowers.
-  RAISE EXCEPTION 'La cuenta % no cabe en los 25 caracteres del campo cuentaactual con la clave de su sucursal: genere el reporte de cada sucursal por separado',
+  -- Refuses an account number that the bureau's account field cannot hold: cut, it could match
+  -- another loan's account and the bureau would merge the two borrowers. The number is the same
+  -- in every file, so no other file can report the loan either.
+  RAISE EXCEPTION 'La cuenta % no cabe en los 25 caracteres del campo cuentaactual: es la clave de la sucursal, un guion y el No. de Prestamo en todos los archivos del buró, y cortada podría ser la de otro préstamo; ningún archivo puede reportarla: consulte al administrador del sistema',
     p_cuenta;
 END;
 $$;
@@ -666,13 +667,13 @@ BEGIN
   -- account with its balance, overdue balance and overdue payments, the payment code of its
   -- days-past-due band and its history (the codes at the last 12 month-ends, newest first), and on
   -- every row the control totals of the file. Dates DDMMYYYY, amounts in whole pesos. By account.
-  -- The account is the loan key; for all branches (0) it is the branch key, "-" and the loan key,
-  -- as loan keys repeat between branches and the bureau would merge their borrowers.
+  -- The account is the branch key, "-" and the loan key, in the branch's file as in that of all
+  -- branches (0): loan keys repeat between branches, and the bureau knows a loan by its account
+  -- (one account in two files, or two borrowers under one account, it would merge or split).
   PERFORM interno.fsesion();
   v_sql := interno.freportesucursales(p_sucursal, $q$
-    SELECT CASE WHEN $2 THEN coalesce((SELECT btrim(s.clave) FROM public.sucursal s
-                                        WHERE s.id = interno.fsucursaldeesquema(%1$L)), upper(%1$L)) || '-'
-                ELSE '' END || p.clave::text AS cuenta, p.grupo, p.noamortizaciones, p.periododias, p.fechaentrega, p.fechadispersion,
+    SELECT coalesce((SELECT btrim(s.clave) FROM public.sucursal s WHERE s.id = interno.fsucursaldeesquema(%1$L)),
+                    upper(%1$L)) || '-' || p.clave::text AS cuenta, p.grupo, p.noamortizaciones, p.periododias, p.fechaentrega, p.fechadispersion,
            p.monto, k.paterno::text, k.materno::text, k.paternoadicional::text, k.nombre::text, k.razonsocial::text,
            k.tipopersona, k.fechanacimiento, k.rfc::text, k.curp::text, k.estadocivil, k.sexo, k.ife::text,
            k.dependientes, k.calle::text, k.noexterior::text, k.nointerior::text, k.cp, k.telefonocasa::text,
@@ -827,8 +828,7 @@ BEGIN
            interno.fcampoburo(''),
            interno.fcampoburo(o.claveotorgante),
            interno.fcampoburo(o.nombreotorgante),
-           interno.fcampoburo(CASE WHEN NOT $2 OR length(r.cuenta) <= 25 THEN r.cuenta
-                                   ELSE interno.fcuentaburolarga(r.cuenta) END),
+           interno.fcampoburo(CASE WHEN length(r.cuenta) <= 25 THEN r.cuenta ELSE interno.fcuentaburolarga(r.cuenta) END),
            interno.fcampoburo(CASE WHEN r.grupo > 1 THEN 'J' ELSE 'I' END),
            interno.fcampoburo('I'),
            interno.fcampoburo('PL'),
@@ -865,6 +865,6 @@ BEGIN
            interno.fcampoburo(o.domiciliodevolucion)
       FROM ($q$ || v_sql || $q$) r CROSS JOIN public.parametrocartera o
      ORDER BY r.cuenta$q$
-    USING v_fecha, coalesce(p_sucursal, 0) = 0;
+    USING v_fecha;
 END;
 $$;

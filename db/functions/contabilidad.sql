@@ -1895,7 +1895,10 @@ BEGIN
   ELSIF p_fecha IS NULL THEN
     RAISE EXCEPTION 'No ha especificado la fecha de la póliza';
   END IF;
+  -- The periods and vouchers written are the session's schema's: another schema's branch is
+  -- refused by name, not left to a period the session's books happen not to hold.
   PERFORM interno.fsucursalexistente(p_sucursal);
+  PERFORM interno.fsucursaldesesion(p_sucursal);
   v_id := interno.fperiododefecha(p_sucursal, p_fecha);
   SELECT * INTO v_p FROM periodo p WHERE p.id = v_id;
 

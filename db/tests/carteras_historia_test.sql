@@ -544,8 +544,8 @@ SELECT is_empty($$
                  (b.saldoactual, b.saldovencido, b.numeropagosvencidos, b.pagoactual, b.montopagar,
                   b.fechaultimopago)::text AS fila
             FROM hcorte c CROSS JOIN LATERAL rburocredito(1, c.dia::text) b
-           WHERE b.cuentaactual IN (SELECT clave FROM hp)) r
-    FULL JOIN (SELECT x.dia, h.clave,
+           WHERE b.cuentaactual IN (SELECT 'CENTRO-' || clave FROM hp)) r
+    FULL JOIN (SELECT x.dia, 'CENTRO-' || h.clave AS clave,
                       (round(x.saldo + x.interesvencido + x.ivavencido + x.moratorio + x.ivamoratorio)::bigint::text,
                        round(x.capitalvencido + x.interesvencido + x.ivavencido + x.moratorio
                              + x.ivamoratorio)::bigint::text,

@@ -254,24 +254,26 @@ SELECT throws_ok($$SELECT * FROM ranaliticocreditos(1, 1901, 1)$$, 'P0001', 'El 
 -- The credit-bureau extract. The client file codes a man 0 and a woman 1.
 UPDATE cliente SET sexo = 0 WHERE clave = 'TCAR01';
 UPDATE cliente SET sexo = 1 WHERE clave = 'TCAR02';
--- CENTRO's file: its rows are checked against its own loans (SUR's keys repeat CENTRO's).
+-- CENTRO's file: its rows are checked against its own loans (SUR's keys repeat CENTRO's); each
+-- account is the branch's key, "-" and the loan key, as in the file of all branches.
 CREATE TEMP TABLE bu AS SELECT * FROM rburocredito((SELECT id FROM sucursal WHERE esquema = 'centro'), current_date::text);
-SELECT results_eq($$SELECT cuentaactual, sexo FROM bu WHERE cuentaactual IN ('PTCAR01', 'PTCAR02') ORDER BY 1$$,
-                  $$VALUES ('PTCAR01', 'M'), ('PTCAR02', 'F')$$, 'a man is reported M and a woman F');
+SELECT results_eq($$SELECT cuentaactual, sexo FROM bu WHERE cuentaactual IN ('CENTRO-PTCAR01', 'CENTRO-PTCAR02') ORDER BY 1$$,
+                  $$VALUES ('CENTRO-PTCAR01', 'M'), ('CENTRO-PTCAR02', 'F')$$, 'a man is reported M and a woman F');
 SELECT is((SELECT count(*)::integer FROM json_object_keys((SELECT row_to_json(bu) FROM bu LIMIT 1))), 85,
           'a bureau row has 85 fields');
 SELECT results_eq($$SELECT cuentaactual, saldoactual, saldovencido, numeropagosvencidos, pagoactual FROM bu
-                     WHERE cuentaactual LIKE 'PTCAR%' ORDER BY 1$$,
-  $$VALUES ('PTCAR01', '1130', '1130', '1', '03'), ('PTCAR02', '798', '798', '2', '05'), ('PTCAR04', '696', '696', '1', '04')$$,
+                     WHERE cuentaactual LIKE 'CENTRO-PTCAR%' ORDER BY 1$$,
+  $$VALUES ('CENTRO-PTCAR01', '1130', '1130', '1', '03'), ('CENTRO-PTCAR02', '798', '798', '2', '05'),
+           ('CENTRO-PTCAR04', '696', '696', '1', '04')$$,
   'balance, overdue balance, overdue payments and the band''s code in whole pesos; the loan settled months ago is left out');
 SELECT is_empty($$SELECT 1 FROM bu HAVING max(totalsaldosactuales)::bigint <> sum(saldoactual::bigint)
                      OR max(totalsaldosvencidos)::bigint <> sum(saldovencido::bigint)
                      OR max(totalelementoscuentareportados)::bigint <> count(*)
                      OR count(DISTINCT totalsaldosactuales) <> 1$$,
                 'every row carries the control totals of the file');
-SELECT is((SELECT direcciondo FROM bu WHERE cuentaactual = 'PTCAR01'), 'LA CALLE  UNO',
+SELECT is((SELECT direcciondo FROM bu WHERE cuentaactual = 'CENTRO-PTCAR01'), 'LA CALLE  UNO',
           'a "|" or a line break in a value becomes a blank');
--- (All branches: the account carries the branch's key, loan keys repeat between branches.)
+-- (All branches: the same account.)
 SELECT results_eq($$SELECT cuentaactual, fechacierrecuenta FROM rburocredito(0, (current_date - 90)::text)
                      WHERE cuentaactual = 'CENTRO-PTCAR03'$$,
   $$VALUES ('CENTRO-PTCAR03', to_char(current_date - 90, 'DDMMYYYY'))$$, 'a loan settled in the cut-off''s month is reported');
@@ -286,11 +288,11 @@ SELECT z.prestamoid, string_agg((SELECT b.clavepago FROM bandamora b WHERE b.dia
  CROSS JOIN LATERAL interno.fposicionprestamos('centro', f.fin) z
  WHERE z.saldo > 0 OR z.fechaultimopago > date_trunc('month', f.fin)
  GROUP BY z.prestamoid;
-SELECT is_empty($$SELECT bu.cuentaactual FROM bu JOIN prestamo p ON p.clave = bu.cuentaactual
+SELECT is_empty($$SELECT bu.cuentaactual FROM bu JOIN prestamo p ON 'CENTRO-' || p.clave = bu.cuentaactual
                     LEFT JOIN hi ON hi.prestamoid = p.prestamoid
                    WHERE bu.historicopagos IS DISTINCT FROM coalesce(hi.historico, '')$$,
                 'the payment history holds the band codes of the positions at the last 12 month-ends');
-SELECT ok((SELECT bool_and(length(historicopagos) >= 3) FROM bu WHERE cuentaactual LIKE 'PTCAR%'),
+SELECT ok((SELECT bool_and(length(historicopagos) >= 3) FROM bu WHERE cuentaactual LIKE 'CENTRO-PTCAR%'),
           'the small portfolio''s loans have a history of several month-ends');
 -- At past cut-offs (mid-month, with payments after their last month-end and before it) the
 -- month-ends are those before the cut-off, and each position counts the payments up to its own.

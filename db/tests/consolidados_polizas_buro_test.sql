@@ -124,10 +124,10 @@ SELECT is_empty($$SELECT b.cuentaactual FROM buro0 b
 SELECT results_eq($$SELECT split_part(cuentaactual, '-', 1), count(*) FROM buro0 GROUP BY 1 ORDER BY 1$$,
                   $$SELECT 'CENTRO', (SELECT count(*) FROM buro1) UNION ALL SELECT 'SUR', (SELECT count(*) FROM buro2)$$,
                   'both branches'' loans are in it, as many as each branch''s own extract reports');
-SELECT is_empty($$SELECT cuentaactual FROM buro1 WHERE cuentaactual NOT IN (SELECT clave FROM centro.prestamo)
+SELECT is_empty($$SELECT cuentaactual FROM buro1 WHERE cuentaactual NOT IN (SELECT 'CENTRO-' || clave FROM centro.prestamo)
                   UNION ALL
-                  SELECT cuentaactual FROM buro2 WHERE cuentaactual NOT IN (SELECT clave FROM sur.prestamo)$$,
-                'a single branch''s extract keeps the bare loan key, whichever the session');
+                  SELECT cuentaactual FROM buro2 WHERE cuentaactual NOT IN (SELECT 'SUR-' || clave FROM sur.prestamo)$$,
+                'a single branch''s extract numbers its accounts as the consolidated one, whichever the session');
 SELECT is_empty($$SELECT a.n FROM buro0 a FULL JOIN buro0sur b ON b.n = a.n
                    WHERE to_jsonb(a) IS DISTINCT FROM to_jsonb(b)$$,
                 'the consolidated extract is the same from both sessions');

@@ -369,26 +369,59 @@ SELECT c.n, b.id AS sucursal, b.esquema, pg_temp.plantilla(c.plantilla, b.esquem
   FROM caso c CROSS JOIN suc b WHERE c.plantilla IS NOT NULL;
 
 -- Writers given another schema's branch: from a CENTRO session to SUR and to NORTE, and from a
--- NORTE session to CENTRO. %1$s is the branch given, %2$s the session's series.
-CREATE TEMP TABLE escritura (n serial, llamada text, tabla text);
-INSERT INTO escritura (llamada, tabla) VALUES
-  ($$igrupo(%1$s, 'GRUPO DE PRUEBA ENTRE SUCURSALES', 8, '10:00')$$, 'grupo'),
-  ($$itablon(%1$s, '%2$s', 1, current_date::text, 'AVISO DE PRUEBA', 1, (current_date + 30)::text)$$, 'tablon'),
-  ($$ichequera(%1$s, '1102-01', '555000111222' || %1$s, 'BANCO DE PRUEBA', current_date, 0, 0, 0, 0)$$, 'chequera'),
+-- NORTE session to CENTRO. %1$s is the branch given, %2$s the session's series. rechazo, the
+-- refusal of the check the case is about (NULL: it writes in the given branch's books): %1$s is
+-- the given branch's name, %2$s its id, %3$s the session's branch id, %4$s the key of the
+-- session's client 1, %5$s the folio the session drew for the call ('libros': the refusal of a
+-- writer of the session's books only).
+CREATE TEMP TABLE escritura (n serial, llamada text, tabla text, rechazo text);
+INSERT INTO escritura (llamada, tabla, rechazo) VALUES
+  ($$igrupo(%1$s, 'GRUPO DE PRUEBA ENTRE SUCURSALES', 8, '10:00')$$, 'grupo', 'libros'),
+  ($$itablon(%1$s, '%2$s', 1, current_date::text, 'AVISO DE PRUEBA', 1, (current_date + 30)::text)$$, 'tablon', 'libros'),
+  ($$ichequera(%1$s, '1102-01', '555000111222' || %1$s, 'BANCO DE PRUEBA', current_date, 0, 0, 0, 0)$$, 'chequera', 'libros'),
   ($$icontrato(%1$s, '%2$s', 'AA', 0, 1, '%2$s', 0, 0, current_date::text, current_date::text, 0, 2.5, 0,
-               current_date::text, 0, 0, 0, 1)$$, 'contrato'),
+               current_date::text, 0, 0, 0, 1)$$, 'contrato',
+   'El cliente %4$s es de la sucursal %3$s, no de la %2$s: abra el contrato en la sucursal del cliente'),
+  -- Today's period is open in every branch's books (checked below): the voucher is refused for
+  -- its branch, not for a period.
   ($$fregistrapoliza(%1$s, current_date, 'D', 'POLIZA DE PRUEBA ENTRE SUCURSALES', '%2$s',
                      ARRAY[ROW('5402', 10, 0, '', 'PRUEBA'), ROW('1101-01', 0, 10, '', 'PRUEBA')]::tpartidapoliza[])$$,
-   'poliza'),
+   'poliza', 'libros'),
   -- The client editor draws the branch's key, then writes the file.
   ($$icliente(%1$s, '%2$s', '%2$s', 1, 2, 17003, 17, 1, 1, 1, 1, 1, 2, 5, 65, 17007, 17, 9, 2, 0, 0, 0, 0, 0,
               current_date::text, fclaveclientesiguiente(%1$s), 'CLIENTE', 'ENTRE', 'SUCURSALES', '', '', '', '',
               '1981-06-15', 45, '', '', '', '', 'CALLE', '12', '', '', '', 62000, 1, '', 0, 0, 0, 0, '', '', '', '',
-              0, 0, 0, '', '', '', '', '', '', '', '', '', 0, 0, 0, 0)$$, 'cliente'),
+              0, 0, 0, '', '', '', '', '', '', '', '', '', 0, 0, 0, 0)$$, 'cliente', 'libros'),
   -- The movement editor writes the voucher in the session's books, then the movement on it.
-  ($$pg_temp.movimientobanco(%1$s, '%2$s')$$, 'movibanco'),
+  ($$pg_temp.movimientobanco(%1$s, '%2$s')$$, 'movibanco', 'libros'),
+  -- A cash count under a folio the session's teller drew: the count and its folio are one branch's.
+  ($$pg_temp.tabulacion(%1$s)$$, 'tabulacion',
+   'La tabulación es de la sucursal %2$s y el folio %5$s de la sucursal %3$s'),
   -- A folio of another branch is never drawn (nothing to write: refused).
-  ($$utransaccionid(%1$s)$$, NULL);
+  ($$utransaccionid(%1$s)$$, NULL, 'libros');
+-- libros: the check of a writer of the session's books only.
+UPDATE escritura SET rechazo = 'Los datos de la sucursal %1$s están en sus propios libros: ábralos en una sesión de esa sucursal'
+ WHERE rechazo = 'libros';
+-- The folio each session's teller drew for a cash count, before the call.
+CREATE FUNCTION pg_temp.foliodesesion(p_sesion text) RETURNS bigint LANGUAGE plpgsql AS $$
+DECLARE
+  v_folio bigint;
+BEGIN
+  PERFORM set_config('search_path', format('public, %I, tap', p_sesion), true);
+  v_folio := utransaccionid((SELECT id FROM suc WHERE esquema = p_sesion));
+  PERFORM set_config('search_path', (SELECT ruta FROM ruta), true);
+  RETURN v_folio;
+END;
+$$;
+CREATE TEMP TABLE foliotabulacion AS
+SELECT p.sesion, p.destino, pg_temp.foliodesesion(p.sesion) AS folio
+  FROM (VALUES (1, 'centro', 'sur'), (2, 'centro', 'norte'), (3, 'norte', 'centro')) p(orden, sesion, destino)
+ ORDER BY p.orden;
+CREATE FUNCTION pg_temp.tabulacion(p_sucursal integer) RETURNS bigint LANGUAGE sql AS $$
+  SELECT itabulacion(p_sucursal, 15, 1, 250, 250, '', '', '',
+                     (SELECT f.folio FROM foliotabulacion f JOIN suc s ON s.esquema = f.destino
+                       WHERE f.sesion = interno.fesquemaactual() AND s.id = p_sucursal));
+$$;
 CREATE FUNCTION pg_temp.movimientobanco(p_sucursal integer, p_serie text) RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
   v_ch record;
@@ -435,10 +468,113 @@ EXCEPTION WHEN others THEN
 END;
 $$;
 CREATE TEMP TABLE escrito AS
-SELECT e.n, e.llamada, e.tabla, p.sesion, p.destino, pg_temp.escribe(e.llamada, e.tabla, p.sesion, p.destino) AS r
+SELECT e.n, e.llamada, e.tabla, p.sesion, p.destino, pg_temp.escribe(e.llamada, e.tabla, p.sesion, p.destino) AS r,
+       e.rechazo
   FROM escritura e
  CROSS JOIN (VALUES (1, 'centro', 'sur'), (2, 'centro', 'norte'), (3, 'norte', 'centro')) p(orden, sesion, destino)
  ORDER BY e.n, p.orden;
+-- A schema's periods.
+CREATE FUNCTION pg_temp.periodos(p_esquema text) RETURNS SETOF centro.periodo LANGUAGE plpgsql AS $$
+BEGIN
+  RETURN QUERY EXECUTE format('SELECT * FROM %I.periodo', p_esquema);
+END;
+$$;
+-- Whether today's period is open in a branch's books.
+CREATE FUNCTION pg_temp.periodohoy(p_esquema text) RETURNS boolean LANGUAGE sql AS $$
+  SELECT EXISTS (SELECT 1 FROM pg_temp.periodos(p_esquema) q JOIN suc s ON s.id = q.sucursal AND s.esquema = p_esquema, hoy h
+                  WHERE q.ejercicio = h.anio AND q.periodo = h.mes AND q.estatus = 1);
+$$;
+-- The key of a schema's client 1.
+CREATE FUNCTION pg_temp.clavecliente1(p_esquema text) RETURNS text LANGUAGE plpgsql AS $$
+DECLARE
+  v text;
+BEGIN
+  EXECUTE format('SELECT btrim(clave) FROM %I.cliente WHERE id = 1', p_esquema) INTO v;
+  RETURN v;
+END;
+$$;
+-- What each case must give: its check's refusal, or one row in the given branch's books and none
+-- in the session's. A voucher's case needs today's period open in the given branch's books, so
+-- that nothing but its check may refuse it.
+ALTER TABLE escrito ADD COLUMN esperado text;
+UPDATE escrito e
+   SET esperado = CASE
+         WHEN e.tabla = 'poliza' AND NOT pg_temp.periodohoy(e.destino) THEN 'the given branch has no open period today'
+         WHEN e.rechazo IS NULL THEN format('%s +1, %s +0, folios +0/+0', upper(e.destino), upper(e.sesion))
+         ELSE 'rechazada: ' || format(e.rechazo, d.nombre, d.id, s.id,
+                                      pg_temp.clavecliente1(e.sesion),
+                                      (SELECT f.folio FROM foliotabulacion f WHERE f.sesion = e.sesion AND f.destino = e.destino))
+       END
+  FROM (SELECT x.id, btrim(x.nombre) AS nombre, lower(btrim(x.esquema)) AS esquema FROM sucursal x) d, suc s
+ WHERE d.esquema = e.destino AND s.esquema = e.sesion;
+
+-- Per branch, its closing periods and vouchers of a year: in its own books, and in the session's.
+CREATE FUNCTION pg_temp.cierres(p_sesion text, p_anio integer) RETURNS jsonb LANGUAGE plpgsql AS $$
+DECLARE
+  v jsonb := '{}';
+  v_s record;
+  v_propios integer;
+  v_sesion integer;
+  v_sql text := $q$SELECT (SELECT count(*) FROM %1$I.periodo q WHERE q.sucursal = $1 AND q.ejercicio = $2 AND q.periodo = 13)
+                        + (SELECT count(*) FROM %1$I.poliza z JOIN %1$I.periodo q ON q.id = z.periodo
+                            WHERE z.sucursal = $1 AND q.ejercicio = $2 AND q.periodo = 13)$q$;
+BEGIN
+  FOR v_s IN SELECT * FROM suc LOOP
+    EXECUTE format(v_sql, v_s.esquema) INTO v_propios USING v_s.id, p_anio;
+    EXECUTE format(v_sql, p_sesion) INTO v_sesion USING v_s.id, p_anio;
+    v := v || jsonb_build_object(v_s.esquema, jsonb_build_object('propios', v_propios, 'sesion', v_sesion));
+  END LOOP;
+  RETURN v;
+END;
+$$;
+-- The year close, from a NORTE session, once the branches have closed the year's months: each
+-- branch's year is closed in its own books (its closing period and voucher there), none in the
+-- session's.
+CREATE FUNCTION pg_temp.cierraejercicio(p_sesion text) RETURNS TABLE (destino text, r text) LANGUAGE plpgsql AS $$
+DECLARE
+  v_anio integer := (SELECT anio FROM hoy);
+  v_serie text := (SELECT serie FROM suc WHERE esquema = p_sesion);
+  v_s record;
+  v_mes integer;
+  v_antes jsonb;
+  v_despues jsonb;
+  v_error text;
+BEGIN
+  PERFORM set_config('search_path', format('public, %I, tap', p_sesion), true);
+  -- Every month of the year opened and closed in every branch, through the period writers.
+  FOR v_s IN SELECT * FROM suc ORDER BY id LOOP
+    FOR v_mes IN SELECT generate_series(coalesce((SELECT max(q.periodo) FROM pg_temp.periodos(v_s.esquema) q
+                                                   WHERE q.sucursal = v_s.id AND q.ejercicio = v_anio), 0) + 1, 12) LOOP
+      PERFORM pabreperiodo(v_s.id, v_anio, v_mes, v_serie);
+    END LOOP;
+    FOR v_mes IN SELECT q.periodo FROM pg_temp.periodos(v_s.esquema) q
+                  WHERE q.sucursal = v_s.id AND q.ejercicio = v_anio AND q.estatus = 1 ORDER BY q.periodo LOOP
+      PERFORM pcierraperiodo(v_s.id, v_anio, v_mes, v_serie);
+    END LOOP;
+  END LOOP;
+  v_antes := pg_temp.cierres(p_sesion, v_anio);
+  BEGIN
+    PERFORM pcierraejercicio('3204', v_serie, v_anio);
+  EXCEPTION WHEN others THEN
+    v_error := SQLERRM;
+  END;
+  v_despues := pg_temp.cierres(p_sesion, v_anio);
+  PERFORM set_config('search_path', (SELECT ruta FROM ruta), true);
+  RETURN QUERY
+  SELECT s.esquema,
+         coalesce('rechazada: ' || v_error,
+                  format('%s +%s, %s +%s', upper(s.esquema),
+                         (v_despues #>> ARRAY[s.esquema, 'propios'])::integer - (v_antes #>> ARRAY[s.esquema, 'propios'])::integer,
+                         upper(p_sesion),
+                         (v_despues #>> ARRAY[s.esquema, 'sesion'])::integer - (v_antes #>> ARRAY[s.esquema, 'sesion'])::integer))
+    FROM suc s WHERE s.esquema <> p_sesion ORDER BY s.id;
+END;
+$$;
+INSERT INTO escrito (n, llamada, tabla, sesion, destino, r, esperado)
+SELECT (SELECT max(n) + 1 FROM escritura), 'pcierraejercicio(''3204'', ''GNO'', <este año>)', 'periodo', 'norte', c.destino, c.r,
+       -- its closing period and its voucher
+       format('%s +2, NORTE +0', upper(c.destino))
+  FROM pg_temp.cierraejercicio('norte') c;
 
 SELECT plan((SELECT 2 * count(*)::integer + 2 * count(plantilla)::integer
                     + count(*) FILTER (WHERE consolidado AND medida IS NOT NULL)::integer FROM caso)
@@ -534,25 +670,52 @@ SELECT is(pg_temp.cedulas(0),
           (SELECT coalesce(array_agg(x ORDER BY x), '{}') FROM suc s, unnest(pg_temp.cedulas(s.id)) x),
           'cedulas del consolidado: the cards of the consolidated collection items are their branches''');
 
--- The credit bureau merges records of one grantor and account: the extract of every branch gives
--- each account once, and as many as the branches' extracts.
-SELECT is_empty($q$SELECT f->>'cuentaactual', count(*) FROM resultado r JOIN caso c USING (n), unnest(r.filas) f
-                    WHERE c.llamada LIKE 'rburocredito(%' AND r.sucursal = 0 AND r.sesion = 'centro'
-                    GROUP BY f->>'claveotorgante', f->>'cuentaactual' HAVING count(*) > 1$q$,
-                'rburocredito: the extract of every branch gives every account once');
-SELECT ok((SELECT count(*) FROM resultado r JOIN caso c USING (n), unnest(r.filas) f
-            WHERE c.llamada LIKE 'rburocredito(%' AND r.sucursal = 0 AND r.sesion = 'centro') >= 2
-          AND (SELECT count(DISTINCT r.esquema) FROM resultado r JOIN caso c USING (n)
-                WHERE c.llamada LIKE 'rburocredito(%' AND r.sucursal <> 0 AND r.sesion = r.esquema AND cardinality(r.filas) > 0
-                  AND NOT r.filas[1] ? 'error') >= 2,
-          'rburocredito: the fixture reports loans of two branches at least');
+-- The credit bureau merges records of one grantor and account, and knows a loan by them: a loan's
+-- account is one in its branch's extract and in that of every branch, and no other loan's. Each
+-- branch's extract read from its own session, every branch's from CENTRO's; a row without the
+-- control totals, which are its file's.
+CREATE FUNCTION pg_temp.buro(p_sucursal integer) RETURNS SETOF jsonb LANGUAGE sql AS $$
+  SELECT f - ARRAY['totalsaldosactuales', 'totalsaldosvencidos', 'totalelementosnombrereportados',
+                   'totalelementosdireccionreportados', 'totalelementosempleoreportados', 'totalelementoscuentareportados']
+    FROM resultado r JOIN caso c USING (n), unnest(r.filas) f
+   WHERE c.llamada LIKE 'rburocredito(%' AND r.sucursal = p_sucursal
+     AND r.sesion = CASE WHEN p_sucursal = 0 THEN 'centro' ELSE r.esquema END
+$$;
+-- The keys of a schema's loans in force.
+CREATE FUNCTION pg_temp.clavesprestamo(p_esquema text) RETURNS SETOF text LANGUAGE plpgsql AS $$
+BEGIN
+  RETURN QUERY EXECUTE format('SELECT btrim(p.clave) FROM %I.prestamo p WHERE p.estatus IN (3, 4) AND p.clave <> ''''', p_esquema);
+END;
+$$;
+SELECT is_empty($q$SELECT 'twice in a file' AS falla, x.sucursal, x.f->>'cuentaactual'
+                     FROM (SELECT s.id AS sucursal, f FROM (SELECT id FROM suc UNION ALL SELECT 0) s, pg_temp.buro(s.id) f) x
+                    GROUP BY x.sucursal, x.f->>'claveotorgante', x.f->>'cuentaactual' HAVING count(*) > 1
+                   UNION ALL
+                   SELECT 'in two branches'' extracts', min(s.id), f->>'cuentaactual'
+                     FROM suc s, pg_temp.buro(s.id) f
+                    GROUP BY f->>'claveotorgante', f->>'cuentaactual' HAVING count(DISTINCT s.id) > 1
+                   UNION ALL
+                   (SELECT 'not in every branch''s as in its own', NULL::integer, f::text FROM suc s, pg_temp.buro(s.id) f
+                    EXCEPT ALL SELECT 'not in every branch''s as in its own', NULL, f::text FROM pg_temp.buro(0) f)
+                   UNION ALL
+                   (SELECT 'not in its branch''s as in every branch''s', 0, f::text FROM pg_temp.buro(0) f
+                    EXCEPT ALL SELECT 'not in its branch''s as in every branch''s', 0, f::text FROM suc s, pg_temp.buro(s.id) f)
+                   ORDER BY 1, 2, 3$q$,
+                'rburocredito: a loan''s account is the same in its branch''s extract and in every branch''s, and no other loan''s');
+SELECT ok((SELECT count(DISTINCT s.id) FROM suc s WHERE EXISTS (SELECT 1 FROM pg_temp.buro(s.id))) >= 2
+          AND EXISTS (SELECT 1 FROM suc s, pg_temp.clavesprestamo(s.esquema) k GROUP BY k HAVING count(*) > 1),
+          'rburocredito: the fixture reports loans of two branches at least, two of them under one loan key');
 
--- Writers: the given branch's books, or a refusal; never the session's, never another's folio.
-SELECT ok(CASE WHEN e.tabla IS NULL THEN e.r LIKE 'rechazada: %'
-               ELSE e.r = format('%s +1, %s +0, folios +0/+0', upper(e.destino), upper(e.sesion)) OR e.r LIKE 'rechazada: %' END,
-          format('%s: given %s from a %s session, %s (%s)',
-                 replace(split_part(e.llamada, '(', 1), 'pg_temp.movimientobanco', 'imovibanco'), upper(e.destino), upper(e.sesion),
-                 CASE WHEN e.tabla IS NULL THEN 'is refused' ELSE 'writes in its books or is refused' END, e.r))
+-- Writers: the given branch's books, or the refusal of the check the case is about; never the
+-- session's books, never another's folio.
+SELECT is(e.r, e.esperado,
+          format('%s: %s from a %s session, %s',
+                 replace(replace(split_part(e.llamada, '(', 1), 'pg_temp.movimientobanco', 'imovibanco'),
+                         'pg_temp.tabulacion', 'itabulacion'),
+                 CASE WHEN e.llamada LIKE 'pcierraejercicio%' THEN 'closing the year of ' ELSE 'given ' END || upper(e.destino),
+                 upper(e.sesion),
+                 CASE WHEN e.esperado LIKE 'rechazada: %' THEN 'is refused by its check'
+                      ELSE 'writes in that branch''s books only' END))
   FROM escrito e ORDER BY e.n, e.sesion DESC, e.destino;
 
 SELECT * FROM finish();

@@ -354,13 +354,13 @@ TEST_F(ReportesCarteraTest, TheBureauFileHoldsEightyFiveFieldsAndRefusesABrokenV
     // A broken value in the second of three rows: the message names the field and the account,
     // and no file is left.
     ReportRowArray filas(3, ReportRow(85, TextoReporte("")));
-    filas[1][50] = TextoReporte("IND000009");
+    filas[1][50] = TextoReporte("CENTRO-IND000009");
     for (const char* malo : {"CALLE | 3", "CALLE\n3", "CALLE\r3", "UN VALOR DE MAS DE 16 | LETRAS"}) {
         SCOPED_TRACE(malo);
         filas[1][22] = TextoReporte(malo);
         dlg.grid->Mostrar(ReportRowArray(filas));
         wxTEST_DIALOG(prueba::herramienta(dlg, dlgBuroCredito::kIdCsv),
-                      prueba::ExpectError("El campo direcciondo de la cuenta IND000009 contiene"));
+                      prueba::ExpectError("El campo direcciondo de la cuenta CENTRO-IND000009 contiene"));
         EXPECT_FALSE(wxFileExists(archivo("reporteburo.csv")));
     }
     filas[1][22] = TextoReporte("CALLE 3");
