@@ -529,10 +529,11 @@ END;
 $$;
 -- The year close, from a NORTE session, once the branches have closed the year's months: each
 -- branch's year is closed in its own books (its closing period and voucher there), none in the
--- session's.
+-- session's. Years are closed in order, so any earlier year still open (the demo keeps its last
+-- year open until the summer) is closed first, the same way; only this year's close is the case.
 CREATE FUNCTION pg_temp.cierraejercicio(p_sesion text) RETURNS TABLE (destino text, r text) LANGUAGE plpgsql AS $$
 DECLARE
-  v_anio integer := (SELECT anio FROM hoy);
+  v_anio integer;
   v_serie text := (SELECT serie FROM suc WHERE esquema = p_sesion);
   v_s record;
   v_mes integer;
@@ -541,17 +542,28 @@ DECLARE
   v_error text;
 BEGIN
   PERFORM set_config('search_path', format('public, %I, tap', p_sesion), true);
-  -- Every month of the year opened and closed in every branch, through the period writers.
-  FOR v_s IN SELECT * FROM suc ORDER BY id LOOP
-    FOR v_mes IN SELECT generate_series(coalesce((SELECT max(q.periodo) FROM pg_temp.periodos(v_s.esquema) q
-                                                   WHERE q.sucursal = v_s.id AND q.ejercicio = v_anio), 0) + 1, 12) LOOP
-      PERFORM pabreperiodo(v_s.id, v_anio, v_mes, v_serie);
+  FOR v_anio IN SELECT generate_series(least((SELECT min(q.ejercicio) FROM suc s, pg_temp.periodos(s.esquema) q
+                                               WHERE q.sucursal = s.id AND q.estatus = 1), h.anio), h.anio)
+                  FROM hoy h LOOP
+    -- Every month of the year opened and closed in every branch that keeps that year, through the
+    -- period writers (a branch whose books start later has none of it).
+    FOR v_s IN SELECT * FROM suc s
+                WHERE EXISTS (SELECT 1 FROM pg_temp.periodos(s.esquema) q WHERE q.sucursal = s.id AND q.ejercicio = v_anio)
+                   OR v_anio = (SELECT anio FROM hoy)
+                ORDER BY s.id LOOP
+      FOR v_mes IN SELECT generate_series(coalesce((SELECT max(q.periodo) FROM pg_temp.periodos(v_s.esquema) q
+                                                     WHERE q.sucursal = v_s.id AND q.ejercicio = v_anio AND q.periodo <= 12), 0) + 1, 12) LOOP
+        PERFORM pabreperiodo(v_s.id, v_anio, v_mes, v_serie);
+      END LOOP;
+      FOR v_mes IN SELECT q.periodo FROM pg_temp.periodos(v_s.esquema) q
+                    WHERE q.sucursal = v_s.id AND q.ejercicio = v_anio AND q.estatus = 1 ORDER BY q.periodo LOOP
+        PERFORM pcierraperiodo(v_s.id, v_anio, v_mes, v_serie);
+      END LOOP;
     END LOOP;
-    FOR v_mes IN SELECT q.periodo FROM pg_temp.periodos(v_s.esquema) q
-                  WHERE q.sucursal = v_s.id AND q.ejercicio = v_anio AND q.estatus = 1 ORDER BY q.periodo LOOP
-      PERFORM pcierraperiodo(v_s.id, v_anio, v_mes, v_serie);
-    END LOOP;
+    EXIT WHEN v_anio = (SELECT anio FROM hoy);
+    PERFORM pcierraejercicio('3204', v_serie, v_anio);
   END LOOP;
+  v_anio := (SELECT anio FROM hoy);
   v_antes := pg_temp.cierres(p_sesion, v_anio);
   BEGIN
     PERFORM pcierraejercicio('3204', v_serie, v_anio);
