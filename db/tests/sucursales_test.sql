@@ -136,6 +136,10 @@ BEGIN
 END;
 $$;
 
+-- The reader a case names (that of a report read by branch blocks, too).
+CREATE FUNCTION pg_temp.nombre(p_llamada text) RETURNS text LANGUAGE sql AS $$
+  SELECT split_part(regexp_replace(p_llamada, '^pg_temp\.bloque\(''', ''), '(', 1)
+$$;
 -- The calls: %1$s is the branch. pertenencia, the check of a branch's rows:
 --   cliente      its "clave" is a client key of that branch;
 --   prestamo     its "prestamo" is a loan key of that branch, of the client of its "clave";
@@ -439,32 +443,40 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
   ($$rbalancexejercicio(%1$s, extract(year FROM current_date)::integer, 0)$$, '', 'lee', true,
    $$sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'DISPONIBILIDADES'),
      sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'CAPTACIÓN TRADICIONAL'),
-     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'TOTAL ACTIVO')$$,
+     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'TOTAL ACTIVO'),
+     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' NOT LIKE 'TOTAL %')$$,
    $$SELECT ARRAY[sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%'), sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%'),
-                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '1%%')]
+                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '1%%'),
+                  sum(CASE WHEN l.cuenta LIKE '1%%' THEN l.cargo - l.abono WHEN l.cuenta ~ '^[2-5]' THEN l.abono - l.cargo END)]
        FROM pg_temp.lineas(%1$L) l, hoy h
       WHERE (l.ejercicio < h.anio OR (l.ejercicio, l.periodo) = (h.anio, 1))
         AND EXISTS (SELECT 1 FROM %1$I.periodo q WHERE (q.ejercicio, q.periodo) = (h.anio, 1))$$),
   -- The income statement of the year: each month, then the year's total (the months again).
   ($$redoresultados_ej(%1$s, extract(year FROM current_date)::integer, 0)$$, '', 'lee', true,
    $$sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'TOTAL INGRESOS'),
-     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'TOTAL EGRESOS')$$,
-   $$SELECT ARRAY[2 * sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '4%%'), 2 * sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '5%%')]
+     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'TOTAL EGRESOS'),
+     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'INGRESOS POR INTERESES')$$,
+   $$SELECT ARRAY[2 * sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '4%%'), 2 * sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '5%%'),
+                  2 * sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '41%%')]
        FROM pg_temp.lineas(%1$L) l, hoy h WHERE l.ejercicio = h.anio AND l.periodo BETWEEN 1 AND 12$$),
   -- The balance sheet and the income statement of the month by branch: one block each.
   ($$pg_temp.bloque('rbalancexsuc(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0)',
                     'BALANCE', %1$s)$$, '', 'lee', true,
    $$sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'DISPONIBILIDADES'),
      sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'CAPTACIÓN TRADICIONAL'),
-     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'TOTAL ACTIVO')$$,
+     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'TOTAL ACTIVO'),
+     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' NOT LIKE 'TOTAL %')$$,
    $$SELECT ARRAY[sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%'), sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%'),
-                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '1%%')]
+                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '1%%'),
+                  sum(CASE WHEN l.cuenta LIKE '1%%' THEN l.cargo - l.abono WHEN l.cuenta ~ '^[2-5]' THEN l.abono - l.cargo END)]
        FROM pg_temp.lineas(%1$L) l WHERE pg_temp.hasta(l.ejercicio, l.periodo)$$),
   ($$pg_temp.bloque('redoresultados_suc(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0)',
                     'RESULTADOS', %1$s)$$, '', 'lee', true,
    $$sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'TOTAL INGRESOS'),
-     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'TOTAL EGRESOS')$$,
-   $$SELECT ARRAY[sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '4%%'), sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '5%%')]
+     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'TOTAL EGRESOS'),
+     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'INGRESOS POR INTERESES')$$,
+   $$SELECT ARRAY[sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '4%%'), sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '5%%'),
+                  sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '41%%')]
        FROM pg_temp.lineas(%1$L) l, hoy h WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)$$),
   -- Sources and uses: a group's source less its use is what it fell since the year began.
   ($$rorigen_aplicacion(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0)$$,
@@ -665,7 +677,7 @@ SELECT is_empty(format($q$SELECT r.esquema, r.sesion, r.filas[1]::text FROM resu
                            WHERE r.n = %s AND (r.filas[1] ? 'error'
                                   OR (r.filas[1] ? 'sesion' AND (c.otra = 'lee' OR r.sesion = r.esquema OR r.sucursal = 0)))
                            ORDER BY 1, 2$q$, c.n),
-                format('%s: answers for every branch%s from every session', split_part(c.llamada, '(', 1),
+                format('%s: answers for every branch%s from every session', pg_temp.nombre(c.llamada),
                        CASE WHEN c.consolidado THEN ' and for 0' ELSE '' END))
   FROM caso c ORDER BY c.n;
 
@@ -681,21 +693,21 @@ SELECT is_empty(format($q$SELECT r.esquema, r.sesion, 'otras filas' AS falla, ca
                            WHERE r.n = %1$s AND r.sesion = r.esquema AND r.sucursal <> 0
                              AND cardinality(r.filas) > 0 AND NOT r.filas[1] ? 'error' AND NOT r.filas[1] ? 'sesion'
                            ORDER BY 1, 2$q$, c.n, c.pertenencia),
-                format('%s: each branch''s rows are its own, the same from every session', split_part(c.llamada, '(', 1)))
+                format('%s: each branch''s rows are its own, the same from every session', pg_temp.nombre(c.llamada)))
   FROM caso c ORDER BY c.n;
 
 -- Each branch's figures are its template's over its schema (from its own session).
 SELECT is((SELECT jsonb_object_agg(r.esquema, pg_temp.medida(r.filas, c.medida)) FROM resultado r
             WHERE r.n = c.n AND r.sucursal <> 0 AND r.sesion = r.esquema),
           (SELECT jsonb_object_agg(p.esquema, p.cifras) FROM plantilla p WHERE p.n = c.n),
-          format('%s: each branch''s figures are those of its own tables', split_part(c.llamada, '(', 1)))
+          format('%s: each branch''s figures are those of its own tables', pg_temp.nombre(c.llamada)))
   FROM caso c WHERE c.plantilla IS NOT NULL ORDER BY c.n;
 
 -- 0's figures are the three templates added up, from every session.
 SELECT is((SELECT jsonb_object_agg(r.sesion, pg_temp.medida(r.filas, c.medida)) FROM resultado r
             WHERE r.n = c.n AND r.sucursal = 0),
           (SELECT jsonb_object_agg(s.esquema, (SELECT pg_temp.sumas(p.cifras) FROM plantilla p WHERE p.n = c.n)) FROM suc s),
-          format('%s: 0 gives the three branches'' tables added up, from every session', split_part(c.llamada, '(', 1)))
+          format('%s: 0 gives the three branches'' tables added up, from every session', pg_temp.nombre(c.llamada)))
   FROM caso c WHERE c.consolidado AND c.plantilla IS NOT NULL ORDER BY c.n;
 
 -- Where no template is written (the prevention reports' rules, the users' activity), 0's figures
@@ -705,14 +717,14 @@ SELECT is((SELECT jsonb_object_agg(r.sesion, pg_temp.medida(r.filas, c.medida)) 
           (SELECT jsonb_object_agg(s.esquema, (SELECT pg_temp.sumas(pg_temp.medida(r.filas, c.medida)) FROM resultado r
                                                 WHERE r.n = c.n AND r.sucursal <> 0 AND r.sesion = r.esquema))
              FROM suc s),
-          format('%s: 0 gives the three branches'' calls added up, from every session', split_part(c.llamada, '(', 1)))
+          format('%s: 0 gives the three branches'' calls added up, from every session', pg_temp.nombre(c.llamada)))
   FROM caso c WHERE c.consolidado AND c.plantilla IS NULL AND c.medida IS NOT NULL ORDER BY c.n;
 
 -- The fixture gives each figure something to add: rows in at least two branches for a consolidated
 -- case, in one at least for the others.
 SELECT ok((SELECT count(*) FROM plantilla p WHERE p.n = c.n AND EXISTS (SELECT 1 FROM unnest(p.cifras) x WHERE x <> 0))
             >= CASE WHEN c.consolidado THEN 2 ELSE 1 END,
-          format('%s: the fixture holds its figures in %s (%s)', split_part(c.llamada, '(', 1),
+          format('%s: the fixture holds its figures in %s (%s)', pg_temp.nombre(c.llamada),
                  CASE WHEN c.consolidado THEN 'two branches at least' ELSE 'a branch' END,
                  (SELECT string_agg(p.esquema || ' ' || p.cifras::text, ', ' ORDER BY p.esquema) FROM plantilla p WHERE p.n = c.n)))
   FROM caso c WHERE c.plantilla IS NOT NULL ORDER BY c.n;
