@@ -136,6 +136,48 @@ BEGIN
 END;
 $$;
 
+-- Every line of a financial statement (by its label, in label order) from the debit-less-credit
+-- amounts of some accounts, as the statement's catalogue of addends says: an account group adds
+-- the accounts below it, signed by the nature of their top account, a total adds its lines,
+-- each addend with its sign.
+CREATE FUNCTION pg_temp.estado(p_estado text, p_cuentas text[], p_netos numeric[]) RETURNS numeric[]
+LANGUAGE plpgsql AS $$
+DECLARE
+  v jsonb := '{}';
+  v_orden integer;
+  v_importe numeric;
+BEGIN
+  FOR v_orden IN SELECT l.orden FROM estadolinea l WHERE l.estado = p_estado ORDER BY l.orden LOOP
+    SELECT coalesce(sum(s.signo * CASE WHEN s.cuenta IS NULL THEN (v->>s.linea::text)::numeric ELSE
+             (SELECT coalesce(sum(n.neto), 0) FROM unnest(p_cuentas, p_netos) n(cuenta, neto)
+               WHERE n.cuenta LIKE rtrim(s.cuenta, '0') || '%')
+             * (SELECT CASE WHEN k.naturaleza = 0 THEN 1 ELSE -1 END FROM catalogo k
+                 WHERE btrim(k.cuenta) = left(s.cuenta, 1) || '000') END), 0)
+      INTO v_importe FROM estadosumando s WHERE s.estado = p_estado AND s.orden = v_orden;
+    v := v || jsonb_build_object(v_orden::text, v_importe);
+  END LOOP;
+  RETURN ARRAY(SELECT (v->>l.orden::text)::numeric FROM estadolinea l WHERE l.estado = p_estado ORDER BY l.etiqueta, l.orden);
+END;
+$$;
+-- The measure of the same lines: each label's amounts added up, in label order.
+CREATE FUNCTION pg_temp.medidaestado(p_estado text) RETURNS text LANGUAGE sql AS $$
+  SELECT string_agg(format('sum((f->>''importe'')::numeric) FILTER (WHERE f->>''etiqueta'' = %L)', l.etiqueta), ', '
+                    ORDER BY l.etiqueta, l.orden)
+    FROM estadolinea l WHERE l.estado = p_estado
+$$;
+-- Each account of a schema's catalogue with itself and every account above it (and its nature).
+CREATE FUNCTION pg_temp.arriba(p_esquema text) RETURNS TABLE (cuenta text, ancestro text, naturaleza integer)
+LANGUAGE plpgsql AS $$
+BEGIN
+  RETURN QUERY EXECUTE format($q$
+    WITH RECURSIVE a (cuenta, ancestro, padre, naturaleza) AS (
+      SELECT btrim(c.cuenta), btrim(c.cuenta), btrim(c.cuentapadre), c.naturaleza::integer FROM %1$I.catalogo c
+      UNION ALL
+      SELECT a.cuenta, btrim(p.cuenta), btrim(p.cuentapadre), p.naturaleza::integer
+        FROM a JOIN %1$I.catalogo p ON btrim(p.cuenta) = a.padre)
+    SELECT a.cuenta, a.ancestro, a.naturaleza FROM a$q$, p_esquema);
+END;
+$$;
 -- The reader a case names (that of a report read by branch blocks, too).
 CREATE FUNCTION pg_temp.nombre(p_llamada text) RETURNS text LANGUAGE sql AS $$
   SELECT split_part(regexp_replace(p_llamada, '^pg_temp\.bloque\(''', ''), '(', 1)
@@ -430,53 +472,44 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
      sum((f->>'mensual')::numeric) FILTER (WHERE f->>'cuenta' = '2100'),
      sum((f->>'acumulado')::numeric) FILTER (WHERE f->>'cuenta' = '2100'),
      sum((f->>'mensual')::numeric) FILTER (WHERE f->>'tipo' = 'A'),
-     sum((f->>'acumulado')::numeric) FILTER (WHERE f->>'cuenta' = '5402')$$,
+     sum((f->>'acumulado')::numeric) FILTER (WHERE f->>'cuenta' = '5402'),
+     sum((f->>'mensual')::numeric), sum((f->>'acumulado')::numeric)$$,
    $$SELECT ARRAY[sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%' AND (l.ejercicio, l.periodo) = (h.anio, h.mes)),
                   sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%' AND pg_temp.hasta(l.ejercicio, l.periodo)),
                   sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%' AND (l.ejercicio, l.periodo) = (h.anio, h.mes)),
                   sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%' AND pg_temp.hasta(l.ejercicio, l.periodo)),
                   sum(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * (l.cargo - l.abono))
                     FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)),
-                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta = '5402' AND l.ejercicio = h.anio AND l.periodo <= h.mes)]
+                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta = '5402' AND l.ejercicio = h.anio AND l.periodo <= h.mes),
+                  (SELECT sum(CASE WHEN a.naturaleza = 0 THEN 1 ELSE -1 END * (x.cargo - x.abono))
+                     FROM pg_temp.lineas(%1$L) x JOIN pg_temp.arriba(%1$L) a ON a.cuenta = x.cuenta
+                    WHERE (x.ejercicio, x.periodo) = (SELECT d.anio, d.mes FROM hoy d)),
+                  (SELECT sum(CASE WHEN a.naturaleza = 0 THEN 1 ELSE -1 END * (x.cargo - x.abono))
+                     FROM pg_temp.lineas(%1$L) x JOIN pg_temp.arriba(%1$L) a ON a.cuenta = x.cuenta
+                    WHERE pg_temp.hasta(x.ejercicio, x.periodo))]
        FROM pg_temp.lineas(%1$L) l JOIN %1$I.catalogo c ON btrim(c.cuenta) = l.cuenta, hoy h$$),
   -- The balance sheet of the year's first period (of the branches that opened it).
   ($$rbalancexejercicio(%1$s, extract(year FROM current_date)::integer, 0)$$, '', 'lee', true,
-   $$sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'DISPONIBILIDADES'),
-     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'CAPTACIÓN TRADICIONAL'),
-     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'TOTAL ACTIVO'),
-     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' NOT LIKE 'TOTAL %')$$,
-   $$SELECT ARRAY[sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%'), sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%'),
-                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '1%%'),
-                  sum(CASE WHEN l.cuenta LIKE '1%%' THEN l.cargo - l.abono WHEN l.cuenta ~ '^[2-5]' THEN l.abono - l.cargo END)]
+   pg_temp.medidaestado('BALANCE'),
+   $$SELECT pg_temp.estado('BALANCE', array_agg(l.cuenta), array_agg(l.cargo - l.abono))
        FROM pg_temp.lineas(%1$L) l, hoy h
       WHERE (l.ejercicio < h.anio OR (l.ejercicio, l.periodo) = (h.anio, 1))
         AND EXISTS (SELECT 1 FROM %1$I.periodo q WHERE (q.ejercicio, q.periodo) = (h.anio, 1))$$),
   -- The income statement of the year: each month, then the year's total (the months again).
   ($$redoresultados_ej(%1$s, extract(year FROM current_date)::integer, 0)$$, '', 'lee', true,
-   $$sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'TOTAL INGRESOS'),
-     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'TOTAL EGRESOS'),
-     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'INGRESOS POR INTERESES')$$,
-   $$SELECT ARRAY[2 * sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '4%%'), 2 * sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '5%%'),
-                  2 * sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '41%%')]
+   pg_temp.medidaestado('RESULTADOS'),
+   $$SELECT ARRAY(SELECT 2 * x FROM unnest(pg_temp.estado('RESULTADOS', array_agg(l.cuenta), array_agg(l.cargo - l.abono))) x)
        FROM pg_temp.lineas(%1$L) l, hoy h WHERE l.ejercicio = h.anio AND l.periodo BETWEEN 1 AND 12$$),
   -- The balance sheet and the income statement of the month by branch: one block each.
   ($$pg_temp.bloque('rbalancexsuc(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0)',
                     'BALANCE', %1$s)$$, '', 'lee', true,
-   $$sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'DISPONIBILIDADES'),
-     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'CAPTACIÓN TRADICIONAL'),
-     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'TOTAL ACTIVO'),
-     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' NOT LIKE 'TOTAL %')$$,
-   $$SELECT ARRAY[sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%'), sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%'),
-                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '1%%'),
-                  sum(CASE WHEN l.cuenta LIKE '1%%' THEN l.cargo - l.abono WHEN l.cuenta ~ '^[2-5]' THEN l.abono - l.cargo END)]
+   pg_temp.medidaestado('BALANCE'),
+   $$SELECT pg_temp.estado('BALANCE', array_agg(l.cuenta), array_agg(l.cargo - l.abono))
        FROM pg_temp.lineas(%1$L) l WHERE pg_temp.hasta(l.ejercicio, l.periodo)$$),
   ($$pg_temp.bloque('redoresultados_suc(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0)',
                     'RESULTADOS', %1$s)$$, '', 'lee', true,
-   $$sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'TOTAL INGRESOS'),
-     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'TOTAL EGRESOS'),
-     sum((f->>'importe')::numeric) FILTER (WHERE f->>'etiqueta' = 'INGRESOS POR INTERESES')$$,
-   $$SELECT ARRAY[sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '4%%'), sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '5%%'),
-                  sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '41%%')]
+   pg_temp.medidaestado('RESULTADOS'),
+   $$SELECT pg_temp.estado('RESULTADOS', array_agg(l.cuenta), array_agg(l.cargo - l.abono))
        FROM pg_temp.lineas(%1$L) l, hoy h WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)$$),
   -- Sources and uses: a group's source less its use is what it fell since the year began.
   ($$rorigen_aplicacion(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0)$$,
