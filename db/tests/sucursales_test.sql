@@ -178,6 +178,12 @@ BEGIN
     SELECT a.cuenta, a.ancestro, a.naturaleza FROM a$q$, p_esquema);
 END;
 $$;
+-- The measure of the sources and uses form: each group's source less its use, in label order.
+CREATE FUNCTION pg_temp.medidaorigen() RETURNS text LANGUAGE sql AS $$
+  SELECT string_agg(format('sum(pg_temp.campo(f #>> ''{}'', %L) - pg_temp.campo(f #>> ''{}'', %L))',
+                           l.campo || '_origen', l.campo || '_aplicacion'), ', ' ORDER BY l.etiqueta, l.orden)
+    FROM estadolinea l WHERE l.estado = 'ORIGEN'
+$$;
 -- The reader a case names (that of a report read by branch blocks, too).
 CREATE FUNCTION pg_temp.nombre(p_llamada text) RETURNS text LANGUAGE sql AS $$
   SELECT split_part(regexp_replace(p_llamada, '^pg_temp\.bloque\(''', ''), '(', 1)
@@ -514,9 +520,8 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
   -- Sources and uses: a group's source less its use is what it fell since the year began.
   ($$rorigen_aplicacion(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0)$$,
    '', 'lee', true,
-   $$sum(pg_temp.campo(f #>> '{}', 'disponibilidades_origen') - pg_temp.campo(f #>> '{}', 'disponibilidades_aplicacion')),
-     sum(pg_temp.campo(f #>> '{}', 'captacion_origen') - pg_temp.campo(f #>> '{}', 'captacion_aplicacion'))$$,
-   $$SELECT ARRAY[sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '11%%'), sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%')]
+   pg_temp.medidaorigen(),
+   $$SELECT ARRAY(SELECT -x FROM unnest(pg_temp.estado('ORIGEN', array_agg(l.cuenta), array_agg(l.cargo - l.abono))) x)
        FROM pg_temp.lineas(%1$L) l, hoy h WHERE l.ejercicio = h.anio AND l.periodo <= h.mes$$),
   -- The loans open at the month's end: amount and principal owed.
   ($$ranaliticocreditos(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
