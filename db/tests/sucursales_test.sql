@@ -486,7 +486,7 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
                   sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%' AND pg_temp.hasta(l.ejercicio, l.periodo)),
                   sum(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * (l.cargo - l.abono))
                     FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)),
-                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta = '5402' AND l.ejercicio = h.anio AND l.periodo <= h.mes),
+                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta = '5402' AND pg_temp.hasta(l.ejercicio, l.periodo)),
                   (SELECT sum(CASE WHEN a.naturaleza = 0 THEN 1 ELSE -1 END * (x.cargo - x.abono))
                      FROM pg_temp.lineas(%1$L) x JOIN pg_temp.arriba(%1$L) a ON a.cuenta = x.cuenta
                     WHERE (x.ejercicio, x.periodo) = (SELECT d.anio, d.mes FROM hoy d)),
