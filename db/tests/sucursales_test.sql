@@ -184,9 +184,19 @@ CREATE FUNCTION pg_temp.medidaorigen() RETURNS text LANGUAGE sql AS $$
                            l.campo || '_origen', l.campo || '_aplicacion'), ', ' ORDER BY l.etiqueta, l.orden)
     FROM estadolinea l WHERE l.estado = 'ORIGEN'
 $$;
+-- The amounts of a statement's lines given in the lines' order, each with its line's label.
+CREATE FUNCTION pg_temp.lineasestado(p_llamada text, p_estado text) RETURNS TABLE (etiqueta text, importe numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+  RETURN QUERY EXECUTE format($q$
+    SELECT l.etiqueta::text, r.importe FROM %s WITH ORDINALITY r(importe, n)
+      JOIN (SELECT e.etiqueta, row_number() OVER (ORDER BY e.orden) AS n FROM estadolinea e WHERE e.estado = $1) l ON l.n = r.n$q$,
+    p_llamada) USING p_estado;
+END;
+$$;
 -- The reader a case names (that of a report read by branch blocks, too).
 CREATE FUNCTION pg_temp.nombre(p_llamada text) RETURNS text LANGUAGE sql AS $$
-  SELECT split_part(regexp_replace(p_llamada, '^pg_temp\.bloque\(''', ''), '(', 1)
+  SELECT split_part(regexp_replace(p_llamada, '^pg_temp\.(bloque|lineasestado)\(''', ''), '(', 1)
 $$;
 -- The calls: %1$s is the branch. pertenencia, the check of a branch's rows:
 --   cliente      its "clave" is a client key of that branch;
@@ -345,6 +355,10 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
    $$count(*), sum(pg_temp.importe(f->>'monto'))$$,
    $$SELECT ARRAY[count(*), sum(o.monto)] FROM pg_temp.operaciones(%1$L) o
       WHERE (o.riesgo OR o.enlista) AND o.fecha BETWEEN current_date - 400 AND current_date$$),
+  -- The unusual operations: one line per operation, whatever rules of the kind it meets.
+  ($$ropi(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
+   $$count(*), sum(pg_temp.importe(f->>'monto'))$$,
+   $$SELECT ARRAY[count(*), sum(a.monto)] FROM pg_temp.alertas(%1$L) a WHERE a.fraccionada OR a.lista$$),
   -- The worrying operations: one line per operation, whatever rules of the kind it meets.
   ($$ropp(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
    $$count(*), sum(pg_temp.importe(f->>'monto'))$$,
@@ -451,14 +465,21 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
      sum((f->>'abono')::numeric) FILTER (WHERE f->>'concepto' NOT LIKE 'TOTALES%'),
      sum((f->>'cargo')::numeric) FILTER (WHERE f->>'concepto' LIKE 'TOTALES%'),
      sum((f->>'saldofinal')::numeric) FILTER (WHERE f->>'concepto' LIKE 'TOTALES%' AND f->>'cuenta' LIKE '11%'),
-     sum((f->>'saldoinicial')::numeric) FILTER (WHERE f->>'concepto' LIKE 'TOTALES%' AND f->>'cuenta' LIKE '21%')$$,
+     sum((f->>'saldoinicial')::numeric) FILTER (WHERE f->>'concepto' LIKE 'TOTALES%' AND f->>'cuenta' LIKE '21%'),
+     sum((f->>'saldofinal')::numeric - (f->>'saldoinicial')::numeric) FILTER (WHERE f->>'concepto' NOT LIKE 'TOTALES%'),
+     sum((f->>'saldoinicial')::numeric) FILTER (WHERE f->>'concepto' LIKE 'TOTALES%'),
+     sum((f->>'saldofinal')::numeric) FILTER (WHERE f->>'concepto' LIKE 'TOTALES%')$$,
    $$SELECT ARRAY[count(*) FILTER (WHERE l.fecha BETWEEN current_date - 400 AND current_date),
                   sum(l.cargo) FILTER (WHERE l.fecha BETWEEN current_date - 400 AND current_date),
                   sum(l.abono) FILTER (WHERE l.fecha BETWEEN current_date - 400 AND current_date),
                   sum(l.cargo) FILTER (WHERE l.fecha BETWEEN current_date - 400 AND current_date),
                   sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%' AND l.fecha <= current_date),
-                  sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%' AND l.fecha < current_date - 400)]
-       FROM pg_temp.lineas(%1$L) l$$),
+                  sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%' AND l.fecha < current_date - 400),
+                  sum(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * (l.cargo - l.abono))
+                    FILTER (WHERE l.fecha BETWEEN current_date - 400 AND current_date),
+                  sum(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * (l.cargo - l.abono)) FILTER (WHERE l.fecha < current_date - 400),
+                  sum(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * (l.cargo - l.abono)) FILTER (WHERE l.fecha <= current_date)]
+       FROM pg_temp.lineas(%1$L) l JOIN %1$I.catalogo c ON btrim(c.cuenta) = l.cuenta$$),
   -- The month's lines of an account and those below it, with the running balance.
   ($$sauxiliar(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, '1100', %1$s)$$,
    '', 'lee', true,
@@ -501,6 +522,12 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
        FROM pg_temp.lineas(%1$L) l, hoy h
       WHERE (l.ejercicio < h.anio OR (l.ejercicio, l.periodo) = (h.anio, 1))
         AND EXISTS (SELECT 1 FROM %1$I.periodo q WHERE (q.ejercicio, q.periodo) = (h.anio, 1))$$),
+  -- The other periods of the balance sheet by year (amounts alone, in the lines' order): this month's.
+  ($$pg_temp.lineasestado('rbalance_sdoperiodo(%1$s, extract(year FROM current_date)::integer,
+                                               extract(month FROM current_date)::integer, 0)', 'BALANCE')$$, '', 'lee', true,
+   pg_temp.medidaestado('BALANCE'),
+   $$SELECT pg_temp.estado('BALANCE', array_agg(l.cuenta), array_agg(l.cargo - l.abono))
+       FROM pg_temp.lineas(%1$L) l WHERE pg_temp.hasta(l.ejercicio, l.periodo)$$),
   -- The income statement of the year: each month, then the year's total (the months again).
   ($$redoresultados_ej(%1$s, extract(year FROM current_date)::integer, 0)$$, '', 'lee', true,
    pg_temp.medidaestado('RESULTADOS'),

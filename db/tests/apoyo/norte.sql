@@ -3,8 +3,8 @@
 -- teller CNO (a client of the branch too), and a first day written from a NORTE session through the server's own writers only:
 -- the month before last opened, given the branch's contribution and closed; last month and this
 -- one open; four clients with savings deposited at the cash desk (one deposit relevant to the
--- prevention reports, of a client at the highest risk level; the teller's own deposit, which
--- she registered, worrying); an investment; a loan approved,
+-- prevention reports, of a client at the highest risk level; one of a client on a watch list,
+-- unusual; the teller's own deposit, which she registered, worrying); an investment; a loan approved,
 -- disbursed today and its first instalment paid with a rebate its manager authorised, another
 -- disbursed three weeks ago and never paid (past due), whose guarantor is the first one's
 -- borrower (a common risk); an expense voucher; a checkbook with a
@@ -82,7 +82,9 @@ BEGIN
                      '', '', '', '', 0, 0, 0, 0);
     v_cli := v_cli || v_id;
   END LOOP;
-  -- The teller's own file, as the user editor links it; ARELLANO at the highest risk level.
+  -- The teller's own file, as the user editor links it; ARELLANO at the highest risk level;
+  -- QUIROZ on the watch list of politically exposed persons (her deposit unusual).
+  PERFORM ilistapld(2, 'Eugenia', 'Quiroz', 'Norteño', '', '', '');
   PERFORM uusuario('CNO', v_n, v_cli[4], 3, '1101', 'CAJERONORTE', 'SOFÍA PERALTA NORTEÑO', 0);
   IF EXISTS (SELECT 1 FROM clientepld x WHERE x.cliente = v_cli[2]) THEN
     PERFORM uclientepld(x.id, x.cliente, (SELECT max(r.id) FROM nivelriesgo r)) FROM clientepld x WHERE x.cliente = v_cli[2];
