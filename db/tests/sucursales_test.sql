@@ -25,15 +25,6 @@ BEGIN;
 
 \ir apoyo/norte.sql
 
--- A SUR borrower who owes on a loan stands guarantor of another loan of the branch (a common risk
--- there too), registered from a SUR session as the guarantor editor does.
-SET LOCAL search_path = public, sur, tap;
-SELECT iaval(iempresa(c.estado, c.municipio, c.colonia, 'ABARROTES LA SUREÑA', 'CALLE', '8', '', '', '', c.cp),
-             (SELECT p.prestamoid FROM prestamo p WHERE p.clave = 'CAP000001'), c.id, 1, c.nombre, c.paterno, c.materno,
-             'CALLE', '8', '', '', '', 0, '', '', '', '', 1, 0, '', '', 6500, 0, 0, '', 'VECINA', '', '', '')
-  FROM cliente c WHERE c.clave = 'SUR000009' \g /dev/null
-SELECT set_config('search_path', (SELECT ruta FROM norte_ruta), true) \g /dev/null
-
 -- The branches, each with its manager's series (the series its writers are called with).
 CREATE TEMP TABLE suc AS
   SELECT s.id, lower(btrim(s.esquema)) AS esquema,
@@ -194,6 +185,16 @@ BEGIN
     p_llamada) USING p_estado;
 END;
 $$;
+
+-- A SUR borrower who owes on a loan stands guarantor of another loan of the branch (a common risk
+-- there too), registered from a SUR session as the guarantor editor does.
+SET LOCAL search_path = public, sur, tap;
+SELECT iaval(iempresa(c.estado, c.municipio, c.colonia, 'ABARROTES LA SUREÑA', 'CALLE', '8', '', '', '', c.cp),
+             (SELECT p.prestamoid FROM prestamo p WHERE p.clave = 'CAP000001'), c.id, 1, c.nombre, c.paterno, c.materno,
+             'CALLE', '8', '', '', '', 0, '', '', '', '', 1, 0, '', '', 6500, 0, 0, '', 'VECINA', '', '', '')
+  FROM cliente c WHERE c.clave = 'SUR000009' \g /dev/null
+SELECT set_config('search_path', (SELECT ruta FROM ruta), true) \g /dev/null
+
 -- The reader a case names (that of a report read by branch blocks, too).
 CREATE FUNCTION pg_temp.nombre(p_llamada text) RETURNS text LANGUAGE sql AS $$
   SELECT split_part(regexp_replace(p_llamada, '^pg_temp\.(bloque|lineasestado)\(''', ''), '(', 1)
@@ -775,8 +776,8 @@ SELECT is((SELECT jsonb_object_agg(r.sesion, pg_temp.medida(r.filas, c.medida)) 
           format('%s: 0 gives the three branches'' tables added up, from every session', pg_temp.nombre(c.llamada)))
   FROM caso c WHERE c.consolidado AND c.plantilla IS NOT NULL ORDER BY c.n;
 
--- Where no template is written (the prevention reports' rules, the users' activity), 0's figures
--- are at least the branches' own calls added up, from every session.
+-- A consolidated case with a measure but no template (none today) is held at least to the
+-- branches' own calls added up, from every session.
 SELECT is((SELECT jsonb_object_agg(r.sesion, pg_temp.medida(r.filas, c.medida)) FROM resultado r
             WHERE r.n = c.n AND r.sucursal = 0),
           (SELECT jsonb_object_agg(s.esquema, (SELECT pg_temp.sumas(pg_temp.medida(r.filas, c.medida)) FROM resultado r
