@@ -1,13 +1,13 @@
 -- Included by the tests (\ir) that need a third branch made as a new installation makes one:
 -- NORTE, registered through the branch writer (which builds its schema norte), its manager GNO and
--- teller CNO (a client of the branch too), and a first day written from a NORTE session through the server's own writers only:
--- the month before last opened, given the branch's contribution and closed; last month and this
--- one open; four clients with savings deposited at the cash desk (one deposit relevant to the
--- prevention reports, of a client at the highest risk level; one of a client on a watch list,
--- unusual; the teller's own deposit, which she registered, worrying); an investment; a loan approved,
--- disbursed today and its first instalment paid with a rebate its manager authorised, another
--- disbursed three weeks ago and never paid (past due), whose guarantor is the first one's
--- borrower (a common risk); an expense voucher; a checkbook with a
+-- teller CNO (a client of the branch too), and a first day written from a NORTE session through
+-- the server's own writers only: the month before last opened, given the branch's contribution
+-- and closed; last month and this one open; four clients with savings deposited at the cash desk
+-- (one deposit relevant to the prevention reports, of a client at the highest risk level; one of
+-- a client on a watch list, unusual; the teller's own deposit, which she registered, worrying);
+-- an investment; a loan approved, disbursed today and its first instalment paid with a rebate its
+-- manager authorised, another disbursed three weeks ago and never paid (past due), whose
+-- guarantor is the first one's borrower (a common risk); an expense voucher; a checkbook with a
 -- deposit and a cheque. Its figures differ from CENTRO's and SUR's (other amounts, other counts) so that a branch
 -- counted twice or missed shows. Its loan key CAP000001 is SUR's too (as keys repeat between
 -- branches). The roles it creates go with the test's rollback. Leaves the path as it found it.
@@ -86,11 +86,7 @@ BEGIN
   -- QUIROZ on the watch list of politically exposed persons (her deposit unusual).
   PERFORM ilistapld(2, 'Eugenia', 'Quiroz', 'Norteño', '', '', '');
   PERFORM uusuario('CNO', v_n, v_cli[4], 3, '1101', 'CAJERONORTE', 'SOFÍA PERALTA NORTEÑO', 0);
-  IF EXISTS (SELECT 1 FROM clientepld x WHERE x.cliente = v_cli[2]) THEN
-    PERFORM uclientepld(x.id, x.cliente, (SELECT max(r.id) FROM nivelriesgo r)) FROM clientepld x WHERE x.cliente = v_cli[2];
-  ELSE
-    PERFORM iclientepld(v_cli[2], (SELECT max(r.id) FROM nivelriesgo r));
-  END IF;
+  PERFORM iclientepld(v_cli[2], (SELECT max(r.id) FROM nivelriesgo r));
 
   -- Each opens a savings account with a deposit at the cash desk, one folio each (the third client
   -- 25 days ago, before the loan disbursed into it).
