@@ -60,6 +60,145 @@ CREATE FUNCTION pg_temp.importe(p text) RETURNS numeric LANGUAGE sql AS $$
   SELECT nullif(replace(btrim(p), ',', ''), '')::numeric
 $$;
 
+-- The operations the prevention rules examine, read from a schema's tables: the cash of deposits,
+-- withdrawals and investments and the loan payments of folios in force (a cancelled folio's
+-- movements and their reversal out), each in dollars at its day's rate, with what the rules ask
+-- of its client: on a watch list (name, alias or RFC), at the highest risk level, a staff member
+-- of the branch, and the operation registered under their own series.
+CREATE FUNCTION pg_temp.operaciones(p_esquema text)
+RETURNS TABLE (fecha date, monto numeric, usd numeric, clienteid integer, enlista boolean, riesgo boolean,
+               empleado boolean, propia boolean)
+LANGUAGE plpgsql AS $$
+BEGIN
+  RETURN QUERY EXECUTE format($q$
+    SELECT x.fecha, x.monto,
+           round(x.monto / (SELECT t.pesospordolar FROM tipocambio t WHERE t.fecha <= x.fecha ORDER BY t.fecha DESC LIMIT 1), 2),
+           x.clienteid::integer,
+           EXISTS (SELECT 1 FROM listapld l
+                    WHERE k.nombrenormal IN (nullif(l.nombrenormal, ''), nullif(l.aliasnormal1, ''), nullif(l.aliasnormal2, ''))
+                       OR (btrim(k.rfc) <> '' AND upper(btrim(k.rfc)) = upper(btrim(l.rfc)))),
+           coalesce(pl.nivelriesgo = (SELECT max(n.id) FROM nivelriesgo n), false),
+           EXISTS (SELECT 1 FROM usuario u WHERE u.cliente = x.clienteid AND u.sucursal = s.id),
+           EXISTS (SELECT 1 FROM usuario u WHERE u.cliente = x.clienteid AND u.sucursal = s.id AND rtrim(u.serie) = rtrim(x.serie))
+      FROM (SELECT m.fecha, m.efectivo AS monto, m.clienteid, m.serie FROM %1$I.movimiento m
+             WHERE m.tipo IN ('DE', 'RE', 'IN') AND m.estatus = 1 AND m.efectivo > 0
+               AND EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = m.folio AND k.estatus <> 0)
+               AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = m.folio AND k.foliocancelado IS NOT NULL)
+            UNION ALL
+            SELECT a.fecha, a.total, a.clienteid, a.serie FROM %1$I.abono a
+             WHERE a.estatus = 1 AND EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = a.folio AND k.estatus <> 0)) x
+      JOIN %1$I.cliente k ON k.id = x.clienteid
+      LEFT JOIN %1$I.clientepld pl ON pl.cliente = k.id
+     CROSS JOIN (SELECT b.id FROM sucursal b WHERE lower(btrim(b.esquema)) = %1$L) s$q$, p_esquema);
+END;
+$$;
+-- Each operation of the last 400 days with the rules it meets (U the parameters' dollars):
+-- relevant above U; unusual, a month of the client's operations none above U adding up to more
+-- (the month read whole), or a client on a list; worrying, a staff member's own operation that
+-- they registered, or their others of a month adding up to more than U.
+CREATE FUNCTION pg_temp.alertas(p_esquema text)
+RETURNS TABLE (monto numeric, relevante boolean, fraccionada boolean, lista boolean, propia boolean, sumapersonal boolean)
+LANGUAGE sql AS $$
+  WITH o AS (SELECT * FROM pg_temp.operaciones(p_esquema)),
+  u AS (SELECT p.montousd FROM parametropld p ORDER BY p.id LIMIT 1),
+  g AS (SELECT o.clienteid, date_trunc('month', o.fecha) AS mes, max(o.usd) AS mayor, sum(o.usd) AS total FROM o GROUP BY 1, 2)
+  SELECT o.monto, o.usd > u.montousd, g.mayor <= u.montousd AND g.total > u.montousd, o.enlista, o.propia,
+         o.empleado AND NOT o.propia AND g.total > u.montousd
+    FROM o JOIN g ON g.clienteid = o.clienteid AND g.mes = date_trunc('month', o.fecha) CROSS JOIN u
+   WHERE o.fecha BETWEEN current_date - 400 AND current_date
+$$;
+-- The opening and closing of rows that carry a running balance (one chain, whatever their order):
+-- the balance some row starts from that no row ends at, and the reverse.
+CREATE FUNCTION pg_temp.extremo(p_filas jsonb[], p_desde text, p_hasta text) RETURNS numeric LANGUAGE sql AS $$
+  SELECT sum(x) FROM (SELECT (f->>p_desde)::numeric FROM unnest(p_filas) f
+                      EXCEPT ALL SELECT (f->>p_hasta)::numeric FROM unnest(p_filas) f) e(x)
+$$;
+-- The rows of a report of one block of statement lines per active branch (in the order of the
+-- branch list) that are the given branch's block; 0, every block.
+CREATE FUNCTION pg_temp.bloque(p_llamada text, p_estado text, p_sucursal integer)
+RETURNS TABLE (etiqueta text, importe numeric) LANGUAGE plpgsql AS $$
+BEGIN
+  RETURN QUERY EXECUTE format($q$
+    SELECT r.etiqueta, r.importe FROM %s WITH ORDINALITY r(etiqueta, importe, n)
+     WHERE $1 = 0 OR $1 = (SELECT s.id FROM (SELECT s.id, row_number() OVER () AS k FROM ssucursal(NULL::integer) s
+                                             WHERE s.estatus = 1) s
+                            WHERE s.k = (r.n - 1) / (SELECT count(*) FROM estadolinea l WHERE l.estado = $2) + 1)$q$, p_llamada)
+    USING p_sucursal, p_estado;
+END;
+$$;
+
+-- Every line of a financial statement (by its label, in label order) from the debit-less-credit
+-- amounts of some accounts, as the statement's catalogue of addends says: an account group adds
+-- the accounts below it, signed by the nature of their top account, a total adds its lines,
+-- each addend with its sign.
+CREATE FUNCTION pg_temp.estado(p_estado text, p_cuentas text[], p_netos numeric[]) RETURNS numeric[]
+LANGUAGE plpgsql AS $$
+DECLARE
+  v jsonb := '{}';
+  v_orden integer;
+  v_importe numeric;
+BEGIN
+  FOR v_orden IN SELECT l.orden FROM estadolinea l WHERE l.estado = p_estado ORDER BY l.orden LOOP
+    SELECT coalesce(sum(s.signo * CASE WHEN s.cuenta IS NULL THEN (v->>s.linea::text)::numeric ELSE
+             (SELECT coalesce(sum(n.neto), 0) FROM unnest(p_cuentas, p_netos) n(cuenta, neto)
+               WHERE n.cuenta LIKE rtrim(s.cuenta, '0') || '%')
+             * (SELECT CASE WHEN k.naturaleza = 0 THEN 1 ELSE -1 END FROM catalogo k
+                 WHERE btrim(k.cuenta) = left(s.cuenta, 1) || '000') END), 0)
+      INTO v_importe FROM estadosumando s WHERE s.estado = p_estado AND s.orden = v_orden;
+    v := v || jsonb_build_object(v_orden::text, v_importe);
+  END LOOP;
+  RETURN ARRAY(SELECT (v->>l.orden::text)::numeric FROM estadolinea l WHERE l.estado = p_estado ORDER BY l.etiqueta, l.orden);
+END;
+$$;
+-- The measure of the same lines: each label's amounts added up, in label order.
+CREATE FUNCTION pg_temp.medidaestado(p_estado text) RETURNS text LANGUAGE sql AS $$
+  SELECT string_agg(format('sum((f->>''importe'')::numeric) FILTER (WHERE f->>''etiqueta'' = %L)', l.etiqueta), ', '
+                    ORDER BY l.etiqueta, l.orden)
+    FROM estadolinea l WHERE l.estado = p_estado
+$$;
+-- Each account of a schema's catalogue with itself and every account above it (and its nature).
+CREATE FUNCTION pg_temp.arriba(p_esquema text) RETURNS TABLE (cuenta text, ancestro text, naturaleza integer)
+LANGUAGE plpgsql AS $$
+BEGIN
+  RETURN QUERY EXECUTE format($q$
+    WITH RECURSIVE a (cuenta, ancestro, padre, naturaleza) AS (
+      SELECT btrim(c.cuenta), btrim(c.cuenta), btrim(c.cuentapadre), c.naturaleza::integer FROM %1$I.catalogo c
+      UNION ALL
+      SELECT a.cuenta, btrim(p.cuenta), btrim(p.cuentapadre), p.naturaleza::integer
+        FROM a JOIN %1$I.catalogo p ON btrim(p.cuenta) = a.padre)
+    SELECT a.cuenta, a.ancestro, a.naturaleza FROM a$q$, p_esquema);
+END;
+$$;
+-- The measure of the sources and uses form: each group's source less its use, in label order.
+CREATE FUNCTION pg_temp.medidaorigen() RETURNS text LANGUAGE sql AS $$
+  SELECT string_agg(format('sum(pg_temp.campo(f #>> ''{}'', %L) - pg_temp.campo(f #>> ''{}'', %L))',
+                           l.campo || '_origen', l.campo || '_aplicacion'), ', ' ORDER BY l.etiqueta, l.orden)
+    FROM estadolinea l WHERE l.estado = 'ORIGEN'
+$$;
+-- The amounts of a statement's lines given in the lines' order, each with its line's label.
+CREATE FUNCTION pg_temp.lineasestado(p_llamada text, p_estado text) RETURNS TABLE (etiqueta text, importe numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+  RETURN QUERY EXECUTE format($q$
+    SELECT l.etiqueta::text, r.importe FROM %s WITH ORDINALITY r(importe, n)
+      JOIN (SELECT e.etiqueta, row_number() OVER (ORDER BY e.orden) AS n FROM estadolinea e WHERE e.estado = $1) l ON l.n = r.n$q$,
+    p_llamada) USING p_estado;
+END;
+$$;
+
+-- A SUR borrower who owes on a loan stands guarantor of another loan of the branch (a common risk
+-- there too), registered from a SUR session as the guarantor editor does.
+SET LOCAL search_path = public, sur, tap;
+SELECT iaval(iempresa(c.estado, c.municipio, c.colonia, 'ABARROTES LA SUREÑA', 'CALLE', '8', '', '', '', c.cp),
+             (SELECT p.prestamoid FROM prestamo p WHERE p.clave = 'CAP000001'), c.id, 1, c.nombre, c.paterno, c.materno,
+             'CALLE', '8', '', '', '', 0, '', '', '', '', 1, 0, '', '', 6500, 0, 0, '', 'VECINA', '', '', '')
+  FROM cliente c WHERE c.clave = 'SUR000009' \g /dev/null
+SELECT set_config('search_path', (SELECT ruta FROM ruta), true) \g /dev/null
+
+-- The reader a case names (that of a report read by branch blocks, too).
+CREATE FUNCTION pg_temp.nombre(p_llamada text) RETURNS text LANGUAGE sql AS $$
+  SELECT split_part(regexp_replace(p_llamada, '^pg_temp\.(bloque|lineasestado)\(''', ''), '(', 1)
+$$;
 -- The calls: %1$s is the branch. pertenencia, the check of a branch's rows:
 --   cliente      its "clave" is a client key of that branch;
 --   prestamo     its "prestamo" is a loan key of that branch, of the client of its "clave";
@@ -176,13 +315,55 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
    $$count(*), sum(pg_temp.importe(f->>'creditomaximo'))$$,
    $$SELECT ARRAY[count(*), sum(round(p.monto))]
        FROM %1$I.prestamo p WHERE p.estatus IN (3, 4)$$),
-  ($$ractusuario(%1$s, (current_date - 30)::text, current_date::text, '')$$, '', 'lee', true, $$count(*)$$, NULL),
+  -- The cash desk's work of each user and day: how many movements and payments, and how much.
+  ($$ractusuario(%1$s, (current_date - 30)::text, current_date::text, '')$$, '', 'lee', true,
+   $$sum((regexp_match(f->>'actividad', ': ([0-9]+)'))[1]::numeric)
+      FILTER (WHERE f->>'actividad' ~ '^(DEPÓSITOS|RETIROS|INVERSIONES|DISPERSIONES DE PRÉSTAMOS|PAGOS DE PRÉSTAMOS):'),
+     sum(pg_temp.importe((regexp_match(f->>'actividad', ' POR ([0-9,.]+)$'))[1]))
+      FILTER (WHERE f->>'actividad' ~ '^(DEPÓSITOS|RETIROS|INVERSIONES|DISPERSIONES DE PRÉSTAMOS|PAGOS DE PRÉSTAMOS):')$$,
+   $$SELECT ARRAY[(SELECT count(*) FROM %1$I.movimiento m JOIN %1$I.foliocaja k ON k.folio = m.folio
+                    WHERE m.fecha BETWEEN current_date - 30 AND current_date)
+                  + (SELECT count(*) FROM %1$I.abono a JOIN %1$I.foliocaja k ON k.folio = a.folio
+                      WHERE a.fecha BETWEEN current_date - 30 AND current_date),
+                  (SELECT coalesce(sum(m.deposito + m.retiro), 0) FROM %1$I.movimiento m JOIN %1$I.foliocaja k ON k.folio = m.folio
+                    WHERE m.fecha BETWEEN current_date - 30 AND current_date)
+                  + (SELECT coalesce(sum(a.total), 0) FROM %1$I.abono a JOIN %1$I.foliocaja k ON k.folio = a.folio
+                      WHERE a.fecha BETWEEN current_date - 30 AND current_date)]$$),
+  -- Per client who owes on more than one loan as borrower or guarantor, what those loans owe:
+  -- the amount less the principal of payments in force.
   ($$rriesgocomun(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
-   $$count(*), sum(pg_temp.importe(f->>'monto'))$$, NULL),
+   $$count(*), sum(pg_temp.importe(f->>'monto'))$$,
+   $$WITH p AS (SELECT p.prestamoid, p.cliente, p.monto - coalesce((SELECT sum(a.capital) FROM %1$I.abono a
+                                                                     WHERE a.prestamoid = p.prestamoid AND a.estatus = 1
+                                                                       AND a.fecha <= current_date
+                                                                       AND EXISTS (SELECT 1 FROM %1$I.foliocaja k
+                                                                                    WHERE k.folio = a.folio AND k.estatus <> 0)), 0) AS saldo
+                  FROM %1$I.prestamo p WHERE p.estatus IN (3, 4, 6) AND p.fechaentrega <= current_date),
+         r AS (SELECT p.cliente, p.prestamoid FROM p
+               UNION SELECT v.clienteid, v.prestamoid FROM %1$I.aval v JOIN p ON p.prestamoid = v.prestamoid WHERE v.clienteid > 0)
+    SELECT ARRAY[count(*), sum(x.saldo)]
+      FROM (SELECT r.cliente, sum(p.saldo) AS saldo FROM r JOIN p ON p.prestamoid = r.prestamoid WHERE p.saldo > 0
+             GROUP BY r.cliente HAVING count(*) > 1) x$$),
+  -- One row per operation and rule it meets.
   ($$sanalisisalertas(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
-   $$count(*), sum(pg_temp.importe(f->>'monto'))$$, NULL),
+   $$count(*), sum(pg_temp.importe(f->>'monto')), count(*) FILTER (WHERE f->>'movimiento' LIKE 'PREOCUPANTE%')$$,
+   $$SELECT ARRAY[sum(r.n), sum(r.n * a.monto), sum((a.propia::integer + a.sumapersonal::integer))]
+       FROM pg_temp.alertas(%1$L) a
+      CROSS JOIN LATERAL (SELECT a.relevante::integer + a.fraccionada::integer + a.lista::integer + a.propia::integer
+                                 + a.sumapersonal::integer AS n) r$$),
+  -- The cash operations of clients at the highest risk level or on a watch list.
   ($$smonitoreooperaciones(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
-   $$count(*), sum(pg_temp.importe(f->>'monto'))$$, NULL),
+   $$count(*), sum(pg_temp.importe(f->>'monto'))$$,
+   $$SELECT ARRAY[count(*), sum(o.monto)] FROM pg_temp.operaciones(%1$L) o
+      WHERE (o.riesgo OR o.enlista) AND o.fecha BETWEEN current_date - 400 AND current_date$$),
+  -- The unusual operations: one line per operation, whatever rules of the kind it meets.
+  ($$ropi(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
+   $$count(*), sum(pg_temp.importe(f->>'monto'))$$,
+   $$SELECT ARRAY[count(*), sum(a.monto)] FROM pg_temp.alertas(%1$L) a WHERE a.fraccionada OR a.lista$$),
+  -- The worrying operations: one line per operation, whatever rules of the kind it meets.
+  ($$ropp(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
+   $$count(*), sum(pg_temp.importe(f->>'monto'))$$,
+   $$SELECT ARRAY[count(*), sum(a.monto)] FROM pg_temp.alertas(%1$L) a WHERE a.propia OR a.sumapersonal$$),
   -- The relevant operations: the cash of deposits, withdrawals and investments and the loan
   -- payments of folios in force above the prevention parameters' dollars at the day's rate.
   ($$ropr(%1$s, (current_date - 400)::text, current_date::text, 0)$$, '', 'lee', true,
@@ -212,12 +393,20 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
                             WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) i, hoy h
       WHERE b.estatus = 1 AND q.ejercicio = h.anio$$),
   ($$rmovstesoreria(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, '1102-01', %1$s)$$,
-   '', 'lee', true, $$count(*), sum((f->>'depositos')::numeric), sum((f->>'retiros')::numeric)$$,
-   $$SELECT ARRAY[count(*), sum(i.cargo), sum(i.abono)]
-       FROM %1$I.movibanco b JOIN %1$I.chequera ch ON ch.id = b.chequera
-       CROSS JOIN LATERAL (SELECT sum(m.cargo) AS cargo, sum(m.abono) AS abono FROM %1$I.movipoliza m
-                            WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) i
-      WHERE b.estatus = 1 AND btrim(ch.cuenta) = '1102-01' AND date_trunc('month', b.fecha) = date_trunc('month', current_date)$$),
+   '', 'lee', true,
+   $$count(*), sum((f->>'depositos')::numeric), sum((f->>'retiros')::numeric),
+     pg_temp.extremo($1, 'saldoinicial', 'saldofinal'), pg_temp.extremo($1, 'saldofinal', 'saldoinicial')$$,
+   -- The opening: the checkbooks' own plus every movement in force before the month.
+   $$WITH b AS (SELECT b.fecha, i.cargo, i.abono
+                  FROM %1$I.movibanco b JOIN %1$I.chequera ch ON ch.id = b.chequera
+                  CROSS JOIN LATERAL (SELECT sum(m.cargo) AS cargo, sum(m.abono) AS abono FROM %1$I.movipoliza m
+                                       WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) i
+                 WHERE b.estatus = 1 AND btrim(ch.cuenta) = '1102-01'),
+         a AS (SELECT (SELECT coalesce(sum(ch.saldoinicial), 0) FROM %1$I.chequera ch WHERE btrim(ch.cuenta) = '1102-01')
+                      + (SELECT coalesce(sum(b.cargo - b.abono), 0) FROM b WHERE b.fecha < date_trunc('month', current_date)) AS saldo)
+    SELECT ARRAY[count(*), sum(b.cargo), sum(b.abono),
+                 CASE WHEN count(*) > 0 THEN min(a.saldo) END, CASE WHEN count(*) > 0 THEN min(a.saldo) + sum(b.cargo - b.abono) END]
+      FROM b CROSS JOIN a WHERE date_trunc('month', b.fecha) = date_trunc('month', current_date)$$),
   ($$sbalanza(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, '', '', 0, %1$s)$$,
    '', 'lee', true,
    $$sum((f->>'cargos')::numeric) FILTER (WHERE coalesce(f->>'cuentapadre', '') IN ('', '<NINGUNA>')),
@@ -270,6 +459,110 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
    $$sum(pg_temp.campo(f #>> '{}', 'disponibilidades')), sum(pg_temp.campo(f #>> '{}', 'activo'))$$,
    $$SELECT ARRAY[sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%'), sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '1%%')]
        FROM pg_temp.lineas(%1$L) l WHERE pg_temp.hasta(l.ejercicio, l.periodo)$$),
+  -- The movements of the posting accounts between two dates and each account's totals row.
+  ($$rauxiliarmovant(%1$s, '', '', (current_date - 400)::text, current_date::text, 0)$$, '', 'lee', true,
+   $$count(*) FILTER (WHERE f->>'concepto' NOT LIKE 'TOTALES%'),
+     sum((f->>'cargo')::numeric) FILTER (WHERE f->>'concepto' NOT LIKE 'TOTALES%'),
+     sum((f->>'abono')::numeric) FILTER (WHERE f->>'concepto' NOT LIKE 'TOTALES%'),
+     sum((f->>'cargo')::numeric) FILTER (WHERE f->>'concepto' LIKE 'TOTALES%'),
+     sum((f->>'saldofinal')::numeric) FILTER (WHERE f->>'concepto' LIKE 'TOTALES%' AND f->>'cuenta' LIKE '11%'),
+     sum((f->>'saldoinicial')::numeric) FILTER (WHERE f->>'concepto' LIKE 'TOTALES%' AND f->>'cuenta' LIKE '21%'),
+     sum((f->>'saldofinal')::numeric - (f->>'saldoinicial')::numeric) FILTER (WHERE f->>'concepto' NOT LIKE 'TOTALES%'),
+     sum((f->>'saldoinicial')::numeric) FILTER (WHERE f->>'concepto' LIKE 'TOTALES%'),
+     sum((f->>'saldofinal')::numeric) FILTER (WHERE f->>'concepto' LIKE 'TOTALES%')$$,
+   $$SELECT ARRAY[count(*) FILTER (WHERE l.fecha BETWEEN current_date - 400 AND current_date),
+                  sum(l.cargo) FILTER (WHERE l.fecha BETWEEN current_date - 400 AND current_date),
+                  sum(l.abono) FILTER (WHERE l.fecha BETWEEN current_date - 400 AND current_date),
+                  sum(l.cargo) FILTER (WHERE l.fecha BETWEEN current_date - 400 AND current_date),
+                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%' AND l.fecha <= current_date),
+                  sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%' AND l.fecha < current_date - 400),
+                  sum(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * (l.cargo - l.abono))
+                    FILTER (WHERE l.fecha BETWEEN current_date - 400 AND current_date),
+                  sum(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * (l.cargo - l.abono)) FILTER (WHERE l.fecha < current_date - 400),
+                  sum(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * (l.cargo - l.abono)) FILTER (WHERE l.fecha <= current_date)]
+       FROM pg_temp.lineas(%1$L) l JOIN %1$I.catalogo c ON btrim(c.cuenta) = l.cuenta$$),
+  -- The month's lines of an account and those below it, with the running balance.
+  ($$sauxiliar(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, '1100', %1$s)$$,
+   '', 'lee', true,
+   $$count(*), sum((f->>'cargo')::numeric), sum((f->>'abono')::numeric),
+     pg_temp.extremo($1, 'saldoinicial', 'saldofinal'), pg_temp.extremo($1, 'saldofinal', 'saldoinicial')$$,
+   $$SELECT ARRAY[count(*) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)),
+                  sum(l.cargo) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)),
+                  sum(l.abono) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)),
+                  sum(l.cargo - l.abono) FILTER (WHERE pg_temp.hasta(l.ejercicio, l.periodo) AND (l.ejercicio, l.periodo) <> (h.anio, h.mes)),
+                  sum(l.cargo - l.abono) FILTER (WHERE pg_temp.hasta(l.ejercicio, l.periodo))]
+       FROM pg_temp.lineas(%1$L) l, hoy h WHERE l.cuenta LIKE '11%%'$$),
+  -- Each account's movement in the month and balance at its end.
+  ($$ranexosdelcatalogo(%1$s, '', '', extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
+   '', 'lee', true,
+   $$sum((f->>'mensual')::numeric) FILTER (WHERE f->>'cuenta' = '1100'),
+     sum((f->>'acumulado')::numeric) FILTER (WHERE f->>'cuenta' = '1100'),
+     sum((f->>'mensual')::numeric) FILTER (WHERE f->>'cuenta' = '2100'),
+     sum((f->>'acumulado')::numeric) FILTER (WHERE f->>'cuenta' = '2100'),
+     sum((f->>'mensual')::numeric) FILTER (WHERE f->>'tipo' = 'A'),
+     sum((f->>'acumulado')::numeric) FILTER (WHERE f->>'cuenta' = '5402'),
+     sum((f->>'mensual')::numeric), sum((f->>'acumulado')::numeric)$$,
+   $$SELECT ARRAY[sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%' AND (l.ejercicio, l.periodo) = (h.anio, h.mes)),
+                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%' AND pg_temp.hasta(l.ejercicio, l.periodo)),
+                  sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%' AND (l.ejercicio, l.periodo) = (h.anio, h.mes)),
+                  sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%' AND pg_temp.hasta(l.ejercicio, l.periodo)),
+                  sum(CASE WHEN c.naturaleza = 0 THEN 1 ELSE -1 END * (l.cargo - l.abono))
+                    FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)),
+                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta = '5402' AND pg_temp.hasta(l.ejercicio, l.periodo)),
+                  (SELECT sum(CASE WHEN a.naturaleza = 0 THEN 1 ELSE -1 END * (x.cargo - x.abono))
+                     FROM pg_temp.lineas(%1$L) x JOIN pg_temp.arriba(%1$L) a ON a.cuenta = x.cuenta
+                    WHERE (x.ejercicio, x.periodo) = (SELECT d.anio, d.mes FROM hoy d)),
+                  (SELECT sum(CASE WHEN a.naturaleza = 0 THEN 1 ELSE -1 END * (x.cargo - x.abono))
+                     FROM pg_temp.lineas(%1$L) x JOIN pg_temp.arriba(%1$L) a ON a.cuenta = x.cuenta
+                    WHERE pg_temp.hasta(x.ejercicio, x.periodo))]
+       FROM pg_temp.lineas(%1$L) l JOIN %1$I.catalogo c ON btrim(c.cuenta) = l.cuenta, hoy h$$),
+  -- The balance sheet of the year's first period (of the branches that opened it).
+  ($$rbalancexejercicio(%1$s, extract(year FROM current_date)::integer, 0)$$, '', 'lee', true,
+   pg_temp.medidaestado('BALANCE'),
+   $$SELECT pg_temp.estado('BALANCE', array_agg(l.cuenta), array_agg(l.cargo - l.abono))
+       FROM pg_temp.lineas(%1$L) l, hoy h
+      WHERE (l.ejercicio < h.anio OR (l.ejercicio, l.periodo) = (h.anio, 1))
+        AND EXISTS (SELECT 1 FROM %1$I.periodo q WHERE (q.ejercicio, q.periodo) = (h.anio, 1))$$),
+  -- The other periods of the balance sheet by year (amounts alone, in the lines' order): this month's.
+  ($$pg_temp.lineasestado('rbalance_sdoperiodo(%1$s, extract(year FROM current_date)::integer,
+                                               extract(month FROM current_date)::integer, 0)', 'BALANCE')$$, '', 'lee', true,
+   pg_temp.medidaestado('BALANCE'),
+   $$SELECT pg_temp.estado('BALANCE', array_agg(l.cuenta), array_agg(l.cargo - l.abono))
+       FROM pg_temp.lineas(%1$L) l WHERE pg_temp.hasta(l.ejercicio, l.periodo)$$),
+  -- The income statement of the year: each month, then the year's total (the months again).
+  ($$redoresultados_ej(%1$s, extract(year FROM current_date)::integer, 0)$$, '', 'lee', true,
+   pg_temp.medidaestado('RESULTADOS'),
+   $$SELECT ARRAY(SELECT 2 * x FROM unnest(pg_temp.estado('RESULTADOS', array_agg(l.cuenta), array_agg(l.cargo - l.abono))) x)
+       FROM pg_temp.lineas(%1$L) l, hoy h WHERE l.ejercicio = h.anio AND l.periodo BETWEEN 1 AND 12$$),
+  -- The balance sheet and the income statement of the month by branch: one block each.
+  ($$pg_temp.bloque('rbalancexsuc(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0)',
+                    'BALANCE', %1$s)$$, '', 'lee', true,
+   pg_temp.medidaestado('BALANCE'),
+   $$SELECT pg_temp.estado('BALANCE', array_agg(l.cuenta), array_agg(l.cargo - l.abono))
+       FROM pg_temp.lineas(%1$L) l WHERE pg_temp.hasta(l.ejercicio, l.periodo)$$),
+  ($$pg_temp.bloque('redoresultados_suc(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0)',
+                    'RESULTADOS', %1$s)$$, '', 'lee', true,
+   pg_temp.medidaestado('RESULTADOS'),
+   $$SELECT pg_temp.estado('RESULTADOS', array_agg(l.cuenta), array_agg(l.cargo - l.abono))
+       FROM pg_temp.lineas(%1$L) l, hoy h WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)$$),
+  -- Sources and uses: a group's source less its use is what it fell since the year began.
+  ($$rorigen_aplicacion(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0)$$,
+   '', 'lee', true,
+   pg_temp.medidaorigen(),
+   $$SELECT ARRAY(SELECT -x FROM unnest(pg_temp.estado('ORIGEN', array_agg(l.cuenta), array_agg(l.cargo - l.abono))) x)
+       FROM pg_temp.lineas(%1$L) l, hoy h WHERE l.ejercicio = h.anio AND l.periodo <= h.mes$$),
+  -- The loans open at the month's end: amount and principal owed.
+  ($$ranaliticocreditos(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
+   '', 'lee', true,
+   $$count(*), sum(pg_temp.importe(f->>'monto')),
+     sum(pg_temp.importe(f->>'capitalvigente') + pg_temp.importe(f->>'capitalvencido'))$$,
+   $$SELECT ARRAY[count(*), sum(p.monto), sum(p.monto - coalesce(b.capital, 0))]
+       FROM %1$I.prestamo p
+       LEFT JOIN LATERAL (SELECT sum(a.capital) AS capital FROM %1$I.abono a
+                           WHERE a.prestamoid = p.prestamoid AND a.estatus = 1
+                             AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = a.folio AND k.estatus = 0)) b ON true
+      WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= (date_trunc('month', current_date) + interval '1 month - 1 day')::date
+        AND p.monto > coalesce(b.capital, 0)$$),
   ($$fautorizacionburo(1, %1$s)$$, '', 'sesion', false, $$count(*)$$, $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
   ($$fchecklistindividual(1, %1$s)$$, '', 'sesion', false, $$count(*)$$, $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
   ($$fchecklistgrupal(1, %1$s)$$, '', 'sesion', false, NULL, NULL),
@@ -598,7 +891,7 @@ SELECT is_empty(format($q$SELECT r.esquema, r.sesion, r.filas[1]::text FROM resu
                            WHERE r.n = %s AND (r.filas[1] ? 'error'
                                   OR (r.filas[1] ? 'sesion' AND (c.otra = 'lee' OR r.sesion = r.esquema OR r.sucursal = 0)))
                            ORDER BY 1, 2$q$, c.n),
-                format('%s: answers for every branch%s from every session', split_part(c.llamada, '(', 1),
+                format('%s: answers for every branch%s from every session', pg_temp.nombre(c.llamada),
                        CASE WHEN c.consolidado THEN ' and for 0' ELSE '' END))
   FROM caso c ORDER BY c.n;
 
@@ -614,38 +907,38 @@ SELECT is_empty(format($q$SELECT r.esquema, r.sesion, 'otras filas' AS falla, ca
                            WHERE r.n = %1$s AND r.sesion = r.esquema AND r.sucursal <> 0
                              AND cardinality(r.filas) > 0 AND NOT r.filas[1] ? 'error' AND NOT r.filas[1] ? 'sesion'
                            ORDER BY 1, 2$q$, c.n, c.pertenencia),
-                format('%s: each branch''s rows are its own, the same from every session', split_part(c.llamada, '(', 1)))
+                format('%s: each branch''s rows are its own, the same from every session', pg_temp.nombre(c.llamada)))
   FROM caso c ORDER BY c.n;
 
 -- Each branch's figures are its template's over its schema (from its own session).
 SELECT is((SELECT jsonb_object_agg(r.esquema, pg_temp.medida(r.filas, c.medida)) FROM resultado r
             WHERE r.n = c.n AND r.sucursal <> 0 AND r.sesion = r.esquema),
           (SELECT jsonb_object_agg(p.esquema, p.cifras) FROM plantilla p WHERE p.n = c.n),
-          format('%s: each branch''s figures are those of its own tables', split_part(c.llamada, '(', 1)))
+          format('%s: each branch''s figures are those of its own tables', pg_temp.nombre(c.llamada)))
   FROM caso c WHERE c.plantilla IS NOT NULL ORDER BY c.n;
 
 -- 0's figures are the three templates added up, from every session.
 SELECT is((SELECT jsonb_object_agg(r.sesion, pg_temp.medida(r.filas, c.medida)) FROM resultado r
             WHERE r.n = c.n AND r.sucursal = 0),
           (SELECT jsonb_object_agg(s.esquema, (SELECT pg_temp.sumas(p.cifras) FROM plantilla p WHERE p.n = c.n)) FROM suc s),
-          format('%s: 0 gives the three branches'' tables added up, from every session', split_part(c.llamada, '(', 1)))
+          format('%s: 0 gives the three branches'' tables added up, from every session', pg_temp.nombre(c.llamada)))
   FROM caso c WHERE c.consolidado AND c.plantilla IS NOT NULL ORDER BY c.n;
 
--- Where no template is written (the prevention reports' rules, the users' activity), 0's figures
--- are at least the branches' own calls added up, from every session.
+-- A consolidated case with a measure but no template (none today) is held at least to the
+-- branches' own calls added up, from every session.
 SELECT is((SELECT jsonb_object_agg(r.sesion, pg_temp.medida(r.filas, c.medida)) FROM resultado r
             WHERE r.n = c.n AND r.sucursal = 0),
           (SELECT jsonb_object_agg(s.esquema, (SELECT pg_temp.sumas(pg_temp.medida(r.filas, c.medida)) FROM resultado r
                                                 WHERE r.n = c.n AND r.sucursal <> 0 AND r.sesion = r.esquema))
              FROM suc s),
-          format('%s: 0 gives the three branches'' calls added up, from every session', split_part(c.llamada, '(', 1)))
+          format('%s: 0 gives the three branches'' calls added up, from every session', pg_temp.nombre(c.llamada)))
   FROM caso c WHERE c.consolidado AND c.plantilla IS NULL AND c.medida IS NOT NULL ORDER BY c.n;
 
 -- The fixture gives each figure something to add: rows in at least two branches for a consolidated
 -- case, in one at least for the others.
 SELECT ok((SELECT count(*) FROM plantilla p WHERE p.n = c.n AND EXISTS (SELECT 1 FROM unnest(p.cifras) x WHERE x <> 0))
             >= CASE WHEN c.consolidado THEN 2 ELSE 1 END,
-          format('%s: the fixture holds its figures in %s (%s)', split_part(c.llamada, '(', 1),
+          format('%s: the fixture holds its figures in %s (%s)', pg_temp.nombre(c.llamada),
                  CASE WHEN c.consolidado THEN 'two branches at least' ELSE 'a branch' END,
                  (SELECT string_agg(p.esquema || ' ' || p.cifras::text, ', ' ORDER BY p.esquema) FROM plantilla p WHERE p.n = c.n)))
   FROM caso c WHERE c.plantilla IS NOT NULL ORDER BY c.n;

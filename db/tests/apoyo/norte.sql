@@ -1,11 +1,13 @@
 -- Included by the tests (\ir) that need a third branch made as a new installation makes one:
 -- NORTE, registered through the branch writer (which builds its schema norte), its manager GNO and
--- teller CNO, and a first day written from a NORTE session through the server's own writers only:
--- the month before last opened, given the branch's contribution and closed; last month and this
--- one open; four clients with savings deposited at the cash desk (one deposit relevant to the
--- prevention reports); an investment; a loan approved,
--- disbursed today and its first instalment paid with a rebate its manager authorised, another
--- disbursed three weeks ago and never paid (past due); an expense voucher; a checkbook with a
+-- teller CNO (a client of the branch too), and a first day written from a NORTE session through
+-- the server's own writers only: the month before last opened, given the branch's contribution
+-- and closed; last month and this one open; four clients with savings deposited at the cash desk
+-- (one deposit relevant to the prevention reports, of a client at the highest risk level; one of
+-- a client on a watch list, unusual; the teller's own deposit, which she registered, worrying);
+-- an investment; a loan approved, disbursed today and its first instalment paid with a rebate its
+-- manager authorised, another disbursed three weeks ago and never paid (past due), whose
+-- guarantor is the first one's borrower (a common risk); an expense voucher; a checkbook with a
 -- deposit and a cheque. Its figures differ from CENTRO's and SUR's (other amounts, other counts) so that a branch
 -- counted twice or missed shows. Its loan key CAP000001 is SUR's too (as keys repeat between
 -- branches). The roles it creates go with the test's rollback. Leaves the path as it found it.
@@ -23,7 +25,7 @@ SELECT isucursalc(
 SELECT uusuarioenpostgres('GERENTENORTE', interno.fsecretoscram('zafre-gerente'), current_database(), 'norte'),
        iusuario('GNO', (SELECT id FROM sucursal WHERE clave = 'NORTE'), 0, 1, '1101', 'GERENTENORTE', 'RAMIRO JIMÉNEZ ORTIZ', 0),
        uusuarioenpostgres('CAJERONORTE', interno.fsecretoscram('zafre-cajero'), current_database(), 'norte'),
-       iusuario('CNO', (SELECT id FROM sucursal WHERE clave = 'NORTE'), 0, 3, '1101', 'CAJERONORTE', 'SOFÍA PERALTA CRUZ', 0)
+       iusuario('CNO', (SELECT id FROM sucursal WHERE clave = 'NORTE'), 0, 3, '1101', 'CAJERONORTE', 'SOFÍA PERALTA NORTEÑO', 0)
 \g /dev/null
 SELECT ipermisomodulo('GNO', m.id, 1) FROM modulo m ORDER BY m.id \g /dev/null
 SELECT ipermisomodulo('CNO', m.id, 1) FROM modulo m WHERE m.id = 109 OR m.id BETWEEN 301 AND 315 ORDER BY m.id \g /dev/null
@@ -44,8 +46,8 @@ DECLARE
   v_cli integer[] := '{}';
   v_aa integer[] := '{}';
   v_dep numeric[] := ARRAY[1730.00, 2460.00, 3185.00, 4020.00];
-  v_nombres text[] := ARRAY['HORACIO', 'ROSALBA', 'EUGENIA', 'TOMÁS'];
-  v_paternos text[] := ARRAY['JIMÉNEZ', 'ARELLANO', 'QUIROZ', 'BELTRÁN'];
+  v_nombres text[] := ARRAY['HORACIO', 'ROSALBA', 'EUGENIA', 'SOFÍA'];
+  v_paternos text[] := ARRAY['JIMÉNEZ', 'ARELLANO', 'QUIROZ', 'PERALTA'];
   v_id integer;
   v_folio bigint;
   v_pag integer;
@@ -80,6 +82,11 @@ BEGIN
                      '', '', '', '', 0, 0, 0, 0);
     v_cli := v_cli || v_id;
   END LOOP;
+  -- The teller's own file, as the user editor links it; ARELLANO at the highest risk level;
+  -- QUIROZ on the watch list of politically exposed persons (her deposit unusual).
+  PERFORM ilistapld(2, 'Eugenia', 'Quiroz', 'Norteño', '', '', '');
+  PERFORM uusuario('CNO', v_n, v_cli[4], 3, '1101', 'CAJERONORTE', 'SOFÍA PERALTA NORTEÑO', 0);
+  PERFORM iclientepld(v_cli[2], (SELECT max(r.id) FROM nivelriesgo r));
 
   -- Each opens a savings account with a deposit at the cash desk, one folio each (the third client
   -- 25 days ago, before the loan disbursed into it).
@@ -126,6 +133,11 @@ BEGIN
                      (v_hoy + 21)::text, (v_hoy - 14)::text, 1, 7, 0, 0, 0, 480.0, 590.0, 0, 0, '', 0, 0, '', 0.0, 1, 0,
                      'GNO', 4800, (v_hoy - 24)::text, 902, 4, '', '', '');
   PERFORM pgeneraamortizaciones(ARRAY[v_cap, v_ind]);
+  PERFORM iaval(iempresa(m.estadoid, m.municipioid, c.coloniaid, 'TALLER MORELOS', 'AV. MORELOS', '90', '', '', '', c.codigopostal),
+                v_ind, v_cli[1], 1, v_nombres[1], v_paternos[1], 'NORTEÑO', 'AV. MORELOS', '101', '', '', '', 0, '', '', '',
+                '', 1, 0, '', '', 7100, 0, 0, '', 'CONOCIDO', '', '', '')
+     FROM municipio m JOIN colonia c ON c.municipioid = m.municipioid
+    WHERE m.estadoid = 17 ORDER BY c.coloniaid LIMIT 1;
   v_folio := utransaccionid(v_n);
   PERFORM fdispersacredito(v_folio, v_cli[3], 0, v_aa[3], 'CNO', (v_hoy - 21)::text, '00', 0, 0, v_ind, 4800);
   PERFORM tap.al_confirmar_prestamos();
