@@ -98,6 +98,28 @@ private:
     wxString inicio_;
 };
 
+// A message box that may come up (a refusal the case accepts in some runs), its text kept.
+class RechazoPosible : public wxExpectModalBase<wxMessageDialog, RechazoPosible> {
+public:
+    explicit RechazoPosible(wxString& texto) : texto_(texto) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        texto_ = dlg->GetMessage();
+        return wxID_OK;
+    }
+
+private:
+    wxString& texto_;
+};
+
+// The ids of the active branches. Other tests add and remove branches while a report by branch
+// is filled, and the server reads the active ones at each fill: a by-branch case runs again
+// until these stood still from before its dialog opened to after its fill.
+inline std::string sucursalesActivas() {
+    return admin("SELECT string_agg(id::text, ',' ORDER BY id) FROM public.sucursal WHERE estatus = 1");
+}
+
 // The program's help book, opened from the folder the program runs in, and closed again.
 class LibroAyuda {
 public:

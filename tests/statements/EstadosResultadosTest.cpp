@@ -25,20 +25,6 @@ namespace {
 std::string enCentro(const std::string& sql) { return prueba::admin("SET search_path = public, centro; " + sql); }
 
 // A refusal under "Error" that may come or not: its text is kept for the case to judge.
-class RechazoPosible : public wxExpectModalBase<wxMessageDialog, RechazoPosible> {
-public:
-    explicit RechazoPosible(wxString& texto) : texto_(texto) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* dlg) const override {
-        texto_ = dlg->GetMessage();
-        return wxID_OK;
-    }
-
-private:
-    wxString& texto_;
-};
-
 class EstadosResultadosTest : public prueba::ReporteAdminTest {
 protected:
     EstadosResultadosTest() : ReporteAdminTest({606, 616, 617, 636}) {}
@@ -143,11 +129,8 @@ TEST_F(EstadosResultadosTest, TheStatementByYearSpreadsItsThirteenBlocksAndExpor
 TEST_F(EstadosResultadosTest, TheStatementByBranchHasTheColumnsOfItsOpeningAndExportsThem) {
     // Other tests add and remove branches meanwhile, and the server reads the active ones at each
     // fill: the case is run again until the branches the dialog opened with are those of its fill.
-    const auto activasAhora = [&] {
-        return enCentro("SELECT string_agg(id::text, ',' ORDER BY id) FROM ssucursal(NULL::integer) WHERE estatus = 1");
-    };
     for (int intento = 0; intento < 5; ++intento) {
-        const std::string antes = activasAhora();
+        const std::string antes = prueba::sucursalesActivas();
         const int activas = std::stoi(enCentro("SELECT count(*) FROM ssucursal(NULL::integer) WHERE estatus = 1"));
         const std::string primera = enCentro("SELECT nombre FROM ssucursal(NULL::integer) WHERE estatus = 1 LIMIT 1");
         dlgEdoResultadosSuc dlg(nullptr);
@@ -158,8 +141,8 @@ TEST_F(EstadosResultadosTest, TheStatementByBranchHasTheColumnsOfItsOpeningAndEx
         // schema is not there yet): that refusal is shown and the case is run again; a refusal
         // while the branches stood still is a failure.
         wxString rechazo;
-        wxTEST_DIALOG(dlg.FillGrid(), RechazoPosible(rechazo).Optional());
-        if (activasAhora() != antes) continue;
+        wxTEST_DIALOG(dlg.FillGrid(), prueba::RechazoPosible(rechazo).Optional());
+        if (prueba::sucursalesActivas() != antes) continue;
         ASSERT_TRUE(rechazo.empty()) << rechazo.utf8_string();
         ASSERT_EQ(dlg.grid->GetNumberCols(), activas + 1);
         EXPECT_EQ(dlg.grid->GetColLabelValue(1).utf8_string(), primera);

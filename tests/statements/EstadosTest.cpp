@@ -176,27 +176,37 @@ TEST_F(EstadosTest, TheBalanceByYearWritesItsLinesAndAnEmptyLine) {
 }
 
 TEST_F(EstadosTest, TheBalanceByBranchHasOneColumnPerActiveBranch) {
-    dlgBalanceGralxSucursalGrid dlg(nullptr);
-    const int activas = std::stoi(enCentro("SELECT count(*) FROM ssucursal(NULL::integer) WHERE estatus = 1"));
-    EXPECT_EQ(dlg.grid->GetNumberCols(), activas + 1);
-    enero(dlg);
-    dlg.FillGrid();
-    const int lineas = std::stoi(enCentro("SELECT count(*) FROM estadolinea WHERE estado = 'BALANCE'"));
-    EXPECT_EQ(dlg.grid->GetNumberRows(), activas > 0 ? lineas : 0) << "the empty line is the exports' only";
-    EXPECT_EQ(dlg.grid->Filas().size(), activas > 0 ? static_cast<size_t>(lineas) + 1 : 0u);
-    prueba::herramienta(dlg, dlgBalanceGralxSucursalGrid::kIdPdf);
-    EXPECT_TRUE(prueba::pdfValido(archivo("balance_sucursal.pdf")));
-    // The CSV heading: an empty field for the labels, then each branch's name followed by "|".
-    prueba::herramienta(dlg, dlgBalanceGralxSucursalGrid::kIdCsv);
-    const auto csv = prueba::lineasCrLf(prueba::leerArchivo(archivo("balance_sucursal.csv")));
-    std::string encabezado = "|";
-    for (int c = 1; c <= activas; ++c) encabezado += dlg.grid->GetColLabelValue(c).utf8_string() + "|";
-    ASSERT_FALSE(csv.empty());
-    EXPECT_EQ(csv[0], encabezado);
-    EXPECT_EQ(csv.size(), static_cast<size_t>(dlg.grid->GetNumberRows()) + (activas > 0 ? 2 : 1));
-    if (activas > 0) {
-        EXPECT_EQ(csv.back(), std::string(static_cast<size_t>(activas), '|')) << "the empty last line";
+    for (int intento = 0; intento < 5; ++intento) {
+        const std::string antes = prueba::sucursalesActivas();
+        const int activas = std::stoi(enCentro("SELECT count(*) FROM ssucursal(NULL::integer) WHERE estatus = 1"));
+        dlgBalanceGralxSucursalGrid dlg(nullptr);
+        enero(dlg);
+        // A branch added during the fill may make the server refuse it: run again; a refusal
+        // while the branches stood still is a failure.
+        wxString rechazo;
+        wxTEST_DIALOG(dlg.FillGrid(), prueba::RechazoPosible(rechazo).Optional());
+        if (prueba::sucursalesActivas() != antes) continue;
+        ASSERT_TRUE(rechazo.empty()) << rechazo.utf8_string();
+        EXPECT_EQ(dlg.grid->GetNumberCols(), activas + 1);
+        const int lineas = std::stoi(enCentro("SELECT count(*) FROM estadolinea WHERE estado = 'BALANCE'"));
+        EXPECT_EQ(dlg.grid->GetNumberRows(), activas > 0 ? lineas : 0) << "the empty line is the exports' only";
+        EXPECT_EQ(dlg.grid->Filas().size(), activas > 0 ? static_cast<size_t>(lineas) + 1 : 0u);
+        prueba::herramienta(dlg, dlgBalanceGralxSucursalGrid::kIdPdf);
+        EXPECT_TRUE(prueba::pdfValido(archivo("balance_sucursal.pdf")));
+        // The CSV heading: an empty field for the labels, then each branch's name followed by "|".
+        prueba::herramienta(dlg, dlgBalanceGralxSucursalGrid::kIdCsv);
+        const auto csv = prueba::lineasCrLf(prueba::leerArchivo(archivo("balance_sucursal.csv")));
+        std::string encabezado = "|";
+        for (int c = 1; c <= activas; ++c) encabezado += dlg.grid->GetColLabelValue(c).utf8_string() + "|";
+        ASSERT_FALSE(csv.empty());
+        EXPECT_EQ(csv[0], encabezado);
+        EXPECT_EQ(csv.size(), static_cast<size_t>(dlg.grid->GetNumberRows()) + (activas > 0 ? 2 : 1));
+        if (activas > 0) {
+            EXPECT_EQ(csv.back(), std::string(static_cast<size_t>(activas), '|')) << "the empty last line";
+        }
+        return;
     }
+    FAIL() << "las sucursales activas cambiaron durante cada intento";
 }
 
 TEST_F(EstadosTest, TheAuxiliaryMovementsAndTheAnnexesExportTheirRows) {
