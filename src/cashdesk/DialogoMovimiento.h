@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include <string>
+#include <vector>
 
 #include "Deposito.h"
 #include "Sesion.h"
@@ -20,6 +21,8 @@ public:
     enum { kIdGuardar = 11301, kIdCantidad, kIdContrato, kIdProducto, kIdDescripcion, kIdConcepto };
 
     void OnGuardar(wxCommandEvent& event);
+    // Whether closing now would drop what the teller typed or chose since the dialog was shown.
+    bool HayCaptura() const;
 
     wxTextCtrl* cantidad = nullptr;
     wxOwnerDrawnComboBox* contratos = nullptr;
@@ -70,4 +73,7 @@ protected:
 
 private:
     MarcoCampos* marco_;
+    std::vector<wxString> alMostrar_;   // the fields as the dialog was shown
+    bool mostrado_ = false;
+    bool guardado_ = false;
 };
