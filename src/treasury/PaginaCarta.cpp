@@ -19,10 +19,6 @@ bool mide(GtkPaperSize* papel, double ancho, double alto) {
            std::fabs(gtk_paper_size_get_height(papel, GTK_UNIT_MM) - alto) < 0.5;
 }
 
-}  // namespace
-
-namespace {
-
 // The text renderers of the print dialog's lists (the paper's, and the printer's own paper option).
 void renderersDeListas(GtkWidget* w, std::vector<GtkCellRenderer*>& encontrados) {
     if (GTK_IS_COMBO_BOX(w)) {
