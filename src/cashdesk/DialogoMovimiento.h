@@ -2,6 +2,7 @@
 // client's contracts ("Aplicar A:", each as its product code and number "%06li"), and the rules
 // every movement keeps before it enters the cart (a contract found again at save, an amount
 // above 0.00). The normal deposit and the withdrawal add the amount, product and concept fields.
+// Escape closes them as the close box does, asking first when something was typed or chosen.
 #pragma once
 
 #include <wx/dialog.h>

@@ -26,6 +26,14 @@ void escape(wxDialog* dlg) {
     dlg->GetEventHandler()->ProcessEvent(tecla);
 }
 
+// After the Escape that should have closed it: a window left open is reported and ended with OK,
+// so that the test goes on (and ShowModal tells it).
+void debioCerrar(wxDialog& d) {
+    if (!d.IsModal()) return;
+    ADD_FAILURE() << "Escape left \"" << d.GetTitle().utf8_string() << "\" open";
+    d.EndModal(wxID_OK);
+}
+
 ExpectMensaje descartar(int respuesta) {
     return ExpectMensaje(wxString::FromUTF8("Los cambios no se han guardado. ¿Desea cerrar sin guardarlos?"), "Pregunta",
                          wxICON_QUESTION, respuesta);
@@ -180,7 +188,10 @@ void escapeEnMovimiento(const char* titulo) {
     {
         D d(nullptr, 6, "CEN000006");
         PermitirModal permitir(d);
-        d.CallAfter([&] { escape(&d); });
+        d.CallAfter([&] {
+            escape(&d);
+            debioCerrar(d);
+        });
         EXPECT_EQ(d.ShowModal(), wxID_CANCEL);
     }
     D d(nullptr, 6, "CEN000006");
@@ -191,6 +202,7 @@ void escapeEnMovimiento(const char* titulo) {
         EXPECT_TRUE(d.IsShown());
         EXPECT_EQ(d.cantidad->GetValue(), "250.00");
         wxTEST_DIALOG(escape(&d), descartar(wxID_YES));
+        debioCerrar(d);
     });
     EXPECT_EQ(d.ShowModal(), wxID_CANCEL);
     EXPECT_TRUE(gMapDepositos.empty() && gMapRetiros.empty());
@@ -203,7 +215,10 @@ TEST_F(VentanaCajeroTest, EscapeClosesTheDepositAndWithdrawalWindowsAskingFirstW
     {
         dlgDepositoi d(nullptr, 6, "CEN000006");
         PermitirModal permitir(d);
-        d.CallAfter([&] { escape(&d); });
+        d.CallAfter([&] {
+            escape(&d);
+            debioCerrar(d);
+        });
         EXPECT_EQ(d.ShowModal(), wxID_CANCEL);
     }
     dlgPideAutorizacion p(nullptr);
@@ -211,6 +226,7 @@ TEST_F(VentanaCajeroTest, EscapeClosesTheDepositAndWithdrawalWindowsAskingFirstW
     p.CallAfter([&] {
         p.clave->ChangeValue("ABC");
         escape(&p);
+        debioCerrar(p);
     });
     EXPECT_EQ(p.ShowModal(), wxID_CANCEL);
     EXPECT_EQ(gAutorizacionID, 0);
@@ -223,6 +239,7 @@ TEST_F(VentanaCajeroTest, EscapeClosesTheIndividualPaymentAskingFirstWhenAnInsta
         d.CallAfter([&] {
             prueba::elige(d.prestamos, 0);   // a loan chosen, nothing ticked
             escape(&d);
+            debioCerrar(d);
         });
         EXPECT_EQ(d.ShowModal(), wxID_CANCEL);
     }
@@ -242,6 +259,7 @@ TEST_F(VentanaCajeroTest, EscapeClosesTheIndividualPaymentAskingFirstWhenAnInsta
         EXPECT_TRUE(d.IsShown());
         EXPECT_EQ(d.rejilla->GetCellValue(fila, dlgAbonoIndividual::kColMarca), "1");
         wxTEST_DIALOG(escape(&d), descartar(wxID_YES));
+        debioCerrar(d);
     });
     EXPECT_EQ(d.ShowModal(), wxID_CANCEL);
     EXPECT_TRUE(gMapAbonos.empty());
@@ -253,7 +271,17 @@ TEST_F(VentanaCajeroTest, EscapeInTheCashDeskAsksBeforeDroppingTheCartAndNoKeeps
     {
         dlgCaja d(nullptr);
         PermitirModal permitir(d);
-        d.CallAfter([&] { escape(&d); });   // no client, no cart
+        d.CallAfter([&] {
+            // A count being typed takes the Escape: the cell gives up its edit, the window stays.
+            d.recibido->SetGridCursor(0, 0);
+            d.recibido->EnableCellEditControl();
+            EXPECT_TRUE(d.recibido->IsCellEditControlShown());
+            escape(&d);
+            EXPECT_TRUE(d.IsModal());
+            d.recibido->DisableCellEditControl();
+            escape(&d);   // no client, no cart
+            debioCerrar(d);
+        });
         EXPECT_EQ(d.ShowModal(), wxID_CANCEL);
     }
     dlgCaja d(nullptr);
@@ -273,6 +301,7 @@ TEST_F(VentanaCajeroTest, EscapeInTheCashDeskAsksBeforeDroppingTheCartAndNoKeeps
         EXPECT_EQ(gMapDepositos.size(), 1u) << "No keeps the cart";
         EXPECT_EQ(d.carrito->GetCellValue(0, 3), carrito);
         wxTEST_DIALOG(escape(&d), descartarCarrito(wxID_YES));
+        debioCerrar(d);
     });
     EXPECT_EQ(d.ShowModal(), wxID_CANCEL);
     EXPECT_EQ(folios(), antes) << "nothing registered";
