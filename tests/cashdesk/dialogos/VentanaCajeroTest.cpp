@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "Caches.h"
+#include "TextosEnteros.h"
 #include "Transaccion.h"
 #include "dlgAbonoIndividual.h"
 #include "dlgDepositoNormal.h"
@@ -322,9 +323,17 @@ void textosDe(const wxWindow* w, wxString* textos) {
     }
 }
 
-// What the prompt a save opens says; the prompt is closed without a key.
+// What the prompt a save opens says, shown whole; the prompt is closed without a key.
 ExpectDialogo<dlgPideAutorizacion> leeMotivo(wxString* motivo) {
-    return ExpectDialogo<dlgPideAutorizacion>([motivo](dlgPideAutorizacion* p) { textosDe(p, motivo); });
+    return ExpectDialogo<dlgPideAutorizacion>([motivo](dlgPideAutorizacion* p) {
+        textosDe(p, motivo);
+        p->Show();
+        procesarEventos();
+        prueba::Anchos anchos;
+        anchos.revisa(p);
+        p->Hide();
+        EXPECT_TRUE(anchos.cortes().empty()) << prueba::juntos(anchos.cortes());
+    });
 }
 
 TEST_F(VentanaCajeroTest, ThePromptSaysWhatNeedsTheKeyWithTheOperationsFigures) {
