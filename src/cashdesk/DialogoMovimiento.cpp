@@ -40,10 +40,14 @@ DialogoMovimiento::DialogoMovimiento(wxWindow* parent, const wxString& titulo, c
         mostrado_ = true;
         ev.Skip();
     });
-    // Escape and the close box ask before dropping what was typed; the save closes without asking.
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& ev) {
-        if (ev.CanVeto() && HayCaptura() &&
-            !preguntaSi(this, L"Los cambios no se han guardado. ¿Desea cerrar sin guardarlos?", "Pregunta", true)) {
+    // The save closes without asking: it marks the dialog saved first.
+    preguntaAntesDeCerrar(this, [this] { return HayCaptura(); });
+}
+
+void preguntaAntesDeCerrar(wxDialog* dialogo, std::function<bool()> sePierde) {
+    dialogo->Bind(wxEVT_CLOSE_WINDOW, [dialogo, sePierde](wxCloseEvent& ev) {
+        if (ev.CanVeto() && sePierde() &&
+            !preguntaSi(dialogo, L"Los cambios no se han guardado. ¿Desea cerrar sin guardarlos?", "Pregunta", true)) {
             ev.Veto();
             return;
         }

@@ -9,6 +9,7 @@
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@
 #include "Sesion.h"
 
 class MarcoCampos;
+
+// Escape and the close box of a cash desk window ask the program's question before closing while
+// `sePierde` says something typed would be lost; No keeps the window as it is.
+void preguntaAntesDeCerrar(wxDialog* dialogo, std::function<bool()> sePierde);
 
 class DialogoMovimiento : public wxDialog {
 public:

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "Autorizacion.h"
+#include "DialogoMovimiento.h"
 #include "Forma.h"
 #include "Imagenes.h"
 #include "PermisoModulo.h"
@@ -154,14 +155,7 @@ dlgAbonoIndividual::dlgAbonoIndividual(wxWindow* parent, long cliente, const cha
     poneTeclas(this, {{WXK_F10, kIdGuardar}});
     // Escape and the close box ask before dropping instalments ticked or a rebate applied; the save
     // ends the dialog without asking.
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& ev) {
-        if (ev.CanVeto() && HayCaptura() &&
-            !preguntaSi(this, L"Los cambios no se han guardado. ¿Desea cerrar sin guardarlos?", "Pregunta", true)) {
-            ev.Veto();
-            return;
-        }
-        ev.Skip();
-    });
+    preguntaAntesDeCerrar(this, [this] { return HayCaptura(); });
 }
 
 bool dlgAbonoIndividual::HayCaptura() const {
