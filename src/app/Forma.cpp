@@ -31,6 +31,16 @@ void Trazar(const std::string& texto) {
 
 void Trazar(const std::string& texto, long valor) { Trazar(texto + std::to_string(valor)); }
 
+// The grid under `ventana` whose cell is being edited, or nullptr.
+static wxGrid* celdaEnEdicion(const wxWindow* ventana) {
+    for (wxWindow* w : ventana->GetChildren()) {
+        if (w->IsTopLevel()) continue;
+        if (auto* g = wxDynamicCast(w, wxGrid); g && g->IsCellEditControlShown()) return g;
+        if (wxGrid* g = celdaEnEdicion(w)) return g;
+    }
+    return nullptr;
+}
+
 wxComboCtrl* listaAbierta(const wxWindow* ventana) {
     for (wxWindow* w : ventana->GetChildren()) {
         if (w->IsTopLevel()) continue;
@@ -46,6 +56,11 @@ void teclasDialogo(wxDialog* dialogo, bool trazaEnter) {
             // Escape in an open list closes the list only.
             if (wxComboCtrl* lista = listaAbierta(dialogo)) {
                 lista->Dismiss();
+                return;
+            }
+            // Escape in a cell being edited gives up the edit only: the grid's editor takes it.
+            if (celdaEnEdicion(dialogo)) {
+                ev.Skip();
                 return;
             }
             dialogo->Close();

@@ -35,7 +35,8 @@ void Trazar(const std::string& texto, long valor);
 // The keys every dialog answers the same: Enter or the keypad's Enter traces "return presionado"
 // and goes on as usual; Escape closes the dialog as its close box does (a modal one ends with
 // wxID_CANCEL, nothing saved).
-// An open drop-down list takes the Escape instead: it closes and the dialog stays.
+// An open drop-down list takes the Escape instead: it closes and the dialog stays; so does a grid
+// cell being edited, which gives up its edit.
 // A dialog whose Enter has a trace of its own keeps only the Escape part (`trazaEnter` false).
 void teclasDialogo(wxDialog* dialogo, bool trazaEnter = true);
 // The drop-down list open under `ventana`, or nullptr.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "Caches.h"
+#include "DialogoEditor.h"
 #include "Forma.h"
 #include "Imagenes.h"
 #include "Registro.h"
@@ -32,7 +33,29 @@ DialogoMovimiento::DialogoMovimiento(wxWindow* parent, const wxString& titulo, c
     SetSizer(sizer);
     Bind(wxEVT_TOOL, &DialogoMovimiento::OnGuardar, this, kIdGuardar);
     poneTeclas(this, {{WXK_F10, kIdGuardar}});
+    teclasDialogo(this);
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& ev) {
+        // Shown: what differs from here on is the teller's.
+        alMostrar_ = ValoresCampos(this);
+        mostrado_ = true;
+        ev.Skip();
+    });
+    // The save closes without asking: it marks the dialog saved first.
+    preguntaAntesDeCerrar(this, [this] { return HayCaptura(); });
 }
+
+void preguntaAntesDeCerrar(wxDialog* dialogo, std::function<bool()> sePierde) {
+    dialogo->Bind(wxEVT_CLOSE_WINDOW, [dialogo, sePierde](wxCloseEvent& ev) {
+        if (ev.CanVeto() && sePierde() &&
+            !preguntaSi(dialogo, L"Los cambios no se han guardado. ¿Desea cerrar sin guardarlos?", "Pregunta", true)) {
+            ev.Veto();
+            return;
+        }
+        ev.Skip();
+    });
+}
+
+bool DialogoMovimiento::HayCaptura() const { return mostrado_ && !guardado_ && ValoresCampos(this) != alMostrar_; }
 
 void DialogoMovimiento::termina(bool inversiones) {
     contratos->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
@@ -94,7 +117,10 @@ void DialogoMovimiento::OnGuardar(wxCommandEvent&) {
     const double monto = parseMoney(gResultado.value(fila, 11));
     gResultado.clear();
     try {
-        if (Guardar(contrato, productoContrato, monto)) Close();
+        if (Guardar(contrato, productoContrato, monto)) {
+            guardado_ = true;
+            Close();
+        }
     } catch (const ErrorZafre& e) {
         muestraFallo(nullptr, e);
     }

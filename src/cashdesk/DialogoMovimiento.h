@@ -2,24 +2,33 @@
 // client's contracts ("Aplicar A:", each as its product code and number "%06li"), and the rules
 // every movement keeps before it enters the cart (a contract found again at save, an amount
 // above 0.00). The normal deposit and the withdrawal add the amount, product and concept fields.
+// Escape closes them as the close box does, asking first when something was typed or chosen.
 #pragma once
 
 #include <wx/dialog.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "Deposito.h"
 #include "Sesion.h"
 
 class MarcoCampos;
 
+// Escape and the close box of a cash desk window ask the program's question before closing while
+// `sePierde` says something typed would be lost; No keeps the window as it is.
+void preguntaAntesDeCerrar(wxDialog* dialogo, std::function<bool()> sePierde);
+
 class DialogoMovimiento : public wxDialog {
 public:
     enum { kIdGuardar = 11301, kIdCantidad, kIdContrato, kIdProducto, kIdDescripcion, kIdConcepto };
 
     void OnGuardar(wxCommandEvent& event);
+    // Whether closing now would drop what the teller typed or chose since the dialog was shown.
+    bool HayCaptura() const;
 
     wxTextCtrl* cantidad = nullptr;
     wxOwnerDrawnComboBox* contratos = nullptr;
@@ -70,4 +79,7 @@ protected:
 
 private:
     MarcoCampos* marco_;
+    std::vector<wxString> alMostrar_;   // the fields as the dialog was shown
+    bool mostrado_ = false;
+    bool guardado_ = false;
 };

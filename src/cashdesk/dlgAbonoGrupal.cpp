@@ -54,6 +54,7 @@ wxString dinero(double v) { return fromLatin1(formatMoney(v)); }
 dlgAbonoGrupal::dlgAbonoGrupal(wxWindow* parent, long cliente, const char* clave)
     : wxDialog(parent, wxID_ANY, "Abono Grupal", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       cliente_(cliente), clave_(clave ? clave : "") {
+    teclasDialogo(this, false);   // Escape closes, as the close box does
     Trazar("AbonoPrestamo");
     Trazar(clave_);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "Autorizacion.h"
+#include "DialogoMovimiento.h"
 #include "Forma.h"
 #include "Imagenes.h"
 #include "PermisoModulo.h"
@@ -71,9 +72,18 @@ std::vector<std::pair<bool, bool>> reparteBonificacion(std::vector<RenglonAbono>
     return escritos;
 }
 
+Adeudo adeudoDe(const Amortizacion& a) {
+    if (a.pagada == 1) return {};
+    // The default interest is read to the cent, as the server takes it.
+    return {std::max(a.capital - a.pagocapital, 0.0), std::max(a.interesnormal - a.pagointeres, 0.0),
+            std::max(parseMoney(formatMoney(a.interesmoratorio)) - a.pagomoratorio, 0.0)};
+}
+
 }  // namespace caja
 
 namespace {
+
+const wxString kPagada = "PAGADA";
 
 double celda(const wxGrid* g, int fila, int col) { return parseMoney(toLatin1(g->GetCellValue(fila, col))); }
 
@@ -85,6 +95,7 @@ dlgAbonoIndividual::dlgAbonoIndividual(wxWindow* parent, long cliente, const cha
     : wxDialog(parent, wxID_ANY, "Abono Individual", wxDefaultPosition, wxSize(880, 450),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       cliente_(cliente), clave_(clave ? clave : ""), previas_(gMapAmortizaciones) {
+    teclasDialogo(this, false);   // Escape closes, as the close box does
     Trazar("AbonoPrestamo");
     Trazar(clave_);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -142,6 +153,17 @@ dlgAbonoIndividual::dlgAbonoIndividual(wxWindow* parent, long cliente, const cha
     rejilla->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &dlgAbonoIndividual::OnGridCellClick, this);
     rejilla->Bind(wxEVT_GRID_CELL_CHANGED, &dlgAbonoIndividual::OnGridCellChange, this);
     poneTeclas(this, {{WXK_F10, kIdGuardar}});
+    // Escape and the close box ask before dropping instalments ticked or a rebate applied; the save
+    // ends the dialog without asking.
+    preguntaAntesDeCerrar(this, [this] { return HayCaptura(); });
+}
+
+bool dlgAbonoIndividual::HayCaptura() const {
+    if (guardado_) return false;
+    if (abono.autorizacionid > 0) return true;
+    for (const auto& r : leeRenglones())
+        if (r.marcado) return true;
+    return false;
 }
 
 dlgAbonoIndividual::~dlgAbonoIndividual() {
@@ -170,28 +192,42 @@ void dlgAbonoIndividual::OnPrestamo(wxCommandEvent&) {
 
 void dlgAbonoIndividual::llenaRejilla() {
     if (rejilla->GetNumberRows() > 0) rejilla->DeleteRows(0, rejilla->GetNumberRows());
-    double total = 0;
+    const wxColour gris(220, 220, 220);
     int u = 0;
     for (const auto& par : gMapAmortizaciones) {
         const Amortizacion& a = par.second;
+        const caja::Adeudo debe = caja::adeudoDe(a);
         if (rejilla->GetNumberRows() < u + 1) rejilla->AppendRows(1);
         rejilla->SetCellValue(u, kColId, wxString::Format("%lli", a.amortizacionid));
         rejilla->SetCellValue(u, kColNo, wxString::Format("%3i", a.noamortizacion));
         rejilla->SetCellValue(u, kColFecha, fromLatin1(blankZeroDate(a.fecha.texto())));
-        rejilla->SetCellValue(u, kColCapital, dinero(a.capital));
-        rejilla->SetCellValue(u, kColInteres, dinero(a.interesnormal));
-        rejilla->SetCellValue(u, kColMoratorio, dinero(a.interesmoratorio));
-        rejilla->SetCellValue(u, kColIva, dinero(a.iva));
-        const double subtotal = a.capital + a.interesnormal + a.interesmoratorio + a.iva;
-        rejilla->SetCellValue(u, kColSubtotal, dinero(subtotal));
-        total += subtotal;
-        rejilla->SetCellValue(u, kColMarca, "0");
-        rejilla->SetCellRenderer(u, kColMarca, new wxGridCellBoolRenderer);
-        rejilla->SetCellEditor(u, kColMarca, new wxGridCellBoolEditor);
+        // What the instalment still owes: a partly paid one its rest, a paid one nothing.
+        rejilla->SetCellValue(u, kColCapital, dinero(debe.capital));
+        rejilla->SetCellValue(u, kColInteres, dinero(debe.interes));
+        rejilla->SetCellValue(u, kColMoratorio, dinero(debe.moratorio));
         for (int c = 0; c < kColMarca; ++c) rejilla->SetReadOnly(u, c);
         for (int c = kColCapital; c <= kColSubtotal; ++c) rejilla->SetCellAlignment(u, c, wxALIGN_RIGHT, wxALIGN_CENTRE);
+        if (a.pagada == 1) {
+            // Nothing to pay: marked so, without a box to tick.
+            rejilla->SetCellValue(u, kColMarca, kPagada);
+            rejilla->SetReadOnly(u, kColMarca);
+            for (int c = 0; c < kColumnas; ++c) rejilla->SetCellBackgroundColour(u, c, gris);
+        } else {
+            rejilla->SetCellValue(u, kColMarca, "0");
+            rejilla->SetCellRenderer(u, kColMarca, new wxGridCellBoolRenderer);
+            rejilla->SetCellEditor(u, kColMarca, new wxGridCellBoolEditor);
+        }
         std::printf("AmortizacionID %lli %i\n", a.amortizacionid, u);
         ++u;
+    }
+    // The IVA and subtotal of each row as a tick would make them; "Pago" is what the loan owes.
+    auto renglones = leeRenglones();
+    caja::recalculaAbono(renglones);
+    double total = 0;
+    for (size_t i = 0; i < renglones.size(); ++i) {
+        rejilla->SetCellValue(static_cast<int>(i), kColIva, dinero(renglones[i].iva));
+        rejilla->SetCellValue(static_cast<int>(i), kColSubtotal, dinero(renglones[i].subtotal));
+        total += renglones[i].subtotal;
     }
     pago->ChangeValue(dinero(total));
     ajustaAlContenido(rejilla);
@@ -207,9 +243,9 @@ std::vector<caja::RenglonAbono> dlgAbonoIndividual::leeRenglones() const {
         r.moratorio = celda(rejilla, i, kColMoratorio);
         r.bonNormal = celda(rejilla, i, kColBonNormal);
         r.bonMoratorio = celda(rejilla, i, kColBonMoratorio);
-        r.marcado = caja::leeCuenta(toLatin1(rejilla->GetCellValue(i, kColMarca))) == 1;
         const auto it = cargadas_.find(i);
         r.pagada = it != cargadas_.end() && it->second.pagada == 1;
+        r.marcado = !r.pagada && caja::leeCuenta(toLatin1(rejilla->GetCellValue(i, kColMarca))) == 1;
         v.push_back(r);
     }
     return v;
@@ -223,12 +259,13 @@ void dlgAbonoIndividual::marcaAmortizaciones(const std::vector<caja::RenglonAbon
         if (i >= static_cast<int>(renglones.size())) break;
         const caja::RenglonAbono& r = renglones[i++];
         if (!r.marcado) continue;
+        // The row shows what was still owed: paid and rebated go on top of what was before.
         Amortizacion& a = par.second;
-        a.Asigna(a.pagocapital, r.capital);
-        a.Asigna(a.pagointeres, r.interes);
-        a.Asigna(a.pagomoratorio, r.moratorio);
-        a.Asigna(a.bonificacionnormal, r.bonNormal);
-        a.Asigna(a.bonificacionmoratoria, r.bonMoratorio);
+        a.Asigna(a.pagocapital, a.pagocapital + r.capital);
+        a.Asigna(a.pagointeres, a.pagointeres + r.interes);
+        a.Asigna(a.pagomoratorio, a.pagomoratorio + r.moratorio);
+        a.Asigna(a.bonificacionnormal, a.bonificacionnormal + r.bonNormal);
+        a.Asigna(a.bonificacionmoratoria, a.bonificacionmoratoria + r.bonMoratorio);
     }
 }
 
@@ -283,7 +320,17 @@ void dlgAbonoIndividual::OnBonificar(wxCommandEvent&) {
     Trazar("Realizar Bonificacion");
     std::string tecleada;   // the server shows a teller no key: the payment spends it with the one typed
     {
-        dlgPideAutorizacion pide(this);
+        // The prompt says which loan's interest is rebated and what the loan owes of it.
+        double normal = 0, moratorio = 0;
+        for (const auto& r : leeRenglones()) {
+            normal += r.interes;
+            moratorio += r.moratorio;
+        }
+        const wxString texto = prestamos->GetValue();
+        const wxString porQue = L"La bonificación de intereses del préstamo " + texto.BeforeFirst(' ') +
+                                L" requiere autorización (adeuda interés normal " + dinero(normal) + " y moratorio " +
+                                dinero(moratorio) + ")";
+        dlgPideAutorizacion pide(this, prestamoElegido > 0 ? porQue : wxString());
         pide.ShowModal();
         tecleada = pide.autorizacion.clave;
     }

@@ -1,5 +1,6 @@
 // "Abono Individual": the payment of whole instalments of one of the client's loans in force.
-// The teller ticks the instalments paid; the rebates an authorisation grants are spread over the
+// Each row shows what its instalment still owes; a paid one reads "PAGADA" and has no box to
+// tick. The teller ticks the instalments paid; the rebates an authorisation grants are spread over the
 // instalments' interest; the IVA is 16 % of the interest left after rebates. The payment enters
 // the cart with the instalments ticked at its save (caja::recalculaAbono holds the arithmetic).
 #pragma once
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "Abono.h"
+#include "Amortizacion.h"
 
 namespace caja {
 
@@ -27,6 +29,13 @@ struct RenglonAbono {
     // rounded to cents, as the grid shows it).
     double iva = 0, subtotal = 0;
 };
+
+// What an instalment still owes as the server read it: its amounts less what was paid (rebates
+// count as paid); nothing for one the server marks paid.
+struct Adeudo {
+    double capital = 0, interes = 0, moratorio = 0;
+};
+Adeudo adeudoDe(const Amortizacion& a);
 
 struct CalculoAbono {
     int renglones = 0;                  // rows recalculated (it stops after a row with an error)
@@ -61,6 +70,8 @@ public:
     void OnGridCellChange(wxGridEvent& event);
     // Recalculates the grid (messages for a rebate beyond its interest); false when one stands.
     bool Recalcular();
+    // Whether closing now would drop instalments ticked or a rebate applied.
+    bool HayCaptura() const;
 
     wxOwnerDrawnComboBox* prestamos = nullptr;
     wxGrid* rejilla = nullptr;

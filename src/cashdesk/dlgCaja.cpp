@@ -59,6 +59,7 @@ double dinero(const wxTextCtrl* t) { return parseMoney(toLatin1(t->GetValue()));
 dlgCaja::dlgCaja(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Registro de Movimientos", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+    teclasDialogo(this, false);   // Escape closes, as the close box does
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* caja = new wxStaticBoxSizer(wxHORIZONTAL, this);
     caja->Add(new wxStaticText(caja->GetStaticBox(), wxID_ANY, "Clave:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

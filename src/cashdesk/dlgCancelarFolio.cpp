@@ -15,6 +15,7 @@
 dlgCancelarFolio::dlgCancelarFolio(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Cancelar Folio", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+    teclasDialogo(this, false);   // Escape closes, as the close box does
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(CrearBarra(this, {{kIdCancelar, " Cancelar", " Cancelar", imagenEliminar()}}), 0, wxEXPAND);
     MarcoCampos marco(this, sizer);

@@ -22,6 +22,7 @@ dlgConsultaH::dlgConsultaH(wxWindow* parent, long cliente)
     : wxDialog(parent, wxID_ANY, "Consulta de Haberes", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       cliente_(cliente) {
+    teclasDialogo(this, false);   // Escape closes, as the close box does
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     rejilla = new RejillaReporte(this, kIdRejilla, wxDefaultSize,
                                  {{"ID", 0}, {"TP", 50}, {L"Descripción", 300},

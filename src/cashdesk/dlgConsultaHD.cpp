@@ -21,6 +21,7 @@ DetalleMovimientos::DetalleMovimientos(wxWindow* parent, const wxString& titulo,
                                        Exportacion exportacion)
     : wxDialog(parent, wxID_ANY, titulo, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       exportacion_(std::move(exportacion)) {
+    teclasDialogo(this, false);   // Escape closes, as the close box does
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(CrearBarra(this, {{kIdPdf, " PDF", "PDF", pdf_xpm}, separadorBarra(), {kIdCsv, " CSV", "CSV", csv_xpm}}),
                0, wxEXPAND);

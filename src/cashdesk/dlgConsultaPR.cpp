@@ -16,6 +16,7 @@ dlgConsultaPR::dlgConsultaPR(wxWindow* parent, long cliente)
     : wxDialog(parent, wxID_ANY, "Consulta de Saldos de Prestamos", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       cliente_(cliente) {
+    teclasDialogo(this, false);   // Escape closes, as the close box does
     const wxColour amarillo(255, 255, 0), rojo(255, 0, 0);
     auto dinero = [&](const char* titulo) {
         return ColumnaRejilla{titulo, 100, Formato::Dinero, true, amarillo, rojo};

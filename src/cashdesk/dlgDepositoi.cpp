@@ -15,6 +15,7 @@
 dlgDepositoi::dlgDepositoi(wxWindow* parent, long cliente, const char* clave)
     : wxDialog(parent, wxID_ANY, "Deposito", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       cliente_(cliente), clave_(clave ? clave : "") {
+    teclasDialogo(this, false);   // Escape closes, as the close box does
     const wxBitmap imagen = imagenNuevo();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->AddSpacer(20);

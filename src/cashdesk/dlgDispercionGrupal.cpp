@@ -20,6 +20,7 @@ dlgDispercionGrupal::dlgDispercionGrupal(wxWindow* parent, long cliente, const c
     : wxDialog(parent, wxID_ANY, L"Dispersión Grupal", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       cliente_(cliente), clave_(clave ? clave : "") {
+    teclasDialogo(this, false);   // Escape closes, as the close box does
     Trazar("dispersaprestamo");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(CrearBarra(this, {{kIdGuardar, " F10-Guardar", " Guardar", guardar_xpm}}), 0, wxEXPAND);

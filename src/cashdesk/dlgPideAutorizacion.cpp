@@ -3,6 +3,7 @@
 #include "Anchos.h"
 
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include "Ayuda.h"
 #include "Forma.h"
@@ -10,12 +11,18 @@
 #include "Sesion.h"
 #include "Valores.h"
 
-dlgPideAutorizacion::dlgPideAutorizacion(wxWindow* parent)
+dlgPideAutorizacion::dlgPideAutorizacion(wxWindow* parent, const wxString& porQue)
     : wxDialog(parent, wxID_ANY, "Autorizacion", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+    teclasDialogo(this, false);   // Escape closes, as the close box does
     gAutorizacionID = 0;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(CrearBarra(this, {{kIdGuardar, " F10-Guardar", " Guardar", guardar_xpm}}), 0, wxEXPAND);
+    if (!porQue.empty()) {
+        // What needs the key, so that the supervisor knows what is authorised.
+        motivo = new wxStaticText(this, wxID_ANY, porQue);
+        sizer->Add(motivo, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    }
     MarcoCampos marco(this, sizer);
     marco.filaVacia();
     marco.etiqueta("Clave Autorización:");

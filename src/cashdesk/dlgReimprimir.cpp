@@ -15,6 +15,7 @@
 dlgReimprimir::dlgReimprimir(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, L"Reimpresión", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+    teclasDialogo(this, false);   // Escape closes, as the close box does
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(CrearBarra(this, {{kIdImprimir, " Imprimir", " Imprimir", imprimir_xpm}}), 0, wxEXPAND);
     MarcoCampos marco(this, sizer);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <wx/string.h>
+
 #include "Autorizacion.h"
 #include "Forma.h"
 #include "Sesion.h"
@@ -10,6 +12,12 @@
 #include "Valores.h"
 #include "dlgPideAutorizacion.h"
 
+namespace {
+
+wxString dinero(double v) { return fromLatin1(formatMoney(v)); }
+
+}  // namespace
+
 dlgRetiroi::dlgRetiroi(wxWindow* parent, long cliente, const char* clave)
     : DialogoMovimiento(parent, "Retiro", "Retiro", cliente, "") {
     prepara(retiro, clave);
@@ -17,11 +25,11 @@ dlgRetiroi::dlgRetiroi(wxWindow* parent, long cliente, const char* clave)
     termina(false);
 }
 
-bool dlgRetiroi::autoriza(bool reciprocidad) {
+bool dlgRetiroi::autoriza(bool reciprocidad, const wxString& porQue) {
     gAutorizacionID = 0;
     std::string tecleada;   // the server shows a teller no key: the withdrawal carries the one typed
     {
-        dlgPideAutorizacion pide(this);
+        dlgPideAutorizacion pide(this, porQue);
         pide.ShowModal();
         tecleada = pide.autorizacion.clave;
     }
@@ -53,7 +61,7 @@ bool dlgRetiroi::autoriza(bool reciprocidad) {
     return true;
 }
 
-bool dlgRetiroi::Guardar(long contrato, const std::string&, double) {
+bool dlgRetiroi::Guardar(long contrato, const std::string&, double saldo) {
     const double importe = importeCapturado();
     Sucursal sucursal;
     sucursal.Clear();
@@ -62,13 +70,31 @@ bool dlgRetiroi::Guardar(long contrato, const std::string&, double) {
     Trazar("Retiro maximo " + std::to_string(sucursal.retiroMaximo));
     retiro.producto = productoElegido();
     prestamos_.clear();
+    wxString claves;   // of the loans in force, for the prompt
     leerSinError(sqlf("SELECT * from sprestamosvigentes(%li);", cliente_));
-    for (int i = 0; i < gResultado.rows(); ++i) prestamos_.push_back(static_cast<long>(gResultado.longValue(i, 0)));
+    for (int i = 0; i < gResultado.rows(); ++i) {
+        prestamos_.push_back(static_cast<long>(gResultado.longValue(i, 0)));
+        claves += (claves.empty() ? "" : ", ") + fromLatin1(gResultado.value(i, 1));
+    }
     gResultado.clear();
     retiro.autorizacion.clear();
-    const bool necesita = (retiro.producto == "AA" && importe > sucursal.retiroMaximo) ||
-                          (retiro.producto == "RP" && !prestamos_.empty());
-    if (necesita && !autoriza(retiro.producto == "RP")) return false;
+    const bool sobreMaximo = retiro.producto == "AA" && importe > sucursal.retiroMaximo;
+    const bool reciprocidad = retiro.producto == "RP" && !prestamos_.empty();
+    if (sobreMaximo || reciprocidad) {
+        // The prompt says why: the amount, and the limit or the loans that make it need a key; the
+        // balance too when the amount exceeds it (the registration refuses it then).
+        wxString porQue;
+        if (sobreMaximo)
+            porQue = L"El retiro de " + dinero(importe) + L" excede el retiro máximo de la sucursal (" +
+                     dinero(sucursal.retiroMaximo) + ")";
+        else
+            porQue = L"El retiro de reciprocidad de " + dinero(importe) +
+                     L" requiere autorización: el cliente tiene préstamos vigentes (" + claves + ")";
+        if (importe > saldo)
+            porQue += wxString(sobreMaximo ? " y el saldo" : "; excede el saldo") + " de la cuenta " +
+                      contratos->GetValue() + " (" + dinero(saldo) + ")";
+        if (!autoriza(reciprocidad, porQue)) return false;
+    }
     Trazar("Contrato --> " + std::to_string(numeroElegido()));
     retiro.contrato = contrato;
     retiro.importe = importe;

@@ -15,8 +15,9 @@ protected:
     bool Guardar(long contrato, const std::string& productoContrato, double montoContrato) override;
 
 private:
-    // Asks for the key and spends the authorisation when it fits this withdrawal; false (the
-    // dialog stays open) when none was given, it was spent meanwhile or it does not fit.
-    bool autoriza(bool reciprocidad);
+    // Asks for the key, saying why (`porQue`), and spends the authorisation when it fits this
+    // withdrawal; false (the dialog stays open) when none was given, it was spent meanwhile or it
+    // does not fit.
+    bool autoriza(bool reciprocidad, const wxString& porQue);
     std::vector<long> prestamos_;   // the client's loans in force, read at the save
 };

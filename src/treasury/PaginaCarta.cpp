@@ -1,6 +1,8 @@
 #include "PaginaCarta.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
@@ -17,7 +19,55 @@ bool mide(GtkPaperSize* papel, double ancho, double alto) {
            std::fabs(gtk_paper_size_get_height(papel, GTK_UNIT_MM) - alto) < 0.5;
 }
 
+// The text renderers of the print dialog's lists (the paper's, and the printer's own paper option).
+void renderersDeListas(GtkWidget* w, std::vector<GtkCellRenderer*>& encontrados) {
+    if (GTK_IS_COMBO_BOX(w)) {
+        GList* celdas = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(w));
+        for (GList* c = celdas; c; c = c->next)
+            if (GTK_IS_CELL_RENDERER_TEXT(c->data)) encontrados.push_back(GTK_CELL_RENDERER(c->data));
+        g_list_free(celdas);
+    }
+    if (GTK_IS_CONTAINER(w)) {
+        GList* hijos = gtk_container_get_children(GTK_CONTAINER(w));
+        for (GList* h = hijos; h; h = h->next) renderersDeListas(GTK_WIDGET(h->data), encontrados);
+        g_list_free(hijos);
+    }
+}
+
+// GTK names Letter by its own translation; the row is shown as "Carta" and stays Letter, so the
+// printer still gets its Letter.
+void nombraCarta(GObject* renderer, GParamSpec*, gpointer carta) {
+    gchar* texto = nullptr;
+    g_object_get(renderer, "text", &texto, nullptr);
+    const bool esCarta = texto && std::strcmp(texto, static_cast<const char*>(carta)) == 0;
+    g_free(texto);
+    if (esCarta) g_object_set(renderer, "text", kPapelCarta, nullptr);
+}
+
+gboolean alMostrarImpresion(GSignalInvocationHint*, guint, const GValue* valores, gpointer) {
+    GObject* objeto = static_cast<GObject*>(g_value_get_object(&valores[0]));
+    if (!GTK_IS_PRINT_UNIX_DIALOG(objeto) || g_object_get_data(objeto, "zafre-carta")) return TRUE;
+    g_object_set_data(objeto, "zafre-carta", objeto);
+    static const char* const carta = [] {
+        GtkPaperSize* letter = gtk_paper_size_new(GTK_PAPER_NAME_LETTER);
+        const char* nombre = g_strdup(gtk_paper_size_get_display_name(letter));
+        gtk_paper_size_free(letter);
+        return nombre;
+    }();
+    std::vector<GtkCellRenderer*> renderers;
+    renderersDeListas(GTK_WIDGET(objeto), renderers);
+    for (GtkCellRenderer* r : renderers)
+        g_signal_connect(r, "notify::text", G_CALLBACK(nombraCarta), const_cast<char*>(carta));
+    return TRUE;
+}
+
 }  // namespace
+
+CartaAlImprimir::CartaAlImprimir()
+    : gancho_(g_signal_add_emission_hook(g_signal_lookup("show", GTK_TYPE_WIDGET), 0, alMostrarImpresion, nullptr,
+                                         nullptr)) {}
+
+CartaAlImprimir::~CartaAlImprimir() { g_signal_remove_emission_hook(g_signal_lookup("show", GTK_TYPE_WIDGET), gancho_); }
 
 bool ConfiguraPagina(wxWindow* padre, wxPageSetupDialogData& datos) {
     wxPrintData& impresion = datos.GetPrintData();

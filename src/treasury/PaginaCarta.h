@@ -17,3 +17,16 @@ constexpr double kAltoCarta = 279.4;
 // and then `datos` hold the orientation and the paper chosen (Carta is wxPAPER_LETTER; another
 // paper is its size) and keep their margins, which the window does not show.
 bool ConfiguraPagina(wxWindow* padre, wxPageSetupDialogData& datos);
+
+// While alive, the toolkit's print dialog shows Letter as "Carta" in its paper list, as the page
+// setup window does; the paper chosen stays GTK's Letter, which is what the printer receives.
+class CartaAlImprimir {
+public:
+    CartaAlImprimir();
+    ~CartaAlImprimir();
+    CartaAlImprimir(const CartaAlImprimir&) = delete;
+    CartaAlImprimir& operator=(const CartaAlImprimir&) = delete;
+
+private:
+    unsigned long gancho_;
+};

@@ -121,5 +121,6 @@ void imprimeCheque(wxWindow* padre, long movimiento) {
     if (!impresion.PageSetup(padre)) return;
     wxPrintDialogData datos(impresion.GetPrintData());
     wxPrinter impresora(&datos);
+    const CartaAlImprimir carta;   // the print dialog names the paper as the page setup did
     if (!impresora.Print(nullptr, &impresion, true)) std::cerr << "Failed!!" << std::endl;
 }

@@ -10,10 +10,15 @@
 
 #include <unistd.h>
 
+#include <cstring>
+#include <memory>
+
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 
 #include <wx/dcsvg.h>
+#include <wx/modalhook.h>
+#include <wx/printdlg.h>
 #include <wx/timer.h>
 #include <wx/grid.h>
 
@@ -635,6 +640,101 @@ TEST(QuickPrintTest, ThePageSetupShowsLetterAsCartaAndKeepsIt) {
         EXPECT_EQ(p.marginRight, 10);
         EXPECT_EQ(p.marginBottom, 5);
     }
+}
+
+// The label of a window of the toolkit whose text is `texto`, searched through its children.
+GtkWidget* etiqueta(GtkWidget* w, const char* texto) {
+    if (GTK_IS_LABEL(w) && std::strcmp(gtk_label_get_text(GTK_LABEL(w)), texto) == 0) return w;
+    GtkWidget* hallada = nullptr;
+    if (GTK_IS_CONTAINER(w)) {
+        GList* hijos = gtk_container_get_children(GTK_CONTAINER(w));
+        for (GList* h = hijos; h != nullptr && hallada == nullptr; h = h->next) hallada = etiqueta(GTK_WIDGET(h->data), texto);
+        g_list_free(hijos);
+    }
+    return hallada;
+}
+
+// The text a list shows for its chosen row, as its cells draw it; empty while nothing is chosen.
+std::string textoElegido(GtkWidget* lista) {
+    GtkTreeIter fila;
+    if (!GTK_IS_COMBO_BOX(lista) || !gtk_combo_box_get_active_iter(GTK_COMBO_BOX(lista), &fila)) return "";
+    gtk_cell_area_apply_attributes(gtk_cell_layout_get_area(GTK_CELL_LAYOUT(lista)),
+                                   gtk_combo_box_get_model(GTK_COMBO_BOX(lista)), &fila, FALSE, FALSE);
+    std::string texto;
+    GList* celdas = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(lista));
+    for (GList* c = celdas; c != nullptr; c = c->next) {
+        if (!GTK_IS_CELL_RENDERER_TEXT(c->data)) continue;
+        gchar* t = nullptr;
+        g_object_get(c->data, "text", &t, nullptr);
+        if (t != nullptr) texto += t;
+        g_free(t);
+    }
+    g_list_free(celdas);
+    return texto;
+}
+
+// While alive, the toolkit's print dialog is shown for real (the guard cancels every modal
+// dialog no test allowed, and this one is made inside the printer).
+class PermitirImpresion : public wxModalDialogHook {
+public:
+    PermitirImpresion() { Register(); }
+    PermitirImpresion(const PermitirImpresion&) = delete;
+    PermitirImpresion& operator=(const PermitirImpresion&) = delete;
+
+protected:
+    int Enter(wxDialog* dlg) override {
+        if (dynamic_cast<wxPrintDialogBase*>(dlg) != nullptr) permitido_ = std::make_unique<PermitirModal>(*dlg);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::unique_ptr<PermitirModal> permitido_;
+};
+
+// A cheque printed from its movement: the page setup, confirmed, then the print dialog, whose
+// page tab names the paper; the print dialog is cancelled, nothing printed. Both windows name
+// Letter "Carta", and the paper the printer would receive stays GTK's Letter.
+TEST_F(TesoreriaTest, TheChequesPrintDialogNamesThePaperCartaAsThePageSetupDoes) {
+    const long id = movimiento("CH", 250, "carta");
+    std::string enPagina, enImpresion, papelImpresion;
+    int vueltas = 0;
+    wxTimer reloj;
+    reloj.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        GList* ventanas = gtk_window_list_toplevels();
+        for (GList* v = ventanas; v != nullptr; v = v->next) {
+            auto* ventana = static_cast<GtkWidget*>(v->data);
+            if (!gtk_widget_get_visible(ventana)) continue;
+            if (GTK_IS_PAGE_SETUP_UNIX_DIALOG(ventana)) {
+                GtkPageSetup* pagina = gtk_page_setup_unix_dialog_get_page_setup(GTK_PAGE_SETUP_UNIX_DIALOG(ventana));
+                enPagina = gtk_paper_size_get_display_name(gtk_page_setup_get_paper_size(pagina));
+                g_object_unref(pagina);
+                gtk_dialog_response(GTK_DIALOG(ventana), GTK_RESPONSE_OK);
+                break;
+            }
+            if (GTK_IS_PRINT_UNIX_DIALOG(ventana)) {
+                GtkWidget* rotulo = etiqueta(ventana, "Tamaño del papel:");
+                enImpresion = rotulo ? textoElegido(gtk_label_get_mnemonic_widget(GTK_LABEL(rotulo))) : "";
+                // The printers are listed a while after the window shows; the paper list with them.
+                if (enImpresion.empty() && ++vueltas < 100) break;
+                GtkPageSetup* pagina = gtk_print_unix_dialog_get_page_setup(GTK_PRINT_UNIX_DIALOG(ventana));
+                papelImpresion = gtk_paper_size_get_name(gtk_page_setup_get_paper_size(pagina));
+                gtk_dialog_response(GTK_DIALOG(ventana), GTK_RESPONSE_CANCEL);
+                reloj.Stop();
+                break;
+            }
+        }
+        g_list_free(ventanas);
+    });
+    reloj.Start(100);
+    {
+        const PermitirImpresion permitir;
+        imprimeCheque(nullptr, id);
+    }
+    reloj.Stop();
+    EXPECT_EQ(enPagina, "Carta");
+    EXPECT_EQ(enImpresion, "Carta") << "the print dialog's \"Tamaño del papel:\"";
+    EXPECT_EQ(papelImpresion, GTK_PAPER_NAME_LETTER);
 }
 
 TEST(QuickPrintTest, ItsLinesAreDrawnInOrderOnePage) {
