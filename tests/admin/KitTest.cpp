@@ -16,14 +16,6 @@ namespace {
 
 using prueba::ExpectDialogo;
 
-// Escape pressed in a dialog, as the toolkit hands it to the dialog first.
-void escape(wxDialog* dlg) {
-    wxKeyEvent tecla(wxEVT_CHAR_HOOK);
-    tecla.m_keyCode = WXK_ESCAPE;
-    tecla.SetEventObject(dlg);
-    dlg->GetEventHandler()->ProcessEvent(tecla);
-}
-
 // A character typed in a field: whether the field lets it through.
 bool aceptaTecla(wxTextCtrl* campo, wxChar c) {
     wxKeyEvent tecla(wxEVT_CHAR);

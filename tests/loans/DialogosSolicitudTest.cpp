@@ -127,14 +127,6 @@ TEST_F(DialogosSolicitudTest, DecliningTheQuestionClosesWithoutSavingAnyMember) 
     EXPECT_EQ(admin(suyos), antes);
 }
 
-// Escape pressed in a dialog, as the toolkit hands it to the dialog first.
-void escape(wxDialog* dlg) {
-    wxKeyEvent tecla(wxEVT_CHAR_HOOK);
-    tecla.m_keyCode = WXK_ESCAPE;
-    tecla.SetEventObject(dlg);
-    dlg->GetEventHandler()->ProcessEvent(tecla);
-}
-
 prueba::ExpectMensaje descartar(int respuesta) {
     return prueba::ExpectMensaje(wxString::FromUTF8("Los cambios no se han guardado. ¿Desea cerrar sin guardarlos?"),
                                  "Pregunta", wxICON_QUESTION, respuesta);

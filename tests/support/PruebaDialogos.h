@@ -32,5 +32,13 @@ private:
     wxDialog* dlg_;
 };
 
+// Escape pressed in a dialog, as the toolkit hands it to the dialog first.
+inline void escape(wxDialog* dlg) {
+    wxKeyEvent tecla(wxEVT_CHAR_HOOK);
+    tecla.m_keyCode = WXK_ESCAPE;
+    tecla.SetEventObject(dlg);
+    dlg->GetEventHandler()->ProcessEvent(tecla);
+}
+
 // Lets pending events run so that shown windows are realised.
 void procesarEventos(int veces = 5);

@@ -19,14 +19,6 @@ using prueba::ExpectDialogo;
 using prueba::ExpectMensaje;
 using prueba::herramienta;
 
-// Escape pressed in a dialog, as the toolkit hands it to the dialog first.
-void escape(wxDialog* dlg) {
-    wxKeyEvent tecla(wxEVT_CHAR_HOOK);
-    tecla.m_keyCode = WXK_ESCAPE;
-    tecla.SetEventObject(dlg);
-    dlg->GetEventHandler()->ProcessEvent(tecla);
-}
-
 // After the Escape that should have closed it: a window left open is reported and ended with OK,
 // so that the test goes on (and ShowModal tells it).
 void debioCerrar(wxDialog& d) {
