@@ -120,6 +120,22 @@ inline std::string sucursalesActivas() {
     return admin("SELECT string_agg(id::text, ',' ORDER BY id) FROM public.sucursal WHERE estatus = 1");
 }
 
+// Fills a report that reads every active branch, again when another test added or removed a
+// branch during the fill (the server may then refuse a branch that went away); a refusal while the
+// branches stood still is a failure.
+template <class D>
+void llenaConSucursalesQuietas(D& dlg) {
+    for (int intento = 0; intento < 5; ++intento) {
+        const std::string antes = sucursalesActivas();
+        wxString rechazo;
+        wxTEST_DIALOG(dlg.FillGrid(), RechazoPosible(rechazo).Optional());
+        if (sucursalesActivas() != antes) continue;
+        EXPECT_TRUE(rechazo.empty()) << rechazo.utf8_string();
+        return;
+    }
+    ADD_FAILURE() << "las sucursales activas cambiaron durante cada intento";
+}
+
 // The program's help book, opened from the folder the program runs in, and closed again.
 class LibroAyuda {
 public:

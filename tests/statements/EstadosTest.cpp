@@ -272,7 +272,7 @@ TEST_F(EstadosTest, APeriodOutsideTheYearOrNotOpenedIsSaidAndShowsNoRows) {
         SCOPED_TRACE(c.caso);
         std::unique_ptr<DialogoReporte> dlg(c.crea());
         enero(*dlg);
-        dlg->FillGrid();
+        prueba::llenaConSucursalesQuietas(*dlg);
         ASSERT_GT(dlg->grid->GetNumberRows(), 0) << "January of the demo year is read";
         dlg->ejercicio->ChangeValue(c.ejercicio);
         if (c.periodo) dlg->periodo->ChangeValue(c.periodo);

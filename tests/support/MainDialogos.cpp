@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/wx.h>
+#include <wx/msgdlg.h>
 
 #include <X11/Xlib.h>
 #include <unistd.h>
@@ -32,7 +33,9 @@ class GuardiaModal : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dlg) override {
         if (gPermitidos.count(dlg)) return wxID_NONE;
-        ADD_FAILURE() << "Diálogo modal inesperado: " << dlg->GetTitle().utf8_str().data();
+        std::string texto = dlg->GetTitle().utf8_string();
+        if (const auto* m = dynamic_cast<wxMessageDialog*>(dlg)) texto += ": " + m->GetMessage().utf8_string();
+        ADD_FAILURE() << "Diálogo modal inesperado: " << texto;
         return wxID_CANCEL;
     }
     void Exit(wxDialog*) override {}
