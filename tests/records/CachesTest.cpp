@@ -312,10 +312,17 @@ TEST_F(CachesTest, MunicipalitiesClientsLoansAndAccountsHoldTheirLastLoad) {
         }
     }
 
-    // Accounts matching a text, in account order; a quote travels escaped.
-    loadCatalogoLike("caja");
+    // Accounts matching a text, in account order; a quote travels escaped. Other tests add and
+    // remove accounts meanwhile: the load is read again until the count held still around it.
+    int cuentas = -1;
+    for (int intento = 0; intento < 5; ++intento) {
+        const int antes = numero("SELECT count(*) FROM scatalogolike('caja')");
+        loadCatalogoLike("caja");
+        cuentas = numero("SELECT count(*) FROM scatalogolike('caja')");
+        if (cuentas == antes) break;
+    }
     EXPECT_FALSE(gMapCatalogoBusqueda.empty());
-    EXPECT_EQ(gMapCatalogoBusqueda.size(), static_cast<size_t>(numero("SELECT count(*) FROM scatalogolike('caja')")));
+    EXPECT_EQ(gMapCatalogoBusqueda.size(), static_cast<size_t>(cuentas));
     for (const auto& c : gMapCatalogoBusqueda) EXPECT_EQ(c.first, c.second.cuenta);
     loadCatalogoLike("o'higgins");
     EXPECT_TRUE(gMapCatalogoBusqueda.empty());
