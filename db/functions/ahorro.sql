@@ -96,10 +96,10 @@ CREATE OR REPLACE FUNCTION interno.fescribeproductop(
 RETURNS text LANGUAGE plpgsql AS $$
 DECLARE
   v_clave text := interno.fclave(coalesce(p_clave, ''));
-  v_cuentas text[] := ARRAY[btrim(coalesce(p_ctapasivo, '')), btrim(coalesce(p_ctaisr, '')),
-                            btrim(coalesce(p_ctaide, '')), btrim(coalesce(p_ctaintpagado, '')),
-                            btrim(coalesce(p_ctaordendeudor, '')), btrim(coalesce(p_ctaordenacreedor, '')),
-                            btrim(coalesce(p_ctaintdevengado, '')), btrim(coalesce(p_ctaintdevnopagado, ''))];
+  v_cuentas text[] := ARRAY[interno.fclave(coalesce(p_ctapasivo, '')), interno.fclave(coalesce(p_ctaisr, '')),
+                            interno.fclave(coalesce(p_ctaide, '')), interno.fclave(coalesce(p_ctaintpagado, '')),
+                            interno.fclave(coalesce(p_ctaordendeudor, '')), interno.fclave(coalesce(p_ctaordenacreedor, '')),
+                            interno.fclave(coalesce(p_ctaintdevengado, '')), interno.fclave(coalesce(p_ctaintdevnopagado, ''))];
   v_rendimiento text := interno.fclave(coalesce(p_rendimiento, ''));
   v_descripcion text := upper(btrim(coalesce(p_descripcion, '')));
   v_tasa numeric := round(coalesce(p_tasainteres, 0), 4);
@@ -774,11 +774,11 @@ BEGIN
   IF btrim(coalesce(p_cuenta, '')) = '' THEN
     RAISE EXCEPTION 'No está asignada la % : no puede liquidarse la inversión %', p_que, p_inversion;
   ELSIF NOT EXISTS (SELECT 1 FROM catalogo c
-                     WHERE c.cuenta = btrim(p_cuenta)::char(40) AND c.afectable = 1 AND c.estatus = 1) THEN
+                     WHERE c.cuenta = interno.fcuenta(p_cuenta)::char(40) AND c.afectable = 1 AND c.estatus = 1) THEN
     RAISE EXCEPTION 'La % (%) no es una cuenta afectable y activa del catálogo: no puede liquidarse la inversión %',
       p_que, btrim(p_cuenta), p_inversion;
   END IF;
-  RETURN btrim(p_cuenta);
+  RETURN interno.fcuenta(p_cuenta);
 END;
 $$;
 
@@ -794,13 +794,16 @@ BEGIN
   -- (a concurrent writer waits, a rollback gives the number back): take it as late as possible.
   -- Another writer's number is waited for a bounded time (interno.fesperaacotada).
   v_antes := interno.fesperaacotada();
-  BEGIN
-    SELECT n.ultimo INTO v_ultimo FROM consecutivocontrato n FOR UPDATE;
-  EXCEPTION WHEN lock_not_available THEN
-    PERFORM interno.frechazaespera('la numeración de los contratos de la sucursal', v_antes,
-                                   interno.fsostienenfila((SELECT n.xmax FROM consecutivocontrato n LIMIT 1),
-                                                          'consecutivocontrato'::regclass));
-  END;
+  LOOP
+    BEGIN
+      SELECT n.ultimo INTO v_ultimo FROM consecutivocontrato n FOR UPDATE;
+      EXIT;
+    EXCEPTION WHEN lock_not_available THEN
+      PERFORM interno.frechazaespera('la numeración de los contratos de la sucursal', v_antes,
+                                     interno.fsostienenfila((SELECT n.xmax FROM consecutivocontrato n LIMIT 1),
+                                                            'consecutivocontrato'::regclass));
+    END;
+  END LOOP;
   PERFORM set_config('lock_timeout', v_antes, true);
   IF coalesce(p_numero, 0) > 0 AND NOT EXISTS (SELECT 1 FROM contrato c WHERE c.nocontrato = p_numero) THEN
     v_numero := p_numero;

@@ -4,11 +4,32 @@
 
 CREATE OR REPLACE FUNCTION interno.fclaveautorizacion() RETURNS text
 LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+  -- Forty bits from the server's cryptographic source: the first five bytes of a random UUID,
+  -- which are all random (its version and variant bits come later). random() is not such a
+  -- source: whoever saw a few keys could foretell the next ones.
+  v_bits bigint := ('x' || encode(substr(uuid_send(gen_random_uuid()), 1, 5), 'hex'))::bit(40)::bigint;
+  v_clave text := '';
 BEGIN
-  -- Eight characters a teller can read back without doubt (no O, 0, I or 1). (PL/pgSQL, as the
-  -- readers below: a SQL body is planned again at every call.)
-  RETURN (SELECT string_agg(substr('ABCDEFGHJKLMNPQRSTUVWXYZ23456789', 1 + floor(random() * 32)::integer, 1), '')
-            FROM generate_series(1, 8));
+  -- Eight characters a teller can read back without doubt (no O, 0, I or 1), five bits each.
+  -- (PL/pgSQL, as the readers below: a SQL body is planned again at every call.)
+  FOR v_i IN 0 .. 7 LOOP
+    v_clave := v_clave || substr('ABCDEFGHJKLMNPQRSTUVWXYZ23456789', 1 + ((v_bits >> (5 * v_i)) & 31)::integer, 1);
+  END LOOP;
+  RETURN v_clave;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fclaveequivocada(p_que text, p_clave text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Leaves in the server's log a key typed that opens no authorisation: who typed it, from
+  -- where, for what and what he typed. The teller is refused in a transaction that is rolled
+  -- back, so only the log keeps it; the administrator reads there who tries keys.
+  RAISE LOG 'Clave de autorización equivocada: el usuario % (serie %), desde %, tecleó "%" para %',
+    session_user, coalesce(btrim((SELECT u.serie FROM public.usuario u WHERE upper(u.usuarioid) = upper(session_user::text)
+                                  LIMIT 1)), '?'),
+    coalesce(host(inet_client_addr()), 'el servidor'), left(coalesce(p_clave, ''), 40), p_que;
 END;
 $$;
 
@@ -84,6 +105,7 @@ BEGIN
   ELSIF v_clave = '' THEN
     RAISE EXCEPTION 'No ha especificado la clave de la autorización %: capture la que le dio quien la otorgó', p_id;
   ELSIF v_clave IS DISTINCT FROM v_guardada THEN
+    PERFORM interno.fclaveequivocada(format('la autorización %s', p_id), p_clave);
     RAISE EXCEPTION 'La clave capturada no es la de la autorización %: verifíquela con quien la otorgó', p_id;
   END IF;
   SELECT a.autorizacionid, a.prestamoid, a.estatus, a.interesnormal, a.interesmoratorio INTO v_a
@@ -183,11 +205,15 @@ RETURNS TABLE (autorizacionid integer, prestamoid integer, serie varchar, fecha 
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- One authorisation by its key, as the teller types it (blanks around it and case do not count);
-  -- the key itself, as by id, only to a user who grants authorisations.
+  -- the key itself, as by id, only to a user who grants authorisations. A key that finds none is
+  -- logged as a wrong try (interno.fclaveequivocada).
   PERFORM interno.fsesion();
   RETURN QUERY
   SELECT a.autorizacionid, a.prestamoid, a.serie, a.fecha, a.interesnormal, a.interesmoratorio, a.permiteretiro,
          a.motivo, a.estatus, CASE WHEN interno.fvedatosde('{iautorizacion}') THEN a.clave END
     FROM autorizacion a WHERE a.clave = upper(btrim(p_clave));
+  IF NOT FOUND THEN
+    PERFORM interno.fclaveequivocada('buscar una autorización por su clave', p_clave);
+  END IF;
 END;
 $$;

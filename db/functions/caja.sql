@@ -72,7 +72,7 @@ BEGIN
   IF btrim(coalesce(p_cuenta, '')) = '' THEN
     RAISE EXCEPTION 'No está asignada la %: no puede registrarse la póliza del folio', p_que;
   ELSIF NOT EXISTS (SELECT 1 FROM catalogo c
-                     WHERE c.cuenta = btrim(p_cuenta)::char(40) AND c.afectable = 1 AND c.estatus = 1) THEN
+                     WHERE c.cuenta = interno.fcuenta(p_cuenta)::char(40) AND c.afectable = 1 AND c.estatus = 1) THEN
     RAISE EXCEPTION 'La % (%) no es una cuenta afectable y activa del catálogo de cuentas', p_que, btrim(p_cuenta);
   END IF;
 END;
@@ -249,6 +249,7 @@ BEGIN
     FROM autorizacion a WHERE a.clave = v_clave
      FOR UPDATE;
   IF NOT FOUND THEN
+    PERFORM interno.fclaveequivocada(format('el retiro del cliente %s', p_cliente), p_clave);
     RAISE EXCEPTION 'El retiro requiere autorización: no existe la clave de autorización %', v_clave;
   ELSIF v_a.estatus <> 0 THEN
     RAISE EXCEPTION 'El retiro requiere autorización: la autorización % ya fue utilizada', v_clave;
@@ -1868,13 +1869,16 @@ BEGIN
 
   -- The cancelling folio, drawn and registered in this transaction, and what carries its number.
   v_antes := interno.fesperaacotada();
-  BEGIN
-    UPDATE public.sucursal s SET ultimatransaccion = s.ultimatransaccion + 1 WHERE s.id = v_f.sucursal
-    RETURNING s.ultimatransaccion INTO v_nuevo;
-  EXCEPTION WHEN lock_not_available THEN
-    PERFORM interno.frechazaespera(format('el folio de caja de la sucursal %s', v_f.sucursal), v_antes,
-                                   interno.fsostienenfila((SELECT s.xmax FROM public.sucursal s WHERE s.id = v_f.sucursal)));
-  END;
+  LOOP
+    BEGIN
+      UPDATE public.sucursal s SET ultimatransaccion = s.ultimatransaccion + 1 WHERE s.id = v_f.sucursal
+      RETURNING s.ultimatransaccion INTO v_nuevo;
+      EXIT;
+    EXCEPTION WHEN lock_not_available THEN
+      PERFORM interno.frechazaespera(format('el folio de caja de la sucursal %s', v_f.sucursal), v_antes,
+                                     interno.fsostienenfila((SELECT s.xmax FROM public.sucursal s WHERE s.id = v_f.sucursal)));
+    END;
+  END LOOP;
   PERFORM set_config('lock_timeout', v_antes, true);
   INSERT INTO public.foliotransaccion (sucursal, folio, serie, utilizado) VALUES (v_f.sucursal, v_nuevo, v_usuario, true);
   INSERT INTO foliocaja (folio, sucursal, serie, fecha, clienteid, factura, foliocancelado)

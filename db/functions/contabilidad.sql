@@ -79,9 +79,10 @@ $$;
 CREATE OR REPLACE FUNCTION interno.fcuenta(p_cuenta text) RETURNS text
 LANGUAGE plpgsql IMMUTABLE AS $$
 BEGIN
-  -- An account number as typed or blank-padded: surrounding blanks removed, NULL when empty.
+  -- An account number as the chart keeps it (interno.fclave: without the blanks around it and in
+  -- capitals, so that '4199-ab' and ' 4199-AB' are one account), NULL when empty.
   -- (PL/pgSQL: it runs once per voucher line, and a SQL body would be planned at every call.)
-  RETURN nullif(btrim(p_cuenta), '');
+  RETURN nullif(interno.fclave(p_cuenta), '');
 END;
 $$;
 
@@ -411,13 +412,13 @@ CREATE OR REPLACE FUNCTION interno.fcatalogotexto(p_texto text)
 RETURNS TABLE (cuenta char(40), cuentapadre char(40), nombre varchar, rubro integer, naturaleza integer,
                afectable integer, nivel integer, estatus integer, fecha date)
 LANGUAGE sql STABLE AS $$
-  -- The accounts whose number starts with the text or whose name holds it (any case, with or
-  -- without accents: both folded by interno.fsinacentos), in account order. Written into the
-  -- statement that calls it (SQL, not run as its owner).
+  -- The accounts whose number starts with the text (in capitals, as the chart keeps numbers) or
+  -- whose name holds it (any case, with or without accents: both folded by interno.fsinacentos),
+  -- in account order. Written into the statement that calls it (SQL, not run as its owner).
   SELECT c.cuenta, coalesce(c.cuentapadre, '<NINGUNA>')::char(40), c.nombre, c.rubro::integer,
          c.naturaleza::integer, c.afectable::integer, c.nivel::integer, c.estatus::integer, c.fecha
     FROM catalogo c
-   WHERE c.cuenta LIKE interno.fliteralike(p_texto) || '%'
+   WHERE c.cuenta LIKE interno.fliteralike(interno.fclave(p_texto)) || '%'
       OR interno.fsinacentos(c.nombre) LIKE '%' || interno.fliteralike(interno.fsinacentos(p_texto)) || '%'
    ORDER BY c.cuenta;
 $$;
@@ -1226,14 +1227,17 @@ BEGIN
   -- (PL/pgSQL, as every voucher writer calls it: its plan is kept for the session.) Another
   -- writer's number is waited for a bounded time (interno.fesperaacotada).
   v_antes := interno.fesperaacotada();
-  BEGIN
-    INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
-    VALUES (p_sucursal, p_tipo, p_ejercicio, p_mes, 1)
-    ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
-    RETURNING c.ultimo INTO v_numero;
-  EXCEPTION WHEN lock_not_available THEN
-    PERFORM interno.fnegadanumeropoliza(interno.fesquemaactual(), p_sucursal, p_tipo, p_ejercicio, p_mes, v_antes);
-  END;
+  LOOP
+    BEGIN
+      INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
+      VALUES (p_sucursal, p_tipo, p_ejercicio, p_mes, 1)
+      ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
+      RETURNING c.ultimo INTO v_numero;
+      EXIT;
+    EXCEPTION WHEN lock_not_available THEN
+      PERFORM interno.fnegadanumeropoliza(interno.fesquemaactual(), p_sucursal, p_tipo, p_ejercicio, p_mes, v_antes);
+    END;
+  END LOOP;
   PERFORM set_config('lock_timeout', v_antes, true);
   RETURN v_numero;
 END;
@@ -1281,37 +1285,40 @@ BEGIN
     END IF;
   END IF;
   v_antes := interno.fesperaacotada();
-  BEGIN
-    IF TG_TABLE_SCHEMA = (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
-      WITH n AS (
-        INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
-        SELECT z.sucursal, z.tipo, p.ejercicio, p.periodo, 1
-          FROM poliza z JOIN periodo p ON p.id = z.periodo
-         WHERE z.id = NEW.id AND z.numero IS NULL
-        ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
-        RETURNING c.ultimo)
-      UPDATE poliza z
-         SET numero = n.ultimo, numerointerno = CASE WHEN z.numerointerno = 0 THEN n.ultimo ELSE z.numerointerno END
-        FROM n WHERE z.id = NEW.id;
-    ELSE
-      EXECUTE format('WITH n AS (
-                        INSERT INTO %1$I.consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
-                        SELECT z.sucursal, z.tipo, p.ejercicio, p.periodo, 1
-                          FROM %1$I.poliza z JOIN %1$I.periodo p ON p.id = z.periodo
-                         WHERE z.id = $1 AND z.numero IS NULL
-                        ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
-                        RETURNING c.ultimo)
-                      UPDATE %1$I.poliza z
-                         SET numero = n.ultimo,
-                             numerointerno = CASE WHEN z.numerointerno = 0 THEN n.ultimo ELSE z.numerointerno END
-                        FROM n WHERE z.id = $1', TG_TABLE_SCHEMA) USING NEW.id;
-    END IF;
-  EXCEPTION WHEN lock_not_available THEN
-    EXECUTE format('SELECT z.sucursal, z.tipo::text, p.ejercicio, p.periodo::integer
-                      FROM %1$I.poliza z JOIN %1$I.periodo p ON p.id = z.periodo WHERE z.id = $1', TG_TABLE_SCHEMA)
-       INTO v_sucursal, v_tipo, v_ejercicio, v_mes USING NEW.id;
-    PERFORM interno.fnegadanumeropoliza(TG_TABLE_SCHEMA, v_sucursal, v_tipo, v_ejercicio, v_mes, v_antes);
-  END;
+  LOOP
+    BEGIN
+      IF TG_TABLE_SCHEMA = (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
+        WITH n AS (
+          INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
+          SELECT z.sucursal, z.tipo, p.ejercicio, p.periodo, 1
+            FROM poliza z JOIN periodo p ON p.id = z.periodo
+           WHERE z.id = NEW.id AND z.numero IS NULL
+          ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
+          RETURNING c.ultimo)
+        UPDATE poliza z
+           SET numero = n.ultimo, numerointerno = CASE WHEN z.numerointerno = 0 THEN n.ultimo ELSE z.numerointerno END
+          FROM n WHERE z.id = NEW.id;
+      ELSE
+        EXECUTE format('WITH n AS (
+                          INSERT INTO %1$I.consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
+                          SELECT z.sucursal, z.tipo, p.ejercicio, p.periodo, 1
+                            FROM %1$I.poliza z JOIN %1$I.periodo p ON p.id = z.periodo
+                           WHERE z.id = $1 AND z.numero IS NULL
+                          ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
+                          RETURNING c.ultimo)
+                        UPDATE %1$I.poliza z
+                           SET numero = n.ultimo,
+                               numerointerno = CASE WHEN z.numerointerno = 0 THEN n.ultimo ELSE z.numerointerno END
+                          FROM n WHERE z.id = $1', TG_TABLE_SCHEMA) USING NEW.id;
+      END IF;
+      EXIT;
+    EXCEPTION WHEN lock_not_available THEN
+      EXECUTE format('SELECT z.sucursal, z.tipo::text, p.ejercicio, p.periodo::integer
+                        FROM %1$I.poliza z JOIN %1$I.periodo p ON p.id = z.periodo WHERE z.id = $1', TG_TABLE_SCHEMA)
+         INTO v_sucursal, v_tipo, v_ejercicio, v_mes USING NEW.id;
+      PERFORM interno.fnegadanumeropoliza(TG_TABLE_SCHEMA, v_sucursal, v_tipo, v_ejercicio, v_mes, v_antes);
+    END;
+  END LOOP;
   PERFORM set_config('lock_timeout', v_antes, true);
   RETURN NULL;
 END;

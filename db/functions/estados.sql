@@ -289,8 +289,8 @@ RETURNS TABLE (cuenta text, cuentapadre text, marca text, nombre text, saldoinic
                abonos numeric, saldofinal numeric)
 LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
-  v_inicial text := coalesce(btrim(p_cuentainicial), '');
-  v_final text := coalesce(btrim(p_cuentafinal), '');
+  v_inicial text := coalesce(interno.fclave(p_cuentainicial), '');
+  v_final text := coalesce(interno.fclave(p_cuentafinal), '');
   v_ruta text;
   v_cerrado integer;
 BEGIN
@@ -339,8 +339,8 @@ LANGUAGE plpgsql AS $$
 DECLARE
   v_inicio date := interno.fleefecha(p_fechainicial, 'fecha inicial');
   v_fin date := interno.fleefecha(p_fechafinal, 'fecha final');
-  v_inicial text := coalesce(btrim(p_cuentainicial), '');
-  v_final text := coalesce(btrim(p_cuentafinal), '');
+  v_inicial text := coalesce(interno.fclave(p_cuentainicial), '');
+  v_final text := coalesce(interno.fclave(p_cuentafinal), '');
 BEGIN
   -- The trial balance between two dates (day/month/year or year-month-day): the opening is the
   -- balance the day before the first date, the debits and credits those dated in the range.
@@ -470,8 +470,8 @@ LANGUAGE plpgsql SET jit = off SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_inicio date := interno.fleefecha(p_fechainicial, 'fecha inicial');
   v_fin date := interno.fleefecha(p_fechafinal, 'fecha final');
-  v_inicial text := coalesce(btrim(p_cuentainicial), '');
-  v_final text := coalesce(btrim(p_cuentafinal), '');
+  v_inicial text := coalesce(interno.fclave(p_cuentainicial), '');
+  v_final text := coalesce(interno.fclave(p_cuentafinal), '');
   v_cuentas char(40)[];
   v_ruta text;
   v_propio boolean := false;
@@ -583,8 +583,8 @@ CREATE OR REPLACE FUNCTION public.ranexosdelcatalogo(p_sucursal integer, p_cuent
 RETURNS TABLE (cuenta text, nombre text, tipo text, mensual numeric, acumulado numeric)
 LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
-  v_inicial text := coalesce(btrim(p_cuentainicial), '');
-  v_final text := coalesce(btrim(p_cuentafinal), '');
+  v_inicial text := coalesce(interno.fclave(p_cuentainicial), '');
+  v_final text := coalesce(interno.fclave(p_cuentafinal), '');
 BEGIN
   -- The accounts of a range (an empty bound is open) with their type ("A" posting, "C" summary),
   -- the period's movement (debits less credits) and the balance at its end, signed by nature.
@@ -696,8 +696,8 @@ RETURNS TABLE (cuenta text, cuentapadre text, nombre varchar, rubro integer, nat
 LANGUAGE plpgsql STABLE SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   -- A bound is the account a selector's text names (what comes before its first blank).
-  v_inicial text := split_part(btrim(coalesce(p_cuentainicial, '')), ' ', 1);
-  v_final text := split_part(btrim(coalesce(p_cuentafinal, '')), ' ', 1);
+  v_inicial text := split_part(interno.fclave(coalesce(p_cuentainicial, '')), ' ', 1);
+  v_final text := split_part(interno.fclave(coalesce(p_cuentafinal, '')), ' ', 1);
 BEGIN
   -- The accounts of a range with scatalogo's columns, in the order of their characters; an
   -- empty bound is open, and the accounts below the last one count. Numbers come without the
@@ -891,8 +891,8 @@ RETURNS TABLE (cuenta text, cargos numeric, abonos numeric, saldo numeric, cargo
                abonosacumulados numeric)
 LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
-  v_inicial text := split_part(btrim(coalesce(p_cuentainicial, '')), ' ', 1);
-  v_final text := split_part(btrim(coalesce(p_cuentafinal, '')), ' ', 1);
+  v_inicial text := split_part(interno.fclave(coalesce(p_cuentainicial, '')), ' ', 1);
+  v_final text := split_part(interno.fclave(coalesce(p_cuentafinal, '')), ' ', 1);
 BEGIN
   -- The general ledger: per account of a range (an empty bound is open), one branch or (0) all,
   -- the debits and credits of a range of periods of a fiscal year, the balance at the end of the
@@ -1268,8 +1268,8 @@ CREATE OR REPLACE FUNCTION public.ssaldoctas(p_ejercicio integer, p_periodo inte
 RETURNS TABLE (cuenta text, nombre text, saldofinal numeric)
 LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
-  v_inicial text := coalesce(btrim(p_cuentainicial), '');
-  v_final text := coalesce(btrim(p_cuentafinal), '');
+  v_inicial text := coalesce(interno.fclave(p_cuentainicial), '');
+  v_final text := coalesce(interno.fclave(p_cuentafinal), '');
   v_ruta text;
   v_id integer;
   v_cerrado boolean;

@@ -17,7 +17,8 @@ DECLARE
   v_col text;
   v_falta integer;
 BEGIN
-  -- Each account given must be an account of the branch's chart, when the branch keeps one.
+  -- Each account given must be an account of the branch's chart, when the branch keeps one,
+  -- whatever the case it is typed in (interno.fcuenta).
   FOR v_falta IN SELECT o FROM unnest(p_cuentas) WITH ORDINALITY AS u(c, o)
                   WHERE length(u.c) > 40 ORDER BY o LIMIT 1 LOOP
     RAISE EXCEPTION 'La cuenta % (%) excede 40 caracteres', p_cuentas[v_falta], p_nombres[v_falta];
@@ -30,9 +31,9 @@ BEGIN
     RETURN;
   END IF;
   EXECUTE format('SELECT min(u.o) FROM unnest($1) WITH ORDINALITY AS u(c, o)
-                   WHERE u.c <> '''' AND NOT EXISTS (SELECT 1 FROM %s k WHERE rtrim(k.%I) = rtrim(u.c))',
+                   WHERE u.c IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %s k WHERE rtrim(k.%I) = u.c)',
                  v_tabla, v_col)
-    INTO v_falta USING p_cuentas;
+    INTO v_falta USING ARRAY(SELECT interno.fcuenta(u.c) FROM unnest(p_cuentas) WITH ORDINALITY AS u(c, o) ORDER BY u.o);
   IF v_falta IS NOT NULL THEN
     RAISE EXCEPTION 'La cuenta % (%) no existe en el catálogo de cuentas, Verifique !!!',
       p_cuentas[v_falta], p_nombres[v_falta];
@@ -148,17 +149,17 @@ BEGIN
     RAISE EXCEPTION 'El producto % no existe; para cambiar la clave registre un producto nuevo', v_clave;
   END IF;
   UPDATE productoa SET
-    ctaactivovigente = coalesce(p_ctaactivovigente, ''), ctaactivovencida = coalesce(p_ctaactivovencida, ''),
-    ctanordevvig = coalesce(p_ctanordevvig, ''), ctanordevven = coalesce(p_ctanordevven, ''),
-    ctamoradevvig = coalesce(p_ctamoradevvig, ''), ctamoradevven = coalesce(p_ctamoradevven, ''),
-    ctaactivoreserva = coalesce(p_ctaactivoreserva, ''), ctapasivoiva = coalesce(p_ctapasivoiva, ''),
-    ctapasivoide = coalesce(p_ctapasivoide, ''), ctainteresnormal = coalesce(p_ctainteresnormal, ''),
-    ctainteresmoratorio = coalesce(p_ctainteresmoratorio, ''), ctaintnornocobvig = coalesce(p_ctaintnornocobvig, ''),
-    ctaintmornocobvig = coalesce(p_ctaintmornocobvig, ''), ctaintnornocobven = coalesce(p_ctaintnornocobven, ''),
-    ctaintmornocobven = coalesce(p_ctaintmornocobven, ''), ctagastosreserva = coalesce(p_ctagastosreserva, ''),
-    ctaordendeudornormal = coalesce(p_ctaordendeudornormal, ''), ctaintnorbon = coalesce(p_ctaintnorbon, ''),
-    ctaintmorbon = coalesce(p_ctaintmorbon, ''), ctaordenacreedornormal = coalesce(p_ctaordenacreedornormal, ''),
-    ctaordenacreedormora = coalesce(p_ctaordenacreedormora, ''), ctaordendeudormora = coalesce(p_ctaordendeudormora, ''),
+    ctaactivovigente = interno.fclave(coalesce(p_ctaactivovigente, '')), ctaactivovencida = interno.fclave(coalesce(p_ctaactivovencida, '')),
+    ctanordevvig = interno.fclave(coalesce(p_ctanordevvig, '')), ctanordevven = interno.fclave(coalesce(p_ctanordevven, '')),
+    ctamoradevvig = interno.fclave(coalesce(p_ctamoradevvig, '')), ctamoradevven = interno.fclave(coalesce(p_ctamoradevven, '')),
+    ctaactivoreserva = interno.fclave(coalesce(p_ctaactivoreserva, '')), ctapasivoiva = interno.fclave(coalesce(p_ctapasivoiva, '')),
+    ctapasivoide = interno.fclave(coalesce(p_ctapasivoide, '')), ctainteresnormal = interno.fclave(coalesce(p_ctainteresnormal, '')),
+    ctainteresmoratorio = interno.fclave(coalesce(p_ctainteresmoratorio, '')), ctaintnornocobvig = interno.fclave(coalesce(p_ctaintnornocobvig, '')),
+    ctaintmornocobvig = interno.fclave(coalesce(p_ctaintmornocobvig, '')), ctaintnornocobven = interno.fclave(coalesce(p_ctaintnornocobven, '')),
+    ctaintmornocobven = interno.fclave(coalesce(p_ctaintmornocobven, '')), ctagastosreserva = interno.fclave(coalesce(p_ctagastosreserva, '')),
+    ctaordendeudornormal = interno.fclave(coalesce(p_ctaordendeudornormal, '')), ctaintnorbon = interno.fclave(coalesce(p_ctaintnorbon, '')),
+    ctaintmorbon = interno.fclave(coalesce(p_ctaintmorbon, '')), ctaordenacreedornormal = interno.fclave(coalesce(p_ctaordenacreedornormal, '')),
+    ctaordenacreedormora = interno.fclave(coalesce(p_ctaordenacreedormora, '')), ctaordendeudormora = interno.fclave(coalesce(p_ctaordendeudormora, '')),
     formulagastocobranza = p_formulagastocobranza, formulaseguro = p_formulaseguro,
     formulamoratorio = p_formulamoratorio, formulainteres = p_formulainteres,
     finalidad = p_finalidad, cuentareciprocidad = coalesce(p_cuentareciprocidad, ''),

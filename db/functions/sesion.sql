@@ -181,11 +181,71 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.flimiteinactividad() RETURNS interval
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_valor text;
+BEGIN
+  -- How long the database lets a session stay idle inside a transaction: its own setting
+  -- (ALTER DATABASE ... SET), not the session's, which any user may change for himself. NULL
+  -- when the database sets none. A number without a unit is in milliseconds.
+  SELECT substr(c, length('idle_in_transaction_session_timeout=') + 1) INTO v_valor
+    FROM pg_db_role_setting s
+    JOIN pg_database d ON d.oid = s.setdatabase AND d.datname = current_database()
+   CROSS JOIN LATERAL unnest(s.setconfig) c
+   WHERE s.setrole = 0 AND c LIKE 'idle\_in\_transaction\_session\_timeout=%';
+  IF v_valor IS NULL OR v_valor ~ '^0+[a-z]*$' THEN
+    RETURN NULL;
+  END IF;
+  RETURN CASE WHEN v_valor ~ '^[0-9]+$' THEN (v_valor || ' ms')::interval ELSE v_valor::interval END;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fterminainactivas(p_que text, p_pids integer[]) RETURNS boolean
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_limite interval := interno.flimiteinactividad();
+  v_s record;
+  v_terminada boolean := false;
+BEGIN
+  -- Ends those of the sessions p_pids, holding p_que, that have stayed idle inside their
+  -- transaction longer than the database allows: the server would have ended them itself had
+  -- they not switched their own limit off or lengthened it. True when one was ended and gone, so
+  -- the writer may try again. A session busy in a statement is left alone; so is one the owner
+  -- may not signal (a superuser's). Each one ended is written to the server log.
+  IF v_limite IS NULL OR p_pids IS NULL THEN
+    RETURN false;
+  END IF;
+  FOR v_s IN SELECT a.pid, a.usename, a.xact_start, a.state_change
+               FROM pg_stat_activity a
+              WHERE a.pid = ANY (p_pids) AND a.pid <> pg_backend_pid()
+                AND a.state IN ('idle in transaction', 'idle in transaction (aborted)')
+                AND clock_timestamp() - a.state_change > v_limite LOOP
+    BEGIN
+      IF pg_terminate_backend(v_s.pid, 5000) THEN
+        v_terminada := true;
+        RAISE LOG 'Sesión % del usuario % terminada por el usuario %: tenía % y llevaba % inactiva en una transacción abierta desde %, más que los % que admite la base de datos',
+          v_s.pid, v_s.usename, session_user, p_que, date_trunc('second', clock_timestamp() - v_s.state_change),
+          to_char(v_s.xact_start, 'HH24:MI:SS "del" DD/MM/YYYY'), v_limite;
+      END IF;
+    EXCEPTION WHEN insufficient_privilege THEN
+      NULL;
+    END;
+  END LOOP;
+  RETURN v_terminada;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.frechazaespera(p_que text, p_antes text, p_pids integer[]) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-  -- Refuses a writer whose bounded wait for p_que ran out (interno.fesperaacotada, whose answer
-  -- p_antes is), naming the first of the sessions p_pids that hold it and since when.
+  -- A writer whose bounded wait for p_que ran out (interno.fesperaacotada, whose answer p_antes
+  -- is): returns when it ended a holder idle past the database's limit (interno.fterminainactivas),
+  -- for the writer to take p_que again; otherwise refuses it, naming the first of the sessions
+  -- p_pids that hold it and since when. Every writer calls it in a loop around its take.
+  IF interno.fterminainactivas(p_que, p_pids) THEN
+    RETURN;
+  END IF;
   RAISE EXCEPTION 'No se pudo tomar % en % segundos: lo tiene %. Intente de nuevo en unos momentos; si sigue ocupado, pida al administrador que cierre esa sesión',
     p_que, trim_scale(round(extract(epoch FROM least(interval '10 seconds', CASE WHEN p_antes = '0' THEN interval '10 seconds'
                                                                                   ELSE p_antes::interval END)), 1)),
@@ -243,16 +303,19 @@ BEGIN
     RETURN;
   END IF;
   v_antes := interno.fesperaacotada();
-  BEGIN
-    PERFORM pg_advisory_xact_lock(p_clave1, p_clave2);
-  EXCEPTION WHEN lock_not_available THEN
-    SELECT array_agg(l.pid ORDER BY l.pid) INTO v_pids
-      FROM pg_locks l
-     WHERE l.locktype = 'advisory' AND l.granted AND l.pid <> pg_backend_pid()
-       AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())
-       AND l.classid = p_clave1::oid AND l.objid = p_clave2::oid AND l.objsubid = 2;
-    PERFORM interno.frechazaespera(p_que, v_antes, v_pids);
-  END;
+  LOOP
+    BEGIN
+      PERFORM pg_advisory_xact_lock(p_clave1, p_clave2);
+      EXIT;
+    EXCEPTION WHEN lock_not_available THEN
+      SELECT array_agg(l.pid ORDER BY l.pid) INTO v_pids
+        FROM pg_locks l
+       WHERE l.locktype = 'advisory' AND l.granted AND l.pid <> pg_backend_pid()
+         AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())
+         AND l.classid = p_clave1::oid AND l.objid = p_clave2::oid AND l.objsubid = 2;
+      PERFORM interno.frechazaespera(p_que, v_antes, v_pids);
+    END;
+  END LOOP;
   PERFORM set_config('lock_timeout', v_antes, true);
 END;
 $$;

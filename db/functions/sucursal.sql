@@ -361,18 +361,21 @@ BEGIN
     RETURNING folio INTO v_folio;
   ELSE
     v_antes := interno.fesperaacotada();
-    BEGIN
-      WITH s AS (
-        UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1
-         WHERE id = p_sucursal
-        RETURNING ultimatransaccion
-      )
-      INSERT INTO public.foliotransaccion (sucursal, folio, serie) SELECT p_sucursal, s.ultimatransaccion, v_serie FROM s
-      RETURNING folio INTO v_folio;
-    EXCEPTION WHEN lock_not_available THEN
-      PERFORM interno.frechazaespera(format('el folio de caja de la sucursal %s', p_sucursal), v_antes,
-                                     interno.fsostienenfila((SELECT s.xmax FROM public.sucursal s WHERE s.id = p_sucursal)));
-    END;
+    LOOP
+      BEGIN
+        WITH s AS (
+          UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1
+           WHERE id = p_sucursal
+          RETURNING ultimatransaccion
+        )
+        INSERT INTO public.foliotransaccion (sucursal, folio, serie) SELECT p_sucursal, s.ultimatransaccion, v_serie FROM s
+        RETURNING folio INTO v_folio;
+        EXIT;
+      EXCEPTION WHEN lock_not_available THEN
+        PERFORM interno.frechazaespera(format('el folio de caja de la sucursal %s', p_sucursal), v_antes,
+                                       interno.fsostienenfila((SELECT s.xmax FROM public.sucursal s WHERE s.id = p_sucursal)));
+      END;
+    END LOOP;
     PERFORM set_config('lock_timeout', v_antes, true);
   END IF;
   IF v_folio IS NULL THEN

@@ -919,7 +919,7 @@ BEGIN
     RETURN;
   END IF;
   v_desde := make_date(p_ejercicio, p_periodo, 1);
-  v_cuenta := btrim(p_cuenta)::char(40);
+  v_cuenta := interno.fcuenta(p_cuenta)::char(40);
   v_esquemas := interno.fesquemastesoreria(p_sucursal);
   SELECT coalesce(sum(interno.fsaldotesoreriarama(e, v_desde, v_cuenta, p_sucursal)), 0) INTO v_inicial
     FROM unnest(v_esquemas) AS e;

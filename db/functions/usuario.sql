@@ -111,12 +111,21 @@ LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_rol text := interno.frolusuario(p_login);
   v_existe boolean;
+  v_otro text;
 BEGIN
   -- Creates (or, when p_crear is false, creates or changes) the login role of a user of the
   -- system, member of zafre_usuarios, with the verifier of its password. Roles outside the
-  -- system are refused; the caller needs module 102.
+  -- system are refused; the caller needs module 102. A login name is one whatever its case, as
+  -- the login looks it up in capitals: a role whose name differs only by case is another spelling
+  -- of the same user, refused naming it.
   PERFORM interno.fexigepermiso(102, CASE WHEN p_crear THEN 'dar de alta usuarios' ELSE 'modificar usuarios' END);
   PERFORM interno.fvalidalogin(v_rol, p_password);
+  SELECT r.rolname INTO v_otro FROM pg_roles r
+   WHERE upper(r.rolname) = upper(v_rol) AND r.rolname <> v_rol ORDER BY r.oid LIMIT 1;
+  IF FOUND THEN
+    RAISE EXCEPTION 'Ya existe en el servidor un usuario llamado "%", que sólo difiere de "%" por mayúsculas: elija otro nombre',
+      v_otro, v_rol;
+  END IF;
   SELECT true INTO v_existe FROM pg_roles WHERE rolname = v_rol;
   IF coalesce(v_existe, false) THEN
     IF p_crear THEN
@@ -482,15 +491,18 @@ BEGIN
     RETURN;
   END IF;
   v_antes := interno.fesperaacotada();
-  BEGIN
-    RETURN QUERY
-    UPDATE public.usuario SET folio = folio + 1
-     WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)
-    RETURNING folio;
-  EXCEPTION WHEN lock_not_available THEN
-    PERFORM interno.frechazaespera(format('la numeración de las facturas de la serie %s', rtrim(p_serie)), v_antes,
-                                   interno.fsostienenfila((SELECT u.xmax FROM public.usuario u WHERE u.serie = rtrim(p_serie)::bpchar)));
-  END;
+  LOOP
+    BEGIN
+      RETURN QUERY
+      UPDATE public.usuario SET folio = folio + 1
+       WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)
+      RETURNING folio;
+      EXIT;
+    EXCEPTION WHEN lock_not_available THEN
+      PERFORM interno.frechazaespera(format('la numeración de las facturas de la serie %s', rtrim(p_serie)), v_antes,
+                                     interno.fsostienenfila((SELECT u.xmax FROM public.usuario u WHERE u.serie = rtrim(p_serie)::bpchar)));
+    END;
+  END LOOP;
   PERFORM set_config('lock_timeout', v_antes, true);
 END;
 $$;

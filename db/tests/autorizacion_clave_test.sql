@@ -3,7 +3,7 @@
 -- withdrawal or rebate the server checks against it. The demo's users, each logged in as the
 -- program does: ADMIN grants, CAJERO (series CJ1, the cash desk's modules, not 316) pays out.
 BEGIN;
-SELECT plan(13);
+SELECT plan(20);
 
 -- The first cell of a statement of a demo user logged in with his series, as text; the refusal's
 -- message when it is refused (and then nothing of it stays).
@@ -146,6 +146,36 @@ SELECT results_eq(
 SELECT is(pg_temp.como('CAJERO', 'CJ1', format('SELECT uautorizacionestatus(%s, %L)', (SELECT id FROM rebaja),
                                                (SELECT dicha FROM rebaja))),
           'La autorización ya fue utilizada: no puede usarse otra vez', 'once, even with its key');
+
+-- Keys from the server's cryptographic source: two drawn in a row from the same seed of random()
+-- differ (a seeded random() would draw the same key twice, and whoever saw a few keys could
+-- foretell the next), each of eight letters of the alphabet a teller reads back without doubt;
+-- so are the keys the writer grants.
+CREATE TEMP TABLE sembrada AS
+  SELECT i, (SELECT interno.fclaveautorizacion() FROM (SELECT setseed(0.5)) s WHERE i > 0) AS clave FROM generate_series(1, 2) i;
+SELECT results_eq($$SELECT count(DISTINCT clave), bool_and(clave ~ '^[A-HJ-NP-Z2-9]{8}$') FROM sembrada$$,
+                  $$VALUES (2::bigint, true)$$,
+                  'two keys drawn in a row after the same seed differ, each of eight readable letters');
+SELECT is((SELECT count(*) FROM autorizacion WHERE clave !~ '^[A-HJ-NP-Z2-9]{8}$'), 0::bigint,
+          'every key granted is of eight readable letters');
+
+-- Every wrong key a teller tries leaves its line in the server's log, for the administrator:
+-- who, and what he typed for what. The tries above: another authorisation's key for the rebate;
+-- below: a key for a withdrawal and a look-up by a key that opens nothing.
+UPDATE contrato SET saldo = 150000 WHERE contratoid = (SELECT id FROM ct);
+SELECT is(pg_temp.como('CAJERO', 'CJ1', pg_temp.retiro('ZZZZ2222')),
+          'El retiro requiere autorización: no existe la clave de autorización ZZZZ2222', 'a withdrawal with a wrong key is refused');
+SELECT is(pg_temp.como('CAJERO', 'CJ1', $$SELECT count(*) FROM sautorizacion('qqqq3333')$$), '0',
+          'a look-up by a wrong key finds nothing');
+CREATE TEMP TABLE bitacora AS
+  SELECT pg_read_file(current_setting('data_directory') || '/../postgres.log') AS texto;
+SELECT ok((SELECT texto FROM bitacora) LIKE format('%%Clave de autorización equivocada: el usuario CAJERO (serie CJ1), desde %%, tecleó "%s" para la autorización %s%%',
+                                                    (SELECT vista FROM otorgada), (SELECT id FROM rebaja)),
+          'the log names the teller, the key he typed and the authorisation it was tried on');
+SELECT ok((SELECT texto FROM bitacora) LIKE '%Clave de autorización equivocada: el usuario CAJERO (serie CJ1), desde %, tecleó "ZZZZ2222" para el retiro del cliente 6%',
+          'and the withdrawal''s');
+SELECT ok((SELECT texto FROM bitacora) LIKE '%Clave de autorización equivocada: el usuario CAJERO (serie CJ1), desde %, tecleó "qqqq3333" para buscar una autorización por su clave%',
+          'and the look-up''s');
 
 SELECT * FROM finish();
 ROLLBACK;

@@ -3,16 +3,20 @@
 # loan application numbers) and leaves its transaction open: another user's writer waits a
 # bounded time, then is refused with a message naming the holder and since when; the server ends
 # the idle session after its idle timeout, and the next writer goes through. A holder that
-# commits within the bound only delays the next writer. Every session is a user's real login.
+# commits within the bound only delays the next writer. A holder that switched its own idle limit
+# off is ended by the writer that waited for it once it stayed idle past the database's limit; one
+# busy in a statement is named, not ended. Every session is a user's real login.
 #
-# Runs against the test cluster of scripts/test (ZAFRE_PGSOCK, ZAFRE_PGPORT, ZAFRE_PGDB).
+# Runs against the test cluster of scripts/test (ZAFRE_PGSOCK, ZAFRE_PGPORT, ZAFRE_PGDB,
+# ZAFRE_PGDIR, whose postgres.log is the server's log).
 set -uo pipefail
-: "${ZAFRE_PGSOCK:?}" "${ZAFRE_PGPORT:?}" "${ZAFRE_PGDB:?}"
+: "${ZAFRE_PGSOCK:?}" "${ZAFRE_PGPORT:?}" "${ZAFRE_PGDB:?}" "${ZAFRE_PGDIR:?}"
 dir=$(mktemp -d /tmp/zafre-espera.XXXXXX)
 procesos=()
 terminar() {
   local p
   for p in "${procesos[@]}"; do kill "$p" 2>/dev/null; done
+  admin -c 'ALTER ROLE "CAJERO" RESET idle_in_transaction_session_timeout' >/dev/null 2>&1
   wait 2>/dev/null
   rm -rf "$dir"
 }
@@ -38,7 +42,7 @@ admin() { PGOPTIONS="-c client_min_messages=warning" psql -X -q -tA -h "$ZAFRE_P
 usuario() {
   local login=$1 password=$2 serie=$3
   { echo "SELECT flogin(1, '$serie');"; cat; } |
-    PGPASSWORD=$password PGOPTIONS="-c search_path=public,centro -c client_min_messages=warning" \
+    PGPASSWORD=$password PGOPTIONS="-c search_path=public,centro -c client_min_messages=warning ${opciones:-}" \
       ${limite:+timeout "$limite"} psql -X -q -tA -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$ZAFRE_PGPORT" -U "$login" -d "$ZAFRE_PGDB" -f -
 }
 numero() { tail -1 "$1" | grep -qx '[0-9][0-9]*' && ! grep -q ERROR "$1" || { echo "#   $(cat "$1")" >&2; return 1; }; }
@@ -153,6 +157,69 @@ for caso in "${casos[@]}"; do
   escribe "$nombre.despues" "BEGIN; $sql ROLLBACK;" "$login" "$clave" "$serie"
   comprueba "$nombre: then the next writer goes through at once" entre "$(cat "$dir/$nombre.despues.segundos")" 0 2
   comprueba "$nombre: and the server answers it" numero "$dir/$nombre.despues.salida"
+done
+
+# 4. Holders that switched their own idle limit off, each in one of the ways any user may: the
+#    setting of his own role (for all his later sessions), a SET in the session, the connect
+#    option. The server no longer ends them; the writer that waited its bound for one idle past
+#    the database's limit ends its session and is served, so no teller waits longer than the
+#    limit plus the bound. A holder busy in a statement is named, not ended.
+usuario CAJERO zafre-cajero CJ1 <<<'ALTER ROLE "CAJERO" SET idle_in_transaction_session_timeout = 0;' >"$dir/rol.salida" 2>&1 ||
+  { echo "#   $(cat "$dir/rol.salida")"; fallos=$((fallos + 1)); }
+retiene rol "SELECT utransaccionid(1);" | usuario CAJERO zafre-cajero CJ1 >"$dir/rol.salida" 2>&1 &
+procesos+=($!)
+retiene sesion "SET idle_in_transaction_session_timeout = 0; $(solicitud PR1)" |
+  usuario PROMOTOR1 zafre-promotor PR1 >"$dir/sesion.salida" 2>&1 &
+procesos+=($!)
+retiene opcion "$(poliza ADM)" | opciones="-c idle_in_transaction_session_timeout=0" usuario ADMIN zafre-admin ADM >"$dir/opcion.salida" 2>&1 &
+procesos+=($!)
+{ echo "SELECT pg_backend_pid() \\g $dir/ocupada.pid"; echo "BEGIN;"; echo "SELECT ffacturasiguiente('CJ1');"
+  echo "\\! date +%s.%N > $dir/ocupada.tomado"; echo "SELECT pg_sleep($((inactiva + espera + 20)));"; echo "ROLLBACK;"; } |
+  usuario CAJERO zafre-cajero CJ1 >"$dir/ocupada.salida" 2>&1 &
+procesos+=($!)
+for h in rol sesion opcion ocupada; do
+  hasta_tomado $h || { echo "not ok - $h no tomó lo que retiene"; cat "$dir/$h.salida"; exit 1; }
+done
+admin -c 'ALTER ROLE "CAJERO" RESET idle_in_transaction_session_timeout' >/dev/null
+# name | its holder | the holder's login | what it takes | login | password | series | what the refusal names
+casos4=(
+  "folio_rol|rol|CAJERO|SELECT utransaccionid(1);|$prueba|$prueba_clave|ZPR|el folio de caja de la sucursal 1"
+  "solicitud_sesion|sesion|PROMOTOR1|$(solicitud PR2)|PROMOTOR2|zafre-promotor|PR2|la numeración de las solicitudes de préstamo de la sucursal"
+  "poliza_opcion|opcion|ADMIN|$(poliza ZPR)|$prueba|$prueba_clave|ZPR|la numeración de las pólizas de tipo D"
+  "factura_ocupada|ocupada|CAJERO|SELECT ffacturasiguiente('CJ1');|CAJERO|zafre-cajero|CJ1|la numeración de las facturas de la serie CJ1"
+)
+# Each writer begins a few seconds before its holder has been idle the database's limit, so that
+# its bounded wait ends after it; the busy holder's writer, after the limit.
+escritores=()
+for caso in "${casos4[@]}"; do
+  IFS='|' read -r nombre holder _ sql login clave serie _ <<<"$caso"
+  desde=$((inactiva - espera + 2)); [ "$holder" = ocupada ] && desde=$((inactiva + 1))
+  ( while [ "$(menos "$(ahora)" "$(cat "$dir/$holder.tomado")" | cut -d. -f1)" -lt "$desde" ]; do sleep 0.2; done
+    escribe "$nombre" "BEGIN; $sql ROLLBACK;" "$login" "$clave" "$serie"
+    menos "$(ahora)" "$(cat "$dir/$holder.tomado")" >"$dir/$nombre.desde_tomado" ) &
+  escritores+=($!)
+done
+wait "${escritores[@]}"
+terminada() { ! viva "$1"; }
+for caso in "${casos4[@]}"; do
+  IFS='|' read -r nombre holder suyo _ _ _ _ que <<<"$caso"
+  pid=$(cat "$dir/$holder.pid")
+  if [ "$holder" = ocupada ]; then
+    comprueba "$nombre: a writer behind a holder busy in a statement is refused naming it" \
+      contiene "$(cat "$dir/$nombre.salida")" "No se pudo tomar $que en $espera segundos: lo tiene $(quien "$holder")."
+    comprueba "$nombre: and the busy holder's session goes on" viva "$pid"
+    admin -c "SELECT pg_cancel_backend($pid)" >/dev/null
+    continue
+  fi
+  comprueba "$nombre: the writer behind a holder idle past the database's limit is served" \
+    numero "$dir/$nombre.salida"
+  comprueba "$nombre: within the limit plus the bound of the holder's take" \
+    entre "$(cat "$dir/$nombre.desde_tomado")" "$inactiva" $((inactiva + espera + 2))
+  comprueba "$nombre: the holder's session is ended" terminada "$pid"
+  comprueba "$nombre: and never went on" bash -c "! grep -q 'sigue abierta' '$dir/$holder.salida'"
+  # Our own line, not the server's idle timeout: the holder's limit was off indeed.
+  comprueba "$nombre: the server's log names the session ended, its user and what it held" \
+    grep -q "Sesión $pid del usuario $suyo terminada por el usuario [^:]*: tenía $que" "$ZAFRE_PGDIR/postgres.log"
 done
 
 echo "1..$n"

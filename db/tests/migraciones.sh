@@ -29,6 +29,22 @@ comprueba() {   # comprueba "what" command...
   if "$@"; then echo "ok $n - $que"; else echo "not ok $n - $que"; fallos=$((fallos + 1)); fi
 }
 igual() { [ "$1" = "$2" ] || { echo "#   obtenido: $1" >&2; echo "#   esperado: $2" >&2; return 1; }; }
+# An installation of before migration $1: a scratch database loaded with the migrations below it
+# only; those from $1 on wait aside, each with its folder, until `devuelve` puts them back.
+anterior_a() {
+  ZAFRE_PGDB=postgres "$raiz/scripts/db" psql -c "DROP DATABASE zafre_migraciones" >/dev/null
+  mkdir -p "$copia/aparte/public" "$copia/aparte/sucursal"
+  local f nombre
+  for f in "$copia"/db/migrations/{public,sucursal}/*.sql; do
+    nombre=$(basename "$f")
+    if [ "$((10#${nombre%%_*}))" -ge "$1" ]; then mv "$f" "$copia/aparte/$(basename "$(dirname "$f")")/"; fi
+  done
+  db load
+}
+devuelve() {
+  mv "$copia"/aparte/public/*.sql "$copia/db/migrations/public/"
+  mv "$copia"/aparte/sucursal/*.sql "$copia/db/migrations/sucursal/"
+}
 # Everything an installation recorded about its migrations, with when it was applied.
 registro() {
   consulta "SELECT string_agg(version || ' ' || aplicada, ',' ORDER BY version) FROM interno.version_migracion"
@@ -94,15 +110,9 @@ comprueba "and nothing of either was applied" igual "$(registro)" "$antes"
 # one (series of users, client keys of a branch) it stops, names them and changes nothing; once
 # the administrator gives each row its own code, the upgrade trims the rest. An installation of
 # before those migrations, with rows as the writers of then kept them.
-ZAFRE_PGDB=postgres "$raiz/scripts/db" psql -c "DROP DATABASE zafre_migraciones" >/dev/null
 rm -f "$copia"/db/migrations/*/prueba_*.sql "$copia"/db/migrations/*/[0-9]*_prueba_*.sql
-# Those migrations and every one after them wait aside, each with its folder.
-mkdir -p "$copia/aparte/public" "$copia/aparte/sucursal"
-for f in "$copia"/db/migrations/{public,sucursal}/*.sql; do
-  nombre=$(basename "$f")
-  if [ "$((10#${nombre%%_*}))" -ge 1594 ]; then mv "$f" "$copia/aparte/$(basename "$(dirname "$f")")/"; fi
-done
-db load
+# Those migrations and every one after them wait aside.
+anterior_a 1594
 consulta "SET ROLE zafre_owner; SELECT interno.fcreaesquemasucursal('prueba_claves');
           INSERT INTO public.sucursal (id, estado, municipio, colonia, nombre, esquema, homoclave)
           OVERRIDING SYSTEM VALUE VALUES (1, 17, 17007, 65, 'CLAVES', 'prueba_claves', ' PC ');
@@ -112,8 +122,7 @@ consulta "SET ROLE zafre_owner; SELECT interno.fcreaesquemasucursal('prueba_clav
                                              estatus, clave, nombre, paterno)
           SELECT 1, 'ZQ', 1, 1, 1, 1, 2, k, 'CLIENTE', 'CLAVES'
             FROM unnest(ARRAY[' PC000001', 'PC000001', '  PC000002 ', ' ']) k" >/dev/null
-mv "$copia"/aparte/public/*.sql "$copia/db/migrations/public/"
-mv "$copia"/aparte/sucursal/*.sql "$copia/db/migrations/sucursal/"
+devuelve
 claves() {
   consulta "SELECT (SELECT string_agg(version, ',' ORDER BY version) FROM interno.version_migracion WHERE version ~ '159[45]_')
                    || ' / ' || coalesce((SELECT string_agg(version, ',' ORDER BY version) FROM prueba_claves.version_esquema
@@ -142,12 +151,7 @@ comprueba "and trims the client keys (a blank key stays no key); a series kept b
 # (a series, a client key, a loan product's key in another case) it stops, names them and changes
 # nothing; once each row has its own key, the keys are put in capitals, a loan product's with the
 # loans that carry it. An installation of before it, with rows as the writers of then kept them.
-ZAFRE_PGDB=postgres "$raiz/scripts/db" psql -c "DROP DATABASE zafre_migraciones" >/dev/null
-for f in "$copia"/db/migrations/{public,sucursal}/*.sql; do
-  nombre=$(basename "$f")
-  if [ "$((10#${nombre%%_*}))" -ge 1619 ]; then mv "$f" "$copia/aparte/$(basename "$(dirname "$f")")/"; fi
-done
-db load
+anterior_a 1619
 consulta "SET ROLE zafre_owner; SELECT interno.fcreaesquemasucursal('prueba_mayus');
           INSERT INTO public.sucursal (id, estado, municipio, colonia, nombre, esquema, homoclave)
           OVERRIDING SYSTEM VALUE VALUES (1, 17, 17007, 65, 'MAYUS', 'prueba_mayus', 'pm');
@@ -165,8 +169,7 @@ consulta "SET ROLE zafre_owner; SELECT interno.fcreaesquemasucursal('prueba_mayu
                                              nosolicitud, clave)
           VALUES (1, 'zz', 'ZQ', 1, 1, 1, 1, 1, 1, 10, 36, 72, '2030-01-01', '2030-03-11', '2030-01-08', 7, 'ZQ', 1000,
                   '2030-01-01', 1, 'zz0000001')" >/dev/null
-mv "$copia"/aparte/public/*.sql "$copia/db/migrations/public/"
-mv "$copia"/aparte/sucursal/*.sql "$copia/db/migrations/sucursal/"
+devuelve
 mayus() {
   consulta "SELECT coalesce((SELECT string_agg(version, ',' ORDER BY version) FROM interno.version_migracion WHERE version ~ '1619_'), '')
                    || ' / ' || coalesce((SELECT string_agg(version, ',' ORDER BY version) FROM prueba_mayus.version_esquema
@@ -196,6 +199,52 @@ consulta "UPDATE prueba_mayus.cliente SET clave = 'PM000003' WHERE id = 1" >/dev
 comprueba "once each row has its own key the upgrade goes on" db load
 comprueba "and puts the keys in capitals, the loans' product with its product's" \
   igual "$(mayus)" "public/1619_claves_en_mayusculas / 1620_claves_en_mayusculas / [ZS],[ZQ] / [ZY],[ZZ] / [PM] / [PM000003],[PM000001],[PM000002],[ ] / [ZZ ZZ0000001]"
+
+# Account numbers are kept in capitals by the upgrade that brings that rule, with every row that
+# names them: two accounts of a branch's chart that differ only by case stop it, named, and
+# nothing changes; once each has its own number, every account goes to capitals with its
+# subaccounts, balances, voucher lines, checkbooks and the products that post to it, and no
+# balance moves. An installation of before it, with rows as the writers of then kept them.
+anterior_a 1627
+consulta "SET ROLE zafre_owner; SELECT interno.fcreaesquemasucursal('prueba_cuentas');
+          INSERT INTO public.sucursal (id, estado, municipio, colonia, nombre, esquema, homoclave)
+          OVERRIDING SYSTEM VALUE VALUES (1, 17, 17007, 65, 'CUENTAS', 'prueba_cuentas', 'PC');
+          SET search_path = prueba_cuentas, public;
+          INSERT INTO catalogo (cuenta, cuentapadre, nombre, rubro, naturaleza, afectable, nivel)
+          VALUES ('4199-ab', '4100', 'MINÚSCULAS', 3, 1, 1, 3), ('4199-AB', '4100', 'MAYÚSCULAS', 3, 1, 1, 3),
+                 ('1199-cd', '1100', 'BANCO', 0, 0, 0, 3), ('1199-cd-01', '1199-cd', 'BANCO UNO', 0, 0, 1, 4);
+          INSERT INTO periodo (sucursal, ejercicio, periodo, fechainicio, fechafin) VALUES (1, 2030, 1, '2030-01-01', '2030-01-31');
+          INSERT INTO saldo (periodo, cuenta, inicial, cargos, abonos, final) SELECT id, '1199-cd-01', 10, 0, 0, 10 FROM periodo;
+          INSERT INTO chequera (sucursal, cuenta, nocuenta, banco, fechainicio) VALUES (1, '1199-cd-01', 'PC-1', 'BANCO', '2030-01-01');
+          INSERT INTO poliza (sucursal, serie, periodo, fecha, tipo, numero, concepto)
+          SELECT 1, 'ZQ', id, '2030-01-05', 'D', 1, 'DEPÓSITO' FROM periodo;
+          INSERT INTO movipoliza (sucursal, periodo, poliza, cuenta, cargo, abono)
+          SELECT 1, z.periodo, z.id, c.cuenta, c.cargo, c.abono
+            FROM poliza z, (VALUES ('1199-cd-01', 50.00, 0.00), ('4199-ab', 0.00, 50.00)) c(cuenta, cargo, abono);
+          INSERT INTO public.productoa (clave, finalidad, tipotablaamortizacion, descripcion, clasificacion, ctaactivovigente)
+          VALUES ('ZC', 1, 2, 'CUENTAS', 1, ' 1199-cd-01')" >/dev/null
+devuelve
+cuentas() {
+  consulta "SET search_path = prueba_cuentas, public;
+            SELECT coalesce((SELECT string_agg(version, ',' ORDER BY version) FROM version_esquema WHERE version ~ '^1628_'), '')
+                   || ' / ' || (SELECT string_agg(format('[%s<%s]', btrim(cuenta), btrim(cuentapadre)), ',' ORDER BY nombre)
+                                  FROM catalogo WHERE cuenta ~* '^[14]199-')
+                   || ' / ' || (SELECT string_agg(btrim(cuenta) || ' ' || cargo || ' ' || abono, ',' ORDER BY id) FROM movipoliza)
+                   || ' / ' || (SELECT btrim(cuenta) || ' ' || final FROM saldo)
+                   || ' / ' || (SELECT btrim(cuenta) || ' ' || saldoinicial || ' ' || movimientos FROM chequera)"
+}
+antes=$(cuentas)
+comprueba "the branch of before holds its accounts as they were typed" grep -qF '[4199-AB<4100],[4199-ab<4100]' <<<"$antes"
+salida=$(db load 2>&1)
+comprueba "two accounts one in capitals stop the branch's upgrade" \
+  grep -qF 'El catálogo de cuentas de la sucursal PRUEBA_CUENTAS tiene cuentas que sólo difieren por mayúsculas: "4199-ab", "4199-AB". Dé a cada cuenta un número distinto' <<<"$salida"
+comprueba "and change nothing in the branch" igual "$(cuentas)" "$antes"
+consulta "DELETE FROM prueba_cuentas.catalogo WHERE cuenta = '4199-AB'" >/dev/null
+comprueba "once each account has its own number the upgrade goes on" db load
+comprueba "and puts every account in capitals with every row that names it, no balance moved" \
+  igual "$(cuentas)" "1628_cuentas_en_mayusculas / [1199-CD<1100],[1199-CD-01<1199-CD],[4199-AB<4100] / 1199-CD-01 50.00 0.00,4199-AB 0.00 50.00 / 1199-CD-01 10.00 / 1199-CD-01 0.00 0"
+comprueba "and the accounts of the products, which every branch shares" \
+  igual "$(consulta "SELECT '[' || ctaactivovigente || ']' FROM public.productoa WHERE clave = 'ZC'")" "[1199-CD-01]"
 
 echo "$((n - fallos)) passed, $fallos failed"
 [ "$fallos" -eq 0 ]

@@ -77,7 +77,8 @@ void dlgCatalogo::eligeCodigo(wxOwnerDrawnComboBox* selector, int& campo) {
 void dlgCatalogo::OnBuscar(wxCommandEvent&) { buscaCuenta(this, acumula); }
 
 void dlgCatalogo::ControlesAModelo() {
-    const std::string numero = toLatin1(cuenta->GetValue());
+    // An account number is kept in capitals, as the server keeps it: the cache holds it so too.
+    const std::string numero = MayusculasLatin1(toLatin1(wxString(cuenta->GetValue()).Trim(true).Trim(false)));
     if (numero != catalogo.cuenta) {
         catalogo.cuenta = rellenado(numero);
         catalogo.modified = true;
@@ -87,7 +88,7 @@ void dlgCatalogo::ControlesAModelo() {
         catalogo.nombre = texto.substr(0, Catalogo::kNombre);
         catalogo.modified = true;
     }
-    const std::string padre = cuentaDeTexto(acumula->GetValue());
+    const std::string padre = MayusculasLatin1(cuentaDeTexto(acumula->GetValue()));
     if (padre != catalogo.cuentaPadre) {
         catalogo.cuentaPadre = rellenado(padre);
         catalogo.modified = true;

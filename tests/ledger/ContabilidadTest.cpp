@@ -16,6 +16,7 @@
 #include "../reports/ApoyoReportes.h"
 #include "Archivos.h"
 #include "ErroresRegistrados.h"
+#include "Forma.h"
 #include "ImpresionPoliza.h"
 #include "PartidasPoliza.h"
 #include "dlgCatalogo.h"
@@ -186,6 +187,29 @@ TEST_F(ContabilidadTest, AnExistingAccountKeepsItsNumberAndANameTakesWhatTheServ
     EXPECT_TRUE(nueva.cuenta->IsEditable());
     nueva.nombre->SetValue(wxString(120, 'N'));
     EXPECT_EQ(nueva.nombre->GetValue().length(), 100u);
+}
+
+TEST_F(ContabilidadTest, ANewAccountTypedInSmallLettersIsKeptAndCachedInCapitals) {
+    // The server keeps an account number in capitals; the cache must hold the same key, or the
+    // account typed "4199-q…" would be listed and looked up under a number the books lack.
+    const std::string numero = "4199-q" + std::to_string(getpid() % 100000);
+    const std::string mayusculas = MayusculasLatin1(numero);
+    dlgCatalogo d(nullptr, -1);
+    d.cuenta->ChangeValue(" " + numero + " ");
+    d.nombre->ChangeValue("CUENTA EN MINUSCULAS");
+    prueba::elige(d.rubro, 3);
+    prueba::elige(d.naturaleza, 1);
+    prueba::elige(d.tipo, 1);
+    d.acumula->SetValue("4100");
+    d.soloLocal->SetValue(true);
+    wxTEST_DIALOG(herramienta(&d, dlgCatalogo::kIdGuardar), prueba::registrar(), prueba::exito());
+    EXPECT_EQ(consulta("SELECT string_agg(btrim(cuenta) || '<' || btrim(cuentapadre), ',') FROM catalogo "
+                       "WHERE upper(cuenta) = " + prueba::lit(mayusculas)),
+              mayusculas + "<4100");
+    EXPECT_EQ(gMapCatalogo.count(sqlf("%-40s", mayusculas.c_str())), 1u) << "the cache keeps the number as the server";
+    EXPECT_EQ(gMapCatalogo.count(sqlf("%-40s", numero.c_str())), 0u);
+    gMapCatalogo.erase(sqlf("%-40s", mayusculas.c_str()));
+    prueba::admin("DELETE FROM centro.catalogo WHERE cuenta = " + prueba::lit(mayusculas));
 }
 
 TEST_F(ContabilidadTest, AnUnbalancedVoucherLeavesNothingAndTheRetrySavesItWhole) {
