@@ -200,7 +200,7 @@ TEST_F(ContabilidadTest, ANewAccountTypedInSmallLettersIsKeptAndCachedInCapitals
     prueba::elige(d.rubro, 3);
     prueba::elige(d.naturaleza, 1);
     prueba::elige(d.tipo, 1);
-    d.acumula->SetValue("4100");
+    ponTexto(d.acumula, "4100");
     d.soloLocal->SetValue(true);
     wxTEST_DIALOG(herramienta(&d, dlgCatalogo::kIdGuardar), prueba::registrar(), prueba::exito());
     EXPECT_EQ(consulta("SELECT string_agg(btrim(cuenta) || '<' || btrim(cuentapadre), ',') FROM catalogo "

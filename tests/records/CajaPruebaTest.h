@@ -54,8 +54,10 @@ inline void borrar(const std::string& ahorro, const std::string& inversion, cons
              "DELETE FROM contrato WHERE producto IN " + productos + ";"
              "DELETE FROM autorizacion WHERE prestamoid IN (SELECT prestamoid FROM prestamo WHERE producto = '" + credito + "');"
              "DELETE FROM prestamo WHERE producto = '" + credito + "';"
-             "DELETE FROM productop WHERE clave IN " + productos + ";"
-             "DELETE FROM productoa WHERE clave = '" + credito + "';");
+             // Loan products before savings products: a branch being created meanwhile locks them
+             // in that order (its tables' keys to each), and the other order deadlocks with it.
+             "DELETE FROM productoa WHERE clave = '" + credito + "';"
+             "DELETE FROM productop WHERE clave IN " + productos + ";");
 }
 
 class CajaPrueba : public ::testing::Test {
