@@ -439,7 +439,7 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
    $$SELECT ARRAY[sum(l.cargo - l.abono)] FROM pg_temp.lineas(%1$L) l
       WHERE l.cuenta LIKE '11%%' AND pg_temp.hasta(l.ejercicio, l.periodo)$$),
   ($$rvalidacioncifras(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
-   '', 'lee', false,
+   '', 'lee', true,
    $$sum((f->>'periodo6')::numeric) FILTER (WHERE f->>'concepto' = 'INGRESOS POR INTERESES')$$,
    $$SELECT ARRAY[sum(l.abono - l.cargo)] FROM pg_temp.lineas(%1$L) l, hoy h
       WHERE l.cuenta LIKE '41%%' AND (l.ejercicio, l.periodo) = (h.anio, h.mes)$$),
@@ -572,7 +572,24 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
   ($$fvisitaocular(1, %1$s)$$, '', 'sesion', false, $$count(*)$$, $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
   ($$rgarantialiquida(1, %1$s, 1)$$, '', 'sesion', false, NULL, NULL),
   ($$fcedulacobranza((SELECT min(id)::integer FROM rgestion(%1$s, current_date::text, (current_date + 60)::text,
-                                                             '', '', '', '', '')), %1$s)$$, '', 'lee', false, NULL, NULL);
+                                                             '', '', '', '', '')), %1$s)$$, '', 'lee', false, NULL, NULL),
+  -- The trial balance between two dates: the debits of the range, and the balance before and at its end.
+  ($$sbalanza((current_date - 400)::text, current_date::text, '', '', 0, %1$s)$$, '', 'lee', true,
+   $$sum((f->>'cargos')::numeric) FILTER (WHERE f->>'marca' = '1'),
+     sum((f->>'saldoinicial')::numeric) FILTER (WHERE f->>'cuenta' = '1100'),
+     sum((f->>'saldofinal')::numeric) FILTER (WHERE f->>'cuenta' = '1100')$$,
+   $$SELECT ARRAY[sum(l.cargo) FILTER (WHERE l.fecha BETWEEN current_date - 400 AND current_date),
+                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%' AND l.fecha < current_date - 400),
+                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%' AND l.fecha <= current_date)]
+       FROM pg_temp.lineas(%1$L) l$$),
+  -- The cash (notes and coins) of the counts of today's folios with a voucher: today is the last
+  -- day with folios before tomorrow.
+  ($$fremesaanterior(%1$s, (current_date + 1)::text, '')$$, '', 'lee', true,
+   $$sum((f #>> '{}')::numeric)$$,
+   $$SELECT ARRAY[sum(t.importe)] FROM %1$I.foliocaja k JOIN %1$I.tabulacion t ON t.transaccion = k.folio
+       JOIN instrumento i ON i.id = t.instrumento AND i.importe > 0
+      WHERE k.poliza IS NOT NULL
+        AND k.fecha = (SELECT max(d.fecha) FROM %1$I.foliocaja d WHERE d.poliza IS NOT NULL AND d.fecha <= current_date)$$);
 
 -- The rows of a call as JSON, read from a session of a branch (its schema first on the path).
 -- A refusal is one row: {"sesion": …} when it says the branch's data are in its own books,
