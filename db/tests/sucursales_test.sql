@@ -17,7 +17,15 @@
 --     nothing in the session's; a folio is drawn only for the session's own branch.
 -- The consolidated loan list and collection items name each row's branch ("consolidado
 -- distingue"), each item's card is read in its row's branch ("cedulas del consolidado"), and the
--- credit-bureau extract of every branch gives every account once.
+-- credit-bureau extract of every branch gives every account once. Row by row, for 0:
+--   - a report of one running balance (treasury, ledger) gives each row of its branch's report,
+--     its balances that row's plus the other branches' at that point (their openings from their
+--     tables);
+--   - the loan analytic file names on each row the branch whose books hold the loan;
+--   - readers whose 0 is not a sum of one figure (the trial balance between dates, the figures'
+--     validation, the account statement, the collection card) give the rows their branches' rows
+--     make: each account's or line's amounts added up, the one branch's statement or card, the
+--     refusal of an instalment id several branches hold.
 BEGIN;
 
 -- The demo's two branches and the third of this test, alone.
@@ -195,9 +203,9 @@ SELECT iaval(iempresa(c.estado, c.municipio, c.colonia, 'ABARROTES LA SUREÑA', 
   FROM cliente c WHERE c.clave = 'SUR000009' \g /dev/null
 SELECT set_config('search_path', (SELECT ruta FROM ruta), true) \g /dev/null
 
--- The reader a case names (that of a report read by branch blocks, too).
+-- The reader a case names (that of a report read by branch blocks or by keys, too).
 CREATE FUNCTION pg_temp.nombre(p_llamada text) RETURNS text LANGUAGE sql AS $$
-  SELECT split_part(regexp_replace(p_llamada, '^pg_temp\.(bloque|lineasestado)\(''', ''), '(', 1)
+  SELECT split_part(regexp_replace(p_llamada, '^pg_temp\.(bloque|lineasestado|porclave)\(''', ''), '(', 1)
 $$;
 -- The calls: %1$s is the branch. pertenencia, the check of a branch's rows:
 --   cliente      its "clave" is a client key of that branch;
@@ -439,7 +447,7 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
    $$SELECT ARRAY[sum(l.cargo - l.abono)] FROM pg_temp.lineas(%1$L) l
       WHERE l.cuenta LIKE '11%%' AND pg_temp.hasta(l.ejercicio, l.periodo)$$),
   ($$rvalidacioncifras(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
-   '', 'lee', false,
+   '', 'lee', true,
    $$sum((f->>'periodo6')::numeric) FILTER (WHERE f->>'concepto' = 'INGRESOS POR INTERESES')$$,
    $$SELECT ARRAY[sum(l.abono - l.cargo)] FROM pg_temp.lineas(%1$L) l, hoy h
       WHERE l.cuenta LIKE '41%%' AND (l.ejercicio, l.periodo) = (h.anio, h.mes)$$),
@@ -572,7 +580,24 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
   ($$fvisitaocular(1, %1$s)$$, '', 'sesion', false, $$count(*)$$, $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
   ($$rgarantialiquida(1, %1$s, 1)$$, '', 'sesion', false, NULL, NULL),
   ($$fcedulacobranza((SELECT min(id)::integer FROM rgestion(%1$s, current_date::text, (current_date + 60)::text,
-                                                             '', '', '', '', '')), %1$s)$$, '', 'lee', false, NULL, NULL);
+                                                             '', '', '', '', '')), %1$s)$$, '', 'lee', false, NULL, NULL),
+  -- The trial balance between two dates: the debits of the range, and the balance before and at its end.
+  ($$sbalanza((current_date - 400)::text, current_date::text, '', '', 0, %1$s)$$, '', 'lee', true,
+   $$sum((f->>'cargos')::numeric) FILTER (WHERE f->>'marca' = '1'),
+     sum((f->>'saldoinicial')::numeric) FILTER (WHERE f->>'cuenta' = '1100'),
+     sum((f->>'saldofinal')::numeric) FILTER (WHERE f->>'cuenta' = '1100')$$,
+   $$SELECT ARRAY[sum(l.cargo) FILTER (WHERE l.fecha BETWEEN current_date - 400 AND current_date),
+                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%' AND l.fecha < current_date - 400),
+                  sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%' AND l.fecha <= current_date)]
+       FROM pg_temp.lineas(%1$L) l$$),
+  -- The cash (notes and coins) of the counts of today's folios with a voucher: today is the last
+  -- day with folios before tomorrow.
+  ($$fremesaanterior(%1$s, (current_date + 1)::text, '')$$, '', 'lee', true,
+   $$sum((f #>> '{}')::numeric)$$,
+   $$SELECT ARRAY[sum(t.importe)] FROM %1$I.foliocaja k JOIN %1$I.tabulacion t ON t.transaccion = k.folio
+       JOIN instrumento i ON i.id = t.instrumento AND i.importe > 0
+      WHERE k.poliza IS NOT NULL
+        AND k.fecha = (SELECT max(d.fecha) FROM %1$I.foliocaja d WHERE d.poliza IS NOT NULL AND d.fecha <= current_date)$$);
 
 -- The rows of a call as JSON, read from a session of a branch (its schema first on the path).
 -- A refusal is one row: {"sesion": …} when it says the branch's data are in its own books,
@@ -660,6 +685,145 @@ SELECT c.n, b.id AS sucursal, b.esquema, s.esquema AS sesion, pg_temp.filas(form
 CREATE TEMP TABLE plantilla AS
 SELECT c.n, b.id AS sucursal, b.esquema, pg_temp.plantilla(c.plantilla, b.esquema, b.id) AS cifras
   FROM caso c CROSS JOIN suc b WHERE c.plantilla IS NOT NULL;
+
+-- The reports of one running balance, read in their order: from 0 (every session) and from each
+-- branch's own session. apertura: the opening of a branch's account at the month's start by plain
+-- SQL over its schema (%1$I), a template of one figure.
+CREATE TEMP TABLE corrido (lector text, apertura text);
+INSERT INTO corrido VALUES
+  -- The checkbooks' own balance and every movement in force before the month.
+  ('rmovstesoreria',
+   $$SELECT ARRAY[(SELECT sum(ch.saldoinicial) FROM %1$I.chequera ch WHERE btrim(ch.cuenta) = '1102-01')
+                  + (SELECT coalesce(sum(m.cargo - m.abono), 0)
+                       FROM %1$I.movibanco b JOIN %1$I.chequera ch ON ch.id = b.chequera
+                       JOIN %1$I.movipoliza m ON m.poliza = b.poliza AND m.cuenta = ch.cuenta
+                      WHERE b.estatus = 1 AND btrim(ch.cuenta) = '1102-01' AND b.fecha < date_trunc('month', current_date))]$$),
+  ('sauxiliar',
+   $$SELECT ARRAY[sum(l.cargo - l.abono)] FROM pg_temp.lineas(%1$L) l, hoy h
+      WHERE l.cuenta LIKE '11%%' AND pg_temp.hasta(l.ejercicio, l.periodo) AND (l.ejercicio, l.periodo) <> (h.anio, h.mes)$$);
+-- The rows of a call as JSON in the call's own order, read from a session of a branch.
+CREATE FUNCTION pg_temp.enorden(p_llamada text, p_esquema text) RETURNS TABLE (k bigint, f jsonb)
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM set_config('search_path', format('public, %I, tap', p_esquema), true);
+  RETURN QUERY EXECUTE format('SELECT r.ordinality, to_jsonb(r) - ''ordinality'' FROM %s WITH ORDINALITY r', p_llamada);
+  PERFORM set_config('search_path', (SELECT ruta FROM ruta), true);
+EXCEPTION WHEN others THEN
+  -- (Its refusal is the case of the answers above.)
+  PERFORM set_config('search_path', (SELECT ruta FROM ruta), true);
+END;
+$$;
+CREATE TEMP TABLE orden AS
+SELECT c.n, b.id AS sucursal, s.esquema AS sesion, o.k, o.f
+  FROM caso c JOIN corrido x ON x.lector = pg_temp.nombre(c.llamada)
+ CROSS JOIN (SELECT id, esquema FROM suc UNION ALL SELECT 0, '*') b
+ CROSS JOIN suc s
+ CROSS JOIN LATERAL pg_temp.enorden(format(c.llamada, b.id), s.esquema) o
+ WHERE b.id = 0 OR b.esquema = s.esquema;
+CREATE TEMP TABLE apertura AS
+SELECT c.n, s.id AS sucursal, (pg_temp.plantilla(x.apertura, s.esquema, s.id))[1] AS saldo
+  FROM caso c JOIN corrido x ON x.lector = pg_temp.nombre(c.llamada) CROSS JOIN suc s;
+
+-- Every schema's loans: key, client key and the name of the branch whose books hold it.
+CREATE FUNCTION pg_temp.prestamos() RETURNS TABLE (credito text, clave text, sucursal text) LANGUAGE plpgsql AS $$
+DECLARE
+  v_s record;
+BEGIN
+  FOR v_s IN SELECT s.esquema, btrim(b.nombre) AS nombre FROM suc s JOIN sucursal b ON b.id = s.id LOOP
+    RETURN QUERY EXECUTE format('SELECT btrim(p.clave)::text, btrim(c.clave)::text, %L::text
+                                  FROM %I.prestamo p JOIN %2$I.cliente c ON c.id = p.cliente', v_s.nombre, v_s.esquema);
+  END LOOP;
+END;
+$$;
+CREATE TEMP TABLE prestamos AS SELECT * FROM pg_temp.prestamos();
+
+-- Readers that take 0 for every branch, each 0 row held to the branches' own rows: llamada (%1$s
+-- the branch); junta, the rows 0 must give, a query over $1, the rows of every branch (each read
+-- from its own session).
+CREATE TEMP TABLE junta (n serial, llamada text, junta text);
+-- The keys a reader of one row is called with (sucursales: the branches that hold the key, where
+-- its answer depends on them), and the call (%%L the key) with each: the key and the call's one
+-- text, or its refusal.
+CREATE TEMP TABLE clavejunta (lector text, clave text, sucursales text);
+CREATE FUNCTION pg_temp.porclave(p_llamada text, p_lector text) RETURNS TABLE (clave text, fila text)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_clave text;
+BEGIN
+  FOR v_clave IN SELECT j.clave FROM clavejunta j WHERE j.lector = p_lector ORDER BY j.clave LOOP
+    BEGIN
+      EXECUTE format('SELECT r FROM %s r', format(p_llamada, v_clave)) INTO fila;
+    EXCEPTION WHEN others THEN
+      fila := 'rechazo: ' || SQLERRM;
+    END;
+    clave := v_clave;
+    RETURN NEXT;
+  END LOOP;
+END;
+$$;
+-- Rows grouped by their other columns, the given ones added up.
+CREATE FUNCTION pg_temp.sumadas(p_filas jsonb[], p_columnas text[]) RETURNS SETOF jsonb LANGUAGE sql AS $$
+  SELECT g.resto || (SELECT jsonb_object_agg(c, (SELECT sum((f->>c)::numeric) FROM unnest(g.filas) f)) FROM unnest(p_columnas) c)
+    FROM (SELECT f - p_columnas AS resto, array_agg(f) AS filas FROM unnest(p_filas) f GROUP BY 1) g
+$$;
+-- The keys a query gives over each schema (%1$I).
+CREATE FUNCTION pg_temp.claves(p_consulta text) RETURNS TABLE (esquema text, clave text) LANGUAGE plpgsql AS $$
+DECLARE
+  v_esquema text;
+BEGIN
+  FOR v_esquema IN SELECT s.esquema FROM suc s LOOP
+    RETURN QUERY EXECUTE format('SELECT %L::text, btrim(x::text) FROM (' || p_consulta || ') q(x)', v_esquema);
+  END LOOP;
+END;
+$$;
+-- An account statement: the client with the most movements this month in each branch.
+INSERT INTO clavejunta (lector, clave)
+SELECT 'redo_cta', x.clave
+  FROM pg_temp.claves($$SELECT k.clave FROM %1$I.movimiento m JOIN %1$I.cliente k ON k.id = m.clienteid
+                         WHERE m.fecha >= date_trunc('month', current_date) GROUP BY k.clave ORDER BY count(*) DESC, k.clave LIMIT 1$$) x;
+-- A collection card: the last instalment of each branch, with the names of the branches that hold
+-- its id (ids repeat between branches).
+INSERT INTO clavejunta (lector, clave, sucursales)
+SELECT 'fcedulacobranza', u.clave, string_agg(btrim(b.nombre), ', ' ORDER BY btrim(b.nombre))
+  FROM (SELECT DISTINCT x.clave FROM pg_temp.claves('SELECT max(a.amortizacionid) FROM %1$I.amortizacion a') x) u
+  JOIN pg_temp.claves('SELECT a.amortizacionid FROM %1$I.amortizacion a') t ON t.clave = u.clave
+  JOIN suc s ON s.esquema = t.esquema JOIN sucursal b ON b.id = s.id
+ GROUP BY u.clave;
+INSERT INTO junta (llamada, junta) VALUES
+  -- Each account's amounts added up.
+  ($$sbalanza((current_date - 400)::text, current_date::text, '', '', 0, %1$s)$$,
+   $$SELECT pg_temp.sumadas($1, '{saldoinicial,cargos,abonos,saldofinal}')$$),
+  -- Each line's months added up, under its one budget: the variation is the sum's.
+  ($$rvalidacioncifras(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
+   $$SELECT f || jsonb_build_object('variacion', (f->>'periodo6')::numeric - (f->>'presupuesto')::numeric)
+       FROM pg_temp.sumadas(ARRAY(SELECT f - 'variacion' FROM unnest($1) f),
+                            '{periodo1,periodo2,periodo3,periodo4,periodo5,periodo6}') f$$),
+  -- A client's statement: that of the branch that holds the client.
+  ($$pg_temp.porclave('redo_cta(%1$s, %%L, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)',
+                      'redo_cta')$$,
+   $$SELECT f FROM unnest($1) f WHERE f->>'fila' NOT LIKE 'rechazo: %'$$),
+  -- A card: that of the one branch that holds the instalment, or refused when several do.
+  ($$pg_temp.porclave('fcedulacobranza(%%L, %1$s)', 'fcedulacobranza')$$,
+   $$SELECT jsonb_build_object('clave', j.clave, 'fila',
+              CASE WHEN j.sucursales LIKE '%,%'
+                   THEN format('rechazo: La amortización %s está en varias sucursales (%s): pida la cédula con la sucursal del renglón',
+                               j.clave, j.sucursales)
+                   ELSE (SELECT f->>'fila' FROM unnest($1) f WHERE f->>'clave' = j.clave AND f->>'fila' NOT LIKE 'rechazo: %') END)
+       FROM clavejunta j WHERE j.lector = 'fcedulacobranza'$$);
+-- Each call for each branch from its own session, and for 0 from every session.
+CREATE TEMP TABLE juntado AS
+SELECT j.n, b.id AS sucursal, s.esquema AS sesion, pg_temp.filas(format(j.llamada, b.id), s.esquema) AS filas
+  FROM junta j
+ CROSS JOIN (SELECT id, esquema FROM suc UNION ALL SELECT 0, '*') b
+ CROSS JOIN suc s
+ WHERE b.id = 0 OR b.esquema = s.esquema;
+-- The rows 0 must give: the case's query over the branches' rows.
+CREATE FUNCTION pg_temp.juntas(p_n integer) RETURNS SETOF jsonb LANGUAGE plpgsql AS $$
+BEGIN
+  RETURN QUERY EXECUTE (SELECT j.junta FROM junta j WHERE j.n = p_n)
+    USING ARRAY(SELECT f FROM juntado d, unnest(d.filas) f WHERE d.n = p_n AND d.sucursal <> 0);
+END;
+$$;
 
 -- Writers given another schema's branch: from a CENTRO session to SUR and to NORTE, and from a
 -- NORTE session to CENTRO. %1$s is the branch given, %2$s the session's series. rechazo, the
@@ -883,7 +1047,8 @@ SELECT (SELECT max(n) + 1 FROM escritura), 'pcierraejercicio(''3204'', ''GNO'', 
 
 SELECT plan((SELECT 2 * count(*)::integer + 2 * count(plantilla)::integer
                     + count(*) FILTER (WHERE consolidado AND medida IS NOT NULL)::integer FROM caso)
-            + (SELECT count(*)::integer FROM escrito) + 5);
+            + (SELECT count(*)::integer FROM escrito) + (SELECT count(*)::integer FROM corrido)
+            + (SELECT count(*)::integer FROM junta) + 7);
 
 -- Each call answers for every branch and for 0 from every session; a form of the session's books
 -- may refuse another schema's branch, saying so.
@@ -958,6 +1123,86 @@ SELECT is_empty($q$SELECT r.n, f->>'prestamoid', f->>'id', count(*)
                     GROUP BY r.n, f->>'prestamoid', f->>'id', f->>'sucursal'
                    HAVING count(*) > 1$q$,
                 'consolidado distingue: the loan list and the collection items tell the branches'' rows apart');
+
+-- A report of one running balance over every branch (0): each row, in the report's order, is a row
+-- of its branch's own report (the row without its balances, found in one branch's rows only), and
+-- its balances are that row's plus the other branches' at that point: each one's opening at the
+-- month's start (from its tables) and its rows above it in the report. By date; every branch's
+-- rows are there, of two branches at least.
+SELECT is_empty(format($q$
+  WITH r AS (SELECT o.sucursal, o.f, o.f - '{saldoinicial,saldofinal}'::text[] AS contenido,
+                    row_number() OVER (PARTITION BY o.sucursal, o.f - '{saldoinicial,saldofinal}'::text[] ORDER BY o.k) AS vez
+               FROM orden o WHERE o.n = %1$s AND o.sucursal <> 0),
+  c AS (SELECT o.sesion, o.k, o.f, o.f - '{saldoinicial,saldofinal}'::text[] AS contenido,
+               row_number() OVER (PARTITION BY o.sesion, o.f - '{saldoinicial,saldofinal}'::text[] ORDER BY o.k) AS vez
+          FROM orden o WHERE o.n = %1$s AND o.sucursal = 0),
+  m AS (SELECT c.*, x.cuantas, x.sucursal, x.antes, x.despues
+          FROM c CROSS JOIN LATERAL (SELECT count(*) AS cuantas, min(r.sucursal) AS sucursal,
+                                            min((r.f->>'saldoinicial')::numeric) AS antes, min((r.f->>'saldofinal')::numeric) AS despues
+                                       FROM r WHERE r.contenido = c.contenido AND r.vez = c.vez) x),
+  s AS (SELECT m.*, lag(m.f->>'fecha') OVER w AS fechaanterior,
+               (SELECT sum(a.saldo) FROM apertura a WHERE a.n = %1$s AND a.sucursal <> m.sucursal)
+               + coalesce(sum(m.despues - m.antes) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+               - coalesce(sum(m.despues - m.antes) OVER (PARTITION BY m.sesion, m.sucursal ORDER BY m.k
+                                                         ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS otras
+          FROM m WINDOW w AS (PARTITION BY m.sesion ORDER BY m.k))
+  SELECT s.sesion, s.k, CASE WHEN s.cuantas <> 1 THEN format('a row of %%s branches'' rows', s.cuantas)
+                             WHEN s.f->>'fecha' < s.fechaanterior THEN 'out of date order'
+                             ELSE format('balances %%s / %%s, its branch''s %%s / %%s and the others'' %%s', s.f->>'saldoinicial',
+                                         s.f->>'saldofinal', s.antes, s.despues, s.otras) END AS falla, s.f::text
+    FROM s
+   WHERE s.cuantas <> 1 OR s.f->>'fecha' < s.fechaanterior
+      OR (s.f->>'saldoinicial')::numeric <> s.antes + s.otras OR (s.f->>'saldofinal')::numeric <> s.despues + s.otras
+  UNION ALL
+  SELECT x.sesion, NULL, 'a branch''s row missing', x.f::text
+    FROM (SELECT s.esquema AS sesion, r.contenido, r.vez, r.f FROM suc s, r
+          EXCEPT ALL SELECT c.sesion, c.contenido, c.vez, r.f FROM c JOIN r USING (contenido, vez)) x
+  UNION ALL
+  SELECT s.esquema, NULL, 'rows of fewer than two branches', NULL FROM suc s
+   WHERE (SELECT count(DISTINCT m.sucursal) FROM m WHERE m.sesion = s.esquema AND m.cuantas = 1) < 2
+   ORDER BY 1, 2, 3$q$, c.n),
+  format('%s: each row of 0 is its branch''s, its balances that row''s and the other branches'' at that point, from every session',
+         pg_temp.nombre(c.llamada)))
+  FROM caso c JOIN corrido x ON x.lector = pg_temp.nombre(c.llamada) ORDER BY c.n;
+
+-- The loan analytic file names each row's branch: the one whose books hold its loan of its client,
+-- for each branch and for 0, from every session.
+SELECT is_empty($q$SELECT r.sucursal, r.sesion, f->>'credito', f->>'clave', f->>'sucursal',
+                          (SELECT string_agg(p.sucursal, ', ' ORDER BY p.sucursal) FROM prestamos p
+                            WHERE p.credito = f->>'credito' AND p.clave = f->>'clave') AS libros
+                     FROM resultado r JOIN caso c USING (n), unnest(r.filas) f
+                    WHERE c.llamada LIKE 'ranaliticocreditos(%' AND NOT (f ? 'error' OR f ? 'sesion')
+                      AND ARRAY[f->>'sucursal'] IS DISTINCT FROM
+                          (SELECT array_agg(p.sucursal) FROM prestamos p WHERE p.credito = f->>'credito' AND p.clave = f->>'clave')
+                    ORDER BY 1, 2, 3$q$,
+                'ranaliticocreditos: each row names the branch whose books hold its loan, for each branch and for 0, from every session');
+
+-- Readers of every branch (0) row by row: 0's rows are those its branches' rows make, from every
+-- session.
+SELECT is_empty(format($q$SELECT x.sesion, x.falla, x.f::text
+                            FROM ((SELECT d.sesion, 'given by 0, not by its branches' AS falla, f
+                                     FROM juntado d, unnest(d.filas) f WHERE d.n = %1$s AND d.sucursal = 0
+                                   EXCEPT ALL SELECT s.esquema, 'given by 0, not by its branches', f FROM suc s, pg_temp.juntas(%1$s) f)
+                                  UNION ALL
+                                  (SELECT s.esquema, 'given by its branches, not by 0', f FROM suc s, pg_temp.juntas(%1$s) f
+                                   EXCEPT ALL SELECT d.sesion, 'given by its branches, not by 0', f
+                                     FROM juntado d, unnest(d.filas) f WHERE d.n = %1$s AND d.sucursal = 0)) x
+                           ORDER BY 1, 2, 3$q$, j.n),
+                format('%s: 0 gives each row its branches'' rows make, from every session', pg_temp.nombre(j.llamada)))
+  FROM junta j ORDER BY j.n;
+-- The fixture gives them rows of two branches at least, and cards of an instalment one branch
+-- holds and of one several do.
+SELECT is_empty($q$SELECT pg_temp.nombre(j.llamada), string_agg(DISTINCT d.sucursal::text, ', ')
+                     FROM junta j JOIN juntado d ON d.n = j.n AND d.sucursal <> 0
+                     LEFT JOIN LATERAL unnest(d.filas) f ON NOT f ? 'error'
+                                                      AND (f->>'fila' NOT LIKE 'rechazo: %'
+                                                           OR EXISTS (SELECT 1 FROM jsonb_each(f) e
+                                                                       WHERE jsonb_typeof(e.value) = 'number' AND (e.value #>> '{}')::numeric <> 0))
+                    GROUP BY j.n, j.llamada HAVING count(DISTINCT d.sucursal) FILTER (WHERE f IS NOT NULL) < 2
+                   UNION ALL
+                   SELECT 'fcedulacobranza', string_agg(j.sucursales, '; ') FROM clavejunta j WHERE j.lector = 'fcedulacobranza'
+                   HAVING NOT (bool_or(j.sucursales LIKE '%,%') AND bool_or(j.sucursales NOT LIKE '%,%'))$q$,
+                'the fixture gives the readers of 0 rows of two branches at least, and an instalment of one branch and one of several');
 
 -- The collection card of each consolidated item is that item's branch's.
 CREATE FUNCTION pg_temp.cedulas(p_sucursal integer) RETURNS text[]
