@@ -7,6 +7,7 @@
 #include "Archivos.h"
 #include "Forma.h"
 #include "Prestamo.h"
+#include "ProgresoFormas.h"
 #include "Sucursal.h"
 #include "TablasReporte.h"
 
@@ -97,7 +98,9 @@ wxString pagaresIndividuales(const PrestamoElegido& e) {
     borraArchivo("pagares.pdf");
     const std::vector<long> ids = e.grupal ? prestamosIntegrantes(p) : std::vector<long>{e.prestamoID};
     std::vector<wxString> notas;
+    ProgresoFormas progreso(nullptr, L"Pagarés", L"Pagaré", ids.size());
     for (size_t k = 0; k < ids.size(); ++k) {
+        progreso.Llenando(k);
         notas.push_back(wxString::Format("pi%05li-%02i.pdf", static_cast<long>(p.noSolicitud), static_cast<int>(k)));
         llenaForma("pagareindividual",
                    sqlf("SELECT * FROM fpagareindividual(%li,%i,%i);", ids[k], p.sucursalid, 1), notas.back());

@@ -19,7 +19,9 @@ struct PrestamoElegido {
 };
 
 // The forms. The branch sent is the loan's own.
-wxString pagaresIndividuales(const PrestamoElegido& p);   // "pi%05li-%02i.pdf" joined into "pagares.pdf"
+// "pi%05li-%02i.pdf" joined into "pagares.pdf"; a group's notes, one per member, with a window
+// telling which of how many is being filled.
+wxString pagaresIndividuales(const PrestamoElegido& p);
 wxString pagareGrupal(const PrestamoElegido& p);          // "pagaregrupal1.pdf"
 wxString contratoIndividual(const PrestamoElegido& p);    // "contratoindividual1.pdf"
 wxString contratoGrupal(const PrestamoElegido& p);        // "contratogrupal1.pdf"

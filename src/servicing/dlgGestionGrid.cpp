@@ -9,6 +9,7 @@
 
 #include "Archivos.h"
 #include "Imagenes.h"
+#include "ProgresoFormas.h"
 #include "Registro.h"
 #include "ReportesCobranza.h"
 #include "ColumnasCartera.h"
@@ -111,7 +112,9 @@ wxString dlgGestionGrid::GeneraCedulas() {
     if (filas.empty()) throw ErrorZafre(l1("No hay registros: actualice la gestión antes de generar las cédulas"));
     std::vector<wxString> cedulas;
     cedulas.reserve(filas.size());
+    ProgresoFormas progreso(this, L"Cédulas de cobranza", L"Cédula", filas.size());
     for (size_t i = 0; i < filas.size(); ++i) {
+        progreso.Llenando(i);
         // The card is read in the row's branch, never in the one of the selector.
         const long id = enteroDe(filas[i][kTextoId].wx());
         const long rama = enteroDe(filas[i][kTextoSucursal].wx());

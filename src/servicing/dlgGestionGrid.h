@@ -26,8 +26,9 @@ public:
 
     void OnCedula(wxCommandEvent& event);
     // The card run: deletes the cards of an earlier run and the joined file (stopping when one
-    // stays), fills a card per row of the last fill and joins them in row order. Returns the
-    // joined file; throws ErrorZafre with the reason.
+    // stays), fills a card per row of the last fill and joins them in row order, a window telling
+    // which card of how many is being filled meanwhile. Returns the joined file; throws ErrorZafre
+    // with the reason.
     wxString GeneraCedulas();
 
 protected:

@@ -14,6 +14,7 @@
 #include "../reports/ApoyoReportes.h"
 #include "Archivos.h"
 #include "DocumentosPrestamo.h"
+#include "ProgresoVisto.h"
 #include "ReglasPrestamo.h"
 
 namespace {
@@ -392,7 +393,14 @@ TEST_F(DocumentosTest, AGroupRowGivesOneNoteAndOneTablePerMemberAndOldOnesAreDel
     const wxString viejo = wxString::Format("pi%05li-%02i.pdf", grupal.noSolicitud, miembros + 3);
     const wxString vieja = wxString::Format("ta%05li-%02i.pdf", grupal.noSolicitud, miembros + 3);
     for (const wxString& f : {viejo, vieja}) std::filesystem::copy_file("pagaregrupal.pdf", f.utf8_string());
-    EXPECT_EQ(pagaresIndividuales(grupal), "pagares.pdf");
+    {
+        // As each member's note is asked for, a window reads its number among the group's and the
+        // notes before it are filled.
+        prueba::ProgresoVisto progreso("fpagareindividual", wxString::Format("pi%05li-*.pdf", grupal.noSolicitud));
+        EXPECT_EQ(pagaresIndividuales(grupal), "pagares.pdf");
+        progreso.comprueba("Pagarés", "Pagaré", static_cast<size_t>(miembros));
+    }
+    EXPECT_EQ(prueba::ventanaProgreso(), nullptr) << "the window is gone once the notes are joined";
     EXPECT_EQ(prueba::paginasPdf("pagares.pdf"), miembros);
     EXPECT_FALSE(prueba::existe(viejo.utf8_string()));
     EXPECT_EQ(tablasIndividuales(grupal), "tablas.pdf");
@@ -425,8 +433,9 @@ std::string textoLleno(const std::string& pdf, int pagina = 0) {
 // The loan papers read as the documents they are: the note's unconditional promise with the amount
 // in figures and in words, its place and date, and the debtor's and guarantors' signature lines
 // under their names; the contracts and the group application with a signature place for each
-// party. Demo loans: an individual one with a guarantor, and the first group application.
-TEST_F(DocumentosTest, TheLoanPapersPromiseToPayAndCarryTheirSignatureLines) {
+// party. Demo loans: an individual one with a guarantor, and the first group application. The
+// individual papers and the group's are two cases, each filling a few forms.
+TEST_F(DocumentosTest, TheIndividualLoanPapersPromiseToPayAndCarryTheirSignatureLines) {
     PrestamoElegido conAval;
     conAval.prestamoID = std::stol(admin("SELECT prestamoid FROM centro.prestamo WHERE clave = 'VIV000001'"));
     conAval.noSolicitud = std::stol(admin("SELECT nosolicitud FROM centro.prestamo WHERE clave = 'VIV000001'"));
@@ -442,7 +451,12 @@ TEST_F(DocumentosTest, TheLoanPapersPromiseToPayAndCarryTheirSignatureLines) {
     ASSERT_FALSE(aval.empty()) << "the demo loan has its guarantor";
     ASSERT_EQ(admin("SELECT monto FROM centro.prestamo WHERE clave = 'VIV000001'"), "10500.00");
 
-    ASSERT_EQ(pagaresIndividuales(conAval), "pagares.pdf");
+    {
+        prueba::ProgresoVisto progreso("fpagareindividual", "pi*.pdf");
+        ASSERT_EQ(pagaresIndividuales(conAval), "pagares.pdf");
+        ASSERT_EQ(progreso.vistas.size(), 1u);
+        EXPECT_FALSE(progreso.vistas[0].mostrada) << "a single note shows no window";
+    }
     std::string nota = textoLleno("pagares.pdf");
     for (const std::string& t : {std::string("PAGARÉ"), std::string("Debo y pagaré incondicionalmente a la orden del acreedor"),
                                  std::string("10,500.00"), std::string("DIEZ MIL QUINIENTOS PESOS 00/100 M.N."), lugar,
@@ -474,7 +488,9 @@ TEST_F(DocumentosTest, TheLoanPapersPromiseToPayAndCarryTheirSignatureLines) {
         EXPECT_TRUE(contiene(contrato, t)) << t << "\n" << contrato;
     EXPECT_EQ(veces(contrato, deudor), 2u) << contrato;
     EXPECT_GE(veces(contrato, "CAJA POPULAR ZAFRE"), 2u) << "the creditor named where it signs\n" << contrato;
+}
 
+TEST_F(DocumentosTest, TheGroupLoanPapersPromiseToPayAndCarryASignatureForEachMember) {
     // The group application's members, by plain SQL.
     std::vector<std::string> integrantes;
     {
@@ -487,7 +503,7 @@ TEST_F(DocumentosTest, TheLoanPapersPromiseToPayAndCarryTheirSignatureLines) {
     const std::string suma = admin("SELECT to_char(sum(monto), 'FM999,999,990.00') FROM centro.prestamo WHERE nosolicitud = " +
                                    std::to_string(grupal.noSolicitud));
     ASSERT_EQ(pagareGrupal(grupal), "pagaregrupal1.pdf");
-    nota = textoLleno("pagaregrupal1.pdf");
+    const std::string nota = textoLleno("pagaregrupal1.pdf");
     for (const std::string& t : {std::string("PAGARÉ GRUPAL"), std::string("debemos y pagaremos incondicionalmente"),
                                  std::string("mancomunada y solidaria"), std::string("FIRMA"), suma, std::string("PESOS"),
                                  std::string("M.N.")})

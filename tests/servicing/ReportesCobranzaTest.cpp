@@ -1,8 +1,9 @@
 // The collection reports against the real server: a loan of its own with 101 instalments due on
 // consecutive days of 2001 (the first paid whole), what each refresh sends, the grid and both
 // exports, the paid mark, the collection cards made one per item in the list's order (each from
-// its own branch when another branch numbers its instalments alike), and the overdue portfolio
-// at a date.
+// its own branch when another branch numbers its instalments alike) with a window telling how far
+// the run is, and the overdue portfolio at a date. The cards are filled for a few items only:
+// each is a pdftk run (a JVM to start).
 #include <wx/checkbox.h>
 #include <wx/datectrl.h>
 #include <wx/odcombo.h>
@@ -18,6 +19,7 @@
 #include "../admin/ReportesAdminPrueba.h"
 #include "Caches.h"
 #include "OtraSucursal.h"
+#include "ProgresoVisto.h"
 #include "SelectorReporte.h"
 #include "dlgCarteraVencidaGrid.h"
 #include "dlgCobranzaEsperada.h"
@@ -116,7 +118,7 @@ TEST_F(ReportesCobranzaTest, ThePaidMarkReadsTheIntegerPrefixAndThenTheAmount) {
     for (const auto& c : casos) EXPECT_EQ(dlgGestionGrid::Estatus(c.valor), wxString(c.estatus)) << "'" << c.valor << "'";
 }
 
-TEST_F(ReportesCobranzaTest, CollectionItemsAreListedExportedAndCarded) {
+TEST_F(ReportesCobranzaTest, CollectionItemsAreListedAndExported) {
     dlgGestionGrid dlg(nullptr);
     EXPECT_EQ(dlg.GetTitle(), wxString(L"Gestión de Cobranza"));
     prueba::herramienta(dlg, dlgGestionGrid::kIdActualizar);
@@ -153,33 +155,52 @@ TEST_F(ReportesCobranzaTest, CollectionItemsAreListedExportedAndCarded) {
     EXPECT_EQ(prueba::paginasPdf(archivo("gestioncobranza.pdf")), 2) << "60 rows a landscape page";
     EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("gestioncobranza.pdf"), 1), "02/01/2001 AL 12/04/2001"))
         << "the title keeps the period of the fill";
+}
 
-    // Without the card form nothing is opened and the reason is shown.
+// The last three items of the loan (the 99th to the 101st instalment, the last one included).
+TEST_F(ReportesCobranzaTest, ACardIsFilledPerItemInTheListsOrderWhileAWindowTellsHowFarTheRunIs) {
+    dlgGestionGrid dlg(nullptr);
+    dlg.desde->SetValue(wxDateTime(10, wxDateTime::Apr, 2001));
+    dlg.hasta->SetValue(wxDateTime(12, wxDateTime::Apr, 2001));
+    prueba::eligeTexto(dlg.listas[dlgGestionGrid::kIdProducto], "TSRV SERVICIO DE PRUEBA");
+    prueba::herramienta(dlg, dlgGestionGrid::kIdActualizar);
+    ASSERT_EQ(dlg.grid->GetNumberRows(), 3);
+
+    // Without the card form nothing is opened, the reason is shown and no window is left.
     abiertos.clear();
     wxTEST_DIALOG(prueba::herramienta(dlg, dlgGestionGrid::kIdCedula),
                   prueba::ExpectError(L"No se encontró la plantilla del formulario cedulacobranza.pdf"));
     EXPECT_TRUE(abiertos.empty());
+    EXPECT_EQ(prueba::ventanaProgreso(), nullptr) << "the window is gone after a failed run";
     std::filesystem::copy_file(std::string(ZAFRE_APP_DIR) + "/cedulacobranza.pdf", archivo("cedulacobranza.pdf"));
     std::ofstream(archivo("ced-200.pdf")) << "a card of an earlier run";
     enviadas.clear();
-    prueba::herramienta(dlg, dlgGestionGrid::kIdCedula);
+    {
+        prueba::ProgresoVisto progreso("fcedulacobranza", "ced-*.pdf");
+        prueba::herramienta(dlg, dlgGestionGrid::kIdCedula);
+        // As each card is asked for, the window reads its number among the run's and the cards
+        // before it are filled.
+        progreso.comprueba("Cédulas de cobranza", "Cédula", 3);
+    }
+    EXPECT_EQ(prueba::ventanaProgreso(), nullptr) << "the window is gone once the cards are joined";
     ASSERT_EQ(abiertos, std::vector<std::string>{"cedulacobranzai.pdf"});
     EXPECT_FALSE(prueba::existe(archivo("ced-200.pdf"))) << "an earlier run's card is deleted, not joined";
     ASSERT_TRUE(prueba::pdfValido(archivo("cedulacobranzai.pdf")));
-    EXPECT_EQ(prueba::paginasPdf(archivo("cedulacobranzai.pdf")), 101) << "a card per item, the last one too";
-    EXPECT_EQ(valorCampo(archivo("ced-00.pdf"), "amortizacion"), "1 DE 101");
-    EXPECT_EQ(valorCampo(archivo("ced-99.pdf"), "amortizacion"), "100 DE 101");
-    EXPECT_EQ(valorCampo(archivo("ced-100.pdf"), "amortizacion"), "101 DE 101");
+    EXPECT_EQ(prueba::paginasPdf(archivo("cedulacobranzai.pdf")), 3) << "a card per item, the last one too";
+    EXPECT_EQ(valorCampo(archivo("ced-00.pdf"), "amortizacion"), "99 DE 101");
+    EXPECT_EQ(valorCampo(archivo("ced-01.pdf"), "amortizacion"), "100 DE 101");
+    EXPECT_EQ(valorCampo(archivo("ced-02.pdf"), "amortizacion"), "101 DE 101");
     // The cards were asked for in the list's order, each from the fill's branch.
     std::vector<std::string> pedidas;
     for (const std::string& s : enviadas)
         if (prueba::contiene(s, "fcedulacobranza")) pedidas.push_back(s);
-    ASSERT_EQ(pedidas.size(), 101u);
-    const std::string primera = prueba::admin(
-        "SELECT min(a.amortizacionid) FROM centro.amortizacion a JOIN centro.prestamo p USING (prestamoid) "
-        "WHERE p.clave = 'PTSRV01'");
-    EXPECT_EQ(pedidas[0], "SELECT * FROM fcedulacobranza(" + primera + ",1);");
-    EXPECT_EQ(pedidas[100], "SELECT * FROM fcedulacobranza(" + std::to_string(std::stol(primera) + 100) + ",1);");
+    ASSERT_EQ(pedidas.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(pedidas[i], "SELECT * FROM fcedulacobranza(" +
+                                  prueba::admin("SELECT a.amortizacionid FROM centro.amortizacion a JOIN centro.prestamo p "
+                                                "USING (prestamoid) WHERE p.clave = 'PTSRV01' AND a.noamortizacion = " +
+                                                std::to_string(99 + i)) +
+                                  ",1);");
 }
 
 TEST_F(ReportesCobranzaTest, WithEveryBranchEachCardIsItsOwnBranchsWhereInstalmentIdsRepeat) {

@@ -1,0 +1,24 @@
+#include "ProgresoFormas.h"
+
+#include <wx/progdlg.h>
+
+ProgresoFormas::ProgresoFormas(wxWindow* padre, const wxString& titulo, const wxString& forma, size_t total)
+    : forma_(forma), total_(total) {
+    if (total_ < 2) return;
+    // Laid out for the widest text, so that it keeps its size as the numbers grow. The bar never
+    // reaches its end (the last form shows the one before it as done), so the window stays up
+    // through the join that follows; the destructor takes it away.
+    dialogo_ = std::make_unique<wxProgressDialog>(titulo, Texto(total_ - 1), static_cast<int>(total_), padre,
+                                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+    Llenando(0);
+}
+
+ProgresoFormas::~ProgresoFormas() = default;
+
+wxString ProgresoFormas::Texto(size_t posicion) const {
+    return wxString::Format("%s %zu de %zu", forma_, posicion + 1, total_);
+}
+
+void ProgresoFormas::Llenando(size_t posicion) {
+    if (dialogo_ && posicion < total_) dialogo_->Update(static_cast<int>(posicion), Texto(posicion));
+}
