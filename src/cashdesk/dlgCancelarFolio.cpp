@@ -1,6 +1,7 @@
 #include "dlgCancelarFolio.h"
 
 #include "Anchos.h"
+#include "DialogoMovimiento.h"
 
 #include <wx/sizer.h>
 
@@ -36,6 +37,9 @@ dlgCancelarFolio::dlgCancelarFolio(wxWindow* parent)
     ajustaAlMostrar(this);
     Centre();
     Bind(wxEVT_TOOL, &dlgCancelarFolio::OnCancelar, this, kIdCancelar);
+    // Escape and the close box ask before dropping a folio or a reason typed; the date and the
+    // series come filled in and are no capture of their own.
+    preguntaAntesDeCerrar(this, [this] { return !folio->IsEmpty() || !concepto->IsEmpty(); });
 }
 
 void dlgCancelarFolio::OnCancelar(wxCommandEvent&) {

@@ -21,7 +21,5 @@ private:
     const long cliente_;
 };
 
-// Today as the balance inquiries send it: day first (dd/mm/yyyy).
-std::string hoyConsulta();
 // A result's rows, or the one empty row a grid shows when there are none.
 ReportRowArray filasOVacia(ReportRowArray filas, size_t columnas);
