@@ -219,6 +219,17 @@ bool preguntaSi(wxWindow* padre, const wxString& texto, const wxString& titulo, 
     return dlg.ShowModal() == wxID_YES;
 }
 
+void preguntaAntesDeCerrar(wxDialog* dialogo, std::function<bool()> sePierde) {
+    dialogo->Bind(wxEVT_CLOSE_WINDOW, [dialogo, sePierde](wxCloseEvent& ev) {
+        if (ev.CanVeto() && sePierde() &&
+            !preguntaSi(dialogo, L"Los cambios no se han guardado. ¿Desea cerrar sin guardarlos?", "Pregunta", true)) {
+            ev.Veto();
+            return;
+        }
+        ev.Skip();
+    });
+}
+
 void avisaRegistroExitoso(wxWindow* padre) {
     wxMessageDialog dlg(padre, "Registro Exitoso", L"Información", wxOK | wxICON_NONE);
     dlg.ShowModal();

@@ -1,7 +1,6 @@
 #include "dlgCancelarFolio.h"
 
 #include "Anchos.h"
-#include "DialogoMovimiento.h"
 
 #include <wx/sizer.h>
 

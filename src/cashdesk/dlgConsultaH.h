@@ -5,6 +5,7 @@
 #include <wx/dialog.h>
 
 #include "RejillaReporte.h"
+#include "ReglasCaja.h"   // hoyConsulta, the date the inquiries send
 
 class dlgConsultaH : public wxDialog {
 public:
