@@ -82,17 +82,14 @@ CartaAlImprimir::~CartaAlImprimir() { g_signal_remove_emission_hook(g_signal_loo
 bool ConfiguraPagina(wxWindow* padre, wxPageSetupDialogData& datos) {
     wxPrintData& impresion = datos.GetPrintData();
     GtkPageSetup* pagina = gtk_page_setup_new();
-    // GTK's own Letter, which its paper list holds already: a paper of our own of the same size
-    // would be listed a second time.
+    // GTK's own Letter with its default margins, as its paper list holds it: a paper of our own of
+    // the same size, or other margins (the window does not show them; `datos` keep theirs), would
+    // be listed a second time.
     GtkPaperSize* carta = gtk_paper_size_new(GTK_PAPER_NAME_LETTER);
-    gtk_page_setup_set_paper_size(pagina, carta);
+    gtk_page_setup_set_paper_size_and_default_margins(pagina, carta);
     gtk_paper_size_free(carta);
     gtk_page_setup_set_orientation(pagina, impresion.GetOrientation() == wxLANDSCAPE ? GTK_PAGE_ORIENTATION_LANDSCAPE
                                                                                      : GTK_PAGE_ORIENTATION_PORTRAIT);
-    gtk_page_setup_set_left_margin(pagina, datos.GetMarginTopLeft().x, GTK_UNIT_MM);
-    gtk_page_setup_set_top_margin(pagina, datos.GetMarginTopLeft().y, GTK_UNIT_MM);
-    gtk_page_setup_set_right_margin(pagina, datos.GetMarginBottomRight().x, GTK_UNIT_MM);
-    gtk_page_setup_set_bottom_margin(pagina, datos.GetMarginBottomRight().y, GTK_UNIT_MM);
 
     GtkWindow* dueno = nullptr;
     if (wxWindow* ventana = padre ? wxGetTopLevelParent(padre) : nullptr)
