@@ -281,7 +281,7 @@ SELECT interno.fdefinepermiso('sprestamosxdispersarg', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('scalculopagogrupo', ARRAY[301, 312]);
 SELECT interno.fdefinepermiso('sconsultasaldo', ARRAY[310]);
 SELECT interno.fdefinepermiso('sconsultasaldod', ARRAY[310, 800]);
-SELECT interno.fdefinepermiso('sconsultasaldoprestamos', ARRAY[309]);
+SELECT interno.fdefinepermiso('sconsultasaldoprestamos', ARRAY[301, 309, 312]);
 SELECT interno.fdefinepermiso('sconsultasaldoprestamosd', ARRAY[309, 800]);
 SELECT interno.fdefinepermiso('sconsultasaldoprestamosdgrupales', ARRAY[800]);
 SELECT interno.fdefinepermiso('ftipodefolio', ARRAY[301, 311, 312]);

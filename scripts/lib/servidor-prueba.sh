@@ -25,8 +25,13 @@ servidor_prueba() {
                               SELECT 1, versionminima, 200 FROM public.parametrosesion WHERE sucursal = 0" >/dev/null
 }
 
-# Stops what servidor_prueba and cups_prueba started and removes their folder.
+# Stops what servidor_prueba, cups_prueba and xvfb_prueba started and removes their folder.
 limpiar_prueba() {
+  local pid
+  for pid in ${ZAFRE_OPENBOX_PID:-} ${ZAFRE_XVFB_GESTOR_PID:-}; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
   if [ -n "${ZAFRE_XVFB_PID:-}" ]; then
     kill "$ZAFRE_XVFB_PID" 2>/dev/null
     wait "$ZAFRE_XVFB_PID" 2>/dev/null
@@ -98,19 +103,43 @@ CONF
   fi
 }
 
-# An X server of our own for the dialog tests (after servidor_prueba). The server itself picks a
-# free display and tells it (-displayfd), so runs side by side never share or steal a display.
-xvfb_prueba() {
-  local f=$ZAFRE_TMP/display
+# An X server on a display it picks itself (-displayfd), so runs side by side never share or
+# steal a display. Sets ZAFRE_PANTALLA (":N") and ZAFRE_PANTALLA_PID; $1 names its files.
+pantalla_propia() {
+  local f=$ZAFRE_TMP/$1.display
   : > "$f"
-  Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp 7>"$f" >"$ZAFRE_TMP/xvfb.log" 2>&1 &
-  ZAFRE_XVFB_PID=$!
+  Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp 7>"$f" >"$ZAFRE_TMP/$1.log" 2>&1 &
+  ZAFRE_PANTALLA_PID=$!
   local i
   for i in $(seq 1 100); do
     [ -s "$f" ] && break
-    kill -0 "$ZAFRE_XVFB_PID" 2>/dev/null || { echo "Xvfb no arrancó: $(cat "$ZAFRE_TMP/xvfb.log")"; return 1; }
+    kill -0 "$ZAFRE_PANTALLA_PID" 2>/dev/null || { echo "Xvfb no arrancó: $(cat "$ZAFRE_TMP/$1.log")"; return 1; }
     sleep 0.1
   done
   [ -s "$f" ] || { echo "Xvfb no indicó su pantalla"; return 1; }
-  export DISPLAY=:$(tr -d '[:space:]' < "$f") ZAFRE_XVFB_PID
+  ZAFRE_PANTALLA=:$(tr -d '[:space:]' < "$f")
+}
+
+# The X servers of the dialog tests (after servidor_prueba): DISPLAY, bare, for every dialog test;
+# and ZAFRE_DISPLAY_GESTOR, with a window manager (openbox) as a clerk's desktop has, for the tests
+# of which window a closed dialog leaves active. Those run alone on it: the focus is the display's,
+# and the other tests' windows, shown side by side, would take it.
+xvfb_prueba() {
+  pantalla_propia xvfb || return 1
+  ZAFRE_XVFB_PID=$ZAFRE_PANTALLA_PID
+  export DISPLAY=$ZAFRE_PANTALLA ZAFRE_XVFB_PID
+  pantalla_propia xvfb-gestor || return 1
+  ZAFRE_XVFB_GESTOR_PID=$ZAFRE_PANTALLA_PID
+  local listo=$ZAFRE_TMP/openbox.listo i
+  mkdir -p "$ZAFRE_TMP/openbox"
+  DISPLAY=$ZAFRE_PANTALLA HOME=$ZAFRE_TMP/openbox openbox --sm-disable --startup "touch $listo" \
+    >"$ZAFRE_TMP/openbox.log" 2>&1 &
+  ZAFRE_OPENBOX_PID=$!
+  for i in $(seq 1 100); do
+    [ -e "$listo" ] && break
+    kill -0 "$ZAFRE_OPENBOX_PID" 2>/dev/null || { echo "openbox no arrancó: $(cat "$ZAFRE_TMP/openbox.log")"; return 1; }
+    sleep 0.1
+  done
+  [ -e "$listo" ] || { echo "openbox no terminó de arrancar"; return 1; }
+  export ZAFRE_DISPLAY_GESTOR=$ZAFRE_PANTALLA
 }

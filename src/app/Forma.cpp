@@ -9,20 +9,60 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
+#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/valtext.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Archivos.h"
 #include "Imagenes.h"
 #include "SelectorReporte.h"
+
+namespace {
+
+// After a modal window closes (a message, a child window, the print dialog), the window the user
+// was in when it opened is made active again. Left to itself the window manager activates the
+// window it picks (after a click, openbox picks the main window, whose menu F10 then opens), and
+// the editor's keys (F10, Insert, Delete) no longer reach the editor. Every modal window of the
+// program goes through here, whatever its parent.
+class VuelveALaVentana : public wxModalDialogHook {
+public:
+    VuelveALaVentana() { Register(); }
+    ~VuelveALaVentana() override { Unregister(); }
+    VuelveALaVentana(const VuelveALaVentana&) = delete;
+    VuelveALaVentana& operator=(const VuelveALaVentana&) = delete;
+
+protected:
+    int Enter(wxDialog* dialogo) override {
+        wxWindow* activa = wxGetTopLevelParent(wxWindow::FindFocus());
+        if (activa == nullptr || activa == dialogo) activa = wxGetTopLevelParent(dialogo->GetParent());
+        previas_[dialogo] = activa;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialogo) override {
+        const auto previa = previas_.find(dialogo);
+        if (previa == previas_.end()) return;
+        auto* ventana = wxDynamicCast(previa->second.get(), wxTopLevelWindow);
+        previas_.erase(previa);
+        if (ventana != nullptr && ventana != dialogo && ventana->IsShown() && !ventana->IsBeingDeleted()) ventana->Raise();
+    }
+
+private:
+    std::map<const wxDialog*, wxWeakRef<wxWindow>> previas_;
+};
+
+VuelveALaVentana gVuelveALaVentana;
+
+}  // namespace
 
 void Trazar(const std::string& texto) {
     std::printf("%s\n", to7Bit(texto).c_str());
@@ -177,6 +217,17 @@ bool preguntaSi(wxWindow* padre, const wxString& texto, const wxString& titulo, 
     if (noPorOmision) estilo |= wxNO_DEFAULT;
     wxMessageDialog dlg(padre, texto, titulo, estilo);
     return dlg.ShowModal() == wxID_YES;
+}
+
+void preguntaAntesDeCerrar(wxDialog* dialogo, std::function<bool()> sePierde) {
+    dialogo->Bind(wxEVT_CLOSE_WINDOW, [dialogo, sePierde](wxCloseEvent& ev) {
+        if (ev.CanVeto() && sePierde() &&
+            !preguntaSi(dialogo, L"Los cambios no se han guardado. ¿Desea cerrar sin guardarlos?", "Pregunta", true)) {
+            ev.Veto();
+            return;
+        }
+        ev.Skip();
+    });
 }
 
 void avisaRegistroExitoso(wxWindow* padre) {

@@ -14,6 +14,7 @@
 
 #include <initializer_list>
 #include <iterator>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -83,6 +84,9 @@ void estiraUltimaColumna(wxGrid* grid);
 
 // The question answers true only for Yes.
 bool preguntaSi(wxWindow* padre, const wxString& texto, const wxString& titulo = "Pregunta", bool noPorOmision = false);
+// Escape and the close box of a window laid out by hand ask the editors' question before closing
+// while `sePierde` says something typed would be lost; No keeps the window as it is.
+void preguntaAntesDeCerrar(wxDialog* dialogo, std::function<bool()> sePierde);
 void avisaRegistroExitoso(wxWindow* padre);
 // A message with an OK button under its caption, without icon unless one is given (the key of a new
 // authorisation, a client's notice at the cash desk).

@@ -44,17 +44,6 @@ DialogoMovimiento::DialogoMovimiento(wxWindow* parent, const wxString& titulo, c
     preguntaAntesDeCerrar(this, [this] { return HayCaptura(); });
 }
 
-void preguntaAntesDeCerrar(wxDialog* dialogo, std::function<bool()> sePierde) {
-    dialogo->Bind(wxEVT_CLOSE_WINDOW, [dialogo, sePierde](wxCloseEvent& ev) {
-        if (ev.CanVeto() && sePierde() &&
-            !preguntaSi(dialogo, L"Los cambios no se han guardado. ¿Desea cerrar sin guardarlos?", "Pregunta", true)) {
-            ev.Veto();
-            return;
-        }
-        ev.Skip();
-    });
-}
-
 bool DialogoMovimiento::HayCaptura() const { return mostrado_ && !guardado_ && ValoresCampos(this) != alMostrar_; }
 
 void DialogoMovimiento::termina(bool inversiones) {

@@ -18,10 +18,6 @@
 
 class MarcoCampos;
 
-// Escape and the close box of a cash desk window ask the program's question before closing while
-// `sePierde` says something typed would be lost; No keeps the window as it is.
-void preguntaAntesDeCerrar(wxDialog* dialogo, std::function<bool()> sePierde);
-
 class DialogoMovimiento : public wxDialog {
 public:
     enum { kIdGuardar = 11301, kIdCantidad, kIdContrato, kIdProducto, kIdDescripcion, kIdConcepto };

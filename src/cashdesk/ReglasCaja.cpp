@@ -6,6 +6,8 @@
 
 #include "Valores.h"
 
+std::string hoyConsulta() { return blankZeroDate(Fecha::Today().texto()); }
+
 namespace caja {
 
 namespace {

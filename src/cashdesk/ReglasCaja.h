@@ -14,6 +14,13 @@ namespace caja {
 // the first character that is not a digit, no digit gives 0.
 long leeCuenta(const std::string& texto);
 
+}  // namespace caja
+
+// Today as the balance inquiries send it: day first (dd/mm/yyyy).
+std::string hoyConsulta();
+
+namespace caja {
+
 // One denomination grid as the teller left it: rows 0 to 13 (one per instrument shown) and the
 // amounts of the transfer and cheque rows, all as typed.
 struct RejillaConteo {

@@ -16,6 +16,7 @@
 #include "PermisoModulo.h"
 #include "Registro.h"
 #include "ReglasCaja.h"
+#include "SaldosPrestamos.h"
 #include "Sesion.h"
 #include "Transaccion.h"
 #include "Valores.h"
@@ -320,16 +321,13 @@ void dlgAbonoIndividual::OnBonificar(wxCommandEvent&) {
     Trazar("Realizar Bonificacion");
     std::string tecleada;   // the server shows a teller no key: the payment spends it with the one typed
     {
-        // The prompt says which loan's interest is rebated and what the loan owes of it.
-        double normal = 0, moratorio = 0;
-        for (const auto& r : leeRenglones()) {
-            normal += r.interes;
-            moratorio += r.moratorio;
-        }
+        // The prompt says which loan's interest is rebated and what the loan owes of it today, as
+        // the balance inquiry (F8) shows it: instalments not yet due owe no interest yet.
         const wxString texto = prestamos->GetValue();
-        const wxString porQue = L"La bonificación de intereses del préstamo " + texto.BeforeFirst(' ') +
-                                L" requiere autorización (adeuda interés normal " + dinero(normal) + " y moratorio " +
-                                dinero(moratorio) + ")";
+        wxString porQue = L"La bonificación de intereses del préstamo " + texto.BeforeFirst(' ') + L" requiere autorización";
+        AdeudoAlDia debe;
+        if (prestamoElegido > 0 && adeudoAlDia(cliente_, prestamoElegido, debe))
+            porQue += L" (adeuda interés normal " + dinero(debe.interes) + " y moratorio " + dinero(debe.moratorio) + ")";
         dlgPideAutorizacion pide(this, prestamoElegido > 0 ? porQue : wxString());
         pide.ShowModal();
         tecleada = pide.autorizacion.clave;

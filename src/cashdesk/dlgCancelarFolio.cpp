@@ -36,6 +36,9 @@ dlgCancelarFolio::dlgCancelarFolio(wxWindow* parent)
     ajustaAlMostrar(this);
     Centre();
     Bind(wxEVT_TOOL, &dlgCancelarFolio::OnCancelar, this, kIdCancelar);
+    // Escape and the close box ask before dropping a folio or a reason typed; the date and the
+    // series come filled in and are no capture of their own.
+    preguntaAntesDeCerrar(this, [this] { return !folio->IsEmpty() || !concepto->IsEmpty(); });
 }
 
 void dlgCancelarFolio::OnCancelar(wxCommandEvent&) {

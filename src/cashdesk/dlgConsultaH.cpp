@@ -11,8 +11,6 @@
 #include "Valores.h"
 #include "dlgConsultaHD.h"
 
-std::string hoyConsulta() { return blankZeroDate(Fecha::Today().texto()); }
-
 ReportRowArray filasOVacia(ReportRowArray filas, size_t columnas) {
     if (filas.empty()) filas.push_back(ReportRow(columnas));
     return filas;

@@ -5,6 +5,7 @@
 #include <wx/dialog.h>
 
 #include "RejillaReporte.h"
+#include "ReglasCaja.h"   // hoyConsulta, the date the inquiries send
 
 class dlgConsultaH : public wxDialog {
 public:
@@ -21,7 +22,5 @@ private:
     const long cliente_;
 };
 
-// Today as the balance inquiries send it: day first (dd/mm/yyyy).
-std::string hoyConsulta();
 // A result's rows, or the one empty row a grid shows when there are none.
 ReportRowArray filasOVacia(ReportRowArray filas, size_t columnas);

@@ -7,6 +7,7 @@
 #include "Forma.h"
 #include "Registro.h"
 #include "ReglasCaja.h"
+#include "SaldosPrestamos.h"
 #include "Sesion.h"
 #include "Valores.h"
 #include "dlgConsultaH.h"
@@ -38,7 +39,7 @@ dlgConsultaPR::dlgConsultaPR(wxWindow* parent, long cliente)
 
 void dlgConsultaPR::LlenaGrid() {
     Trazar("Llena Grid");
-    leerSinError(sqlf("select * from sconsultasaldoprestamos(%li,'%s');", cliente_, hoyConsulta().c_str()));
+    leerSinError(consultaSaldosPrestamos(cliente_));
     const std::vector<Formato> formatos = {Formato::Texto,  Formato::Texto,  Formato::Fecha,  Formato::Fecha,
                                            Formato::Texto,  Formato::Texto,  Formato::Dinero, Formato::Dinero,
                                            Formato::Dinero, Formato::Dinero, Formato::Dinero};

@@ -44,20 +44,30 @@ void nombraCarta(GObject* renderer, GParamSpec*, gpointer carta) {
     if (esCarta) g_object_set(renderer, "text", kPapelCarta, nullptr);
 }
 
+// The name GTK gives Letter in the language it runs in.
+const char* nombreLetter() {
+    static const char* const nombre = [] {
+        GtkPaperSize* letter = gtk_paper_size_new(GTK_PAPER_NAME_LETTER);
+        const char* n = g_strdup(gtk_paper_size_get_display_name(letter));
+        gtk_paper_size_free(letter);
+        return n;
+    }();
+    return nombre;
+}
+
+// Every list of the window shows Letter as "Carta", once.
+void nombraCartaEn(GtkWidget* ventana) {
+    if (g_object_get_data(G_OBJECT(ventana), "zafre-carta")) return;
+    g_object_set_data(G_OBJECT(ventana), "zafre-carta", ventana);
+    std::vector<GtkCellRenderer*> renderers;
+    renderersDeListas(ventana, renderers);
+    for (GtkCellRenderer* r : renderers)
+        g_signal_connect(r, "notify::text", G_CALLBACK(nombraCarta), const_cast<char*>(nombreLetter()));
+}
+
 gboolean alMostrarImpresion(GSignalInvocationHint*, guint, const GValue* valores, gpointer) {
     GObject* objeto = static_cast<GObject*>(g_value_get_object(&valores[0]));
-    if (!GTK_IS_PRINT_UNIX_DIALOG(objeto) || g_object_get_data(objeto, "zafre-carta")) return TRUE;
-    g_object_set_data(objeto, "zafre-carta", objeto);
-    static const char* const carta = [] {
-        GtkPaperSize* letter = gtk_paper_size_new(GTK_PAPER_NAME_LETTER);
-        const char* nombre = g_strdup(gtk_paper_size_get_display_name(letter));
-        gtk_paper_size_free(letter);
-        return nombre;
-    }();
-    std::vector<GtkCellRenderer*> renderers;
-    renderersDeListas(GTK_WIDGET(objeto), renderers);
-    for (GtkCellRenderer* r : renderers)
-        g_signal_connect(r, "notify::text", G_CALLBACK(nombraCarta), const_cast<char*>(carta));
+    if (GTK_IS_PRINT_UNIX_DIALOG(objeto)) nombraCartaEn(GTK_WIDGET(objeto));
     return TRUE;
 }
 
@@ -72,15 +82,14 @@ CartaAlImprimir::~CartaAlImprimir() { g_signal_remove_emission_hook(g_signal_loo
 bool ConfiguraPagina(wxWindow* padre, wxPageSetupDialogData& datos) {
     wxPrintData& impresion = datos.GetPrintData();
     GtkPageSetup* pagina = gtk_page_setup_new();
-    GtkPaperSize* carta = gtk_paper_size_new_custom("carta", kPapelCarta, kAnchoCarta, kAltoCarta, GTK_UNIT_MM);
-    gtk_page_setup_set_paper_size(pagina, carta);
+    // GTK's own Letter with its default margins, as its paper list holds it: a paper of our own of
+    // the same size, or other margins (the window does not show them; `datos` keep theirs), would
+    // be listed a second time.
+    GtkPaperSize* carta = gtk_paper_size_new(GTK_PAPER_NAME_LETTER);
+    gtk_page_setup_set_paper_size_and_default_margins(pagina, carta);
     gtk_paper_size_free(carta);
     gtk_page_setup_set_orientation(pagina, impresion.GetOrientation() == wxLANDSCAPE ? GTK_PAGE_ORIENTATION_LANDSCAPE
                                                                                      : GTK_PAGE_ORIENTATION_PORTRAIT);
-    gtk_page_setup_set_left_margin(pagina, datos.GetMarginTopLeft().x, GTK_UNIT_MM);
-    gtk_page_setup_set_top_margin(pagina, datos.GetMarginTopLeft().y, GTK_UNIT_MM);
-    gtk_page_setup_set_right_margin(pagina, datos.GetMarginBottomRight().x, GTK_UNIT_MM);
-    gtk_page_setup_set_bottom_margin(pagina, datos.GetMarginBottomRight().y, GTK_UNIT_MM);
 
     GtkWindow* dueno = nullptr;
     if (wxWindow* ventana = padre ? wxGetTopLevelParent(padre) : nullptr)
@@ -88,6 +97,7 @@ bool ConfiguraPagina(wxWindow* padre, wxPageSetupDialogData& datos) {
     GtkWidget* dialogo = gtk_page_setup_unix_dialog_new(wxString::FromUTF8("Configurar página").utf8_str(), dueno);
     gtk_page_setup_unix_dialog_set_page_setup(GTK_PAGE_SETUP_UNIX_DIALOG(dialogo), pagina);
     g_object_unref(pagina);
+    nombraCartaEn(dialogo);
     const bool aceptado = gtk_dialog_run(GTK_DIALOG(dialogo)) == GTK_RESPONSE_OK;
     if (aceptado) {
         GtkPageSetup* elegida = gtk_page_setup_unix_dialog_get_page_setup(GTK_PAGE_SETUP_UNIX_DIALOG(dialogo));
@@ -113,5 +123,8 @@ bool ConfiguraPagina(wxWindow* padre, wxPageSetupDialogData& datos) {
         g_object_unref(elegida);
     }
     gtk_widget_destroy(dialogo);
+    // GTK's own window is no modal window of the toolkit: the window it was asked from is made
+    // active again here, as the toolkit's are.
+    if (wxWindow* ventana = padre ? wxGetTopLevelParent(padre) : nullptr) ventana->Raise();
     return aceptado;
 }

@@ -1,7 +1,7 @@
-// The page setup window the cheque goes through: GTK's own page setup window with the
-// institution's paper, Letter's size shown as "Carta". The toolkit's page setup dialog cannot show
-// that name: it rebuilds the paper from its paper id on every conversion, and GTK's Spanish
-// translation still calls Letter "US Letter".
+// The page setup window the cheque goes through: GTK's own page setup window on Letter, whose
+// lists show Letter once, as "Carta" (GTK's Spanish translation calls it "US Letter"), as the print
+// dialog's lists do. The toolkit's page setup dialog cannot show that name: it rebuilds the paper
+// from its paper id on every conversion.
 #pragma once
 
 #include <wx/cmndata.h>

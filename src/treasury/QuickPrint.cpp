@@ -122,5 +122,6 @@ void imprimeCheque(wxWindow* padre, long movimiento) {
     wxPrintDialogData datos(impresion.GetPrintData());
     wxPrinter impresora(&datos);
     const CartaAlImprimir carta;   // the print dialog names the paper as the page setup did
-    if (!impresora.Print(nullptr, &impresion, true)) std::cerr << "Failed!!" << std::endl;
+    // Over the window it was asked from, which is active again when the dialog closes.
+    if (!impresora.Print(padre, &impresion, true)) std::cerr << "Failed!!" << std::endl;
 }

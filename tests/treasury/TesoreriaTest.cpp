@@ -6,10 +6,12 @@
 // trip, the report's exports and the cheque printout's page and lines; in the consolidated list
 // and reconciliation, a SUR movement whose id is also CENTRO's is never acted on from CENTRO.
 #include "PruebaAdmin.h"
+#include "TextosEnteros.h"
 #include "ReportesAdminPrueba.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -577,11 +579,78 @@ TEST(QuickPrintTest, TheLogicalPageSpansTheAreaInsideTheMarginsOfLetter) {
     }
 }
 
+// The label of a window of the toolkit whose text is `texto`, searched through its children.
+GtkWidget* etiqueta(GtkWidget* w, const char* texto) {
+    if (GTK_IS_LABEL(w) && std::strcmp(gtk_label_get_text(GTK_LABEL(w)), texto) == 0) return w;
+    GtkWidget* hallada = nullptr;
+    if (GTK_IS_CONTAINER(w)) {
+        GList* hijos = gtk_container_get_children(GTK_CONTAINER(w));
+        for (GList* h = hijos; h != nullptr && hallada == nullptr; h = h->next) hallada = etiqueta(GTK_WIDGET(h->data), texto);
+        g_list_free(hijos);
+    }
+    return hallada;
+}
+
+// The text a list shows for a row, as its cells draw it.
+std::string textoDeFila(GtkWidget* lista, GtkTreeIter* fila) {
+    gtk_cell_area_apply_attributes(gtk_cell_layout_get_area(GTK_CELL_LAYOUT(lista)),
+                                   gtk_combo_box_get_model(GTK_COMBO_BOX(lista)), fila, FALSE, FALSE);
+    std::string texto;
+    GList* celdas = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(lista));
+    for (GList* c = celdas; c != nullptr; c = c->next) {
+        if (!GTK_IS_CELL_RENDERER_TEXT(c->data)) continue;
+        gchar* t = nullptr;
+        g_object_get(c->data, "text", &t, nullptr);
+        if (t != nullptr) texto += t;
+        g_free(t);
+    }
+    g_list_free(celdas);
+    return texto;
+}
+
+// The text a list shows for its chosen row; empty while nothing is chosen.
+std::string textoElegido(GtkWidget* lista) {
+    GtkTreeIter fila;
+    if (!GTK_IS_COMBO_BOX(lista) || !gtk_combo_box_get_active_iter(GTK_COMBO_BOX(lista), &fila)) return "";
+    return textoDeFila(lista, &fila);
+}
+
+// The texts a list shows, row by row (a separator's is empty).
+std::vector<std::string> textosDeLista(GtkWidget* lista) {
+    std::vector<std::string> textos;
+    if (!GTK_IS_COMBO_BOX(lista)) return textos;
+    GtkTreeModel* modelo = gtk_combo_box_get_model(GTK_COMBO_BOX(lista));
+    GtkTreeIter fila;
+    for (gboolean hay = gtk_tree_model_get_iter_first(modelo, &fila); hay; hay = gtk_tree_model_iter_next(modelo, &fila))
+        textos.push_back(textoDeFila(lista, &fila));
+    return textos;
+}
+
+// The paper list of a page setup or print window: the list its "Tamaño del papel:" label names.
+GtkWidget* listaDePapel(GtkWidget* ventana) {
+    GtkWidget* rotulo = etiqueta(ventana, "Tamaño del papel:");
+    return rotulo ? gtk_label_get_mnemonic_widget(GTK_LABEL(rotulo)) : nullptr;
+}
+
+// How many rows of a paper list read `texto`.
+long filasQueDicen(const std::vector<std::string>& filas, const std::string& texto) {
+    return std::count(filas.begin(), filas.end(), texto);
+}
+
+// GTK's own name of Letter in the language the tests run in ("US Letter").
+std::string nombreGtkDeLetter() {
+    GtkPaperSize* letter = gtk_paper_size_new(GTK_PAPER_NAME_LETTER);
+    std::string nombre = gtk_paper_size_get_display_name(letter);
+    gtk_paper_size_free(letter);
+    return nombre;
+}
+
 // What the cheque's page setup window shows, read from the real window while it is shown, then
 // answered: its paper's name and size, and the orientation.
 struct PaginaMostrada {
     bool vista = false;
-    std::string papel;
+    std::string papel;                // as its list shows the paper chosen
+    std::vector<std::string> papeles;  // every row of that list
     double ancho = 0, alto = 0;
 };
 
@@ -598,7 +667,8 @@ PaginaMostrada leePaginaMostrada(const std::function<void()>& abre, int respuest
                 continue;
             GtkPageSetup* pagina = gtk_page_setup_unix_dialog_get_page_setup(GTK_PAGE_SETUP_UNIX_DIALOG(ventana));
             GtkPaperSize* papel = gtk_page_setup_get_paper_size(pagina);
-            vista = {true, gtk_paper_size_get_display_name(papel), gtk_paper_size_get_width(papel, GTK_UNIT_MM),
+            GtkWidget* lista = listaDePapel(ventana);
+            vista = {true, textoElegido(lista), textosDeLista(lista), gtk_paper_size_get_width(papel, GTK_UNIT_MM),
                      gtk_paper_size_get_height(papel, GTK_UNIT_MM)};
             g_object_unref(pagina);
             reloj.Stop();
@@ -614,8 +684,9 @@ PaginaMostrada leePaginaMostrada(const std::function<void()>& abre, int respuest
 }
 
 // The cheque's page setup, the real window driven under Xvfb: Letter's size under the
-// institution's name, "Carta" (the toolkit's dialog read "US Letter"); confirmed, the printout
-// keeps Letter, portrait and its margins; cancelled, nothing is printed.
+// institution's name, "Carta" (the toolkit's dialog read "US Letter"), listed once among the
+// papers, never under GTK's name; confirmed, the printout keeps Letter, portrait and its margins;
+// cancelled, nothing is printed.
 TEST(QuickPrintTest, ThePageSetupShowsLetterAsCartaAndKeepsIt) {
     struct Caso {
         const char* que;
@@ -629,6 +700,8 @@ TEST(QuickPrintTest, ThePageSetupShowsLetterAsCartaAndKeepsIt) {
         const PaginaMostrada vista = leePaginaMostrada([&] { aceptado = p.PageSetup(); }, c.respuesta);
         ASSERT_TRUE(vista.vista) << "the page setup window was not shown";
         EXPECT_EQ(vista.papel, "Carta");
+        EXPECT_EQ(filasQueDicen(vista.papeles, "Carta"), 1) << prueba::juntos(vista.papeles);
+        EXPECT_EQ(filasQueDicen(vista.papeles, nombreGtkDeLetter()), 0) << prueba::juntos(vista.papeles);
         EXPECT_NEAR(vista.ancho, 215.9, 0.05);
         EXPECT_NEAR(vista.alto, 279.4, 0.05);
         EXPECT_EQ(aceptado, c.aceptado);
@@ -640,37 +713,6 @@ TEST(QuickPrintTest, ThePageSetupShowsLetterAsCartaAndKeepsIt) {
         EXPECT_EQ(p.marginRight, 10);
         EXPECT_EQ(p.marginBottom, 5);
     }
-}
-
-// The label of a window of the toolkit whose text is `texto`, searched through its children.
-GtkWidget* etiqueta(GtkWidget* w, const char* texto) {
-    if (GTK_IS_LABEL(w) && std::strcmp(gtk_label_get_text(GTK_LABEL(w)), texto) == 0) return w;
-    GtkWidget* hallada = nullptr;
-    if (GTK_IS_CONTAINER(w)) {
-        GList* hijos = gtk_container_get_children(GTK_CONTAINER(w));
-        for (GList* h = hijos; h != nullptr && hallada == nullptr; h = h->next) hallada = etiqueta(GTK_WIDGET(h->data), texto);
-        g_list_free(hijos);
-    }
-    return hallada;
-}
-
-// The text a list shows for its chosen row, as its cells draw it; empty while nothing is chosen.
-std::string textoElegido(GtkWidget* lista) {
-    GtkTreeIter fila;
-    if (!GTK_IS_COMBO_BOX(lista) || !gtk_combo_box_get_active_iter(GTK_COMBO_BOX(lista), &fila)) return "";
-    gtk_cell_area_apply_attributes(gtk_cell_layout_get_area(GTK_CELL_LAYOUT(lista)),
-                                   gtk_combo_box_get_model(GTK_COMBO_BOX(lista)), &fila, FALSE, FALSE);
-    std::string texto;
-    GList* celdas = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(lista));
-    for (GList* c = celdas; c != nullptr; c = c->next) {
-        if (!GTK_IS_CELL_RENDERER_TEXT(c->data)) continue;
-        gchar* t = nullptr;
-        g_object_get(c->data, "text", &t, nullptr);
-        if (t != nullptr) texto += t;
-        g_free(t);
-    }
-    g_list_free(celdas);
-    return texto;
 }
 
 // While alive, the toolkit's print dialog is shown for real (the guard cancels every modal
@@ -694,10 +736,11 @@ private:
 
 // A cheque printed from its movement: the page setup, confirmed, then the print dialog, whose
 // page tab names the paper; the print dialog is cancelled, nothing printed. Both windows name
-// Letter "Carta", and the paper the printer would receive stays GTK's Letter.
+// Letter "Carta" and list it once, and the paper the printer would receive stays GTK's Letter.
 TEST_F(TesoreriaTest, TheChequesPrintDialogNamesThePaperCartaAsThePageSetupDoes) {
     const long id = movimiento("CH", 250, "carta");
     std::string enPagina, enImpresion, papelImpresion;
+    std::vector<std::string> listaPagina, listaImpresion;
     int vueltas = 0;
     wxTimer reloj;
     reloj.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -706,17 +749,16 @@ TEST_F(TesoreriaTest, TheChequesPrintDialogNamesThePaperCartaAsThePageSetupDoes)
             auto* ventana = static_cast<GtkWidget*>(v->data);
             if (!gtk_widget_get_visible(ventana)) continue;
             if (GTK_IS_PAGE_SETUP_UNIX_DIALOG(ventana)) {
-                GtkPageSetup* pagina = gtk_page_setup_unix_dialog_get_page_setup(GTK_PAGE_SETUP_UNIX_DIALOG(ventana));
-                enPagina = gtk_paper_size_get_display_name(gtk_page_setup_get_paper_size(pagina));
-                g_object_unref(pagina);
+                enPagina = textoElegido(listaDePapel(ventana));
+                listaPagina = textosDeLista(listaDePapel(ventana));
                 gtk_dialog_response(GTK_DIALOG(ventana), GTK_RESPONSE_OK);
                 break;
             }
             if (GTK_IS_PRINT_UNIX_DIALOG(ventana)) {
-                GtkWidget* rotulo = etiqueta(ventana, "Tamaño del papel:");
-                enImpresion = rotulo ? textoElegido(gtk_label_get_mnemonic_widget(GTK_LABEL(rotulo))) : "";
+                enImpresion = textoElegido(listaDePapel(ventana));
                 // The printers are listed a while after the window shows; the paper list with them.
                 if (enImpresion.empty() && ++vueltas < 100) break;
+                listaImpresion = textosDeLista(listaDePapel(ventana));
                 GtkPageSetup* pagina = gtk_print_unix_dialog_get_page_setup(GTK_PRINT_UNIX_DIALOG(ventana));
                 papelImpresion = gtk_paper_size_get_name(gtk_page_setup_get_paper_size(pagina));
                 gtk_dialog_response(GTK_DIALOG(ventana), GTK_RESPONSE_CANCEL);
@@ -734,6 +776,11 @@ TEST_F(TesoreriaTest, TheChequesPrintDialogNamesThePaperCartaAsThePageSetupDoes)
     reloj.Stop();
     EXPECT_EQ(enPagina, "Carta");
     EXPECT_EQ(enImpresion, "Carta") << "the print dialog's \"Tamaño del papel:\"";
+    // Each window lists the paper once, under that name alone.
+    for (const auto* lista : {&listaPagina, &listaImpresion}) {
+        EXPECT_EQ(filasQueDicen(*lista, "Carta"), 1) << prueba::juntos(*lista);
+        EXPECT_EQ(filasQueDicen(*lista, nombreGtkDeLetter()), 0) << prueba::juntos(*lista);
+    }
     EXPECT_EQ(papelImpresion, GTK_PAPER_NAME_LETTER);
 }
 

@@ -6,10 +6,14 @@
 
 #include <wx/stattext.h>
 
+#include <iostream>
+
 #include "Caches.h"
 #include "TextosEnteros.h"
 #include "Transaccion.h"
 #include "dlgAbonoIndividual.h"
+#include "dlgCancelarFolio.h"
+#include "dlgConsultaPR.h"
 #include "dlgDepositoNormal.h"
 
 namespace {
@@ -225,6 +229,47 @@ TEST_F(VentanaCajeroTest, EscapeClosesTheDepositAndWithdrawalWindowsAskingFirstW
     EXPECT_EQ(gAutorizacionID, 0);
 }
 
+// "Cancelar Folio": with nothing typed (its date and series come filled in) Escape closes it at
+// once; with a folio or a reason typed it asks the movement windows' question, No keeps both
+// fields as typed, Yes closes without cancelling anything.
+TEST_F(VentanaCajeroTest, EscapeInTheFolioCancellationAsksFirstWhenAFolioOrAReasonIsTyped) {
+    {
+        dlgCancelarFolio d(nullptr);
+        PermitirModal permitir(d);
+        d.CallAfter([&] {
+            escape(&d);
+            debioCerrar(d);
+        });
+        EXPECT_EQ(d.ShowModal(), wxID_CANCEL);
+    }
+    struct Caso {
+        const char* que;
+        const char* folio;
+        const char* concepto;
+    };
+    const Caso casos[] = {{"folio and reason", "681", "RETIRO CAPTURADO POR ERROR"},
+                          {"folio alone", "681", ""},
+                          {"reason alone", "", "RETIRO CAPTURADO POR ERROR"}};
+    const std::string antes = centro("SELECT count(*) FROM foliocaja WHERE estatus = 0");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        dlgCancelarFolio d(nullptr);
+        PermitirModal permitir(d);
+        d.CallAfter([&] {
+            d.folio->ChangeValue(c.folio);
+            d.concepto->ChangeValue(c.concepto);
+            wxTEST_DIALOG(escape(&d), descartar(wxID_NO));
+            EXPECT_TRUE(d.IsModal());
+            EXPECT_EQ(d.folio->GetValue(), c.folio);
+            EXPECT_EQ(d.concepto->GetValue(), c.concepto);
+            wxTEST_DIALOG(escape(&d), descartar(wxID_YES));
+            debioCerrar(d);
+        });
+        EXPECT_EQ(d.ShowModal(), wxID_CANCEL);
+    }
+    EXPECT_EQ(centro("SELECT count(*) FROM foliocaja WHERE estatus = 0"), antes) << "nothing cancelled";
+}
+
 TEST_F(VentanaCajeroTest, EscapeClosesTheIndividualPaymentAskingFirstWhenAnInstalmentIsTicked) {
     {
         dlgAbonoIndividual d(nullptr, 6, "CEN000006");
@@ -362,20 +407,53 @@ TEST_F(VentanaCajeroTest, ThePromptSaysWhatNeedsTheKeyWithTheOperationsFigures) 
         EXPECT_EQ(motivo.utf8_string(), c.motivo);
         EXPECT_TRUE(gMapRetiros.empty());
     }
+}
 
-    // The rebate: the loan and what it owes of interest, from the tables and the schedule's reader.
-    const std::string prestamo = centro("SELECT prestamoid FROM prestamo WHERE clave = 'IND000001'");
-    const std::string debe = centro(
-        "SELECT " + dineroSql("sum(greatest(a.interesnormal - a.pagointeres, 0))") + " || ' y moratorio ' || " +
-        dineroSql("sum(CASE WHEN s.pagada = 1 THEN 0 ELSE greatest(round(s.interesmoratorio, 2) - a.pagomoratorio, 0) END)") +
-        " FROM amortizacion a JOIN samortizaciones(" + prestamo + ") s USING (amortizacionid)");
-    dlgAbonoIndividual a(nullptr, 6, "CEN000006");
-    prueba::eligeTexto(a.prestamos, wxString::FromUTF8(centro(
-        "SELECT clave || ' ' || " + dineroSql("saldo") + " FROM sprestamosvigentes(6) WHERE clave = 'IND000001'")));
-    wxString motivo;
-    wxTEST_DIALOG(herramienta(&a, dlgAbonoIndividual::kIdBonificar), leeMotivo(&motivo));
-    EXPECT_EQ(motivo.utf8_string(),
-              "La bonificación de intereses del préstamo IND000001 requiere autorización (adeuda interés normal " + debe + ")");
+// The rebate's reason tells what the loan owes today, the figures the loans' balance inquiry (F8)
+// shows for it: the interest of the instalments due by today (not of those still to come) and the
+// default interest accrued to today. Each loan here has instalments not yet due with interest.
+TEST_F(VentanaCajeroTest, TheRebatesReasonTellsWhatTheLoanOwesTodayAsTheBalanceInquiryShows) {
+    for (const char* clave : {"IND000001", "IND000010"}) {
+        SCOPED_TRACE(clave);
+        const std::string prestamo = centro("SELECT prestamoid FROM prestamo WHERE clave = '" + std::string(clave) + "'");
+        ASSERT_FALSE(prestamo.empty());
+        const long cliente = std::stol(centro("SELECT cliente FROM prestamo WHERE prestamoid = " + prestamo));
+        const std::string claveCliente = centro("SELECT clave FROM cliente WHERE id = " + std::to_string(cliente));
+        // From the tables: the interest still owed of the instalments due by today, and that of
+        // those still to come, which the reason must leave out.
+        const std::string vencido = centro("SELECT " + dineroSql("coalesce(sum(interesnormal - pagointeres), 0)") +
+                                           " FROM amortizacion WHERE prestamoid = " + prestamo + " AND fecha <= current_date");
+        ASSERT_NE(centro("SELECT sum(interesnormal - pagointeres) > 0 FROM amortizacion WHERE prestamoid = " + prestamo +
+                         " AND fecha > current_date"),
+                  "f")
+            << "the loan has interest in instalments not yet due";
+
+        // What F8 shows, read from its window.
+        std::string normalF8, moratorioF8;
+        {
+            dlgConsultaPR f8(nullptr, cliente);
+            for (int r = 0; r < f8.rejilla->GetNumberRows(); ++r) {
+                if (f8.rejilla->GetCellValue(r, 1) != clave) continue;
+                normalF8 = f8.rejilla->GetCellValue(r, 7).utf8_string();
+                moratorioF8 = f8.rejilla->GetCellValue(r, 8).utf8_string();
+            }
+        }
+        ASSERT_FALSE(normalF8.empty()) << "F8 lists the loan";
+        EXPECT_EQ(normalF8, vencido) << "F8's interest is that of the instalments due by today";
+
+        dlgAbonoIndividual a(nullptr, cliente, claveCliente.c_str());
+        prueba::eligeTexto(a.prestamos, wxString::FromUTF8(centro(
+            "SELECT clave || ' ' || " + dineroSql("saldo") + " FROM sprestamosvigentes(" + std::to_string(cliente) +
+            ") WHERE clave = '" + clave + "'")));
+        ASSERT_EQ(a.prestamoElegido, std::stol(prestamo));
+        wxString motivo;
+        wxTEST_DIALOG(herramienta(&a, dlgAbonoIndividual::kIdBonificar), leeMotivo(&motivo));
+        EXPECT_EQ(motivo.utf8_string(), "La bonificación de intereses del préstamo " + std::string(clave) +
+                                            " requiere autorización (adeuda interés normal " + normalF8 + " y moratorio " +
+                                            moratorioF8 + ")");
+        std::cout << claveCliente << " " << clave << ": F8 interés " << normalF8 << ", moratorio " << moratorioF8
+                  << "; la bonificación: " << motivo.utf8_string() << std::endl;
+    }
 }
 
 }  // namespace

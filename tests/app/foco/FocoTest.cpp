@@ -1,0 +1,380 @@
+// Which window a clerk's desktop leaves active when a window of the program closes: the dialogs
+// shown for real under a window manager (openbox, on the display scripts/test starts for these
+// tests alone), driven step by step as a clerk would: real keys where a key must reach the window
+// that has the focus, real clicks on the messages' buttons; the active window read from the
+// window manager (_NET_ACTIVE_WINDOW). After a child window or a message of an editor closes, the
+// editor must be active again, so that its keys (F10, Insert) act on it and not on the main
+// window's menu. Each test runs in a process of its own after the others' gestures, as ctest runs
+// them: that is where openbox, left to itself, activated the main window.
+#include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/wx.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Caches.h"
+#include "DialogoMovimiento.h"
+#include "PartidasPoliza.h"
+#include "PruebaAdmin.h"
+#include "PruebaDialogos.h"
+#include "SelectorCache.h"
+#include "TextosEnteros.h"
+#include "dlgCaja.h"
+#include "dlgCancelarFolio.h"
+#include "dlgDepositoNormal.h"
+#include "dlgGMoviBanco.h"
+#include "dlgMoviBanco.h"
+#include "dlgMoviPoliza.h"
+#include "dlgPoliza.h"
+#include "dlgPolizas.h"
+
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+
+// A window manager says so on the root window (_NET_SUPPORTING_WM_CHECK).
+bool hayGestorDeVentanas() {
+    GdkAtom tipo = GDK_NONE;
+    gint formato = 0, largo = 0;
+    guchar* datos = nullptr;
+    const bool hay = gdk_property_get(gdk_screen_get_root_window(gdk_screen_get_default()),
+                                      gdk_atom_intern_static_string("_NET_SUPPORTING_WM_CHECK"),
+                                      gdk_atom_intern_static_string("WINDOW"), 0, 1, FALSE, &tipo, &formato, &largo,
+                                      &datos) &&
+                     largo > 0;
+    g_free(datos);
+    return hay;
+}
+
+// The program's windows shown now (toolkit dialogs, message boxes, GTK's print windows).
+std::vector<GtkWidget*> ventanasVisibles() {
+    std::vector<GtkWidget*> visibles;
+    GList* ventanas = gtk_window_list_toplevels();
+    for (GList* v = ventanas; v != nullptr; v = v->next) {
+        auto* w = static_cast<GtkWidget*>(v->data);
+        if (gtk_widget_get_mapped(w) && gtk_window_get_window_type(GTK_WINDOW(w)) == GTK_WINDOW_TOPLEVEL)
+            visibles.push_back(w);
+    }
+    g_list_free(ventanas);
+    return visibles;
+}
+
+std::string tituloDe(GtkWidget* w) {
+    const char* t = gtk_window_get_title(GTK_WINDOW(w));
+    return t ? t : "";
+}
+
+GtkWidget* visible(const std::string& titulo) {
+    for (GtkWidget* w : ventanasVisibles())
+        if (tituloDe(w) == titulo) return w;
+    return nullptr;
+}
+
+// The title of the window the window manager made active (_NET_ACTIVE_WINDOW), "(ninguna)" or
+// "(otra)".
+std::string activa() {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    GdkWindow* x = gdk_screen_get_active_window(gdk_screen_get_default());
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    if (x == nullptr) return "(ninguna)";
+    GList* ventanas = gtk_window_list_toplevels();
+    std::string titulo = "(otra)";
+    for (GList* v = ventanas; v != nullptr; v = v->next) {
+        auto* w = static_cast<GtkWidget*>(v->data);
+        if (gtk_widget_get_realized(w) && gtk_widget_get_window(w) == x) titulo = tituloDe(w);
+    }
+    g_list_free(ventanas);
+    g_object_unref(x);
+    return titulo;
+}
+
+template <class D>
+D* dialogoDe(GtkWidget* w) {
+    for (wxWindow* t : wxTopLevelWindows)
+        if (static_cast<GtkWidget*>(t->GetHandle()) == w) return dynamic_cast<D*>(t);
+    return nullptr;
+}
+
+// A key pressed on the X server, as a clerk presses it: it goes to the window that has the focus.
+void tecla(int codigo) {
+    wxUIActionSimulator simulador;
+    simulador.Char(codigo);
+}
+
+// A message box answered as a clerk answers it: a click on its button.
+void clic(GtkWidget* mensaje, int respuesta) {
+    GtkWidget* boton = gtk_dialog_get_widget_for_response(GTK_DIALOG(mensaje), respuesta);
+    if (boton == nullptr) {
+        ADD_FAILURE() << "\"" << tituloDe(mensaje) << "\" has no button for " << respuesta;
+        gtk_dialog_response(GTK_DIALOG(mensaje), respuesta);
+        return;
+    }
+    GtkAllocation a;
+    gtk_widget_get_allocation(boton, &a);
+    gint x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(boton), &x, &y);
+    wxUIActionSimulator raton;
+    raton.MouseMove(x + a.x + a.width / 2, y + a.y + a.height / 2);
+    procesarEventos();
+    raton.MouseClick();
+}
+
+// While alive, every modal window is shown for real: the guard lets those through that this hook
+// allowed first.
+class MostrarTodo : public wxModalDialogHook {
+public:
+    MostrarTodo() { Register(); }
+    ~MostrarTodo() override { Unregister(); }
+    MostrarTodo(const MostrarTodo&) = delete;
+    MostrarTodo& operator=(const MostrarTodo&) = delete;
+
+protected:
+    int Enter(wxDialog* dlg) override {
+        permitidos_.push_back(std::make_unique<PermitirModal>(*dlg));
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::vector<std::unique_ptr<PermitirModal>> permitidos_;
+};
+
+// One gesture of the clerk: once the window titled `ventana` is shown (and `cerrada`, when named,
+// is gone) and the window manager had its moment to activate a window, the active window is
+// noted and `accion` acts on the shown window.
+struct Paso {
+    std::string ventana;
+    std::string cerrada;
+    std::function<void(GtkWidget*)> accion;
+};
+
+// Runs the gestures in order while `abre` shows the first window modally. Returns the active
+// window noted at each step; a step whose window never comes is noted as "(no apareció: …)",
+// and then every window still open is closed so that the test goes on.
+std::vector<std::string> recorre(const std::vector<Paso>& pasos, const std::function<void()>& abre) {
+    std::vector<std::string> activas;
+    size_t i = 0;
+    auto desde = Reloj::now();
+    Reloj::time_point listo{};
+    bool abandonado = false;
+    wxTimer reloj;
+    reloj.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (i >= pasos.size() || abandonado) return;
+        const Paso& paso = pasos[i];
+        GtkWidget* w = visible(paso.ventana);
+        const bool cerro = paso.cerrada.empty() || visible(paso.cerrada) == nullptr;
+        const auto ahora = Reloj::now();
+        if (w == nullptr || !cerro) {
+            if (ahora - desde < std::chrono::seconds(20)) return;
+            activas.push_back("(no apareció: " + paso.ventana + ")");
+            abandonado = true;
+            // Everything still shown is closed, innermost first.
+            wxTheApp->CallAfter([] {
+                for (GtkWidget* v : ventanasVisibles())
+                    if (GTK_IS_DIALOG(v) && dialogoDe<wxDialog>(v) == nullptr) gtk_dialog_response(GTK_DIALOG(v), GTK_RESPONSE_CANCEL);
+                for (wxWindow* t : wxTopLevelWindows)
+                    if (auto* d = dynamic_cast<wxDialog*>(t); d != nullptr && d->IsModal()) d->EndModal(wxID_CANCEL);
+            });
+            return;
+        }
+        // The window manager acts on its own time: the window is given a moment to become active.
+        if (listo == Reloj::time_point{}) {
+            listo = ahora;
+            // The first window is the one the clerk opened from the menu, in front of the rest.
+            if (i == 0) gtk_window_present(GTK_WINDOW(w));
+        }
+        if (activa() != paso.ventana && ahora - listo < std::chrono::milliseconds(1500)) return;
+        // And a moment more, so that a later change of the active window is seen too.
+        if (ahora - listo < std::chrono::milliseconds(300)) return;
+        activas.push_back(activa());
+        ++i;
+        desde = ahora;
+        listo = {};
+        wxTheApp->CallAfter([accion = paso.accion, w] { accion(w); });
+    });
+    reloj.Start(50);
+    abre();
+    // The last gestures may end after the first window closed.
+    for (auto fin = Reloj::now() + std::chrono::seconds(20); i < pasos.size() && !abandonado && Reloj::now() < fin;)
+        wxYield();
+    reloj.Stop();
+    return activas;
+}
+
+// The program's main window, with the menu F10 opens when it has the focus.
+class Principal {
+public:
+    Principal() : marco(new wxFrame(nullptr, wxID_ANY, "Principal", wxPoint(50, 50), wxSize(900, 700))) {
+        auto* menu = new wxMenu;
+        menu->Append(wxID_ANY, "Salir");
+        auto* barra = new wxMenuBar;
+        barra->Append(menu, "Inicio");
+        marco->SetMenuBar(barra);
+        marco->Show();
+        for (auto fin = Reloj::now() + std::chrono::seconds(10); Reloj::now() < fin && activa() != "Principal";) wxYield();
+    }
+    ~Principal() {
+        marco->Destroy();
+        procesarEventos();
+    }
+    Principal(const Principal&) = delete;
+    Principal& operator=(const Principal&) = delete;
+    wxFrame* marco;
+};
+
+class FocoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(hayGestorDeVentanas()) << "these tests need a window manager on their display "
+                                              "(scripts/test starts openbox for them: ZAFRE_DISPLAY_GESTOR)";
+    }
+    MostrarTodo mostrar;
+};
+
+using Activas = std::vector<std::string>;
+
+class FocoPolizaTest : public FocoTest {
+protected:
+    ~FocoPolizaTest() override {
+        gMapMoviPoliza.clear();
+        prueba::admin("DELETE FROM centro.movipoliza WHERE poliza IN (SELECT id FROM centro.poliza WHERE concepto = " +
+                      prueba::lit(concepto) + "); DELETE FROM centro.poliza WHERE concepto = " + prueba::lit(concepto));
+    }
+    prueba::SesionAdmin sesion{"FO", {600, 601, 602, 603, 637}};
+    const std::string concepto = "PRUEBA FOCO " + std::to_string(getpid());
+};
+
+// ADMIN › Contabilidad › Pólizas › Nueva: two lines through " Nuevo" and Insert, each saved with
+// F10 and "Sí", then the voucher saved with F10: after each line's window, each question and the
+// message, "Poliza" is active again and its keys act on it; once saved, the list is.
+TEST_F(FocoPolizaTest, TheVoucherIsActiveAgainAfterItsLineWindowAndEachMessageClose) {
+    const Principal principal;
+    auto linea = [](const char* cuenta, const char* cargo, const char* abono) {
+        return [=](GtkWidget* w) {
+            auto* d = dialogoDe<dlgMoviPoliza>(w);
+            ponTexto(d->cuenta, cuenta);
+            d->cargo->SetValue(cargo);
+            d->abono->SetValue(abono);
+            tecla(WXK_F10);
+        };
+    };
+    auto si = [](GtkWidget* w) { clic(w, GTK_RESPONSE_YES); };
+    const std::vector<Paso> pasos = {
+        {"Polizas", "", [](GtkWidget* w) { prueba::herramienta(dialogoDe<dlgPolizas>(w), dlgPolizas::kIdNueva); }},
+        {"Poliza", "",
+         [&](GtkWidget* w) {
+             auto* p = dialogoDe<dlgPoliza>(w);
+             prueba::elige(p->tipo, 0);
+             p->concepto->ChangeValue(wxString::FromUTF8(concepto));
+             prueba::herramienta(p, PartidasPoliza::kIdNuevo);
+         }},
+        {"Movimiento de Poliza", "", linea("1101-01", "100", "0")},
+        {"Pregunta", "", si},
+        {"Poliza", "Movimiento de Poliza", [](GtkWidget*) { tecla(WXK_INSERT); }},
+        {"Movimiento de Poliza", "", linea("3101", "0", "100")},
+        {"Pregunta", "", si},
+        {"Poliza", "Movimiento de Poliza", [](GtkWidget*) { tecla(WXK_F10); }},
+        {"Pregunta", "", si},
+        {"Mensaje", "", [](GtkWidget* w) { clic(w, GTK_RESPONSE_OK); }},
+        {"Polizas", "Poliza", [](GtkWidget*) { tecla(WXK_ESCAPE); }},
+        {"Principal", "Polizas", [](GtkWidget*) {}},
+    };
+    dlgPolizas lista(principal.marco);
+    const Activas activas = recorre(pasos, [&] { lista.ShowModal(); });
+    EXPECT_EQ(activas, (Activas{"Polizas", "Poliza", "Movimiento de Poliza", "Pregunta", "Poliza", "Movimiento de Poliza",
+                                "Pregunta", "Poliza", "Pregunta", "Mensaje", "Polizas", "Principal"}))
+        << prueba::juntos(activas);
+    EXPECT_EQ(prueba::admin("SELECT count(*) FROM centro.movipoliza m JOIN centro.poliza p ON p.id = m.poliza "
+                            "WHERE p.concepto = " + prueba::lit(concepto)),
+              "2")
+        << "the voucher was saved by F10 with its two lines";
+}
+
+// TESORERÍA › Movimientos a cuenta de banco: " Nuevo" without an account chosen shows its message;
+// with the account, the bank movement editor: F10 on an empty movement shows its message, Insert
+// opens a line's window and Escape closes it. After each, the window the clerk was in is active.
+TEST_F(FocoTest, TheBankMovementEditorIsActiveAgainAfterItsMessagesAndItsLineWindowClose) {
+    const prueba::SesionAdmin sesion{"FT", {400, 401, 402, 403, 601}};
+    loadChequeras();
+    ASSERT_FALSE(gMapChequeras.empty()) << "the demo branch has a checkbook";
+    const Principal principal;
+    const char* lista = "Movimientos a Cuenta de Banco";
+    auto ok = [](GtkWidget* w) { clic(w, GTK_RESPONSE_OK); };
+    const std::vector<Paso> pasos = {
+        {lista, "", [](GtkWidget* w) { prueba::herramienta(dialogoDe<dlgGMoviBanco>(w), dlgGMoviBanco::kIdNuevo); }},
+        {"Error", "", ok},
+        {lista, "Error",
+         [](GtkWidget* w) {
+             auto* d = dialogoDe<dlgGMoviBanco>(w);
+             prueba::elige(d->cuenta, 0);
+             prueba::herramienta(d, dlgGMoviBanco::kIdNuevo);
+         }},
+        {"Movimiento de Banco", "", [](GtkWidget*) { tecla(WXK_F10); }},
+        {"Error", "", ok},
+        {"Movimiento de Banco", "Error", [](GtkWidget*) { tecla(WXK_INSERT); }},
+        {"Movimiento de Poliza", "", [](GtkWidget*) { tecla(WXK_ESCAPE); }},
+        {"Movimiento de Banco", "Movimiento de Poliza", [](GtkWidget*) { tecla(WXK_ESCAPE); }},
+        {lista, "Movimiento de Banco", [](GtkWidget*) { tecla(WXK_ESCAPE); }},
+        {"Principal", lista, [](GtkWidget*) {}},
+    };
+    dlgGMoviBanco movimientos(principal.marco);
+    const Activas activas = recorre(pasos, [&] { movimientos.ShowModal(); });
+    EXPECT_EQ(activas, (Activas{lista, "Error", lista, "Movimiento de Banco", "Error", "Movimiento de Banco",
+                                "Movimiento de Poliza", "Movimiento de Banco", lista, "Principal"}))
+        << prueba::juntos(activas);
+}
+
+// CAJERO › Registro movimientos: F4 without a client shows its message (a message of no window of
+// its own); F7 opens "Cancelar Folio", whose Escape over a folio typed asks first. After each, the
+// window the teller was in is active, and its keys act on it.
+TEST_F(FocoTest, TheTellersWindowsAreActiveAgainAfterTheirMessagesAndChildWindowsClose) {
+    const prueba::SesionAdmin sesion{"FC", {301, 311, 312, 315}};
+    loadInstrumentos();
+    loadProductops();
+    const Principal principal;
+    const char* caja = "Registro de Movimientos";
+    auto ok = [](GtkWidget* w) { clic(w, GTK_RESPONSE_OK); };
+    const std::vector<Paso> pasos = {
+        {caja, "", [](GtkWidget*) { tecla(WXK_F4); }},
+        {"Error", "", ok},
+        {caja, "Error", [](GtkWidget*) { tecla(WXK_F7); }},
+        {"Cancelar Folio", "",
+         [](GtkWidget* w) {
+             dialogoDe<dlgCancelarFolio>(w)->folio->ChangeValue("681");
+             tecla(WXK_ESCAPE);
+         }},
+        {"Pregunta", "", [](GtkWidget* w) { clic(w, GTK_RESPONSE_NO); }},
+        {"Cancelar Folio", "Pregunta", [](GtkWidget*) { tecla(WXK_ESCAPE); }},
+        {"Pregunta", "", [](GtkWidget* w) { clic(w, GTK_RESPONSE_YES); }},
+        {caja, "Cancelar Folio", [](GtkWidget*) { tecla(WXK_ESCAPE); }},
+        {"Principal", caja, [](GtkWidget*) {}},
+    };
+    dlgCaja ventanilla(principal.marco);
+    const Activas activas = recorre(pasos, [&] { ventanilla.ShowModal(); });
+    EXPECT_EQ(activas, (Activas{caja, "Error", caja, "Cancelar Folio", "Pregunta", "Cancelar Folio", "Pregunta", caja,
+                                "Principal"}))
+        << prueba::juntos(activas);
+
+    // A movement window's message of no window of its own: F10 without a contract.
+    const std::vector<Paso> deposito = {
+        {"Deposito", "", [](GtkWidget*) { tecla(WXK_F10); }},
+        {"Error", "", ok},
+        {"Deposito", "Error", [](GtkWidget*) { tecla(WXK_ESCAPE); }},
+        {"Principal", "Deposito", [](GtkWidget*) {}},
+    };
+    dlgDepositoNormal d(principal.marco, 6, "CEN000006");
+    const Activas enDeposito = recorre(deposito, [&] { d.ShowModal(); });
+    EXPECT_EQ(enDeposito, (Activas{"Deposito", "Error", "Deposito", "Principal"})) << prueba::juntos(enDeposito);
+}
+
+}  // namespace
