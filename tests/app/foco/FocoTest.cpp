@@ -38,6 +38,10 @@
 #include "dlgPoliza.h"
 #include "dlgPolizas.h"
 
+// GDK's X11 call, declared here: <gdk/gdkx.h> brings the X headers, whose names (Region, None)
+// clash with ours and the toolkit's.
+extern "C" guint32 gdk_x11_get_server_time(GdkWindow* window);
+
 namespace {
 
 using Reloj = std::chrono::steady_clock;
@@ -165,7 +169,7 @@ std::vector<std::string> recorre(const std::vector<Paso>& pasos, const std::func
     std::vector<std::string> activas;
     size_t i = 0;
     auto desde = Reloj::now();
-    Reloj::time_point listo{};
+    Reloj::time_point listo{}, presentada{};
     bool abandonado = false;
     wxTimer reloj;
     reloj.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -188,12 +192,17 @@ std::vector<std::string> recorre(const std::vector<Paso>& pasos, const std::func
             return;
         }
         // The window manager acts on its own time: the window is given a moment to become active.
-        if (listo == Reloj::time_point{}) {
-            listo = ahora;
-            // The first window is the one the clerk opened from the menu, in front of the rest.
-            if (i == 0) gtk_window_present(GTK_WINDOW(w));
+        if (listo == Reloj::time_point{}) listo = ahora;
+        const bool esActiva = activa() == paso.ventana;
+        // The first window is the one the clerk opened from the menu, in front of the rest. A busy
+        // window manager may still activate the main window after it (the main window's own
+        // activation, handled late): the first window is asked for until it is active, with the
+        // server's current time, so that no rule against focus stealing refuses it.
+        if (i == 0 && !esActiva && ahora - presentada >= std::chrono::milliseconds(250)) {
+            presentada = ahora;
+            gtk_window_present_with_time(GTK_WINDOW(w), gdk_x11_get_server_time(gtk_widget_get_window(w)));
         }
-        if (activa() != paso.ventana && ahora - listo < std::chrono::milliseconds(1500)) return;
+        if (!esActiva && ahora - listo < std::chrono::milliseconds(i == 0 ? 6000 : 3000)) return;
         // And a moment more, so that a later change of the active window is seen too.
         if (ahora - listo < std::chrono::milliseconds(300)) return;
         activas.push_back(activa());
