@@ -24,8 +24,7 @@ SELECT 6, p.ejercicio, p.periodo, '3' FROM tap.periodo_demo(13) p;
 CREATE TEMP TABLE caso_movimientos (k integer, inicial text, final text, desde text, hasta text, filtro integer);
 INSERT INTO caso_movimientos
 SELECT 1, '', '', p.fechainicio::text, (p.fechainicio + 105)::text, 0 FROM tap.periodo_demo(2) p UNION ALL
-SELECT 2, '1101', '2', (date_trunc('month', current_date - 30)::date + 2)::text,
-       (date_trunc('month', current_date)::date - 1)::text, 1 UNION ALL
+SELECT 2, '1101', '2', (p.fechainicio + 2)::text, p.fechafin::text, 1 FROM tap.periodo_demo(-2) p UNION ALL
 SELECT 3, '', '', to_char(p.fechainicio, 'DD/MM/YYYY'), to_char(current_date, 'DD/MM/YYYY'), 2 FROM tap.periodo_demo(1) p
 UNION ALL
 SELECT 4, '4', '', p.fechainicio::text, p.fechafin::text, -1 FROM tap.periodo_demo(-1) p;

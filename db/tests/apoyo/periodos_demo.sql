@@ -1,7 +1,7 @@
 -- Included by the tests (\ir) that read the demo branch's books by period: one of its periods,
 -- chosen by what it is rather than by its date, so that the case is there whatever the day:
---   1 the first month it opened, 2 the second; 0 this month; -1 the first month of this year
---   (this month in January); 12 the first December it has (this month when it has none yet);
+--   1 the first month it opened, 2 the second; 0 this month; -2 the month before this one;
+--   -1 the first month of this year (this month in January); 12 the first December it has (this month when it has none yet);
 --   13 the close of the last year it closed (the first month when none is closed yet).
 CREATE FUNCTION tap.periodo_demo(p_que integer)
 RETURNS TABLE (ejercicio integer, periodo integer, fechainicio date, fechafin date) LANGUAGE sql STABLE AS $$
@@ -15,6 +15,8 @@ RETURNS TABLE (ejercicio integer, periodo integer, fechainicio date, fechafin da
     SELECT p.* FROM p, hoy WHERE p_que = 0 AND (p.ejercicio, p.periodo) = (hoy.anio, hoy.mes)
     UNION ALL
     SELECT p.* FROM p, hoy WHERE p_que = -1 AND p.ejercicio = hoy.anio AND p.periodo = 1
+    UNION ALL
+    SELECT a.* FROM p a, p b, hoy WHERE p_que = -2 AND (b.ejercicio, b.periodo) = (hoy.anio, hoy.mes) AND a.n = b.n - 1
     UNION ALL
     SELECT * FROM (SELECT p.* FROM p, hoy WHERE p_que = 12 AND (p.periodo = 12 OR (p.ejercicio, p.periodo) = (hoy.anio, hoy.mes))
                     ORDER BY p.periodo = 12 DESC, p.ejercicio LIMIT 1) d
