@@ -1739,10 +1739,9 @@ DECLARE
   v_usuario text;
   v_nuevo bigint;
   v_antes text;
-  v_m movimiento;
+  v_m record;
   v_c record;
   v_l record;
-  v_saldo numeric;
   v_posterior bigint;
   v_tipo text;
   v_partidas tpartidapoliza[];
@@ -1779,14 +1778,23 @@ BEGIN
   v_usuario := interno.fseriepropia(p_usuario, 311, 'cancelar folios');
   PERFORM interno.fperiodoabierto(v_f.sucursal, current_date);
 
-  -- The savings movements, latest first; each reversal (the balance it leaves) is written under
-  -- the cancelling folio at the end, in this order.
-  FOR v_m IN SELECT * FROM movimiento m WHERE m.folio = v_f.folio AND m.estatus = 1 ORDER BY m.movimientoid DESC LOOP
-    SELECT k.contratoid, k.nocontrato, k.producto, k.saldo, k.estatus, p.clasificacion, p.manejasaldo, p.montoinicial
-      INTO v_c
-      FROM contrato k JOIN productop p ON p.clave = k.producto
-     WHERE k.contratoid = v_m.contratoid
-       FOR UPDATE OF k;
+  -- The contracts the folio moved, locked in one order before their balances are read.
+  PERFORM 1 FROM contrato k
+   WHERE k.contratoid IN (SELECT m.contratoid FROM movimiento m WHERE m.folio = v_f.folio AND m.estatus = 1)
+   ORDER BY k.contratoid
+     FOR UPDATE;
+
+  -- The savings movements, each reversed under the cancelling folio at the end in this order,
+  -- with the balance it leaves: per contract, what the folio's withdrawals took goes back first,
+  -- then the deposits are taken back, latest first, so that no balance on the way is below the
+  -- one the contract is left with. A disbursement's loan is authorised again.
+  FOR v_m IN
+    SELECT m AS fila, m.tipo, m.prestamoid,
+           k.saldo + sum(m.retiro - m.deposito) OVER (PARTITION BY m.contratoid
+                                                           ORDER BY m.retiro > 0 DESC, m.movimientoid DESC) AS queda
+      FROM movimiento m JOIN contrato k ON k.contratoid = m.contratoid
+     WHERE m.folio = v_f.folio AND m.estatus = 1
+     ORDER BY m.retiro > 0 DESC, m.movimientoid DESC LOOP
     IF v_m.tipo = 'DI' THEN
       IF EXISTS (SELECT 1 FROM abono a WHERE a.prestamoid = v_m.prestamoid AND a.estatus = 1 AND a.folio <> v_f.folio) THEN
         RAISE EXCEPTION 'No puede cancelarse el folio %: el préstamo % ya tiene abonos vigentes; cancele primero sus abonos',
@@ -1800,29 +1808,46 @@ BEGIN
           v_f.folio, v_m.prestamoid;
       END IF;
     END IF;
-    v_saldo := v_c.saldo - v_m.deposito + v_m.retiro;
-    -- The money a deposit brought must still be there: never below zero, nor below the least
-    -- balance the product keeps unless the account goes back to empty, as it was before.
-    IF v_saldo < 0 OR (v_m.deposito > 0 AND v_c.manejasaldo AND v_c.clasificacion <> 2 AND v_saldo <> 0
-                       AND v_saldo < v_c.montoinicial) THEN
-      RAISE EXCEPTION 'No puede cancelarse el folio %: el contrato % % tiene %, ya no cuenta con los % que el folio depositó%',
+    v_reversos := v_reversos || v_m.fila;
+    v_saldos := v_saldos || v_m.queda;
+  END LOOP;
+
+  -- Each contract the folio moved is judged by what the whole folio did to it: reversing every
+  -- movement of the folio on it must leave it at zero or more, and a product that keeps a least
+  -- balance at that balance or more, or empty as it was before its first deposit (a folio of
+  -- several deposits is taken back whole, not deposit by deposit). An investment awaits its
+  -- deposit again only when it holds nothing else.
+  FOR v_c IN
+    SELECT k.contratoid, k.nocontrato, k.producto, k.saldo, k.estatus, x.neto, x.inversion,
+           k.saldo - x.neto AS queda, p.clasificacion, p.manejasaldo, p.montoinicial
+      FROM (SELECT m.contratoid, sum(m.deposito) - sum(m.retiro) AS neto, bool_or(m.tipo = 'IN') AS inversion
+              FROM movimiento m WHERE m.folio = v_f.folio AND m.estatus = 1 GROUP BY m.contratoid) x
+      JOIN contrato k ON k.contratoid = x.contratoid
+      JOIN productop p ON p.clave = k.producto
+     ORDER BY k.contratoid LOOP
+    IF v_c.queda < 0 THEN
+      RAISE EXCEPTION 'No puede cancelarse el folio %: el contrato % % tiene % y cancelar el folio lo dejaría con %; ya no cuenta con los % que el folio depositó. Cancele antes los folios posteriores de ese contrato',
         v_f.folio, v_c.producto, lpad(v_c.nocontrato::text, 6, '0'), to_char(v_c.saldo, 'FM999,999,999,990.00'),
-        to_char(v_m.deposito, 'FM999,999,999,990.00'),
-        CASE WHEN v_saldo >= 0 THEN format(' sin bajar del saldo mínimo de %s',
-                                           to_char(v_c.montoinicial, 'FM999,999,999,990.00')) ELSE '' END;
-    ELSIF v_m.tipo = 'IN' AND (v_c.estatus <> 1 OR v_saldo <> 0) THEN
+        to_char(v_c.queda, 'FM999,999,999,990.00'), to_char(v_c.neto, 'FM999,999,999,990.00');
+    ELSIF v_c.neto > 0 AND v_c.manejasaldo AND v_c.clasificacion <> 2 AND v_c.queda <> 0
+          AND v_c.queda < v_c.montoinicial THEN
+      RAISE EXCEPTION 'No puede cancelarse el folio %: el contrato % % tiene % y cancelar el folio lo dejaría con %, menos del saldo mínimo de % que maneja el producto, sin quedar en cero. Cancele antes los folios posteriores de ese contrato',
+        v_f.folio, v_c.producto, lpad(v_c.nocontrato::text, 6, '0'), to_char(v_c.saldo, 'FM999,999,999,990.00'),
+        to_char(v_c.queda, 'FM999,999,999,990.00'), to_char(v_c.montoinicial, 'FM999,999,999,990.00');
+    ELSIF v_c.inversion AND (v_c.estatus <> 1 OR v_c.queda <> 0) THEN
       RAISE EXCEPTION 'No puede cancelarse el folio %: la inversión % % ya no tiene sólo el depósito que la abrió',
         v_f.folio, v_c.producto, lpad(v_c.nocontrato::text, 6, '0');
     END IF;
-    UPDATE contrato
-       SET saldo = v_saldo,
-           estatus = CASE WHEN v_m.tipo = 'IN' THEN 4 ELSE estatus END,
-           folioapertura = CASE WHEN v_m.tipo = 'IN' THEN 0 ELSE folioapertura END
-     WHERE contratoid = v_c.contratoid;
-    v_reversos := v_reversos || v_m;
-    v_saldos := v_saldos || v_saldo;
-    UPDATE movimiento SET estatus = 0 WHERE movimientoid = v_m.movimientoid;
   END LOOP;
+
+  UPDATE contrato k
+     SET saldo = k.saldo - x.neto,
+         estatus = CASE WHEN x.inversion THEN 4 ELSE k.estatus END,
+         folioapertura = CASE WHEN x.inversion THEN 0 ELSE k.folioapertura END
+    FROM (SELECT m.contratoid, sum(m.deposito) - sum(m.retiro) AS neto, bool_or(m.tipo = 'IN') AS inversion
+            FROM movimiento m WHERE m.folio = v_f.folio AND m.estatus = 1 GROUP BY m.contratoid) x
+   WHERE k.contratoid = x.contratoid;
+  UPDATE movimiento SET estatus = 0 WHERE folio = v_f.folio AND estatus = 1;
 
   -- The loan payments, loan by loan: only the loan's latest payments in force are taken back.
   FOR v_l IN SELECT a.prestamoid, min(a.abonoid) AS primero, max(a.abonoid) AS ultimo,

@@ -135,7 +135,7 @@ BEGIN
           'Interés Moratorio', 'Int. Nor. No Cob. Vig.', 'Int. Mor. No Cob. Vig.', 'Int. Nor. No Cob. Ven.',
           'Int. Mor. No Cob. Ven.', 'Gastos Reserva', 'Orden Deudor Normal', 'Int. Nor. Bon.', 'Int. Mor. Bon.',
           'Orden Acredor Normal', 'Orden Acredor Mora.', 'Orden Deudor Mora.']);
-  IF length(coalesce(p_cuentareciprocidad, '')) > 7 THEN
+  IF length(interno.fclave(coalesce(p_cuentareciprocidad, ''))) > 7 THEN
     RAISE EXCEPTION 'La cuenta de reciprocidad no puede tener más de 7 caracteres';
   END IF;
 
@@ -162,7 +162,7 @@ BEGIN
     ctaordenacreedormora = interno.fclave(coalesce(p_ctaordenacreedormora, '')), ctaordendeudormora = interno.fclave(coalesce(p_ctaordendeudormora, '')),
     formulagastocobranza = p_formulagastocobranza, formulaseguro = p_formulaseguro,
     formulamoratorio = p_formulamoratorio, formulainteres = p_formulainteres,
-    finalidad = p_finalidad, cuentareciprocidad = coalesce(p_cuentareciprocidad, ''),
+    finalidad = p_finalidad, cuentareciprocidad = interno.fclave(coalesce(p_cuentareciprocidad, '')),
     tipotablaamortizacion = p_tipotablaamortizacion, descripcion = p_descripcion,
     tasanormal = p_tasanormal, tasamoratoria = p_tasamoratoria, tantos = p_tantos, diastraspaso = p_diastraspaso,
     aplicaiva = p_aplicaiva <> 0, aplicaseguro = p_aplicaseguro <> 0, aplicaide = p_aplicaide <> 0,

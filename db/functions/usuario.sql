@@ -300,6 +300,8 @@ RETURNS text LANGUAGE plpgsql AS $$
 DECLARE
   -- A series is kept as interno.fclave makes it: ' ab' and 'AB' are one series.
   v_serie text := interno.fclave(coalesce(p_serie, ''));
+  -- The user's ledger account, as the chart keeps account numbers.
+  v_cuenta text := interno.fclave(coalesce(p_cuenta, ''));
   v_actual record;
   v_otro text;
 BEGIN
@@ -338,7 +340,7 @@ BEGIN
       RAISE EXCEPTION 'No existe en el servidor el usuario "%": cree primero su acceso', btrim(p_usuarioid);
     END IF;
     INSERT INTO public.usuario (serie, sucursal, cliente, departamento, cuenta, usuarioid, nombre, folio)
-    VALUES (v_serie, p_sucursal, coalesce(p_cliente, 0), p_departamento, coalesce(p_cuenta, ''),
+    VALUES (v_serie, p_sucursal, coalesce(p_cliente, 0), p_departamento, v_cuenta,
             btrim(p_usuarioid), btrim(p_nombre), coalesce(p_folio, 0));
   ELSE
     IF NOT FOUND THEN
@@ -349,7 +351,7 @@ BEGIN
     END IF;
     UPDATE public.usuario
        SET sucursal = p_sucursal, cliente = coalesce(p_cliente, 0), departamento = p_departamento,
-           cuenta = coalesce(p_cuenta, ''), nombre = btrim(p_nombre), folio = coalesce(p_folio, 0)
+           cuenta = v_cuenta, nombre = btrim(p_nombre), folio = coalesce(p_folio, 0)
      WHERE serie = v_actual.serie;
   END IF;
   RETURN v_serie;
