@@ -3,7 +3,9 @@
 # database of its own: a fresh install, an installation that recorded the old names upgraded in
 # place without applying anything again, and a migration numbered below the last one applied (or
 # with a number already taken) refused before anything is applied; and an upgrade that would make
-# two rows one (codes that differ only by blanks) stopped, naming them, without changing anything.
+# two rows one (codes that differ only by blanks) stopped, naming them, without changing anything;
+# and an upgrade refused at the last branch, which leaves the whole installation as it was and
+# working, and goes through once the account the refusal names is renumbered as it says.
 set -uo pipefail
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 copia=$(mktemp -d /tmp/zafre-migraciones.XXXXXX)
