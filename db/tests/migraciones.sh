@@ -3,7 +3,9 @@
 # database of its own: a fresh install, an installation that recorded the old names upgraded in
 # place without applying anything again, and a migration numbered below the last one applied (or
 # with a number already taken) refused before anything is applied; and an upgrade that would make
-# two rows one (codes that differ only by blanks) stopped, naming them, without changing anything.
+# two rows one (codes that differ only by blanks) stopped, naming them, without changing anything;
+# and an upgrade refused at the last branch, which leaves the whole installation as it was and
+# working, and goes through once the account the refusal names is renumbered as it says.
 set -uo pipefail
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 copia=$(mktemp -d /tmp/zafre-migraciones.XXXXXX)
@@ -124,7 +126,7 @@ consulta "SET ROLE zafre_owner; SELECT interno.fcreaesquemasucursal('prueba_clav
             FROM unnest(ARRAY[' PC000001', 'PC000001', '  PC000002 ', ' ']) k" >/dev/null
 devuelve
 claves() {
-  consulta "SELECT (SELECT string_agg(version, ',' ORDER BY version) FROM interno.version_migracion WHERE version ~ '159[45]_')
+  consulta "SELECT coalesce((SELECT string_agg(version, ',' ORDER BY version) FROM interno.version_migracion WHERE version ~ '159[45]_'), '')
                    || ' / ' || coalesce((SELECT string_agg(version, ',' ORDER BY version) FROM prueba_claves.version_esquema
                                           WHERE version ~ '^159[45]_'), '')
                    || ' / ' || (SELECT string_agg('[' || serie::text || ']', ',' ORDER BY usuarioid) FROM public.usuario)
@@ -140,8 +142,8 @@ consulta "UPDATE public.usuario SET serie = 'ZS' WHERE usuarioid = 'TAP_Z1'" >/d
 salida=$(db load 2>&1)
 comprueba "two client keys one trimmed stop the branch's upgrade" \
   grep -qF 'La tabla cliente de la sucursal PRUEBA_CLAVES tiene claves que sólo difieren por los espacios: " PC000001" (cliente 1), "PC000001" (cliente 2).' <<<"$salida"
-comprueba "and change nothing in the branch" \
-  igual "$(claves)" "public/1594_series_y_homoclaves_recortadas /  / [ZS],[ZQ],[ ZR] / [PC] / [ PC000001],[PC000001],[  PC000002 ],[ ]"
+comprueba "and change nothing, in the branch nor in the server (the upgrade is one transaction)" \
+  igual "$(claves)" " /  / [ZS],[ZQ],[ ZR] / [ PC ] / [ PC000001],[PC000001],[  PC000002 ],[ ]"
 consulta "UPDATE prueba_claves.cliente SET clave = 'PC000003' WHERE id = 1" >/dev/null
 comprueba "once each row has its own code the upgrade goes on" db load
 comprueba "and trims the client keys (a blank key stays no key); a series kept before stays as it was" \
@@ -193,8 +195,8 @@ consulta "UPDATE public.usuario SET serie = 'ZS' WHERE usuarioid = 'TAP_M1'" >/d
 salida=$(db load 2>&1)
 comprueba "two client keys one in capitals stop the branch's upgrade" \
   grep -qF 'La tabla cliente de la sucursal PRUEBA_MAYUS tiene claves que sólo difieren por mayúsculas: "pm000001" (cliente 1), "PM000001" (cliente 2).' <<<"$salida"
-comprueba "and change nothing in the branch" \
-  igual "$(mayus)" "public/1619_claves_en_mayusculas /  / [ZS],[ZQ] / [ZY],[ZZ] / [PM] / [pm000001],[PM000001],[Pm000002],[ ] / [ZZ zz0000001]"
+comprueba "and change nothing, in the branch nor in the server (the upgrade is one transaction)" \
+  igual "$(mayus)" " /  / [ZS],[ZQ] / [Zy],[zz] / [pm] / [pm000001],[PM000001],[Pm000002],[ ] / [zz zz0000001]"
 consulta "UPDATE prueba_mayus.cliente SET clave = 'PM000003' WHERE id = 1" >/dev/null
 comprueba "once each row has its own key the upgrade goes on" db load
 comprueba "and puts the keys in capitals, the loans' product with its product's" \
@@ -245,6 +247,88 @@ comprueba "and puts every account in capitals with every row that names it, no b
   igual "$(cuentas)" "1628_cuentas_en_mayusculas / [1199-CD<1100],[1199-CD-01<1199-CD],[4199-AB<4100] / 1199-CD-01 50.00 0.00,4199-AB 0.00 50.00 / 1199-CD-01 10.00 / 1199-CD-01 0.00 0"
 comprueba "and the accounts of the products, which every branch shares" \
   igual "$(consulta "SELECT '[' || ctaactivovigente || ']' FROM public.productoa WHERE clave = 'ZC'")" "[1199-CD-01]"
+
+# An upgrade is one transaction: refused anywhere, at the last migration of the last branch too,
+# it leaves the installation whole as it was (tables, functions, migration records) and working;
+# the renumbering the refusal names can be done on that installation, and then the upgrade goes
+# through with every row kept. An installation of before it with the demo branches, whose last
+# branch (SUR) holds two accounts that differ only by case, each with lines, as the chart's writer
+# of then let it; the upgrade brings a function it did not have.
+anterior_a 1627
+db demo
+consulta "SET search_path = sur, public;
+          INSERT INTO catalogo (cuenta, cuentapadre, nombre, rubro, naturaleza, afectable, nivel)
+          VALUES ('4199-ab', '4100', 'OTROS INGRESOS', 3, 1, 1, 3), ('4199-AB', '4100', 'INGRESOS VARIOS', 3, 1, 1, 3);
+          INSERT INTO poliza (sucursal, serie, periodo, fecha, tipo, concepto)
+          SELECT 2, 'GSU', id, fechainicio + 4, 'D', 'DOS INGRESOS' FROM periodo ORDER BY fechainicio DESC LIMIT 1;
+          INSERT INTO movipoliza (sucursal, periodo, poliza, cuenta, cargo, abono)
+          SELECT 2, z.periodo, z.id, c.cuenta, c.cargo, c.abono
+            FROM poliza z, (VALUES ('1101-01', 80.00, 0.00), ('4199-ab', 0.00, 50.00), ('4199-AB', 0.00, 30.00)) c(cuenta, cargo, abono)
+           WHERE z.concepto = 'DOS INGRESOS'" >/dev/null
+echo "CREATE OR REPLACE FUNCTION interno.fprueba_nueva() RETURNS integer LANGUAGE sql AS 'SELECT 1';" \
+  > "$copia/db/functions/zz_prueba_nueva.sql"
+devuelve
+eval "$("$copia/scripts/db" env)"
+# The whole database: definitions, rights, every row. Not where its sequences stand, which
+# PostgreSQL never takes back (a failed load leaves a gap in an id's numbering, no row), nor the
+# key the dump draws afresh each time.
+volcado() {
+  /usr/lib/postgresql/15/bin/pg_dump -h "$ZAFRE_PGSOCK" -p "$ZAFRE_PGPORT" -U postgres -d zafre_migraciones |
+    grep -v -e '^SELECT pg_catalog\.setval(' -e '^\\restrict ' -e '^\\unrestrict ' > "$1"
+}
+# Every row of the branches, counted table by table, and the lines and balances of each account of
+# SUR as they must be once the account of small letters is 4199-AC and every other is in capitals.
+filas() {
+  consulta "SELECT string_agg(format('%s.%s %s', t.table_schema, t.table_name,
+                                     (xpath('/row/n/text()', query_to_xml(format('SELECT count(*) AS n FROM %I.%I', t.table_schema, t.table_name),
+                                                                          false, true, '')))[1]), ','
+                               ORDER BY t.table_schema, t.table_name)
+              FROM information_schema.tables t
+             WHERE t.table_schema IN ('centro', 'sur') AND t.table_type = 'BASE TABLE' AND t.table_name <> 'version_esquema'"
+  consulta "WITH l AS (SELECT CASE btrim(cuenta) WHEN '4199-ab' THEN '4199-AC' ELSE upper(btrim(cuenta)) END AS c, cargo, abono FROM sur.movipoliza),
+                 s AS (SELECT CASE btrim(cuenta) WHEN '4199-ab' THEN '4199-AC' ELSE upper(btrim(cuenta)) END AS c, final FROM sur.saldo)
+            SELECT (SELECT string_agg(format('%s %s %s %s', c, n, d, h), ',' ORDER BY c)
+                      FROM (SELECT c, count(*) n, sum(cargo) d, sum(abono) h FROM l GROUP BY c) x)
+                   || ' / ' || (SELECT string_agg(format('%s %s', c, f), ',' ORDER BY c) FROM (SELECT c, sum(final) f FROM s GROUP BY c) y)"
+}
+# A deposit of 100.00 into CENTRO's contract 1 by the demo teller, logged in as the program does.
+deposito() {
+  { echo "SET search_path = public, centro; SELECT flogin(1, 'CJ1') AS entro \gset"
+    echo "SELECT utransaccionid(1) AS folio \gset"
+    echo "BEGIN; SELECT fdeposito(:folio, 1, 0, 1, 'CJ1', current_date::text, 'AA', 100, 100, 'DEPÓSITO');"
+    echo "SELECT itabulacion(1, 4, 1, 100, 100, '', '', '', :folio); COMMIT;"
+  } | PGOPTIONS="-c client_min_messages=warning" psql -X -q -v ON_ERROR_STOP=1 -h "$ZAFRE_PGSOCK" -p "$ZAFRE_PGPORT" \
+        -U CAJERO -d zafre_migraciones -f - >/dev/null
+}
+iguales() { diff "$1" "$2" > "$copia/diferencia.txt" || { head -n 20 "$copia/diferencia.txt" | sed 's/^/#   /' >&2; return 1; }; }
+volcado "$copia/antes.sql"
+salida=$(db load 2>&1)
+codigo=$?
+comprueba "two accounts of the last branch stop the upgrade at its last migration, naming the renumbering" \
+  grep -qF "El catálogo de cuentas de la sucursal SUR tiene cuentas que sólo difieren por mayúsculas: \"4199-ab\", \"4199-AB\". Dé a cada cuenta un número distinto: como administrador del servidor, renumere una de ellas con todas las filas que la nombran mediante «scripts/db renumera sur '4199-ab' <número nuevo>»" <<<"$salida"
+comprueba "the load says it failed" [ "$codigo" -ne 0 ]
+volcado "$copia/despues.sql"
+comprueba "and the installation is whole as it was: tables, rows, functions, rights and migration records" \
+  iguales "$copia/antes.sql" "$copia/despues.sql"
+saldo=$(consulta "SELECT saldo FROM centro.contrato WHERE contratoid = 1")
+comprueba "the functions it had still serve a deposit" deposito
+comprueba "which the contract holds" \
+  igual "$(consulta "SELECT saldo - 100 FROM centro.contrato WHERE contratoid = 1")" "$saldo"
+antes=$(filas)
+orden=$(sed -n "s/.*«\(scripts\/db renumera [^»]*\)».*/\1/p" <<<"$salida" | head -n 1 | sed 's/<número nuevo>/4199-AC/')
+comprueba "the renumbering the message names runs on that installation" \
+  eval "(cd '$copia' && $orden) >/dev/null"
+comprueba "then the upgrade goes through" db load
+comprueba "whole: every branch has the last migration, the server the first" \
+  igual "$(consulta "SELECT (SELECT count(*) FROM interno.version_migracion WHERE version = 'public/1627_cuentas_de_productos_en_mayusculas')
+                            || ' ' || (SELECT count(*) FROM centro.version_esquema WHERE version = '1628_cuentas_en_mayusculas')
+                            || ' ' || (SELECT count(*) FROM sur.version_esquema WHERE version = '1628_cuentas_en_mayusculas')
+                            || ' ' || (SELECT count(*) FROM pg_proc WHERE proname = 'fprueba_nueva')")" "1 1 1 1"
+comprueba "with every row kept, and each account's lines and balances under its number" igual "$(filas)" "$antes"
+comprueba "the two accounts are two, in capitals" \
+  igual "$(consulta "SELECT string_agg(btrim(cuenta) || ' ' || nombre, ',' ORDER BY cuenta) FROM sur.catalogo WHERE cuenta LIKE '4199-A%'")" \
+        "4199-AB INGRESOS VARIOS,4199-AC OTROS INGRESOS"
+rm -f "$copia/db/functions/zz_prueba_nueva.sql"
 
 echo "$((n - fallos)) passed, $fallos failed"
 [ "$fallos" -eq 0 ]

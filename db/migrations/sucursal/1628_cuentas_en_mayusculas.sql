@@ -6,16 +6,21 @@
 DO $$
 DECLARE
   v_choques text;
+  v_ejemplo text;
   v_fk record;
   v_llaves text[] := '{}';
 BEGIN
-  SELECT string_agg(x.cuentas, '; ' ORDER BY x.cuenta) INTO v_choques
+  SELECT string_agg(x.cuentas, '; ' ORDER BY x.cuenta), min(x.ejemplo) INTO v_choques, v_ejemplo
     FROM (SELECT interno.fclave(c.cuenta) AS cuenta,
-                 string_agg(format('"%s"', btrim(c.cuenta)), ', ' ORDER BY c.cuenta) AS cuentas
+                 string_agg(format('"%s"', btrim(c.cuenta)), ', ' ORDER BY c.cuenta) AS cuentas,
+                 coalesce(min(btrim(c.cuenta)) FILTER (WHERE btrim(c.cuenta) <> interno.fclave(c.cuenta)),
+                          min(btrim(c.cuenta))) AS ejemplo
             FROM catalogo c GROUP BY interno.fclave(c.cuenta) HAVING count(*) > 1) x;
   IF v_choques IS NOT NULL THEN
-    RAISE EXCEPTION 'El catálogo de cuentas de la sucursal % tiene cuentas que sólo difieren por mayúsculas: %. Dé a cada cuenta un número distinto y vuelva a cargar: no se cambió nada',
-      upper(current_schema()), v_choques;
+    -- The renumbering the message names is loaded on its own by the loader, so that the
+    -- installation the refusal left as it was can run it.
+    RAISE EXCEPTION 'El catálogo de cuentas de la sucursal % tiene cuentas que sólo difieren por mayúsculas: %. Dé a cada cuenta un número distinto: como administrador del servidor, renumere una de ellas con todas las filas que la nombran mediante «scripts/db renumera % ''%'' <número nuevo>» (README.md, «Upgrading an installation») y vuelva a cargar. No se cambió nada',
+      upper(current_schema()), v_choques, current_schema(), v_ejemplo;
   END IF;
 
   IF EXISTS (SELECT 1 FROM catalogo c WHERE c.cuenta <> interno.fclave(c.cuenta)::char(40)) THEN
