@@ -12,8 +12,9 @@
 -- voucher is written from the products' ledger accounts and the branch's cash account. A folio
 -- that fails any of this is refused whole: nothing of it is kept.
 --
--- A folio holds one teller's movements of one date. Its rows (movimiento, abono, tabulacion)
--- carry its number, so cancelling it finds exactly what it did.
+-- A folio holds one teller's movements of one date: the server's today (interno.fdiacaja; only
+-- the server's administrator, loading history, registers folios of past days). Its rows
+-- (movimiento, abono, tabulacion) carry its number, so cancelling it finds exactly what it did.
 
 ------------------------------------------------------------------------------------------------
 -- Catalogue of instruments.
