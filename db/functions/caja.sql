@@ -12,8 +12,9 @@
 -- voucher is written from the products' ledger accounts and the branch's cash account. A folio
 -- that fails any of this is refused whole: nothing of it is kept.
 --
--- A folio holds one teller's movements of one date. Its rows (movimiento, abono, tabulacion)
--- carry its number, so cancelling it finds exactly what it did.
+-- A folio holds one teller's movements of one date: the server's today (interno.fdiacaja; only
+-- the server's administrator, loading history, registers folios of past days). Its rows
+-- (movimiento, abono, tabulacion) carry its number, so cancelling it finds exactly what it did.
 
 ------------------------------------------------------------------------------------------------
 -- Catalogue of instruments.
@@ -95,6 +96,20 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fdiacaja(p_fecha date, p_que text) RETURNS void
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- A cash-desk movement is of the server's day: a date the teller sends that is not today
+  -- (the institution's today, in the clock every function of the system runs on) is refused,
+  -- since a payment dated back settles less default interest and a deposit dated back earns the
+  -- days it was not there. The server's administrator, who loads past history, is not bound.
+  IF p_fecha IS DISTINCT FROM current_date AND NOT interno.fsuperusuario() THEN
+    RAISE EXCEPTION 'La % (%) no es la de hoy (%): los movimientos de caja se registran con la fecha del día del servidor; revise la fecha del equipo y vuelva a registrar la operación',
+      p_que, coalesce(to_char(p_fecha, 'DD/MM/YYYY'), 'sin fecha'), to_char(current_date, 'DD/MM/YYYY');
+  END IF;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fabrefolio(p_folio bigint, p_serie text, p_fecha date, p_cliente integer,
                                               p_sucursal integer)
 RETURNS text
@@ -113,6 +128,8 @@ BEGIN
     RAISE EXCEPTION 'No ha especificado el folio de la transacción';
   ELSIF p_fecha > current_date THEN
     RAISE EXCEPTION 'La fecha del movimiento (%) es posterior a hoy', to_char(p_fecha, 'DD/MM/YYYY');
+  ELSIF p_serie IS NOT NULL THEN
+    PERFORM interno.fdiacaja(p_fecha, 'fecha del movimiento');
   END IF;
   SELECT * INTO v_f FROM foliocaja f WHERE f.folio = p_folio FOR UPDATE;
   IF NOT FOUND THEN
@@ -301,6 +318,7 @@ BEGIN
     RAISE EXCEPTION 'El importe en efectivo (%) debe estar entre 0 y el del depósito (%)', v_efectivo, v_importe;
   END IF;
   v_fecha := interno.fleefecha(p_fecha, 'fecha del depósito', 'AAAA-MM-DD');
+  PERFORM interno.fdiacaja(v_fecha, 'fecha del depósito');
   SELECT c.contratoid, c.nocontrato, c.clienteid, c.producto, c.estatus, c.monto, p.clasificacion,
          p.aceptadepositos, p.ctapasivo
     INTO v_c
@@ -393,6 +411,7 @@ BEGIN
     RAISE EXCEPTION 'El importe en efectivo (%) debe estar entre 0 y el del retiro (%)', v_efectivo, v_importe;
   END IF;
   v_fecha := interno.fleefecha(p_fecha, 'fecha del retiro', 'AAAA-MM-DD');
+  PERFORM interno.fdiacaja(v_fecha, 'fecha del retiro');
   SELECT c.contratoid, c.nocontrato, c.clienteid, c.producto, c.estatus, c.saldo, p.aceptaretiros, p.manejasaldo,
          p.montoinicial, p.ctapasivo
     INTO v_c
@@ -528,6 +547,7 @@ BEGIN
     RAISE EXCEPTION 'No ha especificado el monto a dispersar';
   END IF;
   v_fecha := interno.fleefecha(p_fecha, 'fecha de la dispersión', 'AAAA-MM-DD');
+  PERFORM interno.fdiacaja(v_fecha, 'fecha de la dispersión');
   SELECT p.prestamoid, p.clave, p.cliente, p.estatus, p.monto, p.producto, p.foliodispersion, pa.ctaactivovigente
     INTO v_p
     FROM prestamo p JOIN productoa pa ON pa.clave = p.producto
@@ -714,6 +734,7 @@ BEGIN
     RAISE EXCEPTION 'El total del abono (%) no es el importe recibido (%)', v_total, round(coalesce(p_total2, 0), 2);
   END IF;
   v_fecha := interno.fleefecha(p_fecha, 'fecha del abono', 'AAAA-MM-DD');
+  PERFORM interno.fdiacaja(v_fecha, 'fecha del abono');
   SELECT p.prestamoid, p.clave, p.cliente, p.estatus, p.noamortizaciones, p.producto, p.sucursalid, pa.aplicaiva,
          p.fechadispersion,
          pa.ctaactivovigente, pa.ctaactivovencida, pa.ctainteresnormal, pa.ctainteresmoratorio, pa.ctapasivoiva
