@@ -19,7 +19,14 @@ cp "$raiz/scripts/db" "$copia/scripts/db"
 cp -r "$raiz/db" "$copia/db"
 db() { "$copia/scripts/db" "$@" >/dev/null; }
 consulta() { "$copia/scripts/db" psql -tAc "$1"; }
+# Roles belong to the cluster, not to a database: the demo loaded into the scratch database sets
+# its users' passwords again, and the cluster's own database would then find them changed outside
+# the system. Each role's secret is put back as it was, after that block and at the end.
+secretos=$(ZAFRE_PGDB=postgres "$raiz/scripts/db" psql -tA \
+             -c "SELECT format('ALTER ROLE %I PASSWORD %L;', rolname, rolpassword) FROM pg_authid WHERE rolpassword IS NOT NULL")
+devuelve_secretos() { ZAFRE_PGDB=postgres "$raiz/scripts/db" psql -c "$secretos" >/dev/null; }
 limpiar() {
+  devuelve_secretos
   ZAFRE_PGDB=postgres "$raiz/scripts/db" psql -c "DROP DATABASE IF EXISTS zafre_migraciones" >/dev/null 2>&1
   rm -rf "$copia"
 }
@@ -329,6 +336,7 @@ comprueba "the two accounts are two, in capitals" \
   igual "$(consulta "SELECT string_agg(btrim(cuenta) || ' ' || nombre, ',' ORDER BY cuenta) FROM sur.catalogo WHERE cuenta LIKE '4199-A%'")" \
         "4199-AB INGRESOS VARIOS,4199-AC OTROS INGRESOS"
 rm -f "$copia/db/functions/zz_prueba_nueva.sql"
+devuelve_secretos
 
 echo "$((n - fallos)) passed, $fallos failed"
 [ "$fallos" -eq 0 ]
