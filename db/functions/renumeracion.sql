@@ -21,9 +21,11 @@ DECLARE
   v_compartidas text;
   v_fk record;
   v_llaves text[] := '{}'::text[];
+  v_llave text;
+  v_publicas text[];
+  v_par text[];
   v_tabla text;
   v_columna text;
-  v_hay boolean;
   v_n integer;
   v_total integer := 0;
 BEGIN
@@ -34,8 +36,7 @@ BEGIN
     RAISE EXCEPTION 'La sucursal "%" no existe: dé el esquema de la sucursal (por ejemplo centro)', btrim(p_sucursal);
   END IF;
   v_catalogo := format('%I.catalogo', v_esquema)::regclass;
-  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %s WHERE btrim(cuenta) = $1)', v_catalogo) INTO v_hay USING v_vieja;
-  IF NOT v_hay THEN
+  IF NOT interno.fnombracuenta(v_catalogo::text, 'cuenta', v_vieja) THEN
     RAISE EXCEPTION 'La cuenta "%" no está en el catálogo de la sucursal %: escríbala como está en el catálogo, con sus mayúsculas y minúsculas',
       v_vieja, upper(v_esquema);
   END IF;
@@ -60,13 +61,15 @@ BEGIN
     FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
    WHERE c.relname = 'version_esquema' AND c.relkind = 'r' AND n.nspname <> v_esquema
      AND to_regclass(format('%I.catalogo', n.nspname)) IS NOT NULL
-     AND interno.ftienecuenta(n.nspname, v_vieja);
-  SELECT string_agg(x.fila, ', ' ORDER BY x.fila) INTO v_compartidas
-    FROM (SELECT format('%s.%s', r.tabla, a.attname) AS fila, r.tabla, a.attname
-            FROM (VALUES ('productoa'), ('productop'), ('estadosumando')) r(tabla)
-            JOIN pg_attribute a ON a.attrelid = to_regclass('public.' || r.tabla) AND a.attnum > 0 AND NOT a.attisdropped
-                               AND (a.attname LIKE 'cta%' OR a.attname = 'cuenta')) x
-   WHERE interno.fnombracuenta('public.' || x.tabla, x.attname, v_vieja);
+     AND interno.fnombracuenta(format('%I.catalogo', n.nspname), 'cuenta', v_vieja);
+  SELECT array_agg(ARRAY[r.tabla, a.attname::text] ORDER BY r.tabla, a.attname) INTO v_publicas
+    FROM (VALUES ('productoa'), ('productop'), ('estadosumando')) r(tabla)
+    JOIN pg_attribute a ON a.attrelid = to_regclass('public.' || r.tabla) AND a.attnum > 0 AND NOT a.attisdropped
+                       AND (a.attname LIKE 'cta%' OR a.attname = 'cuenta');
+  SELECT string_agg(format('%s.%s', v_publicas[i][1], v_publicas[i][2]), ', ' ORDER BY v_publicas[i][1], v_publicas[i][2])
+    INTO v_compartidas
+    FROM generate_subscripts(v_publicas, 1) i
+   WHERE interno.fnombracuenta('public.' || v_publicas[i][1], v_publicas[i][2], v_vieja);
   IF v_otras IS NOT NULL AND v_compartidas IS NOT NULL THEN
     RAISE EXCEPTION 'La cuenta "%" la nombran %, que comparten todas las sucursales, y también está en el catálogo de %: no puede renumerarse sólo en la sucursal %; renumere en su lugar la otra cuenta con la que choca',
       v_vieja, v_compartidas, v_otras, upper(v_esquema);
@@ -105,30 +108,15 @@ BEGIN
    WHERE s.id = u.sucursal AND lower(btrim(s.esquema)) = v_esquema AND btrim(u.cuenta) = v_vieja;
   GET DIAGNOSTICS v_n = ROW_COUNT;
   v_total := v_total + v_n;
-  FOR v_tabla, v_columna IN
-      SELECT r.tabla, a.attname::text
-        FROM (VALUES ('productoa'), ('productop'), ('estadosumando')) r(tabla)
-        JOIN pg_attribute a ON a.attrelid = to_regclass('public.' || r.tabla) AND a.attnum > 0 AND NOT a.attisdropped
-                           AND (a.attname LIKE 'cta%' OR a.attname = 'cuenta') LOOP
-    EXECUTE format('UPDATE public.%1$I SET %2$I = $1 WHERE btrim(%2$I) = $2', v_tabla, v_columna) USING v_nueva, v_vieja;
+  FOREACH v_par SLICE 1 IN ARRAY coalesce(v_publicas, '{}'::text[]) LOOP
+    EXECUTE format('UPDATE public.%1$I SET %2$I = $1 WHERE btrim(%2$I) = $2', v_par[1], v_par[2]) USING v_nueva, v_vieja;
     GET DIAGNOSTICS v_n = ROW_COUNT;
     v_total := v_total + v_n;
   END LOOP;
-  FOR v_i IN 1 .. coalesce(cardinality(v_llaves), 0) LOOP
-    EXECUTE v_llaves[v_i];
+  FOREACH v_llave IN ARRAY v_llaves LOOP
+    EXECUTE v_llave;
   END LOOP;
   RETURN v_total;
-END;
-$$;
-
-CREATE OR REPLACE FUNCTION interno.ftienecuenta(p_esquema text, p_cuenta text) RETURNS boolean
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_hay boolean;
-BEGIN
-  -- Whether a branch's chart holds an account of exactly that number.
-  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.catalogo WHERE btrim(cuenta) = $1)', p_esquema) INTO v_hay USING p_cuenta;
-  RETURN v_hay;
 END;
 $$;
 
@@ -143,7 +131,6 @@ BEGIN
 END;
 $$;
 
-REVOKE ALL ON FUNCTION interno.frenumeracuenta(text, text, text), interno.ftienecuenta(text, text),
-  interno.fnombracuenta(text, text, text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION interno.frenumeracuenta(text, text, text), interno.fnombracuenta(text, text, text) FROM PUBLIC;
 
 SET ROLE zafre_owner;
