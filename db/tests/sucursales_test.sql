@@ -889,15 +889,7 @@ INSERT INTO combina (lector, filas, modo, columnas, calculo) VALUES
   ('rautorizaciones', NULL, 'propia', '{prestamo,clave,nombre,grupo,motivo,retiro,autorizo,ordinario,moratorio}', NULL),
   ('rcortecajadetalle', NULL, 'propia',
    '{tp,folio,serie,poliza,factura,clave,concepto,deposito,retiro,interes,moratorio,iva,isr,ide,total}', NULL),
-  ('rcortecajaresumen', NULL, 'lleva', '{tp,descripcion}', NULL),
-  ('rcortecajaresumen', NULL, 'suma', '{deposito,retiro,saldo}', NULL),
-  ('rcortecajatabulacion', NULL, 'lleva', '{instrumento}', NULL),
-  ('rcortecajatabulacion', NULL, 'suma', '{cantidad,total}', NULL),
   ('ranaliticomovsdetalle', NULL, 'propia', '{tp,folio,serie,poliza,factura,clave,deposito,retiro,interes,moratorio,iva,isr,ide,total}', NULL),
-  ('ranaliticomovsresumen', NULL, 'lleva', '{tp,descripcion}', NULL),
-  ('ranaliticomovsresumen', NULL, 'suma', '{deposito,retiro,saldo}', NULL),
-  ('ranaliticomovstabulacion', NULL, 'lleva', '{instrumento}', NULL),
-  ('ranaliticomovstabulacion', NULL, 'suma', '{cantidad,total}', NULL),
   ('rtabulacion', NULL, 'propia', '{transaccion,folio,instrumento,banco,cuenta,cheque,valor,cantidad,total}', NULL),
   ('rfolios', NULL, 'propia', '{folio,serie,fecha,clave,concepto,poliza,monto}', NULL),
   ('restadistico_ctas', NULL, 'lleva', '{producto,descripcion}', NULL),
@@ -948,6 +940,13 @@ INSERT INTO combina (lector, filas, modo, columnas, calculo) VALUES
      otrasgarantias,porcentajeaval,gradoprelacion,porcentajereserva,reservatotal,reservacubierta,reservaexpuesta,
      reservaconstituida}', NULL),
   ('fremesaanterior', NULL, 'suma', '{importe}', NULL);
+-- The cash desk's day and the movements of a range: one line per kind of operation, one per
+-- instrument of the counts, each the branches' added up.
+INSERT INTO combina (lector, filas, modo, columnas, calculo)
+SELECT p.prefijo || c.reporte, NULL, c.modo, c.columnas, NULL
+  FROM (VALUES ('rcortecaja'), ('ranaliticomovs')) p(prefijo)
+ CROSS JOIN (VALUES ('resumen', 'lleva', '{tp,descripcion}'::text[]), ('resumen', 'suma', '{deposito,retiro,saldo}'),
+                    ('tabulacion', 'lleva', '{instrumento}'), ('tabulacion', 'suma', '{cantidad,total}')) c(reporte, modo, columnas);
 -- The unusual, worrying and relevant operations' files: each operation its branch's; the file
 -- numbers its operations.
 INSERT INTO combina (lector, filas, modo, columnas, calculo)
