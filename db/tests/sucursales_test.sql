@@ -25,7 +25,10 @@
 --   - readers whose 0 is not a sum of one figure (the trial balance between dates, the figures'
 --     validation, the account statement, the collection card) give the rows their branches' rows
 --     make: each account's or line's amounts added up, the one branch's statement or card, the
---     refusal of an instalment id several branches hold.
+--     refusal of an instalment id several branches hold;
+--   - every consolidated reader, every column of every row: a table names each column and how 0
+--     makes it of its branches' rows (summed, carried, the row's own, the file's, numbered or
+--     computed by 0 itself), and 0's rows are those its branches' rows make that way.
 BEGIN;
 
 -- The demo's two branches and the third of this test, alone.
@@ -825,6 +828,316 @@ BEGIN
 END;
 $$;
 
+-- Every column of every row 0 gives, held to the branches' rows. A form's text is read as its
+-- fields, a lone figure as one column (importe). combina: per reader, the rows it is about (filas,
+-- a condition over the row f; NULL every row) and how 0 makes each of their columns:
+--   propia   the row's own: each row of 0 is one branch's row, given as that branch gives it;
+--   lleva    carried: 0's row joins the branches' rows of the same value (a name, a date, a text);
+--   suma     summed over the branches' rows 0's row joins;
+--   archivo  the file's, on every row: the branches' files' added up;
+--   numera   0's own numbering of its rows, 1 to their count, each once;
+--   calculo  0's own, computed (calculo, over $1, 0's row as it should be, and $2, the branches'
+--            rows it joins): its name, a ratio of its sums, a line of its own changes;
+--   corrido  a running balance, held row by row above.
+-- A reader whose rows hold a column "propia" gives the branches' rows one by one; else each row
+-- joins the branches' rows by the columns "lleva" (and 0's rows alike, their sums added).
+CREATE TEMP TABLE combina (lector text, filas text, modo text, columnas text[], calculo text);
+-- The form's header: the name of the whole, its period and unit as the branches'.
+CREATE FUNCTION pg_temp.encabezado(p_lector text) RETURNS TABLE (lector text, filas text, modo text, columnas text[], calculo text)
+LANGUAGE sql AS $$
+  VALUES (p_lector, NULL, 'lleva', '{razonsocial,periodo,miles}'::text[], NULL),
+         (p_lector, NULL, 'calculo', '{sucursal}', $c$'CONSOLIDADO'::text$c$)
+$$;
+-- A figure summed over the branches' rows 0's row joins.
+CREATE FUNCTION pg_temp.sumada(p_filas jsonb[], p_columna text) RETURNS numeric LANGUAGE sql AS $$
+  SELECT coalesce(sum(pg_temp.importe(f->>p_columna)), 0) FROM unnest(p_filas) f
+$$;
+-- A ratio of two figures of 0's row as a percentage with two decimals, N/D over a zero.
+CREATE FUNCTION pg_temp.razon(p_fila jsonb, p_numerador text, p_denominador text, p_factor numeric) RETURNS text
+LANGUAGE sql AS $$
+  SELECT CASE WHEN coalesce((p_fila->>p_denominador)::numeric, 0) = 0 THEN 'N/D'
+              ELSE to_char(round(100 * (p_fila->>p_numerador)::numeric * p_factor / (p_fila->>p_denominador)::numeric, 2),
+                           'FM999,999,990.00') || '%' END
+$$;
+INSERT INTO combina (lector, filas, modo, columnas, calculo) VALUES
+  ('sprestamogrid', NULL, 'propia', '{prestamoid,sucursal,nosolicitud,clave,nombre,fecha,monto,referencia,estatus,clasificacion}', NULL),
+  ('rgestion', NULL, 'propia', '{id,sucursal,clave,nombre,grupo,promotor,fecha,hora,estatus,capital,interes,iva,total}', NULL),
+  ('rprestamos', NULL, 'propia', '{prestamo,nosolicitud,clave,nombre,promotor,fecha,entrega,vencimiento,estatus,monto}', NULL),
+  -- A loan's row; the totals row (no loan) adds up the branches' totals.
+  ('rsaldoprestamos', $f$f->>'prestamo' <> ''$f$, 'propia',
+   '{prestamo,clave,nombre,grupo,integrantes,producto,promotor,cartera,ciclo,plazo,tasa,entrega,vencimiento,ultimopago,
+     ultimaamortizacion,amortizacionesvencidas,diasvencido,monto,saldo,reciprocidad,capitalvencido,interesvencido,ivavencido,
+     moratoriovencido,totalvencido,capitalamortizacion,interesamortizacion,ivaamortizacion,totalamortizacion}', NULL),
+  ('rsaldoprestamos', $f$f->>'prestamo' = ''$f$, 'lleva',
+   '{prestamo,clave,nombre,grupo,producto,promotor,cartera,ciclo,plazo,tasa,entrega,vencimiento,ultimopago,
+     ultimaamortizacion,amortizacionesvencidas,diasvencido}', NULL),
+  ('rsaldoprestamos', $f$f->>'prestamo' = ''$f$, 'suma',
+   '{integrantes,monto,saldo,reciprocidad,capitalvencido,interesvencido,ivavencido,moratoriovencido,totalvencido,
+     capitalamortizacion,interesamortizacion,ivaamortizacion,totalamortizacion}', NULL),
+  ('rcarteravencida', NULL, 'propia',
+   '{prestamoid,prestamo,clienteid,clave,nombre,grupo,promotor,entrega,vencimiento,atraso,amortizacionesvencidas,monto,saldo,
+     garantia,capitalriesgo,importeamortizacion,capitalvencido,interesvencido,ivavencido,totalpago}', NULL),
+  ('rcobranzaesperada', NULL, 'propia', '{clave,nombre,grupo,promotor,fecha,monto,capital,interes,pagototal,pagado,diferencia}', NULL),
+  ('frecuperacionfecha', NULL, 'propia', '{tipo,referencia,clave,nombre,grupo,atraso,monto,capital,interes,moratorio,iva}', NULL),
+  ('rabrclientes', NULL, 'propia', '{tipo,clave,nombre,fecha,estatus,promotor,direccion}', NULL),
+  ('rinversiones', NULL, 'propia', '{contrato,tp,clave,nombre,promotor,inicio,vencimiento,estatus,tasa,monto}', NULL),
+  ('rsaldosinversiones', NULL, 'propia',
+   '{contrato,tp,clave,nombre,promotor,inicio,vencimiento,diasp,diast,tasa,monto,montoant,incdec,interesbruto,isr,interesneto,
+     esreinversion,contratoant,vencimientoant,ultimopagointeres}', NULL),
+  ('rsaldomovimientos', NULL, 'propia', '{clave,nombre,producto,saldoinicial,depositos,retiros,saldofinal}', NULL),
+  ('rpartesocial', NULL, 'propia', '{clave,nombre,saldoinicial,depositos,retiros,saldofinal}', NULL),
+  ('rautorizaciones', NULL, 'propia', '{prestamo,clave,nombre,grupo,motivo,retiro,autorizo,ordinario,moratorio}', NULL),
+  ('rcortecajadetalle', NULL, 'propia',
+   '{tp,folio,serie,poliza,factura,clave,concepto,deposito,retiro,interes,moratorio,iva,isr,ide,total}', NULL),
+  ('ranaliticomovsdetalle', NULL, 'propia', '{tp,folio,serie,poliza,factura,clave,deposito,retiro,interes,moratorio,iva,isr,ide,total}', NULL),
+  ('rtabulacion', NULL, 'propia', '{transaccion,folio,instrumento,banco,cuenta,cheque,valor,cantidad,total}', NULL),
+  ('rfolios', NULL, 'propia', '{folio,serie,fecha,clave,concepto,poliza,monto}', NULL),
+  ('restadistico_ctas', NULL, 'lleva', '{producto,descripcion}', NULL),
+  ('restadistico_ctas', NULL, 'suma', '{registros,saldo}', NULL),
+  ('ractusuario', NULL, 'propia', '{fecha,usuario,actividad}', NULL),
+  ('rriesgocomun', NULL, 'propia', '{clave,nombre,monto}', NULL),
+  ('sanalisisalertas', NULL, 'propia', '{folio,serie,fecha,clave,nombre,monto,movimiento}', NULL),
+  ('smonitoreooperaciones', NULL, 'propia', '{movimientoid,clave,nombre,tipooperacion,monto}', NULL),
+  ('spolizas', NULL, 'propia', '{id,sucursalid,sucursal,tipo,serie,numero,fecha,concepto}', NULL),
+  ('rdiario', NULL, 'propia', '{tipo,serie,numero,fecha,concepto,cuenta,nombre,debe,haber}', NULL),
+  ('smovibanco', NULL, 'propia',
+   '{id,sucursal,tipo,serie,fecha,nodocumento,referencia,beneficiario,conciliado,saldoinicial,debe,haber}', NULL),
+  ('rmovstesoreria', NULL, 'propia', '{fecha,tipomovimiento,movimiento,depositos,retiros}', NULL),
+  ('rmovstesoreria', NULL, 'corrido', '{saldoinicial,saldofinal}', NULL),
+  ('sauxiliar', NULL, 'propia', '{sucursal,poliza,tipo,serie,numero,fecha,concepto,cargo,abono}', NULL),
+  ('sauxiliar', NULL, 'corrido', '{saldoinicial,saldofinal}', NULL),
+  ('sbalanza', NULL, 'lleva', '{cuenta,nombre,cuentapadre,marca}', NULL),
+  ('sbalanza', NULL, 'suma', '{saldoinicial,cargos,abonos,saldofinal}', NULL),
+  ('ssaldoctas', NULL, 'lleva', '{cuenta,nombre}', NULL),
+  ('ssaldoctas', NULL, 'suma', '{saldofinal}', NULL),
+  ('restadoentidad', NULL, 'lleva', '{cuenta,nombre}', NULL),
+  ('restadoentidad', NULL, 'suma', '{cargos,abonos,cargosacumulados,abonosacumulados}', NULL),
+  ('rlibrodemayor', NULL, 'lleva', '{cuenta}', NULL),
+  ('rlibrodemayor', NULL, 'suma', '{cargos,abonos,cargosacumulados,abonosacumulados,saldo}', NULL),
+  -- Each line's months added up under its one budget; the variation is the sum's.
+  ('rvalidacioncifras', NULL, 'lleva', '{concepto,presupuesto}', NULL),
+  ('rvalidacioncifras', NULL, 'suma', '{periodo1,periodo2,periodo3,periodo4,periodo5,periodo6}', NULL),
+  ('rvalidacioncifras', NULL, 'calculo', '{variacion}',
+   $c$($1->>'periodo6')::numeric - ($1->>'presupuesto')::numeric$c$),
+  ('ranexosdelcatalogo', NULL, 'lleva', '{cuenta,nombre,tipo}', NULL),
+  ('ranexosdelcatalogo', NULL, 'suma', '{mensual,acumulado}', NULL),
+  ('rbalancexejercicio', NULL, 'lleva', '{etiqueta}', NULL),
+  ('rbalancexejercicio', NULL, 'suma', '{importe}', NULL),
+  ('rbalance_sdoperiodo', NULL, 'lleva', '{etiqueta}', NULL),
+  ('rbalance_sdoperiodo', NULL, 'suma', '{importe}', NULL),
+  ('redoresultados_ej', NULL, 'lleva', '{etiqueta}', NULL),
+  ('redoresultados_ej', NULL, 'suma', '{importe}', NULL),
+  -- One block of lines per branch.
+  ('rbalancexsuc', NULL, 'propia', '{etiqueta,importe}', NULL),
+  ('redoresultados_suc', NULL, 'propia', '{etiqueta,importe}', NULL),
+  ('ranaliticocreditos', NULL, 'propia',
+   '{sucursal,credito,clave,nombre,rfc,producto,tipocredito,tipocartera,situacion,clasificacioncontable,tipoacreditado,relacionado,
+     tiporelacionado,tipozona,tipopago,frecuenciapago,formaamortizacion,fechaotorgamiento,fechavencimiento,fechavaluacion,
+     fechaexigible,fechaamortizacion,fechapagocapital,fechapagointeres,primeranocubierta,plazo,pagosprogramados,reestructuras,
+     concursomercantil,diasmora,diasporvencer,tasanormal,tasamoratoria,monto,pagominimo,importeamortizacion,montopagocapital,
+     montopagointeres,capitalvigente,capitalvencido,interesesvigente,interesesvencidos,interesesdevengados,interesesorden,
+     interesesrefinanciados,interesesmes,comisionesmes,saldoexigible,saldototal,reciprocidad,garantialiquida,garantiahipotecaria,
+     otrasgarantias,porcentajeaval,gradoprelacion,porcentajereserva,reservatotal,reservacubierta,reservaexpuesta,
+     reservaconstituida}', NULL),
+  ('fremesaanterior', NULL, 'suma', '{importe}', NULL);
+-- The cash desk's day and the movements of a range: one line per kind of operation, one per
+-- instrument of the counts, each the branches' added up.
+INSERT INTO combina (lector, filas, modo, columnas, calculo)
+SELECT p.prefijo || c.reporte, NULL, c.modo, c.columnas, NULL
+  FROM (VALUES ('rcortecaja'), ('ranaliticomovs')) p(prefijo)
+ CROSS JOIN (VALUES ('resumen', 'lleva', '{tp,descripcion}'::text[]), ('resumen', 'suma', '{deposito,retiro,saldo}'),
+                    ('tabulacion', 'lleva', '{instrumento}'), ('tabulacion', 'suma', '{cantidad,total}')) c(reporte, modo, columnas);
+-- The unusual, worrying and relevant operations' files: each operation its branch's; the file
+-- numbers its operations.
+INSERT INTO combina (lector, filas, modo, columnas, calculo)
+SELECT l.lector, NULL, c.modo, c.columnas, NULL
+  FROM (VALUES ('ropi'), ('ropp'), ('ropr')) l(lector)
+ CROSS JOIN LATERAL (VALUES ('numera', '{folio}'::text[]),
+                            ('propia', '{tipo,periodo,organo,sucursal,localidad,clavesujeto,fecha,moneda,monto,
+                                         instrumento,tipooperacion,cuenta,actividad,tipopersona,nacionalidad,nombre,paterno,materno,
+                                         razonsocial,rfc,curp,fechanacimiento,domicilio,colonia,ciudad,telefono,agente,agentepaterno,
+                                         agentematerno,agenterfc,agentecurp}'),
+                            ('propia', CASE WHEN l.lector <> 'ropr'
+                                            THEN '{fechadeteccion,razon,descripcion,consecutivo,cuentarelacionada,sujetorelacionado,titular,
+                                                   titularpaterno,titularmaterno}'::text[] END)) c(modo, columnas)
+ WHERE c.columnas IS NOT NULL;
+-- The bureau file: each account its branch's, the control totals the file's.
+INSERT INTO combina (lector, filas, modo, columnas, calculo) VALUES
+  ('rburocredito', NULL, 'archivo',
+   '{totalsaldosactuales,totalsaldosvencidos,totalelementosnombrereportados,totalelementosdireccionreportados,
+     totalelementosempleoreportados,totalelementoscuentareportados}', NULL),
+  ('rburocredito', NULL, 'propia',
+   '{claveotorgante,nombreotorgantedcta,fechaextraccion,notaotorgante,identificadordemedio,fechacorte,cuentaactual,
+     tiporesponsabilidad,tipocuenta,tipocontrato,clavemoneda,claveunidadmonetaria,numeropagos,frecuenciapagos,montopagar,
+     fechaaperturacuenta,fechaultimopago,fechaultimacompra,fechacierrecuenta,fechacontratacion,creditomaximo,saldoactual,
+     limitecredito,saldovencido,numeropagosvencidos,pagoactual,historicopagos,claveprevencion,totalpagosreportados,
+     claveanteriorotorgante,nombreanteriorotorgante,numerocuentaanterior,valoractivovaluacion,garantia,
+     apellidopaterno,apellidomaterno,apellidoadicional,nombres,fechanacimiento,rfc,curp,nacionalidad,residencia,
+     numerolicenciaconducir,estadocivil,sexo,claveelectorife,numerodependientes,fechadefuncion,indicadordefuncion,tipopersona,
+     direcciondo,coloniapoblaciondo,delegacionmunicipiodo,ciudaddo,estadodo,cpdo,fecharesidencia,numerotelefonodo,
+     tipodomicilio,tipoasentamiento,nombreempresa,direccionem,coloniapoblacionem,delegacionmunicipioem,ciudadem,estadoem,
+     cpem,numerotelefonoem,extension,fax,puesto,fechacontratacion,claveactualotorgante,salariomensual,fechaultimodiaempleo,
+     fechaverificacionempleo,nombreotorgantecc,nombreotorganteenc,domiciliodevolucion}', NULL);
+-- The forms: every amount the branches' added up (ratios of 0's sums, sources and uses of its
+-- changes), under 0's name.
+INSERT INTO combina SELECT * FROM pg_temp.encabezado('fbalance');
+INSERT INTO combina SELECT * FROM pg_temp.encabezado('fedoresultados');
+INSERT INTO combina SELECT * FROM pg_temp.encabezado('rrazones');
+INSERT INTO combina SELECT * FROM pg_temp.encabezado('rorigen_aplicacion');
+INSERT INTO combina (lector, filas, modo, columnas, calculo)
+SELECT 'fbalance', NULL, 'suma', array_agg(l.campo ORDER BY l.orden), NULL FROM estadolinea l WHERE l.estado = 'BALANCE';
+INSERT INTO combina (lector, filas, modo, columnas, calculo)
+SELECT 'fedoresultados', NULL, 'suma', array_agg(l.campo || x.sufijo ORDER BY l.orden, x.sufijo DESC), NULL
+  FROM estadolinea l CROSS JOIN (VALUES ('_mes'), ('_acumulado')) x(sufijo) WHERE l.estado = 'RESULTADOS';
+INSERT INTO combina (lector, filas, modo, columnas, calculo)
+SELECT 'rrazones', NULL, 'suma', array_agg(l.campo ORDER BY l.orden), NULL FROM estadolinea l WHERE l.estado = 'RAZONES';
+-- The ratios: cash over deposits, equity over assets, past due over the portfolio, the reserve over
+-- past due, the result over assets and over equity a year at this month's pace.
+INSERT INTO combina (lector, filas, modo, columnas, calculo)
+SELECT 'rrazones', NULL, 'calculo', ARRAY[r.columna],
+       format('pg_temp.razon($1, %L, %L, %s)', r.numerador, r.denominador, CASE WHEN r.anual THEN 12.0 / h.mes ELSE 1 END)
+  FROM hoy h, (VALUES ('liquidez', 'disponibilidades', 'captacion', false), ('capitalizacion', 'capital', 'activo', false),
+                      ('morosidad', 'carteravencida', 'carteratotal', false), ('cobertura', 'estimacion', 'carteravencida', false),
+                      ('rentabilidadactivo', 'resultado', 'activo', true), ('rentabilidadcapital', 'resultado', 'capital', true)
+              ) r(columna, numerador, denominador, anual);
+-- Sources and uses: a group's change is the branches' added up (source less use); its source what
+-- the whole fell, its use what it grew; the totals those of every group.
+INSERT INTO combina (lector, filas, modo, columnas, calculo)
+SELECT 'rorigen_aplicacion', NULL, 'calculo', ARRAY[l.campo || x.sufijo],
+       format('greatest(%s (pg_temp.sumada($2, %L) - pg_temp.sumada($2, %L)), 0)',
+              x.signo, l.campo || '_origen', l.campo || '_aplicacion')
+  FROM estadolinea l CROSS JOIN (VALUES ('_origen', ''), ('_aplicacion', '-')) x(sufijo, signo) WHERE l.estado = 'ORIGEN';
+INSERT INTO combina (lector, filas, modo, columnas, calculo)
+SELECT 'rorigen_aplicacion', NULL, 'calculo', ARRAY['total' || x.lado],
+       format('(SELECT sum(greatest(%s (pg_temp.sumada($2, l.campo || ''_origen'') - pg_temp.sumada($2, l.campo || ''_aplicacion'')), 0))
+                  FROM estadolinea l WHERE l.estado = ''ORIGEN'')', x.signo)
+  FROM (VALUES ('origen', ''), ('aplicacion', '-')) x(lado, signo);
+-- The movements of the accounts and each account's totals row.
+INSERT INTO combina (lector, filas, modo, columnas, calculo) VALUES
+  ('rauxiliarmovant', $f$f->>'concepto' NOT LIKE 'TOTALES%'$f$, 'propia', '{cuenta,tipo,serie,numero,fecha,concepto,cargo,abono}', NULL),
+  ('rauxiliarmovant', $f$f->>'concepto' NOT LIKE 'TOTALES%'$f$, 'corrido', '{saldoinicial,saldofinal}', NULL),
+  ('rauxiliarmovant', $f$f->>'concepto' LIKE 'TOTALES%'$f$, 'lleva', '{cuenta,tipo,serie,numero,fecha,concepto}', NULL),
+  ('rauxiliarmovant', $f$f->>'concepto' LIKE 'TOTALES%'$f$, 'suma', '{saldoinicial,cargo,abono,saldofinal}', NULL);
+
+-- A column of 0's own computed for its row f ($1) from the branches' rows it joins ($2).
+CREATE FUNCTION pg_temp.calcular(p_fila jsonb, p_filas jsonb[], p_calculo text) RETURNS jsonb LANGUAGE plpgsql AS $$
+DECLARE
+  v jsonb;
+BEGIN
+  EXECUTE format('SELECT to_jsonb(%s)', p_calculo) INTO v USING p_fila, p_filas;
+  RETURN v;
+END;
+$$;
+-- A row as its columns: a form's text as its fields, a lone figure as importe.
+CREATE FUNCTION pg_temp.campos(p jsonb) RETURNS jsonb LANGUAGE sql AS $$
+  SELECT CASE jsonb_typeof(p)
+           WHEN 'object' THEN p
+           WHEN 'string' THEN (SELECT coalesce(jsonb_object_agg(m[1], m[2]), '{}')
+                                 FROM regexp_matches(p #>> '{}', '/T \(([^)]*)\) /V \(((?:[^()\\]|\\.)*)\)', 'g') m)
+           ELSE jsonb_build_object('importe', p) END
+$$;
+-- The columns of a row some are of.
+CREATE FUNCTION pg_temp.solo(p jsonb, p_columnas text[]) RETURNS jsonb LANGUAGE sql AS $$
+  SELECT p - ARRAY(SELECT jsonb_object_keys(p) EXCEPT SELECT unnest(p_columnas))
+$$;
+-- A row as compared: its amounts (summed, of the file, or a computed amount) as numbers, without
+-- the columns held elsewhere.
+CREATE FUNCTION pg_temp.comparable(p jsonb, p_lector text, p_filas text) RETURNS jsonb LANGUAGE sql AS $$
+  SELECT (p - coalesce((SELECT array_agg(x) FROM combina c, unnest(c.columnas) x
+                         WHERE c.lector = p_lector AND c.filas IS NOT DISTINCT FROM p_filas AND c.modo IN ('numera', 'corrido')), '{}'))
+         || coalesce((SELECT jsonb_object_agg(x, coalesce(pg_temp.importe(p->>x), 0))
+                        FROM combina c, unnest(c.columnas) x
+                       WHERE c.lector = p_lector AND c.filas IS NOT DISTINCT FROM p_filas AND p ? x
+                         AND (c.modo IN ('suma', 'archivo')
+                              OR (c.modo = 'calculo' AND p->>x ~ '^-?[0-9,]*\.?[0-9]+$'))), '{}')
+$$;
+-- Every consolidated call's rows as their columns, of each branch from its own session and of 0
+-- from every session.
+CREATE TEMP TABLE columnas AS
+SELECT r.n, pg_temp.nombre(c.llamada) AS lector, r.sucursal, r.sesion, pg_temp.campos(x) AS f
+  FROM resultado r JOIN caso c USING (n), unnest(r.filas) x
+ WHERE c.consolidado AND (r.sucursal = 0 OR r.sesion = r.esquema) AND NOT (x ? 'error' OR x ? 'sesion');
+-- What is wrong in a reader's rows of 0, by its table: the rows 0 gives that its branches' rows do
+-- not make and the reverse, a numbering not 1 to the count, a column the table does not name or
+-- that the rows do not give.
+CREATE FUNCTION pg_temp.combinacion(p_n integer) RETURNS TABLE (sesion text, falla text, fila text) LANGUAGE plpgsql AS $$
+DECLARE
+  v_lector text := (SELECT pg_temp.nombre(c.llamada) FROM caso c WHERE c.n = p_n);
+  v_filas text;
+  v_modos jsonb;
+  v_llave text[];
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM combina c WHERE c.lector = v_lector) THEN
+    RETURN QUERY SELECT NULL::text, 'a reader the table does not name', v_lector;
+  END IF;
+  FOR v_filas IN SELECT DISTINCT c.filas FROM combina c WHERE c.lector = v_lector LOOP
+    SELECT jsonb_object_agg(m.modo, m.columnas) INTO v_modos
+      FROM (SELECT c.modo, to_jsonb(array_agg(x)) AS columnas FROM combina c, unnest(c.columnas) x
+             WHERE c.lector = v_lector AND c.filas IS NOT DISTINCT FROM v_filas GROUP BY c.modo) m;
+    v_llave := ARRAY(SELECT jsonb_array_elements_text(coalesce(v_modos->'lleva', '[]')));
+    CREATE TEMP TABLE clase ON COMMIT DROP AS SELECT * FROM columnas WHERE false;
+    EXECUTE format('INSERT INTO clase SELECT * FROM columnas k WHERE k.n = $1 AND (%s)',
+                   coalesce(v_filas, 'true')) USING p_n;
+    RETURN QUERY
+    WITH
+    -- The columns of every row, and those the table names.
+    dadas AS (SELECT DISTINCT jsonb_object_keys(k.f) AS columna FROM clase k),
+    nombradas AS (SELECT DISTINCT x AS columna FROM combina c, unnest(c.columnas) x
+                   WHERE c.lector = v_lector AND c.filas IS NOT DISTINCT FROM v_filas),
+    -- The branches' rows as compared, and 0's.
+    ramas AS (SELECT k.sucursal, pg_temp.comparable(k.f, v_lector, v_filas) AS f, k.f AS original
+                FROM clase k WHERE k.sucursal <> 0),
+    cero AS (SELECT k.sesion, pg_temp.comparable(k.f, v_lector, v_filas) AS f, k.f AS original FROM clase k WHERE k.sucursal = 0),
+    -- The file's columns: each branch's one value added up.
+    archivo AS (SELECT coalesce(jsonb_object_agg(a.columna, a.total), '{}') AS f
+                  FROM (SELECT x AS columna, sum(v) AS total
+                          FROM jsonb_array_elements_text(coalesce(v_modos->'archivo', '[]')) x
+                         CROSS JOIN LATERAL (SELECT DISTINCT r.sucursal, (r.f->>x)::numeric AS v FROM ramas r) s
+                         GROUP BY x) a),
+    -- The rows 0 must give, and those it gives (joined by the carried columns where none is a row's own).
+    debe AS (SELECT s.esquema AS sesion, e.f
+               FROM suc s CROSS JOIN LATERAL (
+                 SELECT r.f || a.f AS f FROM ramas r, archivo a WHERE v_modos ? 'propia'
+                 UNION ALL
+                 SELECT g.f || coalesce((SELECT jsonb_object_agg(c.columnas[1], pg_temp.calcular(g.f, g.filas, c.calculo))
+                                           FROM combina c
+                                          WHERE c.lector = v_lector AND c.filas IS NOT DISTINCT FROM v_filas AND c.modo = 'calculo'), '{}')
+                   FROM (SELECT pg_temp.solo(r.f, v_llave)
+                                || coalesce((SELECT jsonb_object_agg(x, (SELECT sum((q->>x)::numeric) FROM unnest(array_agg(r.f)) q))
+                                               FROM jsonb_array_elements_text(coalesce(v_modos->'suma', '[]')) x), '{}') AS f,
+                                array_agg(r.original) AS filas
+                           FROM ramas r WHERE NOT v_modos ? 'propia' GROUP BY pg_temp.solo(r.f, v_llave)) g) e),
+    da AS (SELECT z.sesion, z.f FROM cero z WHERE v_modos ? 'propia'
+           UNION ALL
+           SELECT z.sesion, pg_temp.solo(z.f, v_llave || ARRAY(SELECT jsonb_array_elements_text(coalesce(v_modos->'calculo', '[]'))))
+                  || coalesce((SELECT jsonb_object_agg(x, (SELECT sum((q->>x)::numeric) FROM unnest(array_agg(z.f)) q))
+                                 FROM jsonb_array_elements_text(coalesce(v_modos->'suma', '[]')) x), '{}')
+             FROM cero z WHERE NOT v_modos ? 'propia'
+            GROUP BY z.sesion, pg_temp.solo(z.f, v_llave || ARRAY(SELECT jsonb_array_elements_text(coalesce(v_modos->'calculo', '[]'))))),
+    -- 0's numbering.
+    numeros AS (SELECT z.sesion, x AS columna, array_agg((z.original->>x)::integer ORDER BY (z.original->>x)::integer) AS numeros
+                  FROM cero z, jsonb_array_elements_text(coalesce(v_modos->'numera', '[]')) x GROUP BY 1, 2)
+    SELECT x.sesion, x.falla, x.f::text
+      FROM ((SELECT d.sesion, 'given by 0, not made by its branches' AS falla, d.f FROM da d
+             EXCEPT ALL SELECT e.sesion, 'given by 0, not made by its branches', e.f FROM debe e)
+            UNION ALL
+            (SELECT e.sesion, 'made by its branches, not given by 0', e.f FROM debe e
+             EXCEPT ALL SELECT d.sesion, 'made by its branches, not given by 0', d.f FROM da d)) x
+    UNION ALL
+    SELECT u.sesion, format('%s numbered %s, not 1 to %s', u.columna, u.numeros, cardinality(u.numeros)), NULL FROM numeros u
+     WHERE u.numeros <> ARRAY(SELECT generate_series(1, cardinality(u.numeros)))
+    UNION ALL
+    SELECT NULL, 'a column the table does not name', d.columna FROM dadas d WHERE d.columna NOT IN (SELECT columna FROM nombradas)
+    UNION ALL
+    SELECT NULL, 'a column the rows do not give', m.columna FROM nombradas m
+     WHERE m.columna NOT IN (SELECT columna FROM dadas) AND EXISTS (SELECT 1 FROM clase)
+    UNION ALL
+    SELECT NULL, 'no rows of two branches', v_filas FROM clase HAVING count(DISTINCT clase.sucursal) FILTER (WHERE clase.sucursal <> 0) < 2;
+    DROP TABLE clase;
+  END LOOP;
+END;
+$$;
+
 -- Writers given another schema's branch: from a CENTRO session to SUR and to NORTE, and from a
 -- NORTE session to CENTRO. %1$s is the branch given, %2$s the session's series. rechazo, the
 -- refusal of the check the case is about (NULL: it writes in the given branch's books): %1$s is
@@ -1048,7 +1361,7 @@ SELECT (SELECT max(n) + 1 FROM escritura), 'pcierraejercicio(''3204'', ''GNO'', 
 SELECT plan((SELECT 2 * count(*)::integer + 2 * count(plantilla)::integer
                     + count(*) FILTER (WHERE consolidado AND medida IS NOT NULL)::integer FROM caso)
             + (SELECT count(*)::integer FROM escrito) + (SELECT count(*)::integer FROM corrido)
-            + (SELECT count(*)::integer FROM junta) + 7);
+            + (SELECT count(*)::integer FROM junta) + (SELECT count(*)::integer FROM caso WHERE consolidado) + 7);
 
 -- Each call answers for every branch and for 0 from every session; a form of the session's books
 -- may refuse another schema's branch, saying so.
@@ -1203,6 +1516,13 @@ SELECT is_empty($q$SELECT pg_temp.nombre(j.llamada), string_agg(DISTINCT d.sucur
                    SELECT 'fcedulacobranza', string_agg(j.sucursales, '; ') FROM clavejunta j WHERE j.lector = 'fcedulacobranza'
                    HAVING NOT (bool_or(j.sucursales LIKE '%,%') AND bool_or(j.sucursales NOT LIKE '%,%'))$q$,
                 'the fixture gives the readers of 0 rows of two branches at least, and an instalment of one branch and one of several');
+
+-- Every column of every row of 0, from every session, as the table says 0 makes it of its
+-- branches' rows.
+SELECT is_empty(format('SELECT * FROM pg_temp.combinacion(%s) ORDER BY 1, 2, 3', c.n),
+                format('%s: every column of every row of 0 is its branches'' rows'' as the table says, from every session',
+                       pg_temp.nombre(c.llamada)))
+  FROM caso c WHERE c.consolidado ORDER BY c.n;
 
 -- The collection card of each consolidated item is that item's branch's.
 CREATE FUNCTION pg_temp.cedulas(p_sucursal integer) RETURNS text[]
