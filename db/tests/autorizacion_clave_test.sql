@@ -168,7 +168,8 @@ SELECT is(pg_temp.como('CAJERO', 'CJ1', pg_temp.retiro('ZZZZ2222')),
 SELECT is(pg_temp.como('CAJERO', 'CJ1', $$SELECT count(*) FROM sautorizacion('qqqq3333')$$), '0',
           'a look-up by a wrong key finds nothing');
 CREATE TEMP TABLE bitacora AS
-  SELECT pg_read_file(current_setting('data_directory') || '/../postgres.log') AS texto;
+  SELECT string_agg(pg_read_file(current_setting('log_directory') || '/' || f), '' ORDER BY f) AS texto
+    FROM pg_ls_dir(current_setting('log_directory')) f;
 SELECT ok((SELECT texto FROM bitacora) LIKE format('%%Clave de autorización equivocada: el usuario CAJERO (serie CJ1), desde %%, tecleó "%s" para la autorización %s%%',
                                                     (SELECT vista FROM otorgada), (SELECT id FROM rebaja)),
           'the log names the teller, the key he typed and the authorisation it was tried on');

@@ -4,7 +4,7 @@
 -- than a try a second. A clerk who mistypes once waits that second, and the right key then goes
 -- through at once. The demo teller CAJERO (series CJ1), logged in as the program does.
 BEGIN;
-SELECT plan(12);
+SELECT plan(11);
 CREATE EXTENSION IF NOT EXISTS dblink SCHEMA tap;
 
 -- What the server has written to its log: the size of its files, and their text.
@@ -31,7 +31,7 @@ CREATE TEMP TABLE enlace AS
 SELECT format('host=%s port=%s dbname=%s user=CAJERO options=''-c search_path=public,centro -c statement_timeout=5s''',
               split_part(current_setting('unix_socket_directories'), ',', 1), current_setting('port'),
               current_database()) AS cadena;
-CREATE FUNCTION pg_temp.adivina(p_marca text) RETURNS text LANGUAGE sql AS $$
+CREATE FUNCTION pg_temp.adivina(p_marca text) RETURNS text LANGUAGE sql AS $f$
   SELECT format($q$DO $b$
     BEGIN
       FOR i IN 1 .. 10000 LOOP
@@ -44,10 +44,10 @@ CREATE FUNCTION pg_temp.adivina(p_marca text) RETURNS text LANGUAGE sql AS $$
     EXCEPTION WHEN query_canceled THEN
       NULL;
     END $b$$q$, (SELECT min(autorizacionid) FROM autorizacion), p_marca);
-$$;
+$f$;
 CREATE TEMP TABLE medida (n integer, marca text, tamano bigint, momento timestamptz);
 SELECT tap.dblink_connect('solo', (SELECT cadena FROM enlace));
-SELECT tap.dblink('solo', 'SELECT public.flogin(1, ''CJ1'')::text') AS t(v text);
+SELECT * FROM tap.dblink('solo', 'SELECT public.flogin(1, ''CJ1'')::text') AS t(v text);
 INSERT INTO medida VALUES (0, 'ZQSOLO', pg_temp.tamanolog(), clock_timestamp());
 SELECT tap.dblink_exec('solo', pg_temp.adivina('ZQSOLO'));
 INSERT INTO medida VALUES (1, 'ZQSOLO', pg_temp.tamanolog(), clock_timestamp());
@@ -156,6 +156,8 @@ SELECT is((SELECT v FROM cajero WHERE n = 2), (SELECT retiro FROM otorgada)::tex
           'a clerk who mistyped the key finds the authorisation with the right one');
 SELECT ok((SELECT v FROM cajero WHERE n = 3) ~ '^\d+$', 'and registers the withdrawal with it');
 SELECT ok((SELECT bool_and(segundos < 0.5) FROM cajero WHERE n > 1), 'both at once after the one pause');
+
+SELECT diag(format('%s: %s tries, %s bytes of log in %s s', marca, intentos, bytes, round(segundos, 1))) FROM ventana ORDER BY marca;
 
 SELECT * FROM finish();
 ROLLBACK;
