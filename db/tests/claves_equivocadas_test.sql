@@ -109,12 +109,9 @@ BEGIN
 END;
 $$;
 
--- An "AA" account of client 6 holding 150,000.00 (the branch pays up to 20,000.00 without an
--- authorisation), a withdrawal authorisation and a rebate's of his loan, granted by ADMIN.
-CREATE TEMP TABLE ct AS
-  SELECT icontrato(1, 'ADM', 'AA', 0, 6, 'ADM', 0, 0, current_date::text, current_date::text, 0, 0, 0,
-                   current_date::text, 0, 0, 0, 1) AS id;
-UPDATE contrato SET saldo = 150000 WHERE contratoid = (SELECT id FROM ct);
+-- An "AA" account of client 6 holding 150,000.00 and the teller's withdrawal of 100,000.00 from
+-- it; a withdrawal authorisation and a rebate's of his loan, granted by ADMIN.
+\ir apoyo/retiro_mayor.sql
 CREATE TEMP TABLE otorgada AS
   SELECT (pg_temp.como('ADMIN', 'ADM', $$SELECT iautorizacion(0, 'ADM', to_char(current_date, 'DD/MM/YYYY'), 0, 0, 0,
                                                                'RETIRO MAYOR', 0)$$)).v::integer AS retiro,
@@ -123,10 +120,6 @@ CREATE TEMP TABLE otorgada AS
                                               (SELECT prestamoid FROM prestamo WHERE cliente = 6 AND estatus IN (3, 4)
                                                 ORDER BY prestamoid LIMIT 1)))).v::integer AS rebaja;
 CREATE TEMP TABLE clave AS SELECT clave::text AS retiro FROM autorizacion WHERE autorizacionid = (SELECT retiro FROM otorgada);
-CREATE FUNCTION pg_temp.retiro(p_clave text) RETURNS text LANGUAGE sql AS $$
-  SELECT format('SELECT fretiro(utransaccionid(1), 6, 0, %s, %L, current_date::text, %L, 100000, 0, %L, %L)',
-                (SELECT id FROM ct), 'CJ1', 'AA', 'RETIRO MAYOR', p_clave);
-$$;
 
 -- Every way a teller tries a key: each wrong one answered after the pause, with its message.
 CREATE TEMP TABLE intento (caso text PRIMARY KEY, sql text, esperado text);
