@@ -22,14 +22,28 @@ $$;
 
 CREATE OR REPLACE FUNCTION interno.fclaveequivocada(p_que text, p_clave text) RETURNS void
 LANGUAGE plpgsql AS $$
+DECLARE
+  v_sentencia text := current_setting('log_min_error_statement');
+  v_detalle text := current_setting('log_error_verbosity');
 BEGIN
-  -- Leaves in the server's log a key typed that opens no authorisation: who typed it, from
-  -- where, for what and what he typed. The teller is refused in a transaction that is rolled
-  -- back, so only the log keeps it; the administrator reads there who tries keys.
+  -- Leaves in the server's log a key typed that opens no authorisation, after a pause of a
+  -- second: who typed it, from where, for what and what he typed. The teller is refused in a
+  -- transaction that is rolled back, so only the log keeps it; the administrator reads there who
+  -- tries keys. The pause is taken under a lock of the user's own, held to the end of the
+  -- transaction (or of the block that catches the refusal), so that his sessions pause one after
+  -- another: a user tries at most one wrong key a second however many sessions he opens, and
+  -- writes at most a line a second here. No other user waits for that lock; a clerk who mistypes
+  -- a key waits the one second, and the right key then goes through at once.
+  PERFORM pg_advisory_xact_lock(hashtext('clave de autorización equivocada'),
+                                hashtext(upper(session_user::text COLLATE "default")));
+  PERFORM pg_sleep(1);
+  -- The line alone: the statement that led here and its calls are the user's, of any length.
+  PERFORM set_config('log_min_error_statement', 'panic', true), set_config('log_error_verbosity', 'terse', true);
   RAISE LOG 'Clave de autorización equivocada: el usuario % (serie %), desde %, tecleó "%" para %',
-    session_user, coalesce(btrim((SELECT u.serie FROM public.usuario u WHERE upper(u.usuarioid) = upper(session_user::text)
+    session_user, coalesce(btrim((SELECT u.serie FROM public.usuario u WHERE interno.fmismologin(u.usuarioid, session_user)
                                   LIMIT 1)), '?'),
     coalesce(host(inet_client_addr()), 'el servidor'), left(coalesce(p_clave, ''), 40), p_que;
+  PERFORM set_config('log_min_error_statement', v_sentencia, true), set_config('log_error_verbosity', v_detalle, true);
 END;
 $$;
 

@@ -54,10 +54,9 @@ LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v_serie text;
 BEGIN
-  -- The series of the session's user, who must be granted the cash-desk registration. The
-  -- login's name is compared in the column's collation (see interno.fseriedesesion).
+  -- The series of the session's user, who must be granted the cash-desk registration.
   SELECT rtrim(u.serie) INTO v_serie FROM public.usuario u
-   WHERE upper(u.usuarioid) = upper(session_user::text) COLLATE "default";
+   WHERE interno.fmismologin(u.usuarioid, session_user);
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El usuario % no tiene serie: no puede registrar movimientos de caja', session_user;
   END IF;

@@ -628,7 +628,7 @@ LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The series of the session's user (null for a role that is not a user of the system).
   RETURN (SELECT u.serie FROM public.usuario u
-           WHERE upper(u.usuarioid) = upper(session_user::text) COLLATE "default" LIMIT 1);
+           WHERE interno.fmismologin(u.usuarioid, session_user) LIMIT 1);
 END;
 $$;
 
@@ -739,6 +739,16 @@ RETURNS text LANGUAGE sql IMMUTABLE AS $$
                             'ABCDEFGHIJKLMNOPQRSTUVWXYZÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ');
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fmismologin(p_uno text, p_otro text)
+RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  -- Whether two login names are one user's: equal in the database's own capitals, as the user
+  -- table's unique index takes them ("peña" and "PEÑA" are one name). A role's name and the
+  -- session's are of type name, whose collation "C" puts only A-Z in capitals: both are compared
+  -- in the database's collation whatever they come in. Inlined, a lookup of the user table by
+  -- upper(usuarioid) still uses that index.
+  SELECT upper(p_uno COLLATE "default") = upper(p_otro COLLATE "default");
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fclave(p_clave text)
 RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   -- A key as the system keeps and looks it up (clients, products, loans, accounts...): without
@@ -814,7 +824,7 @@ BEGIN
   IF v_serie <> '' THEN
     SELECT u.usuarioid INTO v_login FROM public.usuario u WHERE u.serie = v_serie::bpchar;
   END IF;
-  IF upper(v_login) = upper(session_user) THEN
+  IF interno.fmismologin(v_login, session_user) THEN
     IF cardinality(p_modulos) > 0
        AND NOT EXISTS (SELECT 1 FROM public.permisomodulo p
                         WHERE p.serie = v_serie::bpchar AND p.modulo = ANY (p_modulos) AND p.permitido = 1) THEN

@@ -1497,11 +1497,10 @@ CREATE OR REPLACE FUNCTION interno.fseriedesesion() RETURNS text
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
   -- The series of the connected user; none for a login that is not a system user (the server's
-  -- administrator). session_user is a name, whose collation is "C": compared as it comes with a
-  -- column in the database's collation, the comparison takes "C", which the column's index does
-  -- not serve, and every user is read. Every lookup by the login's name states the collation.
+  -- administrator). The login's name as interno.fmismologin compares it, which the user table's
+  -- index serves.
   RETURN (SELECT rtrim(u.serie) FROM public.usuario u
-           WHERE upper(u.usuarioid) = upper(session_user::text) COLLATE "default" LIMIT 1);
+           WHERE interno.fmismologin(u.usuarioid, session_user) LIMIT 1);
 END;
 $$;
 

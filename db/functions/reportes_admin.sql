@@ -56,7 +56,7 @@ DECLARE
   -- A cancellation names its user by series or by login role: the series of either.
   v_quien constant text := 'coalesce(rtrim(us.serie), rtrim(ul.serie), rtrim(%1$s))';
   v_usuarios constant text := ' LEFT JOIN public.usuario us ON us.serie = rtrim(%1$s)::bpchar'
-                              ' LEFT JOIN public.usuario ul ON upper(ul.usuarioid) = upper(rtrim(%1$s))';
+                              ' LEFT JOIN public.usuario ul ON interno.fmismologin(ul.usuarioid, rtrim(%1$s))';
   v_partes text[] := '{}';
   v_caja boolean := to_regclass(format('%I.foliocaja', p_esquema)) IS NOT NULL;
 BEGIN

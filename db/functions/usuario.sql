@@ -26,7 +26,7 @@ BEGIN
   END IF;
   IF NOT EXISTS (SELECT 1 FROM public.usuario u
                    JOIN public.permisomodulo p ON p.serie = u.serie
-                  WHERE upper(u.usuarioid) = upper(session_user::text) COLLATE "default"
+                  WHERE interno.fmismologin(u.usuarioid, session_user)
                     AND u.usuarioid = session_user AND p.modulo = p_modulo AND p.permitido = 1) THEN
     RAISE EXCEPTION 'No tiene permiso para %: pida al administrador el acceso a la opción %', p_accion, p_modulo;
   END IF;
@@ -36,7 +36,7 @@ $$;
 CREATE OR REPLACE FUNCTION interno.frolusuario(p_login text) RETURNS text
 LANGUAGE sql STABLE AS $$
   -- The login role of a user: the stored name when the user exists under any spelling of it.
-  SELECT coalesce((SELECT u.usuarioid::text FROM public.usuario u WHERE upper(u.usuarioid) = upper(btrim(p_login))),
+  SELECT coalesce((SELECT u.usuarioid::text FROM public.usuario u WHERE interno.fmismologin(u.usuarioid, btrim(p_login))),
                   btrim(p_login));
 $$;
 
@@ -90,7 +90,7 @@ $$;
 -- helpers above, the users and their permissions.
 GRANT USAGE ON SCHEMA public, interno TO zafre_roles;
 GRANT SELECT ON public.usuario, public.permisomodulo, public.modulo TO zafre_roles;
-GRANT EXECUTE ON FUNCTION interno.fexigepermiso(integer, text), interno.frolusuario(text),
+GRANT EXECUTE ON FUNCTION interno.fexigepermiso(integer, text), interno.frolusuario(text), interno.fmismologin(text, text),
   interno.fvalidaverificador(text), interno.fvalidalogin(text, text), interno.fexigeusuariosistema(text),
   interno.frolmodulo(integer) TO zafre_roles;
 
@@ -121,7 +121,7 @@ BEGIN
   PERFORM interno.fexigepermiso(102, CASE WHEN p_crear THEN 'dar de alta usuarios' ELSE 'modificar usuarios' END);
   PERFORM interno.fvalidalogin(v_rol, p_password);
   SELECT r.rolname INTO v_otro FROM pg_roles r
-   WHERE upper(r.rolname) = upper(v_rol) AND r.rolname <> v_rol ORDER BY r.oid LIMIT 1;
+   WHERE interno.fmismologin(r.rolname, v_rol) AND r.rolname <> v_rol ORDER BY r.oid LIMIT 1;
   IF FOUND THEN
     RAISE EXCEPTION 'Ya existe en el servidor un usuario llamado "%", que sólo difiere de "%" por mayúsculas: elija otro nombre',
       v_otro, v_rol;
@@ -164,7 +164,7 @@ BEGIN
   -- the modules its series holds in this database: of none once the user is gone. Roles that are
   -- not plain users of the system are left as they are.
   FOR v_rol IN SELECT r.oid, r.rolname FROM pg_roles r
-                WHERE upper(r.rolname) = upper(btrim(p_login)) AND r.rolcanlogin
+                WHERE interno.fmismologin(r.rolname, btrim(p_login)) AND r.rolcanlogin
                   AND NOT (r.rolsuper OR r.rolcreaterole OR r.rolreplication OR r.rolbypassrls)
                   AND EXISTS (SELECT 1 FROM pg_auth_members a
                                WHERE a.member = r.oid AND a.roleid = 'zafre_usuarios'::regrole) LOOP
@@ -174,7 +174,7 @@ BEGIN
                                UNION ALL
                                SELECT p.modulo, p.permitido = 1
                                  FROM public.usuario u JOIN public.permisomodulo p ON p.serie = u.serie
-                                WHERE upper(u.usuarioid) = upper(v_rol.rolname)) x
+                                WHERE interno.fmismologin(u.usuarioid, v_rol.rolname)) x
                         GROUP BY x.modulo) k
                 WHERE k.deseado IS DISTINCT FROM EXISTS (
                         SELECT 1 FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
@@ -332,7 +332,7 @@ BEGIN
     IF v_serie ~ '\s' THEN
       RAISE EXCEPTION 'La serie "%" no puede llevar espacios: escríbala sin ellos', v_serie;
     END IF;
-    SELECT u.serie INTO v_otro FROM public.usuario u WHERE upper(u.usuarioid) = upper(btrim(p_usuarioid));
+    SELECT u.serie INTO v_otro FROM public.usuario u WHERE interno.fmismologin(u.usuarioid, btrim(p_usuarioid));
     IF FOUND THEN
       RAISE EXCEPTION 'El usuario % ya está registrado con la serie %', btrim(p_usuarioid), v_otro;
     END IF;
@@ -346,7 +346,7 @@ BEGIN
     IF NOT FOUND THEN
       RAISE EXCEPTION 'No existe el usuario con la serie %', interno.fcita(v_serie);
     END IF;
-    IF upper(v_actual.usuarioid) <> upper(btrim(coalesce(p_usuarioid, ''))) THEN
+    IF NOT interno.fmismologin(v_actual.usuarioid, btrim(coalesce(p_usuarioid, ''))) THEN
       RAISE EXCEPTION 'El nombre de usuario de la serie % es % y no puede cambiarse', v_serie, v_actual.usuarioid;
     END IF;
     UPDATE public.usuario

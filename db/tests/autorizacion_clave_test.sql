@@ -23,17 +23,8 @@ EXCEPTION WHEN OTHERS THEN
 END;
 $$;
 
--- An "AA" account of client 6 holding 150,000.00; the branch pays up to 20,000.00 without an
--- authorisation.
-CREATE TEMP TABLE ct AS
-  SELECT icontrato(1, 'ADM', 'AA', 0, 6, 'ADM', 0, 0, current_date::text, current_date::text, 0, 0, 0,
-                   current_date::text, 0, 0, 0, 1) AS id;
-UPDATE contrato SET saldo = 150000 WHERE contratoid = (SELECT id FROM ct);
--- The teller's withdrawal of 100,000.00 from it under a folio of his own, with a key.
-CREATE FUNCTION pg_temp.retiro(p_clave text) RETURNS text LANGUAGE sql AS $$
-  SELECT format('SELECT fretiro(utransaccionid(1), 6, 0, %s, %L, current_date::text, %L, 100000, 0, %L, %L)',
-                (SELECT id FROM ct), 'CJ1', 'AA', 'RETIRO MAYOR', p_clave);
-$$;
+-- An "AA" account of client 6 holding 150,000.00 and the teller's withdrawal of 100,000.00 from it.
+\ir apoyo/retiro_mayor.sql
 
 CREATE TEMP TABLE otorgada AS
   SELECT pg_temp.como('ADMIN', 'ADM', $$SELECT iautorizacion(0, 'ADM', to_char(current_date, 'DD/MM/YYYY'), 0, 0, 0,
@@ -168,7 +159,8 @@ SELECT is(pg_temp.como('CAJERO', 'CJ1', pg_temp.retiro('ZZZZ2222')),
 SELECT is(pg_temp.como('CAJERO', 'CJ1', $$SELECT count(*) FROM sautorizacion('qqqq3333')$$), '0',
           'a look-up by a wrong key finds nothing');
 CREATE TEMP TABLE bitacora AS
-  SELECT pg_read_file(current_setting('data_directory') || '/../postgres.log') AS texto;
+  SELECT string_agg(pg_read_file(current_setting('log_directory') || '/' || f), '' ORDER BY f) AS texto
+    FROM pg_ls_dir(current_setting('log_directory')) f;
 SELECT ok((SELECT texto FROM bitacora) LIKE format('%%Clave de autorización equivocada: el usuario CAJERO (serie CJ1), desde %%, tecleó "%s" para la autorización %s%%',
                                                     (SELECT vista FROM otorgada), (SELECT id FROM rebaja)),
           'the log names the teller, the key he typed and the authorisation it was tried on');

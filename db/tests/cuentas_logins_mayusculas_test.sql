@@ -3,7 +3,7 @@
 -- reader finds it however it is typed; a login name has one server role, the second spelling
 -- refused naming the first. Each call as the program makes it: ADMIN logs in first.
 BEGIN;
-SELECT plan(23);
+SELECT plan(28);
 
 -- The first cell of a statement of a demo user logged in with his series, as text; the refusal's
 -- message when it is refused (and then nothing of it stays).
@@ -116,6 +116,32 @@ SELECT results_eq($$SELECT caso, resultado FROM login WHERE n > 1 ORDER BY n$$,
 SELECT is(ARRAY(SELECT rolname::text FROM pg_roles WHERE upper(rolname) = 'ZQLOGIN'), ARRAY['zqlogin'],
           'one server role for the name');
 SELECT ok(pg_has_role('zqlogin', 'zafre_usuarios', 'MEMBER'), 'a user of the system');
+
+-- So in the letters of Spanish beyond A-Z, which the server's roles, being of type name, put in
+-- capitals only from A to Z: each name in small letters, then in capitals.
+CREATE TEMP TABLE acento (nombre text PRIMARY KEY, otro text, primero text, segundo text);
+INSERT INTO acento (nombre, otro) VALUES ('zqñu', 'ZQÑU'), ('zqéa', 'ZQÉA');
+UPDATE acento SET primero = pg_temp.admin(format('SELECT iusuarioenpostgres(%L, %L, ''zafre'', ''centro'')',
+                                                 nombre, interno.fsecretoscram('secreto5')));
+UPDATE acento SET segundo = pg_temp.admin(format('SELECT iusuarioenpostgresc(%L, %L, ''zafre'', ''centro'')',
+                                                 otro, interno.fsecretoscram('secreto6')));
+SELECT results_eq($$SELECT nombre, primero, segundo FROM acento ORDER BY nombre$$,
+                  $$SELECT nombre, '1', format('Ya existe en el servidor un usuario llamado "%s", que sólo difiere de "%s" por mayúsculas: elija otro nombre',
+                                               nombre, otro)
+                      FROM acento ORDER BY nombre$$,
+                  'a name with an accent or an Ñ in capitals is refused naming the role that has it in small letters');
+SELECT is(ARRAY(SELECT rolname::text FROM pg_roles WHERE upper(rolname::text COLLATE "default") IN (SELECT otro FROM acento)
+                 ORDER BY rolname COLLATE "C"),
+          ARRAY['zqéa', 'zqñu'], 'one server role for each name');
+
+-- The user of one of them, granted the authorisations (316): his password set by the name in
+-- capitals gives his role his modules, and logged in he grants one under his own series.
+SELECT is(pg_temp.admin($$SELECT iusuario('ZQN', 1, 0, 1, '', 'zqñu', 'USUARIO CON EÑE', 0)$$), 'ZQN', 'the user''s row');
+INSERT INTO permisomodulo (serie, modulo, permitido) VALUES ('ZQN', 316, 1);
+SELECT pg_temp.admin(format('SELECT uusuarioenpostgres(%L, %L, ''zafre'', ''centro'')', 'ZQÑU', interno.fsecretoscram('secreto7')));
+SELECT ok(pg_has_role('zqñu', interno.frolmodulo(316), 'MEMBER'), 'the role of the name in small letters holds his module');
+SELECT ok(pg_temp.como('zqñu', 'ZQN', $$SELECT iautorizacion(0, 'ZQN', to_char(current_date, 'DD/MM/YYYY'), 0, 0, 0, 'RETIRO', 0)$$) ~ '^\d+$',
+          'and he grants an authorisation under his own series');
 
 SELECT * FROM finish();
 ROLLBACK;

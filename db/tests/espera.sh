@@ -8,7 +8,7 @@
 # busy in a statement is named, not ended. Every session is a user's real login.
 #
 # Runs against the test cluster of scripts/test (ZAFRE_PGSOCK, ZAFRE_PGPORT, ZAFRE_PGDB,
-# ZAFRE_PGDIR, whose postgres.log is the server's log).
+# ZAFRE_PGDIR, whose folder log holds the server's log).
 set -uo pipefail
 : "${ZAFRE_PGSOCK:?}" "${ZAFRE_PGPORT:?}" "${ZAFRE_PGDB:?}" "${ZAFRE_PGDIR:?}"
 dir=$(mktemp -d /tmp/zafre-espera.XXXXXX)
@@ -219,7 +219,7 @@ for caso in "${casos4[@]}"; do
   comprueba "$nombre: and never went on" bash -c "! grep -q 'sigue abierta' '$dir/$holder.salida'"
   # Our own line, not the server's idle timeout: the holder's limit was off indeed.
   comprueba "$nombre: the server's log names the session ended, its user and what it held" \
-    grep -q "Sesión $pid del usuario $suyo terminada por el usuario [^:]*: tenía $que" "$ZAFRE_PGDIR/postgres.log"
+    bash -c 'cat "$1"/log/*.log | grep -q "$2"' - "$ZAFRE_PGDIR" "Sesión $pid del usuario $suyo terminada por el usuario [^:]*: tenía $que"
 done
 
 echo "1..$n"

@@ -7,7 +7,9 @@
 #include "dlgCambioPassword.h"
 #include "Usuario.h"
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -124,18 +126,28 @@ public:
     TodoAlLog& operator=(const TodoAlLog&) = delete;
 };
 
-// What the server's log (the file scripts/db starts the cluster with) holds from a byte on.
-std::string logDesde(std::streamoff desde) {
-    std::ifstream f(prueba::env("ZAFRE_PGDIR") + "/postgres.log", std::ios::binary);
-    f.seekg(desde);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
+// The server's log: the files scripts/db has the server write in the cluster's log folder (one
+// for each minute of the hour), with the size each has now.
+std::map<std::string, std::streamoff> tamanosLog() {
+    std::map<std::string, std::streamoff> tamanos;
+    for (const auto& f : std::filesystem::directory_iterator(prueba::env("ZAFRE_PGDIR") + "/log"))
+        tamanos[f.path().string()] = static_cast<std::streamoff>(f.file_size());
+    return tamanos;
 }
 
-std::streamoff tamanoLog() {
-    std::ifstream f(prueba::env("ZAFRE_PGDIR") + "/postgres.log", std::ios::binary | std::ios::ate);
-    return f ? static_cast<std::streamoff>(f.tellg()) : 0;
+// What the log holds beyond the sizes read before: a file emptied since to be written again is
+// read whole.
+std::string logDesde(const std::map<std::string, std::streamoff>& antes) {
+    std::string texto;
+    for (const auto& [ruta, tamano] : tamanosLog()) {
+        const auto a = antes.find(ruta);
+        std::ifstream f(ruta, std::ios::binary);
+        f.seekg(a == antes.end() || a->second > tamano ? 0 : a->second);
+        std::stringstream s;
+        s << f.rdbuf();
+        texto += s.str();
+    }
+    return texto;
 }
 
 TEST(PasswordsEnElLog, NoPasswordReachesTheServersLogOrTheProgramsOutput) {
@@ -144,7 +156,7 @@ TEST(PasswordsEnElLog, NoPasswordReachesTheServersLogOrTheProgramsOutput) {
     const std::string primera = "Alta-" + marca + "-uno", segunda = "Reset-" + marca + "-dos",
                       tercera = "Cambio-" + marca + "-tres", distinta = "Otra-" + marca + "-cuatro",
                       rechazada = "Rechazo-" + marca + "-cinco";
-    const std::streamoff inicio = tamanoLog();
+    const auto inicio = tamanosLog();
     TodoAlLog todo;
     std::string login, serie, salidaPrograma;
     {
