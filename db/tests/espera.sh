@@ -231,8 +231,8 @@ escribe_tras "$inactiva" "${casos4[@]}"
 servidos_tras_limite "${casos4[@]}"
 
 # 5. Holders of other shapes, each left holding a counter: the folio cancellation (which draws
-#    the cancelling folio inside a block of its own) and a draw inside a released savepoint, both
-#    idle with their own limit off; one that pings every 20 seconds; one that sends its draw
+#    the cancelling folio inside a block of its own), a draw inside a released savepoint and a
+#    client key drawn, idle with their own limit off; one that pings every 20 seconds; one that sends its draw
 #    without ending the request (never idle to the server). A writer a few seconds after the take
 #    is refused naming the holder; one near the limit is served, the holder ended. A holder that
 #    commits before the limit is named, not ended.
@@ -257,6 +257,9 @@ retiene cancelacion "SET idle_in_transaction_session_timeout = 0;
   SELECT fcancelafolio(current_date::text, 'CJ1', $folio, 'ERROR DE CAPTURA', 'CJ1');" |
   usuario CAJERO zafre-cajero CJ1 >"$dir/cancelacion.salida" 2>&1 &
 procesos+=($!)
+retiene clave "SET idle_in_transaction_session_timeout = 0; SELECT fclaveclientesiguiente(1);" |
+  usuario ADMIN zafre-admin ADM >"$dir/clave.salida" 2>&1 &
+procesos+=($!)
 retiene punto "SET idle_in_transaction_session_timeout = 0; SAVEPOINT a; SELECT utransaccionid($sur); RELEASE SAVEPOINT a;" |
   sucursal=$sur esquema=sur usuario CAJEROSUR zafre-cajero CSU >"$dir/punto.salida" 2>&1 &
 procesos+=($!)
@@ -274,7 +277,7 @@ procesos+=($!)
   date +%s.%N >"$dir/sin_sync.tomado"; head -1 "$dir/sin_sync.salida" >"$dir/sin_sync.pid" )
 retiene lento "SELECT ffacturasiguiente('ADM');" $((inactiva - 5)) | usuario ADMIN zafre-admin ADM >"$dir/lento.salida" 2>&1 &
 procesos+=($!)
-for h in cancelacion punto ping sin_sync lento; do
+for h in cancelacion clave punto ping sin_sync lento; do
   hasta_tomado $h || { echo "not ok - $h no tomó lo que retiene"; cat "$dir/$h.salida"; exit 1; }
 done
 # name | its holder | the holder's login | what it takes | login | password | series | what the refusal names | branch | schema
@@ -283,25 +286,27 @@ casos5=(
   "folio_punto|punto|CAJEROSUR|SELECT utransaccionid($sur);|GERENTESUR|zafre-gerente|GSU|el folio de caja de la sucursal $sur|$sur|sur"
   "contrato_ping|ping|PROMOTOR1|$(contrato PR3)|PROMOTOR3|zafre-promotor|PR3|la numeración de los contratos de la sucursal"
   "poliza_sin_sync|sin_sync|ADMIN|$(poliza ZPR)|$prueba|$prueba_clave|ZPR|la numeración de las pólizas de tipo D de $(admin -c "SELECT to_char(current_date, 'FMMM/YYYY')") de la sucursal 1"
+  "clave_cliente|clave|ADMIN|SELECT length(fclaveclientesiguiente(1));|$prueba|$prueba_clave|ZPR|las claves de cliente de la sucursal 1"
   "factura_lenta|lento|ADMIN|SELECT ffacturasiguiente('ADM');|ADMIN|zafre-admin|ADM|la numeración de las facturas de la serie ADM"
 )
-# Soon after the take: refused, naming the holder.
+# Soon after the take: refused, naming the holder (as it is while it holds it).
 for caso in "${casos5[@]}"; do
-  IFS='|' read -r nombre _ _ _ _ _ _ _ <<<"$caso"
+  IFS='|' read -r nombre holder _ <<<"$caso"
   casos5_pronto+=("${caso/#$nombre|/$nombre.pronto|}")
+  quien "$holder" >"$dir/$holder.quien"
 done
 escribe_tras $((espera + 2)) "${casos5_pronto[@]}"
 for caso in "${casos5_pronto[@]}"; do
   IFS='|' read -r nombre holder _ _ _ _ _ que _ <<<"$caso"
   comprueba "$nombre: a writer behind it is refused naming who holds it and since when" \
-    contiene "$(cat "$dir/$nombre.salida")" "No se pudo tomar $que en $espera segundos: lo tiene $(quien "$holder")."
+    contiene "$(cat "$dir/$nombre.salida")" "No se pudo tomar $que en $espera segundos: lo tiene $(cat "$dir/$holder.quien")."
 done
 # One that held it less than the limit is not ended: it commits, and what it took stays taken.
 wait "${procesos[-1]}"
 comprueba "factura_lenta: a holder that commits before the database's limit is not ended" \
   grep -q "^confirmado" "$dir/lento.salida"
 # Near the limit: served, each holder ended.
-unset 'casos5[4]'
+unset 'casos5[5]'
 escribe_tras "$inactiva" "${casos5[@]}"
 servidos_tras_limite "${casos5[@]}"
 
