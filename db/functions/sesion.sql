@@ -201,6 +201,25 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fterminasesion(p_pid integer, p_usuario name, p_que text, p_transaccion timestamptz,
+                                                  p_limite interval, p_cuanto text) RETURNS boolean
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Ends the server session p_pid of the login p_usuario, which held p_que for too long
+  -- (p_cuanto) in its transaction begun at p_transaccion, and writes to the server log who ended
+  -- it and why. False when it was not ended: one the owner may not signal (a superuser's), or one
+  -- still there after 5 seconds.
+  IF pg_terminate_backend(p_pid, 5000) THEN
+    RAISE LOG 'Sesión % del usuario % terminada por el usuario %: tenía % %, en una transacción abierta desde %, más que los % que admite la base de datos',
+      p_pid, p_usuario, session_user, p_que, p_cuanto, to_char(p_transaccion, 'HH24:MI:SS "del" DD/MM/YYYY'), p_limite;
+    RETURN true;
+  END IF;
+  RETURN false;
+EXCEPTION WHEN insufficient_privilege THEN
+  RETURN false;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fterminainactivas(p_que text, p_pids integer[]) RETURNS boolean
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -221,16 +240,9 @@ BEGIN
               WHERE a.pid = ANY (p_pids) AND a.pid <> pg_backend_pid()
                 AND a.state IN ('idle in transaction', 'idle in transaction (aborted)')
                 AND clock_timestamp() - a.state_change > v_limite LOOP
-    BEGIN
-      IF pg_terminate_backend(v_s.pid, 5000) THEN
-        v_terminada := true;
-        RAISE LOG 'Sesión % del usuario % terminada por el usuario %: tenía % y llevaba % inactiva en una transacción abierta desde %, más que los % que admite la base de datos',
-          v_s.pid, v_s.usename, session_user, p_que, date_trunc('second', clock_timestamp() - v_s.state_change),
-          to_char(v_s.xact_start, 'HH24:MI:SS "del" DD/MM/YYYY'), v_limite;
-      END IF;
-    EXCEPTION WHEN insufficient_privilege THEN
-      NULL;
-    END;
+    v_terminada := interno.fterminasesion(v_s.pid, v_s.usename, p_que, v_s.xact_start, v_limite,
+                                          format('y llevaba %s inactiva', date_trunc('second', clock_timestamp() - v_s.state_change)))
+                   OR v_terminada;
   END LOOP;
   RETURN v_terminada;
 END;
@@ -285,16 +297,9 @@ BEGIN
               ORDER BY t.desde, t.pid LOOP
     v_tenedores := v_tenedores || v_s.pid;
     CONTINUE WHEN clock_timestamp() - v_s.desde <= v_limite;
-    BEGIN
-      IF pg_terminate_backend(v_s.pid, 5000) THEN
-        v_terminada := true;
-        RAISE LOG 'Sesión % del usuario % terminada por el usuario %: tenía % desde hacía % (en una transacción abierta desde %), más que los % que admite la base de datos',
-          v_s.pid, v_s.usename, session_user, p_que, date_trunc('second', clock_timestamp() - v_s.desde),
-          to_char(v_s.xact_start, 'HH24:MI:SS "del" DD/MM/YYYY'), v_limite;
-      END IF;
-    EXCEPTION WHEN insufficient_privilege THEN
-      NULL;
-    END;
+    v_terminada := interno.fterminasesion(v_s.pid, v_s.usename, p_que, v_s.xact_start, v_limite,
+                                          format('desde hacía %s', date_trunc('second', clock_timestamp() - v_s.desde)))
+                   OR v_terminada;
   END LOOP;
   IF v_terminada OR interno.fterminainactivas(p_que, p_pids) THEN
     RETURN;
