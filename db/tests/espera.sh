@@ -301,14 +301,15 @@ for caso in "${casos5_pronto[@]}"; do
   comprueba "$nombre: a writer behind it is refused naming who holds it and since when" \
     contiene "$(cat "$dir/$nombre.salida")" "No se pudo tomar $que en $espera segundos: lo tiene $(cat "$dir/$holder.quien")."
 done
-# One that held it less than the limit is not ended: it commits, and what it took stays taken.
-wait "${procesos[-1]}"
-comprueba "factura_lenta: a holder that commits before the database's limit is not ended" \
-  grep -q "^confirmado" "$dir/lento.salida"
 # Near the limit: served, each holder ended.
+lento=${procesos[-1]}
 unset 'casos5[5]'
 escribe_tras "$inactiva" "${casos5[@]}"
 servidos_tras_limite "${casos5[@]}"
+# One that held it less than the limit, though a writer waited for it, is not ended: it commits.
+wait "$lento"
+comprueba "factura_lenta: a holder that commits before the database's limit is not ended" \
+  grep -q "^confirmado" "$dir/lento.salida"
 
 echo "1..$n"
 [ "$fallos" -eq 0 ]
