@@ -801,10 +801,12 @@ BEGIN
     EXCEPTION WHEN lock_not_available THEN
       PERFORM interno.frechazaespera('la numeración de los contratos de la sucursal', v_antes,
                                      interno.fsostienenfila((SELECT n.xmax FROM consecutivocontrato n LIMIT 1),
-                                                            'consecutivocontrato'::regclass));
+                                                            'consecutivocontrato'::regclass),
+                                     interno.fesquemaactual() || '.consecutivocontrato');
     END;
   END LOOP;
   PERFORM set_config('lock_timeout', v_antes, true);
+  PERFORM interno.fmarcacontador(interno.fesquemaactual() || '.consecutivocontrato');
   IF coalesce(p_numero, 0) > 0 AND NOT EXISTS (SELECT 1 FROM contrato c WHERE c.nocontrato = p_numero) THEN
     v_numero := p_numero;
   ELSE

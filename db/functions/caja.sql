@@ -1921,10 +1921,13 @@ BEGIN
       EXIT;
     EXCEPTION WHEN lock_not_available THEN
       PERFORM interno.frechazaespera(format('el folio de caja de la sucursal %s', v_f.sucursal), v_antes,
-                                     interno.fsostienenfila((SELECT s.xmax FROM public.sucursal s WHERE s.id = v_f.sucursal)));
+                                     interno.fsostienenfila((SELECT s.xmax FROM public.sucursal s WHERE s.id = v_f.sucursal),
+                                                            'public.sucursal'::regclass),
+                                     format('public.sucursal %s', v_f.sucursal));
     END;
   END LOOP;
   PERFORM set_config('lock_timeout', v_antes, true);
+  PERFORM interno.fmarcacontador(format('public.sucursal %s', v_f.sucursal));
   INSERT INTO public.foliotransaccion (sucursal, folio, serie, utilizado) VALUES (v_f.sucursal, v_nuevo, v_usuario, true);
   INSERT INTO foliocaja (folio, sucursal, serie, fecha, clienteid, factura, foliocancelado)
   VALUES (v_nuevo, v_f.sucursal, v_usuario, current_date, v_f.clienteid, 0, v_f.folio);

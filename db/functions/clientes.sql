@@ -63,6 +63,35 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fcontadorcliente(p_concepto text, p_inicial integer, p_que text) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_antes text := interno.fesperaacotada();
+  v_numero integer;
+BEGIN
+  -- Takes the next number of the schema's counter p_concepto (p_inicial when it has none yet, or
+  -- when that is higher), whose row stays locked until the transaction ends. Another writer's
+  -- number is waited for a bounded time (interno.fesperaacotada); then the writer is refused,
+  -- naming who holds p_que, or it ends a holder that has held it too long (interno.frechazaespera).
+  LOOP
+    BEGIN
+      INSERT INTO contadorcliente AS c (concepto, ultimo) VALUES (p_concepto, p_inicial)
+      ON CONFLICT (concepto) DO UPDATE SET ultimo = greatest(c.ultimo + 1, excluded.ultimo)
+      RETURNING c.ultimo INTO v_numero;
+      EXIT;
+    EXCEPTION WHEN lock_not_available THEN
+      PERFORM interno.frechazaespera(p_que, v_antes,
+                                     interno.fsostienenfila((SELECT c.xmax FROM contadorcliente c WHERE c.concepto = p_concepto),
+                                                            'contadorcliente'::regclass),
+                                     interno.fesquemaactual() || '.contadorcliente ' || p_concepto);
+    END;
+  END LOOP;
+  PERFORM set_config('lock_timeout', v_antes, true);
+  PERFORM interno.fmarcacontador(interno.fesquemaactual() || '.contadorcliente ' || p_concepto);
+  RETURN v_numero;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fsiguienteclave(p_sucursal integer) RETURNS text
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -79,9 +108,8 @@ BEGIN
   PERFORM interno.fsucursaldesesion(p_sucursal);
   v_homoclave := interno.fhomoclave(p_sucursal);
   LOOP
-    INSERT INTO contadorcliente AS c (concepto, ultimo) VALUES ('CLAVE ' || p_sucursal, 1)
-    ON CONFLICT (concepto) DO UPDATE SET ultimo = c.ultimo + 1
-    RETURNING c.ultimo INTO v_numero;
+    v_numero := interno.fcontadorcliente('CLAVE ' || p_sucursal, 1,
+                                         format('las claves de cliente de la sucursal %s', p_sucursal));
     v_clave := v_homoclave || lpad(v_numero::text, greatest(6, length(v_numero::text)), '0');
     IF length(v_clave) > 20 THEN
       RAISE EXCEPTION 'La homoclave "%" es demasiado larga para formar claves de cliente', v_homoclave;
@@ -698,17 +726,12 @@ $$;
 
 CREATE OR REPLACE FUNCTION public.fnosolicitudsiguiente()
 RETURNS integer LANGUAGE plpgsql AS $$
-DECLARE
-  v_numero integer;
 BEGIN
   -- Takes the next application number of the branch under the counter's lock; never one that a
   -- file already carries.
   PERFORM interno.fsesion();
-  INSERT INTO contadorcliente AS c (concepto, ultimo)
-  VALUES ('SOLICITUD', (SELECT coalesce(max(nosolicitud), 0) + 1 FROM cliente))
-  ON CONFLICT (concepto) DO UPDATE SET ultimo = greatest(c.ultimo + 1, excluded.ultimo)
-  RETURNING c.ultimo INTO v_numero;
-  RETURN v_numero;
+  RETURN interno.fcontadorcliente('SOLICITUD', (SELECT coalesce(max(nosolicitud), 0) + 1 FROM cliente),
+                                  'la numeración de las solicitudes de clientes de la sucursal');
 END;
 $$;
 

@@ -1211,7 +1211,8 @@ BEGIN
      INTO v_xmax USING p_sucursal, p_tipo, p_ejercicio, p_mes;
   PERFORM interno.frechazaespera(format('la numeración de las pólizas de tipo %s de %s/%s de la sucursal %s',
                                         p_tipo, p_mes, p_ejercicio, p_sucursal),
-                                 p_antes, interno.fsostienenfila(v_xmax, format('%I.consecutivopoliza', p_esquema)::regclass));
+                                 p_antes, interno.fsostienenfila(v_xmax, format('%I.consecutivopoliza', p_esquema)::regclass),
+                                 format('%s.consecutivopoliza %s %s %s %s', p_esquema, p_sucursal, p_tipo, p_ejercicio, p_mes));
 END;
 $$;
 
@@ -1239,6 +1240,8 @@ BEGIN
     END;
   END LOOP;
   PERFORM set_config('lock_timeout', v_antes, true);
+  PERFORM interno.fmarcacontador(format('%s.consecutivopoliza %s %s %s %s', interno.fesquemaactual(), p_sucursal, p_tipo,
+                                        p_ejercicio, p_mes));
   RETURN v_numero;
 END;
 $$;
@@ -1265,9 +1268,10 @@ BEGIN
   -- writer, or not there yet, it is waited for a bounded time (interno.fesperaacotada), in a
   -- block of its own only then.
   IF TG_TABLE_SCHEMA = (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
-    PERFORM 1 FROM poliza z JOIN periodo p ON p.id = z.periodo
-                JOIN consecutivopoliza c ON c.sucursal = z.sucursal AND c.tipo = z.tipo AND c.ejercicio = p.ejercicio
-                                        AND c.mes = p.periodo
+    SELECT p.ejercicio, p.periodo INTO v_ejercicio, v_mes
+      FROM poliza z JOIN periodo p ON p.id = z.periodo
+      JOIN consecutivopoliza c ON c.sucursal = z.sucursal AND c.tipo = z.tipo AND c.ejercicio = p.ejercicio
+                              AND c.mes = p.periodo
      WHERE z.id = NEW.id
        FOR NO KEY UPDATE OF c SKIP LOCKED;
     IF FOUND THEN
@@ -1281,9 +1285,15 @@ BEGIN
       UPDATE poliza z
          SET numero = n.ultimo, numerointerno = CASE WHEN z.numerointerno = 0 THEN n.ultimo ELSE z.numerointerno END
         FROM n WHERE z.id = NEW.id;
+      PERFORM interno.fmarcacontador(format('%s.consecutivopoliza %s %s %s %s', TG_TABLE_SCHEMA, NEW.sucursal, NEW.tipo,
+                                            v_ejercicio, v_mes));
       RETURN NULL;
     END IF;
   END IF;
+  -- The counter's key, for its mark and for naming who holds it.
+  EXECUTE format('SELECT z.sucursal, z.tipo::text, p.ejercicio, p.periodo::integer
+                    FROM %1$I.poliza z JOIN %1$I.periodo p ON p.id = z.periodo WHERE z.id = $1', TG_TABLE_SCHEMA)
+     INTO v_sucursal, v_tipo, v_ejercicio, v_mes USING NEW.id;
   v_antes := interno.fesperaacotada();
   LOOP
     BEGIN
@@ -1313,13 +1323,12 @@ BEGIN
       END IF;
       EXIT;
     EXCEPTION WHEN lock_not_available THEN
-      EXECUTE format('SELECT z.sucursal, z.tipo::text, p.ejercicio, p.periodo::integer
-                        FROM %1$I.poliza z JOIN %1$I.periodo p ON p.id = z.periodo WHERE z.id = $1', TG_TABLE_SCHEMA)
-         INTO v_sucursal, v_tipo, v_ejercicio, v_mes USING NEW.id;
       PERFORM interno.fnegadanumeropoliza(TG_TABLE_SCHEMA, v_sucursal, v_tipo, v_ejercicio, v_mes, v_antes);
     END;
   END LOOP;
   PERFORM set_config('lock_timeout', v_antes, true);
+  PERFORM interno.fmarcacontador(format('%s.consecutivopoliza %s %s %s %s', TG_TABLE_SCHEMA, v_sucursal, v_tipo,
+                                        v_ejercicio, v_mes));
   RETURN NULL;
 END;
 $$;

@@ -201,6 +201,25 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fterminasesion(p_pid integer, p_usuario name, p_que text, p_transaccion timestamptz,
+                                                  p_limite interval, p_cuanto text) RETURNS boolean
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- Ends the server session p_pid of the login p_usuario, which held p_que for too long
+  -- (p_cuanto) in its transaction begun at p_transaccion, and writes to the server log who ended
+  -- it and why. False when it was not ended: one the owner may not signal (a superuser's), or one
+  -- still there after 5 seconds.
+  IF pg_terminate_backend(p_pid, 5000) THEN
+    RAISE LOG 'Sesión % del usuario % terminada por el usuario %: tenía % %, en una transacción abierta desde %, más que los % que admite la base de datos',
+      p_pid, p_usuario, session_user, p_que, p_cuanto, to_char(p_transaccion, 'HH24:MI:SS "del" DD/MM/YYYY'), p_limite;
+    RETURN true;
+  END IF;
+  RETURN false;
+EXCEPTION WHEN insufficient_privilege THEN
+  RETURN false;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fterminainactivas(p_que text, p_pids integer[]) RETURNS boolean
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -221,71 +240,95 @@ BEGIN
               WHERE a.pid = ANY (p_pids) AND a.pid <> pg_backend_pid()
                 AND a.state IN ('idle in transaction', 'idle in transaction (aborted)')
                 AND clock_timestamp() - a.state_change > v_limite LOOP
-    BEGIN
-      IF pg_terminate_backend(v_s.pid, 5000) THEN
-        v_terminada := true;
-        RAISE LOG 'Sesión % del usuario % terminada por el usuario %: tenía % y llevaba % inactiva en una transacción abierta desde %, más que los % que admite la base de datos',
-          v_s.pid, v_s.usename, session_user, p_que, date_trunc('second', clock_timestamp() - v_s.state_change),
-          to_char(v_s.xact_start, 'HH24:MI:SS "del" DD/MM/YYYY'), v_limite;
-      END IF;
-    EXCEPTION WHEN insufficient_privilege THEN
-      NULL;
-    END;
+    v_terminada := interno.fterminasesion(v_s.pid, v_s.usename, p_que, v_s.xact_start, v_limite,
+                                          format('y llevaba %s inactiva', date_trunc('second', clock_timestamp() - v_s.state_change)))
+                   OR v_terminada;
   END LOOP;
   RETURN v_terminada;
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.frechazaespera(p_que text, p_antes text, p_pids integer[]) RETURNS void
+CREATE OR REPLACE FUNCTION interno.fmarcacontador(p_contador text) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
+  -- Marks the counter p_contador (its table and key, e.g. 'public.sucursal 1') as held by this
+  -- transaction since now (the second rounded up: never before the take), for the writers that
+  -- wait for it (interno.frechazaespera): a shared advisory lock of the transaction whose key
+  -- carries the counter's hash (high half) and the moment (low half, seconds since 1970). Taken
+  -- in the (sub)transaction that takes the counter, it goes with it: a released savepoint or a
+  -- BEGIN ... EXCEPTION block that ends passes both to the transaction, one rolled back lets go
+  -- of both. The server's list of locks then shows every holder by its session, where the row's
+  -- xmax may be a subtransaction's id that no lock names. Taken again within the same second it
+  -- is the same lock; a user who takes one with an earlier moment only has himself ended sooner.
+  PERFORM pg_advisory_xact_lock_shared((hashtext(p_contador)::bigint << 32)
+                                       | ceil(extract(epoch FROM clock_timestamp()))::bigint);
+END;
+$$;
+
+DROP FUNCTION IF EXISTS interno.frechazaespera(text, text, integer[]);
+
+CREATE OR REPLACE FUNCTION interno.frechazaespera(p_que text, p_antes text, p_pids integer[], p_contador text)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_limite interval := coalesce(interno.flimiteinactividad(), interval '30 seconds');
+  v_tenedores integer[];
+  v_s record;
+  v_terminada boolean := false;
+BEGIN
   -- A writer whose bounded wait for p_que ran out (interno.fesperaacotada, whose answer p_antes
-  -- is): returns when it ended a holder idle past the database's limit (interno.fterminainactivas),
-  -- for the writer to take p_que again; otherwise refuses it, naming the first of the sessions
-  -- p_pids that hold it and since when. Every writer calls it in a loop around its take.
-  IF interno.fterminainactivas(p_que, p_pids) THEN
+  -- is): ends the sessions that have held the counter p_contador (interno.fmarcacontador) longer
+  -- than the database lets a transaction stay idle (30 seconds where it sets nothing), whatever
+  -- they are doing (idle, busy in a statement, never ending their request), and those of p_pids
+  -- that hold its row idle past that limit (interno.fterminainactivas); then returns, for the
+  -- writer to take p_que again. No honest writer holds a counter for that long. A superuser's
+  -- session is not ended (the owner may not signal it). Each one ended is written to the
+  -- server log. Otherwise refuses the writer, naming the first holder, the oldest take first,
+  -- and since when. Every writer calls it in a loop around its take.
+  PERFORM pg_stat_clear_snapshot();
+  FOR v_s IN SELECT t.pid, t.desde, a.usename, a.xact_start
+               FROM (SELECT l.pid, to_timestamp(min(l.objid::bigint)) AS desde
+                       FROM pg_locks l
+                      WHERE l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted
+                        AND l.classid = hashtext(p_contador)::oid AND l.pid <> pg_backend_pid()
+                        AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())
+                      GROUP BY l.pid) t
+               JOIN pg_stat_activity a ON a.pid = t.pid
+              ORDER BY t.desde, t.pid LOOP
+    v_tenedores := v_tenedores || v_s.pid;
+    CONTINUE WHEN clock_timestamp() - v_s.desde <= v_limite;
+    v_terminada := interno.fterminasesion(v_s.pid, v_s.usename, p_que, v_s.xact_start, v_limite,
+                                          format('desde hacía %s', date_trunc('second', clock_timestamp() - v_s.desde)))
+                   OR v_terminada;
+  END LOOP;
+  IF v_terminada OR interno.fterminainactivas(p_que, p_pids) THEN
     RETURN;
   END IF;
   RAISE EXCEPTION 'No se pudo tomar % en % segundos: lo tiene %. Intente de nuevo en unos momentos; si sigue ocupado, pida al administrador que cierre esa sesión',
     p_que, trim_scale(round(extract(epoch FROM least(interval '10 seconds', CASE WHEN p_antes = '0' THEN interval '10 seconds'
                                                                                   ELSE p_antes::interval END)), 1)),
-    interno.fquiensostiene(p_pids)
+    interno.fquiensostiene(v_tenedores || p_pids)
     USING ERRCODE = 'lock_not_available';
 END;
 $$;
 
 DROP FUNCTION IF EXISTS interno.fsostienenfila(xid);
-
 CREATE OR REPLACE FUNCTION interno.fsostienenfila(p_xmax xid, p_tabla regclass DEFAULT NULL) RETURNS integer[]
 LANGUAGE plpgsql AS $$
 DECLARE
   v_pids integer[];
 BEGIN
-  -- The sessions that hold a row whose xmax is p_xmax: the transaction (or subtransaction) that
-  -- locked or changed it, or, for a row locked by several at once, those of its lockers that
-  -- lock it against a writer. A row another session inserted and has not committed is not seen
-  -- (no xmax): then the sessions writing in its table p_tabla, the oldest transaction first.
+  -- The sessions that hold a row of p_tabla whose xmax is p_xmax, as far as the server's locks
+  -- show it: the transaction whose own id it is, still running and holding a lock on the table.
+  -- A counter's holders are found by their mark (interno.fmarcacontador); this names the others
+  -- (one who edits the counter's row for another reason). An xmax of a subtransaction that
+  -- ended, or of several lockers at once, shows no session: none is guessed.
   SELECT array_agg(DISTINCT l.pid) INTO v_pids
     FROM pg_locks l
    WHERE l.locktype = 'transactionid' AND l.mode = 'ExclusiveLock' AND l.granted AND l.transactionid = p_xmax
-     AND l.pid <> pg_backend_pid();
-  IF v_pids IS NULL THEN
-    BEGIN
-      SELECT array_agg(DISTINCT l.pid) INTO v_pids
-        FROM pg_get_multixact_members(p_xmax) m
-        JOIN pg_locks l ON l.locktype = 'transactionid' AND l.mode = 'ExclusiveLock' AND l.granted
-                       AND l.transactionid = m.xid AND l.pid <> pg_backend_pid()
-       WHERE m.mode IN ('fornokeyupd', 'forupd', 'nokeyupd', 'upd');
-    EXCEPTION WHEN OTHERS THEN
-      NULL;   -- not a multixact: its holder is gone
-    END;
-  END IF;
-  IF v_pids IS NULL AND p_tabla IS NOT NULL THEN
-    SELECT array_agg(l.pid ORDER BY a.xact_start) INTO v_pids
-      FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid
-     WHERE l.locktype = 'relation' AND l.relation = p_tabla AND l.mode = 'RowExclusiveLock' AND l.granted
-       AND l.pid <> pg_backend_pid();
-  END IF;
+     AND l.pid <> pg_backend_pid()
+     AND EXISTS (SELECT 1 FROM pg_locks t WHERE t.pid = l.pid AND t.locktype = 'relation' AND t.relation = p_tabla
+                                            AND t.granted);
   RETURN v_pids;
 END;
 $$;
@@ -294,28 +337,22 @@ CREATE OR REPLACE FUNCTION interno.fcandado(p_clave1 integer, p_clave2 integer, 
 LANGUAGE plpgsql AS $$
 DECLARE
   v_antes text;
-  v_pids integer[];
 BEGIN
   -- Takes the writers' lock (p_clave1, p_clave2) on p_que until the transaction ends: at once
   -- when free, else after a bounded wait for the writer holding it, or refused naming who holds
   -- it (interno.fesperaacotada).
-  IF pg_try_advisory_xact_lock(p_clave1, p_clave2) THEN
-    RETURN;
+  IF NOT pg_try_advisory_xact_lock(p_clave1, p_clave2) THEN
+    v_antes := interno.fesperaacotada();
+    LOOP
+      BEGIN
+        PERFORM pg_advisory_xact_lock(p_clave1, p_clave2);
+        EXIT;
+      EXCEPTION WHEN lock_not_available THEN
+        PERFORM interno.frechazaespera(p_que, v_antes, NULL, format('candado %s %s', p_clave1, p_clave2));
+      END;
+    END LOOP;
+    PERFORM set_config('lock_timeout', v_antes, true);
   END IF;
-  v_antes := interno.fesperaacotada();
-  LOOP
-    BEGIN
-      PERFORM pg_advisory_xact_lock(p_clave1, p_clave2);
-      EXIT;
-    EXCEPTION WHEN lock_not_available THEN
-      SELECT array_agg(l.pid ORDER BY l.pid) INTO v_pids
-        FROM pg_locks l
-       WHERE l.locktype = 'advisory' AND l.granted AND l.pid <> pg_backend_pid()
-         AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())
-         AND l.classid = p_clave1::oid AND l.objid = p_clave2::oid AND l.objsubid = 2;
-      PERFORM interno.frechazaespera(p_que, v_antes, v_pids);
-    END;
-  END LOOP;
-  PERFORM set_config('lock_timeout', v_antes, true);
+  PERFORM interno.fmarcacontador(format('candado %s %s', p_clave1, p_clave2));
 END;
 $$;

@@ -373,11 +373,14 @@ BEGIN
         EXIT;
       EXCEPTION WHEN lock_not_available THEN
         PERFORM interno.frechazaespera(format('el folio de caja de la sucursal %s', p_sucursal), v_antes,
-                                       interno.fsostienenfila((SELECT s.xmax FROM public.sucursal s WHERE s.id = p_sucursal)));
+                                       interno.fsostienenfila((SELECT s.xmax FROM public.sucursal s WHERE s.id = p_sucursal),
+                                                              'public.sucursal'::regclass),
+                                       format('public.sucursal %s', p_sucursal));
       END;
     END LOOP;
     PERFORM set_config('lock_timeout', v_antes, true);
   END IF;
+  PERFORM interno.fmarcacontador(format('public.sucursal %s', p_sucursal));
   IF v_folio IS NULL THEN
     RAISE EXCEPTION 'La sucursal % no existe: no se puede asignar el folio', p_sucursal;
   END IF;

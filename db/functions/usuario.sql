@@ -490,6 +490,7 @@ BEGIN
     UPDATE public.usuario SET folio = folio + 1
      WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)
     RETURNING folio;
+    PERFORM interno.fmarcacontador(format('public.usuario %s', rtrim(p_serie)));
     RETURN;
   END IF;
   v_antes := interno.fesperaacotada();
@@ -502,10 +503,13 @@ BEGIN
       EXIT;
     EXCEPTION WHEN lock_not_available THEN
       PERFORM interno.frechazaespera(format('la numeración de las facturas de la serie %s', rtrim(p_serie)), v_antes,
-                                     interno.fsostienenfila((SELECT u.xmax FROM public.usuario u WHERE u.serie = rtrim(p_serie)::bpchar)));
+                                     interno.fsostienenfila((SELECT u.xmax FROM public.usuario u WHERE u.serie = rtrim(p_serie)::bpchar),
+                                                            'public.usuario'::regclass),
+                                     format('public.usuario %s', rtrim(p_serie)));
     END;
   END LOOP;
   PERFORM set_config('lock_timeout', v_antes, true);
+  PERFORM interno.fmarcacontador(format('public.usuario %s', rtrim(p_serie)));
 END;
 $$;
 

@@ -3,9 +3,11 @@
 # loan application numbers) and leaves its transaction open: another user's writer waits a
 # bounded time, then is refused with a message naming the holder and since when; the server ends
 # the idle session after its idle timeout, and the next writer goes through. A holder that
-# commits within the bound only delays the next writer. A holder that switched its own idle limit
-# off is ended by the writer that waited for it once it stayed idle past the database's limit; one
-# busy in a statement is named, not ended. Every session is a user's real login.
+# commits within the bound only delays the next writer. A holder that has held a counter longer
+# than the database's idle limit is ended by the writer that waited for it, whatever it does: idle
+# with its own limit switched off, busy in a statement, pinging, never ending its request. Holders
+# that took it in a subtransaction (a savepoint, the folio cancellation's block) are named and
+# ended as well. Every session is a user's real login.
 #
 # Runs against the test cluster of scripts/test (ZAFRE_PGSOCK, ZAFRE_PGPORT, ZAFRE_PGDB,
 # ZAFRE_PGDIR, whose folder log holds the server's log).
@@ -39,10 +41,11 @@ menos() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a - b }'; }
 admin() { PGOPTIONS="-c client_min_messages=warning" psql -X -q -tA -h "$ZAFRE_PGSOCK" -p "$ZAFRE_PGPORT" -U postgres -d "$ZAFRE_PGDB" "$@"; }
 # A user of the system logged in as the program does (flogin first), running the script on stdin
 # (for `limite` seconds at most, when set).
+# The branch is CENTRO (1) unless `sucursal` and `esquema` say another.
 usuario() {
   local login=$1 password=$2 serie=$3
-  { echo "SELECT flogin(1, '$serie');"; cat; } |
-    PGPASSWORD=$password PGOPTIONS="-c search_path=public,centro -c client_min_messages=warning ${opciones:-}" \
+  { echo "SELECT flogin(${sucursal:-1}, '$serie');"; cat; } |
+    PGPASSWORD=$password PGOPTIONS="-c search_path=public,${esquema:-centro} -c client_min_messages=warning ${opciones:-}" \
       ${limite:+timeout "$limite"} psql -X -q -tA -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$ZAFRE_PGPORT" -U "$login" -d "$ZAFRE_PGDB" -f -
 }
 numero() { tail -1 "$1" | grep -qx '[0-9][0-9]*' && ! grep -q ERROR "$1" || { echo "#   $(cat "$1")" >&2; return 1; }; }
@@ -77,7 +80,7 @@ retiene() {
 }
 hasta_tomado() { local i; for i in $(seq 100); do [ -s "$dir/$1.tomado" ] && return 0; sleep 0.1; done; return 1; }
 # A writer: runs `$2` and writes its answer (refusal included) and how long it took.
-escribe() {
+escribe() {   # (`sucursal` and `esquema` as for usuario)
   local nombre=$1 sql=$2 login=$3 password=$4 serie=$5 inicio
   inicio=$(ahora)
   echo "$sql" | limite=$((inactiva + 60)) usuario "$login" "$password" "$serie" >"$dir/$nombre.salida" 2>&1
@@ -161,9 +164,9 @@ done
 
 # 4. Holders that switched their own idle limit off, each in one of the ways any user may: the
 #    setting of his own role (for all his later sessions), a SET in the session, the connect
-#    option. The server no longer ends them; the writer that waited its bound for one idle past
-#    the database's limit ends its session and is served, so no teller waits longer than the
-#    limit plus the bound. A holder busy in a statement is named, not ended.
+#    option. The server no longer ends them; the writer that waited its bound for one that has
+#    held it past the database's limit ends its session and is served, so no teller waits longer
+#    than the limit plus the bound. So is one busy in a statement (its limit untouched).
 usuario CAJERO zafre-cajero CJ1 <<<'ALTER ROLE "CAJERO" SET idle_in_transaction_session_timeout = 0;' >"$dir/rol.salida" 2>&1 ||
   { echo "#   $(cat "$dir/rol.salida")"; fallos=$((fallos + 1)); }
 retiene rol "SELECT utransaccionid(1);" | usuario CAJERO zafre-cajero CJ1 >"$dir/rol.salida" 2>&1 &
@@ -188,39 +191,125 @@ casos4=(
   "poliza_opcion|opcion|ADMIN|$(poliza ZPR)|$prueba|$prueba_clave|ZPR|la numeración de las pólizas de tipo D"
   "factura_ocupada|ocupada|CAJERO|SELECT ffacturasiguiente('CJ1');|CAJERO|zafre-cajero|CJ1|la numeración de las facturas de la serie CJ1"
 )
-# Each writer begins a few seconds before its holder has been idle the database's limit, so that
-# its bounded wait ends after it; the busy holder's writer, after the limit.
-escritores=()
-for caso in "${casos4[@]}"; do
-  IFS='|' read -r nombre holder _ sql login clave serie _ <<<"$caso"
-  desde=$((inactiva - espera + 2)); [ "$holder" = ocupada ] && desde=$((inactiva + 1))
-  ( while [ "$(menos "$(ahora)" "$(cat "$dir/$holder.tomado")" | cut -d. -f1)" -lt "$desde" ]; do sleep 0.2; done
-    escribe "$nombre" "BEGIN; $sql ROLLBACK;" "$login" "$clave" "$serie"
-    menos "$(ahora)" "$(cat "$dir/$holder.tomado")" >"$dir/$nombre.desde_tomado" ) &
-  escritores+=($!)
-done
-wait "${escritores[@]}"
+# Each writer of a case ("name|holder|…|sql|login|password|series|…") begins a few seconds before
+# its holder has held what it took for `$2` seconds, so that its bounded wait ends after them
+# (`sucursal` and `esquema` as for usuario, given as the case's ninth and tenth fields).
+escribe_tras() {
+  local desde=$1 caso nombre holder sql login clave serie suc esq
+  shift
+  local escritores=()
+  for caso in "$@"; do
+    IFS='|' read -r nombre holder _ sql login clave serie _ suc esq <<<"$caso"
+    ( while [ "$(menos "$(ahora)" "$(cat "$dir/$holder.tomado")" | cut -d. -f1)" -lt "$((desde - espera + 3))" ]; do
+        sleep 0.2
+      done
+      sucursal=$suc esquema=$esq escribe "$nombre" "BEGIN; $sql ROLLBACK;" "$login" "$clave" "$serie"
+      menos "$(ahora)" "$(cat "$dir/$holder.tomado")" >"$dir/$nombre.desde_tomado" ) &
+    escritores+=($!)
+  done
+  wait "${escritores[@]}"
+}
+# The writers of the cases served past the database's limit, each holder ended and logged.
 terminada() { ! viva "$1"; }
-for caso in "${casos4[@]}"; do
-  IFS='|' read -r nombre holder suyo _ _ _ _ que <<<"$caso"
-  pid=$(cat "$dir/$holder.pid")
-  if [ "$holder" = ocupada ]; then
-    comprueba "$nombre: a writer behind a holder busy in a statement is refused naming it" \
-      contiene "$(cat "$dir/$nombre.salida")" "No se pudo tomar $que en $espera segundos: lo tiene $(quien "$holder")."
-    comprueba "$nombre: and the busy holder's session goes on" viva "$pid"
-    admin -c "SELECT pg_cancel_backend($pid)" >/dev/null
-    continue
-  fi
-  comprueba "$nombre: the writer behind a holder idle past the database's limit is served" \
-    numero "$dir/$nombre.salida"
-  comprueba "$nombre: within the limit plus the bound of the holder's take" \
-    entre "$(cat "$dir/$nombre.desde_tomado")" "$inactiva" $((inactiva + espera + 2))
-  comprueba "$nombre: the holder's session is ended" terminada "$pid"
-  comprueba "$nombre: and never went on" bash -c "! grep -q 'sigue abierta' '$dir/$holder.salida'"
-  # Our own line, not the server's idle timeout: the holder's limit was off indeed.
-  comprueba "$nombre: the server's log names the session ended, its user and what it held" \
-    bash -c 'cat "$1"/log/*.log | grep -q "$2"' - "$ZAFRE_PGDIR" "Sesión $pid del usuario $suyo terminada por el usuario [^:]*: tenía $que"
+servidos_tras_limite() {
+  local caso nombre holder suyo que pid
+  for caso in "$@"; do
+    IFS='|' read -r nombre holder suyo _ _ _ _ que _ <<<"$caso"
+    pid=$(cat "$dir/$holder.pid")
+    comprueba "$nombre: the writer behind a holder of it past the database's limit is served" \
+      numero "$dir/$nombre.salida"
+    comprueba "$nombre: within the limit plus the bound of the holder's take" \
+      entre "$(cat "$dir/$nombre.desde_tomado")" "$inactiva" $((inactiva + espera + 3))
+    comprueba "$nombre: the holder's session is ended" terminada "$pid"
+    comprueba "$nombre: and never went on" bash -c "! grep -q 'sigue abierta' '$dir/$holder.salida'"
+    # Our own line, not the server's idle timeout: the holder's limit was off indeed.
+    comprueba "$nombre: the server's log names the session ended, its user and what it held" \
+      bash -c 'cat "$1"/log/*.log | grep -q "$2"' - "$ZAFRE_PGDIR" "Sesión $pid del usuario $suyo terminada por el usuario [^:]*: tenía $que"
+  done
+}
+escribe_tras "$inactiva" "${casos4[@]}"
+servidos_tras_limite "${casos4[@]}"
+
+# 5. Holders of other shapes, each left holding a counter: the folio cancellation (which draws
+#    the cancelling folio inside a block of its own), a draw inside a released savepoint and a
+#    client key drawn, idle with their own limit off; one that pings every 20 seconds; one that sends its draw
+#    without ending the request (never idle to the server). A writer a few seconds after the take
+#    is refused naming the holder; one near the limit is served, the holder ended. A holder that
+#    commits before the limit is named, not ended.
+cc -O -o "$dir/sin_sync" "$(dirname "$0")/apoyo/sin_sync.c" -I"$(pg_config --includedir)" -L"$(pg_config --libdir)" -lpq ||
+  { echo "not ok - no se pudo compilar apoyo/sin_sync.c"; exit 1; }
+sur=$(admin -c "SELECT id FROM public.sucursal WHERE clave = 'SUR'")
+# A folio of the teller's today, to cancel: a deposit into the first client's savings.
+IFS='|' read -r cliente contrato producto <<<"$(admin -c "SELECT c.clienteid, c.contratoid, c.producto
+    FROM centro.contrato c JOIN public.productop p ON p.clave = c.producto
+   WHERE p.clasificacion = 1 AND c.estatus = 1 ORDER BY c.clienteid, c.contratoid LIMIT 1")"
+usuario CAJERO zafre-cajero CJ1 >"$dir/registro.salida" 2>&1 <<SQL
+BEGIN;
+SELECT utransaccionid(1) AS folio \gset
+SELECT fdeposito(:folio, $cliente, 0, $contrato, 'CJ1', current_date::text, '$producto', 100, 0, 'DEPOSITO') IS NULL;
+SELECT itabulacion(1, 15, 1, 100, 100, '', '', '', :folio) IS NULL;
+COMMIT;
+\echo :folio
+SQL
+numero "$dir/registro.salida" || { echo "not ok - el cajero no registró el folio a cancelar"; exit 1; }
+folio=$(tail -1 "$dir/registro.salida")
+retiene cancelacion "SET idle_in_transaction_session_timeout = 0;
+  SELECT fcancelafolio(current_date::text, 'CJ1', $folio, 'ERROR DE CAPTURA', 'CJ1');" |
+  usuario CAJERO zafre-cajero CJ1 >"$dir/cancelacion.salida" 2>&1 &
+procesos+=($!)
+retiene clave "SET idle_in_transaction_session_timeout = 0; SELECT fclaveclientesiguiente(1);" |
+  usuario ADMIN zafre-admin ADM >"$dir/clave.salida" 2>&1 &
+procesos+=($!)
+retiene punto "SET idle_in_transaction_session_timeout = 0; SAVEPOINT a; SELECT utransaccionid($sur); RELEASE SAVEPOINT a;" |
+  sucursal=$sur esquema=sur usuario CAJEROSUR zafre-cajero CSU >"$dir/punto.salida" 2>&1 &
+procesos+=($!)
+{ echo "SELECT pg_backend_pid() \g $dir/ping.pid"; echo "BEGIN;"; contrato PR1
+  echo "\! date +%s.%N > $dir/ping.tomado"
+  for i in 1 2 3; do echo "\! sleep 20"; echo "SELECT 1;"; done; echo "SELECT 'sigue abierta';"; } |
+  usuario PROMOTOR1 zafre-promotor PR1 >"$dir/ping.salida" 2>&1 &
+procesos+=($!)
+( PGHOST=127.0.0.1 PGPORT=$ZAFRE_PGPORT PGDATABASE=$ZAFRE_PGDB PGUSER=ADMIN PGPASSWORD=zafre-admin \
+    PGOPTIONS="-c search_path=public,centro -c client_min_messages=warning" \
+    "$dir/sin_sync" ADM "SELECT pg_backend_pid(), $(poliza ADM | sed 's/^SELECT //; s/; *$//')" $((inactiva + 60)) \
+    >"$dir/sin_sync.salida" 2>&1 ) &
+procesos+=($!)
+( for i in $(seq 100); do grep -qx '[0-9][0-9]*' "$dir/sin_sync.salida" 2>/dev/null && break; sleep 0.1; done
+  date +%s.%N >"$dir/sin_sync.tomado"; head -1 "$dir/sin_sync.salida" >"$dir/sin_sync.pid" )
+retiene lento "SELECT ffacturasiguiente('ADM');" $((inactiva - 5)) | usuario ADMIN zafre-admin ADM >"$dir/lento.salida" 2>&1 &
+procesos+=($!)
+for h in cancelacion clave punto ping sin_sync lento; do
+  hasta_tomado $h || { echo "not ok - $h no tomó lo que retiene"; cat "$dir/$h.salida"; exit 1; }
 done
+# name | its holder | the holder's login | what it takes | login | password | series | what the refusal names | branch | schema
+casos5=(
+  "folio_cancelacion|cancelacion|CAJERO|SELECT utransaccionid(1);|$prueba|$prueba_clave|ZPR|el folio de caja de la sucursal 1"
+  "folio_punto|punto|CAJEROSUR|SELECT utransaccionid($sur);|GERENTESUR|zafre-gerente|GSU|el folio de caja de la sucursal $sur|$sur|sur"
+  "contrato_ping|ping|PROMOTOR1|$(contrato PR3)|PROMOTOR3|zafre-promotor|PR3|la numeración de los contratos de la sucursal"
+  "poliza_sin_sync|sin_sync|ADMIN|$(poliza ZPR)|$prueba|$prueba_clave|ZPR|la numeración de las pólizas de tipo D de $(admin -c "SELECT to_char(current_date, 'FMMM/YYYY')") de la sucursal 1"
+  "clave_cliente|clave|ADMIN|SELECT length(fclaveclientesiguiente(1));|$prueba|$prueba_clave|ZPR|las claves de cliente de la sucursal 1"
+  "factura_lenta|lento|ADMIN|SELECT ffacturasiguiente('ADM');|ADMIN|zafre-admin|ADM|la numeración de las facturas de la serie ADM"
+)
+# Soon after the take: refused, naming the holder (as it is while it holds it).
+for caso in "${casos5[@]}"; do
+  IFS='|' read -r nombre holder _ <<<"$caso"
+  casos5_pronto+=("${caso/#$nombre|/$nombre.pronto|}")
+  quien "$holder" >"$dir/$holder.quien"
+done
+escribe_tras $((espera + 2)) "${casos5_pronto[@]}"
+for caso in "${casos5_pronto[@]}"; do
+  IFS='|' read -r nombre holder _ _ _ _ _ que _ <<<"$caso"
+  comprueba "$nombre: a writer behind it is refused naming who holds it and since when" \
+    contiene "$(cat "$dir/$nombre.salida")" "No se pudo tomar $que en $espera segundos: lo tiene $(cat "$dir/$holder.quien")."
+done
+# Near the limit: served, each holder ended.
+lento=${procesos[-1]}
+unset 'casos5[5]'
+escribe_tras "$inactiva" "${casos5[@]}"
+servidos_tras_limite "${casos5[@]}"
+# One that held it less than the limit, though a writer waited for it, is not ended: it commits.
+wait "$lento"
+comprueba "factura_lenta: a holder that commits before the database's limit is not ended" \
+  grep -q "^confirmado" "$dir/lento.salida"
 
 echo "1..$n"
 [ "$fallos" -eq 0 ]
