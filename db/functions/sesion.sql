@@ -149,7 +149,7 @@ BEGIN
     FROM unnest(p_pids) WITH ORDINALITY p(pid, n)
     JOIN pg_stat_activity a ON a.pid = p.pid
     LEFT JOIN interno.sesion s ON s.pid = a.pid AND s.inicio = a.backend_start
-    LEFT JOIN public.usuario u ON upper(u.usuarioid) = upper(s.rol::text) COLLATE "default"
+    LEFT JOIN public.usuario u ON interno.fmismologin(u.usuarioid, s.rol::text)
    ORDER BY p.n
    LIMIT 1;
   IF NOT FOUND THEN

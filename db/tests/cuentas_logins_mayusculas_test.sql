@@ -3,7 +3,7 @@
 -- reader finds it however it is typed; a login name has one server role, the second spelling
 -- refused naming the first. Each call as the program makes it: ADMIN logs in first.
 BEGIN;
-SELECT plan(28);
+SELECT plan(29);
 
 -- The first cell of a statement of a demo user logged in with his series, as text; the refusal's
 -- message when it is refused (and then nothing of it stays).
@@ -142,6 +142,10 @@ SELECT pg_temp.admin(format('SELECT uusuarioenpostgres(%L, %L, ''zafre'', ''cent
 SELECT ok(pg_has_role('zqñu', interno.frolmodulo(316), 'MEMBER'), 'the role of the name in small letters holds his module');
 SELECT ok(pg_temp.como('zqñu', 'ZQN', $$SELECT iautorizacion(0, 'ZQN', to_char(current_date, 'DD/MM/YYYY'), 0, 0, 0, 'RETIRO', 0)$$) ~ '^\d+$',
           'and he grants an authorisation under his own series');
+
+-- A writer refused for what his session holds names him by his user's row.
+SELECT matches(interno.fquiensostiene(ARRAY[pg_backend_pid()]), '^el usuario \S+ \(serie ZQN, USUARIO CON EÑE\), en una transacción',
+               'a writer waiting for him names him with his series and name');
 
 SELECT * FROM finish();
 ROLLBACK;
