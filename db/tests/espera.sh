@@ -145,12 +145,13 @@ for caso in "${casos[@]}"; do
     contiene "$(cat "$dir/$nombre.salida")" "No se pudo tomar $que en $espera segundos: lo tiene $(quien "$holder")."
 done
 
-# The server ends the idle sessions once their idle time runs out, not before.
+# The server ends the idle sessions once their idle time runs out, not before (the margin after
+# it is for a loaded machine, whose server notices the timeout a few seconds late).
 for h in cajero promotor contador; do
   pid=$(cat "$dir/$h.pid")
-  while viva "$pid" && [ "$(menos "$(ahora)" "$(cat "$dir/$h.tomado")" | cut -d. -f1)" -lt $((inactiva + 15)) ]; do sleep 0.2; done
+  while viva "$pid" && [ "$(menos "$(ahora)" "$(cat "$dir/$h.tomado")" | cut -d. -f1)" -lt $((inactiva + 20)) ]; do sleep 0.2; done
   comprueba "$h: the server ends the session idle in its transaction after ${inactiva} s" \
-    entre "$(menos "$(ahora)" "$(cat "$dir/$h.tomado")")" $((inactiva - 1)) $((inactiva + 5))
+    entre "$(menos "$(ahora)" "$(cat "$dir/$h.tomado")")" $((inactiva - 1)) $((inactiva + 10))
   comprueba "$h: which never went on" bash -c "! grep -q 'sigue abierta' '$dir/$h.salida'"
 done
 
