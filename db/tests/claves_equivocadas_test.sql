@@ -4,7 +4,7 @@
 -- than a try a second. A clerk who mistypes once waits that second, and the right key then goes
 -- through at once. The demo teller CAJERO (series CJ1), logged in as the program does.
 BEGIN;
-SELECT plan(11);
+SELECT plan(12);
 CREATE EXTENSION IF NOT EXISTS dblink SCHEMA tap;
 
 -- What the server has written to its log: the size of its files, and their text.
@@ -86,6 +86,16 @@ SELECT ok((SELECT intentos BETWEEN 3 AND floor(segundos) + 1 FROM ventana WHERE 
 SELECT cmp_ok((SELECT bytes FROM ventana WHERE marca = 'ZQTRES'), '<=',
               (SELECT ((floor(segundos) + 1) * 400 + 1024)::bigint FROM ventana WHERE marca = 'ZQTRES'),
               'and their log grows no faster');
+
+-- Nor does a statement of a teller's that fails, however long: he is answered, the log is not written.
+SELECT tap.dblink_connect('largo', (SELECT cadena FROM enlace));
+SELECT * FROM tap.dblink('largo', 'SELECT public.flogin(1, ''CJ1'')::text') AS t(v text);
+INSERT INTO medida VALUES (0, 'ZQLARGO', pg_temp.tamanolog(), clock_timestamp());
+SELECT tap.dblink_exec('largo', format('SELECT %L::integer', 'ZQLARGO' || repeat('x', 100000)), false);
+INSERT INTO medida VALUES (1, 'ZQLARGO', pg_temp.tamanolog(), clock_timestamp());
+SELECT tap.dblink_disconnect('largo');
+SELECT ok((SELECT bytes < 1024 AND pg_temp.lineas('ZQLARGO') = 0 FROM ventana WHERE marca = 'ZQLARGO'),
+          'a failing statement of a user''s session leaves nothing of it in the log');
 
 -- A statement of a demo user logged in with his series in this session: its first cell as text,
 -- or the refusal's message, and how long it took.
