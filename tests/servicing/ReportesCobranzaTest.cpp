@@ -203,6 +203,23 @@ TEST_F(ReportesCobranzaTest, ACardIsFilledPerItemInTheListsOrderWhileAWindowTell
                                   ",1);");
 }
 
+// On a desktop with no PDF viewer the run ends as every other export: it says where the joined
+// cards are.
+TEST_F(ReportesCobranzaTest, ACardRunNoProgramOpensTellsWhereTheCardsWereSaved) {
+    setAbridorArchivos([](const wxString&) { return false; });
+    dlgGestionGrid dlg(nullptr);
+    dlg.desde->SetValue(wxDateTime(11, wxDateTime::Apr, 2001));
+    dlg.hasta->SetValue(wxDateTime(12, wxDateTime::Apr, 2001));
+    prueba::eligeTexto(dlg.listas[dlgGestionGrid::kIdProducto], "TSRV SERVICIO DE PRUEBA");
+    prueba::herramienta(dlg, dlgGestionGrid::kIdActualizar);
+    ASSERT_EQ(dlg.grid->GetNumberRows(), 2);
+    std::filesystem::copy_file(std::string(ZAFRE_APP_DIR) + "/cedulacobranza.pdf", archivo("cedulacobranza.pdf"));
+    wxTEST_DIALOG(prueba::herramienta(dlg, dlgGestionGrid::kIdCedula),
+                  prueba::ExpectMensaje(wxString::Format(L"Se guardó cedulacobranzai.pdf en %s", wxGetCwd()),
+                                        L"Información", wxICON_INFORMATION));
+    EXPECT_EQ(prueba::paginasPdf(archivo("cedulacobranzai.pdf")), 2) << "the file the message names holds the cards";
+}
+
 TEST_F(ReportesCobranzaTest, WithEveryBranchEachCardIsItsOwnBranchsWhereInstalmentIdsRepeat) {
     // A second branch holds the loan's client, the loan and its first three instalments under the
     // same ids, the client under another key.
