@@ -1,5 +1,7 @@
 #include "ProgresoFormas.h"
 
+#include <gtk/gtk.h>
+
 #include <wx/progdlg.h>
 
 ProgresoFormas::ProgresoFormas(wxWindow* padre, const wxString& titulo, const wxString& forma, size_t total)
@@ -10,6 +12,12 @@ ProgresoFormas::ProgresoFormas(wxWindow* padre, const wxString& titulo, const wx
     // through the join that follows; the destructor takes it away.
     dialogo_ = std::make_unique<wxProgressDialog>(titulo, Texto(total_ - 1), static_cast<int>(total_), padre,
                                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+    // Modal for the window manager too, over the window it belongs to, as a message box is: a
+    // click on that window (or any other of the program) leaves this one active and above it,
+    // instead of sending it behind until the run ends.
+    auto* ventana = GTK_WINDOW(dialogo_->GetHandle());
+    if (padre != nullptr) gtk_window_set_transient_for(ventana, GTK_WINDOW(wxGetTopLevelParent(padre)->GetHandle()));
+    gtk_window_set_modal(ventana, TRUE);
     Llenando(0);
 }
 

@@ -1,7 +1,8 @@
 // The window of a run that fills one form per row or member ("Cédula 37 de 101"): each form is a
 // pdftk run of its own, and a long run must not look frozen. It holds the rest of the program
-// while shown, so the tool that started the run cannot start it again, and is gone with the
-// object (also when the run throws).
+// while shown, so the tool that started the run cannot start it again, stays active and above
+// the window it belongs to whatever the user clicks, and is gone with the object (also when the
+// run throws).
 #pragma once
 
 #include <wx/string.h>

@@ -37,10 +37,11 @@ void verificar(const ReportTitles* titulos, const ReportWidths& anchos, const Re
         throw ErrorZafre(l1("El informe no tiene ancho y alineación para todas sus columnas"));
 }
 
-// A cell of a table: a text wider than its column (less the cell's margins) is drawn at the size
-// that fits it, so that it keeps to its column and never prints over the next one.
+constexpr double kMargenes = 2;   // a cell's 1 mm on each side
+
+// A cell of a table spanning `ancho`: a text still wider than that (less the cell's margins) is
+// drawn at the size that fits it, so that it keeps to its cell and never prints over the next one.
 void celdaTabla(pdfReporte& r, double ancho, double alto, const TextoReporte& texto, int borde, Alineacion alineacion) {
-    constexpr double kMargenes = 2;   // the cell's 1 mm on each side
     const double cabe = ancho - kMargenes;
     const double mide = texto.empty() || cabe <= 0 ? 0 : r.GetStringWidth(texto);
     if (mide <= cabe) {
@@ -58,9 +59,45 @@ void filaTitulos(pdfReporte& r, const ReportTitles& titulos, const ReportWidths&
     r.Ln(kAltoTitulo);
 }
 
+// The cells of a row. A text wider than its column takes the empty cells beside it, as many as
+// it needs: those after it when it is aligned left, those before it when aligned right (a
+// centred text keeps to its column). So a name beside empty columns (a denomination of the cash
+// count, a description) prints whole at the table's size.
 void celdas(pdfReporte& r, const ReportRow& fila, const ReportWidths& anchos, const ReportAligns& alineaciones,
             int columnas, int borde) {
-    for (int c = 0; c < columnas; ++c) celdaTabla(r, anchos[c], kAltoFila, celda(fila, c), borde, alineaciones[c]);
+    const auto vacia = [&](int c) { return celda(fila, c).empty(); };
+    // Each column's cell spans [desde, hasta) on the row; a column another text took has none.
+    std::vector<int> desde(columnas), hasta(columnas);
+    std::vector<bool> tomada(columnas, false);
+    for (int c = 0; c < columnas; ++c) {
+        desde[c] = c;
+        hasta[c] = c + 1;
+    }
+    for (int c = 0; c < columnas; ++c) {
+        if (tomada[c] || vacia(c) || alineaciones[c] == Alineacion::Centro) continue;
+        const double mide = r.GetStringWidth(celda(fila, c)) + kMargenes;
+        double ancho = anchos[c];
+        if (alineaciones[c] == Alineacion::Izquierda) {
+            while (ancho < mide && hasta[c] < columnas && vacia(hasta[c])) {
+                ancho += anchos[hasta[c]];
+                tomada[hasta[c]++] = true;
+            }
+        } else {
+            while (ancho < mide && desde[c] > 0 && vacia(desde[c] - 1) && !tomada[desde[c] - 1]) {
+                ancho += anchos[desde[c] - 1];
+                tomada[--desde[c]] = true;
+            }
+        }
+    }
+    // The column whose text each cell draws, at the cell's first column.
+    std::vector<int> duena(columnas, -1);
+    for (int c = 0; c < columnas; ++c)
+        if (!tomada[c]) duena[desde[c]] = c;
+    for (int c = 0; c < columnas; c = hasta[duena[c]]) {
+        double ancho = 0;
+        for (int k = desde[duena[c]]; k < hasta[duena[c]]; ++k) ancho += anchos[k];
+        celdaTabla(r, ancho, kAltoFila, celda(fila, duena[c]), borde, alineaciones[duena[c]]);
+    }
 }
 
 void reglaDeCierre(pdfReporte& r, const ReportWidths& anchos, int columnas) {

@@ -135,7 +135,7 @@ wxString dlgGestionGrid::GeneraCedulas() {
 
 void dlgGestionGrid::OnCedula(wxCommandEvent&) {
     try {
-        abrirArchivo(GeneraCedulas());
+        abreOAvisa(GeneraCedulas());
     } catch (const ErrorZafre& e) {
         gResultado.clear();
         muestraError(this, fromLatin1(e.what()));

@@ -102,6 +102,13 @@ protected:
         return "";
     }
     static std::string hoy() { return Fecha::Today().textoBD(); }
+    // The loan's items due from `dia` of April 2001 to its last, on the 12th, listed.
+    static void ultimas(dlgGestionGrid& dlg, int dia) {
+        dlg.desde->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(dia), wxDateTime::Apr, 2001));
+        dlg.hasta->SetValue(wxDateTime(12, wxDateTime::Apr, 2001));
+        prueba::eligeTexto(dlg.listas[dlgGestionGrid::kIdProducto], "TSRV SERVICIO DE PRUEBA");
+        prueba::herramienta(dlg, dlgGestionGrid::kIdActualizar);
+    }
     static void periodo(DialogoReporte& dlg) {
         dlg.desde->SetValue(wxDateTime(2, wxDateTime::Jan, 2001));
         dlg.hasta->SetValue(wxDateTime(12, wxDateTime::Apr, 2001));
@@ -160,10 +167,7 @@ TEST_F(ReportesCobranzaTest, CollectionItemsAreListedAndExported) {
 // The last three items of the loan (the 99th to the 101st instalment, the last one included).
 TEST_F(ReportesCobranzaTest, ACardIsFilledPerItemInTheListsOrderWhileAWindowTellsHowFarTheRunIs) {
     dlgGestionGrid dlg(nullptr);
-    dlg.desde->SetValue(wxDateTime(10, wxDateTime::Apr, 2001));
-    dlg.hasta->SetValue(wxDateTime(12, wxDateTime::Apr, 2001));
-    prueba::eligeTexto(dlg.listas[dlgGestionGrid::kIdProducto], "TSRV SERVICIO DE PRUEBA");
-    prueba::herramienta(dlg, dlgGestionGrid::kIdActualizar);
+    ultimas(dlg, 10);
     ASSERT_EQ(dlg.grid->GetNumberRows(), 3);
 
     // Without the card form nothing is opened, the reason is shown and no window is left.
@@ -201,6 +205,20 @@ TEST_F(ReportesCobranzaTest, ACardIsFilledPerItemInTheListsOrderWhileAWindowTell
                                                 "USING (prestamoid) WHERE p.clave = 'PTSRV01' AND a.noamortizacion = " +
                                                 std::to_string(99 + i)) +
                                   ",1);");
+}
+
+// On a desktop with no PDF viewer the run ends as every other export: it says where the joined
+// cards are.
+TEST_F(ReportesCobranzaTest, ACardRunNoProgramOpensTellsWhereTheCardsWereSaved) {
+    setAbridorArchivos([](const wxString&) { return false; });
+    dlgGestionGrid dlg(nullptr);
+    ultimas(dlg, 11);
+    ASSERT_EQ(dlg.grid->GetNumberRows(), 2);
+    std::filesystem::copy_file(std::string(ZAFRE_APP_DIR) + "/cedulacobranza.pdf", archivo("cedulacobranza.pdf"));
+    wxTEST_DIALOG(prueba::herramienta(dlg, dlgGestionGrid::kIdCedula),
+                  prueba::ExpectMensaje(wxString::Format(L"Se guardó cedulacobranzai.pdf en %s", wxGetCwd()),
+                                        L"Información", wxICON_INFORMATION));
+    EXPECT_EQ(prueba::paginasPdf(archivo("cedulacobranzai.pdf")), 2) << "the file the message names holds the cards";
 }
 
 TEST_F(ReportesCobranzaTest, WithEveryBranchEachCardIsItsOwnBranchsWhereInstalmentIdsRepeat) {

@@ -5,7 +5,8 @@
 // window manager (_NET_ACTIVE_WINDOW). After a child window or a message of an editor closes, the
 // editor must be active again, so that its keys (F10, Insert) act on it and not on the main
 // window's menu. Each test runs in a process of its own after the others' gestures, as ctest runs
-// them: that is where openbox, left to itself, activated the main window.
+// them: that is where openbox, left to itself, activated the main window. The window of a run of
+// forms stays active and on top of the window it belongs to while the clerk clicks that window.
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
@@ -26,6 +27,7 @@
 #include "DialogoMovimiento.h"
 #include "PartidasPoliza.h"
 #include "PruebaAdmin.h"
+#include "ProgresoFormas.h"
 #include "PruebaDialogos.h"
 #include "SelectorCache.h"
 #include "TextosEnteros.h"
@@ -33,6 +35,7 @@
 #include "dlgCancelarFolio.h"
 #include "dlgDepositoNormal.h"
 #include "dlgGMoviBanco.h"
+#include "dlgGestionGrid.h"
 #include "dlgMoviBanco.h"
 #include "dlgMoviPoliza.h"
 #include "dlgPoliza.h"
@@ -41,6 +44,7 @@
 // GDK's X11 call, declared here: <gdk/gdkx.h> brings the X headers, whose names (Region, None)
 // clash with ours and the toolkit's.
 extern "C" guint32 gdk_x11_get_server_time(GdkWindow* window);
+extern "C" unsigned long gdk_x11_window_get_xid(GdkWindow* window);   // an X Window is an unsigned long
 
 namespace {
 
@@ -384,6 +388,97 @@ TEST_F(FocoTest, TheTellersWindowsAreActiveAgainAfterTheirMessagesAndChildWindow
     dlgDepositoNormal d(principal.marco, 6, "CEN000006");
     const Activas enDeposito = recorre(deposito, [&] { d.ShowModal(); });
     EXPECT_EQ(enDeposito, (Activas{"Deposito", "Error", "Deposito", "Principal"})) << prueba::juntos(enDeposito);
+}
+
+// The program's windows from the bottom up as the window manager stacks them
+// (_NET_CLIENT_LIST_STACKING), by title; windows not of the program are left out.
+std::vector<std::string> apiladas() {
+    GdkAtom tipo = GDK_NONE;
+    gint formato = 0, largo = 0;
+    guchar* datos = nullptr;
+    std::vector<std::string> titulos;
+    if (!gdk_property_get(gdk_screen_get_root_window(gdk_screen_get_default()),
+                          gdk_atom_intern_static_string("_NET_CLIENT_LIST_STACKING"),
+                          gdk_atom_intern_static_string("WINDOW"), 0, 1024, FALSE, &tipo, &formato, &largo, &datos))
+        return titulos;
+    // Format 32 comes as longs.
+    const auto* xids = reinterpret_cast<const unsigned long*>(datos);
+    const size_t n = static_cast<size_t>(largo) / sizeof(unsigned long);
+    for (size_t k = 0; k < n; ++k)
+        for (GtkWidget* w : ventanasVisibles())
+            if (gdk_x11_window_get_xid(gtk_widget_get_window(w)) == xids[k]) titulos.push_back(tituloDe(w));
+    g_free(datos);
+    return titulos;
+}
+
+// The window on top of the program's windows as stacked, "(ninguna)" when none is.
+std::string arriba() {
+    const std::vector<std::string> pila = apiladas();
+    return pila.empty() ? "(ninguna)" : pila.back();
+}
+
+// Where a window of the program is on the screen, its frame included.
+wxRect enPantalla(GtkWidget* ventana) {
+    GdkRectangle r{};
+    gdk_window_get_frame_extents(gtk_widget_get_window(ventana), &r);
+    return {r.x, r.y, r.width, r.height};
+}
+
+// A click of the clerk at a point of the screen.
+void clicEn(const wxPoint& punto) {
+    wxUIActionSimulator raton;
+    raton.MouseMove(punto);
+    procesarEventos();
+    raton.MouseClick();
+}
+
+// COBRANZA › Gestión de cobranza › CEDULA: while the run's window counts the cards, the clerk
+// clicks the collection window greyed behind it (away from the run's window), twice. The run's
+// window stays the active one and on top of the program's windows, as the cards go on and after
+// each click, so that the clerk sees the run go on.
+TEST_F(FocoTest, TheCardRunsWindowStaysActiveOnTopWhenTheClerkClicksTheCollectionWindow) {
+    const prueba::SesionAdmin sesion{"FG", {801, 805, 806}};
+    const Principal principal;
+    const char* gestion = "Gestión de Cobranza";
+    const char* cedulas = "Cédulas de cobranza";
+    constexpr size_t kCedulas = 40;
+    std::vector<std::string> vistas;
+    dlgGestionGrid dlg(principal.marco);
+    const std::vector<Paso> pasos = {
+        {gestion, "",
+         [&](GtkWidget* ventana) {
+             ProgresoFormas progreso(&dlg, wxString::FromUTF8(cedulas), L"Cédula", kCedulas);
+             size_t i = 0;
+             // Each card, as the run fills them, takes a moment.
+             auto cedula = [&] {
+                 progreso.Llenando(i++);
+                 for (auto fin = Reloj::now() + std::chrono::milliseconds(100); Reloj::now() < fin;) {
+                     procesarEventos(1);
+                     wxMilliSleep(10);
+                 }
+             };
+             while (i < 10) cedula();
+             vistas.push_back(activa() + " / " + arriba());
+             GtkWidget* corrida = visible(cedulas);
+             ASSERT_NE(corrida, nullptr) << "the run's window is shown";
+             const wxRect cubierta = enPantalla(corrida), marco = enPantalla(ventana);
+             // Near the two bottom corners of the collection window, which the run's window does
+             // not cover.
+             for (const wxPoint punto : {wxPoint(marco.GetLeft() + 20, marco.GetBottom() - 40),
+                                         wxPoint(marco.GetRight() - 20, marco.GetBottom() - 40)}) {
+                 EXPECT_FALSE(cubierta.Contains(punto)) << "the click lands on the collection window";
+                 clicEn(punto);
+                 const size_t hasta = i + 10;
+                 while (i < hasta) cedula();
+                 vistas.push_back(activa() + " / " + arriba());
+             }
+             wxTheApp->CallAfter([&] { dlg.EndModal(wxID_CANCEL); });
+         }},
+        {"Principal", gestion, [](GtkWidget*) {}},
+    };
+    recorre(pasos, [&] { dlg.ShowModal(); });
+    const std::string encima = std::string(cedulas) + " / " + cedulas;
+    EXPECT_EQ(vistas, (std::vector<std::string>{encima, encima, encima})) << prueba::juntos(vistas);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -240,6 +242,58 @@ TEST_F(CorteCajaTest, TheCountsExportsCarryTheBlockThenTheDetail) {
     prueba::herramienta(dlg, DialogoBloques::kIdPdf);
     EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("cortecaja.pdf")),
                                  "CORTE DE CAJA AL " + wxDateTime::Today().Format("%d/%m/%Y").utf8_string()));
+}
+
+// A day that counted one piece of every instrument of the catalogue: the printed count draws
+// each name of its block (every instrument, the product's description, the headings) whole on
+// its line and at the block's size, that of "CANTIDAD", which fits its column; never below 6 pt.
+TEST_F(CorteCajaTest, ThePrintedCountDrawsEveryNameWholeAtTheBlocksSize) {
+    const std::string pieza = "CASE WHEN importe > 0 THEN importe ELSE 1 END";
+    folio("SELECT fdeposito((SELECT folio FROM n), 122, 0, " + cuenta.id + ", '" + cajero +
+          "', current_date::text, 'AA', (SELECT sum(" + pieza + ") FROM public.instrumento), 0, 'TODO EL CATALOGO'); "
+          "SELECT itabulacion(1, id, 1, " + pieza + ", " + pieza + ", '', '', '', (SELECT folio FROM n)) "
+          "FROM public.instrumento");
+    std::vector<std::string> nombres = {"TP", "DESCRIPCIÓN", "AHORRO A LA VISTA", "INSTRUMENTO"};
+    const std::string catalogo = centro("SELECT string_agg(nombre, '|' ORDER BY id) FROM public.instrumento");
+    for (size_t i = 0, j; i < catalogo.size(); i = j + 1) {
+        j = std::min(catalogo.find('|', i), catalogo.size());
+        nombres.push_back(catalogo.substr(i, j - i));
+    }
+    ASSERT_GE(nombres.size(), 4u + 16) << "the catalogue's notes, coins, transfer and cheque";
+    dlgCorteCaja dlg(nullptr);
+    ASSERT_EQ(static_cast<size_t>(dlg.tabulacion->GetNumberRows()), nombres.size() - 4);
+    prueba::herramienta(dlg, DialogoBloques::kIdPdf);
+    ASSERT_TRUE(prueba::pdfValido(archivo("cortecaja.pdf")));
+    const std::vector<prueba::Palabra> palabras = prueba::palabrasPdf(archivo("cortecaja.pdf"), 1);
+    const auto alto = [](const prueba::Palabra& w) { return w.y1 - w.y0; };
+    // The header's date is printed at 7 pt: the height of a word per point.
+    const double porPunto = alto(prueba::palabra(palabras, "FECHA:")) / 7;
+    const double bloque = alto(prueba::palabra(palabras, "CANTIDAD"));
+    for (const std::string& nombre : nombres) {
+        SCOPED_TRACE(nombre);
+        std::vector<std::string> partes;
+        for (size_t i = 0, j; i < nombre.size(); i = j + 1) {
+            j = std::min(nombre.find(' ', i), nombre.size());
+            partes.push_back(nombre.substr(i, j - i));
+        }
+        // Its words one after the other on one line.
+        size_t k = 0;
+        for (; k + partes.size() <= palabras.size(); ++k) {
+            bool es = true;
+            for (size_t p = 0; p < partes.size() && es; ++p)
+                es = palabras[k + p].texto == partes[p] && std::abs(palabras[k + p].y1 - palabras[k].y1) < 0.1;
+            if (es) break;
+        }
+        ASSERT_LE(k + partes.size(), palabras.size()) << "printed whole on one line";
+        for (size_t p = 0; p < partes.size(); ++p) {
+            const prueba::Palabra& w = palabras[k + p];
+            EXPECT_NEAR(alto(w), bloque, 0.05) << w.texto << " at " << alto(w) / porPunto << " pt, the block at "
+                                               << bloque / porPunto << " pt";
+            EXPECT_GE(alto(w) / porPunto, 6) << w.texto;
+        }
+    }
+    const auto encimados = prueba::encimados(archivo("cortecaja.pdf"));
+    EXPECT_TRUE(encimados.empty()) << encimados.size() << " overprinted, the first: " << (encimados.empty() ? "" : encimados.front());
 }
 
 TEST_F(CorteCajaTest, TheBlockAndTheDetailHeadingAtAnEightyRowPageBreak) {
