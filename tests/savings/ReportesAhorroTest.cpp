@@ -23,6 +23,15 @@ namespace {
 
 std::string enCentro(const std::string& sql) { return prueba::admin("SET search_path = public, centro; " + sql); }
 
+// The demo's month before this one (last December in January): its year and month, from the
+// demo branch's own periods.
+std::pair<int, int> mesAnterior() {
+    const std::string p = enCentro("SELECT ejercicio || ' ' || periodo FROM periodo WHERE sucursal = 1 AND periodo <= 12 "
+                                   "AND fechafin < date_trunc('month', current_date) ORDER BY fechafin DESC LIMIT 1");
+    const size_t blanco = p.find(' ');
+    return {std::stoi(p.substr(0, blanco)), std::stoi(p.substr(blanco + 1))};
+}
+
 // Fields of a CSV line.
 size_t campos(const std::string& linea) { return static_cast<size_t>(std::count(linea.begin(), linea.end(), '|')) + 1; }
 
@@ -123,13 +132,14 @@ TEST_F(ReportesAhorroTest, ShareCapitalReportKeepsItsCsvHeadingAndSendsItsPositi
     prueba::elige(dlg.listas[dlgParteSocialGrid::kIdParteSocial], 1);
     prueba::elige(dlg.listas[dlgParteSocialGrid::kIdMovimiento], 0);
     // Last month (tests running beside this one write movements today), typed with a leading zero.
-    const int mes = std::max(f.mes() - 1, 1);
+    const auto [anio, mes] = mesAnterior();
+    dlg.ejercicio->ChangeValue(std::to_string(anio));
     dlg.periodo->ChangeValue("0" + std::to_string(mes));
     prueba::herramienta(dlg, dlgParteSocialGrid::kIdActualizar);
-    EXPECT_EQ(ultima("rpartesocial"), "select * from rpartesocial(1," + std::to_string(f.anio()) + ", " +
+    EXPECT_EQ(ultima("rpartesocial"), "select * from rpartesocial(1," + std::to_string(anio) + ", " +
                                           std::to_string(mes) + ",1,0);");
     EXPECT_EQ(std::to_string(dlg.grid->GetNumberRows()),
-              enCentro("SELECT count(*) FROM rpartesocial(1, " + std::to_string(f.anio()) + ", " + std::to_string(mes) +
+              enCentro("SELECT count(*) FROM rpartesocial(1, " + std::to_string(anio) + ", " + std::to_string(mes) +
                        ", 1, 0)"));
     prueba::herramienta(dlg, dlgParteSocialGrid::kIdCsv);
     const auto lineas = prueba::lineasCrLf(prueba::leerArchivo(archivo("partesocial.csv")));
@@ -138,7 +148,7 @@ TEST_F(ReportesAhorroTest, ShareCapitalReportKeepsItsCsvHeadingAndSendsItsPositi
     prueba::herramienta(dlg, dlgParteSocialGrid::kIdPdf);
     ASSERT_TRUE(prueba::pdfValido(archivo("partesocial.pdf")));
     const std::string texto = prueba::textoPdf(archivo("partesocial.pdf"));
-    EXPECT_TRUE(prueba::contiene(texto, "PARTE SOCIAL EJERCICIO " + std::to_string(f.anio()) + " PERIODO " +
+    EXPECT_TRUE(prueba::contiene(texto, "PARTE SOCIAL EJERCICIO " + std::to_string(anio) + " PERIODO " +
                                             std::to_string(mes)))
         << texto;
     EXPECT_TRUE(prueba::contiene(texto, "SALDO INICIAL"));
@@ -152,11 +162,14 @@ TEST_F(ReportesAhorroTest, MovementBalancesSendTheirPresetsAndASearchClosedWitho
                                                ", " + std::to_string(f.mes()) +
                                                ", 0.000000, 999999999.990000, '');");
     // Last month: tests running beside this one write movements today.
-    const int mes = std::max(f.mes() - 1, 1);
+    const auto [anio, mes] = mesAnterior();
+    dlg.ejercicio->ChangeValue(std::to_string(anio));
     dlg.periodo->ChangeValue(std::to_string(mes));
     prueba::herramienta(dlg, dlgSaldosClientesGrid::kIdActualizar);
+    EXPECT_EQ(ultima("rsaldomovimientos"), "select * from rsaldomovimientos(1, '', '', -1, " + std::to_string(anio) + ", " +
+                                               std::to_string(mes) + ", 0.000000, 999999999.990000, '');");
     EXPECT_EQ(std::to_string(dlg.grid->GetNumberRows()),
-              enCentro("SELECT count(*) FROM rsaldomovimientos(1, '', '', -1, " + std::to_string(f.anio()) + ", " +
+              enCentro("SELECT count(*) FROM rsaldomovimientos(1, '', '', -1, " + std::to_string(anio) + ", " +
                        std::to_string(mes) + ", 0, 999999999.99, '')"));
     prueba::herramienta(dlg, dlgSaldosClientesGrid::kIdCsv);
     const auto lineas = prueba::lineasCrLf(prueba::leerArchivo(archivo("saldosmovimientos.csv")));
