@@ -108,11 +108,19 @@ TEST_F(CambioPasswordTest, RefusalsAreTheProgramsAndSendNothing) {
     EXPECT_TRUE(puedeEntrar(sesion.operador.login, sesion.operador.password));
 }
 
-// Every statement the server runs is written to its log while alive (log_statement = all); the
-// setting the cluster had comes back at the end.
+// Every statement the server runs is written to its log while alive (log_statement = all), and
+// so are the errors of the sessions opened meanwhile, which the database keeps out of its log
+// (log_min_messages): a password in a refusal would show. The settings the cluster and the
+// database had come back at the end.
 class TodoAlLog {
 public:
     TodoAlLog() {
+        base_ = prueba::admin("SELECT current_database()");
+        nivel_ = prueba::admin("SELECT coalesce((SELECT substr(c, length('log_min_messages=') + 1) "
+                               "FROM pg_db_role_setting s JOIN pg_database d ON d.oid = s.setdatabase "
+                               "AND d.datname = current_database() CROSS JOIN LATERAL unnest(s.setconfig) c "
+                               "WHERE s.setrole = 0 AND c LIKE 'log\\_min\\_messages=%'), '')");
+        prueba::admin("ALTER DATABASE \"" + base_ + "\" SET log_min_messages = 'warning'");
         prueba::admin("ALTER SYSTEM SET log_statement = 'all'");
         prueba::admin("SELECT pg_reload_conf()");
         for (int i = 0; i < 100 && prueba::admin("SHOW log_statement") != "all"; ++i)
@@ -121,9 +129,14 @@ public:
     ~TodoAlLog() {
         prueba::admin("ALTER SYSTEM RESET log_statement");
         prueba::admin("SELECT pg_reload_conf()");
+        prueba::admin("ALTER DATABASE \"" + base_ + "\" " +
+                      (nivel_.empty() ? std::string("RESET log_min_messages") : "SET log_min_messages = '" + nivel_ + "'"));
     }
     TodoAlLog(const TodoAlLog&) = delete;
     TodoAlLog& operator=(const TodoAlLog&) = delete;
+
+private:
+    std::string base_, nivel_;
 };
 
 // The server's log: the files scripts/db has the server write in the cluster's log folder (one
