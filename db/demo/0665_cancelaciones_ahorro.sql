@@ -1,7 +1,8 @@
 -- CAJERO's corrections of the day in savings: a share capital deposit of 100.00 taken in by
--- mistake and cancelled, and an investment awaiting its deposit whose opening deposit was
--- cancelled (taken in twice the same morning, say) and then made again. The savings reports
--- show neither cancelled deposit nor its reversal, and agree with the contracts' balances.
+-- mistake and cancelled, and an investment awaiting its deposit (one not yet due: a matured one
+-- can no longer be funded) whose opening deposit was cancelled (taken in twice the same morning,
+-- say) and then made again. The savings reports show neither cancelled deposit nor its reversal,
+-- and agree with the contracts' balances.
 DO $$
 DECLARE
   v_hoy text := to_char(current_date, 'YYYY-MM-DD');
@@ -22,7 +23,7 @@ BEGIN
   END IF;
 
   SELECT c.contratoid, c.clienteid, c.monto INTO v_c FROM contrato c
-   WHERE c.producto = 'PAG' AND c.estatus = 4 ORDER BY c.contratoid LIMIT 1;
+   WHERE c.producto = 'PAG' AND c.estatus = 4 AND c.vencimiento > current_date ORDER BY c.contratoid LIMIT 1;
   IF FOUND THEN
     FOR v_vez IN 1 .. 2 LOOP
       v_folio := utransaccionid(1);

@@ -854,6 +854,7 @@ DECLARE
   v_poliza integer;
   v_id bigint;
   v_saldo numeric;
+  v_inicio date;
 BEGIN
   -- Settles one matured investment inside the caller's transaction, all or nothing: checks what
   -- the dialog saw against the server's own figures, takes the capital out, pays capital + net
@@ -888,11 +889,14 @@ BEGIN
   ELSIF v_c.estatus <> 1 OR v_c.saldo <= 0 THEN
     RAISE EXCEPTION 'La inversión % está %: sólo se liquida una inversión activa', v_nombre,
       interno.festatuscontrato(v_c.estatus);
+  -- A settlement is of the server's day, as a cash movement is: dated back, its deposit and its
+  -- voucher would land in the books of a day already counted. The server's administrator, who
+  -- loads past history, may date it back.
+  ELSIF v_fecha IS DISTINCT FROM current_date AND (v_fecha > current_date OR NOT interno.fsuperusuario()) THEN
+    RAISE EXCEPTION 'La fecha de liquidación (%) no es la de hoy (%): las inversiones se liquidan con la fecha del día del servidor',
+      to_char(v_fecha, 'DD/MM/YYYY'), to_char(current_date, 'DD/MM/YYYY');
   ELSIF v_fecha < v_c.vencimiento THEN
     RAISE EXCEPTION 'La inversión % vence el %: aún no puede liquidarse', v_nombre, to_char(v_c.vencimiento, 'DD/MM/YYYY');
-  ELSIF v_fecha > current_date THEN
-    RAISE EXCEPTION 'La fecha de liquidación (%) es posterior a la del servidor (%)', to_char(v_fecha, 'DD/MM/YYYY'),
-      to_char(current_date, 'DD/MM/YYYY');
   ELSIF coalesce(p_reinvierte, 0) NOT IN (0, 1) THEN
     RAISE EXCEPTION 'La reinversión se indica con 1 o 0, no con %', p_reinvierte;
   ELSIF p_reinvierte = 1 AND v_c.accionvencimiento <> 3 THEN
@@ -962,7 +966,9 @@ BEGIN
   VALUES (0, v_serie, v_fecha, 'LI', v_c.clienteid, v_c.contratoid, v_c.producto, v_cuentas[1], v_c.saldo, 0,
           'LIQUIDACION DE LA INVERSION ' || v_nombre, v_id);
   IF p_reinvierte = 1 THEN
-    -- The reinvestment opens with capital + net interest as its balance.
+    -- The reinvestment opens with capital + net interest as its balance, for the same term, from
+    -- the maturity; from the settlement when that came later (the money is in it from then on).
+    v_inicio := greatest(v_c.vencimiento, v_fecha);
     v_d.contratoid := nextval(pg_get_serial_sequence('contrato', 'contratoid'));
     v_saldo := v_total;
   ELSE
@@ -989,9 +995,8 @@ BEGIN
                           plazo, cuentaeje, estatus, saldo, fechaultimomovimiento)
     OVERRIDING SYSTEM VALUE
     VALUES (v_d.contratoid, v_c.sucursalid, v_c.promotor, v_c.producto, v_c.contratoid, v_c.clienteid, v_serie, 0,
-            NULL, v_c.vencimiento,
-            v_c.vencimiento + (v_c.vencimiento - v_c.fecha), v_total, v_c.tasaproducto, v_c.accionvencimiento,
-            v_c.vencimiento, 0, v_c.vencimiento - v_c.fecha, v_c.cuentaeje, 1, v_total, v_fecha);
+            NULL, v_inicio, v_inicio + (v_c.vencimiento - v_c.fecha), v_total, v_c.tasaproducto, v_c.accionvencimiento,
+            v_inicio, 0, v_c.vencimiento - v_c.fecha, v_c.cuentaeje, 1, v_total, v_fecha);
     INSERT INTO beneficiario (contratoid, nombre, paterno, materno, porcentaje, parentesco)
     SELECT v_d.contratoid, b.nombre, b.paterno, b.materno, b.porcentaje, b.parentesco
       FROM beneficiario b WHERE b.contratoid = v_c.contratoid ORDER BY b.beneficiarioid;

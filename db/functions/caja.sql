@@ -95,6 +95,21 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.frechazodiacaja(p_que text, p_fecha date, p_iniciosesion date) RETURNS text
+LANGUAGE sql STABLE AS $$
+  -- Why a cash movement's date is not the server's today, in words the teller can act on: a date
+  -- of an earlier day on which the session was already open is an operation captured before the
+  -- day changed (the workstation's clock is right: the program was open across midnight); any
+  -- other date is the workstation's clock, which the login found right and has changed since.
+  SELECT CASE WHEN p_fecha < current_date AND p_fecha >= p_iniciosesion
+              THEN format('La %s (%s) es de un día anterior: la operación se capturó el %s y el día cambió (hoy es %s). Los movimientos de caja se registran con la fecha del día del servidor: regístrela con la fecha de hoy',
+                          p_que, to_char(p_fecha, 'DD/MM/YYYY'), to_char(p_fecha, 'DD/MM/YYYY'),
+                          to_char(current_date, 'DD/MM/YYYY'))
+              ELSE format('La %s (%s) no es la de hoy (%s): los movimientos de caja se registran con la fecha del día del servidor; revise la fecha del equipo y vuelva a registrar la operación',
+                          p_que, coalesce(to_char(p_fecha, 'DD/MM/YYYY'), 'sin fecha'), to_char(current_date, 'DD/MM/YYYY'))
+         END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fdiacaja(p_fecha date, p_que text) RETURNS void
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
@@ -103,8 +118,8 @@ BEGIN
   -- since a payment dated back settles less default interest and a deposit dated back earns the
   -- days it was not there. The server's administrator, who loads past history, is not bound.
   IF p_fecha IS DISTINCT FROM current_date AND NOT interno.fsuperusuario() THEN
-    RAISE EXCEPTION 'La % (%) no es la de hoy (%): los movimientos de caja se registran con la fecha del día del servidor; revise la fecha del equipo y vuelva a registrar la operación',
-      p_que, coalesce(to_char(p_fecha, 'DD/MM/YYYY'), 'sin fecha'), to_char(current_date, 'DD/MM/YYYY');
+    RAISE EXCEPTION '%', interno.frechazodiacaja(p_que, p_fecha,
+      (SELECT a.backend_start::date FROM pg_stat_activity a WHERE a.pid = pg_backend_pid()));
   END IF;
 END;
 $$;
@@ -300,7 +315,8 @@ DECLARE
 BEGIN
   -- Deposits into a savings contract under the transaction's folio and the teller's series and
   -- raises its balance; a deposit into an investment waiting for its deposit must be of the
-  -- contract's amount and puts it in force. Returns the movement's id.
+  -- contract's amount, by its maturity, and puts it in force, earning from that day. Returns
+  -- the movement's id.
   PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(
     ARRAY['usuario', 'fecha', 'producto', 'concepto'],
@@ -318,7 +334,7 @@ BEGIN
   END IF;
   v_fecha := interno.fleefecha(p_fecha, 'fecha del depósito', 'AAAA-MM-DD');
   PERFORM interno.fdiacaja(v_fecha, 'fecha del depósito');
-  SELECT c.contratoid, c.nocontrato, c.clienteid, c.producto, c.estatus, c.monto, p.clasificacion,
+  SELECT c.contratoid, c.nocontrato, c.clienteid, c.producto, c.estatus, c.monto, c.vencimiento, p.clasificacion,
          p.aceptadepositos, p.ctapasivo
     INTO v_c
     FROM contrato c JOIN productop p ON p.clave = c.producto
@@ -331,6 +347,9 @@ BEGIN
   ELSIF v_c.clasificacion = 2 AND v_c.estatus <> 4 THEN
     RAISE EXCEPTION 'La inversión % % está %: sólo se deposita una vez, al abrirla', v_c.producto,
       lpad(v_c.nocontrato::text, 6, '0'), interno.festatuscontrato(v_c.estatus);
+  ELSIF v_c.clasificacion = 2 AND v_c.vencimiento < v_fecha THEN
+    RAISE EXCEPTION 'La inversión % % venció el %: ya no puede abrirse con su depósito; cambie su vencimiento en el contrato',
+      v_c.producto, lpad(v_c.nocontrato::text, 6, '0'), to_char(v_c.vencimiento, 'DD/MM/YYYY');
   ELSIF v_c.clasificacion = 2 AND v_importe <> v_c.monto THEN
     RAISE EXCEPTION 'El depósito de la inversión % % debe ser por su monto (%)', v_c.producto,
       lpad(v_c.nocontrato::text, 6, '0'), to_char(v_c.monto, 'FM999,999,999,990.00');
@@ -340,9 +359,13 @@ BEGIN
   END IF;
   PERFORM interno.fexigecuenta(v_c.ctapasivo, format('cuenta de pasivo del producto %s', v_c.producto));
 
+  -- An investment earns from the day its money arrives, when that is after the contract's date:
+  -- the days before it are no interest of the client's, whatever date the contract carries.
   UPDATE contrato
      SET saldo = saldo + v_importe, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha),
          estatus = CASE WHEN v_c.clasificacion = 2 THEN 1 ELSE estatus END,
+         ultimopagointeres = CASE WHEN v_c.clasificacion = 2 THEN greatest(ultimopagointeres, v_fecha)
+                                  ELSE ultimopagointeres END,
          folioapertura = CASE WHEN v_c.clasificacion = 2 THEN p_transaccion ELSE folioapertura END
    WHERE contratoid = v_c.contratoid
   RETURNING saldo INTO v_saldo;
@@ -1749,6 +1772,56 @@ BEGIN
 END;
 $$;
 
+CREATE OR REPLACE FUNCTION interno.fcancelacionposible(p_neto numeric, p_queda numeric, p_manejasaldo boolean,
+                                                       p_inversion boolean, p_minimo numeric) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$
+  -- Whether taking back a folio's net movement on a contract (p_neto) may leave it with p_queda:
+  -- zero or more, and, for a product that keeps a least balance, that balance or more, or empty.
+  SELECT p_queda >= 0 AND NOT (p_neto > 0 AND p_manejasaldo AND NOT p_inversion AND p_queda <> 0
+                               AND p_queda < p_minimo);
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fconsejocancelacion(p_folio bigint, p_contrato bigint, p_neto numeric) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_k record;
+  v_posterior bigint;
+  v_falta numeric;
+BEGIN
+  -- What would let a folio refused for what it left on a contract (p_neto, its net movement on it)
+  -- be cancelled: a later folio of the contract whose own cancellation leaves the balance this one
+  -- needs, and which may itself be cancelled; else a deposit that brings the balance to what this
+  -- one needs (nothing, or the product's least balance); else nothing the teller can do.
+  SELECT k.saldo, k.estatus, p.manejasaldo, p.clasificacion = 2 AS inversion, p.montoinicial, p.aceptadepositos
+    INTO v_k
+    FROM contrato k JOIN productop p ON p.clave = k.producto WHERE k.contratoid = p_contrato;
+  SELECT x.folio INTO v_posterior
+    FROM (SELECT m.folio, sum(m.deposito - m.retiro) AS neto FROM movimiento m
+           WHERE m.contratoid = p_contrato AND m.estatus = 1 AND m.folio <> 0 AND m.folio <> p_folio
+             AND m.movimientoid > (SELECT max(y.movimientoid) FROM movimiento y
+                                    WHERE y.folio = p_folio AND y.contratoid = p_contrato)
+           GROUP BY m.folio) x
+    JOIN foliocaja f ON f.folio = x.folio AND f.estatus = 1 AND f.foliocancelado IS NULL AND f.poliza IS NOT NULL
+   WHERE interno.fcancelacionposible(x.neto, v_k.saldo - x.neto, v_k.manejasaldo, v_k.inversion, v_k.montoinicial)
+     AND interno.fcancelacionposible(p_neto, v_k.saldo - x.neto - p_neto, v_k.manejasaldo, v_k.inversion,
+                                     v_k.montoinicial)
+   ORDER BY x.folio
+   LIMIT 1;
+  IF v_posterior IS NOT NULL THEN
+    RETURN format('Cancele antes el folio %s, posterior, de ese contrato', v_posterior);
+  END IF;
+  v_falta := CASE WHEN v_k.saldo - p_neto < 0 THEN p_neto - v_k.saldo
+                  ELSE v_k.montoinicial - (v_k.saldo - p_neto) END;
+  IF NOT v_k.inversion AND v_k.aceptadepositos AND v_k.estatus = 1 AND v_falta > 0 THEN
+    RETURN format('Un depósito de al menos %s al contrato %s y permitiría cancelarlo',
+                  to_char(v_falta, 'FM999,999,999,990.00'),
+                  CASE WHEN v_k.saldo - p_neto < 0 THEN 'cubriría lo que le falta'
+                       ELSE 'lo llevaría a su saldo mínimo' END);
+  END IF;
+  RETURN 'Ni un depósito ni la cancelación de otro folio lo permiten';
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION interno.fcancelafoliocaja(p_fecha text, p_serie text, p_folio bigint, p_concepto text,
                                                      p_usuario text) RETURNS bigint
 LANGUAGE plpgsql AS $$
@@ -1846,14 +1919,16 @@ BEGIN
       JOIN productop p ON p.clave = k.producto
      ORDER BY k.contratoid LOOP
     IF v_c.queda < 0 THEN
-      RAISE EXCEPTION 'No puede cancelarse el folio %: el contrato % % tiene % y cancelar el folio lo dejaría con %; ya no cuenta con los % que el folio depositó. Cancele antes los folios posteriores de ese contrato',
+      RAISE EXCEPTION 'No puede cancelarse el folio %: el contrato % % tiene % y cancelar el folio lo dejaría con %; ya no cuenta con los % que el folio depositó. %',
         v_f.folio, v_c.producto, lpad(v_c.nocontrato::text, 6, '0'), to_char(v_c.saldo, 'FM999,999,999,990.00'),
-        to_char(v_c.queda, 'FM999,999,999,990.00'), to_char(v_c.neto, 'FM999,999,999,990.00');
+        to_char(v_c.queda, 'FM999,999,999,990.00'), to_char(v_c.neto, 'FM999,999,999,990.00'),
+        interno.fconsejocancelacion(v_f.folio, v_c.contratoid, v_c.neto);
     ELSIF v_c.neto > 0 AND v_c.manejasaldo AND v_c.clasificacion <> 2 AND v_c.queda <> 0
           AND v_c.queda < v_c.montoinicial THEN
-      RAISE EXCEPTION 'No puede cancelarse el folio %: el contrato % % tiene % y cancelar el folio lo dejaría con %, menos del saldo mínimo de % que maneja el producto, sin quedar en cero. Cancele antes los folios posteriores de ese contrato',
+      RAISE EXCEPTION 'No puede cancelarse el folio %: el contrato % % tiene % y cancelar el folio lo dejaría con %, menos del saldo mínimo de % que maneja el producto, sin quedar en cero. %',
         v_f.folio, v_c.producto, lpad(v_c.nocontrato::text, 6, '0'), to_char(v_c.saldo, 'FM999,999,999,990.00'),
-        to_char(v_c.queda, 'FM999,999,999,990.00'), to_char(v_c.montoinicial, 'FM999,999,999,990.00');
+        to_char(v_c.queda, 'FM999,999,999,990.00'), to_char(v_c.montoinicial, 'FM999,999,999,990.00'),
+        interno.fconsejocancelacion(v_f.folio, v_c.contratoid, v_c.neto);
     ELSIF v_c.inversion AND (v_c.estatus <> 1 OR v_c.queda <> 0) THEN
       RAISE EXCEPTION 'No puede cancelarse el folio %: la inversión % % ya no tiene sólo el depósito que la abrió',
         v_f.folio, v_c.producto, lpad(v_c.nocontrato::text, 6, '0');

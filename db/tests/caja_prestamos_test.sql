@@ -172,7 +172,7 @@ INSERT INTO caso VALUES
   (13, 'ok',                                                                    100, 3, 3, 3, 100),
   -- the cancellations: money already withdrawn, a payment before a later one, a disbursement
   -- whose loan has payments, no concept; then in an order the rules allow, each once
-  (14, 'No puede cancelarse el folio %: el contrato ZQA % tiene 100.00 y cancelar el folio lo dejaría con -900.00; ya no cuenta con los 1,000.00 que el folio depositó. Cancele antes los folios posteriores de ese contrato',
+  (14, 'No puede cancelarse el folio %: el contrato ZQA % tiene 100.00 y cancelar el folio lo dejaría con -900.00; ya no cuenta con los 1,000.00 que el folio depositó. Cancele antes el folio %, posterior, de ese contrato',
                                                                                 100, 3, 3, 3, 100),
   (15, 'No puede cancelarse el folio %: el préstamo ZQP-1 tiene un abono posterior vigente (folio %); cancele primero ese folio',
                                                                                 100, 3, 3, 3, 100),

@@ -102,20 +102,24 @@ SELECT is(ARRAY(SELECT c.saldo FROM k JOIN contrato c ON c.contratoid = k.id WHE
           ARRAY[0, 0, 0, 0]::numeric[], 'and each account is empty again');
 
 -- A reversal that would leave a share capital account with 100.00, below its least balance of
--- 500.00 and not empty, is refused; the later folio is cancelled first, then this one.
+-- 500.00 and not empty, is refused naming the later folio whose cancellation allows it; that
+-- folio is cancelled first, then this one.
 SELECT throws_ok(format('SELECT pg_temp.cancela(%s)', (SELECT folio FROM f WHERE nombre = 'PS5 600')), 'P0001',
-                 format('No puede cancelarse el folio %s: el contrato PS %s tiene 700.00 y cancelar el folio lo dejaría con 100.00, menos del saldo mínimo de 500.00 que maneja el producto, sin quedar en cero. Cancele antes los folios posteriores de ese contrato',
-                        (SELECT folio FROM f WHERE nombre = 'PS5 600'), pg_temp.numero('PS5')),
+                 format('No puede cancelarse el folio %s: el contrato PS %s tiene 700.00 y cancelar el folio lo dejaría con 100.00, menos del saldo mínimo de 500.00 que maneja el producto, sin quedar en cero. Cancele antes el folio %s, posterior, de ese contrato',
+                        (SELECT folio FROM f WHERE nombre = 'PS5 600'), pg_temp.numero('PS5'),
+                        (SELECT folio FROM f WHERE nombre = 'PS5 100')),
                  'a reversal leaving a share capital account below its least balance, not empty, is refused');
 SELECT cmp_ok(pg_temp.cancela((SELECT folio FROM f WHERE nombre = 'PS5 100')), '>', 0::bigint,
               'the later deposit''s folio is cancelled, leaving 600.00');
 SELECT cmp_ok(pg_temp.cancela((SELECT folio FROM f WHERE nombre = 'PS5 600')), '>', 0::bigint,
               'and then the first one, leaving the account empty');
 
--- A deposit whose money was withdrawn: its reversal would leave the account below zero.
+-- A deposit whose money was withdrawn: its reversal would leave the account below zero; the
+-- withdrawal's folio is the one named.
 SELECT throws_ok(format('SELECT pg_temp.cancela(%s)', (SELECT folio FROM f WHERE nombre = 'AA1 1000')), 'P0001',
-                 format('No puede cancelarse el folio %s: el contrato AA %s tiene 50.00 y cancelar el folio lo dejaría con -950.00; ya no cuenta con los 1,000.00 que el folio depositó. Cancele antes los folios posteriores de ese contrato',
-                        (SELECT folio FROM f WHERE nombre = 'AA1 1000'), pg_temp.numero('AA1')),
+                 format('No puede cancelarse el folio %s: el contrato AA %s tiene 50.00 y cancelar el folio lo dejaría con -950.00; ya no cuenta con los 1,000.00 que el folio depositó. Cancele antes el folio %s, posterior, de ese contrato',
+                        (SELECT folio FROM f WHERE nombre = 'AA1 1000'), pg_temp.numero('AA1'),
+                        (SELECT folio FROM f WHERE nombre = 'AA1 -950')),
                  'a reversal leaving an account below zero is refused');
 SELECT is((SELECT c.saldo FROM contrato c WHERE c.contratoid = (SELECT id FROM k WHERE nombre = 'AA1')), 50.00,
           'and the refusal changed nothing');
