@@ -439,6 +439,7 @@ BEGIN
   PERFORM interno.fsucursaldesesion(p_sucursalid);
   PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar contratos', false), interno.fmonto(p_monto, 'el monto del contrato', true);
   PERFORM interno.ftasa(p_tasa, 'la tasa de interés');
+  PERFORM interno.fbloqueafilas('contrato', 'contratoid', ARRAY[p_contratoid]);
   SELECT * INTO v_c FROM contrato WHERE contratoid = p_contratoid FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El contrato % no existe', p_contratoid;
@@ -868,6 +869,7 @@ BEGIN
   PERFORM interno.fmonto(p_monto, 'el monto de la inversión', true), interno.fmonto(p_neto, 'el interés neto', true),
           interno.fmonto(p_isr, 'el ISR', true);
   v_fecha := interno.fleefecha(p_fecha, 'fecha de liquidación', 'DD/MM/AAAA');
+  PERFORM interno.fbloqueafilas('contrato', 'contratoid', ARRAY[p_id]);
   SELECT c.*, k.clave AS clavecliente, p.clasificacion, p.aplicaisr, p.rendimiento, p.ctapasivo, p.ctaisr,
          p.ctaintpagado, p.tasainteres AS tasaproducto
     INTO v_c
@@ -928,6 +930,11 @@ BEGIN
     END IF;
     -- A savings contract of the yield product: never the investment being settled, nor another
     -- investment, whatever the product names.
+    PERFORM interno.fbloqueafilas('contrato', 'contratoid',
+                                  ARRAY(SELECT c.contratoid::bigint FROM contrato c JOIN productop p ON p.clave = c.producto
+                                         WHERE c.clienteid = v_c.clienteid AND c.producto = v_c.rendimiento AND c.estatus = 1
+                                           AND c.contratoid <> v_c.contratoid AND p.clasificacion <> 2
+                                         ORDER BY c.contratoid LIMIT 1));
     SELECT c.contratoid, c.producto, p.ctapasivo INTO v_d
       FROM contrato c JOIN productop p ON p.clave = c.producto
      WHERE c.clienteid = v_c.clienteid AND c.producto = v_c.rendimiento AND c.estatus = 1

@@ -122,6 +122,7 @@ BEGIN
     PERFORM interno.fclaveequivocada(format('la autorización %s', p_id), p_clave);
     RAISE EXCEPTION 'La clave capturada no es la de la autorización %: verifíquela con quien la otorgó', p_id;
   END IF;
+  PERFORM interno.fbloqueafilas('autorizacion', 'autorizacionid', ARRAY[p_id::bigint]);
   SELECT a.autorizacionid, a.prestamoid, a.estatus, a.interesnormal, a.interesmoratorio INTO v_a
     FROM autorizacion a WHERE a.autorizacionid = p_id
      FOR UPDATE;
@@ -184,6 +185,7 @@ DECLARE
 BEGIN
   -- Removes an authorisation that has not been used; 0 when it was not there.
   PERFORM interno.fsesion();
+  PERFORM interno.fbloqueafilas('autorizacion', 'autorizacionid', ARRAY[p_id::bigint]);
   SELECT estatus INTO v_estatus FROM autorizacion WHERE autorizacionid = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RETURN 0;

@@ -275,6 +275,8 @@ BEGIN
   IF v_clave = '' THEN
     RAISE EXCEPTION 'El retiro requiere autorización: capture la clave de una autorización de retiro';
   END IF;
+  PERFORM interno.fbloqueafilas('autorizacion', 'autorizacionid',
+                                ARRAY(SELECT a.autorizacionid::bigint FROM autorizacion a WHERE a.clave = v_clave));
   SELECT a.autorizacionid, a.estatus, a.prestamoid, a.permiteretiro, a.interesnormal, a.interesmoratorio
     INTO v_a
     FROM autorizacion a WHERE a.clave = v_clave
@@ -334,6 +336,7 @@ BEGIN
   END IF;
   v_fecha := interno.fleefecha(p_fecha, 'fecha del depósito', 'AAAA-MM-DD');
   PERFORM interno.fdiacaja(v_fecha, 'fecha del depósito');
+  PERFORM interno.fbloqueafilas('contrato', 'contratoid', ARRAY[p_contrato]);
   SELECT c.contratoid, c.nocontrato, c.clienteid, c.producto, c.estatus, c.monto, c.vencimiento, p.clasificacion,
          p.aceptadepositos, p.ctapasivo
     INTO v_c
@@ -434,6 +437,7 @@ BEGIN
   END IF;
   v_fecha := interno.fleefecha(p_fecha, 'fecha del retiro', 'AAAA-MM-DD');
   PERFORM interno.fdiacaja(v_fecha, 'fecha del retiro');
+  PERFORM interno.fbloqueafilas('contrato', 'contratoid', ARRAY[p_contrato]);
   SELECT c.contratoid, c.nocontrato, c.clienteid, c.producto, c.estatus, c.saldo, p.aceptaretiros, p.manejasaldo,
          p.montoinicial, p.ctapasivo
     INTO v_c
@@ -570,6 +574,7 @@ BEGIN
   END IF;
   v_fecha := interno.fleefecha(p_fecha, 'fecha de la dispersión', 'AAAA-MM-DD');
   PERFORM interno.fdiacaja(v_fecha, 'fecha de la dispersión');
+  PERFORM interno.fbloqueafilas('prestamo', 'prestamoid', ARRAY[p_prestamo]);
   SELECT p.prestamoid, p.clave, p.cliente, p.estatus, p.monto, p.producto, p.foliodispersion, pa.ctaactivovigente
     INTO v_p
     FROM prestamo p JOIN productoa pa ON pa.clave = p.producto
@@ -592,6 +597,7 @@ BEGIN
     RAISE EXCEPTION 'El monto a dispersar (%) no es el del préstamo % (%)', to_char(v_monto, 'FM999,999,999,990.00'),
       v_p.clave, to_char(v_p.monto, 'FM999,999,999,990.00');
   END IF;
+  PERFORM interno.fbloqueafilas('contrato', 'contratoid', ARRAY[p_contrato]);
   SELECT c.contratoid, c.nocontrato, c.clienteid, c.producto, c.estatus, pp.clasificacion, pp.aceptadepositos,
          pp.ctapasivo
     INTO v_c
@@ -757,6 +763,7 @@ BEGIN
   END IF;
   v_fecha := interno.fleefecha(p_fecha, 'fecha del abono', 'AAAA-MM-DD');
   PERFORM interno.fdiacaja(v_fecha, 'fecha del abono');
+  PERFORM interno.fbloqueafilas('prestamo', 'prestamoid', ARRAY[p_prestamo]);
   SELECT p.prestamoid, p.clave, p.cliente, p.estatus, p.noamortizaciones, p.producto, p.sucursalid, pa.aplicaiva,
          p.fechadispersion,
          pa.ctaactivovigente, pa.ctaactivovencida, pa.ctainteresnormal, pa.ctainteresmoratorio, pa.ctapasivoiva
@@ -1855,6 +1862,7 @@ BEGIN
   -- checked and reversed: the branch's folio counter, which every teller's folio takes in turn,
   -- is then held only for writing the rows that carry it.
   PERFORM interno.flargo(btrim(p_concepto), 'el concepto de la cancelación', 120);
+  PERFORM interno.fbloqueafilas('foliocaja', 'folio', ARRAY[p_folio]);
   SELECT * INTO v_f FROM foliocaja f
    WHERE f.folio = p_folio AND f.serie = rtrim(coalesce(p_serie, '')) AND f.fecha = v_fecha AND f.poliza IS NOT NULL
      FOR UPDATE;
@@ -1872,10 +1880,9 @@ BEGIN
   PERFORM interno.fperiodoabierto(v_f.sucursal, current_date);
 
   -- The contracts the folio moved, locked in one order before their balances are read.
-  PERFORM 1 FROM contrato k
-   WHERE k.contratoid IN (SELECT m.contratoid FROM movimiento m WHERE m.folio = v_f.folio AND m.estatus = 1)
-   ORDER BY k.contratoid
-     FOR UPDATE;
+  PERFORM interno.fbloqueafilas('contrato', 'contratoid',
+                                ARRAY(SELECT DISTINCT m.contratoid::bigint FROM movimiento m
+                                       WHERE m.folio = v_f.folio AND m.estatus = 1));
 
   -- The savings movements, each reversed under the cancelling folio at the end in this order,
   -- with the balance it leaves: per contract, what the folio's withdrawals took goes back first,
@@ -1949,7 +1956,7 @@ BEGIN
                     array_agg(a.abonoid) AS abonos
                FROM abono a WHERE a.folio = v_f.folio AND a.estatus = 1
               GROUP BY a.prestamoid ORDER BY a.prestamoid LOOP
-    PERFORM 1 FROM prestamo p WHERE p.prestamoid = v_l.prestamoid FOR UPDATE;
+    PERFORM interno.fbloqueafilas('prestamo', 'prestamoid', ARRAY[v_l.prestamoid::bigint]);
     SELECT a.folio INTO v_posterior FROM abono a
      WHERE a.prestamoid = v_l.prestamoid AND a.estatus = 1 AND a.abonoid > v_l.ultimo ORDER BY a.abonoid LIMIT 1;
     IF FOUND THEN

@@ -647,6 +647,7 @@ BEGIN
   PERFORM interno.fseriepropia(p_usuario, '{}', 'modificar préstamos', false), interno.fmonto(p_monto, 'el monto del préstamo'),
           interno.fmonto(p_montoseguro, 'el monto del seguro', true), interno.fmonto(p_reciprocidad, 'la reciprocidad', true);
   PERFORM interno.ftasa(p_tasanormal, 'la tasa normal', true), interno.ftasa(p_tasamoratoria, 'la tasa moratoria', true);
+  PERFORM interno.fbloqueafilas('prestamo', 'prestamoid', ARRAY[p_id::bigint]);
   SELECT * INTO v_ant FROM prestamo WHERE prestamoid = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El préstamo % no existe', p_id;
@@ -743,6 +744,7 @@ DECLARE
 BEGIN
   -- Removes a loan that has not been disbursed, with its guarantors, collateral and schedule.
   PERFORM interno.fsesion();
+  PERFORM interno.fbloqueafilas('prestamo', 'prestamoid', ARRAY[p_id::bigint]);
   SELECT estatus INTO v_estatus FROM prestamo WHERE prestamoid = p_id FOR UPDATE;
   IF NOT FOUND THEN
     RETURN 0;
@@ -1260,6 +1262,9 @@ BEGIN
           interno.fmonto(p_pagoivamoratorio, 'el IVA del moratorio pagado', true),
           interno.fmonto(p_bonificacionnormal, 'la bonificación de interés', true),
           interno.fmonto(p_bonificacionmoratoria, 'la bonificación de moratorio', true);
+  PERFORM interno.fbloqueafilas('prestamo', 'prestamoid',
+                                ARRAY(SELECT a.prestamoid::bigint FROM amortizacion a WHERE a.amortizacionid = p_id));
+  PERFORM interno.fbloqueafilas('amortizacion', 'amortizacionid', ARRAY[p_id::bigint]);
   SELECT a.*, p.estatus, p.clave, p.tasamoratoria, p.sucursalid, pr.aplicaiva, pr.formulamoratorio
     INTO v_a
     FROM amortizacion a JOIN prestamo p ON p.prestamoid = a.prestamoid JOIN productoa pr ON pr.clave = p.producto

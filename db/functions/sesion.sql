@@ -122,6 +122,10 @@ BEGIN
   IF EXISTS (SELECT 1 FROM interno.sesion s
               WHERE s.pid = pg_backend_pid() AND s.clave = current_setting('zafre.sesion', true)
                 AND s.rol = session_user) THEN
+    -- No wait of a user's transaction lasts longer than the writers' bound, whatever it waits on:
+    -- what the writers take is taken through interno.fbloqueafilas and the counters, which end
+    -- whoever kept them waiting that long; anything else is refused at the bound by the server.
+    PERFORM interno.fesperaacotada();
     RETURN;
   END IF;
   IF EXISTS (SELECT 1 FROM pg_stat_get_activity(pg_backend_pid()) a JOIN pg_roles r ON r.oid = a.usesysid
@@ -206,11 +210,11 @@ CREATE OR REPLACE FUNCTION interno.fterminasesion(p_pid integer, p_usuario name,
 LANGUAGE plpgsql AS $$
 BEGIN
   -- Ends the server session p_pid of the login p_usuario, which held p_que for too long
-  -- (p_cuanto) in its transaction begun at p_transaccion, and writes to the server log who ended
-  -- it and why. False when it was not ended: one the owner may not signal (a superuser's), or one
+  -- (p_cuanto, longer than p_limite) in its transaction begun at p_transaccion, and writes to the
+  -- server log who ended it and why. False when it was not ended: one the owner may not signal (a superuser's), or one
   -- still there after 5 seconds.
   IF pg_terminate_backend(p_pid, 5000) THEN
-    RAISE LOG 'Sesión % del usuario % terminada por el usuario %: tenía % %, en una transacción abierta desde %, más que los % que admite la base de datos',
+    RAISE LOG 'Sesión % del usuario % terminada por el usuario %: tenía % %, en una transacción abierta desde %, y lo hizo esperar más de %',
       p_pid, p_usuario, session_user, p_que, p_cuanto, to_char(p_transaccion, 'HH24:MI:SS "del" DD/MM/YYYY'), p_limite;
     RETURN true;
   END IF;
@@ -220,33 +224,7 @@ EXCEPTION WHEN insufficient_privilege THEN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.fterminainactivas(p_que text, p_pids integer[]) RETURNS boolean
-LANGUAGE plpgsql AS $$
-DECLARE
-  v_limite interval := interno.flimiteinactividad();
-  v_s record;
-  v_terminada boolean := false;
-BEGIN
-  -- Ends those of the sessions p_pids, holding p_que, that have stayed idle inside their
-  -- transaction longer than the database allows: the server would have ended them itself had
-  -- they not switched their own limit off or lengthened it. True when one was ended and gone, so
-  -- the writer may try again. A session busy in a statement is left alone; so is one the owner
-  -- may not signal (a superuser's). Each one ended is written to the server log.
-  IF v_limite IS NULL OR p_pids IS NULL THEN
-    RETURN false;
-  END IF;
-  FOR v_s IN SELECT a.pid, a.usename, a.xact_start, a.state_change
-               FROM pg_stat_activity a
-              WHERE a.pid = ANY (p_pids) AND a.pid <> pg_backend_pid()
-                AND a.state IN ('idle in transaction', 'idle in transaction (aborted)')
-                AND clock_timestamp() - a.state_change > v_limite LOOP
-    v_terminada := interno.fterminasesion(v_s.pid, v_s.usename, p_que, v_s.xact_start, v_limite,
-                                          format('y llevaba %s inactiva', date_trunc('second', clock_timestamp() - v_s.state_change)))
-                   OR v_terminada;
-  END LOOP;
-  RETURN v_terminada;
-END;
-$$;
+DROP FUNCTION IF EXISTS interno.fterminainactivas(text, integer[]);
 
 CREATE OR REPLACE FUNCTION interno.fmarcacontador(p_contador text) RETURNS void
 LANGUAGE plpgsql AS $$
@@ -271,42 +249,68 @@ CREATE OR REPLACE FUNCTION interno.frechazaespera(p_que text, p_antes text, p_pi
 RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_limite interval := coalesce(interno.flimiteinactividad(), interval '30 seconds');
+  v_cota interval := least(interval '10 seconds', CASE WHEN p_antes = '0' THEN interval '10 seconds'
+                                                      ELSE p_antes::interval END);
+  v_inicio timestamptz := clock_timestamp() - v_cota;
+  -- A row whose lockers it tells (rows are marked by table: interno.fbloqueafilas): those alone.
+  v_exactos boolean := coalesce(p_contador LIKE 'filas %' AND cardinality(p_pids) > 0, false);
   v_tenedores integer[];
   v_s record;
   v_terminada boolean := false;
 BEGIN
   -- A writer whose bounded wait for p_que ran out (interno.fesperaacotada, whose answer p_antes
-  -- is): ends the sessions that have held the counter p_contador (interno.fmarcacontador) longer
-  -- than the database lets a transaction stay idle (30 seconds where it sets nothing), whatever
-  -- they are doing (idle, busy in a statement, never ending their request), and those of p_pids
-  -- that hold its row idle past that limit (interno.fterminainactivas); then returns, for the
-  -- writer to take p_que again. No honest writer holds a counter for that long. A superuser's
-  -- session is not ended (the owner may not signal it). Each one ended is written to the
-  -- server log. Otherwise refuses the writer, naming the first holder, the oldest take first,
-  -- and since when. Every writer calls it in a loop around its take.
+  -- is): ends every session that has kept it waiting the whole bound, whatever it is doing (idle,
+  -- busy in a statement, never ending its request, taking it again every few seconds), and
+  -- returns, for the writer to take p_que again. They are those that hold the counter p_contador
+  -- since before the wait began (interno.fmarcacontador: one that took it during the wait, queued
+  -- ahead of the writer, is an honest one just served), and those of p_pids, the holders of the
+  -- row it waits for, whose transaction began before the wait (the server serves a row's waiters
+  -- in their order: none took it from under the writer). Where the row does not tell its lockers
+  -- (p_pids empty), the holders of rows of its table since before the wait are taken for them
+  -- (p_contador 'filas ...', the mark of interno.fbloqueafilas). No honest writer holds anything
+  -- another waits for that long. A superuser's session is not ended (the owner may not signal it):
+  -- then the writer is refused, naming the first holder, the oldest take first, and since when. Each session ended is written to the server log. Every writer
+  -- calls it in a loop around its take.
   PERFORM pg_stat_clear_snapshot();
   FOR v_s IN SELECT t.pid, t.desde, a.usename, a.xact_start
                FROM (SELECT l.pid, to_timestamp(min(l.objid::bigint)) AS desde
                        FROM pg_locks l
-                      WHERE l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted
+                      WHERE p_contador IS NOT NULL AND NOT v_exactos
+                        AND l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted
                         AND l.classid = hashtext(p_contador)::oid AND l.pid <> pg_backend_pid()
                         AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())
                       GROUP BY l.pid) t
                JOIN pg_stat_activity a ON a.pid = t.pid
               ORDER BY t.desde, t.pid LOOP
     v_tenedores := v_tenedores || v_s.pid;
-    CONTINUE WHEN clock_timestamp() - v_s.desde <= v_limite;
-    v_terminada := interno.fterminasesion(v_s.pid, v_s.usename, p_que, v_s.xact_start, v_limite,
+    -- The mark's moment is the second of the take rounded up.
+    CONTINUE WHEN v_s.desde > v_inicio + interval '1 second';
+    v_terminada := interno.fterminasesion(v_s.pid, v_s.usename, p_que, v_s.xact_start, v_cota,
                                           format('desde hacía %s', date_trunc('second', clock_timestamp() - v_s.desde)))
                    OR v_terminada;
   END LOOP;
-  IF v_terminada OR interno.fterminainactivas(p_que, p_pids) THEN
+  FOR v_s IN SELECT a.pid, a.usename, a.xact_start
+               FROM unnest(p_pids) AS p(pid) JOIN pg_stat_activity a ON a.pid = p.pid
+              WHERE a.pid <> pg_backend_pid() AND a.xact_start <= v_inicio
+                AND NOT a.pid = ANY (coalesce(v_tenedores, '{}'))
+              ORDER BY a.xact_start, a.pid LOOP
+    v_terminada := interno.fterminasesion(v_s.pid, v_s.usename, p_que, v_s.xact_start, v_cota,
+                                          format('desde antes de las %s', to_char(v_inicio, 'HH24:MI:SS')))
+                   OR v_terminada;
+  END LOOP;
+  IF v_terminada THEN
+    RETURN;
+  END IF;
+  -- Nobody holds it any more (another writer behind the same holder ended him a moment ago, or
+  -- he just let go): the writer takes it again, a few times at most.
+  IF NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid = ANY (v_tenedores || p_pids))
+     AND coalesce(nullif(current_setting('zafre.reintentos', true), ''), '0')::integer < 3 THEN
+    PERFORM set_config('zafre.reintentos',
+                       (coalesce(nullif(current_setting('zafre.reintentos', true), ''), '0')::integer + 1)::text, true);
     RETURN;
   END IF;
   RAISE EXCEPTION 'No se pudo tomar % en % segundos: lo tiene %. Intente de nuevo en unos momentos; si sigue ocupado, pida al administrador que cierre esa sesión',
-    p_que, trim_scale(round(extract(epoch FROM least(interval '10 seconds', CASE WHEN p_antes = '0' THEN interval '10 seconds'
-                                                                                  ELSE p_antes::interval END)), 1)),
+    p_que, trim_scale(round(extract(epoch FROM v_cota), 1)),
     interno.fquiensostiene(v_tenedores || p_pids)
     USING ERRCODE = 'lock_not_available';
 END;
@@ -330,6 +334,84 @@ BEGIN
      AND EXISTS (SELECT 1 FROM pg_locks t WHERE t.pid = l.pid AND t.locktype = 'relation' AND t.relation = p_tabla
                                             AND t.granted);
   RETURN v_pids;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fsostienenfilas(p_tabla regclass, p_columna text, p_ids bigint[]) RETURNS integer[]
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_pids integer[];
+BEGIN
+  -- The sessions that hold any of the rows of p_tabla whose p_columna is one of p_ids
+  -- (interno.fsostienenfila over each row's xmax).
+  EXECUTE format('SELECT array_agg(DISTINCT x.pid) FROM %s t CROSS JOIN LATERAL unnest(interno.fsostienenfila(t.xmax, %L::regclass)) x(pid)
+                   WHERE t.%I = ANY ($1)', p_tabla, p_tabla, p_columna)
+    INTO v_pids USING p_ids;
+  RETURN v_pids;
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fnombrefilas(p_tabla regclass, p_ids bigint[]) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_nombres text;
+BEGIN
+  -- The rows a writer waits for as its refusal names them: a contract by its product and number,
+  -- a loan by its key, a folio by its number; others by their table and key.
+  EXECUTE CASE (SELECT c.relname FROM pg_class c WHERE c.oid = p_tabla)
+            WHEN 'contrato' THEN 'SELECT ''el contrato '' || string_agg(rtrim(t.producto) || '' '' || lpad(t.nocontrato::text, 6, ''0''), '', '' ORDER BY t.contratoid)
+                                    FROM contrato t WHERE t.contratoid = ANY ($1)'
+            WHEN 'prestamo' THEN 'SELECT ''el préstamo '' || string_agg(coalesce(nullif(btrim(t.clave), ''''), t.prestamoid::text), '', '' ORDER BY t.prestamoid)
+                                    FROM prestamo t WHERE t.prestamoid = ANY ($1)'
+            WHEN 'foliocaja' THEN 'SELECT ''el folio '' || string_agg(t.folio::text, '', '' ORDER BY t.folio) FROM foliocaja t WHERE t.folio = ANY ($1)'
+            WHEN 'autorizacion' THEN 'SELECT ''la autorización de retiro'''
+            ELSE format('SELECT %L || '' '' || array_to_string($1, '', '')', p_tabla::text) END
+    INTO v_nombres USING p_ids;
+  RETURN coalesce(v_nombres, p_tabla::text);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fbloqueafilas(p_tabla regclass, p_columna text, p_ids bigint[], p_que text DEFAULT NULL)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_antes text := interno.fesperaacotada();
+  v_sql text := format('SELECT 1 FROM %s WHERE %I = ANY ($1) ORDER BY %I FOR UPDATE', p_tabla, p_columna, p_columna);
+  v_marca text := 'filas ' || p_tabla::oid;
+  v_n integer;
+BEGIN
+  -- Locks the rows of p_tabla whose p_columna is one of p_ids (a contract, a loan and its
+  -- instalments, an authorisation, a folio) until the transaction ends, in the order of their
+  -- key, as the writers that change them take them: after the bounded wait for whoever holds one,
+  -- who is ended once he has kept the writer waiting the whole bound (interno.frechazaespera), or
+  -- refused naming him (p_que says what is waited for; the rows' names by default). Taken in a
+  -- block of its own, the lock goes to the transaction when the block ends: the writer's own
+  -- statements on the rows then find them its own. The transaction is marked as holding rows of
+  -- the table since now (interno.fmarcacontador): a row's locker is not always told by the row
+  -- (an update after the lock leaves several lockers in it), the marks tell who has held rows of
+  -- the table through the whole wait, which no honest writer does.
+  -- Rows nobody holds are taken at once, outside a block of their own: one for every teller's
+  -- movement would cost each registration a subtransaction. Only when one is held does the writer
+  -- wait for it, in the block that catches the end of the bound.
+  EXECUTE format('SELECT (SELECT count(*) FROM (SELECT 1 FROM %1$s WHERE %2$I = ANY ($1) ORDER BY %2$I FOR UPDATE SKIP LOCKED) t)
+                       - (SELECT count(*) FROM %1$s WHERE %2$I = ANY ($1))', p_tabla, p_columna)
+    INTO v_n USING p_ids;
+  IF v_n = 0 THEN
+    PERFORM interno.fmarcacontador(v_marca);
+    PERFORM set_config('lock_timeout', v_antes, true);
+    RETURN;
+  END IF;
+  LOOP
+    BEGIN
+      EXECUTE v_sql USING p_ids;
+      PERFORM interno.fmarcacontador(v_marca);
+      EXIT;
+    EXCEPTION WHEN lock_not_available THEN
+      PERFORM interno.frechazaespera(coalesce(p_que, interno.fnombrefilas(p_tabla, p_ids)), v_antes,
+                                     interno.fsostienenfilas(p_tabla, p_columna, p_ids), v_marca);
+    END;
+  END LOOP;
+  PERFORM set_config('lock_timeout', v_antes, true);
 END;
 $$;
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# A user's session that takes what the writers take one at a time (the branch's cash folio, its
-# loan application numbers) and leaves its transaction open: another user's writer waits a
-# bounded time, then is refused with a message naming the holder and since when; the server ends
-# the idle session after its idle timeout, and the next writer goes through. A holder that
-# commits within the bound only delays the next writer. A holder that has held a counter longer
-# than the database's idle limit is ended by the writer that waited for it, whatever it does: idle
-# with its own limit switched off, busy in a statement, pinging, never ending its request. Holders
-# that took it in a subtransaction (a savepoint, the folio cancellation's block) are named and
-# ended as well. Every session is a user's real login.
+# A user's session that takes what the writers take (the branch's cash folio, its loan
+# application numbers, a savings contract, a loan) and keeps its transaction open: another user's
+# writer waits a bounded time (10 s), then ends the session that kept it waiting the whole bound,
+# whatever it does (idle, with its own limit switched off or not, busy in a statement, pinging,
+# never ending its request, taking it again every few seconds), writes the ending to the server's
+# log and is served. A holder that commits within the bound only delays the next writer. Holders
+# that took it in a subtransaction (a savepoint, the folio cancellation's block) are ended as
+# well. A superuser's session, which the writers may not end, is named in the writer's refusal.
+# Nobody waits for a session left idle alone: the server ends it after its idle timeout. Every
+# session is a user's real login.
 #
 # Runs against the test cluster of scripts/test (ZAFRE_PGSOCK, ZAFRE_PGPORT, ZAFRE_PGDB,
 # ZAFRE_PGDIR, whose folder log holds the server's log).
@@ -17,7 +18,8 @@ dir=$(mktemp -d /tmp/zafre-espera.XXXXXX)
 procesos=()
 terminar() {
   local p
-  for p in "${procesos[@]}"; do kill "$p" 2>/dev/null; done
+  touch "$dir/fin_vueltas"
+  for p in "${procesos[@]}"; do pkill -P "$p" 2>/dev/null; kill "$p" 2>/dev/null; done
   admin -c 'ALTER ROLE "CAJERO" RESET idle_in_transaction_session_timeout' >/dev/null 2>&1
   wait 2>/dev/null
   rm -rf "$dir"
@@ -101,7 +103,8 @@ grep -q "^confirmado" "$dir/honesto.salida" || { echo "#   el cajero no confirm�
 # 2. Three holders left idle side by side: a teller with the branch's folio and his invoice
 #    numbers, a promoter with an application and a contract, an accountant with a voucher of the
 #    month. Each writer behind them, another user's (or another session of the same user, for
-#    the invoice series), at once.
+#    the invoice series), at once. And a fourth, the second branch's teller with its folio, whom
+#    nobody waits for.
 prueba=${ZAFRE_TEST_USUARIO:-zafre_prueba}
 prueba_clave=${ZAFRE_TEST_PASSWORD:-prueba}
 retiene cajero "SELECT utransaccionid(1); SELECT ffacturasiguiente('CJ1');" | usuario CAJERO zafre-cajero CJ1 >"$dir/cajero.salida" 2>&1 &
@@ -110,7 +113,10 @@ retiene promotor "$(solicitud PR1) $(contrato PR1)" | usuario PROMOTOR1 zafre-pr
 procesos+=($!)
 retiene contador "$(poliza ADM)" | usuario ADMIN zafre-admin ADM >"$dir/contador.salida" 2>&1 &
 procesos+=($!)
-for h in cajero promotor contador; do
+sur=$(admin -c "SELECT id FROM public.sucursal WHERE clave = 'SUR'")
+retiene solo "SELECT utransaccionid($sur);" | sucursal=$sur esquema=sur usuario CAJEROSUR zafre-cajero CSU >"$dir/solo.salida" 2>&1 &
+procesos+=($!)
+for h in cajero promotor contador solo; do
   hasta_tomado $h || { echo "not ok - $h no tomó lo que retiene"; cat "$dir/$h.salida"; exit 1; }
 done
 
@@ -125,29 +131,41 @@ casos=(
 escritores=()
 for caso in "${casos[@]}"; do
   IFS='|' read -r nombre _ sql login clave serie _ <<<"$caso"
-  escribe "$nombre" "$sql" "$login" "$clave" "$serie" &
+  escribe "$nombre" "BEGIN; $sql ROLLBACK;" "$login" "$clave" "$serie" &
   escritores+=($!)
 done
 wait "${escritores[@]}"
 
-# The holder as the refusal must name it: login, series and name, and its transaction's start.
-quien() {
-  admin -c "SELECT format('el usuario %s (serie %s, %s), en una transacción abierta desde las %s', a.usename,
-                          btrim(u.serie), btrim(u.nombre), to_char(a.xact_start, 'HH24:MI:SS \"del\" DD/MM/YYYY'))
-              FROM pg_stat_activity a JOIN public.usuario u ON upper(u.usuarioid) = upper(a.usename::text)
-             WHERE a.pid = $(cat "$dir/$1.pid")"
+terminada() { ! viva "$1"; }
+# The server's log names the session ended, its user and what it held: our own line, not the
+# server's idle timeout.
+en_log() {   # (the server's log process writes a moment after the ending: a few tries)
+  local i
+  for i in 1 2 3 4 5 6 7 8 9 10; do
+    grep -aq "Sesión $1 del usuario $2 terminada por el usuario [^:]*: tenía \($3\)" "$ZAFRE_PGDIR"/log/*.log && return 0
+    sleep 0.5
+  done
+  return 1
 }
 for caso in "${casos[@]}"; do
   IFS='|' read -r nombre holder _ _ _ _ que <<<"$caso"
+  suyo=$(case $holder in cajero) echo CAJERO;; promotor) echo PROMOTOR1;; contador) echo ADMIN;; esac)
   comprueba "$nombre: a writer behind one held open waits the bound, no more" \
     entre "$(cat "$dir/$nombre.segundos")" $((espera - 1)) $((espera + 5))
-  comprueba "$nombre: and is refused naming who holds it and since when" \
-    contiene "$(cat "$dir/$nombre.salida")" "No se pudo tomar $que en $espera segundos: lo tiene $(quien "$holder")."
+  comprueba "$nombre: and is served" numero "$dir/$nombre.salida"
+  comprueba "$nombre: the holder's session is ended" terminada "$(cat "$dir/$holder.pid")"
+  comprueba "$nombre: and never went on" bash -c "! grep -q 'sigue abierta' '$dir/$holder.salida'"
 done
+comprueba "cajero: the server's log names the holder ended and what it held" \
+  en_log "$(cat "$dir/cajero.pid")" CAJERO 'el folio de caja de la sucursal 1\|la numeración de las facturas'
+comprueba "promotor: the server's log names the holder ended and what it held" \
+  en_log "$(cat "$dir/promotor.pid")" PROMOTOR1 'la numeración de las solicitudes\|la numeración de los contratos'
+comprueba "contador: the server's log names the holder ended and what it held" \
+  en_log "$(cat "$dir/contador.pid")" ADMIN 'la numeración de las pólizas'
 
-# The server ends the idle sessions once their idle time runs out, not before (the margin after
-# it is for a loaded machine, whose server notices the timeout a few seconds late).
-for h in cajero promotor contador; do
+# The server ends an idle session nobody waits for once its idle time runs out, not before (the
+# margin after it is for a loaded machine, whose server notices the timeout a few seconds late).
+for h in solo; do
   pid=$(cat "$dir/$h.pid")
   while viva "$pid" && [ "$(menos "$(ahora)" "$(cat "$dir/$h.tomado")" | cut -d. -f1)" -lt $((inactiva + 20)) ]; do sleep 0.2; done
   comprueba "$h: the server ends the session idle in its transaction after ${inactiva} s" \
@@ -165,9 +183,9 @@ done
 
 # 4. Holders that switched their own idle limit off, each in one of the ways any user may: the
 #    setting of his own role (for all his later sessions), a SET in the session, the connect
-#    option. The server no longer ends them; the writer that waited its bound for one that has
-#    held it past the database's limit ends its session and is served, so no teller waits longer
-#    than the limit plus the bound. So is one busy in a statement (its limit untouched).
+#    option. The server no longer ends them; the writer that waited its bound for one ends its
+#    session and is served. So is one busy in a statement (its limit untouched). Here the
+#    writers come near the database's limit, and are served within it plus the bound.
 usuario CAJERO zafre-cajero CJ1 <<<'ALTER ROLE "CAJERO" SET idle_in_transaction_session_timeout = 0;' >"$dir/rol.salida" 2>&1 ||
   { echo "#   $(cat "$dir/rol.salida")"; fallos=$((fallos + 1)); }
 retiene rol "SELECT utransaccionid(1);" | usuario CAJERO zafre-cajero CJ1 >"$dir/rol.salida" 2>&1 &
@@ -210,17 +228,17 @@ escribe_tras() {
   done
   wait "${escritores[@]}"
 }
-# The writers of the cases served past the database's limit, each holder ended and logged.
-terminada() { ! viva "$1"; }
-servidos_tras_limite() {
-  local caso nombre holder suyo que pid
+# The writers of the cases served between `desde` and `hasta` seconds after their holder's take,
+# each holder ended and logged.
+servidos_entre() {
+  local desde=$1 hasta=$2 caso nombre holder suyo que pid
+  shift 2
   for caso in "$@"; do
     IFS='|' read -r nombre holder suyo _ _ _ _ que _ <<<"$caso"
     pid=$(cat "$dir/$holder.pid")
-    comprueba "$nombre: the writer behind a holder of it past the database's limit is served" \
-      numero "$dir/$nombre.salida"
-    comprueba "$nombre: within the limit plus the bound of the holder's take" \
-      entre "$(cat "$dir/$nombre.desde_tomado")" "$inactiva" $((inactiva + espera + 3))
+    comprueba "$nombre: the writer behind a holder of it is served" numero "$dir/$nombre.salida"
+    comprueba "$nombre: between $desde and $hasta s after the holder's take" \
+      entre "$(cat "$dir/$nombre.desde_tomado")" "$desde" "$hasta"
     comprueba "$nombre: the holder's session is ended" terminada "$pid"
     comprueba "$nombre: and never went on" bash -c "! grep -q 'sigue abierta' '$dir/$holder.salida'"
     # Our own line, not the server's idle timeout: the holder's limit was off indeed.
@@ -229,14 +247,13 @@ servidos_tras_limite() {
   done
 }
 escribe_tras "$inactiva" "${casos4[@]}"
-servidos_tras_limite "${casos4[@]}"
+servidos_entre "$inactiva" $((inactiva + espera + 3)) "${casos4[@]}"
 
 # 5. Holders of other shapes, each left holding a counter: the folio cancellation (which draws
 #    the cancelling folio inside a block of its own), a draw inside a released savepoint and a
 #    client key drawn, idle with their own limit off; one that pings every 20 seconds; one that sends its draw
-#    without ending the request (never idle to the server). A writer a few seconds after the take
-#    is refused naming the holder; one near the limit is served, the holder ended. A holder that
-#    commits before the limit is named, not ended.
+#    without ending the request (never idle to the server); one that would commit only after 25 s.
+#    A writer a few seconds after the take waits its bound and is served, the holder ended.
 cc -O -o "$dir/sin_sync" "$(dirname "$0")/apoyo/sin_sync.c" -I"$(pg_config --includedir)" -L"$(pg_config --libdir)" -lpq ||
   { echo "not ok - no se pudo compilar apoyo/sin_sync.c"; exit 1; }
 sur=$(admin -c "SELECT id FROM public.sucursal WHERE clave = 'SUR'")
@@ -290,27 +307,106 @@ casos5=(
   "clave_cliente|clave|ADMIN|SELECT length(fclaveclientesiguiente(1));|$prueba|$prueba_clave|ZPR|las claves de cliente de la sucursal 1"
   "factura_lenta|lento|ADMIN|SELECT ffacturasiguiente('ADM');|ADMIN|zafre-admin|ADM|la numeración de las facturas de la serie ADM"
 )
-# Soon after the take: refused, naming the holder (as it is while it holds it).
-for caso in "${casos5[@]}"; do
-  IFS='|' read -r nombre holder _ <<<"$caso"
-  casos5_pronto+=("${caso/#$nombre|/$nombre.pronto|}")
-  quien "$holder" >"$dir/$holder.quien"
+# Soon after the take: each writer waits its bound and is served, each holder ended; the one that
+# would have committed after 25 s never does.
+escribe_tras $((espera + 2)) "${casos5[@]}"
+servidos_entre "$espera" $((espera + 8)) "${casos5[@]}"
+comprueba "factura_lenta: a holder that kept a writer waiting its bound is ended before it commits" \
+  bash -c "! grep -q '^confirmado' '$dir/lento.salida'"
+
+# 6. Rows the writers change, held: a savings contract and a loan, each by a teller who deposits
+#    into it or pays on it and then stays idle (his own limit off) or busy in a statement; and a
+#    contract locked by the server's administrator, whose session no writer may end. Another
+#    user's honest deposit or payment on each, at once: served after the bound, the holder ended
+#    and logged; behind the administrator, refused naming his session.
+IFS='|' read -r c1 k1 c2 k2 c3 k3 n3 <<<"$(admin -c "SELECT string_agg(x, '|') FROM (
+    SELECT concat_ws('|', c.contratoid, c.clienteid) AS x FROM centro.contrato c
+     WHERE c.producto = 'AA' AND c.estatus = 1 ORDER BY c.contratoid OFFSET 1 LIMIT 2) t")|$(admin -c "
+    SELECT concat_ws('|', c.contratoid, c.clienteid, 'AA ' || lpad(c.nocontrato::text, 6, '0')) FROM centro.contrato c
+     WHERE c.producto = 'AA' AND c.estatus = 1 ORDER BY c.contratoid OFFSET 3 LIMIT 1")"
+IFS='|' read -r p1 l1 p2 l2 <<<"$(admin -c "SELECT string_agg(concat_ws('|', p.prestamoid, p.cliente), '|' ORDER BY p.prestamoid)
+    FROM (SELECT p.* FROM centro.prestamo p WHERE p.estatus = 3
+            AND (SELECT sum(a.capital - a.pagocapital) FROM centro.amortizacion a WHERE a.prestamoid = p.prestamoid) > 10
+          ORDER BY p.prestamoid LIMIT 2) p")"
+servido() { grep -qx servido "$1" || { echo "#   $(cat "$1")" >&2; return 1; }; }
+deposito() { echo "SELECT fdeposito(:folio, $2, 0, $1, '$3', current_date::text, 'AA', 1, 1, 'ESPERA') > 0;"; }
+abono() { echo "SELECT fabonoprestamo(:folio, $2, 0, 0, $1, '$3', current_date::text, 1, 0, 0, 0, 1, 1, 0) > 0;"; }
+# A holder of a row: draws its folio, begins, writes `$3`, then idles or sleeps in a statement.
+retiene_fila() {
+  local nombre=$1 forma=$2 toma=$3
+  { echo "SELECT pg_backend_pid() \\g $dir/$nombre.pid"
+    echo "SET idle_in_transaction_session_timeout = 0;"
+    echo "SELECT utransaccionid(1) AS folio \\gset"
+    echo "BEGIN;"
+    echo "$toma"
+    echo "\\! date +%s.%N > $dir/$nombre.tomado"
+    if [ "$forma" = ocupada ]; then echo "SELECT pg_sleep(70);"; else echo "\\! sleep 70"; fi
+    echo "SELECT 'sigue abierta';"; } | usuario CAJERO zafre-cajero CJ1 >"$dir/$nombre.salida" 2>&1
+}
+retiene_fila contrato_inactivo inactiva "$(deposito "$c1" "$k1" CJ1)" & procesos+=($!)
+retiene_fila contrato_ocupado ocupada "$(deposito "$c2" "$k2" CJ1)" & procesos+=($!)
+retiene_fila prestamo_inactivo inactiva "$(abono "$p1" "$l1" CJ1)" & procesos+=($!)
+retiene_fila prestamo_ocupado ocupada "$(abono "$p2" "$l2" CJ1)" & procesos+=($!)
+{ echo "SELECT pg_backend_pid() \\g $dir/raiz.pid"; echo "BEGIN;"
+  echo "SELECT 1 FROM centro.contrato WHERE contratoid = $c3 FOR UPDATE;"
+  echo "\\! date +%s.%N > $dir/raiz.tomado"; echo "\\! sleep 40"; echo "ROLLBACK;"; } | admin >"$dir/raiz.salida" 2>&1 &
+procesos+=($!)
+for h in contrato_inactivo contrato_ocupado prestamo_inactivo prestamo_ocupado raiz; do
+  hasta_tomado $h || { echo "not ok - $h no tomó lo que retiene"; cat "$dir/$h.salida"; exit 1; }
 done
-escribe_tras $((espera + 2)) "${casos5_pronto[@]}"
-for caso in "${casos5_pronto[@]}"; do
-  IFS='|' read -r nombre holder _ _ _ _ _ que _ <<<"$caso"
-  comprueba "$nombre: a writer behind it is refused naming who holds it and since when" \
-    contiene "$(cat "$dir/$nombre.salida")" "No se pudo tomar $que en $espera segundos: lo tiene $(cat "$dir/$holder.quien")."
+# name | its holder | what the writer writes | login | password | series | what the log names
+casos6=(
+  "deposito_inactivo|contrato_inactivo|$(deposito "$c1" "$k1" ADM)|ADMIN|zafre-admin|ADM|el contrato AA"
+  "deposito_ocupado|contrato_ocupado|$(deposito "$c2" "$k2" ZPR)|$prueba|$prueba_clave|ZPR|el contrato AA"
+  "abono_inactivo|prestamo_inactivo|$(abono "$p1" "$l1" ADM)|ADMIN|zafre-admin|ADM|el préstamo"
+  "abono_ocupado|prestamo_ocupado|$(abono "$p2" "$l2" ZPR)|$prueba|$prueba_clave|ZPR|el préstamo"
+  "deposito_raiz|raiz|$(deposito "$c3" "$k3" ADM)|ADMIN|zafre-admin|ADM|"
+)
+escritores=()
+for caso in "${casos6[@]}"; do
+  IFS='|' read -r nombre _ sql login clave serie _ <<<"$caso"
+  escribe "$nombre" "SELECT utransaccionid(1) AS folio \\gset
+BEGIN;
+$sql
+ROLLBACK;
+SELECT 'servido';" "$login" "$clave" "$serie" &
+  escritores+=($!)
 done
-# Near the limit: served, each holder ended.
-lento=${procesos[-1]}
-unset 'casos5[5]'
-escribe_tras "$inactiva" "${casos5[@]}"
-servidos_tras_limite "${casos5[@]}"
-# One that held it less than the limit, though a writer waited for it, is not ended: it commits.
-wait "$lento"
-comprueba "factura_lenta: a holder that commits before the database's limit is not ended" \
-  grep -q "^confirmado" "$dir/lento.salida"
+wait "${escritores[@]}"
+unset 'casos6[4]'
+for caso in "${casos6[@]}"; do
+  IFS='|' read -r nombre holder _ _ _ _ que <<<"$caso"
+  comprueba "$nombre: the honest writer behind the row's holder waits the bound, no more" \
+    entre "$(cat "$dir/$nombre.segundos")" $((espera - 1)) $((espera + 5))
+  comprueba "$nombre: and is served" servido "$dir/$nombre.salida"
+  comprueba "$nombre: the holder's session is ended" terminada "$(cat "$dir/$holder.pid")"
+  comprueba "$nombre: and never went on" bash -c "! grep -q 'sigue abierta' '$dir/$holder.salida'"
+  comprueba "$nombre: the server's log names the session ended and the row it held" \
+    en_log "$(cat "$dir/$holder.pid")" CAJERO "$que"
+done
+comprueba "deposito_raiz: behind the server's administrator the writer is refused after the bound" \
+  entre "$(cat "$dir/deposito_raiz.segundos")" $((espera - 1)) $((espera + 5))
+comprueba "deposito_raiz: naming his session" \
+  contiene "$(cat "$dir/deposito_raiz.salida")" "No se pudo tomar el contrato $n3 en $espera segundos: lo tiene la sesión $(cat "$dir/raiz.pid") de postgres"
+comprueba "deposito_raiz: whose session is not ended" viva "$(cat "$dir/raiz.pid")"
+
+# 7. A teller who takes the branch's folio and gives it back after 25 s, again and again, each
+#    time in a new session: another teller drawing a folio every 2 s is never refused; each
+#    hold is ended once it has kept him waiting the bound.
+( while [ ! -e "$dir/fin_vueltas" ]; do
+    { echo "BEGIN;"; echo "SELECT utransaccionid(1);"; echo "\\! sleep 25"; echo "ROLLBACK;"; } |
+      usuario CAJERO zafre-cajero CJ1 >>"$dir/vueltas.salida" 2>&1
+  done ) &
+procesos+=($!)
+sleep 1
+{ for i in $(seq 25); do echo "SELECT utransaccionid(1);"; echo "\\! sleep 2"; done; } |
+  usuario ADMIN zafre-admin ADM >"$dir/dibujante.salida" 2>&1
+touch "$dir/fin_vueltas"
+comprueba "an honest teller beside one who re-takes the folio every 25 s draws every folio" \
+  test "$(grep -cx '[0-9][0-9]*' "$dir/dibujante.salida")" -eq 26
+comprueba "and is never refused" bash -c "! grep -q 'No se pudo tomar' '$dir/dibujante.salida'"
+comprueba "the re-taking teller's holds are ended and logged" \
+  bash -c 'cat "$1"/log/*.log | grep -q "del usuario CAJERO terminada por el usuario ADMIN: tenía el folio de caja de la sucursal 1"' - "$ZAFRE_PGDIR"
 
 echo "1..$n"
 [ "$fallos" -eq 0 ]
