@@ -376,9 +376,8 @@ RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
   v_antes text := interno.fesperaacotada();
-  v_sql text := format('SELECT 1 FROM %s WHERE %I = ANY ($1) ORDER BY %I FOR UPDATE', p_tabla, p_columna, p_columna);
   v_marca text := 'filas ' || p_tabla::oid;
-  v_n integer;
+  v_n bigint;
 BEGIN
   -- Locks the rows of p_tabla whose p_columna is one of p_ids (a contract, a loan and its
   -- instalments, an authorisation, a folio) until the transaction ends, in the order of their
@@ -392,10 +391,23 @@ BEGIN
   -- the table through the whole wait, which no honest writer does.
   -- Rows nobody holds are taken at once, outside a block of their own: one for every teller's
   -- movement would cost each registration a subtransaction. Only when one is held does the writer
-  -- wait for it, in the block that catches the end of the bound.
-  EXECUTE format('SELECT (SELECT count(*) FROM (SELECT 1 FROM %1$s WHERE %2$I = ANY ($1) ORDER BY %2$I FOR UPDATE SKIP LOCKED) t)
-                       - (SELECT count(*) FROM %1$s WHERE %2$I = ANY ($1))', p_tabla, p_columna)
-    INTO v_n USING p_ids;
+  -- wait for it, in the block that catches the end of the bound. The teller's contracts and loans,
+  -- taken at every movement, in statements planned once per session.
+  IF p_tabla = 'contrato'::regclass AND p_columna = 'contratoid' THEN
+    SELECT (SELECT count(*) FROM (SELECT 1 FROM contrato c WHERE c.contratoid = ANY (p_ids)
+                                   ORDER BY c.contratoid FOR UPDATE OF c SKIP LOCKED) t)
+           - (SELECT count(*) FROM contrato c WHERE c.contratoid = ANY (p_ids))
+      INTO v_n;
+  ELSIF p_tabla = 'prestamo'::regclass AND p_columna = 'prestamoid' THEN
+    SELECT (SELECT count(*) FROM (SELECT 1 FROM prestamo l WHERE l.prestamoid = ANY (p_ids)
+                                   ORDER BY l.prestamoid FOR UPDATE OF l SKIP LOCKED) t)
+           - (SELECT count(*) FROM prestamo l WHERE l.prestamoid = ANY (p_ids))
+      INTO v_n;
+  ELSE
+    EXECUTE format('SELECT (SELECT count(*) FROM (SELECT 1 FROM %1$s WHERE %2$I = ANY ($1) ORDER BY %2$I FOR UPDATE SKIP LOCKED) t)
+                         - (SELECT count(*) FROM %1$s WHERE %2$I = ANY ($1))', p_tabla, p_columna)
+      INTO v_n USING p_ids;
+  END IF;
   IF v_n = 0 THEN
     PERFORM interno.fmarcacontador(v_marca);
     PERFORM set_config('lock_timeout', v_antes, true);
@@ -403,7 +415,8 @@ BEGIN
   END IF;
   LOOP
     BEGIN
-      EXECUTE v_sql USING p_ids;
+      EXECUTE format('SELECT 1 FROM %s WHERE %I = ANY ($1) ORDER BY %I FOR UPDATE', p_tabla, p_columna, p_columna)
+        USING p_ids;
       PERFORM interno.fmarcacontador(v_marca);
       EXIT;
     EXCEPTION WHEN lock_not_available THEN
