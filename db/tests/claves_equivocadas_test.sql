@@ -21,35 +21,51 @@ CREATE FUNCTION pg_temp.lineas(p_texto text) RETURNS bigint LANGUAGE sql AS $$
   SELECT count(*) FROM regexp_split_to_table(pg_temp.textolog(), E'\n') l WHERE strpos(l, p_texto) > 0;
 $$;
 
--- Ten thousand wrong keys for the demo's first authorisation from one real session of the
--- teller, in a block that catches every refusal, stopped by the session's limit of five seconds:
--- the tries keep to one a second, and what the log grows by to a line of at most 400 bytes a try
--- (24,000 bytes a minute; 1 KB more for the server's own lines meanwhile). First, while this
--- transaction has tried no key under the teller's name: the pause's lock is held until the
--- transaction that took it ends.
+-- Wrong keys for the demo's first authorisation from real sessions of the teller, each sent as
+-- soon as his session has answered the last one (a user sends statements, never a block of his
+-- own), for five seconds or ten thousand keys: the tries keep to one a second, and what the log
+-- grows by to a line of at most 400 bytes a try (24,000 bytes a minute; 1 KB more for the
+-- server's own lines meanwhile). First, while this transaction has tried no key under the
+-- teller's name: the pause's lock is held until the transaction that took it ends.
 CREATE TEMP TABLE enlace AS
 SELECT format('host=%s port=%s dbname=%s user=CAJERO options=''-c search_path=public,centro -c statement_timeout=5s''',
               split_part(current_setting('unix_socket_directories'), ',', 1), current_setting('port'),
               current_database()) AS cadena;
-CREATE FUNCTION pg_temp.adivina(p_marca text) RETURNS text LANGUAGE sql AS $f$
-  SELECT format($q$DO $b$
-    BEGIN
-      FOR i IN 1 .. 10000 LOOP
-        BEGIN
-          PERFORM public.uautorizacionestatus(%s, %L || i);
-        EXCEPTION WHEN OTHERS THEN
-          NULL;
-        END;
-      END LOOP;
-    EXCEPTION WHEN query_canceled THEN
-      NULL;
-    END $b$$q$, (SELECT min(autorizacionid) FROM autorizacion), p_marca);
-$f$;
+CREATE FUNCTION pg_temp.adivina(p_sesiones text[], p_marca text) RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  v_hasta timestamptz := clock_timestamp() + interval '5 seconds';
+  v_sentencia text := format('SELECT public.uautorizacionestatus(%s, %%L)::text', (SELECT min(autorizacionid) FROM autorizacion));
+  v_n integer := 0;
+  v_sesion text;
+  v_otra boolean := true;
+  v_pendientes boolean := false;
+BEGIN
+  -- In rounds: each session's answer to its last key (a refusal) is awaited, then its next key
+  -- goes; the last round only awaits.
+  LOOP
+    FOREACH v_sesion IN ARRAY p_sesiones LOOP
+      IF v_pendientes THEN
+        PERFORM * FROM tap.dblink_get_result(v_sesion, false) AS t(v text);
+        PERFORM * FROM tap.dblink_get_result(v_sesion, false) AS t(v text);
+      END IF;
+      IF v_otra THEN
+        v_n := v_n + 1;
+        IF tap.dblink_send_query(v_sesion, format(v_sentencia, p_marca || v_n)) <> 1 THEN
+          RAISE EXCEPTION 'la sesión % no recibió la clave %', v_sesion, v_n;
+        END IF;
+      END IF;
+    END LOOP;
+    EXIT WHEN NOT v_otra;
+    v_pendientes := true;
+    v_otra := clock_timestamp() < v_hasta AND v_n < 10000;
+  END LOOP;
+END;
+$$;
 CREATE TEMP TABLE medida (n integer, marca text, tamano bigint, momento timestamptz);
 SELECT tap.dblink_connect('solo', (SELECT cadena FROM enlace));
 SELECT * FROM tap.dblink('solo', 'SELECT public.flogin(1, ''CJ1'')::text') AS t(v text);
 INSERT INTO medida VALUES (0, 'ZQSOLO', pg_temp.tamanolog(), clock_timestamp());
-SELECT tap.dblink_exec('solo', pg_temp.adivina('ZQSOLO'));
+SELECT pg_temp.adivina('{solo}', 'ZQSOLO');
 INSERT INTO medida VALUES (1, 'ZQSOLO', pg_temp.tamanolog(), clock_timestamp());
 SELECT tap.dblink_disconnect('solo');
 CREATE TEMP VIEW ventana AS
@@ -57,7 +73,7 @@ CREATE TEMP VIEW ventana AS
          pg_temp.lineas('tecleó "' || a.marca) AS intentos
     FROM medida a JOIN medida b ON b.marca = a.marca AND b.n = a.n + 1;
 SELECT ok((SELECT intentos BETWEEN 3 AND floor(segundos) + 1 FROM ventana WHERE marca = 'ZQSOLO'),
-          'ten thousand wrong keys from a block try one a second');
+          'wrong keys sent as fast as the session answers try one a second');
 SELECT cmp_ok((SELECT bytes FROM ventana WHERE marca = 'ZQSOLO'), '<=',
               (SELECT ((floor(segundos) + 1) * 400 + 1024)::bigint FROM ventana WHERE marca = 'ZQSOLO'),
               'and the log grows by at most 400 bytes a second');
@@ -70,12 +86,7 @@ BEGIN
     PERFORM * FROM tap.dblink('s' || n, 'SELECT public.flogin(1, ''CJ1'')::text') AS t(v text);
   END LOOP;
   INSERT INTO medida VALUES (0, 'ZQTRES', pg_temp.tamanolog(), clock_timestamp());
-  FOR n IN 1 .. 3 LOOP
-    PERFORM tap.dblink_send_query('s' || n, pg_temp.adivina('ZQTRES'));
-  END LOOP;
-  FOR n IN 1 .. 3 LOOP
-    PERFORM * FROM tap.dblink_get_result('s' || n) AS t(v text);
-  END LOOP;
+  PERFORM pg_temp.adivina('{s1,s2,s3}', 'ZQTRES');
   INSERT INTO medida VALUES (1, 'ZQTRES', pg_temp.tamanolog(), clock_timestamp());
   FOR n IN 1 .. 3 LOOP
     PERFORM tap.dblink_disconnect('s' || n);

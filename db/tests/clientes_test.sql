@@ -152,10 +152,8 @@ SELECT matches((SELECT clave::text FROM cliente WHERE promotor = 'PRU' AND pater
 
 -- The photo: imported as the role of the photos, then the system's, with no grant to anyone.
 SET ROLE zafre_fotos;
-DO $$ BEGIN
-  PERFORM set_config('prueba.foto1', lo_from_bytea(0, '\xffd8ffe001')::text, true),
-          set_config('prueba.foto2', lo_from_bytea(0, '\xffd8ffe002')::text, true);
-END $$;
+SELECT set_config('prueba.foto1', lo_from_bytea(0, '\xffd8ffe001')::text, true),
+       set_config('prueba.foto2', lo_from_bytea(0, '\xffd8ffe002')::text, true) \g /dev/null
 RESET ROLE;
 DO $$ BEGIN PERFORM set_config('prueba.ajena', lo_from_bytea(0, '\x00')::text, true); END $$;
 SELECT is(ifoto(current_setting('prueba.foto1')::oid, (SELECT id FROM cliente WHERE promotor = 'PRU' AND paterno = 'PAZ')),

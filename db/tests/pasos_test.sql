@@ -28,9 +28,10 @@ CREATE FUNCTION pg_temp.pagado(p_n integer) RETURNS numeric LANGUAGE sql AS $$
    WHERE l.noamortizacion = (SELECT min(noamortizacion) FROM l) + p_n - 1;
 $$;
 
-SET LOCAL SESSION AUTHORIZATION "CAJERO";
+-- Each step below is a function of this session, which the teller executes (he may run no block
+-- of his own).
 -- 1. The instalment marked paid with no money.
-DO $$
+CREATE FUNCTION pg_temp.sin_abono() RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   v l;
 BEGIN
@@ -45,7 +46,7 @@ END $$;
 -- 1b. A payment of the first instalment through the cash desk, its folio closed (which checks
 --     the instalments it paid), then the second instalment marked paid whole with no payment for
 --     it: the commit still checks it. Undone, whatever it answered.
-DO $$
+CREATE FUNCTION pg_temp.cambiada_tras_cierre() RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   v record;
   w record;
@@ -73,7 +74,7 @@ END $$;
 -- 1c. The first instalment paid as a member's share of a group payment (the server applies it),
 --     and the second's IVA marked paid in the same transaction: the commit refuses it. Undone,
 --     whatever it answered.
-DO $$
+CREATE FUNCTION pg_temp.iva_de_grupo() RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   v record;
   w record;
@@ -97,7 +98,7 @@ END $$;
 -- 2. Payments through the cash desk, as the teller's registration sends them, and the
 --    transaction's commit checks run: the first instalment paid whole ("caja"), and the second
 --    marked paid whole by a payment of ten pesos of principal ("demas").
-DO $$
+CREATE FUNCTION pg_temp.abonos() RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   v record;
   v_folio bigint;
@@ -124,6 +125,12 @@ BEGIN
     END;
   END LOOP;
 END $$;
+
+SET LOCAL SESSION AUTHORIZATION "CAJERO";
+SELECT pg_temp.sin_abono();
+SELECT pg_temp.cambiada_tras_cierre();
+SELECT pg_temp.iva_de_grupo();
+SELECT pg_temp.abonos();
 RESET SESSION AUTHORIZATION;
 SET CONSTRAINTS foliocaja_cierre, pagoamortizacion_cierre DEFERRED;
 
@@ -177,8 +184,7 @@ INSERT INTO escritor VALUES
   ('imovipoliza_banco', 'imovipoliza(0, 0, (SELECT id FROM banco), ''1102-01'', 1000000, 0, '''', '''', 0)',
    'La póliza I-% es de un movimiento bancario: modifique el movimiento en Tesorería');
 GRANT SELECT ON escritor TO "ADMIN";
-SET LOCAL SESSION AUTHORIZATION "ADMIN";
-DO $$
+CREATE FUNCTION pg_temp.escritores() RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   v record;
 BEGIN
@@ -197,6 +203,8 @@ BEGIN
   END;
   PERFORM public.pcancelapoliza((SELECT id FROM manual WHERE nombre = 'cancelar'), 'ADM');
 END $$;
+SET LOCAL SESSION AUTHORIZATION "ADMIN";
+SELECT pg_temp.escritores();
 RESET SESSION AUTHORIZATION;
 
 SELECT is_empty($$SELECT nombre, current_setting('prueba.' || nombre) FROM escritor

@@ -78,12 +78,10 @@ END;
 $$;
 
 SET SESSION AUTHORIZATION "TAP_SINMODULO";
-DO $$ BEGIN
-  PERFORM set_config('tap.abiertas', ARRAY(SELECT DISTINCT e.funcion FROM ejecutables e WHERE NOT pg_temp.rechazada(e.oid)
-                                            ORDER BY 1)::text, false);
-  PERFORM set_config('tap.usuarios', (ARRAY(SELECT serie::text FROM susuario(NULL))
-                                      || ARRAY(SELECT serie::text FROM spermisomodulo(NULL)))::text, false);
-END $$;
+SELECT set_config('tap.abiertas', ARRAY(SELECT DISTINCT e.funcion FROM ejecutables e WHERE NOT pg_temp.rechazada(e.oid)
+                                       ORDER BY 1)::text, false),
+       set_config('tap.usuarios', (ARRAY(SELECT serie::text FROM susuario(NULL))
+                                   || ARRAY(SELECT serie::text FROM spermisomodulo(NULL)))::text, false) \g /dev/null
 RESET SESSION AUTHORIZATION;
 SELECT is(current_setting('tap.abiertas')::text[], ARRAY(SELECT i.funcion FROM inofensivas i ORDER BY 1),
           'a user with no module is refused by every function but the harmless readers');
@@ -152,13 +150,16 @@ SELECT interno.fdefinepermiso('tap_externa', ARRAY[301]);
 SELECT interno.fpermisosfunciones();
 RESET ROLE;
 SELECT ipermisomodulo('TS1', 301, 1);
-SET SESSION AUTHORIZATION "TAP_UNMODULO";
-DO $$ BEGIN
+CREATE FUNCTION pg_temp.interna() RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
   PERFORM tap_interna();
-  PERFORM set_config('tap.mensaje', 'aceptado', false);
-EXCEPTION WHEN OTHERS THEN PERFORM set_config('tap.mensaje', SQLSTATE || ' ' || SQLERRM, false);
-END $$;
-DO $$ BEGIN PERFORM set_config('tap.anidada', tap_externa()::text, false); END $$;
+  RETURN 'aceptado';
+EXCEPTION WHEN OTHERS THEN
+  RETURN SQLSTATE || ' ' || SQLERRM;
+END;
+$$;
+SET SESSION AUTHORIZATION "TAP_UNMODULO";
+SELECT set_config('tap.mensaje', pg_temp.interna(), false), set_config('tap.anidada', tap_externa()::text, false) \g /dev/null
 RESET SESSION AUTHORIZATION;
 SELECT is(current_setting('tap.mensaje'), '42501 permission denied for function tap_interna',
           'a function with no row in the table is refused');

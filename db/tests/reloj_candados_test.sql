@@ -16,8 +16,8 @@ SELECT p.oid::regprocedure::text FROM pg_proc p
  WHERE p.pronamespace = 'pg_catalog'::regnamespace AND p.proname LIKE 'pg\_%advisory\_%';
 GRANT ALL ON candado TO "TAP_RELOJ";
 SELECT set_config('prueba.clave', to_regclass('centro.prestamo')::oid::text, true);
-SET SESSION AUTHORIZATION "TAP_RELOJ";
-DO $$
+-- A function of this session, which the user executes (he may run no block of his own).
+CREATE FUNCTION pg_temp.candados() RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   v record;
   v_llamada text;
@@ -33,6 +33,8 @@ BEGIN
     END;
   END LOOP;
 END $$;
+SET SESSION AUTHORIZATION "TAP_RELOJ";
+SELECT pg_temp.candados();
 RESET SESSION AUTHORIZATION;
 SELECT cmp_ok((SELECT count(*)::int FROM candado), '>=', 16, 'the server has its advisory lock functions');
 SELECT is(ARRAY(SELECT funcion FROM candado WHERE resultado IS DISTINCT FROM '42501' ORDER BY 1), '{}',
@@ -42,8 +44,7 @@ SELECT is(ARRAY(SELECT funcion FROM candado WHERE resultado IS DISTINCT FROM '42
 -- compares it with the workstation's, stays the institution's.
 CREATE TEMP TABLE fecha (zona text PRIMARY KEY, hoy date);
 GRANT ALL ON fecha TO "TAP_RELOJ";
-SET SESSION AUTHORIZATION "TAP_RELOJ";
-DO $$
+CREATE FUNCTION pg_temp.fechas() RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   v_zona text;
 BEGIN
@@ -55,6 +56,8 @@ BEGIN
      WHERE public.serverdate(to_char(d, 'YYYY-MM-DD')) = 1;
   END LOOP;
 END $$;
+SET SESSION AUTHORIZATION "TAP_RELOJ";
+SELECT pg_temp.fechas();
 RESET SESSION AUTHORIZATION;
 RESET timezone;
 SELECT is((SELECT count(DISTINCT hoy)::int FROM fecha), 1, 'the server''s today is one day whatever zone the session sets');
