@@ -133,6 +133,7 @@ protected:
     void SetUp() override {
         // The program's main window, which the teller's window opens over.
         principal = new wxFrame(nullptr, wxID_ANY, "ZAFRE");
+        campoPrincipal = new wxTextCtrl(principal, wxID_ANY);
         principal->Show();
         wxTheApp->SetTopWindow(principal);
         procesarEventos();
@@ -156,7 +157,12 @@ protected:
     }
 
     prueba::SesionCajero sesion{"DA", {301, 311, 312, 315}};
+    // The focus left in the main window (as a modal closed elsewhere can leave it): a message
+    // given no parent would open over that window instead of the teller's.
+    void focoEnPrincipal() { campoPrincipal->SetFocus(); }
+
     wxFrame* principal = nullptr;
+    wxTextCtrl* campoPrincipal = nullptr;
     Fecha hoy{1900, 1, 1}, ayer{1900, 1, 1};
 };
 
@@ -236,6 +242,7 @@ TEST_F(CarritoDiaAnteriorTest, AnsweredYesTheCartIsWorkedOutForTodayAndRegistere
                 // F10: the question over the window; Yes dates the cart today and works the payments out
                 // again, which no longer squares with the count: said, and nothing is written.
                 wxString aviso;
+                focoEnPrincipal();
                 wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar),
                               MensajeSobre(&d, pregunta(), "Pregunta", wxICON_QUESTION, wxID_YES),
                               TextoSobre(&d, "Aviso", wxICON_WARNING, &aviso));
@@ -343,6 +350,7 @@ TEST_F(CarritoDiaAnteriorTest, AnsweredNoTheCartIsKeptOrDiscardedAndNothingIsWri
         const wxString neto = d.totalNeto->GetValue();
 
         // No, and not discarded either: the cart stays as it was, yesterday's.
+        focoEnPrincipal();
         wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar),
                       MensajeSobre(&d, pregunta(), "Pregunta", wxICON_QUESTION, wxID_NO),
                       MensajeSobre(&d, descartar(), "Pregunta", wxICON_QUESTION, wxID_NO));
@@ -383,15 +391,18 @@ TEST_F(CarritoDiaAnteriorTest, TheWindowsMessagesAndTheServersRefusalOpenOverThe
     dlgCaja d(principal);
     PermitirModal permitir(d);
     const auto pasos = [&] {
+        focoEnPrincipal();
         wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdDeposito),
                       MensajeSobre(&d, "Debe seleccionar primeramente al cliente !!!", "Error", wxICON_ERROR));
         buscaCliente(d, 16);
         wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRetiro), retiroDe(ahorro, "1,000.00"));
         ASSERT_EQ(gMapRetiros.size(), 1u);
+        focoEnPrincipal();
         wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar),
                       MensajeSobre(&d, wxString::FromUTF8("Debe capturar correctamente su tabulación, Verifique !!!"),
                                    "Error", wxICON_ERROR));
         cuenta(d.pagado, 1, "2");   // two 500 notes
+        focoEnPrincipal();
         wxTEST_DIALOG(herramienta(&d, dlgCaja::kIdRegistrar),
                       MensajeSobre(&d, "Registrar ?", "Pregunta", wxICON_QUESTION, wxID_YES),
                       MensajeSobre(&d,
