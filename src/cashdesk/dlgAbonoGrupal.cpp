@@ -40,6 +40,14 @@ std::vector<int> pagosNoTomados(const std::vector<RenglonGrupo>& renglones) {
     return filas;
 }
 
+void ponDesglose(Abono& abono, const std::function<double(int)>& columna) {
+    abono.capital = columna(dlgAbonoGrupal::kColCapital);
+    abono.interesnormal = columna(dlgAbonoGrupal::kColInteres);
+    abono.interesmoratorio = columna(dlgAbonoGrupal::kColMoratorio);
+    abono.iva = columna(dlgAbonoGrupal::kColIva);
+    abono.total = columna(dlgAbonoGrupal::kColSubtotal);
+}
+
 }  // namespace caja
 
 namespace {
@@ -104,9 +112,7 @@ void dlgAbonoGrupal::OnPrestamo(wxCommandEvent&) {
 
 void dlgAbonoGrupal::FillGrid() {
     Trazar("Llena Grid cuando es Edicion de prestamo");
-    const std::string texto = toLatin1(prestamos->GetValue());
-    const std::string clave = texto.substr(0, texto.find(' '));
-    leerSinError(sqlf("select * from scalculopagogrupo(%li,'%s');", cliente_, q(clave).c_str()));
+    leerSinError(sqlf("select * from scalculopagogrupo(%li,'%s');", cliente_, q(claveElegida()).c_str()));
     const int n = gResultado.fallo() ? 0 : gResultado.rows();
     // Every member has its row, and the totals row comes last.
     rejilla->DeleteRows(0, rejilla->GetNumberRows());
@@ -142,6 +148,11 @@ void dlgAbonoGrupal::FillGrid() {
     for (int c = 0; c < kColumnas; ++c) rejilla->SetReadOnly(ultima, c);
     ajustaAlContenido(rejilla);
     rejilla->ForceRefresh();
+}
+
+std::string dlgAbonoGrupal::claveElegida() const {
+    const std::string texto = toLatin1(prestamos->GetValue());
+    return texto.substr(0, texto.find(' '));
 }
 
 std::vector<caja::RenglonGrupo> dlgAbonoGrupal::leeRenglones() const {
@@ -197,6 +208,7 @@ void dlgAbonoGrupal::OnGridCellClick(wxGridEvent& event) {
 
 void dlgAbonoGrupal::OnGuardar(wxCommandEvent&) {
     Trazar("deposito");
+    const std::string clave = claveElegida();
     if (rejilla->IsCellEditControlEnabled()) rejilla->SaveEditControlValue();
     const auto renglones = leeRenglones();
     // A payment typed that is not the member's whole subtotal is not taken: the teller is told
@@ -224,12 +236,11 @@ void dlgAbonoGrupal::OnGuardar(wxCommandEvent&) {
             a.prestamoid = caja::leeCuenta(toLatin1(rejilla->GetCellValue(n, kColPrestamo)));
             a.serie = gSerieUsuario.substr(0, Abono::kSerie);
             a.SetFecha(Fecha::Today());
-            a.capital = celda(rejilla, n, kColCapital);
-            a.interesnormal = celda(rejilla, n, kColInteres);
-            a.interesmoratorio = celda(rejilla, n, kColMoratorio);
-            a.iva = celda(rejilla, n, kColIva);
-            a.total = r.subtotal;
+            caja::ponDesglose(a, [this, n](int c) { return celda(rejilla, n, c); });
             a.clave = claveMiembro.substr(0, Abono::kClave);
+            // Where the payment was read from, to read it again should the day change first.
+            a.prestamo.cliente = static_cast<int>(cliente_);
+            a.prestamo.clave = clave;
             std::printf("%f\n", a.total);
             gMapAbonos.emplace(static_cast<int>(gMapAbonos.size()) + 1, a);
         }

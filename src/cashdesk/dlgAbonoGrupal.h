@@ -7,6 +7,7 @@
 #include <wx/grid.h>
 #include <wx/odcombo.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ TotalesGrupo totalesGrupo(const std::vector<RenglonGrupo>& renglones);
 // The rows whose typed payment is not taken: above 0 and not the whole subtotal.
 std::vector<int> pagosNoTomados(const std::vector<RenglonGrupo>& renglones);
 
+// A member's payment split as its row gives it (`columna` reads a money column of the row, in the
+// columns of scalculopagogrupo, which are the grid's): the whole subtotal is paid.
+void ponDesglose(Abono& abono, const std::function<double(int)>& columna);
+
 }  // namespace caja
 
 class dlgAbonoGrupal : public wxDialog {
@@ -53,6 +58,8 @@ public:
     int miembros = 0;
 
 private:
+    // The key of the loan chosen (the entry's text up to its first blank).
+    std::string claveElegida() const;
     std::vector<caja::RenglonGrupo> leeRenglones() const;
     void totales();
     void validaPago(int fila);

@@ -73,6 +73,30 @@ std::vector<std::pair<bool, bool>> reparteBonificacion(std::vector<RenglonAbono>
     return escritos;
 }
 
+void marcaPagos(ListaHijos<Amortizacion>& cronograma, const std::vector<RenglonAbono>& renglones) {
+    size_t i = 0;
+    for (auto& par : cronograma) {
+        if (i >= renglones.size()) break;
+        const RenglonAbono& r = renglones[i++];
+        if (!r.marcado) continue;
+        // The row shows what was still owed: paid and rebated go on top of what was before.
+        Amortizacion& a = par.second;
+        a.Asigna(a.pagocapital, a.pagocapital + r.capital);
+        a.Asigna(a.pagointeres, a.pagointeres + r.interes);
+        a.Asigna(a.pagomoratorio, a.pagomoratorio + r.moratorio);
+        a.Asigna(a.bonificacionnormal, a.bonificacionnormal + r.bonNormal);
+        a.Asigna(a.bonificacionmoratoria, a.bonificacionmoratoria + r.bonMoratorio);
+    }
+}
+
+void asignaCalculo(Abono& abono, const CalculoAbono& calculo) {
+    abono.capital = calculo.capital;
+    abono.interesnormal = calculo.interesNormal;
+    abono.interesmoratorio = calculo.interesMoratorio;
+    abono.iva = calculo.iva;
+    abono.total = calculo.total;
+}
+
 Adeudo adeudoDe(const Amortizacion& a) {
     if (a.pagada == 1) return {};
     // The default interest is read to the cent, as the server takes it.
@@ -179,6 +203,7 @@ void dlgAbonoIndividual::OnPrestamo(wxCommandEvent&) {
         if (fromLatin1(gResultado.value(r, 1)) + " " + dinero(parseMoney(gResultado.value(r, 2))) ==
             prestamos->GetValue()) {
             prestamoElegido = static_cast<long>(gResultado.longValue(r, 0));
+            abono.prestamo.clave = gResultado.value(r, 1);
             break;
         }
     }
@@ -252,24 +277,6 @@ std::vector<caja::RenglonAbono> dlgAbonoIndividual::leeRenglones() const {
     return v;
 }
 
-void dlgAbonoIndividual::marcaAmortizaciones(const std::vector<caja::RenglonAbono>& renglones) {
-    // Only the rows ticked now change their instalments; the others are as the server gave them.
-    gMapAmortizaciones = cargadas_;
-    int i = 0;
-    for (auto& par : gMapAmortizaciones) {
-        if (i >= static_cast<int>(renglones.size())) break;
-        const caja::RenglonAbono& r = renglones[i++];
-        if (!r.marcado) continue;
-        // The row shows what was still owed: paid and rebated go on top of what was before.
-        Amortizacion& a = par.second;
-        a.Asigna(a.pagocapital, a.pagocapital + r.capital);
-        a.Asigna(a.pagointeres, a.pagointeres + r.interes);
-        a.Asigna(a.pagomoratorio, a.pagomoratorio + r.moratorio);
-        a.Asigna(a.bonificacionnormal, a.bonificacionnormal + r.bonNormal);
-        a.Asigna(a.bonificacionmoratoria, a.bonificacionmoratoria + r.bonMoratorio);
-    }
-}
-
 bool dlgAbonoIndividual::Recalcular() {
     auto renglones = leeRenglones();
     const caja::CalculoAbono c = caja::recalculaAbono(renglones);
@@ -286,13 +293,11 @@ bool dlgAbonoIndividual::Recalcular() {
     if (c.errorMoratorio)
         muestraError(this, "La cantidad bonificada de Interes Moratorio es incorrecta, Verifique !!!");
     renglones.resize(c.renglones);
-    marcaAmortizaciones(renglones);
+    // Only the rows ticked now change their instalments; the others are as the server gave them.
+    gMapAmortizaciones = cargadas_;
+    caja::marcaPagos(gMapAmortizaciones, renglones);
     pago->ChangeValue(dinero(c.total));
-    abono.capital = c.capital;
-    abono.interesnormal = c.interesNormal;
-    abono.interesmoratorio = c.interesMoratorio;
-    abono.iva = c.iva;
-    abono.total = c.total;
+    caja::asignaCalculo(abono, c);
     rejilla->ForceRefresh();
     return !c.error();
 }
@@ -389,6 +394,15 @@ void dlgAbonoIndividual::OnGuardar(wxCommandEvent&) {
     abono.serie = gSerieUsuario.substr(0, Abono::kSerie);
     abono.SetFecha(Fecha::Today());
     abono.clave = clave_.substr(0, Abono::kClave);
+    // What was ticked and rebated, so that the payment can be worked out again should the day
+    // change before the cart is registered.
+    abono.pagadas.clear();
+    const auto renglones = leeRenglones();
+    for (size_t i = 0; i < renglones.size(); ++i) {
+        const auto it = cargadas_.find(static_cast<int>(i));
+        if (renglones[i].marcado && it != cargadas_.end())
+            abono.pagadas.push_back({it->second.amortizacionid, renglones[i].bonNormal, renglones[i].bonMoratorio});
+    }
     std::printf("%f %f %f %f %f\n", abono.capital, abono.interesnormal, abono.interesmoratorio, abono.iva, abono.total);
     std::printf("Total amortizacion -- %zu\n", gMapAmortizaciones.size());
     gMapAbonos.emplace(1, abono);

@@ -52,6 +52,11 @@ CalculoAbono recalculaAbono(std::vector<RenglonAbono>& renglones);
 // out, keep their rebate. Says, row by row, whether its normal and its moratory rebate were written.
 std::vector<std::pair<bool, bool>> reparteBonificacion(std::vector<RenglonAbono>& renglones, double normal,
                                                       double moratorio);
+// What the ticked rows pay, put on their instalments (row i is the schedule's i-th entry): paid and
+// rebated go on top of what the instalment had; the other instalments stay as the server gave them.
+void marcaPagos(ListaHijos<Amortizacion>& cronograma, const std::vector<RenglonAbono>& renglones);
+// The payment's split from a recalculation.
+void asignaCalculo(Abono& abono, const CalculoAbono& calculo);
 
 }  // namespace caja
 
@@ -82,8 +87,6 @@ public:
 private:
     void llenaRejilla();
     std::vector<caja::RenglonAbono> leeRenglones() const;
-    // The entries of gMapAmortizaciones: the loaded schedule, then what the ticked rows pay.
-    void marcaAmortizaciones(const std::vector<caja::RenglonAbono>& renglones);
 
     const long cliente_;
     const std::string clave_;

@@ -8,6 +8,7 @@
 
 #include "Ayuda.h"
 #include "Caches.h"
+#include "CarritoDelDia.h"
 #include "Forma.h"
 #include "ImpresionRecibos.h"
 #include "Imagenes.h"
@@ -75,9 +76,9 @@ dlgCaja::dlgCaja(wxWindow* parent)
     caja->Add(nombre, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     caja->Add(tercero, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     caja->Add(new wxStaticText(caja->GetStaticBox(), wxID_ANY, "Fecha:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    wxDatePickerCtrl* hoy = CrearSelectorFecha(caja->GetStaticBox(), wxID_ANY);
-    hoy->Disable();
-    caja->Add(hoy, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    fecha = CrearSelectorFecha(caja->GetStaticBox(), wxID_ANY);
+    fecha->Disable();
+    caja->Add(fecha, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     sizer->Add(caja, 0, wxEXPAND | wxALL, 5);
 
     sizer->Add(CrearBarra(this, {{kIdBuscar, "F3-Buscar", "Buscar", buscar_xpm},
@@ -212,6 +213,11 @@ caja::RejillaConteo dlgCaja::leeConteo(wxGrid* g) const {
 }
 
 void dlgCaja::OnGridCellChange(wxGridEvent& event) {
+    tabula();
+    event.Skip();
+}
+
+void dlgCaja::tabula() {
     const auto t = caja::tabula(leeConteo(recibido), leeConteo(pagado), dinero(totalNeto));
     for (auto par : {std::make_pair(recibido, &t.importesRecibido), std::make_pair(pagado, &t.importesPagado)})
         for (size_t i = 0; i < par.second->size(); ++i)
@@ -222,7 +228,6 @@ void dlgCaja::OnGridCellChange(wxGridEvent& event) {
     cambio->ChangeValue(fromLatin1(formatMoney(t.cambio)));
     recibido->ForceRefresh();
     pagado->ForceRefresh();
-    event.Skip();
 }
 
 bool dlgCaja::buscaClave(const std::string& texto) {
@@ -288,14 +293,14 @@ void dlgCaja::OnBuscar(wxCommandEvent&) {
     if (!gResultado.fallo() && gResultado.rows() > 0) {
         const wxString aviso = fromLatin1(gResultado.value(0, 0));
         gResultado.clear();
-        avisa(nullptr, aviso, "AVISO", wxICON_INFORMATION);
+        avisa(this, aviso, "AVISO", wxICON_INFORMATION);
     }
     gResultado.clear();
 }
 
 bool dlgCaja::necesitaCliente() {
     if (clienteID >= 1) return false;
-    muestraError(nullptr, "Debe seleccionar primeramente al cliente !!!");
+    muestraError(this, "Debe seleccionar primeramente al cliente !!!");
     return true;
 }
 
@@ -316,13 +321,13 @@ void dlgCaja::OnRetiro(wxCommandEvent&) {
 }
 
 void dlgCaja::OnNoHabilitada(wxCommandEvent&) {
-    avisa(nullptr, L"Opción no habilitada", "Aviso");
+    avisa(this, L"Opción no habilitada", "Aviso");
 }
 
 bool dlgCaja::permiteModulo(int modulo) {
     PermisoModulo permiso;
     if (permiso.Check(gSerieUsuario, modulo) == 1) return true;
-    muestraError(nullptr, L"No tiene acceso a la opción !!!");
+    muestraError(this, L"No tiene acceso a la opción !!!");
     return false;
 }
 
@@ -381,36 +386,44 @@ void dlgCaja::FillCartGrid() {
 void dlgCaja::OnRegistrar(wxCommandEvent&) {
     PermisoModulo permiso;
     if (permiso.Check(gSerieUsuario, 312) == 0) {
-        muestraError(nullptr, L"No tiene acceso a la opción !!!");
+        muestraError(this, L"No tiene acceso a la opción !!!");
         return;
     }
     if (gMapDepositos.empty() && gMapRetiros.empty() && gMapDispersiones.empty() && gMapAbonos.empty() &&
         gMapInversiones.empty())
         return;
+    wxString cambios;
+    if (!carritoDeHoy(cambios)) return;
     const auto conteoRecibido = leeConteo(recibido), conteoPagado = leeConteo(pagado);
     const double neto = dinero(totalNeto);
     if (!caja::cuadra(caja::tabula(conteoRecibido, conteoPagado, neto), neto)) {
-        muestraError(nullptr, L"Debe capturar correctamente su tabulación, Verifique !!!");
+        if (cambios.empty())
+            muestraError(this, L"Debe capturar correctamente su tabulación, Verifique !!!");
+        else
+            avisa(this, cambios + L"\n\nLa tabulación ya no cuadra con el nuevo total: corríjala y presione F10 para registrar.",
+                  "Aviso", wxICON_WARNING);
         return;
     }
+    // The payments worked out again for today: the teller sees what changed before he confirms.
+    if (!cambios.empty()) avisa(this, cambios, "Mensaje", wxICON_INFORMATION);
     const auto plan = caja::lineasConteo(conteoRecibido, conteoPagado, gSucursalID);
     gMapTabulacion.clear();
     int llave = 1;
     for (const auto& l : plan.lineas) gMapTabulacion.emplace(llave++, l);
     transaccion.montoAplicar = plan.montoAplicar;
     transaccion.cliente = clienteID;
-    if (!preguntaSi(nullptr, "Registrar ?")) return;
+    if (!preguntaSi(this, "Registrar ?")) return;
     const caja::Carrito cuenta{gMapDepositos.size(), gMapRetiros.size(), gMapInversiones.size(), gMapDispersiones.size(),
                                gMapAbonos.size()};
     try {
         transaccion.Register();
     } catch (const ErrorZafre& e) {
         // Nothing was registered: the cart, the client and the counts stay for a new attempt.
-        muestraFallo(nullptr, e);
+        muestraFallo(this, e);
         return;
     }
     // The folio the client quotes to cancel or reprint: told even when no receipt gets printed.
-    avisa(nullptr, wxString::Format("Registro Exitoso\nFolio: %li", transaccion.folio), "Mensaje");
+    avisa(this, wxString::Format("Registro Exitoso\nFolio: %li", transaccion.folio), "Mensaje");
     // Receipts only now, after the commit: a failed print never undoes the registration.
     caja::imprimeRecibos(this, caja::planRecibos(cuenta, transaccion.folio), transaccion.folio, gSerieUsuario);
     clave->ChangeValue("");
@@ -418,4 +431,53 @@ void dlgCaja::OnRegistrar(wxCommandEvent&) {
     claveCliente.clear();
     transaccion.Clear();
     ResetWindow();
+}
+
+bool dlgCaja::carritoDeHoy(wxString& cambios) {
+    std::optional<Fecha> captura;
+    Fecha hoy = Fecha::Today();
+    try {
+        hoy = caja::hoyDelServidor();
+        captura = caja::capturaAnterior(hoy);
+    } catch (const ErrorZafre& e) {
+        muestraFallo(this, e);
+        return false;
+    }
+    if (!captura) return true;
+    // The server registers movements with its own day only: the cart goes with today's date or not at all.
+    const wxString dia = fromLatin1(captura->texto()), deHoy = fromLatin1(hoy.texto());
+    if (!preguntaSi(this, L"Las operaciones se capturaron el " + dia + L" y el día cambió: hoy es " + deHoy +
+                              L". ¿Desea registrarlas con la fecha de hoy?")) {
+        if (preguntaSi(this, L"Las operaciones capturadas el " + dia + L" sólo pueden registrarse con la fecha de hoy. "
+                             L"¿Desea descartarlas?", "Pregunta", true))
+            descartaCarrito();
+        return false;
+    }
+    const wxString netoAntes = totalNeto->GetValue();
+    std::vector<caja::CambioAbono> abonos;
+    try {
+        abonos = caja::fechaDeHoy(hoy);
+    } catch (const ErrorZafre& e) {
+        muestraFallo(this, e);
+        return false;
+    }
+    fecha->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(hoy.dia()),
+                               static_cast<wxDateTime::Month>(hoy.mes() - 1), hoy.anio()));
+    FillCartGrid();
+    tabula();
+    if (abonos.empty()) return true;
+    cambios = L"Con la fecha de hoy (" + deHoy + L") los abonos pagan el interés moratorio de hoy:";
+    for (const auto& c : abonos)
+        cambios += "\n" + fromLatin1(c.clave) + ": " + fromLatin1(formatMoney(c.antes)) + L" → " +
+                   fromLatin1(formatMoney(c.despues));
+    cambios += "\nTotal ....: " + netoAntes + L" → " + totalNeto->GetValue();
+    return true;
+}
+
+void dlgCaja::descartaCarrito() {
+    const wxString n = nombre->GetValue(), t = tercero->GetValue();
+    transaccion.Clear();
+    ResetWindow();
+    nombre->ChangeValue(n);
+    tercero->ChangeValue(t);
 }

@@ -45,6 +45,7 @@ public:
     std::string claveCliente;   // the key the last lookup found (what F4 and F5 pass on)
     Transaccion transaccion;
 
+    wxDatePickerCtrl* fecha = nullptr;
     wxTextCtrl* clave = nullptr;
     wxTextCtrl* nombre = nullptr;
     wxTextCtrl* tercero = nullptr;
@@ -61,6 +62,14 @@ public:
 
 private:
     void preparaConteo(wxGrid* grid);
+    // The received and paid-out totals, cash net and change from the counts and the cart's net.
+    void tabula();
+    // A cart typed on an earlier day: dated today and its payments worked out again when the
+    // teller agrees (`cambios` then lists the payments whose total changed, old and new), or
+    // dropped when he says so. True when the registration goes on.
+    bool carritoDeHoy(wxString& cambios);
+    // The cart and the counts dropped; the client stays looked up.
+    void descartaCarrito();
     caja::RejillaConteo leeConteo(wxGrid* grid) const;
     // The client of a key: true when found (id, name and third field set).
     bool buscaClave(const std::string& texto);

@@ -3,6 +3,8 @@
 // right after it; the server applies a group member's payment to the instalments itself.
 #pragma once
 
+#include <vector>
+
 #include "Prestamo.h"
 #include "Registro.h"
 
@@ -26,7 +28,16 @@ struct Abono {
     long factura = 0;           // invoice number, stamped by the registration
     long autorizacionid = 0;    // the rebate's authorisation, spent with the payment; 0 for none
     std::string autorizacionclave;   // its key as the teller typed it: the server spends it only with it
-    Prestamo prestamo;          // kept for the dialogs; not sent
+    // The loan chosen in the payment dialog (for a group member's payment, the group's loan of the
+    // client looked up: its key and client), kept to work the payment out again; not sent.
+    Prestamo prestamo;
+    // A single loan's payment: the instalments ticked and the rebates put on each, so that the split
+    // can be worked out again from the schedule of a later day; not sent.
+    struct Pagada {
+        long long amortizacionid = 0;
+        double bonNormal = 0, bonMoratorio = 0;
+    };
+    std::vector<Pagada> pagadas;
 
     // Dates the payment; compares nothing and marks nothing.
     void SetFecha(Fecha f) { fecha = f; }

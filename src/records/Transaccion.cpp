@@ -39,23 +39,6 @@ void aplicaEfectivo(M& m, double& restante) {
     }
 }
 
-// Puts the schedule's marks back unless the registration committed: Abono::Register clears the
-// marks of the instalments it writes, and a failed registration undoes what was written.
-class MarcasAmortizaciones {
-public:
-    MarcasAmortizaciones() : copia_(gMapAmortizaciones) {}
-    ~MarcasAmortizaciones() {
-        if (!confirmadas_) gMapAmortizaciones = copia_;
-    }
-    void confirma() { confirmadas_ = true; }
-    MarcasAmortizaciones(const MarcasAmortizaciones&) = delete;
-    MarcasAmortizaciones& operator=(const MarcasAmortizaciones&) = delete;
-
-private:
-    const ListaHijos<Amortizacion> copia_;
-    bool confirmadas_ = false;
-};
-
 }  // namespace
 
 void Transaccion::Register() {

@@ -19,6 +19,24 @@ extern std::map<int, Dispersion> gMapDispersiones;
 extern std::map<int, Abono> gMapAbonos;
 extern std::map<int, Inversion> gMapInversiones;
 
+// Puts the schedule (gMapAmortizaciones) back as it was when built unless confirmed: what is kept
+// when a change of the cart fails half-way. Abono::Register clears the marks of the instalments it
+// writes, and a failed registration undoes what was written.
+class MarcasAmortizaciones {
+public:
+    MarcasAmortizaciones() : copia_(gMapAmortizaciones) {}
+    ~MarcasAmortizaciones() {
+        if (!confirmadas_) gMapAmortizaciones = copia_;
+    }
+    void confirma() { confirmadas_ = true; }
+    MarcasAmortizaciones(const MarcasAmortizaciones&) = delete;
+    MarcasAmortizaciones& operator=(const MarcasAmortizaciones&) = delete;
+
+private:
+    const ListaHijos<Amortizacion> copia_;
+    bool confirmadas_ = false;
+};
+
 class Transaccion {
 public:
     long folio = 0;            // folio of the last registration

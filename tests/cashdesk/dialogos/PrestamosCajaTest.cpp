@@ -212,15 +212,7 @@ TEST(CarritoPrestamosTest, EachLoanCartIsRegisteredPrintedAndCancelledBackToWher
          },
          4, {"rfichadisperciont"}, "3"},
         {"abono grupal con garantía", 41, prestamosDe("GRP000001-"), "41,42,43,44",
-         [](dlgCaja& d) {
-             desdeElSelector<dlgAbonoGrupal>(d, dlgDepositoi::kIdAbonoGrupal, [](dlgAbonoGrupal* g) {
-                 eligeInicio(g->prestamos, "GRP000001-1");
-                 ASSERT_EQ(g->miembros, 4);
-                 // Another member's guarantee, registered before the payments.
-                 g->rejilla->SetCellValue(2, dlgAbonoGrupal::kColGarantia, "100.00");
-                 herramienta(g, dlgAbonoGrupal::kIdGuardar);
-             });
-         },
+         abonoGrupalConGarantia,
          5, {"rfichaprestamot", "rfoliogarantiagrupot"}, "3"},
     };
     for (const auto& c : casos) {

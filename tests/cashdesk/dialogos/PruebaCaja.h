@@ -17,6 +17,7 @@
 
 #include "DialogoImpresora.h"
 #include "PruebaAdmin.h"
+#include "dlgAbonoGrupal.h"
 #include "dlgCaja.h"
 #include "dlgDepositoi.h"
 #include "dlgPideAutorizacion.h"
@@ -256,6 +257,17 @@ void desdeElSelector(dlgCaja& d, int tool, std::function<void(D*)> llena) {
     wxTEST_DIALOG(prueba::herramienta(&d, dlgCaja::kIdDeposito),
                   prueba::ExpectDialogo<dlgDepositoi>([tool](dlgDepositoi* c) { prueba::herramienta(c, tool); }),
                   prueba::ExpectDialogo<D>(llena));
+}
+
+// F4's group payment of the demo's GRP000001 (the client looked up is member 1, client 41): the four
+// members' payments, and another member's guarantee of 100.00, registered before the payments.
+inline void abonoGrupalConGarantia(dlgCaja& d) {
+    desdeElSelector<dlgAbonoGrupal>(d, dlgDepositoi::kIdAbonoGrupal, [](dlgAbonoGrupal* g) {
+        eligeInicio(g->prestamos, "GRP000001-1");
+        ASSERT_EQ(g->miembros, 4);
+        g->rejilla->SetCellValue(2, dlgAbonoGrupal::kColGarantia, "100.00");
+        prueba::herramienta(g, dlgAbonoGrupal::kIdGuardar);
+    });
 }
 
 }  // namespace caja_prueba
