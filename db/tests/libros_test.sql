@@ -177,11 +177,17 @@ DO $$ BEGIN
   SELECT DISTINCT 'TL1', m, 1 FROM interno.funcionmodulo f CROSS JOIN unnest(f.modulos) m WHERE m <> 102;
 END $$;
 SELECT pabreperiodo(1, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 'ADM');
+-- A voucher left unbalanced: its header and one debit, as a user's transaction would leave it.
+CREATE FUNCTION pg_temp.descuadrada() RETURNS void LANGUAGE plpgsql AS $d$
+DECLARE
+  v integer := ipoliza(1, 'TL1', pg_temp.k('P')::integer, current_date, 'D', 0, 0, 'P', 'DESCUADRADA');
+BEGIN
+  PERFORM imovipoliza(1, pg_temp.k('P')::integer, v, '5402', 100, 0, '', '', 0);
+END $d$;
 CREATE TEMP TABLE mal (n serial, llamada text, esperado text, que text);
 GRANT SELECT ON k, mal TO zafre_usuarios;
 INSERT INTO mal (llamada, esperado, que) VALUES
-  ($o$DO $d$ DECLARE v integer := ipoliza(1, 'TL1', pg_temp.k('P')::integer, current_date, 'D', 0, 0, 'P', 'DESCUADRADA');
-     BEGIN PERFORM imovipoliza(1, pg_temp.k('P')::integer, v, '5402', 100, 0, '', '', 0); END $d$$o$,
+  ($o$SELECT pg_temp.descuadrada()$o$,
    'No puede registrarse una poliza descuadrada: la póliza D-% tiene cargos 100.00 y abonos 0.00', 'an unbalanced voucher'),
   ($$SELECT imovipoliza(1, pg_temp.k('P')::integer, pg_temp.k('M4')::integer, '9999-99', 1, 0, '', '', 0)$$,
    'La cuenta 9999-99 no existe en el catálogo de cuentas', 'a line on an account not in the chart'),

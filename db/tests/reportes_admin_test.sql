@@ -144,14 +144,7 @@ SELECT is_empty($$SELECT * FROM sconexionesactivas('postgres')$$, 'another datab
 SELECT is_empty($$SELECT * FROM sconexionesactivas(NULL)$$, 'nor are those of no database');
 
 -- Who may ask: a user granted the module sees every session; the cashier may ask for none.
-SET LOCAL SESSION AUTHORIZATION "ADMIN";
-DO $$
-BEGIN
-  PERFORM set_config('prueba.sesiones', (SELECT count(*) FROM public.sconexionesactivas(current_database())
-                                          WHERE usename = 'postgres')::text, true);
-END $$;
-SET LOCAL SESSION AUTHORIZATION "CAJERO";
-DO $$
+CREATE FUNCTION pg_temp.como_cajero_2() RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   v_llamada text;
 BEGIN
@@ -165,7 +158,18 @@ BEGIN
       PERFORM set_config('prueba.' || left(v_llamada, 4), SQLERRM, true);
     END;
   END LOOP;
-END $$;
+END
+$$;
+CREATE FUNCTION pg_temp.como_admin_1() RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM set_config('prueba.sesiones', (SELECT count(*) FROM public.sconexionesactivas(current_database())
+                                          WHERE usename = 'postgres')::text, true);
+END
+$$;
+SET LOCAL SESSION AUTHORIZATION "ADMIN";
+SELECT pg_temp.como_admin_1() \g /dev/null
+SET LOCAL SESSION AUTHORIZATION "CAJERO";
+SELECT pg_temp.como_cajero_2() \g /dev/null
 RESET SESSION AUTHORIZATION;
 SELECT ok(current_setting('prueba.sesiones')::int >= 1, 'a user granted the module sees the sessions of other users');
 SELECT is(current_setting('prueba.rlog'),

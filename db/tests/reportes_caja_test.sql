@@ -369,14 +369,16 @@ SELECT throws_ok($$SELECT * FROM redo_cta(1, 'NOEXISTE', 2026, 7)$$, 'P0001', 'N
                  'a key nobody has');
 
 -- Who may ask: the cashier holds the cash desk's modules, a promoter none of them.
-SET LOCAL SESSION AUTHORIZATION "PROMOTOR1";
-DO $$
+CREATE FUNCTION pg_temp.como_promotor1_1() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
   PERFORM * FROM public.rcortecajaresumen(1, current_date::text, '');
   PERFORM set_config('prueba.corte', 'sin error', true);
 EXCEPTION WHEN OTHERS THEN
   PERFORM set_config('prueba.corte', SQLERRM, true);
-END $$;
+END
+$$;
+SET LOCAL SESSION AUTHORIZATION "PROMOTOR1";
+SELECT pg_temp.como_promotor1_1() \g /dev/null
 RESET SESSION AUTHORIZATION;
 SELECT is(current_setting('prueba.corte'), 'permission denied for function rcortecajaresumen',
           'the count asks for its module');

@@ -36,8 +36,7 @@ SELECT is(serverdate(''), 0, 'no date');
 
 -- The login, as the demo administrator (the tests' own session belongs to another role).
 DELETE FROM logacceso WHERE serie = 'ADM';
-SET LOCAL SESSION AUTHORIZATION "ADMIN";
-DO $$
+CREATE FUNCTION pg_temp.como_admin_1() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
   -- A caller that claims the session is already registered is registered all the same.
   PERFORM set_config('zafre.sesion_registrada', '1', false);
@@ -53,7 +52,10 @@ BEGIN
   EXCEPTION WHEN OTHERS THEN
     PERFORM set_config('prueba.ajena', SQLERRM, true);
   END;
-END $$;
+END
+$$;
+SET LOCAL SESSION AUTHORIZATION "ADMIN";
+SELECT pg_temp.como_admin_1() \g /dev/null
 RESET SESSION AUTHORIZATION;
 SELECT is(current_setting('prueba.primero'), '1', 'a user within the limit is let in');
 SELECT is(current_setting('prueba.segundo'), '1', 'and asked again, too');

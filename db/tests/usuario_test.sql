@@ -100,36 +100,45 @@ DO $$ BEGIN
   PERFORM ipermisomodulo('TP3', 301, 1);
   PERFORM ipermisomodulo('TP1', 102, 1);
 END $$;
-SET SESSION AUTHORIZATION "TAP_CAJERO";
-DO $$ BEGIN
+CREATE FUNCTION pg_temp.como_tap_cajero_1() RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
   PERFORM ipermisomodulo('TP3', 102, 1);
   PERFORM set_config('tap.mensaje', 'aceptado', false);
 EXCEPTION WHEN OTHERS THEN PERFORM set_config('tap.mensaje', SQLERRM, false);
-END $$;
+END
+$$;
+SET SESSION AUTHORIZATION "TAP_CAJERO";
+SELECT pg_temp.como_tap_cajero_1() \g /dev/null
 RESET SESSION AUTHORIZATION;
 SELECT is(current_setting('tap.mensaje'),
           'permission denied for function ipermisomodulo',
           'a teller cannot grant himself a module (the program words it from the permission table)');
 SELECT is(fpermisomodulo('TP3', 102), 0, 'and has not got it');
-SET SESSION AUTHORIZATION "TAP_USUARIO";
-DO $$ BEGIN
+CREATE FUNCTION pg_temp.como_tap_usuario_2() RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
   PERFORM ipermisomodulo('TP3', 302, 1);
   PERFORM set_config('tap.mensaje', 'aceptado', false);
 EXCEPTION WHEN OTHERS THEN PERFORM set_config('tap.mensaje', SQLERRM, false);
-END $$;
+END
+$$;
+SET SESSION AUTHORIZATION "TAP_USUARIO";
+SELECT pg_temp.como_tap_usuario_2() \g /dev/null
 RESET SESSION AUTHORIZATION;
 SELECT is(current_setting('tap.mensaje') || fpermisomodulo('TP3', 302), 'aceptado1', 'an administrator can');
 
 -- A teller (301, not 102) reads the others' series, branch and name only, and takes invoice
 -- numbers of its own series only.
-SET SESSION AUTHORIZATION "TAP_CAJERO";
-DO $$ BEGIN
+CREATE FUNCTION pg_temp.como_tap_cajero_3() RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
   PERFORM set_config('tap.ajeno', (SELECT format('%s|%s|%s|%s|%s|%s|%s', serie, sucursal, cliente, departamento, cuenta,
                                                  usuarioid, folio) FROM susuario('TP1')), false);
   PERFORM set_config('tap.propio', (SELECT usuarioid || '|' || nombre FROM susuario('TP3')), false);
   PERFORM set_config('tap.facturas', format('%s|%s', (SELECT count(*) FROM ffacturasiguiente('TP1')),
                                                      (SELECT f FROM ffacturasiguiente('TP3') f)), false);
-END $$;
+END
+$$;
+SET SESSION AUTHORIZATION "TAP_CAJERO";
+SELECT pg_temp.como_tap_cajero_3() \g /dev/null
 RESET SESSION AUTHORIZATION;
 SELECT is(current_setting('tap.ajeno'), 'TP1|1|0|0|||0', 'another user: series and branch, no login, account or counter');
 SELECT is(current_setting('tap.propio'), 'TAP_CAJERO|CAJERO DE PRUEBA', 'its own row whole');
