@@ -4,14 +4,17 @@
 
 #include <wx/display.h>
 #include <wx/accel.h>
+#include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/checkbox.h>
+#include <wx/clntdata.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/toplevel.h>
 #include <wx/valtext.h>
 #include <wx/weakref.h>
 
@@ -41,23 +44,36 @@ public:
     VuelveALaVentana(const VuelveALaVentana&) = delete;
     VuelveALaVentana& operator=(const VuelveALaVentana&) = delete;
 
+    // The modal windows shown now, the innermost last.
+    std::vector<wxDialog*> abiertas() const {
+        std::vector<wxDialog*> v;
+        for (const auto& m : modales_)
+            if (m.get() != nullptr) v.push_back(m.get());
+        return v;
+    }
+
 protected:
     int Enter(wxDialog* dialogo) override {
         wxWindow* activa = wxGetTopLevelParent(wxWindow::FindFocus());
         if (activa == nullptr || activa == dialogo) activa = wxGetTopLevelParent(dialogo->GetParent());
         previas_[dialogo] = activa;
+        modales_.emplace_back(dialogo);
         return wxID_NONE;
     }
     void Exit(wxDialog* dialogo) override {
+        modales_.erase(std::remove_if(modales_.begin(), modales_.end(),
+                                      [dialogo](const wxWeakRef<wxDialog>& m) { return m.get() == nullptr || m.get() == dialogo; }),
+                       modales_.end());
         const auto previa = previas_.find(dialogo);
         if (previa == previas_.end()) return;
-        auto* ventana = wxDynamicCast(previa->second.get(), wxTopLevelWindow);
+        wxWindow* ventana = previa->second.get();
         previas_.erase(previa);
-        if (ventana != nullptr && ventana != dialogo && ventana->IsShown() && !ventana->IsBeingDeleted()) ventana->Raise();
+        if (ventana != dialogo) activaDeNuevo(ventana);
     }
 
 private:
     std::map<const wxDialog*, wxWeakRef<wxWindow>> previas_;
+    std::vector<wxWeakRef<wxDialog>> modales_;
 };
 
 VuelveALaVentana gVuelveALaVentana;
@@ -194,8 +210,41 @@ wxTextCtrl* numeroInvalido(wxWindow* ventana) {
 
 void campoCalculado(wxTextCtrl* campo) {
     campo->SetEditable(false);
+    campo->DisableFocusFromKeyboard();
     campo->SetBackgroundColour(wxColour(180, 180, 180));
     campo->SetForegroundColour(wxColour(0, 0, 150));
+}
+
+namespace {
+
+// The prefix a field was preset with (its client object).
+struct PrefijoCampo : wxClientData {
+    wxString texto;
+};
+
+}  // namespace
+
+void ponPrefijo(wxTextCtrl* campo, const wxString& prefijo) {
+    // The toolkit leaves the caret before a text it sets.
+    campo->ChangeValue(prefijo);
+    campo->SetInsertionPointEnd();
+    if (auto* propio = dynamic_cast<PrefijoCampo*>(campo->GetClientObject())) {
+        propio->texto = prefijo;
+        return;
+    }
+    if (campo->GetClientObject() != nullptr) return;   // the field's client object is someone else's
+    auto* propio = new PrefijoCampo;
+    propio->texto = prefijo;
+    campo->SetClientObject(propio);
+    // The focus brought by the dialog's opening or by Tab selects the whole text, which the first
+    // key typed would replace: a field still holding only its prefix keeps the caret after it.
+    campo->Bind(wxEVT_SET_FOCUS, [campo](wxFocusEvent& ev) {
+        ev.Skip();
+        campo->CallAfter([campo] {
+            const auto* p = dynamic_cast<const PrefijoCampo*>(campo->GetClientObject());
+            if (p != nullptr && campo->GetValue() == p->texto) campo->SetInsertionPointEnd();
+        });
+    });
 }
 
 void estiraUltimaColumna(wxGrid* grid) {
@@ -212,11 +261,40 @@ void estiraUltimaColumna(wxGrid* grid) {
     });
 }
 
+namespace {
+
+// A top-level window a message may open over.
+bool puedeSerPadre(const wxWindow* ventana) {
+    return ventana != nullptr && ventana->IsShown() && ventana->IsEnabled() && !ventana->IsBeingDeleted();
+}
+
+// A message box over the window given or, given none, over the window in use.
+int muestraMensaje(wxWindow* padre, const wxString& texto, const wxString& titulo, long estilo) {
+    wxMessageDialog dlg(padre != nullptr ? padre : ventanaEnUso(), texto, titulo, estilo);
+    return dlg.ShowModal();
+}
+
+}  // namespace
+
+wxWindow* ventanaEnUso() {
+    wxWindow* activa = wxGetTopLevelParent(wxWindow::FindFocus());
+    if (puedeSerPadre(activa)) return activa;
+    const std::vector<wxDialog*> modales = gVuelveALaVentana.abiertas();
+    for (auto m = modales.rbegin(); m != modales.rend(); ++m)
+        if (puedeSerPadre(*m)) return *m;
+    wxWindow* principal = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+    return puedeSerPadre(principal) ? principal : nullptr;
+}
+
+void activaDeNuevo(wxWindow* ventana) {
+    auto* tlw = wxDynamicCast(ventana, wxTopLevelWindow);
+    if (tlw != nullptr && tlw->IsShown() && !tlw->IsBeingDeleted()) tlw->Raise();
+}
+
 bool preguntaSi(wxWindow* padre, const wxString& texto, const wxString& titulo, bool noPorOmision) {
     long estilo = wxYES_NO | wxICON_QUESTION;
     if (noPorOmision) estilo |= wxNO_DEFAULT;
-    wxMessageDialog dlg(padre, texto, titulo, estilo);
-    return dlg.ShowModal() == wxID_YES;
+    return muestraMensaje(padre, texto, titulo, estilo) == wxID_YES;
 }
 
 void preguntaAntesDeCerrar(wxDialog* dialogo, std::function<bool()> sePierde) {
@@ -230,20 +308,13 @@ void preguntaAntesDeCerrar(wxDialog* dialogo, std::function<bool()> sePierde) {
     });
 }
 
-void avisaRegistroExitoso(wxWindow* padre) {
-    wxMessageDialog dlg(padre, "Registro Exitoso", L"Información", wxOK | wxICON_NONE);
-    dlg.ShowModal();
-}
+void avisaRegistroExitoso(wxWindow* padre) { muestraMensaje(padre, "Registro Exitoso", L"Información", wxOK | wxICON_NONE); }
 
 void avisa(wxWindow* padre, const wxString& texto, const wxString& titulo, long icono) {
-    wxMessageDialog dlg(padre, texto, titulo, wxOK | icono);
-    dlg.ShowModal();
+    muestraMensaje(padre, texto, titulo, wxOK | icono);
 }
 
-void muestraError(wxWindow* padre, const wxString& texto) {
-    wxMessageDialog dlg(padre, texto, "Error", wxOK | wxICON_ERROR);
-    dlg.ShowModal();
-}
+void muestraError(wxWindow* padre, const wxString& texto) { muestraMensaje(padre, texto, "Error", wxOK | wxICON_ERROR); }
 
 void muestraFallo(wxWindow* padre, const ErrorZafre& error) {
     rollbackTransaction();
@@ -258,9 +329,8 @@ void abreOAvisa(const wxString& archivo) {
 void avisaGuardado(const wxString& archivo) {
     wxFileName ruta(archivo);
     ruta.MakeAbsolute();
-    wxMessageDialog dlg(nullptr, wxString::Format(L"Se guardó %s en %s", ruta.GetFullName(), ruta.GetPath()),
-                        L"Información", wxOK | wxICON_INFORMATION);
-    dlg.ShowModal();
+    muestraMensaje(nullptr, wxString::Format(L"Se guardó %s en %s", ruta.GetFullName(), ruta.GetPath()),
+                   L"Información", wxOK | wxICON_INFORMATION);
 }
 
 void poneTeclas(wxWindow* ventana, std::initializer_list<std::pair<int, int>> teclas) {

@@ -73,14 +73,28 @@ void soloNumeros(wxTextCtrl* campo, Numero tipo);
 // The first number field under `ventana` whose text is not a number of its kind (pasted text),
 // or null.
 wxTextCtrl* numeroInvalido(wxWindow* ventana);
-// A field the user cannot type in, grey with dark blue text (a value the form fills itself).
+// A field the user cannot type in, grey with dark blue text (a value the form fills itself). Tab
+// passes it by, so that what the user types after Tab reaches the next field they can type in; a
+// click still puts the caret in it to copy its text.
 void campoCalculado(wxTextCtrl* campo);
+// A field preset with a prefix the user completes (a client key's homoclave): the prefix, with the
+// caret after it, so that what the user types follows the prefix.
+void ponPrefijo(wxTextCtrl* campo, const wxString& prefijo);
 
 // A grid whose last column takes the width the window gives beyond the declared ones, once the
 // window is on the screen (maximised or made wider); never narrower than declared.
 void estiraUltimaColumna(wxGrid* grid);
 
 // --- Questions and messages ---------------------------------------------------------------------
+
+// The messages below open over the window given, or, given none, over the window in use: the
+// top-level window that has the focus, else the innermost modal window shown (the focus is nowhere
+// for a moment after a message or a run's window closes), else the main window.
+wxWindow* ventanaEnUso();
+// Makes a top-level window still shown the active one again, after a window of the program over it
+// went away: left to itself the window manager may activate another (the main window), which the
+// user's keys (Escape, F10) would then reach.
+void activaDeNuevo(wxWindow* ventana);
 
 // The question answers true only for Yes.
 bool preguntaSi(wxWindow* padre, const wxString& texto, const wxString& titulo = "Pregunta", bool noPorOmision = false);

@@ -3,10 +3,14 @@
 #include <gtk/gtk.h>
 
 #include <wx/progdlg.h>
+#include <wx/toplevel.h>
+
+#include "Forma.h"
 
 ProgresoFormas::ProgresoFormas(wxWindow* padre, const wxString& titulo, const wxString& forma, size_t total)
-    : forma_(forma), total_(total) {
+    : ventana_(wxGetTopLevelParent(padre)), forma_(forma), total_(total) {
     if (total_ < 2) return;
+    if (wxWindow* foco = wxWindow::FindFocus(); foco != nullptr && wxGetTopLevelParent(foco) == ventana_.get()) foco_ = foco;
     // Laid out for the widest text, so that it keeps its size as the numbers grow. The bar never
     // reaches its end (the last form shows the one before it as done), so the window stays up
     // through the join that follows; the destructor takes it away.
@@ -21,7 +25,18 @@ ProgresoFormas::ProgresoFormas(wxWindow* padre, const wxString& titulo, const wx
     Llenando(0);
 }
 
-ProgresoFormas::~ProgresoFormas() = default;
+ProgresoFormas::~ProgresoFormas() {
+    if (!dialogo_) return;
+    dialogo_.reset();
+    // The focus was the run's window's: the window it belongs to takes it back, not whatever
+    // window the window manager picks, and in it the control that had it (held insensitive
+    // during the run, that window kept none).
+    activaDeNuevo(ventana_.get());
+    if (foco_ && foco_->IsShownOnScreen() && foco_->IsEnabled())
+        foco_->SetFocus();
+    else if (ventana_)
+        ventana_->SetFocus();
+}
 
 wxString ProgresoFormas::Texto(size_t posicion) const {
     return wxString::Format("%s %zu de %zu", forma_, posicion + 1, total_);

@@ -2,16 +2,17 @@
 // pdftk run of its own, and a long run must not look frozen. It holds the rest of the program
 // while shown, so the tool that started the run cannot start it again, stays active and above
 // the window it belongs to whatever the user clicks, and is gone with the object (also when the
-// run throws).
+// run throws), leaving that window active again.
 #pragma once
 
 #include <wx/string.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include <cstddef>
 #include <memory>
 
 class wxProgressDialog;
-class wxWindow;
 
 class ProgresoFormas {
 public:
@@ -30,6 +31,8 @@ private:
     wxString Texto(size_t posicion) const;
 
     std::unique_ptr<wxProgressDialog> dialogo_;
+    wxWeakRef<wxWindow> ventana_;   // the window the run belongs to
+    wxWeakRef<wxWindow> foco_;      // the control of that window that had the focus
     wxString forma_;
     size_t total_;
 };

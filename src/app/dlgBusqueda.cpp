@@ -58,7 +58,7 @@ dlgBusqueda::dlgBusqueda(wxWindow* parent)
     nombre = campo("Nombre:", 350);
     paterno = campo("Paterno:", 350);
     materno = campo("Materno:", 350);
-    clave->ChangeValue(fromLatin1(gHomoclave));
+    ponPrefijo(clave, fromLatin1(gHomoclave));
 
     sizer->Add(CrearBarra(this, {{kIdActualizar, " F2 Actualizar", "Actualizar", actualizar_xpm}}), 0, wxEXPAND, 0);
 

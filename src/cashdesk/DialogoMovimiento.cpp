@@ -125,9 +125,9 @@ void DialogoMovimiento::camposCaptura() {
     descripcion = new wxTextCtrl(marco_->caja(), kIdDescripcion, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
     anchoParaCeros(descripcion, 41);
     limitaLargo(descripcion, 40);
+    // Filled by the choice of a contract: Tab goes from the contract to the concept.
     for (wxTextCtrl* t : {producto, descripcion}) {
-        t->SetBackgroundColour(wxColour(180, 180, 180));
-        t->SetForegroundColour(wxColour(0, 0, 150));
+        campoCalculado(t);
         marco_->agrega(t);
     }
     marco_->etiqueta("Concepto:");

@@ -164,7 +164,7 @@ dlgCaja::dlgCaja(wxWindow* parent)
     transaccion.Clear();
     gClaveCliente.clear();
     gNombreCompletoCliente.clear();
-    clave->ChangeValue(fromLatin1(gHomoclave));
+    ponPrefijo(clave, fromLatin1(gHomoclave));
 }
 
 void dlgCaja::preparaConteo(wxGrid* g) {
@@ -281,7 +281,7 @@ void dlgCaja::OnBuscar(wxCommandEvent&) {
         const std::string elegida = textoMayusculas(clave);
         if (elegida.empty()) {
             clienteID = 0;
-            clave->ChangeValue(fromLatin1(gHomoclave));
+            ponPrefijo(clave, fromLatin1(gHomoclave));
             nombre->ChangeValue("");
             tercero->ChangeValue("");
             return;

@@ -7,6 +7,9 @@
 // window's menu. Each test runs in a process of its own after the others' gestures, as ctest runs
 // them: that is where openbox, left to itself, activated the main window. The window of a run of
 // forms stays active and on top of the window it belongs to while the clerk clicks that window.
+// And where a clerk's keys land: after the homoclave a key field is preset with, in the concept
+// after Tab from a movement's contract, in the collection window after a run of cards; and which
+// window a message given none opens over.
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
@@ -23,14 +26,17 @@
 #include <string>
 #include <vector>
 
+#include "AperturaSesion.h"
 #include "Caches.h"
 #include "DialogoMovimiento.h"
 #include "PartidasPoliza.h"
 #include "PruebaAdmin.h"
+#include "PruebaCaja.h"
 #include "ProgresoFormas.h"
 #include "PruebaDialogos.h"
 #include "SelectorCache.h"
 #include "TextosEnteros.h"
+#include "dlgBusqueda.h"
 #include "dlgCaja.h"
 #include "dlgCancelarFolio.h"
 #include "dlgDepositoNormal.h"
@@ -40,6 +46,7 @@
 #include "dlgMoviPoliza.h"
 #include "dlgPoliza.h"
 #include "dlgPolizas.h"
+#include "dlgRetiroi.h"
 
 // GDK's X11 call, declared here: <gdk/gdkx.h> brings the X headers, whose names (Region, None)
 // clash with ours and the toolkit's.
@@ -479,6 +486,284 @@ TEST_F(FocoTest, TheCardRunsWindowStaysActiveOnTopWhenTheClerkClicksTheCollectio
     recorre(pasos, [&] { dlg.ShowModal(); });
     const std::string encima = std::string(cedulas) + " / " + cedulas;
     EXPECT_EQ(vistas, (std::vector<std::string>{encima, encima, encima})) << prueba::juntos(vistas);
+}
+
+// ---- Where the clerk's keys and the messages land -----------------------------------------------
+
+// Lets events run for a while: keys sent to the X server come back and are handled meanwhile.
+void pausa(int ms = 300) {
+    for (auto fin = Reloj::now() + std::chrono::milliseconds(ms); Reloj::now() < fin;) {
+        procesarEventos(1);
+        wxMilliSleep(10);
+    }
+}
+
+// Keys typed on the X server, as a clerk types them (ASCII only).
+void teclea(const char* texto) {
+    wxUIActionSimulator teclado;
+    teclado.Text(texto);
+    pausa();
+}
+
+// A clerk of the demo branch logged in as the program logs in (the login state filled by the
+// login's statements, the branch's homoclave included), holding `modulos`, with the caches the
+// cash desk reads.
+class SesionCajero {
+public:
+    SesionCajero(const std::string& etiqueta, std::initializer_list<int> modulos) : operador(etiqueta, modulos) {
+        gServidor = prueba::env("ZAFRE_PGHOST");
+        gPuerto = prueba::env("ZAFRE_PGPORT");
+        gBD = prueba::env("ZAFRE_PGDB");
+        gSucursal = prueba::env("ZAFRE_SUCURSAL");
+        abierta = AbrirSesion(operador.login, operador.password) == AperturaSesion::Conectado;
+        loadInstrumentos();
+        loadProductops();
+    }
+    ~SesionCajero() {
+        Transaccion().Clear();
+        rollbackTransaction();
+        desconectar();
+    }
+    SesionCajero(const SesionCajero&) = delete;
+    SesionCajero& operator=(const SesionCajero&) = delete;
+
+    prueba::Operador operador;
+    bool abierta = false;
+};
+
+// Each message box as it opens: "<caption>|<text>|<title of the window it opens over>".
+class MensajesVistos : public wxModalDialogHook {
+public:
+    MensajesVistos() { Register(); }
+    ~MensajesVistos() override { Unregister(); }
+    MensajesVistos(const MensajesVistos&) = delete;
+    MensajesVistos& operator=(const MensajesVistos&) = delete;
+    std::vector<std::string> vistos;
+
+protected:
+    int Enter(wxDialog* dlg) override {
+        if (const auto* m = dynamic_cast<wxMessageDialog*>(dlg)) {
+            const wxWindow* padre = m->GetParent();
+            vistos.push_back(m->GetTitle().utf8_string() + "|" + m->GetMessage().utf8_string() + "|" +
+                             (padre != nullptr ? wxGetTopLevelParent(const_cast<wxWindow*>(padre))->GetLabel().utf8_string()
+                                               : std::string("(ninguna)")));
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// CAJERO › Registro movimientos, after the program's login: the key field opens holding the
+// branch's homoclave with the caret after it, so the teller types only the rest ("000003" and F3
+// find CEN000003). F3 with the key emptied opens the client search, whose key field holds the
+// homoclave the same way ("000003" and F2 list CEN000003); closed with Escape, without a choice,
+// it puts the homoclave back in the key field, where "000003" finds the client again. After a
+// registration the key field is empty, as its window says, and the teller's keys land in it.
+TEST_F(FocoTest, TheTellersKeysFollowTheHomoclaveTheKeyFieldsArePresetWith) {
+    const SesionCajero sesion{"FK", {301, 312}};
+    ASSERT_TRUE(sesion.abierta);
+    ASSERT_EQ(gHomoclave, "CEN");
+    const caja_prueba::Cuenta ahorro{3};
+    const std::string aviso = caja_prueba::centro(
+        "SELECT texto FROM ftablon(3) WHERE vigente = 'VIGENTE' AND fechavencimiento >= current_date LIMIT 1");
+    ASSERT_FALSE(aviso.empty()) << "the demo client 3 has a notice, shown by each lookup";
+    const Principal principal;
+    const char* caja = "Registro de Movimientos";
+    dlgCaja ventanilla(principal.marco);
+    std::vector<std::string> vistas;   // the key field, and the client found, at each point noted
+    auto nota = [&] {
+        vistas.push_back(ventanilla.clave->GetValue().utf8_string() + " " + std::to_string(ventanilla.clienteID));
+    };
+    auto ok = [](GtkWidget* w) { clic(w, GTK_RESPONSE_OK); };
+    auto busca = [](const char* tecleado) {
+        return [tecleado](GtkWidget*) {
+            teclea(tecleado);
+            tecla(WXK_F3);
+        };
+    };
+    const std::vector<Paso> pasos = {
+        {caja, "", busca("000003")},
+        {"AVISO", "", ok},
+        {caja, "AVISO",
+         [&](GtkWidget*) {
+             nota();
+             // The key emptied as the teller empties it: F3 opens the search.
+             for (int i = 0; i < 12; ++i) tecla(WXK_BACK);
+             pausa();
+             tecla(WXK_F3);
+         }},
+        {"Busqueda", "",
+         [](GtkWidget*) {
+             teclea("000003");
+             tecla(WXK_F2);
+         }},
+        {"Busqueda", "",
+         [&](GtkWidget* w) {
+             wxGrid* grid = dialogoDe<dlgBusqueda>(w)->grid;
+             vistas.push_back(dialogoDe<dlgBusqueda>(w)->clave->GetValue().utf8_string() + " " +
+                              grid->GetCellValue(0, 0).utf8_string());
+             tecla(WXK_ESCAPE);
+         }},
+        {caja, "Busqueda",
+         [&](GtkWidget* w) {
+             nota();
+             busca("000003")(w);
+         }},
+        {"AVISO", "", ok},
+        {caja, "AVISO",
+         [&](GtkWidget*) {
+             nota();
+             // A deposit of 1,000.00 paid with a 1,000 note, registered.
+             caja_prueba::desdeElSelector<dlgDepositoNormal>(ventanilla, dlgDepositoi::kIdNormal, [&](dlgDepositoNormal* n) {
+                 n->cantidad->ChangeValue("1,000.00");
+                 prueba::eligeTexto(n->contratos, ahorro.enLista());
+                 prueba::herramienta(n, DialogoMovimiento::kIdGuardar);
+             });
+             caja_prueba::cuenta(ventanilla.recibido, 0, "1");
+             wxTEST_DIALOG(prueba::herramienta(&ventanilla, dlgCaja::kIdRegistrar), prueba::registrar(),
+                           caja_prueba::ExitoConFolio(), caja_prueba::ElegirImpresora());
+             nota();
+             busca("CEN000003")(nullptr);
+         }},
+        {"AVISO", "", ok},
+        {caja, "AVISO",
+         [&](GtkWidget*) {
+             nota();
+             tecla(WXK_ESCAPE);
+         }},
+        {"Principal", caja, [](GtkWidget*) {}},
+    };
+    const Activas activas = recorre(pasos, [&] { ventanilla.ShowModal(); });
+    EXPECT_EQ(activas, (Activas{caja, "AVISO", caja, "Busqueda", "Busqueda", caja, "AVISO", caja, "AVISO", caja,
+                                "Principal"}))
+        << prueba::juntos(activas);
+    EXPECT_EQ(vistas, (std::vector<std::string>{"CEN000003 3", "CEN000003 CEN000003", "CEN 0", "CEN000003 3", " 0",
+                                                "CEN000003 3"}))
+        << prueba::juntos(vistas);
+    EXPECT_EQ(ahorro.saldo(), "1000.00") << "the registration went through";
+}
+
+// CAJERO › F5 "Retiro" is laid out and focused as F4's "Deposito": in both, the amount typed, Tab
+// to the contracts, the first one chosen with the arrow key, Tab, the concept typed and F10: the
+// movement in the cart carries that concept, Tab passing by the product fields the choice fills.
+TEST_F(FocoTest, TabFromTheContractReachesTheConceptInTheWithdrawalAsInTheDeposit) {
+    const SesionCajero sesion{"FM", {301}};
+    ASSERT_TRUE(sesion.abierta);
+    const Principal principal;
+    auto teclasDeMovimiento = [](GtkWidget*) {
+        teclea("250");
+        tecla(WXK_TAB);
+        pausa();
+        tecla(WXK_DOWN);
+        pausa();
+        tecla(WXK_TAB);
+        pausa();
+        teclea("pago de luz");
+        tecla(WXK_F10);
+    };
+    struct Caso {
+        const char* titulo;
+        std::function<std::unique_ptr<wxDialog>()> abre;
+        std::function<std::string()> concepto;   // of the movement the cart holds, "(ninguno)" without one
+    };
+    const Caso casos[] = {
+        {"Deposito", [&] { return std::make_unique<dlgDepositoNormal>(principal.marco, 3, "CEN000003"); },
+         [] { return gMapDepositos.empty() ? std::string("(ninguno)") : gMapDepositos.begin()->second.concepto; }},
+        {"Retiro", [&] { return std::make_unique<dlgRetiroi>(principal.marco, 3, "CEN000003"); },
+         [] { return gMapRetiros.empty() ? std::string("(ninguno)") : gMapRetiros.begin()->second.concepto; }},
+    };
+    for (const Caso& c : casos) {
+        Transaccion().Clear();
+        const std::unique_ptr<wxDialog> d = c.abre();
+        const Activas activas = recorre({{c.titulo, "", teclasDeMovimiento}, {"Principal", c.titulo, [](GtkWidget*) {}}},
+                                        [&] { d->ShowModal(); });
+        EXPECT_EQ(activas, (Activas{c.titulo, "Principal"})) << c.titulo << ": " << prueba::juntos(activas);
+        EXPECT_EQ(c.concepto(), "pago de luz") << c.titulo;
+    }
+}
+
+// A message given no window opens over the window in use, also right after another window went
+// away and the focus is nowhere for a moment: the server's refusal of a registration, right after
+// "Registrar ?", over the cash desk.
+TEST_F(FocoTest, AMessageGivenNoWindowOpensOverTheWindowInUse) {
+    const SesionCajero sesion{"FR", {301, 312}};
+    ASSERT_TRUE(sesion.abierta);
+    const caja_prueba::Cuenta ahorro{3};   // nothing in it
+    const Principal principal;
+    MensajesVistos mensajes;
+    const char* caja = "Registro de Movimientos";
+    dlgCaja ventanilla(principal.marco);
+    auto ok = [](GtkWidget* w) { clic(w, GTK_RESPONSE_OK); };
+    auto si = [](GtkWidget* w) { clic(w, GTK_RESPONSE_YES); };
+    const std::vector<Paso> pasos = {
+        {caja, "",
+         [](GtkWidget*) {
+             teclea("000003");
+             tecla(WXK_F3);
+         }},
+        {"AVISO", "", ok},
+        {caja, "AVISO",
+         [&](GtkWidget*) {
+             wxTEST_DIALOG(prueba::herramienta(&ventanilla, dlgCaja::kIdRetiro), caja_prueba::retiroDe(ahorro, "1,000.00"));
+             caja_prueba::cuenta(ventanilla.pagado, 1, "2");   // two 500 notes
+             tecla(WXK_F10);
+         }},
+        {"Pregunta", "", si},
+        {"Error", "", ok},
+        {caja, "Error", [](GtkWidget*) { tecla(WXK_ESCAPE); }},
+        {"Pregunta", "", si},
+        {"Principal", caja, [](GtkWidget*) {}},
+    };
+    const Activas activas = recorre(pasos, [&] { ventanilla.ShowModal(); });
+    EXPECT_EQ(activas, (Activas{caja, "AVISO", caja, "Pregunta", "Error", caja, "Pregunta", "Principal"}))
+        << prueba::juntos(activas);
+    ASSERT_EQ(mensajes.vistos.size(), 4u) << prueba::juntos(mensajes.vistos);
+    EXPECT_EQ(mensajes.vistos[1], std::string("Pregunta|Registrar ?|") + caja);
+    EXPECT_EQ(mensajes.vistos[2], "Error|Saldo insuficiente: el contrato " + ahorro.enLista() +
+                                      " tiene 0.00, no alcanza para retirar 1,000.00|" + caja);
+}
+
+// COBRANZA › Gestión de cobranza › CEDULA: once the run's window is gone, the collection window
+// is active again: Escape closes it (it holds nothing a close would lose, so it asks nothing),
+// straight away or after the cards' "Se guardó …", which opens over it.
+TEST_F(FocoTest, EscapeClosesTheCollectionWindowAfterACardRunAndItsNotice) {
+    const prueba::SesionAdmin sesion{"FE", {801, 805, 806}};
+    const Principal principal;
+    const char* gestion = "Gestión de Cobranza";
+    for (const bool conAviso : {false, true}) {
+        MensajesVistos mensajes;
+        dlgGestionGrid dlg(principal.marco);
+        std::vector<Paso> pasos = {
+            {gestion, "",
+             [&](GtkWidget*) {
+                 {
+                     ProgresoFormas progreso(&dlg, wxString::FromUTF8("Cédulas de cobranza"), L"Cédula", 5);
+                     for (size_t i = 0; i < 5; ++i) {
+                         progreso.Llenando(i);
+                         pausa(100);
+                     }
+                 }
+                 if (conAviso)
+                     avisaGuardado("cedulacobranzai.pdf");
+                 else
+                     tecla(WXK_ESCAPE);
+             }},
+        };
+        if (conAviso) {
+            pasos.push_back({wxString(L"Información").utf8_string(), "", [](GtkWidget* w) { clic(w, GTK_RESPONSE_OK); }});
+            pasos.push_back({gestion, wxString(L"Información").utf8_string(), [](GtkWidget*) { tecla(WXK_ESCAPE); }});
+        }
+        pasos.push_back({"Principal", gestion, [](GtkWidget*) {}});
+        const Activas activas = recorre(pasos, [&] { dlg.ShowModal(); });
+        const Activas esperadas = conAviso ? Activas{gestion, wxString(L"Información").utf8_string(), gestion, "Principal"}
+                                           : Activas{gestion, "Principal"};
+        EXPECT_EQ(activas, esperadas) << prueba::juntos(activas);
+        const std::vector<std::string> avisos =
+            conAviso ? std::vector<std::string>{wxString::Format(L"Información|Se guardó cedulacobranzai.pdf en %s|",
+                                                                 wxGetCwd()).utf8_string() + gestion}
+                     : std::vector<std::string>{};
+        EXPECT_EQ(mensajes.vistos, avisos) << prueba::juntos(mensajes.vistos);
+    }
 }
 
 }  // namespace
