@@ -6,7 +6,10 @@
 #include <dirent.h>
 #include <wx/grid.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -188,6 +191,10 @@ inline std::vector<std::string> nuevosTrabajos(const std::set<std::string>& ante
         if (nuevos.size() >= cuantos) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    // In the order the queue took them: by job number ("trabajo-10" after "trabajo-9").
+    auto numero = [](const std::string& t) { return std::atol(t.c_str() + std::strlen("trabajo-")); };
+    std::sort(nuevos.begin(), nuevos.end(),
+              [&](const std::string& a, const std::string& b) { return numero(a) < numero(b); });
     std::vector<std::string> bytes;
     for (const auto& t : nuevos) {
         std::ifstream f(prueba::env("ZAFRE_RECIBOS_DIR") + "/" + t, std::ios::binary);
