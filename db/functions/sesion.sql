@@ -211,8 +211,13 @@ LANGUAGE plpgsql AS $$
 BEGIN
   -- Ends the server session p_pid of the login p_usuario, which held p_que for too long
   -- (p_cuanto, longer than p_limite) in its transaction begun at p_transaccion, and writes to the
-  -- server log who ended it and why. False when it was not ended: one the owner may not signal (a superuser's), or one
-  -- still there after 5 seconds.
+  -- server log who ended it and why. False when it was not ended: one the owner may not signal
+  -- (a superuser's), one still there after 5 seconds, or one already gone (another writer ended
+  -- it a moment ago: the caller sees it gone and goes on).
+  PERFORM pg_stat_clear_snapshot();
+  IF NOT EXISTS (SELECT 1 FROM pg_stat_get_activity(p_pid)) THEN
+    RETURN false;
+  END IF;
   IF pg_terminate_backend(p_pid, 5000) THEN
     RAISE LOG 'Sesión % del usuario % terminada por el usuario %: tenía % %, en una transacción abierta desde %, y lo hizo esperar más de %',
       p_pid, p_usuario, session_user, p_que, p_cuanto, to_char(p_transaccion, 'HH24:MI:SS "del" DD/MM/YYYY'), p_limite;
@@ -302,7 +307,9 @@ BEGIN
     RETURN;
   END IF;
   -- Nobody holds it any more (another writer behind the same holder ended him a moment ago, or
-  -- he just let go): the writer takes it again, a few times at most.
+  -- he just let go): the writer takes it again, a few times at most. The server's list of
+  -- sessions is read afresh: as first read here it may still show the one just gone.
+  PERFORM pg_stat_clear_snapshot();
   IF NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid = ANY (v_tenedores || p_pids))
      AND coalesce(nullif(current_setting('zafre.reintentos', true), ''), '0')::integer < 3 THEN
     PERFORM set_config('zafre.reintentos',
