@@ -25,7 +25,7 @@ void dlgCambioPassword::ControlesAModelo() {
 
 void dlgCambioPassword::Validar() {
     if (actual_.empty()) throw ErrorZafre(l1("No ha especificado la Contraseña actual"));
-    if (!compruebaPassword(gUsuario, actual_)) throw ErrorZafre(l1("La Contraseña actual no es correcta: escríbala de nuevo"));
+    if (!compruebaPassword(actual_)) throw ErrorZafre(l1("La Contraseña actual no es correcta: escríbala de nuevo"));
     if (nueva_.empty()) throw ErrorZafre(l1("No ha especificado la Contraseña nueva"));
     if (nueva_ != confirmacion_)
         throw ErrorZafre(l1("La Contraseña nueva y su confirmación no coinciden: escríbalas de nuevo"));

@@ -290,7 +290,7 @@ void dlgUsuario::OnBuscarCliente(wxCommandEvent&) {
 void dlgUsuario::ControlesAModelo() {
     Trazar("", gNumUsuarios);
     conservaPassword_ = !usuario.isNew && password->GetValue().empty();
-    usuario.SetUsuarioID(textoMayusculas(usuarioID));
+    usuario.SetUsuarioID(textoMayusculasLatin1(usuarioID));
     usuario.SetNombre(textoMayusculasLatin1(nombre));
     usuario.modified |= cambiaValor(usuario.folio, static_cast<int>(enteroDe(factura->GetValue())));
     usuario.SetSerie(textoMayusculas(serie));

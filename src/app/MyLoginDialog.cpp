@@ -79,13 +79,14 @@ MyLoginDialog::MyLoginDialog(wxWindow* parent)
 MyLoginDialog::~MyLoginDialog() = default;
 
 void MyLoginDialog::OnIniciarSesion(wxCommandEvent&) {
-    // The user editor stores login names in capitals: the name typed is looked up the same way.
-    // The setting keeps what was typed, and only once the login succeeds.
+    // The user editor stores login names in capitals, accented letters and ñ included: the name
+    // typed is looked up the same way. The setting keeps what was typed, and only once the login
+    // succeeds.
     const std::string tecleado = toLatin1(usuario->GetValue());
     const std::string clave = toLatin1(password->GetValue());
     AperturaSesion resultado;
     try {
-        resultado = AbrirSesion(MayusculasAZ(tecleado), clave);
+        resultado = AbrirSesion(MayusculasLatin1(tecleado), clave);
     } catch (const ErrorZafre& e) {
         gConectado = false;
         wxString texto = fromLatin1(e.what());

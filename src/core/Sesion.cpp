@@ -98,6 +98,13 @@ std::string textoLibpq(const char* texto) {
     return unicode.empty() ? std::string(texto) : toLatin1(unicode);
 }
 
+// A name of the connection's startup (the user, the database) in the server's own encoding:
+// the server compares it byte for byte with its catalog, which holds names in UTF-8, before any
+// client encoding applies. The program's 8-bit "PEÑA" would be another name there.
+std::string nombreDelServidor(const std::string& texto) {
+    return fromLatin1(texto).utf8_string();
+}
+
 bool contiene(const std::string& texto, std::initializer_list<const char*> partes) {
     for (const char* p : partes)
         if (texto.find(l1(p)) != std::string::npos) return true;
@@ -260,7 +267,8 @@ void conectar(const std::string& servidor, const std::string& puerto, const std:
     // statement.
     const char* claves[] = {"host", "port", "dbname", "user", "password", "connect_timeout",
                             "application_name", "options", nullptr};
-    const char* valores[] = {servidor.c_str(), puerto.c_str(), bd.c_str(), usuario.c_str(),
+    const std::string base = nombreDelServidor(bd), rol = nombreDelServidor(usuario);
+    const char* valores[] = {servidor.c_str(), puerto.c_str(), base.c_str(), rol.c_str(),
                              password.c_str(), "10", "zafre", "-c jit=off", nullptr};
     gResultado.clear();
     gResultado2.clear();
@@ -290,14 +298,14 @@ std::string verificadorScram(const std::string& password, const std::string& rol
     return verificador;
 }
 
-bool compruebaPassword(const std::string& usuario, const std::string& password) {
+bool compruebaPassword(const std::string& password) {
     if (!gConexion) throw ErrorZafre(l1("No hay conexión con el servidor"));
     // Without a password libpq would look for one elsewhere (PGPASSWORD, the password file).
     if (password.empty()) return false;
     const char* claves[] = {"host", "port", "dbname", "user", "password", "connect_timeout",
                             "application_name", nullptr};
     const char* valores[] = {PQhost(gConexion.get()), PQport(gConexion.get()), PQdb(gConexion.get()),
-                             usuario.c_str(), password.c_str(), "10", "zafre", nullptr};
+                             PQuser(gConexion.get()), password.c_str(), "10", "zafre", nullptr};
     Conexion prueba(PQconnectdbParams(claves, valores, 0));
     return prueba && PQstatus(prueba.get()) == CONNECTION_OK;
 }

@@ -95,9 +95,11 @@ void registrarConexion(pg_conn* c);
 // (ISO-8859-1): the text a statement carries in the password's place, so that no password ever
 // reaches the server inside SQL. Needs gConexion; throws when libpq cannot compute it.
 std::string verificadorScram(const std::string& password, const std::string& rol);
-// Whether `usuario` logs in with `password` on the server, port and database of gConexion: a
-// second connection is opened with them and closed at once. An empty password is never right.
-bool compruebaPassword(const std::string& usuario, const std::string& password);
+// Whether the session's own user logs in with `password` on the server, port and database of
+// gConexion: a second connection is opened with them and closed at once. The user is the login
+// role the session connected as, never the name as typed ("cajero" logged in as CAJERO). An
+// empty password is never right.
+bool compruebaPassword(const std::string& password);
 
 // The transaction bracket.
 void beginTransaction();      // "BEGIN;" when the depth is 0, then depth + 1

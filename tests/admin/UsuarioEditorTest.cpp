@@ -14,6 +14,7 @@
 #include <set>
 
 #include "Comandos.h"
+#include "MyLoginDialog.h"
 #include "TopFrame.h"
 #include "dlgBusqueda.h"
 #include "dlgCambioPassword.h"
@@ -210,6 +211,77 @@ TEST_F(UsuarioEditorTest, ANewUserWithTheTickedModulesLogsInAndOnlyThoseCommands
     }
     ventana->Destroy();
     wxTheApp->ProcessIdle();
+    desconectar();
+}
+
+// A login name takes its capitals whole, as the name does: typed "peña_…" it is stored, listed
+// and made a login role "PEÑA_…"; the login dialog takes the name typed in small letters to the
+// same capitals, and the password change proves the current password for that role.
+TEST_F(UsuarioEditorTest, ALoginNameWithEnyeIsStoredInItsCapitalsAndLogsInTypedInSmallLetters) {
+    const std::string numero = std::to_string(getpid() % 100000);
+    const wxString tecleado = L"peña_" + wxString::FromUTF8(numero);
+    const std::string guardado = "PEÑA_" + numero;   // UTF-8, as the server answers the test
+    std::string serie;
+    {
+        prueba::SesionAdmin sesion("UN", {102});
+        prueba::CandadoSeries candado;
+        dlgUsuarioGrid lista(nullptr);
+        wxTEST_DIALOG(herramienta(&lista, dlgUsuarioGrid::kIdNuevo),
+                      ExpectDialogo<dlgUsuario>([&](dlgUsuario* d) {
+                          serie = toLatin1(d->serie->GetValue());
+                          prueba::eligeTexto(d->departamento, "INVERSIONES");
+                          d->usuarioID->ChangeValue(tecleado);
+                          d->password->ChangeValue("Clave-Nueva1");
+                          d->nombre->ChangeValue(L"josé peña");
+                          prueba::eligeTexto(d->cuenta, L"1101 CAJA");
+                          herramienta(d, dlgUsuario::kIdGuardar);
+                      }),
+                      prueba::registrar());
+        creados.emplace_back(serie, guardado);
+        EXPECT_EQ(prueba::admin("SELECT usuarioid FROM public.usuario WHERE serie = '" + serie + "'"), guardado);
+        EXPECT_EQ(prueba::admin("SELECT count(*) FROM pg_roles WHERE rolname = " + prueba::lit(guardado)), "1")
+            << "the login role is the stored name";
+        const int r = prueba::filaCon(lista.grid, 0, wxString::FromUTF8(serie));
+        ASSERT_GE(r, 0);
+        EXPECT_EQ(lista.grid->GetCellValue(r, 1), wxString::FromUTF8(guardado));
+    }
+
+    HogarPropio hogar;
+    gServidor = prueba::env("ZAFRE_PGHOST");
+    gPuerto = prueba::env("ZAFRE_PGPORT");
+    gBD = prueba::env("ZAFRE_PGDB");
+    gSucursal = "centro";
+    {
+        MyLoginDialog dlg(nullptr);
+        PermitirModal permitir(dlg);
+        dlg.CallAfter([&] {
+            dlg.usuario->ChangeValue(tecleado);
+            dlg.password->ChangeValue("Clave-Nueva1");
+            herramienta(&dlg, MyLoginDialog::kIdIniciarSesion);
+            if (dlg.IsModal()) dlg.EndModal(wxID_CANCEL);
+        });
+        dlg.ShowModal();
+    }
+    ASSERT_TRUE(gConectado) << "the name typed in small letters logs in";
+    EXPECT_EQ(gSerieUsuario, serie);
+    ejecutar("select session_user");
+    EXPECT_EQ(gResultado.value(0, 0), l1("PEÑA_") + numero);
+    gResultado.clear();
+
+    {
+        dlgCambioPassword d(nullptr);
+        PermitirModal permitir(d);
+        d.CallAfter([&] {
+            d.actual->ChangeValue("Clave-Nueva1");
+            d.nueva->ChangeValue("Clave-Otra2");
+            d.confirmacion->ChangeValue("Clave-Otra2");
+            wxTEST_DIALOG(herramienta(&d, dlgCambioPassword::kIdCambiar),
+                          prueba::ExpectMensaje("Registrar  ?", "Pregunta", wxICON_QUESTION, wxID_YES), prueba::exito());
+            if (d.IsModal()) d.EndModal(wxID_CANCEL);
+        });
+        d.ShowModal();
+    }
+    EXPECT_TRUE(puedeEntrar(guardado, "Clave-Otra2")) << "the current password was proven for the session's own role";
     desconectar();
 }
 
