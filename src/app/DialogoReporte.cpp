@@ -214,8 +214,10 @@ void DialogoReporte::OnPDF(wxCommandEvent&) {
     ReportTitles titulos;
     ReportWidths anchos;
     ReportAligns alineaciones;
+    ReportKeys identificadoras;
     for (const Columna& c : columnas_) {
         if (c.tituloPdf.empty() || !c.enPdf) continue;
+        if (c.identifica) identificadoras.push_back(static_cast<int>(titulos.size()));
         titulos.push_back(c.tituloPdf);
         anchos.push_back(c.anchoPdf);
         alineaciones.push_back(alineacionPdf(c));
@@ -226,7 +228,7 @@ void DialogoReporte::OnPDF(wxCommandEvent&) {
         ExportarPdfEnBandas(archivoPdf_, titulo, titulos, anchos, alineaciones, grid->Filas(), columnasPorBanda_);
     else
         ExportarPdf(archivoPdf_, titulo, titulos, anchos, alineaciones, grid->Filas(), apaisado_, apaisadoL2_,
-                    filaTotal_);
+                    filaTotal_, identificadoras);
 }
 
 void DialogoReporte::OnCSV(wxCommandEvent&) {

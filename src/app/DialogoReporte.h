@@ -42,6 +42,7 @@ public:
         bool negativoRojo = true;           // false: a negative amount keeps the grid's colour
         Alineacion enRejilla = Alineacion::Izquierda;  // the grid's alignment when it is not money (money: right)
         wxString vacioRojo{};               // a cell holding this text shows empty, white on red
+        bool identifica = false;            // repeated on each page width of a PDF too wide for one
     };
 
     enum class Selector {
@@ -88,7 +89,7 @@ public:
         wxSize tamanoGrid;
         bool numerarFilas = false;
         bool apaisado = false;                    // the PDF in landscape
-        bool apaisadoL2 = false;                  // landscape in the small type of printTableL2
+        bool apaisadoL2 = false;                  // landscape in printTableL2's bold 6 pt
         bool filaTotal = true;                    // false: the rows end without a total (no closing rule in the PDF)
         bool conservaFilas = false;               // a refused query leaves the last fill's rows (else it empties the grid)
         Codificacion codificacionCsv = Codificacion::UTF8;

@@ -204,25 +204,25 @@ ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& 
 
 void ExportarPdf(const wxString& archivo, const wxString& titulo, const ReportTitles& titulos,
                  const ReportWidths& anchos, const ReportAligns& alineaciones, const ReportRowArray& filas,
-                 bool apaisado, bool apaisadoL2, bool conTotal) {
+                 bool apaisado, bool apaisadoL2, bool conTotal, const ReportKeys& identificadoras) {
     try {
         quitarArchivo(archivo);
         const int columnas = static_cast<int>(titulos.size());
         if (apaisadoL2) {
             pdfReporteL2 reporte(titulo);
             reporte.AliasNbPages("{nb}");
-            printTableL2(reporte, titulos, filas, anchos, alineaciones, columnas, conTotal);
+            printTableL2(reporte, titulos, filas, anchos, alineaciones, columnas, conTotal, identificadoras);
             reporte.SaveAsFile(archivo);
         } else if (apaisado) {
             pdfReporteL reporte(titulo);
             reporte.AliasNbPages("{nb}");
-            printTableL(reporte, titulos, filas, anchos, alineaciones, columnas, conTotal);
+            printTableL(reporte, titulos, filas, anchos, alineaciones, columnas, conTotal, identificadoras);
             reporte.SaveAsFile(archivo);
         } else {
             pdfReporte reporte(titulo);
             reporte.AliasNbPages("{nb}");
             reporte.rowCount = 0;
-            printTable(reporte, titulos, filas, anchos, alineaciones, columnas, conTotal);
+            printTable(reporte, titulos, filas, anchos, alineaciones, columnas, conTotal, identificadoras);
             reporte.SaveAsFile(archivo);
         }
     } catch (const ErrorZafre& e) {

@@ -90,10 +90,12 @@ ReportRowArray FilasDeResultado(const Resultado& r, const std::vector<Formato>& 
 // The PDF of a report dialog: deletes `archivo` in the working directory, draws `titulo` and the
 // rows as a table (portrait, or landscape when `apaisado`), saves it and opens it. A file that
 // cannot be written is reported under "Error"; nothing else is shown. `conTotal` false: the rows
-// end without a total row, and no closing rule is drawn above the last one.
+// end without a total row, and no closing rule is drawn above the last one. `identificadoras`: the
+// columns repeated on each page width of a table too wide for one (see TablasReporte.h).
 void ExportarPdf(const wxString& archivo, const wxString& titulo, const ReportTitles& titulos,
                  const ReportWidths& anchos, const ReportAligns& alineaciones, const ReportRowArray& filas,
-                 bool apaisado = false, bool apaisadoL2 = false, bool conTotal = true);
+                 bool apaisado = false, bool apaisadoL2 = false, bool conTotal = true,
+                 const ReportKeys& identificadoras = {});
 // The same in landscape for a table wider than the page: its columns in bands of `porBanda`, each
 // band a table of its own starting on a new page (the rows of every band in the same order).
 void ExportarPdfEnBandas(const wxString& archivo, const wxString& titulo, const ReportTitles& titulos,

@@ -58,7 +58,9 @@ dlgSaldosPrestamosGrid::dlgSaldosPrestamosGrid(wxWindow* parent) : DialogoReport
                                   {"Dias Venc.", 100, T, "DIASVENC.", 8, Alineacion::Centro, true, true, "DIAS VENC."},
                                   {"Fecha Ult Pago", 100, F, "ULT.PAGO", 8, Alineacion::Centro, true, true, "FECHA ULT PAGO"}});
     // Only the loan's amount turns red below zero; the grid right-aligns the amounts and four texts.
+    // The row's number, client key and loan number begin each page width of the PDF.
     for (Columna& c : d.columnas) {
+        c.identifica = c.titulo == "No." || c.titulo == "Clave" || c.titulo == "Prestamo";
         if (c.formato == D && c.titulo != "Monto") c.negativoRojo = false;
         if (c.titulo == "Ult. Amort. Pagada" || c.titulo == "Ciclo" || c.titulo == "Dias Venc." ||
             c.titulo == "Fecha Ult Pago")

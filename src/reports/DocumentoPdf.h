@@ -46,6 +46,16 @@ public:
     double GetFontSize() const { return tamano_; }
     // The font in force at another size.
     void SetFontSize(double tamano);
+    // The font selected, kept to select it again (a table drawn once for each page width).
+    struct FuenteElegida {
+        HPDF_Font fuente = nullptr;
+        double tamano = 0;
+    };
+    FuenteElegida GetFont() const { return {fuente_.fuente, tamano_}; }
+    void SetFont(const FuenteElegida& f) {
+        fuente_.fuente = f.fuente;
+        fuente_.tamano = tamano_ = f.tamano;
+    }
     // Right -1: equal to the left margin.
     void SetMargins(double izquierdo, double superior, double derecho = -1);
     void SetAutoPageBreak(bool automatico, double margenInferior = 0);

@@ -472,6 +472,9 @@ void dlgConsultaSaldos::OnEdoCtaIndPDF(wxCommandEvent&) {
 void dlgConsultaSaldos::OnEdoCtaIndCSV(wxCommandEvent&) { ReporteIndividualCsv("edoctai.csv", renglonesSaldos); }
 
 namespace {
+// The member's number and client key begin each page width of a group control too wide for one.
+const ReportKeys kIdentificadoras = {0, 1};
+
 ReportRowArray leeControl(const char* funcion, long prestamo, bool ahorro) {
     ReportRowArray filas;
     Resultado& r = leerSinError(sqlf("select * from %s(%li);", funcion, prestamo));
@@ -500,7 +503,7 @@ void dlgConsultaSaldos::OnControlPagosGrupPDF(wxCommandEvent&) {
     pdfReporteL2 reporte("CONTROL DE PAGOS GRUPAL");
     const ReportAligns izquierda(5, Alineacion::Izquierda);
     guardaPdf("controlpagog.pdf", reporte, [&] { printRows5(reporte, renglonesEncabezado, {20, 30, 40, 28, 15}, izquierda); },
-              [&] { printBoxedTable(reporte, titulos, renglonesControl, anchos, alineaciones, 22); });
+              [&] { printBoxedTable(reporte, titulos, renglonesControl, anchos, alineaciones, 22, kIdentificadoras); });
 }
 
 void dlgConsultaSaldos::OnControlPagosGrupCSV(wxCommandEvent&) {
@@ -536,7 +539,7 @@ void dlgConsultaSaldos::OnControlConsignacionPDF(wxCommandEvent&) {
     pdfReporteL2 reporte(wxString::FromUTF8("CONTROL DE CONSIGNACIÓN"));
     const ReportAligns izquierda(5, Alineacion::Izquierda);
     guardaPdf("controlahorro.pdf", reporte, [&] { printRows5(reporte, renglonesEncabezado, {20, 30, 40, 28, 15}, izquierda); },
-              [&] { printBoxedTable(reporte, titulos, renglonesControl, anchos, alineaciones, 24); });
+              [&] { printBoxedTable(reporte, titulos, renglonesControl, anchos, alineaciones, 24, kIdentificadoras); });
 }
 
 void dlgConsultaSaldos::OnControlConsignacionCSV(wxCommandEvent&) {

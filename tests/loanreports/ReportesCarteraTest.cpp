@@ -13,6 +13,8 @@
 #include <memory>
 #include <numeric>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,10 +104,11 @@ TEST_F(ReportesCarteraTest, EveryPdfTableFitsItsPage) {
     for (const char* t : {"MORATORIO", "IVA", "ATRASO"}) EXPECT_TRUE(prueba::contiene(texto, t)) << t << " on the page";
 }
 
-// The portfolio reports' PDFs of the demo branch, grouped and not: no text prints over another
-// or off the page (group names beside the client's key and name, loan numbers beside dates,
-// the headers side by side).
-TEST_F(ReportesCarteraTest, ThePortfolioPdfsPrintNoTextOverAnother) {
+// The portfolio reports' PDFs of the demo branch, grouped and not, read well: no text under 6 pt,
+// over another or off the page (group names beside the client's key and name, loan numbers beside
+// dates, the headers side by side), and every cell the grid holds printed whole. The loan
+// balances' 27 columns do not fit a landscape page at that size: they go on to a second page width.
+TEST_F(ReportesCarteraTest, ThePortfolioPdfsPrintEveryCellLegibly) {
     struct Caso {
         const char* pdf;
         std::function<std::unique_ptr<DialogoReporte>()> crea;
@@ -130,29 +133,51 @@ TEST_F(ReportesCarteraTest, ThePortfolioPdfsPrintNoTextOverAnother) {
         prueba::herramienta(*dlg, c.actualizar);
         ASSERT_GT(dlg->grid->GetNumberRows(), 0);
         prueba::herramienta(*dlg, c.pdfId);
-        ASSERT_TRUE(prueba::pdfValido(archivo(c.pdf)));
-        const auto encimados = prueba::encimados(archivo(c.pdf));
-        EXPECT_TRUE(encimados.empty()) << encimados.size() << " overprinted, the first: " << (encimados.empty() ? "" : encimados.front());
-        // Texts that touch read back as one word: every word of the table stands inside one
-        // column of the declared widths, from the left margin.
-        std::vector<double> bordes{8};
-        std::string primerTitulo;
+        const std::string pdf = archivo(c.pdf);
+        ASSERT_TRUE(prueba::pdfValido(pdf));
+        for (const std::string& f : prueba::ilegible(pdf)) ADD_FAILURE() << f;
+
+        // The texts of the PDF's columns, each row's first ones.
+        std::vector<std::string> titulos;
         for (const auto& col : dlg->columnasDeclaradas())
-            if (!col.tituloPdf.empty() && col.enPdf) {
-                if (primerTitulo.empty()) primerTitulo = col.tituloPdf.utf8_string();
-                bordes.push_back(bordes.back() + col.anchoPdf);
+            if (!col.tituloPdf.empty() && col.enPdf) titulos.push_back(col.tituloPdf.utf8_string());
+        std::vector<std::string> celdas;
+        std::set<std::string> palabrasCeldas;
+        for (const ReportRow& fila : dlg->grid->Filas())
+            for (size_t k = 0; k < fila.size() && k < titulos.size(); ++k) {
+                celdas.push_back(fila[k].utf8());
+                std::istringstream partes(fila[k].utf8());
+                for (std::string w; partes >> w;) palabrasCeldas.insert(w);
             }
-        for (int p = 1; p <= prueba::paginasPdf(archivo(c.pdf)); ++p) {
-            const auto palabras = prueba::palabrasPdf(archivo(c.pdf), p);
-            const double tabla = prueba::palabra(palabras, primerTitulo).y0 - 0.5;
-            for (const prueba::Palabra& w : palabras) {
-                if (w.y0 < tabla) continue;
-                bool dentro = false;
-                for (size_t i = 0; i + 1 < bordes.size(); ++i)
-                    if (w.x0 >= bordes[i] - 0.2 && w.x1 <= bordes[i + 1] + 0.2) dentro = true;
-                EXPECT_TRUE(dentro) << "\"" << w.texto << "\" (" << w.x0 << "-" << w.x1 << " mm) crosses a column's edge, p. " << p;
-            }
+        if (std::string(c.pdf) == "saldosprestamos.pdf") {
+            // Each page width begins with the row's number, client key and loan number: every page
+            // of the demo's one page of rows shows every loan and client.
+            ASSERT_LE(dlg->grid->Filas().size(), 60u) << "one page of rows";
+            const auto impresos = prueba::textosImpresos(pdf);
+            EXPECT_GT(prueba::paginasPdf(pdf), 1) << "27 columns at 6 pt take two page widths";
+            for (int p = 1; p <= prueba::paginasPdf(pdf); ++p)
+                for (const ReportRow& fila : dlg->grid->Filas())
+                    for (size_t k : {3u, 5u}) {
+                        if (fila[k].empty()) continue;
+                        const bool esta = std::any_of(impresos.begin(), impresos.end(), [&](const prueba::TextoImpreso& t) {
+                            return t.pagina == p && t.texto == fila[k].utf8();
+                        });
+                        EXPECT_TRUE(esta) << titulos[k] << " " << fila[k].utf8() << " missing on p. " << p;
+                    }
         }
+        const auto faltan = prueba::faltantes(pdf, celdas);
+        EXPECT_TRUE(faltan.empty()) << faltan.size() << " cells not printed whole, the first: \""
+                                    << (faltan.empty() ? "" : faltan.front()) << "\"";
+        // Texts that touch read back as one word: every word below the page header is a word of a
+        // cell, or a heading or a part of one (a heading may wrap).
+        for (int p = 1; p <= prueba::paginasPdf(pdf); ++p)
+            for (const prueba::Palabra& w : prueba::palabrasPdf(pdf, p)) {
+                if (w.y0 < 21 || palabrasCeldas.count(w.texto)) continue;
+                const bool deTitulo = std::any_of(titulos.begin(), titulos.end(),
+                                                  [&](const std::string& t) { return prueba::contiene(t, w.texto); });
+                EXPECT_TRUE(deTitulo) << "\"" << w.texto << "\" (" << w.x0 << "-" << w.x1
+                                      << " mm) is no cell's text: texts run together, p. " << p;
+            }
     }
 }
 

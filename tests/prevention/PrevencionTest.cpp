@@ -346,7 +346,7 @@ TEST_F(PrevencionTest, F1OpensEachDialogsPage) {
 namespace {
 
 // The operation reports' PDF prints its 41 (or 32) columns in bands of 13, each a table of its own
-// on a new page, every column inside the landscape Letter page.
+// on a new page, every column inside the landscape Letter page, every text legible.
 TEST_F(PrevencionTest, OperationReportPdfPrintsItsColumnsInBandsThatFitThePage) {
     struct Caso {
         std::function<std::unique_ptr<DialogoReporte>()> crea;
@@ -373,6 +373,10 @@ TEST_F(PrevencionTest, OperationReportPdfPrintsItsColumnsInBandsThatFitThePage) 
         EXPECT_TRUE(prueba::contiene(segunda, "NACIONALIDAD")) << segunda;
         for (int p = 1; p <= c.bandas; ++p)
             for (const prueba::Palabra& w : prueba::palabrasPdf(pdf, p)) EXPECT_LE(w.x1, 279.4) << w.texto << " p. " << p;
+        // Legible: no text under 6 pt, over another or off the page, and every cell printed whole.
+        for (const std::string& f : prueba::ilegible(pdf)) ADD_FAILURE() << f;
+        for (const std::string& f : prueba::faltantes(pdf, prueba::textosDe(dlg->grid->Filas())))
+            ADD_FAILURE() << "not printed whole: " << f;
         EXPECT_TRUE(prueba::contiene(prueba::textoPdf(pdf, c.bandas), c.ultima));
     }
 }

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -135,6 +137,238 @@ std::vector<std::string> encimados(const std::string& archivo) {
             }
         }
     }
+    return out;
+}
+
+namespace {
+
+// A reader of page content streams, as small as the operators our reports use need: numbers,
+// strings, names, arrays and dictionaries as operands, then the operator that takes them.
+class LectorContenido {
+public:
+    explicit LectorContenido(const std::string& s) : s_(s) {}
+
+    struct Operando {
+        bool esTexto = false;
+        double numero = 0;
+        std::string texto;
+    };
+    // The next operator and its operands; false at the end.
+    bool siguiente(std::string& operador, std::vector<Operando>& operandos) {
+        operandos.clear();
+        int enArreglo = 0;
+        while (saltarBlancos()) {
+            const char c = s_[i_];
+            if (c == '(') {
+                operandos.push_back({true, 0, cadena()});
+            } else if (c == '<' && i_ + 1 < s_.size() && s_[i_ + 1] == '<') {
+                i_ += 2;
+            } else if (c == '>' && i_ + 1 < s_.size() && s_[i_ + 1] == '>') {
+                i_ += 2;
+            } else if (c == '<') {
+                operandos.push_back({true, 0, hexadecimal()});
+            } else if (c == '[') {
+                ++enArreglo;
+                ++i_;
+            } else if (c == ']') {
+                --enArreglo;
+                ++i_;
+            } else if (c == '/') {
+                ++i_;
+                palabra();
+            } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.') {
+                operandos.push_back({false, std::strtod(palabra().c_str(), nullptr), ""});
+            } else {
+                operador = palabra();
+                if (operador.empty()) {
+                    ++i_;
+                    continue;
+                }
+                if (enArreglo > 0) continue;   // true, false, null inside an array
+                if (operador == "ID") saltarImagen();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool delimitador(char c) const { return std::strchr("()<>[]{}/%", c) != nullptr || std::isspace(static_cast<unsigned char>(c)); }
+    bool saltarBlancos() {
+        while (i_ < s_.size()) {
+            if (std::isspace(static_cast<unsigned char>(s_[i_]))) {
+                ++i_;
+            } else if (s_[i_] == '%') {
+                while (i_ < s_.size() && s_[i_] != '\n' && s_[i_] != '\r') ++i_;
+            } else {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::string palabra() {
+        const size_t desde = i_;
+        while (i_ < s_.size() && !delimitador(s_[i_])) ++i_;
+        return s_.substr(desde, i_ - desde);
+    }
+    std::string cadena() {
+        std::string out;
+        int nivel = 0;
+        for (++i_; i_ < s_.size(); ++i_) {
+            char c = s_[i_];
+            if (c == '\\' && i_ + 1 < s_.size()) {
+                c = s_[++i_];
+                if (c >= '0' && c <= '7') {
+                    int v = 0;
+                    for (int k = 0; k < 3 && i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '7'; ++k) v = v * 8 + (s_[i_++] - '0');
+                    --i_;
+                    out += static_cast<char>(v);
+                } else if (c == 'n') {
+                    out += '\n';
+                } else if (c == 'r') {
+                    out += '\r';
+                } else if (c == 't') {
+                    out += '\t';
+                } else if (c == 'b') {
+                    out += '\b';
+                } else if (c == 'f') {
+                    out += '\f';
+                } else if (c != '\n' && c != '\r') {
+                    out += c;
+                }
+                continue;
+            }
+            if (c == '(') ++nivel;
+            if (c == ')' && nivel-- == 0) {
+                ++i_;
+                break;
+            }
+            out += c;
+        }
+        return out;
+    }
+    std::string hexadecimal() {
+        std::string digitos;
+        for (++i_; i_ < s_.size() && s_[i_] != '>'; ++i_)
+            if (std::isxdigit(static_cast<unsigned char>(s_[i_]))) digitos += s_[i_];
+        ++i_;
+        if (digitos.size() % 2) digitos += '0';
+        std::string out;
+        for (size_t k = 0; k < digitos.size(); k += 2) out += static_cast<char>(std::stoi(digitos.substr(k, 2), nullptr, 16));
+        return out;
+    }
+    // An inline image's bytes up to its EI.
+    void saltarImagen() {
+        const size_t fin = s_.find("EI", i_);
+        i_ = fin == std::string::npos ? s_.size() : fin + 2;
+    }
+
+    const std::string& s_;
+    size_t i_ = 0;
+};
+
+std::string utf8DeLatin1(const std::string& s) {
+    std::string out;
+    for (const char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The texts of one page's contents. A matrix [a b c d e f] scales a text's height by sqrt|ad - bc|.
+void textosDeContenido(const std::string& contenido, int pagina, std::vector<TextoImpreso>& out) {
+    struct Estado {
+        double ctm = 1;      // the scale of the transformation matrix
+        double tamano = 0;   // the font size of Tf
+    };
+    std::vector<Estado> pila{{}};
+    double tm = 1;
+    LectorContenido lector(contenido);
+    std::string op;
+    std::vector<LectorContenido::Operando> a;
+    const auto escala = [&](size_t desde) {
+        return std::sqrt(std::fabs(a[desde].numero * a[desde + 3].numero - a[desde + 1].numero * a[desde + 2].numero));
+    };
+    while (lector.siguiente(op, a)) {
+        if (op == "q") {
+            pila.push_back(pila.back());
+        } else if (op == "Q") {
+            if (pila.size() > 1) pila.pop_back();
+        } else if (op == "cm" && a.size() == 6) {
+            pila.back().ctm *= escala(0);
+        } else if (op == "Tf" && !a.empty()) {
+            pila.back().tamano = a.back().numero;
+        } else if (op == "BT") {
+            tm = 1;
+        } else if (op == "Tm" && a.size() == 6) {
+            tm = escala(0);
+        } else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"") {
+            std::string texto;
+            for (const auto& o : a)
+                if (o.esTexto) texto += o.texto;
+            out.push_back({pagina, pila.back().tamano * tm * pila.back().ctm, utf8DeLatin1(texto)});
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<TextoImpreso> textosImpresos(const std::string& archivo) {
+    const std::string qdf = archivo + ".qdf";
+    const Salida s = correr("qpdf --qdf --object-streams=disable '" + archivo + "' '" + qdf + "'");
+    std::vector<TextoImpreso> out;
+    if (s.codigo != 0 && s.codigo != 3) {
+        ADD_FAILURE() << "qpdf --qdf " << archivo << ":\n" << s.texto;
+        return out;
+    }
+    const std::string todo = leerArchivo(qdf);
+    std::remove(qdf.c_str());
+    // qpdf marks each content stream "%% Contents for page N" in its QDF form, streams uncompressed.
+    const std::regex marca("%% Contents for page (\\d+)\\n");
+    for (auto it = std::sregex_iterator(todo.begin(), todo.end(), marca); it != std::sregex_iterator(); ++it) {
+        const size_t desde = todo.find("stream\n", static_cast<size_t>(it->position(0)));
+        const size_t hasta = desde == std::string::npos ? desde : todo.find("\nendstream", desde);
+        if (hasta == std::string::npos) continue;
+        textosDeContenido(todo.substr(desde + 7, hasta - desde - 7), std::stoi((*it)[1]), out);
+    }
+    return out;
+}
+
+std::vector<std::string> ilegible(const std::string& archivo, double minimo) {
+    std::vector<std::string> out;
+    const Salida check = correr("qpdf --check '" + archivo + "'");
+    if (check.codigo != 0) out.push_back("qpdf --check: " + check.texto);
+    const std::vector<TextoImpreso> textos = textosImpresos(archivo);
+    if (textos.empty()) out.push_back("no text read from the pages");
+    const TextoImpreso* menor = nullptr;
+    size_t bajo = 0;
+    for (const TextoImpreso& t : textos) {
+        if (t.texto.find_first_not_of(' ') == std::string::npos) continue;
+        if (t.puntos < minimo - 1e-6) ++bajo;
+        if (!menor || t.puntos < menor->puntos) menor = &t;
+    }
+    if (bajo > 0) {
+        char b[160];
+        std::snprintf(b, sizeof b, "%zu of %zu texts under %.1f pt, the smallest \"%s\" at %.2f pt (p. %d)", bajo,
+                      textos.size(), minimo, menor->texto.c_str(), menor->puntos, menor->pagina);
+        out.push_back(b);
+    }
+    for (const std::string& e : encimados(archivo)) out.push_back(e);
+    return out;
+}
+
+std::vector<std::string> faltantes(const std::string& archivo, const std::vector<std::string>& esperados) {
+    std::map<std::string, int> impresos;
+    for (const TextoImpreso& t : textosImpresos(archivo)) ++impresos[t.texto];
+    std::vector<std::string> out;
+    for (const std::string& e : esperados)
+        if (e.find_first_not_of(' ') != std::string::npos && impresos[e]-- <= 0) out.push_back(e);
     return out;
 }
 

@@ -55,6 +55,32 @@ std::vector<Palabra> palabrasPdf(const std::string& archivo, int pagina);
 // a tenth of a millimetre both ways) and each word past the page's edge, told as a line of text
 // naming the page; empty when every text stands clear.
 std::vector<std::string> encimados(const std::string& archivo);
+// Each text a PDF's pages show (each string of a Tj, TJ, ' or " operator), read from the page
+// contents as qpdf uncompresses them, with the size it prints at in points: the font's size
+// scaled by the text and transformation matrices in force.
+struct TextoImpreso {
+    int pagina;
+    double puntos;
+    std::string texto;   // UTF-8, from the Windows-1252 bytes of the standard fonts
+};
+std::vector<TextoImpreso> textosImpresos(const std::string& archivo);
+// What makes a printout hard to read: qpdf's check failing, a text under `minimo` points (the
+// smallest named, with how many), a text over another or off the page (see encimados). Empty
+// when it reads well.
+std::vector<std::string> ilegible(const std::string& archivo, double minimo = 6);
+// The texts of `esperados` (a report's cells) that the PDF does not print whole, each as often as
+// it is expected (a text printed more often, as a key repeated beside each page width, counts once
+// for each printing); blanks are not looked for.
+std::vector<std::string> faltantes(const std::string& archivo, const std::vector<std::string>& esperados);
+// The texts of a report's rows, row by row, as faltantes looks for them.
+template <class Filas>
+std::vector<std::string> textosDe(const Filas& filas) {
+    std::vector<std::string> out;
+    for (const auto& fila : filas)
+        for (const auto& texto : fila) out.push_back(texto.utf8());
+    return out;
+}
+
 // The first word equal to `texto`; fails the test when there is none.
 Palabra palabra(const std::vector<Palabra>& palabras, const std::string& texto);
 

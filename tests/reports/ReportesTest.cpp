@@ -149,6 +149,90 @@ TEST_F(Reportes, EachPrinterOpensItsPagesByItsRowCount) {
     }
 }
 
+// A text too wide for its column at the table's size, or a table whose size is under 6 pt: every
+// printer draws its texts whole at 6 pt or more, none over another, the column that needs it
+// taking the room another leaves (its heading on two lines), on as many pages as the rows take.
+TEST_F(Reportes, ATextWiderThanItsColumnTakesRoomFromTheOthersAtSixPointsOrMore) {
+    const ReportTitles titulos{"CLAVE", "NOMBRE DEL CLIENTE", "IMPORTE", "SEMANA UNO"};
+    const ReportWidths anchos{30, 14, 40, 40};
+    const ReportAligns alin{Alineacion::Izquierda, Alineacion::Izquierda, Alineacion::Derecha, Alineacion::Derecha};
+    ReportRowArray filas;
+    for (int i = 1; i <= 90; ++i)
+        filas.push_back({wxString::Format("CLI%06d", i), u("CONCEPCIÓN VELÁZQUEZ JIMÉNEZ"), formatMoney(i * 1234.5), "1,500.00"});
+    struct Caso {
+        const char* nombre;
+        int paginas;
+        std::function<void(const std::string&)> imprimir;
+    };
+    const auto guarda = [](pdfReporte& r, const std::string& archivo) { r.SaveAsFile(archivo); };
+    const std::vector<Caso> casos = {
+        {"printTable", 2, [&](const std::string& a) { pdfReporte r("t"); printTable(r, titulos, filas, anchos, alin, 4); guarda(r, a); }},
+        {"printTableSubtotals", 2, [&](const std::string& a) { pdfReporte r("t"); printTableSubtotals(r, titulos, filas, anchos, alin, 4); guarda(r, a); }},
+        {"printTableL", 2, [&](const std::string& a) { pdfReporteL r("t"); printTableL(r, titulos, filas, anchos, alin, 4); guarda(r, a); }},
+        {"printTableL2", 2, [&](const std::string& a) { pdfReporteL2 r("t"); printTableL2(r, titulos, filas, anchos, alin, 4); guarda(r, a); }},
+        {"printBoxedTable", 2, [&](const std::string& a) { pdfReporteL2 r("t"); printBoxedTable(r, titulos, filas, anchos, alin, 4); guarda(r, a); }},
+        {"printRows", 2, [&](const std::string& a) { pdfReporte r("t"); printRows(r, filas, anchos, alin, 4); guarda(r, a); }},
+    };
+    const std::vector<std::string> celdas = textosDe(filas);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string archivo = std::string(c.nombre) + ".pdf";
+        c.imprimir(archivo);
+        ASSERT_TRUE(pdfValido(archivo));
+        for (const std::string& f : ilegible(archivo)) ADD_FAILURE() << f;
+        for (const std::string& f : faltantes(archivo, celdas)) ADD_FAILURE() << "not printed whole: " << f;
+        EXPECT_EQ(paginasPdf(archivo), c.paginas) << "the widths change, not the pages";
+    }
+}
+
+// 24 columns whose texts need some 15 mm each at 6 pt do not fit a landscape page: each page of rows is
+// followed by the page of its further columns, which begins again with the identifying ones.
+TEST_F(Reportes, ATableTooWideForThePageGoesOnToASecondPageWidthWithItsIdentifyingColumns) {
+    constexpr int kColumnas = 24;
+    ReportTitles titulos;
+    for (int c = 0; c < kColumnas; ++c) titulos.push_back(wxString::Format("COL%02d", c));
+    ReportRowArray filas;
+    for (int i = 1; i <= 70; ++i) {
+        ReportRow fila{wxString::Format("F%04d", i), wxString::Format("PRE%05d", i)};
+        for (int c = 2; c < kColumnas; ++c) fila.push_back(formatMoney(c * 1000000.0 + i));
+        filas.push_back(fila);
+    }
+    pdfReporteL2 r("ancha");
+    printTableL2(r, titulos, filas, ReportWidths(kColumnas, 10), ReportAligns(kColumnas, Alineacion::Derecha), kColumnas,
+                 false, {0, 1});
+    r.SaveAsFile("ancha.pdf");
+    ASSERT_TRUE(pdfValido("ancha.pdf"));
+    for (const std::string& f : ilegible("ancha.pdf")) ADD_FAILURE() << f;
+    for (const std::string& f : faltantes("ancha.pdf", textosDe(filas))) ADD_FAILURE() << "not printed whole: " << f;
+    // Rows 1-60 on two page widths, then rows 61-70 on two.
+    ASSERT_EQ(paginasPdf("ancha.pdf"), 4);
+    const std::pair<int, int> filasPorPagina[] = {{1, 60}, {1, 60}, {61, 70}, {61, 70}};
+    for (int p = 1; p <= 4; ++p) {
+        SCOPED_TRACE("p. " + std::to_string(p));
+        EXPECT_EQ(filasDePagina("ancha.pdf", p), filasPorPagina[p - 1]);
+        const std::string texto = textoPdf("ancha.pdf", p);
+        for (const char* t : {"COL00", "COL01", p % 2 ? "COL02" : "COL23"}) EXPECT_NE(texto.find(t), std::string::npos) << t;
+        EXPECT_EQ(texto.find(p % 2 ? "COL23" : "COL02"), std::string::npos) << "each column on one page width";
+        const int primera = filasPorPagina[p - 1].first;
+        EXPECT_NE(texto.find(wxString::Format("PRE%05d", primera).ToStdString()), std::string::npos);
+    }
+}
+
+// Texts that fit print where the caller's widths put them: nothing moves for a table that reads.
+TEST_F(Reportes, ATableWhoseTextsFitKeepsTheCallersWidths) {
+    pdfReporteL2 r("cabe");
+    printTableL2(r, kTitulos3, filasNumeradas(3), kAnchos3, kAlin3, 3);
+    r.SaveAsFile("cabe.pdf");
+    ASSERT_TRUE(pdfValido("cabe.pdf"));
+    const auto palabras = palabrasPdf("cabe.pdf", 1);
+    // Left margin 8 mm, each cell's text 1 mm inside it: F0001 at 9, the name at 29, the amount
+    // ending 1 mm before 138.
+    EXPECT_NEAR(palabra(palabras, "F0001").x0, 9, 0.3);
+    EXPECT_NEAR(palabra(palabras, u("José").utf8_string()).x0, 29, 0.3);
+    EXPECT_NEAR(palabra(palabras, "1,234.50").x1, 137, 0.3);
+    for (const std::string& f : ilegible("cabe.pdf")) ADD_FAILURE() << f;
+}
+
 TEST_F(Reportes, AnInformationBlockSharesTheFirstPageWithTheTableThatFollows) {
     pdfReporte r("Tabla de amortización");
     r.AliasNbPages("{nb}");

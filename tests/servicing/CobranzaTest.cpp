@@ -36,6 +36,14 @@ protected:
         dlg.txtClave->ChangeValue(clave);
         prueba::herramienta(&dlg, dlgConsultaSaldos::kIdBuscarCliente);
     }
+    // The group controls' 22 and 24 columns on a landscape page: no text under 6 pt, over another
+    // or off the page, and every text of the rows printed whole.
+    void legible(const std::string& pdf, const ReportRowArray& filas) {
+        SCOPED_TRACE(pdf);
+        for (const std::string& f : prueba::ilegible(archivo(pdf))) ADD_FAILURE() << f;
+        for (const std::string& f : prueba::faltantes(archivo(pdf), prueba::textosDe(filas)))
+            ADD_FAILURE() << "not printed whole: " << f;
+    }
 };
 
 TEST_F(CobranzaTest, AClientsLoansHoldingsTableAndWhatIsOwed) {
@@ -98,6 +106,7 @@ TEST_F(CobranzaTest, AClientsLoansHoldingsTableAndWhatIsOwed) {
     prueba::herramienta(&dlg, dlgConsultaSaldos::kIdControlConsignacionPdf);
     ASSERT_TRUE(prueba::pdfValido(archivo("controlahorro.pdf")));
     EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("controlahorro.pdf")), "CONTROL DE CONSIGNACI"));
+    legible("controlahorro.pdf", dlg.renglonesControl);
     prueba::herramienta(&dlg, dlgConsultaSaldos::kIdControlConsignacionCsv);
     const auto ahorro = prueba::lineasCrLf(prueba::leerArchivo(archivo("controlahorro.csv")));
     ASSERT_EQ(ahorro.size(), 9u) << "the block, the heading and the borrower's own row";
@@ -133,6 +142,7 @@ TEST_F(CobranzaTest, AGroupsApplicationAndItsControls) {
     prueba::herramienta(&dlg, dlgConsultaSaldos::kIdControlPagosGrupPdf);
     ASSERT_TRUE(prueba::pdfValido(archivo("controlpagog.pdf")));
     EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("controlpagog.pdf")), "INTEGRANTES:"));
+    legible("controlpagog.pdf", dlg.renglonesControl);
     prueba::herramienta(&dlg, dlgConsultaSaldos::kIdControlConsignacionCsv);
     const auto ahorro = prueba::lineasCrLf(prueba::leerArchivo(archivo("controlahorro.csv")));
     ASSERT_EQ(std::to_string(ahorro.size()), std::to_string(7 + 1 + std::stoi(miembros)));
@@ -141,6 +151,7 @@ TEST_F(CobranzaTest, AGroupsApplicationAndItsControls) {
     prueba::herramienta(&dlg, dlgConsultaSaldos::kIdControlConsignacionPdf);
     ASSERT_TRUE(prueba::pdfValido(archivo("controlahorro.pdf")));
     EXPECT_TRUE(prueba::contiene(prueba::textoPdf(archivo("controlahorro.pdf")), "CONTROL DE CONSIGNACI"));
+    legible("controlahorro.pdf", dlg.renglonesControl);
     wxTEST_DIALOG(prueba::herramienta(&dlg, dlgConsultaSaldos::kIdEdoCtaIndCsv),
                   prueba::error("Este reporte no funciona para el tipo de consulta"));
 }
