@@ -2,7 +2,11 @@
 -- branches whose data differ (the demo's CENTRO and SUR, whose ids repeat CENTRO's, and NORTE, made
 -- here as a new installation makes a branch: apoyo/norte.sql). Each call is made for each branch
 -- and for every branch (0), from a session of each of the three, and checked against the tables
--- themselves, never against the function's own answers:
+-- themselves, never against the function's own answers. Every consolidated reader that takes
+-- arguments is called with a second set too, one that reaches its other paths (a level or an
+-- account range, thousands, a past month or day, a client-key range, a span that does not start in
+-- January, a grouping flag or a filter), and checked the same way (0's figures held to its
+-- branches' own calls with that set where no template is written for it):
 --   - each branch's call gives the same rows from every session, and its rows are its own (their
 --     keys are found in its own schema);
 --   - each branch's figures (the count of rows and the money of a column, numeric or text) equal a
@@ -28,7 +32,10 @@
 --     refusal of an instalment id several branches hold;
 --   - every consolidated reader, every column of every row: a table names each column and how 0
 --     makes it of its branches' rows (summed, carried, the row's own, the file's, numbered or
---     computed by 0 itself), and 0's rows are those its branches' rows make that way.
+--     computed by 0 itself), and 0's rows are those its branches' rows make that way, one row of 0
+--     per key (a key's line given once per branch is a fault, not a sum to make);
+--   - a statement in thousands gives each amount of its call in units, in thousands, for each
+--     branch and for 0.
 BEGIN;
 
 -- The demo's two branches and the third of this test, alone.
@@ -43,9 +50,33 @@ CREATE TEMP TABLE suc AS
     FROM sucursal s
    WHERE lower(btrim(s.esquema)) IN (SELECT interno.fesquemassucursal());
 CREATE TEMP TABLE ruta AS SELECT current_setting('search_path') AS ruta;
--- The month and year the calls read (this one).
+-- The month and year the calls read (this one); their second set, last month (anio1, mes1) and
+-- the month before (anio2, mes2: NORTE's closed month), and the last day before today with loan
+-- payments at the cash desk, in force and with their voucher, in two branches at least (dia), and
+-- the last one with cash counted in such folios in two branches at least (diaremesa).
 CREATE TEMP TABLE hoy AS
-  SELECT extract(year FROM current_date)::integer AS anio, extract(month FROM current_date)::integer AS mes;
+  SELECT extract(year FROM current_date)::integer AS anio, extract(month FROM current_date)::integer AS mes,
+         extract(year FROM current_date - interval '1 month')::integer AS anio1,
+         extract(month FROM current_date - interval '1 month')::integer AS mes1,
+         extract(year FROM current_date - interval '2 month')::integer AS anio2,
+         extract(month FROM current_date - interval '2 month')::integer AS mes2,
+         NULL::date AS dia, NULL::date AS diaremesa;
+CREATE FUNCTION pg_temp.diacaja(p_folios text) RETURNS date LANGUAGE plpgsql AS $$
+DECLARE
+  v_dia date;
+BEGIN
+  EXECUTE (SELECT 'SELECT max(x.fecha) FROM (SELECT f.fecha FROM ('
+                  || string_agg(format('SELECT DISTINCT k.fecha, %1$L AS esquema FROM %1$I.foliocaja k ' || p_folios
+                                       || ' AND k.estatus = 1 AND k.poliza IS NOT NULL AND k.fecha < current_date', s.esquema),
+                                ' UNION ALL ')
+                  || ') f GROUP BY f.fecha HAVING count(*) >= 2) x'
+             FROM suc s) INTO v_dia;
+  RETURN v_dia;
+END;
+$$;
+UPDATE hoy SET dia = pg_temp.diacaja('JOIN %1$I.abono a ON a.folio = k.folio WHERE a.estatus = 1'),
+               diaremesa = pg_temp.diacaja('JOIN %1$I.tabulacion t ON t.transaccion = k.folio
+                                            JOIN instrumento i ON i.id = t.instrumento AND i.importe > 0 WHERE true');
 
 -- The lines in force of a schema's vouchers, with their period, for the ledger's templates.
 CREATE FUNCTION pg_temp.lineas(p_esquema text)
@@ -138,6 +169,17 @@ BEGIN
 END;
 $$;
 
+-- The rows of a report of the same statement lines month after month, each with its block's
+-- number (1 the first month): a line of a month is told from the same line of another.
+CREATE FUNCTION pg_temp.meses(p_llamada text, p_estado text) RETURNS TABLE (mes bigint, etiqueta text, importe numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+  RETURN QUERY EXECUTE format($q$
+    SELECT (r.n - 1) / (SELECT count(*) FROM estadolinea l WHERE l.estado = $1) + 1, r.etiqueta, r.importe
+      FROM %s WITH ORDINALITY r(etiqueta, importe, n)$q$, p_llamada) USING p_estado;
+END;
+$$;
+
 -- Every line of a financial statement (by its label, in label order) from the debit-less-credit
 -- amounts of some accounts, as the statement's catalogue of addends says: an account group adds
 -- the accounts below it, signed by the nature of their top account, a total adds its lines,
@@ -208,7 +250,7 @@ SELECT set_config('search_path', (SELECT ruta FROM ruta), true) \g /dev/null
 
 -- The reader a case names (that of a report read by branch blocks or by keys, too).
 CREATE FUNCTION pg_temp.nombre(p_llamada text) RETURNS text LANGUAGE sql AS $$
-  SELECT split_part(regexp_replace(p_llamada, '^pg_temp\.(bloque|lineasestado|porclave)\(''', ''), '(', 1)
+  SELECT split_part(regexp_replace(p_llamada, '^pg_temp\.(bloque|lineasestado|meses|porclave)\(''', ''), '(', 1)
 $$;
 -- The calls: %1$s is the branch. pertenencia, the check of a branch's rows:
 --   cliente      its "clave" is a client key of that branch;
@@ -220,114 +262,146 @@ $$;
 --   'lee'     answers for that branch, as from its own session (a reader);
 --   'sesion'  may refuse, saying the branch's data are in its own books (a form of the session's
 --             books); it never answers with other rows than that branch's own session gives.
+-- segunda: the reader's second set of arguments, one that reaches its other paths (a level or an
+-- account range, thousands, a past month or day, a client-key range, a span that does not start
+-- in January, a grouping flag, a status or kind filter; never a teller's or promoter's series,
+-- which are one branch's): a case of its own (juego 2) with the first's checks and measure, its
+-- figures held to its branches' own calls with that set. %2$s in it is the unit of a statement:
+-- 0 (units) for every check but one, 1 (thousands) for that one, which holds each call in
+-- thousands to the same call in units (the amounts added up in units and then rounded, as 0's
+-- are, are not its branches' rounded amounts added up).
 -- consolidado: whether 0 (every branch) is a case, whose figures are the templates added up.
 -- medida: the figures of the rows f (jsonb) as a list of numbers; plantilla: the same figures by
 -- plain SQL over a branch's schema (%1$I; %2$s its id), one row of a numeric array. A NULL sum is 0.
-CREATE TEMP TABLE caso (n serial, llamada text, pertenencia text, otra text, consolidado boolean, medida text,
-                        plantilla text);
-INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VALUES
+CREATE TEMP TABLE caso (n serial, llamada text, segunda text, pertenencia text, otra text, consolidado boolean, medida text,
+                        plantilla text, juego integer NOT NULL DEFAULT 1);
+INSERT INTO caso (llamada, segunda, pertenencia, otra, consolidado, medida, plantilla) VALUES
   -- The month of yesterday, when CENTRO's and SUR's first loans were applied for (on the first
   -- of a month this month has none of them).
   ($$sprestamogrid(%1$s, extract(year FROM current_date - 1)::integer, extract(month FROM current_date - 1)::integer)$$,
+   $$sprestamogrid(%1$s, (SELECT anio1 FROM hoy), (SELECT mes1 FROM hoy))$$,
    'prestamoid', 'lee', true, $$count(*), sum((f->>'monto')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(p.monto)] FROM %1$I.prestamo p
       WHERE date_trunc('month', p.fecha) = date_trunc('month', current_date - 1)$$),
   ($$rgestion(%1$s, (current_date - 60)::text, (current_date + 60)::text, '', '', '', '', '')$$,
+   $$rgestion(%1$s, (current_date - 400)::text, (current_date + 60)::text, 'CEN000020', 'SUR000011', '', 'NO PAGADO', '')$$,
    'amortizacion', 'lee', true, $$count(*), sum((f->>'total')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(a.total)] FROM %1$I.amortizacion a JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
       WHERE a.fecha BETWEEN current_date - 60 AND current_date + 60 AND p.estatus IN (3, 4)$$),
   ($$rprestamos(%1$s, (current_date - 400)::text, current_date::text, '', '', '', 0, '', 0)$$,
+   $$rprestamos(%1$s, (current_date - 400)::text, (current_date - 10)::text, 'CEN000020', 'SUR000011', '', 3, '', 1)$$,
    'prestamo', 'lee', true, $$count(*), sum((f->>'monto')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(p.monto)] FROM %1$I.prestamo p WHERE p.fecha BETWEEN current_date - 400 AND current_date$$),
   ($$rsaldoprestamos(%1$s, '', '', current_date::text, 0, '', '', 0)$$,
+   $$rsaldoprestamos(%1$s, 'CEN000020', 'SUR000011', (current_date - 10)::text, 0, '', '', 1)$$,
    'prestamo', 'lee', true, $$sum((f->>'saldo')::numeric) FILTER (WHERE btrim(f->>'prestamo') <> '')$$,
    $$SELECT ARRAY[sum(p.monto - (SELECT coalesce(sum(a.pagocapital), 0) FROM %1$I.amortizacion a
                                   WHERE a.prestamoid = p.prestamoid))]
        FROM %1$I.prestamo p WHERE p.estatus IN (3, 4)$$),
   ($$rcarteravencida(%1$s, current_date::text, '', '', 0, '', '')$$,
+   $$rcarteravencida(%1$s, (current_date - 10)::text, 'CEN000020', 'SUR000011', 1, '', '')$$,
    'prestamoid', 'lee', true, $$count(*), sum((f->>'capitalvencido')::numeric)$$,
    $$SELECT ARRAY[count(DISTINCT a.prestamoid), sum(a.capital - a.pagocapital)]
        FROM %1$I.amortizacion a JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
       WHERE p.estatus IN (3, 4) AND a.fecha < current_date AND a.capital > a.pagocapital$$),
   ($$rcobranzaesperada(%1$s, '', '', (current_date - 60)::text, (current_date + 60)::text, 0, '', '', 0)$$,
+   $$rcobranzaesperada(%1$s, 'CEN000020', 'SUR000011', (current_date - 90)::text, (current_date + 30)::text, 0, '', '', 1)$$,
    'cliente', 'lee', true, $$count(*), sum((f->>'capital')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(a.capital)] FROM %1$I.amortizacion a JOIN %1$I.prestamo p ON p.prestamoid = a.prestamoid
       WHERE a.fecha BETWEEN current_date - 60 AND current_date + 60 AND p.estatus IN (3, 4)$$),
   ($$frecuperacionfecha(%1$s, (current_date - 400)::text, current_date::text, '', '', '', 0)$$,
+   $$frecuperacionfecha(%1$s, (current_date - 400)::text, current_date::text, 'CEN000020', 'SUR000011', '', 1)$$,
    'cliente', 'lee', true, $$count(*), sum((f->>'capital')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(b.capital)] FROM %1$I.abono b
       WHERE b.estatus = 1 AND b.fecha BETWEEN current_date - 400 AND current_date$$),
   ($$rabrclientes(%1$s, (current_date - 400)::text, current_date::text, 0, 0, '')$$,
+   $$rabrclientes(%1$s, (current_date - 400)::text, (current_date - 10)::text, 1, 0, '')$$,
    'cliente', 'lee', true, $$count(*)$$,
    $$SELECT ARRAY[count(*)] FROM %1$I.clienteestatus e WHERE e.estatus <> 1 AND e.fecha BETWEEN current_date - 400 AND current_date$$),
   ($$rinversiones(%1$s, (current_date - 400)::text, (current_date + 400)::text, '', '', '', 0, '')$$,
+   $$rinversiones(%1$s, (current_date - 400)::text, (current_date + 400)::text, 'CEN000020', 'SUR000011', '', 1, '')$$,
    'cliente', 'lee', true, $$count(*), sum((f->>'monto')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(k.monto)] FROM %1$I.contrato k JOIN productop d ON d.clave = k.producto
       WHERE d.clasificacion = 2 AND k.fecha BETWEEN current_date - 400 AND current_date + 400$$),
   ($$rsaldosinversiones(%1$s, current_date::text, '', '', '', '')$$,
+   $$rsaldosinversiones(%1$s, current_date::text, 'CEN000020', 'SUR000011', '', '')$$,
    'cliente', 'lee', true, $$count(*), sum((f->>'monto')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(k.monto)] FROM %1$I.contrato k JOIN productop d ON d.clave = k.producto
       WHERE d.clasificacion = 2 AND k.estatus = 1$$),
   ($$rsaldomovimientos(%1$s, '', '', 0, extract(year FROM current_date)::integer,
                        extract(month FROM current_date)::integer, NULL, NULL, '')$$,
+   $$rsaldomovimientos(%1$s, 'CEN000020', 'SUR000011', 1, (SELECT anio1 FROM hoy), (SELECT mes1 FROM hoy), 400, 6000, '')$$,
    'cliente', 'lee', true, $$sum((f->>'saldofinal')::numeric), sum((f->>'depositos')::numeric)$$,
    $$SELECT ARRAY[sum(m.deposito - m.retiro), sum(m.deposito) FILTER (WHERE m.fecha >= date_trunc('month', current_date))]
        FROM %1$I.movimiento m WHERE m.estatus = 1 AND m.fecha < (date_trunc('month', current_date) + interval '1 month')::date
         AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = m.folio AND k.foliocancelado IS NOT NULL)$$),
   ($$rpartesocial(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0, 0)$$,
+   $$rpartesocial(%1$s, (SELECT anio1 FROM hoy), (SELECT mes1 FROM hoy), 1, 0)$$,
    'cliente', 'lee', true, $$sum((f->>'saldofinal')::numeric)$$,
    $$SELECT ARRAY[sum(k.saldo)] FROM %1$I.contrato k WHERE k.producto = 'PS'$$),
   ($$rautorizaciones(%1$s, (current_date - 30)::text, current_date::text, '')$$,
+   $$rautorizaciones(%1$s, current_date::text, (current_date + 30)::text, '')$$,
    'cliente', 'lee', true, $$count(*), sum((f->>'ordinario')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(z.interesnormal)] FROM %1$I.autorizacion z WHERE z.fecha BETWEEN current_date - 30 AND current_date$$),
-  ($$rcortecajadetalle(%1$s, current_date::text, '')$$, '', 'lee', true,
+  ($$rcortecajadetalle(%1$s, current_date::text, '')$$,
+   $$rcortecajadetalle(%1$s, (SELECT dia FROM hoy)::text, '')$$, '', 'lee', true,
    $$count(*) FILTER (WHERE f->>'tp' = 'AB'), sum((f->>'total')::numeric) FILTER (WHERE f->>'tp' = 'AB'),
      sum((f->>'retiro')::numeric) FILTER (WHERE f->>'tp' = 'RE')$$,
    $$SELECT ARRAY[(SELECT count(*) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha = current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
                   (SELECT sum(b.total) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha = current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
                   (SELECT sum(m.retiro) FROM %1$I.movimiento m WHERE m.tipo = 'RE' AND m.estatus = 1 AND m.fecha = current_date
                       AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = m.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1)))]$$),
-  ($$rcortecajaresumen(%1$s, current_date::text, '')$$, '', 'lee', true,
+  ($$rcortecajaresumen(%1$s, current_date::text, '')$$,
+   $$rcortecajaresumen(%1$s, (SELECT dia FROM hoy)::text, '')$$, '', 'lee', true,
    $$sum((f->>'deposito')::numeric) FILTER (WHERE f->>'tp' = 'AB'), sum((f->>'retiro')::numeric)$$,
    $$SELECT ARRAY[(SELECT sum(b.total) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha = current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
                   (SELECT sum(m.retiro) FROM %1$I.movimiento m WHERE m.estatus = 1 AND m.fecha = current_date
                       AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = m.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1)))]$$),
-  ($$rcortecajatabulacion(%1$s, current_date::text, '')$$, '', 'lee', true,
+  ($$rcortecajatabulacion(%1$s, current_date::text, '')$$,
+   $$rcortecajatabulacion(%1$s, (SELECT dia FROM hoy)::text, '')$$, '', 'lee', true,
    $$sum((f->>'total')::numeric)$$,
    $$SELECT ARRAY[sum(t.importe)] FROM %1$I.tabulacion t JOIN %1$I.foliocaja k ON k.folio = t.transaccion
       WHERE k.fecha = current_date$$),
-  ($$ranaliticomovsdetalle(%1$s, (current_date - 400)::text, current_date::text, '')$$, '', 'lee', true,
+  ($$ranaliticomovsdetalle(%1$s, (current_date - 400)::text, current_date::text, '')$$,
+   $$ranaliticomovsdetalle(%1$s, (current_date - 60)::text, (SELECT dia FROM hoy)::text, '')$$, '', 'lee', true,
    $$count(*) FILTER (WHERE f->>'tp' = 'AB'), sum((f->>'total')::numeric) FILTER (WHERE f->>'tp' = 'AB'),
      sum((f->>'retiro')::numeric) FILTER (WHERE f->>'tp' = 'RE')$$,
    $$SELECT ARRAY[(SELECT count(*) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha BETWEEN current_date - 400 AND current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
                   (SELECT sum(b.total) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha BETWEEN current_date - 400 AND current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
                   (SELECT sum(m.retiro) FROM %1$I.movimiento m WHERE m.tipo = 'RE' AND m.estatus = 1 AND m.fecha BETWEEN current_date - 400 AND current_date
                       AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = m.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1)))]$$),
-  ($$ranaliticomovsresumen(%1$s, (current_date - 400)::text, current_date::text, '')$$, '', 'lee', true,
+  ($$ranaliticomovsresumen(%1$s, (current_date - 400)::text, current_date::text, '')$$,
+   $$ranaliticomovsresumen(%1$s, (current_date - 60)::text, (SELECT dia FROM hoy)::text, '')$$, '', 'lee', true,
    $$sum((f->>'deposito')::numeric) FILTER (WHERE f->>'tp' = 'AB'), sum((f->>'retiro')::numeric)$$,
    $$SELECT ARRAY[(SELECT sum(b.total) FROM %1$I.abono b WHERE b.estatus = 1 AND b.fecha BETWEEN current_date - 400 AND current_date AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = b.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1))),
                   (SELECT sum(m.retiro) FROM %1$I.movimiento m WHERE m.estatus = 1 AND m.fecha BETWEEN current_date - 400 AND current_date
                       AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = m.folio AND (k.foliocancelado IS NOT NULL OR k.estatus <> 1)))]$$),
-  ($$ranaliticomovstabulacion(%1$s, (current_date - 400)::text, current_date::text, '')$$, '', 'lee', true,
+  ($$ranaliticomovstabulacion(%1$s, (current_date - 400)::text, current_date::text, '')$$,
+   $$ranaliticomovstabulacion(%1$s, (current_date - 60)::text, (SELECT dia FROM hoy)::text, '')$$, '', 'lee', true,
    $$sum((f->>'total')::numeric)$$,
    $$SELECT ARRAY[sum(t.importe)] FROM %1$I.tabulacion t JOIN %1$I.foliocaja k ON k.folio = t.transaccion
       WHERE k.fecha BETWEEN current_date - 400 AND current_date$$),
-  ($$rtabulacion(%1$s, current_date::text, '')$$, '', 'lee', true,
+  ($$rtabulacion(%1$s, current_date::text, '')$$,
+   $$rtabulacion(%1$s, (SELECT dia FROM hoy)::text, '')$$, '', 'lee', true,
    $$count(*), sum((f->>'total')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(t.importe)] FROM %1$I.tabulacion t JOIN %1$I.foliocaja k ON k.folio = t.transaccion
       WHERE k.fecha = current_date$$),
-  ($$rfolios(%1$s, (current_date - 400)::text, current_date::text, '', 0)$$, '', 'lee', true,
+  ($$rfolios(%1$s, (current_date - 400)::text, current_date::text, '', 0)$$,
+   $$rfolios(%1$s, (current_date - 60)::text, current_date::text, '', 1)$$, '', 'lee', true,
    $$count(*)$$,
    $$SELECT ARRAY[count(*)] FROM %1$I.foliocaja k WHERE k.fecha BETWEEN current_date - 400 AND current_date$$),
-  ($$restadistico_ctas(%1$s, current_date::text)$$, '', 'lee', true,
+  ($$restadistico_ctas(%1$s, current_date::text)$$,
+   $$restadistico_ctas(%1$s, (current_date - 10)::text)$$, '', 'lee', true,
    $$sum((f->>'registros')::numeric), sum((f->>'saldo')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(k.saldo)] FROM %1$I.contrato k WHERE k.estatus = 1$$),
-  ($$rburocredito(%1$s, current_date::text)$$, '', 'lee', true,
+  ($$rburocredito(%1$s, current_date::text)$$,
+   $$rburocredito(%1$s, (current_date - 10)::text)$$, '', 'lee', true,
    $$count(*), sum(pg_temp.importe(f->>'creditomaximo'))$$,
    $$SELECT ARRAY[count(*), sum(round(p.monto))]
        FROM %1$I.prestamo p WHERE p.estatus IN (3, 4)$$),
   -- The cash desk's work of each user and day: how many movements and payments, and how much.
-  ($$ractusuario(%1$s, (current_date - 30)::text, current_date::text, '')$$, '', 'lee', true,
+  ($$ractusuario(%1$s, (current_date - 30)::text, current_date::text, '')$$,
+   $$ractusuario(%1$s, (current_date - 60)::text, (current_date - 1)::text, '')$$, '', 'lee', true,
    $$sum((regexp_match(f->>'actividad', ': ([0-9]+)'))[1]::numeric)
       FILTER (WHERE f->>'actividad' ~ '^(DEPÓSITOS|RETIROS|INVERSIONES|DISPERSIONES DE PRÉSTAMOS|PAGOS DE PRÉSTAMOS):'),
      sum(pg_temp.importe((regexp_match(f->>'actividad', ' POR ([0-9,.]+)$'))[1]))
@@ -342,7 +416,7 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
                       WHERE a.fecha BETWEEN current_date - 30 AND current_date)]$$),
   -- Per client who owes on more than one loan as borrower or guarantor, what those loans owe:
   -- the amount less the principal of payments in force.
-  ($$rriesgocomun(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
+  ($$rriesgocomun(%1$s, (current_date - 400)::text, current_date::text)$$, NULL, '', 'lee', true,
    $$count(*), sum(pg_temp.importe(f->>'monto'))$$,
    $$WITH p AS (SELECT p.prestamoid, p.cliente, p.monto - coalesce((SELECT sum(a.capital) FROM %1$I.abono a
                                                                      WHERE a.prestamoid = p.prestamoid AND a.estatus = 1
@@ -356,28 +430,33 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
       FROM (SELECT r.cliente, sum(p.saldo) AS saldo FROM r JOIN p ON p.prestamoid = r.prestamoid WHERE p.saldo > 0
              GROUP BY r.cliente HAVING count(*) > 1) x$$),
   -- One row per operation and rule it meets.
-  ($$sanalisisalertas(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
+  ($$sanalisisalertas(%1$s, (current_date - 400)::text, current_date::text)$$,
+   $$sanalisisalertas(%1$s, (current_date - 30)::text, current_date::text)$$, '', 'lee', true,
    $$count(*), sum(pg_temp.importe(f->>'monto')), count(*) FILTER (WHERE f->>'movimiento' LIKE 'PREOCUPANTE%')$$,
    $$SELECT ARRAY[sum(r.n), sum(r.n * a.monto), sum((a.propia::integer + a.sumapersonal::integer))]
        FROM pg_temp.alertas(%1$L) a
       CROSS JOIN LATERAL (SELECT a.relevante::integer + a.fraccionada::integer + a.lista::integer + a.propia::integer
                                  + a.sumapersonal::integer AS n) r$$),
   -- The cash operations of clients at the highest risk level or on a watch list.
-  ($$smonitoreooperaciones(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
+  ($$smonitoreooperaciones(%1$s, (current_date - 400)::text, current_date::text)$$,
+   $$smonitoreooperaciones(%1$s, (current_date - 30)::text, current_date::text)$$, '', 'lee', true,
    $$count(*), sum(pg_temp.importe(f->>'monto'))$$,
    $$SELECT ARRAY[count(*), sum(o.monto)] FROM pg_temp.operaciones(%1$L) o
       WHERE (o.riesgo OR o.enlista) AND o.fecha BETWEEN current_date - 400 AND current_date$$),
   -- The unusual operations: one line per operation, whatever rules of the kind it meets.
-  ($$ropi(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
+  ($$ropi(%1$s, (current_date - 400)::text, current_date::text)$$,
+   $$ropi(%1$s, (current_date - 30)::text, current_date::text)$$, '', 'lee', true,
    $$count(*), sum(pg_temp.importe(f->>'monto'))$$,
    $$SELECT ARRAY[count(*), sum(a.monto)] FROM pg_temp.alertas(%1$L) a WHERE a.fraccionada OR a.lista$$),
   -- The worrying operations: one line per operation, whatever rules of the kind it meets.
-  ($$ropp(%1$s, (current_date - 400)::text, current_date::text)$$, '', 'lee', true,
+  ($$ropp(%1$s, (current_date - 400)::text, current_date::text)$$,
+   $$ropp(%1$s, (current_date - 120)::text, current_date::text)$$, '', 'lee', true,
    $$count(*), sum(pg_temp.importe(f->>'monto'))$$,
    $$SELECT ARRAY[count(*), sum(a.monto)] FROM pg_temp.alertas(%1$L) a WHERE a.propia OR a.sumapersonal$$),
   -- The relevant operations: the cash of deposits, withdrawals and investments and the loan
   -- payments of folios in force above the prevention parameters' dollars at the day's rate.
-  ($$ropr(%1$s, (current_date - 400)::text, current_date::text, 0)$$, '', 'lee', true,
+  ($$ropr(%1$s, (current_date - 400)::text, current_date::text, 0)$$,
+   $$ropr(%1$s, (current_date - 30)::text, current_date::text, 100)$$, '', 'lee', true,
    $$count(*), sum(pg_temp.importe(f->>'monto'))$$,
    $$SELECT ARRAY[count(*), sum(x.monto)]
        FROM (SELECT m.fecha, m.efectivo AS monto, m.folio FROM %1$I.movimiento m
@@ -389,21 +468,24 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
         AND x.monto / (SELECT t.pesospordolar FROM tipocambio t WHERE t.fecha <= x.fecha ORDER BY t.fecha DESC LIMIT 1)
             > (SELECT p.montousd FROM parametropld p ORDER BY p.id LIMIT 1)$$),
   ($$spolizas(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, '', '')$$,
+   $$spolizas(%1$s, (SELECT anio2 FROM hoy), (SELECT mes2 FROM hoy), '', 'D')$$,
    '', 'lee', true, $$count(*)$$,
    $$SELECT ARRAY[count(*)] FROM %1$I.poliza z JOIN %1$I.periodo q ON q.id = z.periodo, hoy h
       WHERE q.ejercicio = h.anio AND q.periodo = h.mes$$),
-  ($$rdiario(%1$s, (current_date - 400)::text, current_date::text, '<TODOS>', '')$$, '', 'lee', true,
+  ($$rdiario(%1$s, (current_date - 400)::text, current_date::text, '<TODOS>', '')$$,
+   $$rdiario(%1$s, (current_date - 60)::text, (current_date - 1)::text, 'D', '')$$, '', 'lee', true,
    $$count(*), sum((f->>'debe')::numeric), sum((f->>'haber')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(l.cargo), sum(l.abono)] FROM pg_temp.lineas(%1$L) l
       WHERE l.fecha BETWEEN current_date - 400 AND current_date$$),
-  ($$smovibanco(%1$s, extract(year FROM current_date)::integer, 0, '', '')$$, '', 'lee', true,
+  ($$smovibanco(%1$s, extract(year FROM current_date)::integer, 0, '', '')$$,
+   $$smovibanco(%1$s, (SELECT anio FROM hoy), (SELECT mes FROM hoy), '', '')$$, '', 'lee', true,
    $$count(*), sum((f->>'debe')::numeric), sum((f->>'haber')::numeric)$$,
    $$SELECT ARRAY[count(*), sum(i.cargo), sum(i.abono)]
        FROM %1$I.movibanco b JOIN %1$I.chequera ch ON ch.id = b.chequera JOIN %1$I.periodo q ON q.id = b.periodo
        CROSS JOIN LATERAL (SELECT sum(m.cargo) AS cargo, sum(m.abono) AS abono FROM %1$I.movipoliza m
                             WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) i, hoy h
       WHERE b.estatus = 1 AND q.ejercicio = h.anio$$),
-  ($$rmovstesoreria(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, '1102-01', %1$s)$$,
+  ($$rmovstesoreria(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, '1102-01', %1$s)$$, NULL,
    '', 'lee', true,
    $$count(*), sum((f->>'depositos')::numeric), sum((f->>'retiros')::numeric),
      pg_temp.extremo($1, 'saldoinicial', 'saldofinal'), pg_temp.extremo($1, 'saldofinal', 'saldoinicial')$$,
@@ -419,6 +501,7 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
                  CASE WHEN count(*) > 0 THEN min(a.saldo) END, CASE WHEN count(*) > 0 THEN min(a.saldo) + sum(b.cargo - b.abono) END]
       FROM b CROSS JOIN a WHERE date_trunc('month', b.fecha) = date_trunc('month', current_date)$$),
   ($$sbalanza(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, '', '', 0, %1$s)$$,
+   $$sbalanza((SELECT anio2 FROM hoy), (SELECT mes2 FROM hoy), '1000', '2999', 2, %1$s)$$,
    '', 'lee', true,
    $$sum((f->>'cargos')::numeric) FILTER (WHERE coalesce(f->>'cuentapadre', '') IN ('', '<NINGUNA>')),
      sum((f->>'saldofinal')::numeric) FILTER (WHERE f->>'cuenta' = '1100')$$,
@@ -426,12 +509,13 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
                   sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%' AND pg_temp.hasta(l.ejercicio, l.periodo))]
        FROM pg_temp.lineas(%1$L) l, hoy h$$),
   ($$ssaldoctas(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, '', '', 0, %1$s)$$,
+   $$ssaldoctas((SELECT anio2 FROM hoy), (SELECT mes2 FROM hoy), '1000', '2999', 2, %1$s)$$,
    '', 'lee', true,
    $$sum((f->>'saldofinal')::numeric) FILTER (WHERE f->>'cuenta' = '1100'),
      sum((f->>'saldofinal')::numeric) FILTER (WHERE f->>'cuenta' = '2100')$$,
    $$SELECT ARRAY[sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%'), sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%')]
        FROM pg_temp.lineas(%1$L) l WHERE pg_temp.hasta(l.ejercicio, l.periodo)$$),
-  ($$fsaldosperiodo(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
+  ($$fsaldosperiodo(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$, NULL,
    '', 'lee', false,
    $$sum((f->>'cargos')::numeric) FILTER (WHERE btrim(f->>'cuenta') = '1000'),
      sum((f->>'saldofinal')::numeric) FILTER (WHERE btrim(f->>'cuenta') = '1100')$$,
@@ -439,39 +523,46 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
                   sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%' AND pg_temp.hasta(l.ejercicio, l.periodo))]
        FROM pg_temp.lineas(%1$L) l, hoy h$$),
   ($$restadoentidad(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
+   $$restadoentidad(%1$s, (SELECT anio2 FROM hoy), (SELECT mes2 FROM hoy))$$,
    '', 'lee', true,
    $$sum((f->>'cargos')::numeric) FILTER (WHERE f->>'cuenta' = '1000'),
      sum((f->>'abonos')::numeric) FILTER (WHERE f->>'cuenta' = '1000')$$,
    $$SELECT ARRAY[sum(l.cargo), sum(l.abono)] FROM pg_temp.lineas(%1$L) l, hoy h
       WHERE l.cuenta LIKE '1%%' AND (l.ejercicio, l.periodo) = (h.anio, h.mes)$$),
   ($$rlibrodemayor(%1$s, '', '', extract(year FROM current_date)::integer, 1, extract(month FROM current_date)::integer)$$,
+   $$rlibrodemayor(%1$s, '1000', '5999', (SELECT anio2 FROM hoy), greatest((SELECT mes2 FROM hoy), 2), CASE WHEN (SELECT anio1 FROM hoy) = (SELECT anio2 FROM hoy) THEN (SELECT mes1 FROM hoy) ELSE 12 END)$$,
    '', 'lee', true,
    $$sum((f->>'saldo')::numeric) FILTER (WHERE f->>'cuenta' = '1100')$$,
    $$SELECT ARRAY[sum(l.cargo - l.abono)] FROM pg_temp.lineas(%1$L) l
       WHERE l.cuenta LIKE '11%%' AND pg_temp.hasta(l.ejercicio, l.periodo)$$),
   ($$rvalidacioncifras(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
+   $$rvalidacioncifras(%1$s, (SELECT anio1 FROM hoy), (SELECT mes1 FROM hoy))$$,
    '', 'lee', true,
    $$sum((f->>'periodo6')::numeric) FILTER (WHERE f->>'concepto' = 'INGRESOS POR INTERESES')$$,
    $$SELECT ARRAY[sum(l.abono - l.cargo)] FROM pg_temp.lineas(%1$L) l, hoy h
       WHERE l.cuenta LIKE '41%%' AND (l.ejercicio, l.periodo) = (h.anio, h.mes)$$),
   ($$fbalance(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, %1$s, 0)$$,
+   $$fbalance((SELECT anio2 FROM hoy), (SELECT mes2 FROM hoy), %1$s, %2$s)$$,
    '', 'lee', true,
    $$sum(pg_temp.campo(f #>> '{}', 'disponibilidades')), sum(pg_temp.campo(f #>> '{}', 'captacion'))$$,
    $$SELECT ARRAY[sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%'), sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%')]
        FROM pg_temp.lineas(%1$L) l WHERE pg_temp.hasta(l.ejercicio, l.periodo)$$),
   ($$fedoresultados(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, %1$s, 0)$$,
+   $$fedoresultados((SELECT anio1 FROM hoy), (SELECT mes1 FROM hoy), %1$s, %2$s)$$,
    '', 'lee', true,
    $$sum(pg_temp.campo(f #>> '{}', 'totalingresos_acumulado')), sum(pg_temp.campo(f #>> '{}', 'totalegresos_mes'))$$,
    $$SELECT ARRAY[sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '4%%' AND pg_temp.hasta(l.ejercicio, l.periodo)),
                   sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '5%%' AND (l.ejercicio, l.periodo) = (h.anio, h.mes))]
        FROM pg_temp.lineas(%1$L) l, hoy h$$),
   ($$rrazones(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0)$$,
+   $$rrazones(%1$s, (SELECT anio2 FROM hoy), (SELECT mes2 FROM hoy), %2$s)$$,
    '', 'lee', true,
    $$sum(pg_temp.campo(f #>> '{}', 'disponibilidades')), sum(pg_temp.campo(f #>> '{}', 'activo'))$$,
    $$SELECT ARRAY[sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%'), sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '1%%')]
        FROM pg_temp.lineas(%1$L) l WHERE pg_temp.hasta(l.ejercicio, l.periodo)$$),
   -- The movements of the posting accounts between two dates and each account's totals row.
-  ($$rauxiliarmovant(%1$s, '', '', (current_date - 400)::text, current_date::text, 0)$$, '', 'lee', true,
+  ($$rauxiliarmovant(%1$s, '', '', (current_date - 400)::text, current_date::text, 0)$$,
+   $$rauxiliarmovant(%1$s, '1100', '5999', (current_date - 60)::text, (current_date - 1)::text, 0)$$, '', 'lee', true,
    $$count(*) FILTER (WHERE f->>'concepto' NOT LIKE 'TOTALES%'),
      sum((f->>'cargo')::numeric) FILTER (WHERE f->>'concepto' NOT LIKE 'TOTALES%'),
      sum((f->>'abono')::numeric) FILTER (WHERE f->>'concepto' NOT LIKE 'TOTALES%'),
@@ -494,6 +585,7 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
        FROM pg_temp.lineas(%1$L) l JOIN %1$I.catalogo c ON btrim(c.cuenta) = l.cuenta$$),
   -- The month's lines of an account and those below it, with the running balance.
   ($$sauxiliar(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, '1100', %1$s)$$,
+   $$sauxiliar((SELECT anio2 FROM hoy), (SELECT mes2 FROM hoy), '1101', %1$s)$$,
    '', 'lee', true,
    $$count(*), sum((f->>'cargo')::numeric), sum((f->>'abono')::numeric),
      pg_temp.extremo($1, 'saldoinicial', 'saldofinal'), pg_temp.extremo($1, 'saldofinal', 'saldoinicial')$$,
@@ -505,6 +597,7 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
        FROM pg_temp.lineas(%1$L) l, hoy h WHERE l.cuenta LIKE '11%%'$$),
   -- Each account's movement in the month and balance at its end.
   ($$ranexosdelcatalogo(%1$s, '', '', extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
+   $$ranexosdelcatalogo(%1$s, '1000', '2999', (SELECT anio2 FROM hoy), (SELECT mes2 FROM hoy))$$,
    '', 'lee', true,
    $$sum((f->>'mensual')::numeric) FILTER (WHERE f->>'cuenta' = '1100'),
      sum((f->>'acumulado')::numeric) FILTER (WHERE f->>'cuenta' = '1100'),
@@ -528,7 +621,8 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
                     WHERE pg_temp.hasta(x.ejercicio, x.periodo))]
        FROM pg_temp.lineas(%1$L) l JOIN %1$I.catalogo c ON btrim(c.cuenta) = l.cuenta, hoy h$$),
   -- The balance sheet of the year's first period (of the branches that opened it).
-  ($$rbalancexejercicio(%1$s, extract(year FROM current_date)::integer, 0)$$, '', 'lee', true,
+  ($$rbalancexejercicio(%1$s, extract(year FROM current_date)::integer, 0)$$,
+   $$rbalancexejercicio(%1$s, extract(year FROM current_date)::integer, %2$s)$$, '', 'lee', true,
    pg_temp.medidaestado('BALANCE'),
    $$SELECT pg_temp.estado('BALANCE', array_agg(l.cuenta), array_agg(l.cargo - l.abono))
        FROM pg_temp.lineas(%1$L) l, hoy h
@@ -536,34 +630,40 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
         AND EXISTS (SELECT 1 FROM %1$I.periodo q WHERE (q.ejercicio, q.periodo) = (h.anio, 1))$$),
   -- The other periods of the balance sheet by year (amounts alone, in the lines' order): this month's.
   ($$pg_temp.lineasestado('rbalance_sdoperiodo(%1$s, extract(year FROM current_date)::integer,
-                                               extract(month FROM current_date)::integer, 0)', 'BALANCE')$$, '', 'lee', true,
+                                               extract(month FROM current_date)::integer, 0)', 'BALANCE')$$,
+   $$pg_temp.lineasestado('rbalance_sdoperiodo(%1$s, (SELECT anio2 FROM hoy), (SELECT mes2 FROM hoy), %2$s)', 'BALANCE')$$, '', 'lee', true,
    pg_temp.medidaestado('BALANCE'),
    $$SELECT pg_temp.estado('BALANCE', array_agg(l.cuenta), array_agg(l.cargo - l.abono))
        FROM pg_temp.lineas(%1$L) l WHERE pg_temp.hasta(l.ejercicio, l.periodo)$$),
   -- The income statement of the year: each month, then the year's total (the months again).
-  ($$redoresultados_ej(%1$s, extract(year FROM current_date)::integer, 0)$$, '', 'lee', true,
+  ($$pg_temp.meses('redoresultados_ej(%1$s, extract(year FROM current_date)::integer, 0)', 'RESULTADOS')$$,
+   $$pg_temp.meses('redoresultados_ej(%1$s, extract(year FROM current_date)::integer, %2$s)', 'RESULTADOS')$$, '', 'lee', true,
    pg_temp.medidaestado('RESULTADOS'),
    $$SELECT ARRAY(SELECT 2 * x FROM unnest(pg_temp.estado('RESULTADOS', array_agg(l.cuenta), array_agg(l.cargo - l.abono))) x)
        FROM pg_temp.lineas(%1$L) l, hoy h WHERE l.ejercicio = h.anio AND l.periodo BETWEEN 1 AND 12$$),
   -- The balance sheet and the income statement of the month by branch: one block each.
   ($$pg_temp.bloque('rbalancexsuc(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0)',
-                    'BALANCE', %1$s)$$, '', 'lee', true,
+                    'BALANCE', %1$s)$$,
+   $$pg_temp.bloque('rbalancexsuc((SELECT anio2 FROM hoy), (SELECT mes2 FROM hoy), %2$s)', 'BALANCE', %1$s)$$, '', 'lee', true,
    pg_temp.medidaestado('BALANCE'),
    $$SELECT pg_temp.estado('BALANCE', array_agg(l.cuenta), array_agg(l.cargo - l.abono))
        FROM pg_temp.lineas(%1$L) l WHERE pg_temp.hasta(l.ejercicio, l.periodo)$$),
   ($$pg_temp.bloque('redoresultados_suc(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0)',
-                    'RESULTADOS', %1$s)$$, '', 'lee', true,
+                    'RESULTADOS', %1$s)$$,
+   $$pg_temp.bloque('redoresultados_suc((SELECT anio1 FROM hoy), (SELECT mes1 FROM hoy), %2$s)', 'RESULTADOS', %1$s)$$, '', 'lee', true,
    pg_temp.medidaestado('RESULTADOS'),
    $$SELECT pg_temp.estado('RESULTADOS', array_agg(l.cuenta), array_agg(l.cargo - l.abono))
        FROM pg_temp.lineas(%1$L) l, hoy h WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)$$),
   -- Sources and uses: a group's source less its use is what it fell since the year began.
   ($$rorigen_aplicacion(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, 0)$$,
+   $$rorigen_aplicacion(%1$s, (SELECT anio2 FROM hoy), (SELECT mes2 FROM hoy), %2$s)$$,
    '', 'lee', true,
    pg_temp.medidaorigen(),
    $$SELECT ARRAY(SELECT -x FROM unnest(pg_temp.estado('ORIGEN', array_agg(l.cuenta), array_agg(l.cargo - l.abono))) x)
        FROM pg_temp.lineas(%1$L) l, hoy h WHERE l.ejercicio = h.anio AND l.periodo <= h.mes$$),
   -- The loans open at the month's end: amount and principal owed.
   ($$ranaliticocreditos(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
+   $$ranaliticocreditos(%1$s, (SELECT anio1 FROM hoy), (SELECT mes1 FROM hoy))$$,
    '', 'lee', true,
    $$count(*), sum(pg_temp.importe(f->>'monto')),
      sum(pg_temp.importe(f->>'capitalvigente') + pg_temp.importe(f->>'capitalvencido'))$$,
@@ -574,18 +674,19 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
                              AND NOT EXISTS (SELECT 1 FROM %1$I.foliocaja k WHERE k.folio = a.folio AND k.estatus = 0)) b ON true
       WHERE p.estatus IN (3, 4, 6) AND coalesce(p.fechadispersion, p.fechaentrega) <= (date_trunc('month', current_date) + interval '1 month - 1 day')::date
         AND p.monto > coalesce(b.capital, 0)$$),
-  ($$fautorizacionburo(1, %1$s)$$, '', 'sesion', false, $$count(*)$$, $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
-  ($$fchecklistindividual(1, %1$s)$$, '', 'sesion', false, $$count(*)$$, $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
-  ($$fchecklistgrupal(1, %1$s)$$, '', 'sesion', false, NULL, NULL),
-  ($$fsolicitudprestamoindividual(1, %1$s)$$, '', 'sesion', false, $$count(*)$$,
+  ($$fautorizacionburo(1, %1$s)$$, NULL, '', 'sesion', false, $$count(*)$$, $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
+  ($$fchecklistindividual(1, %1$s)$$, NULL, '', 'sesion', false, $$count(*)$$, $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
+  ($$fchecklistgrupal(1, %1$s)$$, NULL, '', 'sesion', false, NULL, NULL),
+  ($$fsolicitudprestamoindividual(1, %1$s)$$, NULL, '', 'sesion', false, $$count(*)$$,
    $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
-  ($$fverificaciondomicilio(1, %1$s)$$, '', 'sesion', false, $$count(*)$$, $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
-  ($$fvisitaocular(1, %1$s)$$, '', 'sesion', false, $$count(*)$$, $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
-  ($$rgarantialiquida(1, %1$s, 1)$$, '', 'sesion', false, NULL, NULL),
+  ($$fverificaciondomicilio(1, %1$s)$$, NULL, '', 'sesion', false, $$count(*)$$, $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
+  ($$fvisitaocular(1, %1$s)$$, NULL, '', 'sesion', false, $$count(*)$$, $$SELECT ARRAY[count(*)] FROM %1$I.cliente c WHERE c.id = 1$$),
+  ($$rgarantialiquida(1, %1$s, 1)$$, NULL, '', 'sesion', false, NULL, NULL),
   ($$fcedulacobranza((SELECT min(id)::integer FROM rgestion(%1$s, current_date::text, (current_date + 60)::text,
-                                                             '', '', '', '', '')), %1$s)$$, '', 'lee', false, NULL, NULL),
+                                                             '', '', '', '', '')), %1$s)$$, NULL, '', 'lee', false, NULL, NULL),
   -- The trial balance between two dates: the debits of the range, and the balance before and at its end.
-  ($$sbalanza((current_date - 400)::text, current_date::text, '', '', 0, %1$s)$$, '', 'lee', true,
+  ($$sbalanza((current_date - 400)::text, current_date::text, '', '', 0, %1$s)$$,
+   $$sbalanza((current_date - 60)::text, (current_date - 1)::text, '1000', '2999', 2, %1$s)$$, '', 'lee', true,
    $$sum((f->>'cargos')::numeric) FILTER (WHERE f->>'marca' = '1'),
      sum((f->>'saldoinicial')::numeric) FILTER (WHERE f->>'cuenta' = '1100'),
      sum((f->>'saldofinal')::numeric) FILTER (WHERE f->>'cuenta' = '1100')$$,
@@ -595,12 +696,41 @@ INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, plantilla) VA
        FROM pg_temp.lineas(%1$L) l$$),
   -- The cash (notes and coins) of the counts of today's folios with a voucher: today is the last
   -- day with folios before tomorrow.
-  ($$fremesaanterior(%1$s, (current_date + 1)::text, '')$$, '', 'lee', true,
+  ($$fremesaanterior(%1$s, (current_date + 1)::text, '')$$,
+   $$fremesaanterior(%1$s, ((SELECT diaremesa FROM hoy) + 1)::text, '')$$, '', 'lee', true,
    $$sum((f #>> '{}')::numeric)$$,
    $$SELECT ARRAY[sum(t.importe)] FROM %1$I.foliocaja k JOIN %1$I.tabulacion t ON t.transaccion = k.folio
        JOIN instrumento i ON i.id = t.instrumento AND i.importe > 0
       WHERE k.poliza IS NOT NULL
         AND k.fecha = (SELECT max(d.fecha) FROM %1$I.foliocaja d WHERE d.poliza IS NOT NULL AND d.fecha <= current_date)$$);
+
+-- The second sets, each a case of its own; the templates of some (by the start of their call).
+INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, juego)
+SELECT c.segunda, c.pertenencia, c.otra, c.consolidado, c.medida, 2 FROM caso c WHERE c.segunda IS NOT NULL ORDER BY c.n;
+UPDATE caso c SET plantilla = p.plantilla
+  FROM (VALUES
+    -- The trial balance of the month before last down to the second level, accounts 1000 to 2999.
+    ('sbalanza((SELECT anio2',
+     $$SELECT ARRAY[sum(l.cargo) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio2, h.mes2) AND left(l.cuenta, 1) IN ('1', '2')),
+                    sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%' AND (l.ejercicio, l.periodo) <= (h.anio2, h.mes2))]
+         FROM pg_temp.lineas(%1$L) l, hoy h$$),
+    ('fbalance((SELECT anio2',
+     $$SELECT ARRAY[sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '11%%'), sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '21%%')]
+         FROM pg_temp.lineas(%1$L) l, hoy h WHERE (l.ejercicio, l.periodo) <= (h.anio2, h.mes2)$$),
+    ('fedoresultados((SELECT anio1',
+     $$SELECT ARRAY[sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '4%%' AND (l.ejercicio, l.periodo) <= (h.anio1, h.mes1)),
+                    sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '5%%' AND (l.ejercicio, l.periodo) = (h.anio1, h.mes1))]
+         FROM pg_temp.lineas(%1$L) l, hoy h$$),
+    -- The ledger from a month after January: the balance at the end of its last month.
+    ('rlibrodemayor(%1$s, ''1000''',
+     $$SELECT ARRAY[sum(l.cargo - l.abono)] FROM pg_temp.lineas(%1$L) l, hoy h
+        WHERE l.cuenta LIKE '11%%' AND (l.ejercicio, l.periodo) <= (h.anio2, CASE WHEN h.anio1 = h.anio2 THEN h.mes1 ELSE 12 END)$$)
+  ) p(inicio, plantilla)
+ WHERE c.juego = 2 AND starts_with(c.llamada, p.inicio);
+-- A case as the tests name it: its reader, and which set of arguments.
+CREATE FUNCTION pg_temp.titulo(p_llamada text, p_juego integer) RETURNS text LANGUAGE sql AS $$
+  SELECT pg_temp.nombre(p_llamada) || CASE WHEN p_juego = 2 THEN ' (second arguments)' ELSE '' END
+$$;
 
 -- The rows of a call as JSON, read from a session of a branch (its schema first on the path).
 -- A refusal is one row: {"sesion": …} when it says the branch's data are in its own books,
@@ -680,7 +810,7 @@ CREATE AGGREGATE pg_temp.sumas(numeric[]) (SFUNC = pg_temp.suma, STYPE = numeric
 -- Every call for every branch and for 0 (sucursal 0, esquema '*'), from a session of each branch;
 -- and each branch's template.
 CREATE TEMP TABLE resultado AS
-SELECT c.n, b.id AS sucursal, b.esquema, s.esquema AS sesion, pg_temp.filas(format(c.llamada, b.id), s.esquema) AS filas
+SELECT c.n, b.id AS sucursal, b.esquema, s.esquema AS sesion, pg_temp.filas(format(c.llamada, b.id, 0), s.esquema) AS filas
   FROM caso c
  CROSS JOIN (SELECT id, esquema FROM suc UNION ALL SELECT 0, '*') b
  CROSS JOIN suc s
@@ -689,21 +819,34 @@ CREATE TEMP TABLE plantilla AS
 SELECT c.n, b.id AS sucursal, b.esquema, pg_temp.plantilla(c.plantilla, b.esquema, b.id) AS cifras
   FROM caso c CROSS JOIN suc b WHERE c.plantilla IS NOT NULL;
 
+-- The second sets in thousands: each call for each branch from its own session, and for 0 from
+-- every session.
+CREATE TEMP TABLE enmiles AS
+SELECT c.n, b.id AS sucursal, s.esquema AS sesion, pg_temp.filas(format(c.llamada, b.id, 1), s.esquema) AS filas
+  FROM caso c
+ CROSS JOIN (SELECT id, esquema FROM suc UNION ALL SELECT 0, '*') b
+ CROSS JOIN suc s
+ WHERE strpos(c.llamada, '%2$s') > 0 AND (b.id = 0 OR b.esquema = s.esquema);
+
 -- The reports of one running balance, read in their order: from 0 (every session) and from each
 -- branch's own session. apertura: the opening of a branch's account at the month's start by plain
--- SQL over its schema (%1$I), a template of one figure.
-CREATE TEMP TABLE corrido (lector text, apertura text);
+-- SQL over its schema (%1$I), a template of one figure; of the first set of arguments (juego 1,
+-- this month) and of the second (juego 2).
+CREATE TEMP TABLE corrido (lector text, juego integer, apertura text);
 INSERT INTO corrido VALUES
   -- The checkbooks' own balance and every movement in force before the month.
-  ('rmovstesoreria',
+  ('rmovstesoreria', 1,
    $$SELECT ARRAY[(SELECT sum(ch.saldoinicial) FROM %1$I.chequera ch WHERE btrim(ch.cuenta) = '1102-01')
                   + (SELECT coalesce(sum(m.cargo - m.abono), 0)
                        FROM %1$I.movibanco b JOIN %1$I.chequera ch ON ch.id = b.chequera
                        JOIN %1$I.movipoliza m ON m.poliza = b.poliza AND m.cuenta = ch.cuenta
                       WHERE b.estatus = 1 AND btrim(ch.cuenta) = '1102-01' AND b.fecha < date_trunc('month', current_date))]$$),
-  ('sauxiliar',
+  ('sauxiliar', 1,
    $$SELECT ARRAY[sum(l.cargo - l.abono)] FROM pg_temp.lineas(%1$L) l, hoy h
-      WHERE l.cuenta LIKE '11%%' AND pg_temp.hasta(l.ejercicio, l.periodo) AND (l.ejercicio, l.periodo) <> (h.anio, h.mes)$$);
+      WHERE l.cuenta LIKE '11%%' AND pg_temp.hasta(l.ejercicio, l.periodo) AND (l.ejercicio, l.periodo) <> (h.anio, h.mes)$$),
+  ('sauxiliar', 2,
+   $$SELECT ARRAY[sum(l.cargo - l.abono)] FROM pg_temp.lineas(%1$L) l, hoy h
+      WHERE l.cuenta LIKE '1101%%' AND (l.ejercicio, l.periodo) < (h.anio2, h.mes2)$$);
 -- The rows of a call as JSON in the call's own order, read from a session of a branch.
 CREATE FUNCTION pg_temp.enorden(p_llamada text, p_esquema text) RETURNS TABLE (k bigint, f jsonb)
 LANGUAGE plpgsql AS $$
@@ -718,14 +861,14 @@ END;
 $$;
 CREATE TEMP TABLE orden AS
 SELECT c.n, b.id AS sucursal, s.esquema AS sesion, o.k, o.f
-  FROM caso c JOIN corrido x ON x.lector = pg_temp.nombre(c.llamada)
+  FROM caso c JOIN corrido x ON x.lector = pg_temp.nombre(c.llamada) AND x.juego = c.juego
  CROSS JOIN (SELECT id, esquema FROM suc UNION ALL SELECT 0, '*') b
  CROSS JOIN suc s
- CROSS JOIN LATERAL pg_temp.enorden(format(c.llamada, b.id), s.esquema) o
+ CROSS JOIN LATERAL pg_temp.enorden(format(c.llamada, b.id, 0), s.esquema) o
  WHERE b.id = 0 OR b.esquema = s.esquema;
 CREATE TEMP TABLE apertura AS
 SELECT c.n, s.id AS sucursal, (pg_temp.plantilla(x.apertura, s.esquema, s.id))[1] AS saldo
-  FROM caso c JOIN corrido x ON x.lector = pg_temp.nombre(c.llamada) CROSS JOIN suc s;
+  FROM caso c JOIN corrido x ON x.lector = pg_temp.nombre(c.llamada) AND x.juego = c.juego CROSS JOIN suc s;
 
 -- Every schema's loans: key, client key and the name of the branch whose books hold it.
 CREATE FUNCTION pg_temp.prestamos() RETURNS TABLE (credito text, clave text, sucursal text) LANGUAGE plpgsql AS $$
@@ -741,9 +884,10 @@ $$;
 CREATE TEMP TABLE prestamos AS SELECT * FROM pg_temp.prestamos();
 
 -- Readers that take 0 for every branch, each 0 row held to the branches' own rows: llamada (%1$s
--- the branch); junta, the rows 0 must give, a query over $1, the rows of every branch (each read
--- from its own session).
-CREATE TEMP TABLE junta (n serial, llamada text, junta text);
+-- the branch) and segunda, its second set of arguments (a case of its own, juego 2, as the cases
+-- above); junta, the rows 0 must give, a query over $1, the rows of every branch (each read from
+-- its own session).
+CREATE TEMP TABLE junta (n serial, llamada text, segunda text, junta text, juego integer NOT NULL DEFAULT 1);
 -- The keys a reader of one row is called with (sucursales: the branches that hold the key, where
 -- its answer depends on them), and the call (%%L the key) with each: the key and the call's one
 -- text, or its refusal.
@@ -792,27 +936,32 @@ SELECT 'fcedulacobranza', u.clave, string_agg(btrim(b.nombre), ', ' ORDER BY btr
   JOIN pg_temp.claves('SELECT a.amortizacionid FROM %1$I.amortizacion a') t ON t.clave = u.clave
   JOIN suc s ON s.esquema = t.esquema JOIN sucursal b ON b.id = s.id
  GROUP BY u.clave;
-INSERT INTO junta (llamada, junta) VALUES
+INSERT INTO junta (llamada, segunda, junta) VALUES
   -- Each account's amounts added up.
   ($$sbalanza((current_date - 400)::text, current_date::text, '', '', 0, %1$s)$$,
+   $$sbalanza((current_date - 60)::text, (current_date - 1)::text, '1000', '2999', 2, %1$s)$$,
    $$SELECT pg_temp.sumadas($1, '{saldoinicial,cargos,abonos,saldofinal}')$$),
   -- Each line's months added up, under its one budget: the variation is the sum's.
   ($$rvalidacioncifras(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
+   $$rvalidacioncifras(%1$s, (SELECT anio2 FROM hoy), (SELECT mes2 FROM hoy))$$,
    $$SELECT f || jsonb_build_object('variacion', (f->>'periodo6')::numeric - (f->>'presupuesto')::numeric)
        FROM pg_temp.sumadas(ARRAY(SELECT f - 'variacion' FROM unnest($1) f),
                             '{periodo1,periodo2,periodo3,periodo4,periodo5,periodo6}') f$$),
   -- A client's statement: that of the branch that holds the client.
   ($$pg_temp.porclave('redo_cta(%1$s, %%L, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)',
                       'redo_cta')$$,
+   $$pg_temp.porclave('redo_cta(%1$s, %%L, (SELECT anio1 FROM hoy), (SELECT mes1 FROM hoy))', 'redo_cta')$$,
    $$SELECT f FROM unnest($1) f WHERE f->>'fila' NOT LIKE 'rechazo: %'$$),
   -- A card: that of the one branch that holds the instalment, or refused when several do.
-  ($$pg_temp.porclave('fcedulacobranza(%%L, %1$s)', 'fcedulacobranza')$$,
+  ($$pg_temp.porclave('fcedulacobranza(%%L, %1$s)', 'fcedulacobranza')$$, NULL,
    $$SELECT jsonb_build_object('clave', j.clave, 'fila',
               CASE WHEN j.sucursales LIKE '%,%'
                    THEN format('rechazo: La amortización %s está en varias sucursales (%s): pida la cédula con la sucursal del renglón',
                                j.clave, j.sucursales)
                    ELSE (SELECT f->>'fila' FROM unnest($1) f WHERE f->>'clave' = j.clave AND f->>'fila' NOT LIKE 'rechazo: %') END)
        FROM clavejunta j WHERE j.lector = 'fcedulacobranza'$$);
+INSERT INTO junta (llamada, junta, juego)
+SELECT j.segunda, j.junta, 2 FROM junta j WHERE j.segunda IS NOT NULL ORDER BY j.n;
 -- Each call for each branch from its own session, and for 0 from every session.
 CREATE TEMP TABLE juntado AS
 SELECT j.n, b.id AS sucursal, s.esquema AS sesion, pg_temp.filas(format(j.llamada, b.id), s.esquema) AS filas
@@ -840,7 +989,8 @@ $$;
 --            rows it joins): its name, a ratio of its sums, a line of its own changes;
 --   corrido  a running balance, held row by row above.
 -- A reader whose rows hold a column "propia" gives the branches' rows one by one; else each row
--- joins the branches' rows by the columns "lleva" (and 0's rows alike, their sums added).
+-- joins the branches' rows by the columns "lleva", and 0 gives one row per value of them: its
+-- own rows are never added up before they are compared.
 CREATE TEMP TABLE combina (lector text, filas text, modo text, columnas text[], calculo text);
 -- The form's header: the name of the whole, its period and unit as the branches'.
 CREATE FUNCTION pg_temp.encabezado(p_lector text) RETURNS TABLE (lector text, filas text, modo text, columnas text[], calculo text)
@@ -925,7 +1075,7 @@ INSERT INTO combina (lector, filas, modo, columnas, calculo) VALUES
   ('rbalancexejercicio', NULL, 'suma', '{importe}', NULL),
   ('rbalance_sdoperiodo', NULL, 'lleva', '{etiqueta}', NULL),
   ('rbalance_sdoperiodo', NULL, 'suma', '{importe}', NULL),
-  ('redoresultados_ej', NULL, 'lleva', '{etiqueta}', NULL),
+  ('redoresultados_ej', NULL, 'lleva', '{mes,etiqueta}', NULL),
   ('redoresultados_ej', NULL, 'suma', '{importe}', NULL),
   -- One block of lines per branch.
   ('rbalancexsuc', NULL, 'propia', '{etiqueta,importe}', NULL),
@@ -992,11 +1142,15 @@ SELECT 'fedoresultados', NULL, 'suma', array_agg(l.campo || x.sufijo ORDER BY l.
 INSERT INTO combina (lector, filas, modo, columnas, calculo)
 SELECT 'rrazones', NULL, 'suma', array_agg(l.campo ORDER BY l.orden), NULL FROM estadolinea l WHERE l.estado = 'RAZONES';
 -- The ratios: cash over deposits, equity over assets, past due over the portfolio, the reserve over
--- past due, the result over assets and over equity a year at this month's pace.
+-- past due, the result over assets and over equity a year at the pace of the months to the form's
+-- (its period, "OCTUBRE 2026").
 INSERT INTO combina (lector, filas, modo, columnas, calculo)
 SELECT 'rrazones', NULL, 'calculo', ARRAY[r.columna],
-       format('pg_temp.razon($1, %L, %L, %s)', r.numerador, r.denominador, CASE WHEN r.anual THEN 12.0 / h.mes ELSE 1 END)
-  FROM hoy h, (VALUES ('liquidez', 'disponibilidades', 'captacion', false), ('capitalizacion', 'capital', 'activo', false),
+       format('pg_temp.razon($1, %L, %L, %s)', r.numerador, r.denominador,
+              CASE WHEN r.anual THEN $c$12.0 / array_position(ARRAY['ENERO', 'FEBRERO', 'MARZO', 'ABRIL', 'MAYO', 'JUNIO', 'JULIO',
+                                                                  'AGOSTO', 'SEPTIEMBRE', 'OCTUBRE', 'NOVIEMBRE', 'DICIEMBRE'],
+                                                            split_part($1->>'periodo', ' ', 1))$c$ ELSE '1' END)
+  FROM (VALUES ('liquidez', 'disponibilidades', 'captacion', false), ('capitalizacion', 'capital', 'activo', false),
                       ('morosidad', 'carteravencida', 'carteratotal', false), ('cobertura', 'estimacion', 'carteravencida', false),
                       ('rentabilidadactivo', 'resultado', 'activo', true), ('rentabilidadcapital', 'resultado', 'capital', true)
               ) r(columna, numerador, denominador, anual);
@@ -1107,13 +1261,14 @@ BEGIN
                                                FROM jsonb_array_elements_text(coalesce(v_modos->'suma', '[]')) x), '{}') AS f,
                                 array_agg(r.original) AS filas
                            FROM ramas r WHERE NOT v_modos ? 'propia' GROUP BY pg_temp.solo(r.f, v_llave)) g) e),
+    -- Each row of 0 as given, never merged with another: one line per key and branch is a fault.
     da AS (SELECT z.sesion, z.f FROM cero z WHERE v_modos ? 'propia'
            UNION ALL
-           SELECT z.sesion, pg_temp.solo(z.f, v_llave || ARRAY(SELECT jsonb_array_elements_text(coalesce(v_modos->'calculo', '[]'))))
-                  || coalesce((SELECT jsonb_object_agg(x, (SELECT sum((q->>x)::numeric) FROM unnest(array_agg(z.f)) q))
-                                 FROM jsonb_array_elements_text(coalesce(v_modos->'suma', '[]')) x), '{}')
-             FROM cero z WHERE NOT v_modos ? 'propia'
-            GROUP BY z.sesion, pg_temp.solo(z.f, v_llave || ARRAY(SELECT jsonb_array_elements_text(coalesce(v_modos->'calculo', '[]'))))),
+           SELECT z.sesion, pg_temp.solo(z.f, v_llave || ARRAY(SELECT jsonb_array_elements_text(coalesce(v_modos->'calculo', '[]')))
+                                              || ARRAY(SELECT jsonb_array_elements_text(coalesce(v_modos->'suma', '[]'))))
+             FROM cero z WHERE NOT v_modos ? 'propia'),
+    -- The keys 0 must give a row each (joined by the carried columns).
+    llaves AS (SELECT count(DISTINCT pg_temp.solo(r.f, v_llave)) AS cuantas FROM ramas r),
     -- 0's numbering.
     numeros AS (SELECT z.sesion, x AS columna, array_agg((z.original->>x)::integer ORDER BY (z.original->>x)::integer) AS numeros
                   FROM cero z, jsonb_array_elements_text(coalesce(v_modos->'numera', '[]')) x GROUP BY 1, 2)
@@ -1131,6 +1286,10 @@ BEGIN
     UNION ALL
     SELECT NULL, 'a column the rows do not give', m.columna FROM nombradas m
      WHERE m.columna NOT IN (SELECT columna FROM dadas) AND EXISTS (SELECT 1 FROM clase)
+    UNION ALL
+    SELECT z.sesion, format('%s rows of 0 for %s keys of its branches', count(*), min(l.cuantas)), NULL
+      FROM cero z CROSS JOIN llaves l WHERE NOT v_modos ? 'propia'
+     GROUP BY z.sesion HAVING count(*) <> min(l.cuantas)
     UNION ALL
     SELECT NULL, 'no rows of two branches', v_filas FROM clase HAVING count(DISTINCT clase.sucursal) FILTER (WHERE clase.sucursal <> 0) < 2;
     DROP TABLE clase;
@@ -1358,10 +1517,12 @@ SELECT (SELECT max(n) + 1 FROM escritura), 'pcierraejercicio(''3204'', ''GNO'', 
        format('%s +2, NORTE +0', upper(c.destino))
   FROM pg_temp.cierraejercicio('norte') c;
 
-SELECT plan((SELECT 2 * count(*)::integer + 2 * count(plantilla)::integer
+SELECT plan((SELECT 2 * count(*)::integer + count(plantilla)::integer
+                    + count(*) FILTER (WHERE plantilla IS NOT NULL OR medida IS NOT NULL)::integer
                     + count(*) FILTER (WHERE consolidado AND medida IS NOT NULL)::integer FROM caso)
             + (SELECT count(*)::integer FROM escrito) + (SELECT count(*)::integer FROM corrido)
-            + (SELECT count(*)::integer FROM junta) + (SELECT count(*)::integer FROM caso WHERE consolidado) + 7);
+            + (SELECT count(*)::integer FROM junta) + (SELECT count(*)::integer FROM caso WHERE consolidado)
+            + (SELECT count(*)::integer FROM caso WHERE strpos(llamada, '%2$s') > 0) + 7);
 
 -- Each call answers for every branch and for 0 from every session; a form of the session's books
 -- may refuse another schema's branch, saying so.
@@ -1369,7 +1530,7 @@ SELECT is_empty(format($q$SELECT r.esquema, r.sesion, r.filas[1]::text FROM resu
                            WHERE r.n = %s AND (r.filas[1] ? 'error'
                                   OR (r.filas[1] ? 'sesion' AND (c.otra = 'lee' OR r.sesion = r.esquema OR r.sucursal = 0)))
                            ORDER BY 1, 2$q$, c.n),
-                format('%s: answers for every branch%s from every session', pg_temp.nombre(c.llamada),
+                format('%s: answers for every branch%s from every session', pg_temp.titulo(c.llamada, c.juego),
                        CASE WHEN c.consolidado THEN ' and for 0' ELSE '' END))
   FROM caso c ORDER BY c.n;
 
@@ -1385,21 +1546,21 @@ SELECT is_empty(format($q$SELECT r.esquema, r.sesion, 'otras filas' AS falla, ca
                            WHERE r.n = %1$s AND r.sesion = r.esquema AND r.sucursal <> 0
                              AND cardinality(r.filas) > 0 AND NOT r.filas[1] ? 'error' AND NOT r.filas[1] ? 'sesion'
                            ORDER BY 1, 2$q$, c.n, c.pertenencia),
-                format('%s: each branch''s rows are its own, the same from every session', pg_temp.nombre(c.llamada)))
+                format('%s: each branch''s rows are its own, the same from every session', pg_temp.titulo(c.llamada, c.juego)))
   FROM caso c ORDER BY c.n;
 
 -- Each branch's figures are its template's over its schema (from its own session).
 SELECT is((SELECT jsonb_object_agg(r.esquema, pg_temp.medida(r.filas, c.medida)) FROM resultado r
             WHERE r.n = c.n AND r.sucursal <> 0 AND r.sesion = r.esquema),
           (SELECT jsonb_object_agg(p.esquema, p.cifras) FROM plantilla p WHERE p.n = c.n),
-          format('%s: each branch''s figures are those of its own tables', pg_temp.nombre(c.llamada)))
+          format('%s: each branch''s figures are those of its own tables', pg_temp.titulo(c.llamada, c.juego)))
   FROM caso c WHERE c.plantilla IS NOT NULL ORDER BY c.n;
 
 -- 0's figures are the three templates added up, from every session.
 SELECT is((SELECT jsonb_object_agg(r.sesion, pg_temp.medida(r.filas, c.medida)) FROM resultado r
             WHERE r.n = c.n AND r.sucursal = 0),
           (SELECT jsonb_object_agg(s.esquema, (SELECT pg_temp.sumas(p.cifras) FROM plantilla p WHERE p.n = c.n)) FROM suc s),
-          format('%s: 0 gives the three branches'' tables added up, from every session', pg_temp.nombre(c.llamada)))
+          format('%s: 0 gives the three branches'' tables added up, from every session', pg_temp.titulo(c.llamada, c.juego)))
   FROM caso c WHERE c.consolidado AND c.plantilla IS NOT NULL ORDER BY c.n;
 
 -- A consolidated case with a measure but no template (none today) is held at least to the
@@ -1409,17 +1570,24 @@ SELECT is((SELECT jsonb_object_agg(r.sesion, pg_temp.medida(r.filas, c.medida)) 
           (SELECT jsonb_object_agg(s.esquema, (SELECT pg_temp.sumas(pg_temp.medida(r.filas, c.medida)) FROM resultado r
                                                 WHERE r.n = c.n AND r.sucursal <> 0 AND r.sesion = r.esquema))
              FROM suc s),
-          format('%s: 0 gives the three branches'' calls added up, from every session', pg_temp.nombre(c.llamada)))
+          format('%s: 0 gives the three branches'' calls added up, from every session', pg_temp.titulo(c.llamada, c.juego)))
   FROM caso c WHERE c.consolidado AND c.plantilla IS NULL AND c.medida IS NOT NULL ORDER BY c.n;
 
 -- The fixture gives each figure something to add: rows in at least two branches for a consolidated
--- case, in one at least for the others.
-SELECT ok((SELECT count(*) FROM plantilla p WHERE p.n = c.n AND EXISTS (SELECT 1 FROM unnest(p.cifras) x WHERE x <> 0))
+-- case, in one at least for the others; by its template, or by its branches' own calls where it
+-- has none (a second set of arguments).
+CREATE TEMP TABLE cifras AS
+SELECT p.n, p.esquema, p.cifras FROM plantilla p
+UNION ALL
+SELECT r.n, r.esquema, pg_temp.medida(r.filas, c.medida) FROM resultado r JOIN caso c USING (n)
+ WHERE c.plantilla IS NULL AND c.medida IS NOT NULL AND r.sucursal <> 0 AND r.sesion = r.esquema;
+SELECT ok((SELECT count(*) FROM cifras p WHERE p.n = c.n AND EXISTS (SELECT 1 FROM unnest(p.cifras) x WHERE x <> 0))
             >= CASE WHEN c.consolidado THEN 2 ELSE 1 END,
-          format('%s: the fixture holds its figures in %s (%s)', pg_temp.nombre(c.llamada),
+          format('%s: the fixture holds its figures in %s (%s)', pg_temp.titulo(c.llamada, c.juego),
                  CASE WHEN c.consolidado THEN 'two branches at least' ELSE 'a branch' END,
-                 (SELECT string_agg(p.esquema || ' ' || p.cifras::text, ', ' ORDER BY p.esquema) FROM plantilla p WHERE p.n = c.n)))
-  FROM caso c WHERE c.plantilla IS NOT NULL ORDER BY c.n;
+                 (SELECT string_agg(p.esquema || ' ' || coalesce(p.cifras::text, 'refused'), ', ' ORDER BY p.esquema)
+                    FROM cifras p WHERE p.n = c.n)))
+  FROM caso c WHERE c.plantilla IS NOT NULL OR c.medida IS NOT NULL ORDER BY c.n;
 
 -- The demo's second branch repeats ids of the first in these lists (the fixture does what it is for).
 SELECT ok((SELECT count(*) FROM resultado r, unnest(r.filas) f
@@ -1475,8 +1643,8 @@ SELECT is_empty(format($q$
    WHERE (SELECT count(DISTINCT m.sucursal) FROM m WHERE m.sesion = s.esquema AND m.cuantas = 1) < 2
    ORDER BY 1, 2, 3$q$, c.n),
   format('%s: each row of 0 is its branch''s, its balances that row''s and the other branches'' at that point, from every session',
-         pg_temp.nombre(c.llamada)))
-  FROM caso c JOIN corrido x ON x.lector = pg_temp.nombre(c.llamada) ORDER BY c.n;
+         pg_temp.titulo(c.llamada, c.juego)))
+  FROM caso c JOIN corrido x ON x.lector = pg_temp.nombre(c.llamada) AND x.juego = c.juego ORDER BY c.n;
 
 -- The loan analytic file names each row's branch: the one whose books hold its loan of its client,
 -- for each branch and for 0, from every session.
@@ -1501,7 +1669,7 @@ SELECT is_empty(format($q$SELECT x.sesion, x.falla, x.f::text
                                    EXCEPT ALL SELECT d.sesion, 'given by its branches, not by 0', f
                                      FROM juntado d, unnest(d.filas) f WHERE d.n = %1$s AND d.sucursal = 0)) x
                            ORDER BY 1, 2, 3$q$, j.n),
-                format('%s: 0 gives each row its branches'' rows make, from every session', pg_temp.nombre(j.llamada)))
+                format('%s: 0 gives each row its branches'' rows make, from every session', pg_temp.titulo(j.llamada, j.juego)))
   FROM junta j ORDER BY j.n;
 -- The fixture gives them rows of two branches at least, and cards of an instalment one branch
 -- holds and of one several do.
@@ -1521,8 +1689,44 @@ SELECT is_empty($q$SELECT pg_temp.nombre(j.llamada), string_agg(DISTINCT d.sucur
 -- branches' rows.
 SELECT is_empty(format('SELECT * FROM pg_temp.combinacion(%s) ORDER BY 1, 2, 3', c.n),
                 format('%s: every column of every row of 0 is its branches'' rows'' as the table says, from every session',
-                       pg_temp.nombre(c.llamada)))
+                       pg_temp.titulo(c.llamada, c.juego)))
   FROM caso c WHERE c.consolidado ORDER BY c.n;
+
+-- In thousands, every row of 0 and of each branch is its row in units: each amount (a figure of a
+-- column the table does not carry) the units' in thousands, to a cent of a thousand for each line
+-- a total adds up; every other column the same but the unit's name. Rows alike but for their
+-- amounts are paired in the order of their amounts.
+CREATE FUNCTION pg_temp.milesfallas(p_n integer) RETURNS TABLE (sucursal integer, sesion text, falla text, fila text)
+LANGUAGE sql AS $$
+  WITH importes AS (SELECT x FROM caso c JOIN combina k ON k.lector = pg_temp.nombre(c.llamada), unnest(k.columnas) x
+                     WHERE c.n = p_n AND k.modo <> 'lleva'),
+  filas AS (SELECT m.origen, m.sucursal, m.sesion, f,
+                   f - ARRAY(SELECT x FROM importes WHERE f->>x ~ '^-?[0-9,]*\.?[0-9]+$') - 'miles' AS llave,
+                   ARRAY(SELECT pg_temp.importe(f->>x) FROM importes WHERE f->>x ~ '^-?[0-9,]*\.?[0-9]+$' ORDER BY x) AS orden
+              FROM (SELECT 'miles' AS origen, e.sucursal, e.sesion, e.filas FROM enmiles e WHERE e.n = p_n
+                    UNION ALL
+                    SELECT 'unidades', r.sucursal, r.sesion, r.filas FROM resultado r
+                     WHERE r.n = p_n AND (r.sucursal = 0 OR r.sesion = r.esquema)) m
+             CROSS JOIN LATERAL (SELECT pg_temp.campos(x) AS f FROM unnest(m.filas) x) c),
+  pares AS (SELECT coalesce(m.sucursal, u.sucursal) AS sucursal, coalesce(m.sesion, u.sesion) AS sesion, m.f AS miles, u.f AS unidades
+              FROM (SELECT *, row_number() OVER (PARTITION BY sucursal, sesion, llave ORDER BY orden) AS k FROM filas WHERE origen = 'miles') m
+              FULL JOIN (SELECT *, row_number() OVER (PARTITION BY sucursal, sesion, llave ORDER BY orden) AS k FROM filas WHERE origen = 'unidades') u
+                ON u.sucursal = m.sucursal AND u.sesion = m.sesion AND u.llave = m.llave AND u.k = m.k)
+  SELECT p.sucursal, p.sesion, 'in thousands, no row in units like it', p.miles::text FROM pares p WHERE p.unidades IS NULL
+  UNION ALL
+  SELECT p.sucursal, p.sesion, 'in units, no row in thousands like it', p.unidades::text FROM pares p WHERE p.miles IS NULL
+  UNION ALL
+  SELECT p.sucursal, p.sesion, format('%s: %s in thousands, %s in units', i.x, p.miles->>i.x, p.unidades->>i.x), NULL
+    FROM pares p, importes i(x)
+   WHERE p.miles IS NOT NULL AND p.unidades IS NOT NULL AND p.unidades->>i.x ~ '^-?[0-9,]*\.?[0-9]+$' AND p.miles->>i.x ~ '^-?[0-9,]*\.?[0-9]+$'
+     AND abs(pg_temp.importe(p.miles->>i.x) - pg_temp.importe(p.unidades->>i.x) / 1000) > 0.01 * greatest(1, (SELECT count(*) FROM estadolinea))
+  UNION ALL
+  SELECT NULL, NULL, 'no rows in thousands', NULL WHERE NOT EXISTS (SELECT 1 FROM enmiles e, unnest(e.filas) f WHERE e.n = p_n)
+$$;
+SELECT is_empty(format('SELECT * FROM pg_temp.milesfallas(%s) ORDER BY 1, 2, 3', c.n),
+                format('%s: in thousands, each amount of 0 and of each branch is its amount in units in thousands, from every session',
+                       pg_temp.titulo(c.llamada, c.juego)))
+  FROM caso c WHERE strpos(c.llamada, '%2$s') > 0 ORDER BY c.n;
 
 -- The collection card of each consolidated item is that item's branch's.
 CREATE FUNCTION pg_temp.cedulas(p_sucursal integer) RETURNS text[]
@@ -1548,7 +1752,7 @@ CREATE FUNCTION pg_temp.buro(p_sucursal integer) RETURNS SETOF jsonb LANGUAGE sq
   SELECT f - ARRAY['totalsaldosactuales', 'totalsaldosvencidos', 'totalelementosnombrereportados',
                    'totalelementosdireccionreportados', 'totalelementosempleoreportados', 'totalelementoscuentareportados']
     FROM resultado r JOIN caso c USING (n), unnest(r.filas) f
-   WHERE c.llamada LIKE 'rburocredito(%' AND r.sucursal = p_sucursal
+   WHERE c.llamada LIKE 'rburocredito(%' AND c.juego = 1 AND r.sucursal = p_sucursal
      AND r.sesion = CASE WHEN p_sucursal = 0 THEN 'centro' ELSE r.esquema END
 $$;
 -- The keys of a schema's loans in force.
