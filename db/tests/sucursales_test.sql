@@ -431,7 +431,7 @@ INSERT INTO caso (llamada, segunda, pertenencia, otra, consolidado, medida, plan
              GROUP BY r.cliente HAVING count(*) > 1) x$$),
   -- One row per operation and rule it meets.
   ($$sanalisisalertas(%1$s, (current_date - 400)::text, current_date::text)$$,
-   $$sanalisisalertas(%1$s, (current_date - 30)::text, current_date::text)$$, '', 'lee', true,
+   $$sanalisisalertas(%1$s, (current_date - 90)::text, current_date::text)$$, '', 'lee', true,
    $$count(*), sum(pg_temp.importe(f->>'monto')), count(*) FILTER (WHERE f->>'movimiento' LIKE 'PREOCUPANTE%')$$,
    $$SELECT ARRAY[sum(r.n), sum(r.n * a.monto), sum((a.propia::integer + a.sumapersonal::integer))]
        FROM pg_temp.alertas(%1$L) a
@@ -445,7 +445,7 @@ INSERT INTO caso (llamada, segunda, pertenencia, otra, consolidado, medida, plan
       WHERE (o.riesgo OR o.enlista) AND o.fecha BETWEEN current_date - 400 AND current_date$$),
   -- The unusual operations: one line per operation, whatever rules of the kind it meets.
   ($$ropi(%1$s, (current_date - 400)::text, current_date::text)$$,
-   $$ropi(%1$s, (current_date - 30)::text, current_date::text)$$, '', 'lee', true,
+   $$ropi(%1$s, (current_date - 90)::text, current_date::text)$$, '', 'lee', true,
    $$count(*), sum(pg_temp.importe(f->>'monto'))$$,
    $$SELECT ARRAY[count(*), sum(a.monto)] FROM pg_temp.alertas(%1$L) a WHERE a.fraccionada OR a.lista$$),
   -- The worrying operations: one line per operation, whatever rules of the kind it meets.
