@@ -1,7 +1,8 @@
 -- Investments that fall due today, one pair for each maturity action (1 capital and interest to
 -- the savings, 2 interest and capital at maturity, 3 reinvestment), funded at the cash desk at the
 -- start of the year (90 days ago at most), so that "Procesar vencimientos" has every case to
--- settle. Needs 28 days of the year behind it (the product's shortest term).
+-- settle on any day. In the year's first four weeks, too few for the product's shortest term (28
+-- days), they were funded 60 days ago, late last year.
 
 DO $$
 DECLARE
@@ -12,7 +13,7 @@ DECLARE
   v_monto numeric;
 BEGIN
   IF current_date - v_inicio < 28 THEN
-    RETURN;
+    v_inicio := current_date - 60;
   END IF;
   FOR v_c IN SELECT k.id, (row_number() OVER (ORDER BY k.id))::integer AS n
                FROM cliente k

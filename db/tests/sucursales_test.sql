@@ -61,6 +61,39 @@ CREATE TEMP TABLE hoy AS
          extract(year FROM current_date - interval '2 month')::integer AS anio2,
          extract(month FROM current_date - interval '2 month')::integer AS mes2,
          NULL::date AS dia, NULL::date AS diaremesa;
+
+-- The months the second set reads (every branch's books hold them: NORTE's month before last is
+-- closed) get a voucher of adjustments (kind D) in each branch where they are open: cash received
+-- as interest and interest owed to savers, other amounts in each branch. The demo's and NORTE's
+-- own movements lie at days from today that do not follow months, so without it a month two back
+-- may hold no voucher of a kind or no line of an account in a branch. SUR's interest is charged to
+-- savings, not received in cash: on the days its own cash lines miss the month before last, the
+-- auxiliary ledger of cash has a branch with a balance and no line in it. Written through the
+-- server's writers, in each branch's books, as its manager.
+DO $$
+DECLARE
+  v_s record;
+  v_m record;
+  v_estatus integer;
+BEGIN
+  FOR v_s IN SELECT * FROM suc ORDER BY id LOOP
+    PERFORM set_config('search_path', format('public, %I, tap', v_s.esquema), true);
+    FOR v_m IN SELECT h.anio2 AS anio, h.mes2 AS mes, 1 AS k FROM hoy h
+               UNION ALL SELECT h.anio1, h.mes1, 2 FROM hoy h LOOP
+      EXECUTE format('SELECT p.estatus FROM %I.periodo p WHERE p.sucursal = $1 AND p.ejercicio = $2 AND p.periodo = $3',
+                     v_s.esquema) INTO v_estatus USING v_s.id, v_m.anio, v_m.mes;
+      CONTINUE WHEN v_estatus IS DISTINCT FROM 1;
+      PERFORM fregistrapoliza(v_s.id, make_date(v_m.anio, v_m.mes, 20), 'D', 'AJUSTES DEL MES', v_s.serie,
+        ARRAY[ROW(CASE WHEN v_s.esquema = 'sur' THEN '2101-01' ELSE '1101-01' END, 310 * v_s.id + 40 * v_m.k, 0, '',
+                  'INTERESES COBRADOS'),
+              ROW('4101', 0, 310 * v_s.id + 40 * v_m.k, '', 'INTERESES ORDINARIOS'),
+              ROW('5101', 75 * v_s.id + 12 * v_m.k, 0, '', 'INTERESES DEL MES'),
+              ROW('2101-01', 0, 75 * v_s.id + 12 * v_m.k, '', 'CAPITALIZACIÓN A CUENTAS')]::tpartidapoliza[]);
+    END LOOP;
+  END LOOP;
+  PERFORM set_config('search_path', (SELECT ruta FROM ruta), true);
+END;
+$$;
 CREATE FUNCTION pg_temp.diacaja(p_folios text) RETURNS date LANGUAGE plpgsql AS $$
 DECLARE
   v_dia date;
@@ -273,8 +306,11 @@ $$;
 -- consolidado: whether 0 (every branch) is a case, whose figures are the templates added up.
 -- medida: the figures of the rows f (jsonb) as a list of numbers; plantilla: the same figures by
 -- plain SQL over a branch's schema (%1$I; %2$s its id), one row of a numeric array. A NULL sum is 0.
+-- plantilla0: a branch's part in 0's figures where its own call cannot show it, by plain SQL as
+-- plantilla (a report of one running balance lists no row for a branch without a line in its span,
+-- so that branch's call shows no opening, while 0's balances hold that branch's); NULL, plantilla's.
 CREATE TEMP TABLE caso (n serial, llamada text, segunda text, pertenencia text, otra text, consolidado boolean, medida text,
-                        plantilla text, juego integer NOT NULL DEFAULT 1);
+                        plantilla text, juego integer NOT NULL DEFAULT 1, plantilla0 text);
 INSERT INTO caso (llamada, segunda, pertenencia, otra, consolidado, medida, plantilla) VALUES
   -- The month of yesterday, when CENTRO's and SUR's first loans were applied for (on the first
   -- of a month this month has none of them).
@@ -589,11 +625,14 @@ INSERT INTO caso (llamada, segunda, pertenencia, otra, consolidado, medida, plan
    '', 'lee', true,
    $$count(*), sum((f->>'cargo')::numeric), sum((f->>'abono')::numeric),
      pg_temp.extremo($1, 'saldoinicial', 'saldofinal'), pg_temp.extremo($1, 'saldofinal', 'saldoinicial')$$,
+   -- (Its opening and closing only where the month has lines: see plantilla0.)
    $$SELECT ARRAY[count(*) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)),
                   sum(l.cargo) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)),
                   sum(l.abono) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)),
-                  sum(l.cargo - l.abono) FILTER (WHERE pg_temp.hasta(l.ejercicio, l.periodo) AND (l.ejercicio, l.periodo) <> (h.anio, h.mes)),
-                  sum(l.cargo - l.abono) FILTER (WHERE pg_temp.hasta(l.ejercicio, l.periodo))]
+                  CASE WHEN bool_or((l.ejercicio, l.periodo) = (h.anio, h.mes)) THEN
+                    sum(l.cargo - l.abono) FILTER (WHERE pg_temp.hasta(l.ejercicio, l.periodo) AND (l.ejercicio, l.periodo) <> (h.anio, h.mes)) END,
+                  CASE WHEN bool_or((l.ejercicio, l.periodo) = (h.anio, h.mes)) THEN
+                    sum(l.cargo - l.abono) FILTER (WHERE pg_temp.hasta(l.ejercicio, l.periodo)) END]
        FROM pg_temp.lineas(%1$L) l, hoy h WHERE l.cuenta LIKE '11%%'$$),
   -- Each account's movement in the month and balance at its end.
   ($$ranexosdelcatalogo(%1$s, '', '', extract(year FROM current_date)::integer, extract(month FROM current_date)::integer)$$,
@@ -721,12 +760,52 @@ UPDATE caso c SET plantilla = p.plantilla
      $$SELECT ARRAY[sum(l.abono - l.cargo) FILTER (WHERE l.cuenta LIKE '4%%' AND (l.ejercicio, l.periodo) <= (h.anio1, h.mes1)),
                     sum(l.cargo - l.abono) FILTER (WHERE l.cuenta LIKE '5%%' AND (l.ejercicio, l.periodo) = (h.anio1, h.mes1))]
          FROM pg_temp.lineas(%1$L) l, hoy h$$),
+    -- The lines of 1101 of the month before last (its opening and closing only where it has some).
+    ('sauxiliar((SELECT anio2',
+     $$SELECT ARRAY[count(*) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio2, h.mes2)),
+                    sum(l.cargo) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio2, h.mes2)),
+                    sum(l.abono) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio2, h.mes2)),
+                    CASE WHEN bool_or((l.ejercicio, l.periodo) = (h.anio2, h.mes2)) THEN
+                      sum(l.cargo - l.abono) FILTER (WHERE (l.ejercicio, l.periodo) < (h.anio2, h.mes2)) END,
+                    CASE WHEN bool_or((l.ejercicio, l.periodo) = (h.anio2, h.mes2)) THEN
+                      sum(l.cargo - l.abono) FILTER (WHERE (l.ejercicio, l.periodo) <= (h.anio2, h.mes2)) END]
+         FROM pg_temp.lineas(%1$L) l, hoy h WHERE l.cuenta LIKE '1101%%'$$),
     -- The ledger from a month after January: the balance at the end of its last month.
     ('rlibrodemayor(%1$s, ''1000''',
      $$SELECT ARRAY[sum(l.cargo - l.abono)] FROM pg_temp.lineas(%1$L) l, hoy h
         WHERE l.cuenta LIKE '11%%' AND (l.ejercicio, l.periodo) <= (h.anio2, CASE WHEN h.anio1 = h.anio2 THEN h.mes1 ELSE 12 END)$$)
   ) p(inicio, plantilla)
  WHERE c.juego = 2 AND starts_with(c.llamada, p.inicio);
+-- A branch's part in 0 where its call cannot show it: the reports of one running balance, whose
+-- opening and closing in 0 hold every branch's balance, with lines in the span or not.
+UPDATE caso c SET plantilla0 = p.plantilla0
+  FROM (VALUES
+    ('rmovstesoreria(', 1,
+     $$WITH b AS (SELECT b.fecha, i.cargo, i.abono
+                    FROM %1$I.movibanco b JOIN %1$I.chequera ch ON ch.id = b.chequera
+                    CROSS JOIN LATERAL (SELECT sum(m.cargo) AS cargo, sum(m.abono) AS abono FROM %1$I.movipoliza m
+                                         WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) i
+                   WHERE b.estatus = 1 AND btrim(ch.cuenta) = '1102-01'),
+           a AS (SELECT (SELECT coalesce(sum(ch.saldoinicial), 0) FROM %1$I.chequera ch WHERE btrim(ch.cuenta) = '1102-01')
+                        + (SELECT coalesce(sum(b.cargo - b.abono), 0) FROM b WHERE b.fecha < date_trunc('month', current_date)) AS saldo)
+      SELECT ARRAY[count(b.fecha), sum(b.cargo), sum(b.abono), min(a.saldo), min(a.saldo) + coalesce(sum(b.cargo - b.abono), 0)]
+        FROM a LEFT JOIN b ON date_trunc('month', b.fecha) = date_trunc('month', current_date)$$),
+    ('sauxiliar(', 1,
+     $$SELECT ARRAY[count(*) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)),
+                    sum(l.cargo) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)),
+                    sum(l.abono) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)),
+                    sum(l.cargo - l.abono) FILTER (WHERE pg_temp.hasta(l.ejercicio, l.periodo) AND (l.ejercicio, l.periodo) <> (h.anio, h.mes)),
+                    sum(l.cargo - l.abono) FILTER (WHERE pg_temp.hasta(l.ejercicio, l.periodo))]
+         FROM pg_temp.lineas(%1$L) l, hoy h WHERE l.cuenta LIKE '11%%'$$),
+    ('sauxiliar(', 2,
+     $$SELECT ARRAY[count(*) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio2, h.mes2)),
+                    sum(l.cargo) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio2, h.mes2)),
+                    sum(l.abono) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio2, h.mes2)),
+                    sum(l.cargo - l.abono) FILTER (WHERE (l.ejercicio, l.periodo) < (h.anio2, h.mes2)),
+                    sum(l.cargo - l.abono) FILTER (WHERE (l.ejercicio, l.periodo) <= (h.anio2, h.mes2))]
+         FROM pg_temp.lineas(%1$L) l, hoy h WHERE l.cuenta LIKE '1101%%'$$)
+  ) p(inicio, juego, plantilla0)
+ WHERE c.juego = p.juego AND starts_with(c.llamada, p.inicio);
 -- A case as the tests name it: its reader, and which set of arguments.
 CREATE FUNCTION pg_temp.titulo(p_llamada text, p_juego integer) RETURNS text LANGUAGE sql AS $$
   SELECT pg_temp.nombre(p_llamada) || CASE WHEN p_juego = 2 THEN ' (second arguments)' ELSE '' END
@@ -816,7 +895,8 @@ SELECT c.n, b.id AS sucursal, b.esquema, s.esquema AS sesion, pg_temp.filas(form
  CROSS JOIN suc s
  WHERE b.id <> 0 OR c.consolidado;
 CREATE TEMP TABLE plantilla AS
-SELECT c.n, b.id AS sucursal, b.esquema, pg_temp.plantilla(c.plantilla, b.esquema, b.id) AS cifras
+SELECT c.n, b.id AS sucursal, b.esquema, pg_temp.plantilla(c.plantilla, b.esquema, b.id) AS cifras,
+       pg_temp.plantilla(coalesce(c.plantilla0, c.plantilla), b.esquema, b.id) AS cifras0
   FROM caso c CROSS JOIN suc b WHERE c.plantilla IS NOT NULL;
 
 -- The second sets in thousands: each call for each branch from its own session, and for 0 from
@@ -1559,7 +1639,7 @@ SELECT is((SELECT jsonb_object_agg(r.esquema, pg_temp.medida(r.filas, c.medida))
 -- 0's figures are the three templates added up, from every session.
 SELECT is((SELECT jsonb_object_agg(r.sesion, pg_temp.medida(r.filas, c.medida)) FROM resultado r
             WHERE r.n = c.n AND r.sucursal = 0),
-          (SELECT jsonb_object_agg(s.esquema, (SELECT pg_temp.sumas(p.cifras) FROM plantilla p WHERE p.n = c.n)) FROM suc s),
+          (SELECT jsonb_object_agg(s.esquema, (SELECT pg_temp.sumas(p.cifras0) FROM plantilla p WHERE p.n = c.n)) FROM suc s),
           format('%s: 0 gives the three branches'' tables added up, from every session', pg_temp.titulo(c.llamada, c.juego)))
   FROM caso c WHERE c.consolidado AND c.plantilla IS NOT NULL ORDER BY c.n;
 

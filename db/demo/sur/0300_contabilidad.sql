@@ -1,11 +1,12 @@
--- Branch SUR's books: the current year open month by month, as CENTRO's (from the month of its
--- oldest loan when that was last year: sur/0500 closes those months once its folios are written),
--- and its opening vouchers; the cash desk's folios add theirs. Voucher ids start at 1 in its schema.
+-- Branch SUR's books: the current year open month by month, as CENTRO's, from sixty days back and
+-- from the month before last at least, whatever the day (the months of last year among them are
+-- closed by sur/0500 once its folios are written), and its opening vouchers; the cash desk's folios add theirs. Voucher ids start at 1 in its schema.
 DO $$
 DECLARE
   v_sucursal integer := (SELECT id FROM sucursal WHERE clave = 'SUR');
   v_anio integer := extract(year FROM current_date);
-  v_periodo date := date_trunc('month', least(current_date - 60, make_date(extract(year FROM current_date)::integer, 1, 1)))::date;
+  v_periodo date := date_trunc('month', least(current_date - 60, (date_trunc('month', current_date) - interval '2 month')::date,
+                                              make_date(extract(year FROM current_date)::integer, 1, 1)))::date;
 BEGIN
   -- Opens the year and writes the opening vouchers.
   WHILE v_periodo <= make_date(v_anio, 12, 1) LOOP
