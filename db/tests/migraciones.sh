@@ -276,12 +276,13 @@ echo "CREATE OR REPLACE FUNCTION interno.fprueba_nueva() RETURNS integer LANGUAG
   > "$copia/db/functions/zz_prueba_nueva.sql"
 devuelve
 eval "$("$copia/scripts/db" env)"
-# The whole database: definitions, rights, every row. Not where its sequences stand, which
-# PostgreSQL never takes back (a failed load leaves a gap in an id's numbering, no row), nor the
-# key the dump draws afresh each time.
+# The whole database: definitions, rights, every row, and the cluster's roles with theirs. Not
+# where its sequences stand, which PostgreSQL never takes back (a failed load leaves a gap in an
+# id's numbering, no row), nor the key the dump draws afresh each time.
 volcado() {
-  /usr/lib/postgresql/15/bin/pg_dump -h "$ZAFRE_PGSOCK" -p "$ZAFRE_PGPORT" -U postgres -d zafre_migraciones |
-    grep -v -e '^SELECT pg_catalog\.setval(' -e '^\\restrict ' -e '^\\unrestrict ' > "$1"
+  { /usr/lib/postgresql/15/bin/pg_dump -h "$ZAFRE_PGSOCK" -p "$ZAFRE_PGPORT" -U postgres -d zafre_migraciones
+    /usr/lib/postgresql/15/bin/pg_dumpall -h "$ZAFRE_PGSOCK" -p "$ZAFRE_PGPORT" -U postgres --roles-only
+  } | grep -v -e '^SELECT pg_catalog\.setval(' -e '^\\restrict ' -e '^\\unrestrict ' > "$1"
 }
 # Every row of the branches, counted table by table, and the lines and balances of each account of
 # SUR as they must be once the account of small letters is 4199-AC and every other is in capitals.
@@ -308,6 +309,9 @@ deposito() {
         -U CAJERO -d zafre_migraciones -f - >/dev/null
 }
 iguales() { diff "$1" "$2" > "$copia/diferencia.txt" || { head -n 20 "$copia/diferencia.txt" | sed 's/^/#   /' >&2; return 1; }; }
+# The rights of an installation made before the users lost PL/pgSQL of their own: the load takes
+# them away, and a refused load must leave them as they were too.
+consulta "GRANT USAGE ON LANGUAGE plpgsql TO PUBLIC" >/dev/null
 volcado "$copia/antes.sql"
 salida=$(db load 2>&1)
 codigo=$?
@@ -315,7 +319,7 @@ comprueba "two accounts of the last branch stop the upgrade at its last migratio
   grep -qF "El catálogo de cuentas de la sucursal SUR tiene cuentas que sólo difieren por mayúsculas: \"4199-ab\", \"4199-AB\". Dé a cada cuenta un número distinto: como administrador del servidor, renumere una de ellas con todas las filas que la nombran mediante «scripts/db renumera sur '4199-ab' <número nuevo>»" <<<"$salida"
 comprueba "the load says it failed" [ "$codigo" -ne 0 ]
 volcado "$copia/despues.sql"
-comprueba "and the installation is whole as it was: tables, rows, functions, rights and migration records" \
+comprueba "and the installation is whole as it was: tables, rows, functions, rights, roles and migration records" \
   iguales "$copia/antes.sql" "$copia/despues.sql"
 saldo=$(consulta "SELECT saldo FROM centro.contrato WHERE contratoid = 1")
 comprueba "the functions it had still serve a deposit" deposito

@@ -1,9 +1,11 @@
 -- Login names kept in capitals whole. Users an earlier version wrote with only a to z in capitals
 -- ("PEñA") are renamed by the upgrade, row and login role together, their password and modules
 -- kept, and start a session under the new name; roles that are not plain users of the system,
--- whose new name another role has, or in small letters a to z (made by hand), are left alone.
+-- whose new name another role has, or in small letters a to z (made by hand), are left alone. A
+-- user whose role an administrator renamed by hand (as an earlier upgrade's refusal asked) gets
+-- his row renamed after it. The migrations run as the load runs them, as the data's owner.
 BEGIN;
-SELECT plan(8);
+SELECT plan(11);
 
 -- Users made by the server's writers as the earlier editor left them.
 DO $$ BEGIN
@@ -14,7 +16,16 @@ DO $$ BEGIN
   -- The new name already taken by another role: left as it was.
   PERFORM iusuarioenpostgres('TAP_OCUPADO', interno.fsecretoscram('clave-1'), 'zafre', 'centro');
   PERFORM iusuario('TQO', 1, 0, 3, '1101', 'TAP_OCUPADO', 'OCUPADO', 0);
+  -- Renamed by hand, his row left as it was.
+  PERFORM iusuarioenpostgres('TAP_GüNTHER', interno.fsecretoscram('clave-günther'), 'zafre', 'centro');
+  PERFORM iusuario('TQG', 1, 0, 3, '1101', 'TAP_GüNTHER', 'USUARIO DE DIÉRESIS', 0);
+  PERFORM ipermisomodulo('TQG', 109, 1);
+  PERFORM ipermisomodulo('TQG');
 END $$;
+CREATE TEMP TABLE amano AS
+  SELECT (SELECT huella FROM interno.huellasecreto WHERE rol = 'TAP_GüNTHER') AS huella,
+         ARRAY(SELECT m.roleid::regrole::text FROM pg_auth_members m WHERE m.member = '"TAP_GüNTHER"'::regrole ORDER BY 1) AS grupos;
+ALTER ROLE "TAP_GüNTHER" RENAME TO "TAP_GÜNTHER";
 UPDATE usuario SET usuarioid = 'TAP_OCUPADó' WHERE serie = 'TQO';
 CREATE ROLE "TAP_OCUPADÓ" LOGIN;
 -- A role made by hand in small letters, as the tests' own user: not renamed.
@@ -28,10 +39,15 @@ CREATE TEMP TABLE antes AS
   SELECT (SELECT rolpassword FROM pg_authid WHERE rolname = 'TAP_PEñA') AS secreto,
          (SELECT huella FROM interno.huellasecreto WHERE rol = 'TAP_PEñA') AS huella,
          ARRAY(SELECT m.roleid::regrole::text FROM pg_auth_members m WHERE m.member = '"TAP_PEñA"'::regrole ORDER BY 1) AS grupos,
-         (SELECT json_agg(u ORDER BY u.serie) FROM usuario u WHERE u.serie NOT IN ('TQÑ')) AS otros;
+         (SELECT json_agg(u ORDER BY u.serie) FROM usuario u WHERE u.serie NOT IN ('TQÑ', 'TQG')) AS otros;
 
+-- The migration as the load runs it: as the data's owner, who may not rename roles.
 SET client_min_messages = warning;
+SET ROLE zafre_owner;
 \ir ../migrations/public/1641_nombres_de_usuario_en_mayusculas.sql
+SET ROLE zafre_owner;
+\ir ../migrations/public/1642_usuarios_con_su_login_en_mayusculas.sql
+RESET ROLE;
 RESET client_min_messages;
 
 SELECT is((SELECT usuarioid::text FROM usuario WHERE serie = 'TQÑ'), 'TAP_PEÑA', 'the user''s name is in capitals whole');
@@ -61,7 +77,17 @@ END;
 $$;
 SELECT is(pg_temp.sesion('TAP_PEÑA', 'TQÑ'), '1 TAP_PEÑA', 'the renamed user starts a session under his new name');
 
-SELECT is((SELECT json_agg(u ORDER BY u.serie) FROM usuario u WHERE u.serie NOT IN ('TQÑ'))::text, (SELECT otros FROM antes)::text,
+-- The user renamed by hand: his row takes his role's name, his fingerprint follows, he logs in.
+SELECT is((SELECT usuarioid::text FROM usuario WHERE serie = 'TQG'), 'TAP_GÜNTHER',
+          'a user whose role was renamed by hand takes its name');
+SELECT ok((SELECT huella FROM interno.huellasecreto WHERE rol = 'TAP_GÜNTHER') = (SELECT huella FROM amano)
+          AND NOT EXISTS (SELECT 1 FROM interno.huellasecreto WHERE rol = 'TAP_GüNTHER')
+          AND (SELECT grupos FROM amano) = ARRAY(SELECT m.roleid::regrole::text FROM pg_auth_members m
+                                                 WHERE m.member = '"TAP_GÜNTHER"'::regrole ORDER BY 1),
+          'with his fingerprint and his modules');
+SELECT is(pg_temp.sesion('TAP_GÜNTHER', 'TQG'), '1 TAP_GÜNTHER', 'and starts a session');
+
+SELECT is((SELECT json_agg(u ORDER BY u.serie) FROM usuario u WHERE u.serie NOT IN ('TQÑ', 'TQG'))::text, (SELECT otros FROM antes)::text,
           'no other user changes: one whose new name another role has, one made by hand, nor the server''s administrator');
 SELECT is(ARRAY(SELECT rolname::text FROM pg_roles WHERE rolname IN ('TAP_ADMIñ', 'TAP_OCUPADó', 'TAP_OCUPADÓ', 'TAP_OCUPADO', 'tap_maño', 'TAP_MAÑO')
                    AND rolname <> 'TAP_PEÑA' ORDER BY 1),
