@@ -37,7 +37,10 @@ limpiar() {
 }
 trap limpiar EXIT
 
-# The previous version's loader and db/, as it was released.
+# The previous version's loader and db/, as it was released (a shallow clone fetches it first).
+if ! git -C "$raiz" cat-file -e "$anterior^{commit}" 2>/dev/null; then
+  git -C "$raiz" fetch -q --unshallow 2>/dev/null || git -C "$raiz" fetch -q origin "$anterior" 2>/dev/null || true
+fi
 if ! git -C "$raiz" archive "$anterior" scripts/db db 2>"$copia/git.txt" | tar -x -C "$copia"; then
   comprueba "the previous version ($anterior) is in the repository's history" false
   sed 's/^/#   /' "$copia/git.txt" >&2
