@@ -122,6 +122,30 @@ BEGIN
      WHERE z.estatus = 1$q$, p_esquema);
 END;
 $$;
+-- The bank movements in force of a schema's checkbooks of account 1102-01 with their voucher's
+-- amounts on it, and the opening of the month: the checkbooks' own balance and every movement in
+-- force before the month.
+CREATE FUNCTION pg_temp.movsbanco(p_esquema text) RETURNS TABLE (fecha date, cargo numeric, abono numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+  RETURN QUERY EXECUTE format($q$
+    SELECT b.fecha, i.cargo, i.abono
+      FROM %1$I.movibanco b JOIN %1$I.chequera ch ON ch.id = b.chequera
+     CROSS JOIN LATERAL (SELECT sum(m.cargo) AS cargo, sum(m.abono) AS abono FROM %1$I.movipoliza m
+                          WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) i
+     WHERE b.estatus = 1 AND btrim(ch.cuenta) = '1102-01'$q$, p_esquema);
+END;
+$$;
+CREATE FUNCTION pg_temp.aperturabanco(p_esquema text) RETURNS numeric LANGUAGE plpgsql AS $$
+DECLARE
+  v numeric;
+BEGIN
+  EXECUTE format('SELECT coalesce(sum(ch.saldoinicial), 0) FROM %I.chequera ch WHERE btrim(ch.cuenta) = ''1102-01''', p_esquema)
+    INTO v;
+  RETURN v + (SELECT coalesce(sum(b.cargo - b.abono), 0) FROM pg_temp.movsbanco(p_esquema) b
+               WHERE b.fecha < date_trunc('month', current_date));
+END;
+$$;
 -- Up to the end of this month (earlier years' closes included).
 CREATE FUNCTION pg_temp.hasta(p_ejercicio integer, p_periodo integer) RETURNS boolean LANGUAGE sql AS $$
   SELECT p_ejercicio < h.anio OR (p_ejercicio = h.anio AND p_periodo <= h.mes) FROM hoy h
@@ -525,17 +549,10 @@ INSERT INTO caso (llamada, segunda, pertenencia, otra, consolidado, medida, plan
    '', 'lee', true,
    $$count(*), sum((f->>'depositos')::numeric), sum((f->>'retiros')::numeric),
      pg_temp.extremo($1, 'saldoinicial', 'saldofinal'), pg_temp.extremo($1, 'saldofinal', 'saldoinicial')$$,
-   -- The opening: the checkbooks' own plus every movement in force before the month.
-   $$WITH b AS (SELECT b.fecha, i.cargo, i.abono
-                  FROM %1$I.movibanco b JOIN %1$I.chequera ch ON ch.id = b.chequera
-                  CROSS JOIN LATERAL (SELECT sum(m.cargo) AS cargo, sum(m.abono) AS abono FROM %1$I.movipoliza m
-                                       WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) i
-                 WHERE b.estatus = 1 AND btrim(ch.cuenta) = '1102-01'),
-         a AS (SELECT (SELECT coalesce(sum(ch.saldoinicial), 0) FROM %1$I.chequera ch WHERE btrim(ch.cuenta) = '1102-01')
-                      + (SELECT coalesce(sum(b.cargo - b.abono), 0) FROM b WHERE b.fecha < date_trunc('month', current_date)) AS saldo)
-    SELECT ARRAY[count(*), sum(b.cargo), sum(b.abono),
-                 CASE WHEN count(*) > 0 THEN min(a.saldo) END, CASE WHEN count(*) > 0 THEN min(a.saldo) + sum(b.cargo - b.abono) END]
-      FROM b CROSS JOIN a WHERE date_trunc('month', b.fecha) = date_trunc('month', current_date)$$),
+   -- (Its opening and closing only where the month has movements: see plantilla0.)
+   $$SELECT ARRAY[count(*), sum(b.cargo), sum(b.abono), CASE WHEN count(*) > 0 THEN pg_temp.aperturabanco(%1$L) END,
+                  CASE WHEN count(*) > 0 THEN pg_temp.aperturabanco(%1$L) + sum(b.cargo - b.abono) END]
+       FROM pg_temp.movsbanco(%1$L) b WHERE date_trunc('month', b.fecha) = date_trunc('month', current_date)$$),
   ($$sbalanza(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, '', '', 0, %1$s)$$,
    $$sbalanza((SELECT anio2 FROM hoy), (SELECT mes2 FROM hoy), '1000', '2999', 2, %1$s)$$,
    '', 'lee', true,
@@ -781,15 +798,9 @@ UPDATE caso c SET plantilla = p.plantilla
 UPDATE caso c SET plantilla0 = p.plantilla0
   FROM (VALUES
     ('rmovstesoreria(', 1,
-     $$WITH b AS (SELECT b.fecha, i.cargo, i.abono
-                    FROM %1$I.movibanco b JOIN %1$I.chequera ch ON ch.id = b.chequera
-                    CROSS JOIN LATERAL (SELECT sum(m.cargo) AS cargo, sum(m.abono) AS abono FROM %1$I.movipoliza m
-                                         WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) i
-                   WHERE b.estatus = 1 AND btrim(ch.cuenta) = '1102-01'),
-           a AS (SELECT (SELECT coalesce(sum(ch.saldoinicial), 0) FROM %1$I.chequera ch WHERE btrim(ch.cuenta) = '1102-01')
-                        + (SELECT coalesce(sum(b.cargo - b.abono), 0) FROM b WHERE b.fecha < date_trunc('month', current_date)) AS saldo)
-      SELECT ARRAY[count(b.fecha), sum(b.cargo), sum(b.abono), min(a.saldo), min(a.saldo) + coalesce(sum(b.cargo - b.abono), 0)]
-        FROM a LEFT JOIN b ON date_trunc('month', b.fecha) = date_trunc('month', current_date)$$),
+     $$SELECT ARRAY[count(*), sum(b.cargo), sum(b.abono), pg_temp.aperturabanco(%1$L),
+                    pg_temp.aperturabanco(%1$L) + coalesce(sum(b.cargo - b.abono), 0)]
+         FROM pg_temp.movsbanco(%1$L) b WHERE date_trunc('month', b.fecha) = date_trunc('month', current_date)$$),
     ('sauxiliar(', 1,
      $$SELECT ARRAY[count(*) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)),
                     sum(l.cargo) FILTER (WHERE (l.ejercicio, l.periodo) = (h.anio, h.mes)),
@@ -914,13 +925,7 @@ SELECT c.n, b.id AS sucursal, s.esquema AS sesion, pg_temp.filas(format(c.llamad
 -- this month) and of the second (juego 2).
 CREATE TEMP TABLE corrido (lector text, juego integer, apertura text);
 INSERT INTO corrido VALUES
-  -- The checkbooks' own balance and every movement in force before the month.
-  ('rmovstesoreria', 1,
-   $$SELECT ARRAY[(SELECT sum(ch.saldoinicial) FROM %1$I.chequera ch WHERE btrim(ch.cuenta) = '1102-01')
-                  + (SELECT coalesce(sum(m.cargo - m.abono), 0)
-                       FROM %1$I.movibanco b JOIN %1$I.chequera ch ON ch.id = b.chequera
-                       JOIN %1$I.movipoliza m ON m.poliza = b.poliza AND m.cuenta = ch.cuenta
-                      WHERE b.estatus = 1 AND btrim(ch.cuenta) = '1102-01' AND b.fecha < date_trunc('month', current_date))]$$),
+  ('rmovstesoreria', 1, $$SELECT ARRAY[pg_temp.aperturabanco(%1$L)]$$),
   ('sauxiliar', 1,
    $$SELECT ARRAY[sum(l.cargo - l.abono)] FROM pg_temp.lineas(%1$L) l, hoy h
       WHERE l.cuenta LIKE '11%%' AND pg_temp.hasta(l.ejercicio, l.periodo) AND (l.ejercicio, l.periodo) <> (h.anio, h.mes)$$),
