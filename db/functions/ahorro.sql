@@ -366,6 +366,11 @@ BEGIN
   v_fecha := interno.fleefecha(p_fecha, 'fecha del contrato', 'AAAA-MM-DD');
   v_vencimiento := interno.fleefecha(p_vencimiento, 'fecha de vencimiento', 'AAAA-MM-DD');
   v_ultimo := interno.fleefecha(p_ultimopagointeres, 'fecha de último pago de interés', 'AAAA-MM-DD');
+  -- An investment earns from its date, or from the day its money comes when that is later (its
+  -- deposit moves it on): until then its last interest payment is its date, whatever is sent.
+  IF v_producto.clasificacion = 2 THEN
+    v_ultimo := v_fecha;
+  END IF;
   PERFORM interno.fvalidacontrato(v_producto, v_promotor, p_clienteid, v_usuario, v_fecha, v_vencimiento, v_monto,
                                   v_tasa, p_accionvencimiento, v_ultimo, p_estatus);
   IF p_estatus <> (CASE WHEN v_producto.clasificacion = 2 THEN 4 ELSE 1 END) THEN
@@ -428,7 +433,8 @@ DECLARE
 BEGIN
   -- Changes a contract. Its client, number, balance and folio stay. Its terms (product, dates,
   -- amount, rate, action at maturity) change only while it waits for its deposit (status 4),
-  -- and its status only from 4 to 3 (cancelled): the cash desk makes every other change.
+  -- and its status only from 4 to 3 (cancelled): the cash desk makes every other change. The
+  -- interest of an investment waiting for its deposit starts on its date.
   PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(
     ARRAY['promotor', 'producto', 'usuario', 'fecha', 'vencimiento', 'ultimopagointeres'],
@@ -448,6 +454,12 @@ BEGIN
   v_fecha := interno.fleefecha(p_fecha, 'fecha del contrato', 'AAAA-MM-DD');
   v_vencimiento := interno.fleefecha(p_vencimiento, 'fecha de vencimiento', 'AAAA-MM-DD');
   v_ultimo := interno.fleefecha(p_ultimopagointeres, 'fecha de último pago de interés', 'AAAA-MM-DD');
+  -- An investment waiting for its deposit has earned nothing yet: its interest starts on its date
+  -- (the deposit moves it on to the funding day when that is later), the one it is given now. The
+  -- editor sends back the one it read, which a change of date would leave stale.
+  IF v_c.estatus = 4 AND v_producto.clasificacion = 2 THEN
+    v_ultimo := v_fecha;
+  END IF;
   PERFORM interno.fvalidacontrato(v_producto, v_promotor, p_clienteid, v_usuario, v_fecha, v_vencimiento, v_monto,
                                   v_tasa, p_accionvencimiento, v_ultimo, p_estatus);
   IF p_clienteid <> v_c.clienteid THEN
@@ -712,8 +724,9 @@ $$;
 -- The yield of a term investment over a number of days: gross interest on the yearly rate over a
 -- 360-day year; ISR, when the product withholds it, on the part of the amount above the branch's
 -- exempt amount at the branch's yearly ISR rate over a 365-day year; net = gross - ISR. The
--- settlement, its listing and the balance reports cap the ISR at the gross interest (p_topeisr);
--- the product simulator shows it whole (a negative net tells the client the term is too short).
+-- settlement, its listing and the balance reports cap the ISR at the gross interest and count no
+-- fewer than 0 days (p_topeisr): neither is ever negative; the product simulator shows the ISR
+-- whole (a negative net tells the client the term is too short).
 -- A query that calls it in its FROM takes its arithmetic in (an SQL function returning its one
 -- row as a set), so that a report over many investments does not call a function per row.
 CREATE OR REPLACE FUNCTION interno.frendimientoplazo(p_sucursal integer, p_monto numeric, p_tasa numeric,
@@ -724,12 +737,13 @@ LANGUAGE sql STABLE AS $$
   SELECT r.bruto, r.isr, r.bruto - r.isr
     FROM (SELECT g.bruto,
                  CASE WHEN NOT coalesce(p_aplicaisr, false) THEN 0
-                      WHEN p_topeisr THEN least(g.isr, g.bruto)
+                      WHEN p_topeisr THEN greatest(least(g.isr, g.bruto), 0)
                       ELSE g.isr END AS isr
-            FROM (SELECT round(coalesce(p_monto, 0) * coalesce(p_tasa, 0) / 100 * coalesce(p_dias, 0) / 360, 2) AS bruto,
+            FROM (SELECT round(coalesce(p_monto, 0) * coalesce(p_tasa, 0) / 100 * d.dias / 360, 2) AS bruto,
                          round(greatest(coalesce(p_monto, 0) - coalesce(s.exentoisr, 0), 0) * coalesce(s.tasaisr, 0) / 100
-                               * coalesce(p_dias, 0) / 365, 2) AS isr
-                    FROM (VALUES (1)) AS uno(x)
+                               * d.dias / 365, 2) AS isr
+                    FROM (SELECT CASE WHEN p_topeisr THEN greatest(coalesce(p_dias, 0), 0)
+                                      ELSE coalesce(p_dias, 0) END AS dias) d
                     LEFT JOIN public.sucursal s ON s.id = p_sucursal) g) r;
 $$;
 
@@ -748,20 +762,21 @@ BEGIN
   -- The funded term investments due by the server's date, of the whole branch (0) or of one
   -- branch's clients, with their days, interest and the client's unpaid loan principal, by
   -- maturity and key. The contracts are the session's schema's: another schema's branch is refused,
-  -- not answered with nothing due.
+  -- not answered with nothing due. An investment earns from its last interest payment (the later
+  -- of its date and its funding day) to its maturity, never fewer than 0 days.
   PERFORM interno.fsesion();
   PERFORM CASE WHEN p_sucursal <> 0 THEN interno.fsucursaldesesion(p_sucursal) END;
   RETURN QUERY
     SELECT c.contratoid::bigint, btrim(k.clave)::text, c.nocontrato, c.producto::text, c.fecha, c.vencimiento,
-           c.ultimopagointeres, c.tasa, c.saldo, c.vencimiento - c.fecha, c.vencimiento - c.ultimopagointeres,
+           c.ultimopagointeres, c.tasa, c.saldo, c.vencimiento - c.fecha, greatest(c.vencimiento - c.ultimopagointeres, 0),
            r.bruto, r.isr, r.neto, c.promotor::text, c.accionvencimiento,
            coalesce((SELECT sum(a.capital - a.pagocapital) FROM prestamo l JOIN amortizacion a ON a.prestamoid = l.prestamoid
                       WHERE l.cliente = c.clienteid AND l.estatus IN (3, 4)), 0)::numeric(14,2)
       FROM contrato c
       JOIN productop p ON p.clave = c.producto AND p.clasificacion = 2
       JOIN cliente k ON k.id = c.clienteid
-     CROSS JOIN LATERAL interno.frendimientoplazo(c.sucursalid, c.saldo, c.tasa, c.vencimiento - c.ultimopagointeres,
-                                                  p.aplicaisr, true) r
+     CROSS JOIN LATERAL interno.frendimientoplazo(c.sucursalid, c.saldo, c.tasa,
+                                                  greatest(c.vencimiento - c.ultimopagointeres, 0), p.aplicaisr, true) r
      WHERE c.estatus = 1 AND c.saldo > 0 AND c.vencimiento <= current_date
        AND (coalesce(p_sucursal, 0) = 0 OR c.sucursalid = p_sucursal)
      ORDER BY c.vencimiento, k.clave, c.nocontrato;
@@ -856,6 +871,7 @@ DECLARE
   v_id bigint;
   v_saldo numeric;
   v_inicio date;
+  v_dias integer;
 BEGIN
   -- Settles one matured investment inside the caller's transaction, all or nothing: checks what
   -- the dialog saw against the server's own figures, takes the capital out, pays capital + net
@@ -904,12 +920,14 @@ BEGIN
   ELSIF p_reinvierte = 1 AND v_c.accionvencimiento <> 3 THEN
     RAISE EXCEPTION 'La inversión % no se reinvierte al vencimiento: no puede reinvertirse', v_nombre;
   END IF;
-  SELECT * INTO v_r FROM interno.frendimientoplazo(v_c.sucursalid, v_c.saldo, v_c.tasa,
-                                                   v_c.vencimiento - v_c.ultimopagointeres, v_c.aplicaisr, true);
+  -- Its days as "Procesar vencimientos" lists them: from its last interest payment (the later of
+  -- its date and its funding day) to its maturity, never fewer than 0.
+  v_dias := greatest(v_c.vencimiento - v_c.ultimopagointeres, 0);
+  SELECT * INTO v_r FROM interno.frendimientoplazo(v_c.sucursalid, v_c.saldo, v_c.tasa, v_dias, v_c.aplicaisr, true);
   IF round(coalesce(p_monto, -1), 2) <> v_c.saldo OR round(coalesce(p_neto, -1), 2) <> v_r.neto
-     OR round(coalesce(p_isr, -1), 2) <> v_r.isr OR coalesce(p_dias, -1) <> v_c.vencimiento - v_c.ultimopagointeres THEN
+     OR round(coalesce(p_isr, -1), 2) <> v_r.isr OR coalesce(p_dias, -1) <> v_dias THEN
     RAISE EXCEPTION 'Los importes de la inversión % no coinciden con los del servidor (monto %, % días, ISR %, interés neto %): vuelva a abrir Procesar vencimientos',
-      v_nombre, to_char(v_c.saldo, 'FM999,999,999,990.00'), v_c.vencimiento - v_c.ultimopagointeres,
+      v_nombre, to_char(v_c.saldo, 'FM999,999,999,990.00'), v_dias,
       to_char(v_r.isr, 'FM999,999,990.00'), to_char(v_r.neto, 'FM999,999,990.00');
   END IF;
   v_total := v_c.saldo + v_r.neto;
@@ -1011,7 +1029,7 @@ BEGIN
   INSERT INTO liquidacioninversion (liquidacionid, contratoid, serie, fecha, dias, capital, bruto, isr, neto, resultado,
                                     destinoid, poliza)
   OVERRIDING SYSTEM VALUE
-  VALUES (v_id, v_c.contratoid, v_serie, v_fecha, v_c.vencimiento - v_c.ultimopagointeres, v_c.saldo, v_r.bruto, v_r.isr,
+  VALUES (v_id, v_c.contratoid, v_serie, v_fecha, v_dias, v_c.saldo, v_r.bruto, v_r.isr,
           v_r.neto, v_resultado, v_d.contratoid, v_poliza);
   RETURN v_id;
 END;
@@ -1270,7 +1288,7 @@ BEGIN
   RETURN QUERY EXECUTE format($q$
     SELECT btrim(k.clave)::text, interno.fnombrecliente(k.tipopersona, k.razonsocial, k.nombre, k.paterno, k.materno),
            c.nocontrato, c.producto::text, c.fecha, c.vencimiento, u.ultimo, c.tasa, b.saldo,
-           c.vencimiento - c.fecha, least(c.vencimiento, $1) - u.ultimo, r.bruto, r.isr, r.neto, c.promotor::text,
+           c.vencimiento - c.fecha, greatest(least(c.vencimiento, $1) - u.ultimo, 0), r.bruto, r.isr, r.neto, c.promotor::text,
            CASE WHEN a.contratoid IS NULL THEN 'NO' ELSE 'SI' END, coalesce(a.nocontrato::text, ''),
            coalesce(a.monto, 0), a.vencimiento, CASE WHEN a.contratoid IS NULL THEN 0 ELSE c.monto - a.monto END
       FROM contrato c

@@ -317,8 +317,8 @@ DECLARE
 BEGIN
   -- Deposits into a savings contract under the transaction's folio and the teller's series and
   -- raises its balance; a deposit into an investment waiting for its deposit must be of the
-  -- contract's amount, by its maturity, and puts it in force, earning from that day. Returns
-  -- the movement's id.
+  -- contract's amount, by its maturity, and puts it in force, earning from that day (from its
+  -- date when that is later). Returns the movement's id.
   PERFORM interno.fsesion();
   PERFORM interno.ftextoslatinos(
     ARRAY['usuario', 'fecha', 'producto', 'concepto'],
@@ -362,12 +362,14 @@ BEGIN
   END IF;
   PERFORM interno.fexigecuenta(v_c.ctapasivo, format('cuenta de pasivo del producto %s', v_c.producto));
 
-  -- An investment earns from the day its money arrives, when that is after the contract's date:
-  -- the days before it are no interest of the client's, whatever date the contract carries.
+  -- An investment earns from the later of its date and the day its money arrives: the days
+  -- before its deposit are no interest of the client's, whatever date the contract carries, and
+  -- none is earned before its date. Nothing was paid on it yet: whatever its last interest
+  -- payment said while it waited (a date since changed in the contract) does not count.
   UPDATE contrato
      SET saldo = saldo + v_importe, fechaultimomovimiento = greatest(fechaultimomovimiento, v_fecha),
          estatus = CASE WHEN v_c.clasificacion = 2 THEN 1 ELSE estatus END,
-         ultimopagointeres = CASE WHEN v_c.clasificacion = 2 THEN greatest(ultimopagointeres, v_fecha)
+         ultimopagointeres = CASE WHEN v_c.clasificacion = 2 THEN greatest(fecha, v_fecha)
                                   ELSE ultimopagointeres END,
          folioapertura = CASE WHEN v_c.clasificacion = 2 THEN p_transaccion ELSE folioapertura END
    WHERE contratoid = v_c.contratoid
@@ -1942,9 +1944,11 @@ BEGIN
     END IF;
   END LOOP;
 
+  -- An investment waiting for its deposit again earns from its date until a deposit says later.
   UPDATE contrato k
      SET saldo = k.saldo - x.neto,
          estatus = CASE WHEN x.inversion THEN 4 ELSE k.estatus END,
+         ultimopagointeres = CASE WHEN x.inversion THEN k.fecha ELSE k.ultimopagointeres END,
          folioapertura = CASE WHEN x.inversion THEN 0 ELSE k.folioapertura END
     FROM (SELECT m.contratoid, sum(m.deposito) - sum(m.retiro) AS neto, bool_or(m.tipo = 'IN') AS inversion
             FROM movimiento m WHERE m.folio = v_f.folio AND m.estatus = 1 GROUP BY m.contratoid) x

@@ -5,10 +5,13 @@
 -- the movements. A settlement by a user is of the server's day. A cash movement dated an earlier
 -- day on which the session was already open is told as an operation captured before midnight.
 -- A folio refused for what it would leave on a contract says what would let it be cancelled.
+-- An investment re-dated in the editor before its funding earns from the later of its new date and
+-- its funding day, is listed with no negative days, interest or ISR, and settles at its maturity;
+-- the upgrade (migration 1643) mends the ones the previous writers left with a stale start.
 -- The users are the demo's, logged in as the program does: PROMOTOR1 opens, CAJERO funds and
 -- cancels, ADMIN settles.
 BEGIN;
-SELECT plan(23);
+SELECT plan(51);
 
 \ir apoyo/folios.sql
 
@@ -229,6 +232,173 @@ SELECT throws_ok(format('SELECT pg_temp.cancela(%s)', dep), 'P0001',
   FROM w;
 SELECT isnt(pg_temp.cancela(ret), NULL, 'the withdrawal''s folio is cancelled') FROM w;
 SELECT isnt(pg_temp.cancela(dep), NULL, 'and then the deposit''s') FROM w;
+
+-- 8. An investment re-dated before its funding earns from the later of its date and its funding
+-- day. PROMOTOR1 opens it dated today + 20 (maturing + 48), then, while it waits for its money,
+-- moves it in the editor to today - 25 (maturing + 3), the editor sending back the date of last
+-- interest payment it read; CAJERO funds it today. It earns 3 days, not -17.
+-- PROMOTOR1 changes a contract's dates in the editor: the record as scontrato gives it, with the
+-- new dates and everything else as read.
+CREATE FUNCTION pg_temp.redata(p_id bigint, p_fecha date, p_vencimiento date) RETURNS bigint LANGUAGE sql AS $f$
+  SELECT pg_temp.como('PROMOTOR1', 'PR1', ARRAY[format(
+    $$SELECT ucontrato(c.contratoid, c.sucursalid, c.promotor, c.productopid, 0, c.clienteid, 'PR1', 0, c.nocontrato,
+                       %L, %L, c.monto, round(c.tasa, 2), c.accionvencimiento, c.ultimopagointeres::text, 0, c.plazo,
+                       c.cuentaeje, c.estatuscontratoid)
+        FROM scontrato(%s) c$$, p_fecha, p_vencimiento, p_id)])::bigint;
+$f$;
+-- The days an investment in force earns, as plain arithmetic over its contract and its funding
+-- movement: from the later of its date and its deposit's day to its maturity.
+CREATE FUNCTION pg_temp.dias(p_id bigint) RETURNS integer LANGUAGE sql AS $f$
+  SELECT c.vencimiento - greatest(c.fecha, max(m.fecha))
+    FROM contrato c JOIN movimiento m ON m.contratoid = c.contratoid AND m.tipo = 'IN' AND m.estatus = 1
+   WHERE c.contratoid = p_id GROUP BY c.contratoid;
+$f$;
+-- Its row of the investment balances at a date.
+CREATE FUNCTION pg_temp.saldo(p_id bigint, p_fecha date) RETURNS TABLE (diasp integer, bruto numeric, isr numeric, neto numeric)
+LANGUAGE sql AS $f$
+  SELECT r.diasp, r.interesbruto, r.isr, r.interesneto
+    FROM contrato c, rsaldosinversiones(1, to_char(p_fecha, 'YYYY-MM-DD'), 'CEN000127', 'CEN000127', 'PAG', '') r
+   WHERE c.contratoid = p_id AND r.contrato = c.nocontrato;
+$f$;
+CREATE TEMP TABLE f AS SELECT pg_temp.contrato(current_date + 20, current_date + 48) AS contratoid;
+SELECT is((SELECT pg_temp.redata(contratoid, current_date - 25, current_date + 3) FROM f), (SELECT contratoid FROM f),
+          'PROMOTOR1 moves an investment waiting for its deposit from today + 20 to today - 25');
+SELECT results_eq($$SELECT c.fecha, c.vencimiento, c.ultimopagointeres, c.plazo FROM contrato c JOIN f USING (contratoid)$$,
+                  $$VALUES (current_date - 25, current_date + 3, current_date - 25, 28)$$,
+                  'waiting for its money, it earns from its new date');
+DO $$ BEGIN PERFORM pg_temp.deposita(ARRAY[contratoid], ARRAY[100000]) FROM f; END $$;
+SELECT results_eq($$SELECT c.estatus, c.ultimopagointeres FROM contrato c JOIN f USING (contratoid)$$,
+                  $$VALUES (1, current_date)$$,
+                  'funded today by CAJERO, it earns from today, the later of its date and its funding day');
+SELECT results_eq($$SELECT s.* FROM f, pg_temp.saldo(f.contratoid, current_date + 3) s$$,
+                  $$SELECT pg_temp.dias(contratoid), pg_temp.interes(100000, pg_temp.dias(contratoid)), 0.00,
+                           pg_temp.interes(100000, pg_temp.dias(contratoid)) FROM f$$,
+                  'at its maturity the balances count its days from its funding: 3 days, 54.17');
+SELECT is((SELECT pg_temp.dias(contratoid) FROM f), 3, 'which are 3');
+SELECT results_eq($$SELECT s.* FROM f, pg_temp.saldo(f.contratoid, current_date) s$$,
+                  $$VALUES (0, 0.00, 0.00, 0.00)$$, 'on its funding day it has earned nothing');
+-- Funded, its dates are no longer the editor's.
+SELECT throws_ok(format('SELECT pg_temp.redata(%s, %L, %L)', contratoid, current_date - 25, current_date + 30), 'P0001',
+                 format('El contrato %s está activo: ya no pueden cambiarse su producto, fechas, monto, tasa ni acción al vencimiento',
+                        (SELECT nocontrato FROM contrato c WHERE c.contratoid = f.contratoid)),
+                 'a funded investment''s maturity cannot be changed in the editor')
+  FROM f;
+
+-- 9. The same at maturity, settled: re-dated from today + 17 (maturing + 45) to today - 28
+-- (maturing today) and funded today by CAJERO, it is listed due today with 0 days and no
+-- interest (not -17 days, -306.94 of interest and of ISR) and ADMIN settles its capital.
+CREATE TEMP TABLE g AS SELECT pg_temp.contrato(current_date + 17, current_date + 45) AS contratoid;
+DO $$ BEGIN PERFORM pg_temp.redata(contratoid, current_date - 28, current_date) FROM g; END $$;
+DO $$ BEGIN PERFORM pg_temp.deposita(ARRAY[contratoid], ARRAY[100000]) FROM g; END $$;
+SELECT results_eq($$SELECT v.diasp, v.interesbruto, v.isr, v.interesneto FROM sprocesarvencimientos(1) v JOIN g ON v.id = g.contratoid$$,
+                  $$SELECT pg_temp.dias(contratoid), pg_temp.interes(100000, pg_temp.dias(contratoid)), 0.00,
+                           pg_temp.interes(100000, pg_temp.dias(contratoid)) FROM g$$,
+                  '"Procesar vencimientos" lists it with its days from its funding today: 0, no interest');
+DELETE FROM aa;
+INSERT INTO aa SELECT c.contratoid, c.saldo FROM contrato c WHERE c.clienteid = 127 AND c.producto = 'AA' AND c.estatus = 1
+                ORDER BY c.contratoid LIMIT 1;
+SELECT lives_ok(format('SELECT pg_temp.liquida(%s)', contratoid), 'ADMIN settles it') FROM g;
+SELECT results_eq($$SELECT l.dias, l.capital, l.bruto, l.isr, l.neto FROM liquidacioninversion l JOIN g USING (contratoid)$$,
+                  $$VALUES (0, 100000.00, 0.00, 0.00, 0.00)$$, 'with 0 days: its capital alone');
+SELECT is((SELECT c.saldo - aa.saldo FROM contrato c JOIN aa USING (contratoid)), 100000.00::numeric,
+          'which the client''s savings receive');
+
+-- 10. History the server's administrator loads: re-dated by PROMOTOR1 to today - 28 (maturing
+-- today) and funded 3 days ago, it is due today with the 3 days of the issue's case, 54.17, and is
+-- settled with them.
+CREATE TEMP TABLE h AS SELECT pg_temp.contrato(current_date + 17, current_date + 45) AS contratoid;
+DO $$ BEGIN PERFORM pg_temp.redata(contratoid, current_date - 28, current_date) FROM h; END $$;
+DO $$
+DECLARE
+  v_folio bigint := utransaccionid(1);
+BEGIN
+  PERFORM fdeposito(v_folio, 127, 0, h.contratoid, 'CJ1', (current_date - 3)::text, 'PAG', 100000, 100000) FROM h;
+  PERFORM itabulacion(1, 15, 1, 100000, 100000, '', '', '', v_folio);
+  PERFORM tap.al_confirmar();
+END $$;
+SELECT results_eq($$SELECT v.diasp, v.interesbruto, v.isr, v.interesneto FROM sprocesarvencimientos(1) v JOIN h ON v.id = h.contratoid$$,
+                  $$SELECT pg_temp.dias(contratoid), pg_temp.interes(100000, pg_temp.dias(contratoid)), 0.00,
+                           pg_temp.interes(100000, pg_temp.dias(contratoid)) FROM h$$,
+                  'funded 3 days before its maturity, it is listed with 3 days and 54.17');
+DELETE FROM aa;
+INSERT INTO aa SELECT c.contratoid, c.saldo FROM contrato c WHERE c.clienteid = 127 AND c.producto = 'AA' AND c.estatus = 1
+                ORDER BY c.contratoid LIMIT 1;
+SELECT lives_ok(format('SELECT pg_temp.liquida(%s)', contratoid), 'ADMIN settles it') FROM h;
+SELECT results_eq($$SELECT l.dias, l.bruto, l.neto FROM liquidacioninversion l JOIN h USING (contratoid)$$,
+                  $$VALUES (3, 54.17, 54.17)$$, 'with its 3 days');
+SELECT is((SELECT c.saldo - aa.saldo FROM contrato c JOIN aa USING (contratoid)), 100054.17::numeric,
+          'the client''s savings receive its capital and 54.17');
+
+-- 11. A cancelled funding leaves the investment waiting for its deposit again, earning from its
+-- date; funded again later, from that day.
+CREATE TEMP TABLE x AS SELECT pg_temp.contrato(current_date - 10, current_date + 30) AS contratoid, NULL::bigint AS folio;
+UPDATE x SET folio = pg_temp.deposita(ARRAY[contratoid], ARRAY[100000]);
+SELECT isnt((SELECT pg_temp.cancela(folio) FROM x), NULL, 'CAJERO cancels the folio that funded an investment');
+SELECT results_eq($$SELECT c.estatus, c.saldo, c.ultimopagointeres FROM contrato c JOIN x USING (contratoid)$$,
+                  $$VALUES (4, 0.00, current_date - 10)$$,
+                  'it waits for its deposit again and, until funded, earns from its date');
+-- Moved by PROMOTOR1 to a date after the last it had, without touching the date of last interest
+-- payment the editor sends back (earlier than the new date): the server gives it the new date.
+SELECT lives_ok(format('SELECT pg_temp.redata(%s, %L, %L)', contratoid, current_date + 5, current_date + 40),
+                'PROMOTOR1 moves it to today + 5') FROM x;
+SELECT results_eq($$SELECT c.fecha, c.ultimopagointeres, c.plazo FROM contrato c JOIN x USING (contratoid)$$,
+                  $$VALUES (current_date + 5, current_date + 5, 35)$$,
+                  'moved later, it earns from its new date');
+DO $$ BEGIN PERFORM pg_temp.deposita(ARRAY[contratoid], ARRAY[100000]) FROM x; END $$;
+SELECT results_eq($$SELECT c.ultimopagointeres, pg_temp.dias(c.contratoid) FROM contrato c JOIN x USING (contratoid)$$,
+                  $$VALUES (current_date + 5, 35)$$,
+                  'funded today, before its date, it earns from its date: its 35 days');
+
+-- 12. No listing shows negative days or amounts, and no investment in force funded at the cash
+-- desk earns other days than from the later of its date and its funding day.
+SELECT is((SELECT count(*)::integer FROM sprocesarvencimientos(1) v
+            WHERE v.diasp < 0 OR v.interesbruto < 0 OR v.isr < 0 OR v.interesneto < 0), 0,
+          '"Procesar vencimientos" lists no negative days, interest or ISR');
+SELECT is((SELECT count(*)::integer FROM generate_series(-30, 60, 15) d,
+                  rsaldosinversiones(0, to_char(current_date + d, 'YYYY-MM-DD'), '', '', '', '') r
+            WHERE r.diasp < 0 OR r.interesbruto < 0 OR r.isr < 0 OR r.interesneto < 0), 0,
+          'nor do the investment balances of any branch, from a month back to two months ahead');
+CREATE FUNCTION pg_temp.desfasadas() RETURNS SETOF bigint LANGUAGE sql AS $f$
+  SELECT c.contratoid::bigint FROM contrato c JOIN productop p ON p.clave = c.producto AND p.clasificacion = 2
+    JOIN (SELECT m.contratoid, max(m.fecha) AS fecha FROM movimiento m WHERE m.tipo = 'IN' AND m.estatus = 1
+           GROUP BY m.contratoid) m ON m.contratoid = c.contratoid
+   WHERE c.estatus = 1 AND c.pagosinteres = 0 AND c.ultimopagointeres <> greatest(c.fecha, m.fecha)
+  UNION ALL
+  SELECT c.contratoid FROM contrato c JOIN productop p ON p.clave = c.producto AND p.clasificacion = 2
+   WHERE c.estatus = 4 AND c.ultimopagointeres <> c.fecha
+  ORDER BY 1;
+$f$;
+SELECT is_empty('SELECT * FROM pg_temp.desfasadas()',
+                'every investment funded at the cash desk earns from the later of its date and its funding day, and one waiting for it from its date');
+
+-- 13. The upgrade mends the investments the previous writers left stale: the issue's case as they
+-- left it (funded today, interest start today + 20, maturing today + 3) and one waiting for its
+-- deposit with the start of its first date. It leaves alone an investment whose interest was paid
+-- (loaded history), a reinvestment, a settled investment and every contract already right.
+CREATE TEMP TABLE mig AS
+  SELECT pg_temp.contrato(current_date - 25, current_date + 3) AS vieja, pg_temp.contrato(current_date - 5, current_date + 30) AS pendiente,
+         pg_temp.contrato(current_date - 20, current_date + 40) AS pagada;
+DO $$ BEGIN PERFORM pg_temp.deposita(ARRAY[vieja, pagada], ARRAY[100000, 100000]) FROM mig; END $$;
+UPDATE contrato c SET ultimopagointeres = current_date + 20 FROM mig WHERE c.contratoid = mig.vieja;
+UPDATE contrato c SET ultimopagointeres = current_date + 15 FROM mig WHERE c.contratoid = mig.pendiente;
+UPDATE contrato c SET ultimopagointeres = current_date + 10, pagosinteres = 1 FROM mig WHERE c.contratoid = mig.pagada;
+SELECT results_eq('SELECT * FROM pg_temp.desfasadas()', 'SELECT unnest(ARRAY[vieja, pendiente])::bigint FROM mig ORDER BY 1',
+                  'the previous writers'' state: the re-dated investment and the one waiting for its deposit are stale');
+SELECT results_eq($$SELECT s.* FROM mig, pg_temp.saldo(mig.vieja, current_date + 3) s$$,
+                  $$VALUES (0, 0.00, 0.00, 0.00)$$,
+                  'the stale one is listed with no negative days, but without the 3 it earned');
+CREATE TEMP TABLE antes_mig AS SELECT contratoid, ultimopagointeres FROM contrato;
+\ir ../migrations/sucursal/1643_inversiones_desde_su_fecha_o_su_deposito.sql
+SELECT results_eq($$SELECT c.contratoid::bigint, c.ultimopagointeres FROM contrato c JOIN antes_mig a USING (contratoid)
+                     WHERE c.ultimopagointeres IS DISTINCT FROM a.ultimopagointeres ORDER BY 1$$,
+                  $$SELECT v.* FROM mig, LATERAL (VALUES (mig.vieja::bigint, current_date), (mig.pendiente::bigint, current_date - 5)) v
+                     ORDER BY 1$$,
+                  'the upgrade mends exactly those two: the funded one from its funding day, the other from its date');
+SELECT results_eq($$SELECT s.* FROM mig, pg_temp.saldo(mig.vieja, current_date + 3) s$$,
+                  $$SELECT pg_temp.dias(vieja), pg_temp.interes(100000, pg_temp.dias(vieja)), 0.00,
+                           pg_temp.interes(100000, pg_temp.dias(vieja)) FROM mig$$,
+                  'and the mended investment counts its 3 days, 54.17, at its maturity');
+SELECT is_empty('SELECT * FROM pg_temp.desfasadas()', 'after the upgrade, no investment is stale');
 
 SELECT * FROM finish();
 ROLLBACK;
