@@ -40,7 +40,9 @@ void Contrato::FromRow(int fila) {
 
 bool Contrato::Validate() {
     if (fecha.IsValid() && vencimiento.IsValid() && vencimiento < fecha) vencimiento = fecha;
-    if (isNew) ultimopagointeres = fecha;
+    // Until its deposit an investment (status 4) has earned nothing: its interest starts on its
+    // date, also once the date is changed (the server keeps it so whatever it is sent).
+    if (isNew || estatus == 4) ultimopagointeres = fecha;
     if (ultimopagointeres.IsValid() && fecha.IsValid() && ultimopagointeres < fecha)
         throw ErrorZafre("La fecha de ult. pago de interes puede ser menor que la del contrato");
     return true;

@@ -169,6 +169,12 @@ TEST_F(ContratoTest, ValidationRaisesTheMaturityAndRefusesAnEarlierInterestPayme
     }
     EXPECT_TRUE(enviadas.empty()) << "nothing is sent";
 
+    // An investment waiting for its deposit moved to a later date starts earning on that date.
+    c.Asigna(c.estatus, 4);
+    c.SetFecha(Fecha(2031, 2, 1));
+    EXPECT_TRUE(c.Validate());
+    EXPECT_EQ(c.ultimopagointeres, Fecha(2031, 2, 1)) << "its interest starts on its new date";
+
     Contrato sinId;
     sinId.Select();
     sinId.contratoid = 999999999;
