@@ -158,9 +158,22 @@ SELECT is(pg_temp.como('CAJERO', 'CJ1', pg_temp.retiro('ZZZZ2222')),
           'El retiro requiere autorización: no existe la clave de autorización ZZZZ2222', 'a withdrawal with a wrong key is refused');
 SELECT is(pg_temp.como('CAJERO', 'CJ1', $$SELECT count(*) FROM sautorizacion('qqqq3333')$$), '0',
           'a look-up by a wrong key finds nothing');
-CREATE TEMP TABLE bitacora AS
-  SELECT string_agg(pg_read_file(current_setting('log_directory') || '/' || f), '' ORDER BY f) AS texto
-    FROM pg_ls_dir(current_setting('log_directory')) f;
+-- The log's process writes what it is sent a moment later: read until the last try's line is
+-- there (its lines arrive in order), ten seconds at most.
+CREATE FUNCTION pg_temp.bitacora() RETURNS text LANGUAGE plpgsql AS $$
+DECLARE
+  v text;
+BEGIN
+  FOR i IN 1 .. 100 LOOP
+    SELECT string_agg(pg_read_file(current_setting('log_directory') || '/' || f), '' ORDER BY f) INTO v
+      FROM pg_ls_dir(current_setting('log_directory')) f;
+    EXIT WHEN v LIKE '%tecleó "qqqq3333" para buscar una autorización por su clave%';
+    PERFORM pg_sleep(0.1);
+  END LOOP;
+  RETURN v;
+END;
+$$;
+CREATE TEMP TABLE bitacora AS SELECT pg_temp.bitacora() AS texto;
 SELECT ok((SELECT texto FROM bitacora) LIKE format('%%Clave de autorización equivocada: el usuario CAJERO (serie CJ1), desde %%, tecleó "%s" para la autorización %s%%',
                                                     (SELECT vista FROM otorgada), (SELECT id FROM rebaja)),
           'the log names the teller, the key he typed and the authorisation it was tried on');
