@@ -53,7 +53,9 @@ CREATE TEMP TABLE ruta AS SELECT current_setting('search_path') AS ruta;
 -- The month and year the calls read (this one); their second set, last month (anio1, mes1) and
 -- the month before (anio2, mes2: NORTE's closed month), and the last day before today with loan
 -- payments at the cash desk, in force and with their voucher, in two branches at least (dia), and
--- the last one with cash counted in such folios in two branches at least (diaremesa).
+-- the last one on which two branches at least counted cash in folios with their voucher, notes and
+-- coins adding up to something (a withdrawal's change given back can leave a day's count at 0.00)
+-- (diaremesa).
 CREATE TEMP TABLE hoy AS
   SELECT extract(year FROM current_date)::integer AS anio, extract(month FROM current_date)::integer AS mes,
          extract(year FROM current_date - interval '1 month')::integer AS anio1,
@@ -94,22 +96,26 @@ BEGIN
   PERFORM set_config('search_path', (SELECT ruta FROM ruta), true);
 END;
 $$;
-CREATE FUNCTION pg_temp.diacaja(p_folios text) RETURNS date LANGUAGE plpgsql AS $$
+-- The last day before today on which two branches at least have folios with their voucher that
+-- meet p_folios (a join and a condition) and, as a day of each branch, p_dia.
+CREATE FUNCTION pg_temp.diacaja(p_folios text, p_dia text) RETURNS date LANGUAGE plpgsql AS $$
 DECLARE
   v_dia date;
 BEGIN
   EXECUTE (SELECT 'SELECT max(x.fecha) FROM (SELECT f.fecha FROM ('
-                  || string_agg(format('SELECT DISTINCT k.fecha, %1$L AS esquema FROM %1$I.foliocaja k ' || p_folios
-                                       || ' AND k.estatus = 1 AND k.poliza IS NOT NULL AND k.fecha < current_date', s.esquema),
+                  || string_agg(format('SELECT k.fecha, %1$L AS esquema FROM %1$I.foliocaja k ' || p_folios
+                                       || ' AND k.poliza IS NOT NULL AND k.fecha < current_date GROUP BY k.fecha HAVING '
+                                       || p_dia, s.esquema),
                                 ' UNION ALL ')
                   || ') f GROUP BY f.fecha HAVING count(*) >= 2) x'
              FROM suc s) INTO v_dia;
   RETURN v_dia;
 END;
 $$;
-UPDATE hoy SET dia = pg_temp.diacaja('JOIN %1$I.abono a ON a.folio = k.folio WHERE a.estatus = 1'),
+UPDATE hoy SET dia = pg_temp.diacaja('JOIN %1$I.abono a ON a.folio = k.folio WHERE a.estatus = 1 AND k.estatus = 1', 'true'),
                diaremesa = pg_temp.diacaja('JOIN %1$I.tabulacion t ON t.transaccion = k.folio
-                                            JOIN instrumento i ON i.id = t.instrumento AND i.importe > 0 WHERE true');
+                                            JOIN instrumento i ON i.id = t.instrumento AND i.importe > 0 WHERE true',
+                                           'sum(t.importe) <> 0');
 
 -- The lines in force of a schema's vouchers, with their period, for the ledger's templates.
 CREATE FUNCTION pg_temp.lineas(p_esquema text)
