@@ -505,7 +505,7 @@ INSERT INTO caso (llamada, segunda, pertenencia, otra, consolidado, medida, plan
                                  + a.sumapersonal::integer AS n) r$$),
   -- The cash operations of clients at the highest risk level or on a watch list.
   ($$smonitoreooperaciones(%1$s, (current_date - 400)::text, current_date::text)$$,
-   $$smonitoreooperaciones(%1$s, (current_date - 30)::text, current_date::text)$$, '', 'lee', true,
+   $$smonitoreooperaciones(%1$s, (current_date - 90)::text, current_date::text)$$, '', 'lee', true,
    $$count(*), sum(pg_temp.importe(f->>'monto'))$$,
    $$SELECT ARRAY[count(*), sum(o.monto)] FROM pg_temp.operaciones(%1$L) o
       WHERE (o.riesgo OR o.enlista) AND o.fecha BETWEEN current_date - 400 AND current_date$$),
