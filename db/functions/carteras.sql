@@ -28,6 +28,12 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
   --       date (mor).
   -- OFFSET 0 keeps each step a step of its own: the amounts of an instalment are worked out once
   -- per row instead of again in every expression that uses them.
+  -- Its readers plan it without nested loops (enable_nestloop off): when the loans' statistics
+  -- are missing or stale (a branch just loaded, restored or upgraded, before autovacuum has
+  -- analysed it) the planner expected a loan or two and joined the steps by nested loops, each
+  -- reading the other's rows again for every loan: minutes over a portfolio that takes seconds.
+  -- By hash or merge every step is read once, whatever the estimates; every join here is on
+  -- equal keys.
   SELECT $q$
     WITH p AS (
       SELECT p.prestamoid, p.monto, p.estatus, p.sucursalid, p.tasamoratoria, pr.diastraspaso, pr.aplicaiva,
@@ -76,7 +82,8 @@ CREATE OR REPLACE FUNCTION interno.fposicionamortizaciones(p_esquema text, p_fec
 RETURNS TABLE (prestamoid integer, noamortizacion integer, fecha date, capital numeric, interesnormal numeric,
                iva numeric, pagocapital numeric, pagointeres numeric, pagoiva numeric, moratorio numeric,
                pagomoratorio numeric, fechaanterior date)
-LANGUAGE plpgsql STABLE SET jit = off AS $$
+-- No nested loops (see interno.fconsultaposicion).
+LANGUAGE plpgsql STABLE SET jit = off SET enable_nestloop = off AS $$
 BEGIN
   -- The instalments of the loans of a branch schema disbursed by a date, with what had been paid
   -- of each at that date and the default interest each had accrued by then
@@ -95,7 +102,8 @@ RETURNS TABLE (prestamoid integer, pagocapital numeric, saldo numeric, capitalve
                amortizacionesvencidas integer, ultimaamortizacionpagada integer, diasatraso integer,
                fechaprimeravencida date, capitalamortizacion numeric, interesamortizacion numeric,
                ivaamortizacion numeric, fechaultimopago date, vencida boolean)
-LANGUAGE plpgsql STABLE SET jit = off AS $$
+-- No nested loops (see interno.fconsultaposicion).
+LANGUAGE plpgsql STABLE SET jit = off SET enable_nestloop = off AS $$
 BEGIN
   -- One row per loan of a branch schema disbursed by a date: principal paid and balance, what was
   -- overdue (instalments due before the date with principal or interest unpaid) and since when,
@@ -473,8 +481,11 @@ BEGIN
            coalesce(gq.garantia, 0) AS liquida, coalesce(gl.hipotecaria, 0) AS hipotecaria,
            coalesce(gl.otras, 0) AS otras, gl.valuacion, coalesce(gl.prelacion, 0) AS prelacion,
            EXISTS (SELECT 1 FROM aval v WHERE v.prestamoid = p.prestamoid) AS conaval,
-           (SELECT sum(a.interesnormal) FROM amortizacion a
-             WHERE a.prestamoid = p.prestamoid AND a.fecha BETWEEN date_trunc('month', p_fecha)::date AND p_fecha) AS interesmes,
+           -- The month's interest among the loan's own instalments, read by the loan alone: with the
+           -- date in the lookup, a planner without statistics read the month's instalments of every
+           -- loan by date, once per loan.
+           (SELECT sum(a.interesnormal) FILTER (WHERE a.fecha BETWEEN date_trunc('month', p_fecha)::date AND p_fecha)
+              FROM amortizacion a WHERE a.prestamoid = p.prestamoid) AS interesmes,
            up.fechacapital AS fechapagocapital, up.capital AS pagocapitalultimo,
            up.fechainteres AS fechapagointeres, up.interes AS pagointeresultimo,
            ua.fecha AS fechaamortizacion, ua.total AS importeamortizacion,
