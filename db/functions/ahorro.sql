@@ -1294,9 +1294,12 @@ BEGIN
       FROM contrato c
       JOIN public.productop p ON p.clave = c.producto AND p.clasificacion = 2
       JOIN cliente k ON k.id = c.clienteid
-     CROSS JOIN LATERAL (SELECT coalesce(sum(m.deposito - m.retiro), 0)::numeric(14,2) AS saldo FROM movimiento m
-                          WHERE m.contratoid = c.contratoid AND $q$ || interno.fmovimientovigente('m') || $q$
-                            AND m.fecha <= $1) b
+     -- The balance among the contract's own movements, read by the contract alone: with the date in
+     -- the lookup, a planner without statistics read every movement up to the date once per
+     -- investment.
+     CROSS JOIN LATERAL (SELECT coalesce(sum(m.deposito - m.retiro) FILTER (WHERE m.fecha <= $1), 0)::numeric(14,2) AS saldo
+                           FROM movimiento m
+                          WHERE m.contratoid = c.contratoid AND $q$ || interno.fmovimientovigente('m') || $q$) b
       -- The last interest payment as it stood at the date: a settlement after it paid from there
       -- (an investment has one settlement at most).
       LEFT JOIN liquidacioninversion l ON l.contratoid = c.contratoid AND l.fecha > $1
