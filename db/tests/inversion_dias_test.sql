@@ -388,7 +388,10 @@ SELECT results_eq($$SELECT s.* FROM mig, pg_temp.saldo(mig.vieja, current_date +
                   $$VALUES (0, 0.00, 0.00, 0.00)$$,
                   'the stale one is listed with no negative days, but without the 3 it earned');
 CREATE TEMP TABLE antes_mig AS SELECT contratoid, ultimopagointeres FROM contrato;
+-- As the load applies it to a branch: as the data's owner.
+SET ROLE zafre_owner;
 \ir ../migrations/sucursal/1643_inversiones_desde_su_fecha_o_su_deposito.sql
+RESET ROLE;
 SELECT results_eq($$SELECT c.contratoid::bigint, c.ultimopagointeres FROM contrato c JOIN antes_mig a USING (contratoid)
                      WHERE c.ultimopagointeres IS DISTINCT FROM a.ultimopagointeres ORDER BY 1$$,
                   $$SELECT v.* FROM mig, LATERAL (VALUES (mig.vieja::bigint, current_date), (mig.pendiente::bigint, current_date - 5)) v
