@@ -810,19 +810,13 @@ BEGIN
   -- (a concurrent writer waits, a rollback gives the number back): take it as late as possible.
   -- Another writer's number is waited for a bounded time (interno.fesperaacotada).
   v_antes := interno.fesperaacotada();
-  LOOP
-    BEGIN
-      SELECT n.ultimo INTO v_ultimo FROM consecutivocontrato n FOR UPDATE;
-      EXIT;
-    EXCEPTION WHEN lock_not_available THEN
-      PERFORM interno.frechazaespera('la numeración de los contratos de la sucursal', v_antes,
-                                     interno.fsostienenfila((SELECT n.xmax FROM consecutivocontrato n LIMIT 1),
-                                                            'consecutivocontrato'::regclass),
-                                     interno.fesquemaactual() || '.consecutivocontrato');
-    END;
-  END LOOP;
+  BEGIN
+    SELECT n.ultimo INTO v_ultimo FROM consecutivocontrato n FOR UPDATE;
+  EXCEPTION WHEN lock_not_available THEN
+    PERFORM interno.fnegadafilas('la numeración de los contratos de la sucursal', 'consecutivocontrato', 'true',
+                                 ARRAY[]::integer[]);
+  END;
   PERFORM set_config('lock_timeout', v_antes, true);
-  PERFORM interno.fmarcacontador(interno.fesquemaactual() || '.consecutivocontrato');
   IF coalesce(p_numero, 0) > 0 AND NOT EXISTS (SELECT 1 FROM contrato c WHERE c.nocontrato = p_numero) THEN
     v_numero := p_numero;
   ELSE

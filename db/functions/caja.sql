@@ -2000,20 +2000,14 @@ BEGIN
 
   -- The cancelling folio, drawn and registered in this transaction, and what carries its number.
   v_antes := interno.fesperaacotada();
-  LOOP
-    BEGIN
-      UPDATE public.sucursal s SET ultimatransaccion = s.ultimatransaccion + 1 WHERE s.id = v_f.sucursal
-      RETURNING s.ultimatransaccion INTO v_nuevo;
-      EXIT;
-    EXCEPTION WHEN lock_not_available THEN
-      PERFORM interno.frechazaespera(format('el folio de caja de la sucursal %s', v_f.sucursal), v_antes,
-                                     interno.fsostienenfila((SELECT s.xmax FROM public.sucursal s WHERE s.id = v_f.sucursal),
-                                                            'public.sucursal'::regclass),
-                                     format('public.sucursal %s', v_f.sucursal));
-    END;
-  END LOOP;
+  BEGIN
+    UPDATE public.sucursal s SET ultimatransaccion = s.ultimatransaccion + 1 WHERE s.id = v_f.sucursal
+    RETURNING s.ultimatransaccion INTO v_nuevo;
+  EXCEPTION WHEN lock_not_available THEN
+    PERFORM interno.fnegadafilas(format('el folio de caja de la sucursal %s', v_f.sucursal), 'public.sucursal', 'id = ANY ($1)',
+                                 ARRAY[v_f.sucursal]);
+  END;
   PERFORM set_config('lock_timeout', v_antes, true);
-  PERFORM interno.fmarcacontador(format('public.sucursal %s', v_f.sucursal));
   INSERT INTO public.foliotransaccion (sucursal, folio, serie, utilizado) VALUES (v_f.sucursal, v_nuevo, v_usuario, true);
   INSERT INTO foliocaja (folio, sucursal, serie, fecha, clienteid, factura, foliocancelado)
   VALUES (v_nuevo, v_f.sucursal, v_usuario, current_date, v_f.clienteid, 0, v_f.folio);

@@ -72,22 +72,15 @@ BEGIN
   -- Takes the next number of the schema's counter p_concepto (p_inicial when it has none yet, or
   -- when that is higher), whose row stays locked until the transaction ends. Another writer's
   -- number is waited for a bounded time (interno.fesperaacotada); then the writer is refused,
-  -- naming who holds p_que, or it ends a holder that has held it too long (interno.frechazaespera).
-  LOOP
-    BEGIN
-      INSERT INTO contadorcliente AS c (concepto, ultimo) VALUES (p_concepto, p_inicial)
-      ON CONFLICT (concepto) DO UPDATE SET ultimo = greatest(c.ultimo + 1, excluded.ultimo)
-      RETURNING c.ultimo INTO v_numero;
-      EXIT;
-    EXCEPTION WHEN lock_not_available THEN
-      PERFORM interno.frechazaespera(p_que, v_antes,
-                                     interno.fsostienenfila((SELECT c.xmax FROM contadorcliente c WHERE c.concepto = p_concepto),
-                                                            'contadorcliente'::regclass),
-                                     interno.fesquemaactual() || '.contadorcliente ' || p_concepto);
-    END;
-  END LOOP;
+  -- naming who holds p_que.
+  BEGIN
+    INSERT INTO contadorcliente AS c (concepto, ultimo) VALUES (p_concepto, p_inicial)
+    ON CONFLICT (concepto) DO UPDATE SET ultimo = greatest(c.ultimo + 1, excluded.ultimo)
+    RETURNING c.ultimo INTO v_numero;
+  EXCEPTION WHEN lock_not_available THEN
+    PERFORM interno.fnegadafilas(p_que, 'contadorcliente', 'concepto = ANY ($1)', ARRAY[p_concepto]);
+  END;
   PERFORM set_config('lock_timeout', v_antes, true);
-  PERFORM interno.fmarcacontador(interno.fesquemaactual() || '.contadorcliente ' || p_concepto);
   RETURN v_numero;
 END;
 $$;

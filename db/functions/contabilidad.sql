@@ -1198,21 +1198,19 @@ BEGIN
 END;
 $$;
 
+DROP FUNCTION IF EXISTS interno.fnegadanumeropoliza(text, integer, text, integer, integer, text);
 CREATE OR REPLACE FUNCTION interno.fnegadanumeropoliza(p_esquema text, p_sucursal integer, p_tipo text,
-                                                       p_ejercicio integer, p_mes integer, p_antes text) RETURNS void
+                                                       p_ejercicio integer, p_mes integer) RETURNS void
 LANGUAGE plpgsql AS $$
-DECLARE
-  v_xmax xid;
 BEGIN
   -- Refuses a writer whose bounded wait for a voucher counter of the branch schema p_esquema ran
   -- out, naming who holds the counter's row.
-  EXECUTE format('SELECT c.xmax FROM %I.consecutivopoliza c
-                   WHERE c.sucursal = $1 AND c.tipo = $2 AND c.ejercicio = $3 AND c.mes = $4', p_esquema)
-     INTO v_xmax USING p_sucursal, p_tipo, p_ejercicio, p_mes;
-  PERFORM interno.frechazaespera(format('la numeración de las pólizas de tipo %s de %s/%s de la sucursal %s',
-                                        p_tipo, p_mes, p_ejercicio, p_sucursal),
-                                 p_antes, interno.fsostienenfila(v_xmax, format('%I.consecutivopoliza', p_esquema)::regclass),
-                                 format('%s.consecutivopoliza %s %s %s %s', p_esquema, p_sucursal, p_tipo, p_ejercicio, p_mes));
+  PERFORM interno.fnegadafilas(format('la numeración de las pólizas de tipo %s de %s/%s de la sucursal %s',
+                                      p_tipo, p_mes, p_ejercicio, p_sucursal),
+                               format('%I.consecutivopoliza', p_esquema)::regclass,
+                               format('t.sucursal = %s AND t.tipo = %L AND t.ejercicio = %s AND t.mes = %s',
+                                      p_sucursal, p_tipo, p_ejercicio, p_mes),
+                               ARRAY[]::integer[]);
 END;
 $$;
 
@@ -1228,20 +1226,15 @@ BEGIN
   -- (PL/pgSQL, as every voucher writer calls it: its plan is kept for the session.) Another
   -- writer's number is waited for a bounded time (interno.fesperaacotada).
   v_antes := interno.fesperaacotada();
-  LOOP
-    BEGIN
-      INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
-      VALUES (p_sucursal, p_tipo, p_ejercicio, p_mes, 1)
-      ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
-      RETURNING c.ultimo INTO v_numero;
-      EXIT;
-    EXCEPTION WHEN lock_not_available THEN
-      PERFORM interno.fnegadanumeropoliza(interno.fesquemaactual(), p_sucursal, p_tipo, p_ejercicio, p_mes, v_antes);
-    END;
-  END LOOP;
+  BEGIN
+    INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
+    VALUES (p_sucursal, p_tipo, p_ejercicio, p_mes, 1)
+    ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
+    RETURNING c.ultimo INTO v_numero;
+  EXCEPTION WHEN lock_not_available THEN
+    PERFORM interno.fnegadanumeropoliza(interno.fesquemaactual(), p_sucursal, p_tipo, p_ejercicio, p_mes);
+  END;
   PERFORM set_config('lock_timeout', v_antes, true);
-  PERFORM interno.fmarcacontador(format('%s.consecutivopoliza %s %s %s %s', interno.fesquemaactual(), p_sucursal, p_tipo,
-                                        p_ejercicio, p_mes));
   RETURN v_numero;
 END;
 $$;
@@ -1285,50 +1278,43 @@ BEGIN
       UPDATE poliza z
          SET numero = n.ultimo, numerointerno = CASE WHEN z.numerointerno = 0 THEN n.ultimo ELSE z.numerointerno END
         FROM n WHERE z.id = NEW.id;
-      PERFORM interno.fmarcacontador(format('%s.consecutivopoliza %s %s %s %s', TG_TABLE_SCHEMA, NEW.sucursal, NEW.tipo,
-                                            v_ejercicio, v_mes));
       RETURN NULL;
     END IF;
   END IF;
-  -- The counter's key, for its mark and for naming who holds it.
+  -- The counter's key, for naming who holds it.
   EXECUTE format('SELECT z.sucursal, z.tipo::text, p.ejercicio, p.periodo::integer
                     FROM %1$I.poliza z JOIN %1$I.periodo p ON p.id = z.periodo WHERE z.id = $1', TG_TABLE_SCHEMA)
      INTO v_sucursal, v_tipo, v_ejercicio, v_mes USING NEW.id;
   v_antes := interno.fesperaacotada();
-  LOOP
-    BEGIN
-      IF TG_TABLE_SCHEMA = (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
-        WITH n AS (
-          INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
-          SELECT z.sucursal, z.tipo, p.ejercicio, p.periodo, 1
-            FROM poliza z JOIN periodo p ON p.id = z.periodo
-           WHERE z.id = NEW.id AND z.numero IS NULL
-          ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
-          RETURNING c.ultimo)
-        UPDATE poliza z
-           SET numero = n.ultimo, numerointerno = CASE WHEN z.numerointerno = 0 THEN n.ultimo ELSE z.numerointerno END
-          FROM n WHERE z.id = NEW.id;
-      ELSE
-        EXECUTE format('WITH n AS (
-                          INSERT INTO %1$I.consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
-                          SELECT z.sucursal, z.tipo, p.ejercicio, p.periodo, 1
-                            FROM %1$I.poliza z JOIN %1$I.periodo p ON p.id = z.periodo
-                           WHERE z.id = $1 AND z.numero IS NULL
-                          ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
-                          RETURNING c.ultimo)
-                        UPDATE %1$I.poliza z
-                           SET numero = n.ultimo,
-                               numerointerno = CASE WHEN z.numerointerno = 0 THEN n.ultimo ELSE z.numerointerno END
-                          FROM n WHERE z.id = $1', TG_TABLE_SCHEMA) USING NEW.id;
-      END IF;
-      EXIT;
-    EXCEPTION WHEN lock_not_available THEN
-      PERFORM interno.fnegadanumeropoliza(TG_TABLE_SCHEMA, v_sucursal, v_tipo, v_ejercicio, v_mes, v_antes);
-    END;
-  END LOOP;
+  BEGIN
+    IF TG_TABLE_SCHEMA = (CASE WHEN v_ruta[1] = 'public' THEN v_ruta[2] ELSE v_ruta[1] END) THEN
+      WITH n AS (
+        INSERT INTO consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
+        SELECT z.sucursal, z.tipo, p.ejercicio, p.periodo, 1
+          FROM poliza z JOIN periodo p ON p.id = z.periodo
+         WHERE z.id = NEW.id AND z.numero IS NULL
+        ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
+        RETURNING c.ultimo)
+      UPDATE poliza z
+         SET numero = n.ultimo, numerointerno = CASE WHEN z.numerointerno = 0 THEN n.ultimo ELSE z.numerointerno END
+        FROM n WHERE z.id = NEW.id;
+    ELSE
+      EXECUTE format('WITH n AS (
+                        INSERT INTO %1$I.consecutivopoliza AS c (sucursal, tipo, ejercicio, mes, ultimo)
+                        SELECT z.sucursal, z.tipo, p.ejercicio, p.periodo, 1
+                          FROM %1$I.poliza z JOIN %1$I.periodo p ON p.id = z.periodo
+                         WHERE z.id = $1 AND z.numero IS NULL
+                        ON CONFLICT (sucursal, tipo, ejercicio, mes) DO UPDATE SET ultimo = c.ultimo + 1
+                        RETURNING c.ultimo)
+                      UPDATE %1$I.poliza z
+                         SET numero = n.ultimo,
+                             numerointerno = CASE WHEN z.numerointerno = 0 THEN n.ultimo ELSE z.numerointerno END
+                        FROM n WHERE z.id = $1', TG_TABLE_SCHEMA) USING NEW.id;
+    END IF;
+  EXCEPTION WHEN lock_not_available THEN
+    PERFORM interno.fnegadanumeropoliza(TG_TABLE_SCHEMA, v_sucursal, v_tipo, v_ejercicio, v_mes);
+  END;
   PERFORM set_config('lock_timeout', v_antes, true);
-  PERFORM interno.fmarcacontador(format('%s.consecutivopoliza %s %s %s %s', TG_TABLE_SCHEMA, v_sucursal, v_tipo,
-                                        v_ejercicio, v_mes));
   RETURN NULL;
 END;
 $$;

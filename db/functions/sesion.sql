@@ -122,9 +122,9 @@ BEGIN
   IF EXISTS (SELECT 1 FROM interno.sesion s
               WHERE s.pid = pg_backend_pid() AND s.clave = current_setting('zafre.sesion', true)
                 AND s.rol = session_user) THEN
-    -- No wait of a user's transaction lasts longer than the writers' bound, whatever it waits on:
-    -- what the writers take is taken through interno.fbloqueafilas and the counters, which end
-    -- whoever kept them waiting that long; anything else is refused at the bound by the server.
+    -- No wait of a user's transaction lasts longer than the users' bound, whatever it waits on:
+    -- the watcher of lock waits ends whoever kept it waiting 10 seconds; past the bound the
+    -- server refuses the wait.
     PERFORM interno.fesperaacotada();
     RETURN;
   END IF;
@@ -136,7 +136,10 @@ BEGIN
 END;
 $$;
 
--- Waits for what the writers take one at a time (a counter, a branch's numbering, its periods).
+-- Waits for what the writers take: bounded at the users' lock_timeout. Whoever keeps a user
+-- waiting is ended by the watcher of lock waits well before it (db/functions/esperas.sql); the
+-- bound is reached only behind a session the watcher may not end (a superuser's), or when the
+-- watcher is not running: then the writer is refused, naming who holds what it waited for.
 
 CREATE OR REPLACE FUNCTION interno.fquiensostiene(p_pids integer[]) RETURNS text
 LANGUAGE plpgsql AS $$
@@ -172,189 +175,57 @@ LANGUAGE plpgsql AS $$
 DECLARE
   v_antes text := current_setting('lock_timeout');
 BEGIN
-  -- Bounds the lock waits of the rest of the transaction to 10 seconds (a session's own shorter
-  -- bound is kept) and returns the session's own, which the writer puts back once it holds what
-  -- it waited for. What the writers take one at a time (a counter, a branch's numbering) is held
-  -- by no honest writer for more than a moment: the program never waits for a person inside a
-  -- transaction, so the bound is ample on the busiest day; a session left open while holding it
-  -- (idle, or sleeping inside a statement) would otherwise stall every writer behind it.
-  IF v_antes = '0' OR v_antes::interval > interval '10 seconds' THEN
-    PERFORM set_config('lock_timeout', '10s', true);
+  -- Bounds the lock waits of the rest of the transaction to 20 seconds (a session's own shorter
+  -- bound is kept) and returns the session's own. The watcher of lock waits ends the user who
+  -- kept it waiting 10 seconds; the bound is what is left when the watcher may not end him (a
+  -- superuser) or is not running, so that no user's session waits without end.
+  IF v_antes = '0' OR v_antes::interval > interval '20 seconds' THEN
+    PERFORM set_config('lock_timeout', '20s', true);
   END IF;
   RETURN v_antes;
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.flimiteinactividad() RETURNS interval
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_valor text;
-BEGIN
-  -- How long the database lets a session stay idle inside a transaction: its own setting
-  -- (ALTER DATABASE ... SET), not the session's, which any user may change for himself. NULL
-  -- when the database sets none. A number without a unit is in milliseconds.
-  SELECT substr(c, length('idle_in_transaction_session_timeout=') + 1) INTO v_valor
-    FROM pg_db_role_setting s
-    JOIN pg_database d ON d.oid = s.setdatabase AND d.datname = current_database()
-   CROSS JOIN LATERAL unnest(s.setconfig) c
-   WHERE s.setrole = 0 AND c LIKE 'idle\_in\_transaction\_session\_timeout=%';
-  IF v_valor IS NULL OR v_valor ~ '^0+[a-z]*$' THEN
-    RETURN NULL;
-  END IF;
-  RETURN CASE WHEN v_valor ~ '^[0-9]+$' THEN (v_valor || ' ms')::interval ELSE v_valor::interval END;
-END;
-$$;
-
-CREATE OR REPLACE FUNCTION interno.fterminasesion(p_pid integer, p_usuario name, p_que text, p_transaccion timestamptz,
-                                                  p_limite interval, p_cuanto text) RETURNS boolean
-LANGUAGE plpgsql AS $$
-BEGIN
-  -- Ends the server session p_pid of the login p_usuario, which held p_que for too long
-  -- (p_cuanto, longer than p_limite) in its transaction begun at p_transaccion, and writes to the
-  -- server log who ended it and why. False when it was not ended: one the owner may not signal
-  -- (a superuser's), one still there after 5 seconds, or one already gone (another writer ended
-  -- it a moment ago: the caller sees it gone and goes on).
-  PERFORM pg_stat_clear_snapshot();
-  IF NOT EXISTS (SELECT 1 FROM pg_stat_get_activity(p_pid)) THEN
-    RETURN false;
-  END IF;
-  IF pg_terminate_backend(p_pid, 5000) THEN
-    RAISE LOG 'Sesión % del usuario % terminada por el usuario %: tenía % %, en una transacción abierta desde %, y lo hizo esperar más de %',
-      p_pid, p_usuario, session_user, p_que, p_cuanto, to_char(p_transaccion, 'HH24:MI:SS "del" DD/MM/YYYY'), p_limite;
-    RETURN true;
-  END IF;
-  RETURN false;
-EXCEPTION WHEN insufficient_privilege THEN
-  RETURN false;
-END;
-$$;
-
+DROP FUNCTION IF EXISTS interno.flimiteinactividad();
+DROP FUNCTION IF EXISTS interno.fterminasesion(integer, name, text, timestamptz, interval, text);
 DROP FUNCTION IF EXISTS interno.fterminainactivas(text, integer[]);
-
-CREATE OR REPLACE FUNCTION interno.fmarcacontador(p_contador text) RETURNS void
-LANGUAGE plpgsql AS $$
-BEGIN
-  -- Marks the counter p_contador (its table and key, e.g. 'public.sucursal 1') as held by this
-  -- transaction since now (the second rounded up: never before the take), for the writers that
-  -- wait for it (interno.frechazaespera): a shared advisory lock of the transaction whose key
-  -- carries the counter's hash (high half) and the moment (low half, seconds since 1970). Taken
-  -- in the (sub)transaction that takes the counter, it goes with it: a released savepoint or a
-  -- BEGIN ... EXCEPTION block that ends passes both to the transaction, one rolled back lets go
-  -- of both. The server's list of locks then shows every holder by its session, where the row's
-  -- xmax may be a subtransaction's id that no lock names. Taken again within the same second it
-  -- is the same lock; a user who takes one with an earlier moment only has himself ended sooner.
-  PERFORM pg_advisory_xact_lock_shared((hashtext(p_contador)::bigint << 32)
-                                       | ceil(extract(epoch FROM clock_timestamp()))::bigint);
-END;
-$$;
-
+DROP FUNCTION IF EXISTS interno.fmarcacontador(text);
 DROP FUNCTION IF EXISTS interno.frechazaespera(text, text, integer[]);
-
-CREATE OR REPLACE FUNCTION interno.frechazaespera(p_que text, p_antes text, p_pids integer[], p_contador text)
-RETURNS void
-LANGUAGE plpgsql AS $$
-DECLARE
-  v_cota interval := least(interval '10 seconds', CASE WHEN p_antes = '0' THEN interval '10 seconds'
-                                                      ELSE p_antes::interval END);
-  v_inicio timestamptz := clock_timestamp() - v_cota;
-  -- A row whose lockers it tells (rows are marked by table: interno.fbloqueafilas): those alone.
-  v_exactos boolean := coalesce(p_contador LIKE 'filas %' AND cardinality(p_pids) > 0, false);
-  v_tenedores integer[];
-  v_s record;
-  v_terminada boolean := false;
-BEGIN
-  -- A writer whose bounded wait for p_que ran out (interno.fesperaacotada, whose answer p_antes
-  -- is): ends every session that has kept it waiting the whole bound, whatever it is doing (idle,
-  -- busy in a statement, never ending its request, taking it again every few seconds), and
-  -- returns, for the writer to take p_que again. They are those that hold the counter p_contador
-  -- since before the wait began (interno.fmarcacontador: one that took it during the wait, queued
-  -- ahead of the writer, is an honest one just served), and those of p_pids, the holders of the
-  -- row it waits for, whose transaction began before the wait (the server serves a row's waiters
-  -- in their order: none took it from under the writer). Where the row does not tell its lockers
-  -- (p_pids empty), the holders of rows of its table since before the wait are taken for them
-  -- (p_contador 'filas ...', the mark of interno.fbloqueafilas). No honest writer holds anything
-  -- another waits for that long. A superuser's session is not ended (the owner may not signal it):
-  -- then the writer is refused, naming the first holder, the oldest take first, and since when. Each session ended is written to the server log. Every writer
-  -- calls it in a loop around its take.
-  PERFORM pg_stat_clear_snapshot();
-  FOR v_s IN SELECT t.pid, t.desde, a.usename, a.xact_start
-               FROM (SELECT l.pid, to_timestamp(min(l.objid::bigint)) AS desde
-                       FROM pg_locks l
-                      WHERE p_contador IS NOT NULL AND NOT v_exactos
-                        AND l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted
-                        AND l.classid = hashtext(p_contador)::oid AND l.pid <> pg_backend_pid()
-                        AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())
-                      GROUP BY l.pid) t
-               JOIN pg_stat_activity a ON a.pid = t.pid
-              ORDER BY t.desde, t.pid LOOP
-    v_tenedores := v_tenedores || v_s.pid;
-    -- The mark's moment is the second of the take rounded up.
-    CONTINUE WHEN v_s.desde > v_inicio + interval '1 second';
-    v_terminada := interno.fterminasesion(v_s.pid, v_s.usename, p_que, v_s.xact_start, v_cota,
-                                          format('desde hacía %s', date_trunc('second', clock_timestamp() - v_s.desde)))
-                   OR v_terminada;
-  END LOOP;
-  FOR v_s IN SELECT a.pid, a.usename, a.xact_start
-               FROM unnest(p_pids) AS p(pid) JOIN pg_stat_activity a ON a.pid = p.pid
-              WHERE a.pid <> pg_backend_pid() AND a.xact_start <= v_inicio
-                AND NOT a.pid = ANY (coalesce(v_tenedores, '{}'))
-              ORDER BY a.xact_start, a.pid LOOP
-    v_terminada := interno.fterminasesion(v_s.pid, v_s.usename, p_que, v_s.xact_start, v_cota,
-                                          format('desde antes de las %s', to_char(v_inicio, 'HH24:MI:SS')))
-                   OR v_terminada;
-  END LOOP;
-  IF v_terminada THEN
-    RETURN;
-  END IF;
-  -- Nobody holds it any more (another writer behind the same holder ended him a moment ago, or
-  -- he just let go): the writer takes it again, a few times at most. The server's list of
-  -- sessions is read afresh: as first read here it may still show the one just gone.
-  PERFORM pg_stat_clear_snapshot();
-  IF NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid = ANY (v_tenedores || p_pids))
-     AND coalesce(nullif(current_setting('zafre.reintentos', true), ''), '0')::integer < 3 THEN
-    PERFORM set_config('zafre.reintentos',
-                       (coalesce(nullif(current_setting('zafre.reintentos', true), ''), '0')::integer + 1)::text, true);
-    RETURN;
-  END IF;
-  RAISE EXCEPTION 'No se pudo tomar % en % segundos: lo tiene %. Intente de nuevo en unos momentos; si sigue ocupado, pida al administrador que cierre esa sesión',
-    p_que, trim_scale(round(extract(epoch FROM v_cota), 1)),
-    interno.fquiensostiene(v_tenedores || p_pids)
-    USING ERRCODE = 'lock_not_available';
-END;
-$$;
-
+DROP FUNCTION IF EXISTS interno.frechazaespera(text, text, integer[], text);
 DROP FUNCTION IF EXISTS interno.fsostienenfila(xid);
-CREATE OR REPLACE FUNCTION interno.fsostienenfila(p_xmax xid, p_tabla regclass DEFAULT NULL) RETURNS integer[]
+DROP FUNCTION IF EXISTS interno.fsostienenfila(xid, regclass);
+DROP FUNCTION IF EXISTS interno.fsostienenfilas(regclass, text, bigint[]);
+
+CREATE OR REPLACE FUNCTION interno.ftenedoresfilas(p_tabla regclass, p_filas tid[]) RETURNS integer[]
 LANGUAGE plpgsql AS $$
 DECLARE
   v_pids integer[];
 BEGIN
-  -- The sessions that hold a row of p_tabla whose xmax is p_xmax, as far as the server's locks
-  -- show it: the transaction whose own id it is, still running and holding a lock on the table.
-  -- A counter's holders are found by their mark (interno.fmarcacontador); this names the others
-  -- (one who edits the counter's row for another reason). An xmax of a subtransaction that
-  -- ended, or of several lockers at once, shows no session: none is guessed.
-  SELECT array_agg(DISTINCT l.pid) INTO v_pids
-    FROM pg_locks l
-   WHERE l.locktype = 'transactionid' AND l.mode = 'ExclusiveLock' AND l.granted AND l.transactionid = p_xmax
-     AND l.pid <> pg_backend_pid()
-     AND EXISTS (SELECT 1 FROM pg_locks t WHERE t.pid = l.pid AND t.locktype = 'relation' AND t.relation = p_tabla
-                                            AND t.granted);
+  -- The sessions that hold a lock on any of the rows p_filas of p_tabla, those that change them
+  -- first, then those that share them (a foreign key's check): every locker of a row several
+  -- hold at once, and one that took it in a subtransaction, through the transactions the
+  -- server's lock table shows. Read where a writer is refused only: it reads the whole table.
+  SELECT array_agg(t.pid ORDER BY t.comparte, t.pid) INTO v_pids
+    FROM (SELECT l.pid, bool_and(x.modo LIKE '%Share') AS comparte
+            FROM extensiones.pgrowlocks(p_tabla::text) r
+           CROSS JOIN LATERAL unnest(r.xids, r.modes) x(xid, modo)
+            JOIN pg_locks l ON l.locktype = 'transactionid' AND l.transactionid = x.xid AND l.granted
+                           AND l.mode = 'ExclusiveLock'
+           WHERE r.locked_row = ANY (p_filas) AND l.pid <> pg_backend_pid()
+           GROUP BY l.pid) t;
   RETURN v_pids;
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.fsostienenfilas(p_tabla regclass, p_columna text, p_ids bigint[]) RETURNS integer[]
+CREATE OR REPLACE FUNCTION interno.fnegadaespera(p_que text, p_pids integer[]) RETURNS void
 LANGUAGE plpgsql AS $$
-DECLARE
-  v_pids integer[];
 BEGIN
-  -- The sessions that hold any of the rows of p_tabla whose p_columna is one of p_ids
-  -- (interno.fsostienenfila over each row's xmax).
-  EXECUTE format('SELECT array_agg(DISTINCT x.pid) FROM %s t CROSS JOIN LATERAL unnest(interno.fsostienenfila(t.xmax, %L::regclass)) x(pid)
-                   WHERE t.%I = ANY ($1)', p_tabla, p_tabla, p_columna)
-    INTO v_pids USING p_ids;
-  RETURN v_pids;
+  -- Refuses a writer whose bounded wait for p_que ran out (interno.fesperaacotada), naming the
+  -- first of the sessions p_pids that hold it and is still there.
+  RAISE EXCEPTION 'No se pudo tomar % en % segundos: lo tiene %. Intente de nuevo en unos momentos; si sigue ocupado, pida al administrador que cierre esa sesión',
+    p_que, trim_scale(round(extract(epoch FROM current_setting('lock_timeout')::interval), 1)),
+    interno.fquiensostiene(p_pids)
+    USING ERRCODE = 'lock_not_available';
 END;
 $$;
 
@@ -383,19 +254,12 @@ RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
   v_antes text := interno.fesperaacotada();
-  v_marca text := 'filas ' || p_tabla::oid;
   v_n bigint;
 BEGIN
   -- Locks the rows of p_tabla whose p_columna is one of p_ids (a contract, a loan and its
   -- instalments, an authorisation, a folio) until the transaction ends, in the order of their
-  -- key, as the writers that change them take them: after the bounded wait for whoever holds one,
-  -- who is ended once he has kept the writer waiting the whole bound (interno.frechazaespera), or
-  -- refused naming him (p_que says what is waited for; the rows' names by default). Taken in a
-  -- block of its own, the lock goes to the transaction when the block ends: the writer's own
-  -- statements on the rows then find them its own. The transaction is marked as holding rows of
-  -- the table since now (interno.fmarcacontador): a row's locker is not always told by the row
-  -- (an update after the lock leaves several lockers in it), the marks tell who has held rows of
-  -- the table through the whole wait, which no honest writer does.
+  -- key, as the writers that change them take them; refused at the bound naming who holds one
+  -- (p_que says what is waited for; the rows' names by default).
   -- Rows nobody holds are taken at once, outside a block of their own: one for every teller's
   -- movement would cost each registration a subtransaction. Only when one is held does the writer
   -- wait for it, in the block that catches the end of the bound. The teller's contracts and loans,
@@ -415,23 +279,29 @@ BEGIN
                          - (SELECT count(*) FROM %1$s WHERE %2$I = ANY ($1))', p_tabla, p_columna)
       INTO v_n USING p_ids;
   END IF;
-  IF v_n = 0 THEN
-    PERFORM interno.fmarcacontador(v_marca);
-    PERFORM set_config('lock_timeout', v_antes, true);
-    RETURN;
-  END IF;
-  LOOP
+  IF v_n <> 0 THEN
     BEGIN
       EXECUTE format('SELECT 1 FROM %s WHERE %I = ANY ($1) ORDER BY %I FOR UPDATE', p_tabla, p_columna, p_columna)
         USING p_ids;
-      PERFORM interno.fmarcacontador(v_marca);
-      EXIT;
     EXCEPTION WHEN lock_not_available THEN
-      PERFORM interno.frechazaespera(coalesce(p_que, interno.fnombrefilas(p_tabla, p_ids)), v_antes,
-                                     interno.fsostienenfilas(p_tabla, p_columna, p_ids), v_marca);
+      PERFORM interno.fnegadafilas(coalesce(p_que, interno.fnombrefilas(p_tabla, p_ids)), p_tabla,
+                                   format('%I = ANY ($1)', p_columna), p_ids);
     END;
-  END LOOP;
+  END IF;
   PERFORM set_config('lock_timeout', v_antes, true);
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION interno.fnegadafilas(p_que text, p_tabla regclass, p_donde text, p_ids anyarray)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_filas tid[];
+BEGIN
+  -- Refuses a writer whose bounded wait for rows of p_tabla ran out (those for which the
+  -- condition p_donde holds, given $1 = p_ids), naming who holds them.
+  EXECUTE format('SELECT array_agg(t.ctid) FROM %s t WHERE %s', p_tabla, p_donde) INTO v_filas USING p_ids;
+  PERFORM interno.fnegadaespera(p_que, interno.ftenedoresfilas(p_tabla, v_filas));
 END;
 $$;
 
@@ -445,16 +315,16 @@ BEGIN
   -- it (interno.fesperaacotada).
   IF NOT pg_try_advisory_xact_lock(p_clave1, p_clave2) THEN
     v_antes := interno.fesperaacotada();
-    LOOP
-      BEGIN
-        PERFORM pg_advisory_xact_lock(p_clave1, p_clave2);
-        EXIT;
-      EXCEPTION WHEN lock_not_available THEN
-        PERFORM interno.frechazaespera(p_que, v_antes, NULL, format('candado %s %s', p_clave1, p_clave2));
-      END;
-    END LOOP;
+    BEGIN
+      PERFORM pg_advisory_xact_lock(p_clave1, p_clave2);
+    EXCEPTION WHEN lock_not_available THEN
+      PERFORM interno.fnegadaespera(p_que, ARRAY(
+        SELECT l.pid FROM pg_locks l
+         WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 2
+           AND l.classid = p_clave1::oid AND l.objid = p_clave2::oid AND l.pid <> pg_backend_pid()
+           AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())));
+    END;
     PERFORM set_config('lock_timeout', v_antes, true);
   END IF;
-  PERFORM interno.fmarcacontador(format('candado %s %s', p_clave1, p_clave2));
 END;
 $$;

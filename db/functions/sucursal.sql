@@ -361,26 +361,20 @@ BEGIN
     RETURNING folio INTO v_folio;
   ELSE
     v_antes := interno.fesperaacotada();
-    LOOP
-      BEGIN
-        WITH s AS (
-          UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1
-           WHERE id = p_sucursal
-          RETURNING ultimatransaccion
-        )
-        INSERT INTO public.foliotransaccion (sucursal, folio, serie) SELECT p_sucursal, s.ultimatransaccion, v_serie FROM s
-        RETURNING folio INTO v_folio;
-        EXIT;
-      EXCEPTION WHEN lock_not_available THEN
-        PERFORM interno.frechazaespera(format('el folio de caja de la sucursal %s', p_sucursal), v_antes,
-                                       interno.fsostienenfila((SELECT s.xmax FROM public.sucursal s WHERE s.id = p_sucursal),
-                                                              'public.sucursal'::regclass),
-                                       format('public.sucursal %s', p_sucursal));
-      END;
-    END LOOP;
+    BEGIN
+      WITH s AS (
+        UPDATE public.sucursal SET ultimatransaccion = ultimatransaccion + 1
+         WHERE id = p_sucursal
+        RETURNING ultimatransaccion
+      )
+      INSERT INTO public.foliotransaccion (sucursal, folio, serie) SELECT p_sucursal, s.ultimatransaccion, v_serie FROM s
+      RETURNING folio INTO v_folio;
+    EXCEPTION WHEN lock_not_available THEN
+      PERFORM interno.fnegadafilas(format('el folio de caja de la sucursal %s', p_sucursal), 'public.sucursal', 'id = ANY ($1)',
+                                   ARRAY[p_sucursal]);
+    END;
     PERFORM set_config('lock_timeout', v_antes, true);
   END IF;
-  PERFORM interno.fmarcacontador(format('public.sucursal %s', p_sucursal));
   IF v_folio IS NULL THEN
     RAISE EXCEPTION 'La sucursal % no existe: no se puede asignar el folio', p_sucursal;
   END IF;

@@ -490,26 +490,19 @@ BEGIN
     UPDATE public.usuario SET folio = folio + 1
      WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)
     RETURNING folio;
-    PERFORM interno.fmarcacontador(format('public.usuario %s', rtrim(p_serie)));
     RETURN;
   END IF;
   v_antes := interno.fesperaacotada();
-  LOOP
-    BEGIN
-      RETURN QUERY
-      UPDATE public.usuario SET folio = folio + 1
-       WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)
-      RETURNING folio;
-      EXIT;
-    EXCEPTION WHEN lock_not_available THEN
-      PERFORM interno.frechazaespera(format('la numeración de las facturas de la serie %s', rtrim(p_serie)), v_antes,
-                                     interno.fsostienenfila((SELECT u.xmax FROM public.usuario u WHERE u.serie = rtrim(p_serie)::bpchar),
-                                                            'public.usuario'::regclass),
-                                     format('public.usuario %s', rtrim(p_serie)));
-    END;
-  END LOOP;
+  BEGIN
+    RETURN QUERY
+    UPDATE public.usuario SET folio = folio + 1
+     WHERE serie = rtrim(p_serie)::bpchar AND interno.fveusuario(serie)
+    RETURNING folio;
+  EXCEPTION WHEN lock_not_available THEN
+    PERFORM interno.fnegadafilas(format('la numeración de las facturas de la serie %s', rtrim(p_serie)), 'public.usuario',
+                                 'rtrim(serie) = ANY ($1)', ARRAY[rtrim(p_serie)]);
+  END;
   PERFORM set_config('lock_timeout', v_antes, true);
-  PERFORM interno.fmarcacontador(format('public.usuario %s', rtrim(p_serie)));
 END;
 $$;
 

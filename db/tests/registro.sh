@@ -158,7 +158,7 @@ comprueba "and so does the server's log" bash -c '[ "$(cat "$1"/log/*.log | grep
 
 # A superuser's session holding it is not ended: the load is refused naming it, and leaves
 # nothing (a function the load replaces is the row it was).
-funcion="SELECT xmin FROM pg_proc WHERE oid = 'interno.fterminasesion(integer, name, text, timestamptz, interval, text)'::regprocedure"
+funcion="SELECT xmin FROM pg_proc WHERE oid = 'interno.fquiensostiene(integer[])'::regprocedure"
 antes=$(admin -c "$funcion")
 retiene superusuario public.sucursal | admin >"$dir/superusuario.salida" 2>&1 &
 procesos+=($!)
@@ -166,7 +166,7 @@ carga con_superusuario superusuario "la transacción del superusuario abierta"
 comprueba "a load behind a superuser's open transaction is refused" \
   bash -c '[ "$(cat "$1")" -ne 0 ]' - "$dir/con_superusuario.codigo"
 comprueba "naming the session that holds what it needs" contiene "$(cat "$dir/con_superusuario.salida")" \
-  "No se cambió nada en la base de datos $ZAFRE_PGDB: en 10 segundos la carga no pudo tomar lo que tiene la sesión $pid del usuario postgres (superusuario), en una transacción abierta desde las"
+  "No se cambió nada en la base de datos $ZAFRE_PGDB: en 20 segundos la carga no pudo tomar lo que tiene la sesión $pid del usuario postgres (superusuario), en una transacción abierta desde las"
 comprueba "which it does not end" viva "$pid"
 despues=$(admin -c "$funcion")
 comprueba "and nothing of the load is left" [ "$despues" = "$antes" ]
