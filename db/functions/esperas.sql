@@ -124,16 +124,21 @@ BEGIN
   v_paso := least(v_ahora - coalesce(to_timestamp((p_estado->>'t')::double precision), v_ahora - interval '1 second'),
                   interval '2 seconds');
   PERFORM pg_stat_clear_snapshot();
-  -- Who waits for a lock, since when: one that waited at the last look, in the same statement,
-  -- waits since then (the next holder of a row several share, or the next row the statement
-  -- takes, is the same wait to the writer).
+  -- Who waits for a lock, since when: one that waited at the last look for the same thing (the
+  -- row whose turn it holds while the transactions that have it end one after another, when
+  -- several share it; else the same lock) in the same statement waits since then.
   SELECT coalesce(jsonb_object_agg(w.pid::text, jsonb_build_object(
-           'q', extract(epoch FROM w.query_start),
+           'q', w.cual,
            'desde', extract(epoch FROM least(w.desde,
-                      CASE WHEN (p_estado->'esperas'->(w.pid::text)->>'q')::double precision = extract(epoch FROM w.query_start)
+                      CASE WHEN p_estado->'esperas'->(w.pid::text)->>'q' = w.cual
                            THEN to_timestamp((p_estado->'esperas'->(w.pid::text)->>'desde')::double precision) END)))), '{}')
     INTO v_esperas
-    FROM (SELECT l.pid, a.query_start, min(coalesce(l.waitstart, v_ahora)) AS desde
+    FROM (SELECT l.pid, min(coalesce(l.waitstart, v_ahora)) AS desde,
+                 extract(epoch FROM a.query_start) || ' '
+                   || coalesce((SELECT format('tuple %s %s %s', t.relation, t.page, t.tuple) FROM pg_locks t
+                                 WHERE t.pid = l.pid AND t.granted AND t.locktype = 'tuple' LIMIT 1),
+                               min(concat_ws(' ', l.locktype, l.relation, l.page, l.tuple, l.transactionid, l.classid,
+                                             l.objid, l.objsubid, l.virtualxid))) AS cual
             FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid
            WHERE NOT l.granted AND a.datname = current_database()
              -- The load looks after its own waits (scripts/db): a wait behind it ends there.
