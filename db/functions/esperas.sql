@@ -101,7 +101,9 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.fvigilaesperas(p_estado jsonb DEFAULT '{}', p_cota interval DEFAULT '10 seconds')
+DROP FUNCTION IF EXISTS interno.fvigilaesperas(jsonb, interval);
+CREATE OR REPLACE FUNCTION interno.fvigilaesperas(p_estado jsonb DEFAULT '{}', p_cota interval DEFAULT '10 seconds',
+                                                  p_solo integer[] DEFAULT NULL)
 RETURNS jsonb
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -120,7 +122,8 @@ BEGIN
   -- (p_estado: its moment, since when each waiting session waits without a break, what each root
   -- kept others waiting within the last minute); returns what this one leaves for the next. Ends
   -- the users' sessions that kept someone waiting p_cota without a break, or in total within the
-  -- last minute, each with one line in the server's log.
+  -- last minute, each with one line in the server's log. p_solo, when given, keeps the look to
+  -- the waits of those sessions, followed through any other (a test's own).
   v_paso := least(v_ahora - coalesce(to_timestamp((p_estado->>'t')::double precision), v_ahora - interval '1 second'),
                   interval '2 seconds');
   PERFORM pg_stat_clear_snapshot();
@@ -152,6 +155,7 @@ BEGIN
     camino AS (
       -- Each wait followed through whoever is in its way, up to a session that waits for nothing.
       SELECT e.pid AS espera, e.pid AS actual, NULL::integer AS anterior, ARRAY[e.pid] AS visto FROM espera e
+       WHERE p_solo IS NULL OR e.pid = ANY (p_solo)
       UNION ALL
       SELECT c.espera, b.pid, c.actual, c.visto || b.pid
         FROM camino c CROSS JOIN LATERAL unnest(pg_blocking_pids(c.actual)) b(pid)
