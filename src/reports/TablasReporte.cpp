@@ -194,8 +194,13 @@ ReportWidths repartir(const ReportWidths& dados, const ReportWidths& necesarios,
     const double suma = std::accumulate(dados.begin(), dados.end(), 0.0);
     const double necesario = std::accumulate(necesarios.begin(), necesarios.end(), 0.0);
     ReportWidths out(dados.size());
-    if (necesario > pagina) {   // a text wider than the page: the page shared by need
-        for (size_t k = 0; k < out.size(); ++k) out[k] = necesarios[k] * pagina / necesario;
+    if (necesario > pagina) {
+        // A text wider than the page: its column takes what the others leave, they keep their need;
+        // the page shared by need when the others alone are wider than it.
+        const size_t ancha = static_cast<size_t>(std::max_element(necesarios.begin(), necesarios.end()) - necesarios.begin());
+        const double resto = pagina - (necesario - necesarios[ancha]);
+        for (size_t k = 0; k < out.size(); ++k)
+            out[k] = resto <= 0 ? necesarios[k] * pagina / necesario : k == ancha ? resto : necesarios[k];
         return out;
     }
     const double total = std::max(std::min(pagina, suma), necesario);
@@ -308,10 +313,15 @@ Disposicion disponerCon(pdfReporte& r, const Tabla& t, double margenes) {
         return todoCabe;
     };
     if (!medirFilas(original, false)) cabe = false;
+    // The width a page width may take: the caller's, when it reaches into the right margin but not
+    // past the paper's edge; else that between the margins.
+    const double dado = std::accumulate(t.anchos.begin(), t.anchos.begin() + n, 0.0);
+    const double papel = r.GetPageWidth() - r.GetLeftMargin();
+    const double entreMargenes = papel - r.GetRightMargin();
+    if (dado > papel + 1e-9) cabe = false;
     if (cabe) return d;
 
-    const double pagina = std::max(std::accumulate(t.anchos.begin(), t.anchos.begin() + n, 0.0),
-                                   r.GetPageWidth() - r.GetLeftMargin() - r.GetRightMargin());
+    const double pagina = dado > papel + 1e-9 ? entreMargenes : std::max(dado, entreMargenes);
     std::vector<int> fijas;
     for (int c : t.identificadoras.empty() ? ReportKeys{0} : t.identificadoras)
         if (c >= 0 && c < n && std::find(fijas.begin(), fijas.end(), c) == fijas.end()) fijas.push_back(c);
