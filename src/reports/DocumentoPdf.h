@@ -85,6 +85,9 @@ public:
     double GetPageWidth() const { return anchoPagina_; }
     double GetPageHeight() const { return altoPagina_; }
     double GetLeftMargin() const { return margenIzq_; }
+    // The room a cell leaves between its edge and a text aligned left or right (1 mm).
+    double GetCellMargin() const { return margenCelda_; }
+    void SetCellMargin(double margen) { margenCelda_ = margen; }
     double GetRightMargin() const { return margenDer_; }
     double GetStringWidth(const TextoReporte& texto);
 

@@ -42,27 +42,34 @@ void verificar(const ReportTitles* titulos, const ReportWidths& anchos, const Re
 }
 
 constexpr double kMargenes = 2;   // a cell's 1 mm on each side
-// No text of a printout smaller: a table whose texts do not fit at this size takes other widths or
-// a second page width instead.
-constexpr double kTamanoMinimo = 6;
+// A table too wide for its page with its texts 2 mm apart may bring them closer, a tenth of a
+// millimetre a side at a time, to no less than this in all (half a millimetre a side): two
+// neighbouring texts still stand clearly apart.
+constexpr double kMargenesMinimos = 1;
+constexpr double kPasoMargenes = 0.2;
 constexpr double kMilimetrosPorPunto = 25.4 / 72;
 // A heading on two lines: each line's height by the font size, clear of the other's letters.
 constexpr double kLineaTitulo = 1.4;
 
-// A cell of a table spanning `ancho`. A text still wider than that (less the cell's margins) can
-// only be one wider than the page's width: it is drawn at the size that fits it, so that it keeps
-// to its cell and never prints over the next one.
-void celdaTabla(pdfReporte& r, double ancho, double alto, const TextoReporte& texto, int borde, Alineacion alineacion) {
-    const double cabe = ancho - kMargenes;
+// A cell of a table spanning `ancho`, its text `margenes` / 2 in from the edge it is aligned to. A
+// text still wider than that (less the cell's margins) can only be one wider than the page's
+// width: it is drawn at the size that fits it, so that it keeps to its cell and never prints over
+// the next one.
+void celdaTabla(pdfReporte& r, double ancho, double alto, const TextoReporte& texto, int borde, Alineacion alineacion,
+                double margenes = kMargenes) {
+    const double cabe = ancho - margenes;
     const double mide = texto.empty() || cabe <= 0 ? 0 : r.GetStringWidth(texto);
+    const double margen = r.GetCellMargin();
+    r.SetCellMargin(margenes / 2);
     if (mide <= cabe) {
         r.Cell(ancho, alto, texto, borde, DocumentoPdf::ALaDerecha, alineacion);
-        return;
+    } else {
+        const double tamano = r.GetFontSize();
+        r.SetFontSize(tamano * cabe / mide);
+        r.Cell(ancho, alto, texto, borde, DocumentoPdf::ALaDerecha, alineacion);
+        r.SetFontSize(tamano);
     }
-    const double tamano = r.GetFontSize();
-    r.SetFontSize(tamano * cabe / mide);
-    r.Cell(ancho, alto, texto, borde, DocumentoPdf::ALaDerecha, alineacion);
-    r.SetFontSize(tamano);
+    r.SetCellMargin(margen);
 }
 
 // One page width of a table: the columns it shows (the first width in the caller's order, a further
@@ -75,18 +82,19 @@ struct Banda {
     std::vector<std::pair<TextoReporte, TextoReporte>> titulos;
 };
 
-// How a table goes on its pages: its page widths (one, as the caller gave it, when every text fits)
-// and the height of its heading row.
+// How a table goes on its pages: its page widths (one, as the caller gave it, when every text fits),
+// the height of its heading row and the room between a cell's texts and its edges, both sides.
 struct Disposicion {
     std::vector<Banda> bandas;
     double altoTitulo = kAltoTitulo;
+    double margenes = kMargenes;
 };
 
-void filaTitulos(pdfReporte& r, const Banda& b, double alto, int borde) {
+void filaTitulos(pdfReporte& r, const Banda& b, double alto, int borde, double margenes) {
     for (size_t k = 0; k < b.columnas.size(); ++k) {
         const auto& [primera, segunda] = b.titulos[k];
         if (segunda.empty()) {
-            celdaTabla(r, b.anchos[k], alto, primera, borde, DocumentoPdf::Centro);
+            celdaTabla(r, b.anchos[k], alto, primera, borde, DocumentoPdf::Centro, margenes);
             continue;
         }
         const double x = r.GetX(), y = r.GetY();
@@ -109,7 +117,7 @@ struct Tramo {
 // many as it needs: those after it when it is aligned left, those before it when aligned right (a
 // centred text keeps to its column). So a name beside empty columns (a denomination of the cash
 // count, a description) prints whole at the table's size.
-std::vector<Tramo> tramos(pdfReporte& r, const ReportRow& fila, const Banda& b) {
+std::vector<Tramo> tramos(pdfReporte& r, const ReportRow& fila, const Banda& b, double margenes) {
     const size_t n = b.columnas.size();
     const auto texto = [&](size_t k) -> const TextoReporte& { return celda(fila, b.columnas[k]); };
     const auto vacia = [&](size_t k) { return texto(k).empty(); };
@@ -122,7 +130,7 @@ std::vector<Tramo> tramos(pdfReporte& r, const ReportRow& fila, const Banda& b) 
     }
     for (size_t k = 0; k < n; ++k) {
         if (tomada[k] || vacia(k) || b.alineaciones[k] == Alineacion::Centro) continue;
-        const double mide = r.GetStringWidth(texto(k)) + kMargenes;
+        const double mide = r.GetStringWidth(texto(k)) + margenes;
         double ancho = b.anchos[k];
         if (b.alineaciones[k] == Alineacion::Izquierda) {
             while (ancho < mide && hasta[k] < n && vacia(hasta[k])) {
@@ -148,9 +156,10 @@ std::vector<Tramo> tramos(pdfReporte& r, const ReportRow& fila, const Banda& b) 
     return out;
 }
 
-void celdas(pdfReporte& r, const ReportRow& fila, const Banda& b, int borde) {
-    for (const Tramo& t : tramos(r, fila, b))
-        celdaTabla(r, t.ancho, kAltoFila, celda(fila, b.columnas[t.posicion]), borde, b.alineaciones[t.posicion]);
+void celdas(pdfReporte& r, const ReportRow& fila, const Banda& b, int borde, double margenes) {
+    for (const Tramo& t : tramos(r, fila, b, margenes))
+        celdaTabla(r, t.ancho, kAltoFila, celda(fila, b.columnas[t.posicion]), borde, b.alineaciones[t.posicion],
+                   margenes);
 }
 
 void reglaDeCierre(pdfReporte& r, const Banda& b) {
@@ -185,8 +194,13 @@ ReportWidths repartir(const ReportWidths& dados, const ReportWidths& necesarios,
     const double suma = std::accumulate(dados.begin(), dados.end(), 0.0);
     const double necesario = std::accumulate(necesarios.begin(), necesarios.end(), 0.0);
     ReportWidths out(dados.size());
-    if (necesario > pagina) {   // a text wider than the page: the page shared by need
-        for (size_t k = 0; k < out.size(); ++k) out[k] = necesarios[k] * pagina / necesario;
+    if (necesario > pagina) {
+        // A text wider than the page: its column takes what the others leave, they keep their need;
+        // the page shared by need when the others alone are wider than it.
+        const size_t ancha = static_cast<size_t>(std::max_element(necesarios.begin(), necesarios.end()) - necesarios.begin());
+        const double resto = pagina - (necesario - necesarios[ancha]);
+        for (size_t k = 0; k < out.size(); ++k)
+            out[k] = resto <= 0 ? necesarios[k] * pagina / necesario : k == ancha ? resto : necesarios[k];
         return out;
     }
     const double total = std::max(std::min(pagina, suma), necesario);
@@ -256,12 +270,14 @@ Banda completa(const Tabla& t) {
     return banda(t, todas, ReportWidths(t.anchos.begin(), t.anchos.begin() + static_cast<long>(todas.size())));
 }
 
-// Where each text of the table goes. As the caller gave it when every text fits its cell at the
-// table's size; else each column gets the width its texts need (a heading on two lines if need
-// be), the columns with room to spare giving it; and the columns that still do not fit go on to
-// further page widths, each beginning with the identifying columns so that its rows can be read.
-Disposicion disponer(pdfReporte& r, const Tabla& t) {
+// Where each text of the table goes, with `margenes` between a cell's texts and its edges. As the
+// caller gave it when every text fits its cell at the table's size; else each column gets the width
+// its texts need (a heading on two lines if need be), the columns with room to spare giving it; and
+// the columns that still do not fit go on to further page widths, each beginning with the
+// identifying columns so that its rows can be read.
+Disposicion disponerCon(pdfReporte& r, const Tabla& t, double margenes) {
     Disposicion d;
+    d.margenes = margenes;
     d.bandas.push_back(completa(t));
     const std::vector<int> todas = d.bandas.front().columnas;
     const int n = static_cast<int>(todas.size());
@@ -272,19 +288,19 @@ Disposicion disponer(pdfReporte& r, const Tabla& t) {
     bool cabe = true;
     for (int c = 0; c < n && c < static_cast<int>(t.titulos.size()); ++c) {
         if (t.titulos[c].empty()) continue;
-        titulo1[c] = r.GetStringWidth(t.titulos[c]) + kMargenes;
+        titulo1[c] = r.GetStringWidth(t.titulos[c]) + margenes;
         const auto lineas = dosLineas(r, t.titulos[c]);
-        titulo2[c] = std::max(r.GetStringWidth(lineas.first), r.GetStringWidth(lineas.second)) + kMargenes;
+        titulo2[c] = std::max(r.GetStringWidth(lineas.first), r.GetStringWidth(lineas.second)) + margenes;
         if (titulo1[c] > t.anchos[c] + 1e-9) cabe = false;
     }
     const Banda& original = d.bandas.front();
     const auto medirFilas = [&](const Banda& b, bool soloLasQueNoCaben) {
         bool todoCabe = true;
         recorrerFilas(r, t, [&](const ReportRow& fila) {
-            for (const Tramo& tr : tramos(r, fila, b)) {
+            for (const Tramo& tr : tramos(r, fila, b, margenes)) {
                 const TextoReporte& texto = celda(fila, b.columnas[tr.posicion]);
                 if (texto.empty()) continue;
-                const double mide = r.GetStringWidth(texto) + kMargenes;
+                const double mide = r.GetStringWidth(texto) + margenes;
                 const size_t c = static_cast<size_t>(b.columnas[tr.posicion]);
                 if (mide > tr.ancho + 1e-9) {
                     todoCabe = false;
@@ -297,10 +313,15 @@ Disposicion disponer(pdfReporte& r, const Tabla& t) {
         return todoCabe;
     };
     if (!medirFilas(original, false)) cabe = false;
+    // The width a page width may take: the caller's, when it reaches into the right margin but not
+    // past the paper's edge; else that between the margins.
+    const double dado = std::accumulate(t.anchos.begin(), t.anchos.begin() + n, 0.0);
+    const double papel = r.GetPageWidth() - r.GetLeftMargin();
+    const double entreMargenes = papel - r.GetRightMargin();
+    if (dado > papel + 1e-9) cabe = false;
     if (cabe) return d;
 
-    const double pagina = std::max(std::accumulate(t.anchos.begin(), t.anchos.begin() + n, 0.0),
-                                   r.GetPageWidth() - r.GetLeftMargin() - r.GetRightMargin());
+    const double pagina = dado > papel + 1e-9 ? entreMargenes : std::max(dado, entreMargenes);
     std::vector<int> fijas;
     for (int c : t.identificadoras.empty() ? ReportKeys{0} : t.identificadoras)
         if (c >= 0 && c < n && std::find(fijas.begin(), fijas.end(), c) == fijas.end()) fijas.push_back(c);
@@ -354,15 +375,26 @@ Disposicion disponer(pdfReporte& r, const Tabla& t) {
     return d;
 }
 
+// The table on one page width whenever its texts fit there: with their cells' 2 mm if they can, else
+// closer together, down to kMargenesMinimos; only a table that fits at none goes on to further
+// page widths, its texts 2 mm apart.
+Disposicion disponer(pdfReporte& r, const Tabla& t) {
+    Disposicion d = disponerCon(r, t, kMargenes);
+    for (double m = kMargenes - kPasoMargenes; d.bandas.size() > 1 && m >= kMargenesMinimos - 1e-9; m -= kPasoMargenes) {
+        Disposicion juntos = disponerCon(r, t, m);
+        if (juntos.bandas.size() == 1) return juntos;
+    }
+    return d;
+}
+
 void tabla(pdfReporte& r, const ReportTitles& titulos, const ReportRowArray& filas, const ReportWidths& anchos,
            const ReportAligns& alineaciones, int columnas, const Forma& f, const ReportKeys& identificadoras = {}) {
     verificar(&titulos, anchos, alineaciones, columnas);
     if (f.estilo) r.SetFont("Arial", f.estilo, f.tamano);
-    if (r.GetFontSize() < kTamanoMinimo) r.SetFontSize(kTamanoMinimo);
     const Tabla t{titulos, filas, anchos, alineaciones, columnas, f, identificadoras};
     const Disposicion d = disponer(r, t);
     const Banda& primera = d.bandas.front();
-    if (!f.indicePropio && r.rowCount != 0) filaTitulos(r, primera, d.altoTitulo, f.bordeTitulo);
+    if (!f.indicePropio && r.rowCount != 0) filaTitulos(r, primera, d.altoTitulo, f.bordeTitulo, d.margenes);
     const size_t n = filas.size();
     if (n == 0) return;
     const int porPagina = f.indicePropio ? kFilasHorizontal : f.filasPorPagina;
@@ -382,17 +414,17 @@ void tabla(pdfReporte& r, const ReportTitles& titulos, const ReportRowArray& fil
             r.SetFont(fuente);
             if (k > 0 || nuevaPagina) {
                 r.AddPage();
-                filaTitulos(r, b, d.altoTitulo, f.bordeTitulo);
+                filaTitulos(r, b, d.altoTitulo, f.bordeTitulo, d.margenes);
             }
             for (size_t i = desde; i < hasta; ++i) {
                 const ReportRow& fila = filas[i];
                 if (f.subtotales && celda(fila, 1).utf8() == "SUB-TOTAL") {
                     r.SetFont("Arial", "B", 9);
-                    celdas(r, fila, b, DocumentoPdf::BordeSuperior);
+                    celdas(r, fila, b, DocumentoPdf::BordeSuperior, d.margenes);
                     r.Ln(kAltoFila);
                     r.SetFont("Arial", "N", 8);
                 } else {
-                    celdas(r, fila, b, f.bordeFila);
+                    celdas(r, fila, b, f.bordeFila, d.margenes);
                     r.Ln(kAltoFila);
                 }
                 if (f.filasBajoCierre > 0 && n >= static_cast<size_t>(f.filasBajoCierre) && i == n - f.filasBajoCierre) {
@@ -412,7 +444,6 @@ void filas(pdfReporte& r, const ReportRowArray& filas, const ReportWidths& ancho
     r.rowCount = 0;
     const size_t n = filas.size();
     if (n == 0) return;
-    if (r.GetFontSize() < kTamanoMinimo) r.SetFontSize(kTamanoMinimo);
     const ReportTitles sinTitulos;
     const Forma forma{nullptr, 0, 0, DocumentoPdf::SinBorde, 0, false, false};
     const Tabla t{sinTitulos, filas, anchos, alineaciones, columnas, forma, {}};
@@ -421,7 +452,7 @@ void filas(pdfReporte& r, const ReportRowArray& filas, const ReportWidths& ancho
     const Banda b = d.bandas.size() == 1 ? d.bandas.front() : completa(t);
     for (size_t i = 0; i < n; ++i) {
         if (i % kFilasVertical == 0) r.AddPage();
-        celdas(r, filas[i], b, DocumentoPdf::SinBorde);
+        celdas(r, filas[i], b, DocumentoPdf::SinBorde, d.bandas.size() == 1 ? d.margenes : kMargenes);
         r.Ln(kAltoFila);
     }
     r.rowCount = static_cast<uint32_t>(n);
@@ -473,7 +504,7 @@ void printTableL2(pdfReporteL2& reporte, const ReportTitles& titulos, const Repo
                   const ReportWidths& anchos, const ReportAligns& alineaciones, int columnas, bool conTotal,
                   const ReportKeys& identificadoras) {
     tabla(reporte, titulos, filas, anchos, alineaciones, columnas,
-          {"B", kTamanoMinimo, kReglas, DocumentoPdf::SinBorde, conTotal ? 2 : 0, true, false}, identificadoras);
+          {"B", 4.5, kReglas, DocumentoPdf::SinBorde, conTotal ? 2 : 0, true, false}, identificadoras);
 }
 
 void printRows(pdfReporte& reporte, const ReportRowArray& filasInfo, const ReportWidths& anchos,

@@ -2,11 +2,16 @@
 // the dialog shows them, a closing rule above the last row, and page breaks by row count (80 rows
 // on the report's counter for portrait tables, 60 rows of their own for the landscape ones).
 // Widths are millimetres; each column has its Alineacion.
-// No text prints under 6 pt. A table whose texts all fit their cells prints as the caller laid it
-// out; else each column takes the width its texts need from the columns with room to spare, a
-// heading wrapping onto two lines, and the columns that still do not fit go on to a further page
-// width: each page of rows is followed by its other widths, each beginning with the identifying
-// columns (`identificadoras`, by position; none given: the first column).
+// Each printer draws at its own size (printTable and its kin Arial 6, printTableSubtotals 8 with
+// bold 9 subtotals, printTableL and the rows-only printers the font in force, printTableL2 Arial
+// bold 4.5), and no text of it prints over another. A table whose texts all fit their cells prints
+// as the caller laid it out; else each column takes the width its texts need from the columns with
+// room to spare, a heading wrapping onto two lines, within the caller's widths or the page's,
+// whichever is wider (a table laid out a little into the right margin keeps to its one page width).
+// Only the columns that still do not fit go on to a further page width: each page of rows is
+// followed by its other widths, each beginning with the identifying columns (`identificadoras`, by
+// position; none given: the first column). A text is drawn smaller than its printer's size only
+// when it alone is wider than the page.
 #pragma once
 
 #include <vector>

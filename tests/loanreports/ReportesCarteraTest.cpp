@@ -8,8 +8,10 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <regex>
@@ -104,80 +106,177 @@ TEST_F(ReportesCarteraTest, EveryPdfTableFitsItsPage) {
     for (const char* t : {"MORATORIO", "IVA", "ATRASO"}) EXPECT_TRUE(prueba::contiene(texto, t)) << t << " on the page";
 }
 
-// The portfolio reports' PDFs of the demo branch, grouped and not, read well: no text under 6 pt,
-// over another or off the page (group names beside the client's key and name, loan numbers beside
-// dates, the headers side by side), and every cell the grid holds printed whole. The loan
-// balances' 27 columns do not fit a landscape page at that size: they go on to a second page width.
+// The headings of a report dialog's PDF table, in order.
+std::vector<std::string> titulosPdf(const DialogoReporte& dlg) {
+    std::vector<std::string> titulos;
+    for (const auto& col : dlg.columnasDeclaradas())
+        if (!col.tituloPdf.empty() && col.enPdf) titulos.push_back(col.tituloPdf.utf8_string());
+    return titulos;
+}
+
+// The texts of a dialog's PDF cells, row by row, each row's first `columnas`.
+std::vector<std::string> celdasPdf(const DialogoReporte& dlg, size_t columnas) {
+    std::vector<std::string> celdas;
+    for (const ReportRow& fila : dlg.grid->Filas())
+        for (size_t k = 0; k < fila.size() && k < columnas; ++k) celdas.push_back(fila[k].utf8());
+    return celdas;
+}
+
+// Texts that touch read back as one word: every word below the page header must be a word of a
+// cell, or a heading or a part of one (a heading may wrap).
+void sinTextosJuntos(const std::string& pdf, const std::vector<std::string>& titulos,
+                     const std::vector<std::string>& celdas) {
+    std::set<std::string> palabrasCeldas;
+    for (const std::string& c : celdas) {
+        std::istringstream partes(c);
+        for (std::string w; partes >> w;) palabrasCeldas.insert(w);
+    }
+    for (int p = 1; p <= prueba::paginasPdf(pdf); ++p)
+        for (const prueba::Palabra& w : prueba::palabrasPdf(pdf, p)) {
+            if (w.y0 < 21 || palabrasCeldas.count(w.texto)) continue;
+            const bool deTitulo = std::any_of(titulos.begin(), titulos.end(),
+                                              [&](const std::string& t) { return prueba::contiene(t, w.texto); });
+            EXPECT_TRUE(deTitulo) << "\"" << w.texto << "\" (" << w.x0 << "-" << w.x1
+                                  << " mm) is no cell's text: texts run together, p. " << p;
+        }
+}
+
+// The portfolio reports' PDFs of the demo branch read well at their printers' sizes (recovery
+// landscape in the report's Arial 7, loans portrait in Arial 6): no text smaller, over another or
+// off the page (loan numbers beside dates, the headers side by side), and every cell the grid
+// holds printed whole.
 TEST_F(ReportesCarteraTest, ThePortfolioPdfsPrintEveryCellLegibly) {
     struct Caso {
         const char* pdf;
         std::function<std::unique_ptr<DialogoReporte>()> crea;
         int actualizar, pdfId;
-        bool agrupar;
+        double puntos;
     };
     const std::vector<Caso> casos = {
-        {"saldosprestamos.pdf", [] { return std::make_unique<dlgSaldosPrestamosGrid>(nullptr); },
-         dlgSaldosPrestamosGrid::kIdActualizar, dlgSaldosPrestamosGrid::kIdPdf, false},
-        {"saldosprestamos.pdf", [] { return std::make_unique<dlgSaldosPrestamosGrid>(nullptr); },
-         dlgSaldosPrestamosGrid::kIdActualizar, dlgSaldosPrestamosGrid::kIdPdf, true},
         {"recuperacionfecha.pdf", [] { return std::make_unique<dlgRecuperacionFecha>(nullptr); },
-         dlgRecuperacionFecha::kIdActualizar, dlgRecuperacionFecha::kIdPdf, false},
+         dlgRecuperacionFecha::kIdActualizar, dlgRecuperacionFecha::kIdPdf, 7},
         {"prestamos.pdf", [] { return std::make_unique<dlgPrestamosGrid>(nullptr); }, dlgPrestamosGrid::kIdActualizar,
-         dlgPrestamosGrid::kIdPdf, false},
+         dlgPrestamosGrid::kIdPdf, 6},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(c.pdf) + (c.agrupar ? " agrupado" : ""));
+        SCOPED_TRACE(c.pdf);
         auto dlg = c.crea();
-        if (std::string(c.pdf) != "saldosprestamos.pdf") dlg->desde->SetValue(wxDateTime::Today() - wxDateSpan::Years(3));
-        if (c.agrupar) static_cast<dlgSaldosPrestamosGrid*>(dlg.get())->casillas[dlgSaldosPrestamosGrid::kIdAgrupar]->SetValue(true);
+        dlg->desde->SetValue(wxDateTime::Today() - wxDateSpan::Years(3));
         prueba::herramienta(*dlg, c.actualizar);
         ASSERT_GT(dlg->grid->GetNumberRows(), 0);
         prueba::herramienta(*dlg, c.pdfId);
         const std::string pdf = archivo(c.pdf);
         ASSERT_TRUE(prueba::pdfValido(pdf));
-        for (const std::string& f : prueba::ilegible(pdf)) ADD_FAILURE() << f;
-
-        // The texts of the PDF's columns, each row's first ones.
-        std::vector<std::string> titulos;
-        for (const auto& col : dlg->columnasDeclaradas())
-            if (!col.tituloPdf.empty() && col.enPdf) titulos.push_back(col.tituloPdf.utf8_string());
-        std::vector<std::string> celdas;
-        std::set<std::string> palabrasCeldas;
-        for (const ReportRow& fila : dlg->grid->Filas())
-            for (size_t k = 0; k < fila.size() && k < titulos.size(); ++k) {
-                celdas.push_back(fila[k].utf8());
-                std::istringstream partes(fila[k].utf8());
-                for (std::string w; partes >> w;) palabrasCeldas.insert(w);
-            }
-        if (std::string(c.pdf) == "saldosprestamos.pdf") {
-            // Each page width begins with the row's number, client key and loan number: every page
-            // of the demo's one page of rows shows every loan and client.
-            ASSERT_LE(dlg->grid->Filas().size(), 60u) << "one page of rows";
-            const auto impresos = prueba::textosImpresos(pdf);
-            EXPECT_GT(prueba::paginasPdf(pdf), 1) << "27 columns at 6 pt take two page widths";
-            for (int p = 1; p <= prueba::paginasPdf(pdf); ++p)
-                for (const ReportRow& fila : dlg->grid->Filas())
-                    for (size_t k : {3u, 5u}) {
-                        if (fila[k].empty()) continue;
-                        const bool esta = std::any_of(impresos.begin(), impresos.end(), [&](const prueba::TextoImpreso& t) {
-                            return t.pagina == p && t.texto == fila[k].utf8();
-                        });
-                        EXPECT_TRUE(esta) << titulos[k] << " " << fila[k].utf8() << " missing on p. " << p;
-                    }
-        }
+        for (const std::string& f : prueba::ilegible(pdf, c.puntos)) ADD_FAILURE() << f;
+        const std::vector<std::string> titulos = titulosPdf(*dlg);
+        const std::vector<std::string> celdas = celdasPdf(*dlg, titulos.size());
         const auto faltan = prueba::faltantes(pdf, celdas);
         EXPECT_TRUE(faltan.empty()) << faltan.size() << " cells not printed whole, the first: \""
                                     << (faltan.empty() ? "" : faltan.front()) << "\"";
-        // Texts that touch read back as one word: every word below the page header is a word of a
-        // cell, or a heading or a part of one (a heading may wrap).
-        for (int p = 1; p <= prueba::paginasPdf(pdf); ++p)
-            for (const prueba::Palabra& w : prueba::palabrasPdf(pdf, p)) {
-                if (w.y0 < 21 || palabrasCeldas.count(w.texto)) continue;
-                const bool deTitulo = std::any_of(titulos.begin(), titulos.end(),
-                                                  [&](const std::string& t) { return prueba::contiene(t, w.texto); });
-                EXPECT_TRUE(deTitulo) << "\"" << w.texto << "\" (" << w.x0 << "-" << w.x1
-                                      << " mm) is no cell's text: texts run together, p. " << p;
+        sinTextosJuntos(pdf, titulos, celdas);
+    }
+}
+
+// The loan balances print their whole table, headings included, in Arial bold 4.5 pt, the 27
+// columns on one page width: the 265 mm laid out from the left margin, the last column 1.6 mm
+// into the right one. A text wider than its column takes room from the columns with room to spare
+// (a heading wraps) instead of printing over its neighbour; every cell is printed whole, and each
+// row's figures stand on the page of its number, client and loan. The login branch and the
+// consolidated branches, grouped and not.
+TEST_F(ReportesCarteraTest, TheLoanBalancesPrintInBoldFourAndAHalfPointsOnOnePageWidth) {
+    constexpr double kMargen = 8, kAnchoTabla = 265, kPuntos = 4.5;
+    constexpr double kFinEncabezado = 21;   // the page header's texts end above this line, mm from the top
+    struct Caso {
+        const char* sucursal;   // empty: the login branch
+        bool agrupar;
+    };
+    for (const Caso& c : {Caso{"", false}, Caso{"", true}, Caso{"<CONSOLIDADO>", false}, Caso{"<CONSOLIDADO>", true}}) {
+        const std::string nombre = std::string(*c.sucursal ? c.sucursal : gNombreSucursal.c_str()) +
+                                   (c.agrupar ? " agrupado" : "");
+        SCOPED_TRACE(nombre);
+        dlgSaldosPrestamosGrid dlg(nullptr);
+        if (*c.sucursal) prueba::eligeTexto(dlg.sucursal, c.sucursal);
+        dlg.casillas[dlgSaldosPrestamosGrid::kIdAgrupar]->SetValue(c.agrupar);
+        prueba::herramienta(dlg, dlgSaldosPrestamosGrid::kIdActualizar);
+        const ReportRowArray& filas = dlg.grid->Filas();
+        ASSERT_GT(filas.size(), 1u);
+        prueba::herramienta(dlg, dlgSaldosPrestamosGrid::kIdPdf);
+        const std::string pdf = archivo("saldosprestamos.pdf");
+        ASSERT_TRUE(prueba::pdfValido(pdf));
+        const std::vector<std::string> titulos = titulosPdf(dlg);
+        ASSERT_EQ(titulos.size(), 27u);
+        const std::vector<std::string> celdas = celdasPdf(dlg, titulos.size());
+
+        // Every text below the page header is the table's: bold 4.5 pt.
+        std::vector<prueba::TextoImpreso> tabla;
+        for (const prueba::TextoImpreso& t : prueba::textosImpresos(pdf))
+            if (t.y > kFinEncabezado && t.texto.find_first_not_of(' ') != std::string::npos) tabla.push_back(t);
+        ASSERT_FALSE(tabla.empty());
+        std::set<std::string> tamanos;
+        size_t otros = 0;
+        const prueba::TextoImpreso* otro = nullptr;
+        for (const prueba::TextoImpreso& t : tabla) {
+            char b[64];
+            std::snprintf(b, sizeof b, "%s %.2f", t.fuente.c_str(), t.puntos);
+            tamanos.insert(b);
+            if (t.fuente != "Helvetica-Bold" || std::fabs(t.puntos - kPuntos) > 1e-6) {
+                ++otros;
+                if (!otro) otro = &t;
             }
+        }
+        EXPECT_EQ(otros, 0u) << otros << " of " << tabla.size() << " texts not in bold 4.5 pt, the first \""
+                             << (otro ? otro->texto : "") << "\" in " << (otro ? otro->fuente : "") << " "
+                             << (otro ? otro->puntos : 0) << " pt";
+
+        // One page width: 60 rows a page, each page the heading row of all 27 columns in their order
+        // and its rows whole, within the 265 mm from the left margin.
+        const int paginas = prueba::paginasPdf(pdf);
+        EXPECT_EQ(paginas, static_cast<int>((filas.size() + 59) / 60)) << "no second page width";
+        std::string todos;
+        for (const std::string& t : titulos) todos += t;
+        todos.erase(std::remove(todos.begin(), todos.end(), ' '), todos.end());
+        double x0 = 1e9, x1 = 0;
+        for (int p = 1; p <= paginas; ++p) {
+            std::vector<const prueba::TextoImpreso*> enPagina;
+            double arriba = 1e9;
+            for (const prueba::TextoImpreso& t : tabla)
+                if (t.pagina == p) {
+                    enPagina.push_back(&t);
+                    arriba = std::min(arriba, t.y);
+                }
+            // The heading lines stand within the 5 mm heading row, the first row's texts 7 mm below its top.
+            std::string encabezado;
+            for (const prueba::TextoImpreso* t : enPagina)
+                if (t->y < arriba + 3.5) encabezado += t->texto;
+            encabezado.erase(std::remove(encabezado.begin(), encabezado.end(), ' '), encabezado.end());
+            EXPECT_EQ(encabezado, todos) << "the headings of p. " << p;
+            std::map<std::string, int> impresos;
+            for (const prueba::TextoImpreso* t : enPagina) ++impresos[t->texto];
+            for (size_t i = (p - 1) * 60u; i < filas.size() && i < p * 60u; ++i)
+                for (size_t k = 0; k < titulos.size(); ++k)
+                    if (k < filas[i].size() && filas[i][k].utf8().find_first_not_of(' ') != std::string::npos &&
+                        impresos[filas[i][k].utf8()]-- <= 0)
+                        ADD_FAILURE() << titulos[k] << " \"" << filas[i][k].utf8() << "\" of row " << i + 1
+                                      << " is not on p. " << p << ", the page of its loan";
+            for (const prueba::Palabra& w : prueba::palabrasPdf(pdf, p))
+                if (w.y0 > kFinEncabezado) {
+                    x0 = std::min(x0, w.x0);
+                    x1 = std::max(x1, w.x1);
+                }
+        }
+        EXPECT_GE(x0, kMargen - 0.05);
+        EXPECT_LE(x1, kMargen + kAnchoTabla + 0.05) << "the table keeps to its 265 mm";
+
+        for (const std::string& f : prueba::encimados(pdf)) ADD_FAILURE() << f;
+        const auto faltan = prueba::faltantes(pdf, celdas);
+        EXPECT_TRUE(faltan.empty()) << faltan.size() << " cells not printed whole, the first: \""
+                                    << (faltan.empty() ? "" : faltan.front()) << "\"";
+        sinTextosJuntos(pdf, titulos, celdas);
+
+        std::string leidos;
+        for (const std::string& t : tamanos) leidos += (leidos.empty() ? "" : ", ") + t;
+        std::printf("saldosprestamos %s: %zu rows; table texts in %s; %d page(s); words from %.1f to %.1f mm (%.1f mm)\n",
+                    nombre.c_str(), filas.size(), leidos.c_str(), paginas, x0, x1, x1 - x0);
     }
 }
 

@@ -373,8 +373,9 @@ TEST_F(PrevencionTest, OperationReportPdfPrintsItsColumnsInBandsThatFitThePage) 
         EXPECT_TRUE(prueba::contiene(segunda, "NACIONALIDAD")) << segunda;
         for (int p = 1; p <= c.bandas; ++p)
             for (const prueba::Palabra& w : prueba::palabrasPdf(pdf, p)) EXPECT_LE(w.x1, 279.4) << w.texto << " p. " << p;
-        // Legible: no text under 6 pt, over another or off the page, and every cell printed whole.
-        for (const std::string& f : prueba::ilegible(pdf)) ADD_FAILURE() << f;
+        // Legible: no text under the landscape table's Arial 7, over another or off the page, and
+        // every cell printed whole.
+        for (const std::string& f : prueba::ilegible(pdf, 7)) ADD_FAILURE() << f;
         for (const std::string& f : prueba::faltantes(pdf, prueba::textosDe(dlg->grid->Filas())))
             ADD_FAILURE() << "not printed whole: " << f;
         EXPECT_TRUE(prueba::contiene(prueba::textoPdf(pdf, c.bandas), c.ultima));

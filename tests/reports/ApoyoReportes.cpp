@@ -152,6 +152,7 @@ public:
         bool esTexto = false;
         double numero = 0;
         std::string texto;
+        bool esNombre = false;   // a name (texto without its slash)
     };
     // The next operator and its operands; false at the end.
     bool siguiente(std::string& operador, std::vector<Operando>& operandos) {
@@ -175,7 +176,7 @@ public:
                 ++i_;
             } else if (c == '/') {
                 ++i_;
-                palabra();
+                operandos.push_back({false, 0, palabra(), true});
             } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.') {
                 operandos.push_back({false, std::strtod(palabra().c_str(), nullptr), ""});
             } else {
@@ -282,13 +283,20 @@ std::string utf8DeLatin1(const std::string& s) {
 }
 
 // The texts of one page's contents. A matrix [a b c d e f] scales a text's height by sqrt|ad - bc|.
-void textosDeContenido(const std::string& contenido, int pagina, std::vector<TextoImpreso>& out) {
+// `fuentes`: the page's font resources, each name's /BaseFont; `alto`: the page's height in points.
+// A text's place is read from Td and Tm under an unmoved transformation matrix, as our reports
+// draw their texts.
+void textosDeContenido(const std::string& contenido, int pagina, const std::map<std::string, std::string>& fuentes,
+                       double alto, std::vector<TextoImpreso>& out) {
     struct Estado {
         double ctm = 1;      // the scale of the transformation matrix
         double tamano = 0;   // the font size of Tf
+        std::string fuente;  // the font's /BaseFont
     };
     std::vector<Estado> pila{{}};
     double tm = 1;
+    double lineaX = 0, lineaY = 0;   // the start of the text line, in points
+    constexpr double mm = 25.4 / 72.0;
     LectorContenido lector(contenido);
     std::string op;
     std::vector<LectorContenido::Operando> a;
@@ -304,17 +312,79 @@ void textosDeContenido(const std::string& contenido, int pagina, std::vector<Tex
             pila.back().ctm *= escala(0);
         } else if (op == "Tf" && !a.empty()) {
             pila.back().tamano = a.back().numero;
+            if (a.front().esNombre) {
+                const auto f = fuentes.find(a.front().texto);
+                pila.back().fuente = f == fuentes.end() ? "/" + a.front().texto : f->second;
+            }
         } else if (op == "BT") {
             tm = 1;
+            lineaX = lineaY = 0;
         } else if (op == "Tm" && a.size() == 6) {
             tm = escala(0);
+            lineaX = a[4].numero;
+            lineaY = a[5].numero;
+        } else if ((op == "Td" || op == "TD") && a.size() == 2) {
+            lineaX += a[0].numero * tm;
+            lineaY += a[1].numero * tm;
         } else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"") {
             std::string texto;
             for (const auto& o : a)
                 if (o.esTexto) texto += o.texto;
-            out.push_back({pagina, pila.back().tamano * tm * pila.back().ctm, utf8DeLatin1(texto)});
+            out.push_back({pagina, pila.back().tamano * tm * pila.back().ctm, utf8DeLatin1(texto), pila.back().fuente,
+                           lineaX * mm, (alto - lineaY) * mm});
         }
     }
+}
+
+// The dictionary that opens at `desde` ("<<"), its brackets balanced; empty when none opens there.
+std::string diccionario(const std::string& s, size_t desde) {
+    if (s.compare(desde, 2, "<<") != 0) return "";
+    int nivel = 0;
+    for (size_t i = desde; i + 1 < s.size(); ++i) {
+        if (s.compare(i, 2, "<<") == 0) {
+            ++nivel;
+            ++i;
+        } else if (s.compare(i, 2, ">>") == 0) {
+            ++i;
+            if (--nivel == 0) return s.substr(desde, i + 1 - desde);
+        }
+    }
+    return "";
+}
+
+// The objects of a QDF file by number, each as its text between "obj" and "endobj".
+std::map<int, std::string> objetosQdf(const std::string& todo) {
+    std::map<int, std::string> out;
+    const std::regex inicio("(?:^|\\n)(\\d+) 0 obj\\n");
+    for (auto it = std::sregex_iterator(todo.begin(), todo.end(), inicio); it != std::sregex_iterator(); ++it) {
+        const size_t desde = static_cast<size_t>(it->position(0) + it->length(0));
+        const size_t hasta = todo.find("\nendobj", desde);
+        if (hasta != std::string::npos) out[std::stoi((*it)[1])] = todo.substr(desde, hasta - desde);
+    }
+    return out;
+}
+
+// The value of `clave` in a dictionary's text: an inline dictionary, or the object a reference names.
+std::string valor(const std::map<int, std::string>& objetos, const std::string& dicc, const std::string& clave) {
+    std::smatch m;
+    if (!std::regex_search(dicc, m, std::regex("/" + clave + "\\s*(<<|(\\d+) 0 R)"))) return "";
+    if (m[1] == "<<") return diccionario(dicc, static_cast<size_t>(m.position(1)));
+    const auto o = objetos.find(std::stoi(m[2]));
+    return o == objetos.end() ? "" : o->second;
+}
+
+// A page's fonts: each resource name's /BaseFont.
+std::map<std::string, std::string> fuentesDePagina(const std::map<int, std::string>& objetos, const std::string& pagina) {
+    std::map<std::string, std::string> out;
+    const std::string fuentes = valor(objetos, valor(objetos, pagina, "Resources"), "Font");
+    const std::regex entrada("/([^\\s/<>\\[\\]()]+)\\s+(\\d+) 0 R");
+    for (auto it = std::sregex_iterator(fuentes.begin(), fuentes.end(), entrada); it != std::sregex_iterator(); ++it) {
+        const auto o = objetos.find(std::stoi((*it)[2]));
+        std::smatch b;
+        if (o != objetos.end() && std::regex_search(o->second, b, std::regex("/BaseFont\\s*/([^\\s/<>\\[\\]()]+)")))
+            out[(*it)[1]] = b[1];
+    }
+    return out;
 }
 
 }  // namespace
@@ -329,13 +399,28 @@ std::vector<TextoImpreso> textosImpresos(const std::string& archivo) {
     }
     const std::string todo = leerArchivo(qdf);
     std::remove(qdf.c_str());
-    // qpdf marks each content stream "%% Contents for page N" in its QDF form, streams uncompressed.
+    const std::map<int, std::string> objetos = objetosQdf(todo);
+    // qpdf marks each page object "%% Page N" and each content stream "%% Contents for page N" in
+    // its QDF form, streams uncompressed.
+    std::map<int, std::map<std::string, std::string>> fuentes;
+    std::map<int, double> altos;
+    const std::regex pagina("%% Page (\\d+)\\n(?:%%[^\\n]*\\n)*(\\d+) 0 obj\\n");
+    for (auto it = std::sregex_iterator(todo.begin(), todo.end(), pagina); it != std::sregex_iterator(); ++it) {
+        const auto o = objetos.find(std::stoi((*it)[2]));
+        if (o == objetos.end()) continue;
+        const int n = std::stoi((*it)[1]);
+        fuentes[n] = fuentesDePagina(objetos, o->second);
+        std::smatch caja;
+        const std::regex mediaBox("/MediaBox\\s*\\[\\s*([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s*\\]");
+        if (std::regex_search(o->second, caja, mediaBox)) altos[n] = std::stod(caja[4]);
+    }
     const std::regex marca("%% Contents for page (\\d+)\\n");
     for (auto it = std::sregex_iterator(todo.begin(), todo.end(), marca); it != std::sregex_iterator(); ++it) {
         const size_t desde = todo.find("stream\n", static_cast<size_t>(it->position(0)));
         const size_t hasta = desde == std::string::npos ? desde : todo.find("\nendstream", desde);
         if (hasta == std::string::npos) continue;
-        textosDeContenido(todo.substr(desde + 7, hasta - desde - 7), std::stoi((*it)[1]), out);
+        const int n = std::stoi((*it)[1]);
+        textosDeContenido(todo.substr(desde + 7, hasta - desde - 7), n, fuentes[n], altos.count(n) ? altos[n] : 792, out);
     }
     return out;
 }

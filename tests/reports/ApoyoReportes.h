@@ -57,17 +57,20 @@ std::vector<Palabra> palabrasPdf(const std::string& archivo, int pagina);
 std::vector<std::string> encimados(const std::string& archivo);
 // Each text a PDF's pages show (each string of a Tj, TJ, ' or " operator), read from the page
 // contents as qpdf uncompresses them, with the size it prints at in points: the font's size
-// scaled by the text and transformation matrices in force.
+// scaled by the text and transformation matrices in force; the font's name as the page's
+// resources give it (/BaseFont: "Helvetica-Bold" for Arial bold); where the text starts.
 struct TextoImpreso {
     int pagina;
     double puntos;
     std::string texto;   // UTF-8, from the Windows-1252 bytes of the standard fonts
+    std::string fuente;
+    double x = 0, y = 0;   // the start of its baseline, in millimetres from the page's top-left corner
 };
 std::vector<TextoImpreso> textosImpresos(const std::string& archivo);
 // What makes a printout hard to read: qpdf's check failing, a text under `minimo` points (the
-// smallest named, with how many), a text over another or off the page (see encimados). Empty
-// when it reads well.
-std::vector<std::string> ilegible(const std::string& archivo, double minimo = 6);
+// smallest named, with how many; the size of the table printer that drew it), a text over
+// another or off the page (see encimados). Empty when it reads well.
+std::vector<std::string> ilegible(const std::string& archivo, double minimo);
 // The texts of `esperados` (a report's cells) that the PDF does not print whole, each as often as
 // it is expected (a text printed more often, as a key repeated beside each page width, counts once
 // for each printing); blanks are not looked for.

@@ -3,6 +3,7 @@
 // stand where the layout puts them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -149,10 +150,26 @@ TEST_F(Reportes, EachPrinterOpensItsPagesByItsRowCount) {
     }
 }
 
-// A text too wide for its column at the table's size, or a table whose size is under 6 pt: every
-// printer draws its texts whole at 6 pt or more, none over another, the column that needs it
-// taking the room another leaves (its heading on two lines), on as many pages as the rows take.
-TEST_F(Reportes, ATextWiderThanItsColumnTakesRoomFromTheOthersAtSixPointsOrMore) {
+// The font and size each text of the table prints in, as "Helvetica-Bold 4.5"; the texts not
+// among `celdas` (the page header) left out.
+std::set<std::string> fuentesDe(const std::string& archivo, const std::vector<std::string>& celdas) {
+    const std::set<std::string> buscadas(celdas.begin(), celdas.end());
+    std::set<std::string> out;
+    for (const TextoImpreso& t : textosImpresos(archivo))
+        if (buscadas.count(t.texto)) {
+            char b[80];
+            std::snprintf(b, sizeof b, "%s %g", t.fuente.c_str(), std::round(t.puntos * 100) / 100);
+            out.insert(b);
+        }
+    return out;
+}
+
+// A text too wide for its column at the table's size: every printer draws its texts whole at its
+// own size (Arial 6 for printTable and the boxed table, 8 with the bold 9 total for the subtotals,
+// the report's Arial 7 for printTableL and printRows, bold 4.5 for printTableL2), none over
+// another, the column that needs it taking the room another leaves (its heading on two lines), on
+// as many pages as the rows take.
+TEST_F(Reportes, ATextWiderThanItsColumnTakesRoomFromTheOthersAtItsPrintersSize) {
     const ReportTitles titulos{"CLAVE", "NOMBRE DEL CLIENTE", "IMPORTE", "SEMANA UNO"};
     const ReportWidths anchos{30, 14, 40, 40};
     const ReportAligns alin{Alineacion::Izquierda, Alineacion::Izquierda, Alineacion::Derecha, Alineacion::Derecha};
@@ -161,34 +178,72 @@ TEST_F(Reportes, ATextWiderThanItsColumnTakesRoomFromTheOthersAtSixPointsOrMore)
         filas.push_back({wxString::Format("CLI%06d", i), u("CONCEPCIÓN VELÁZQUEZ JIMÉNEZ"), formatMoney(i * 1234.5), "1,500.00"});
     struct Caso {
         const char* nombre;
-        int paginas;
+        double puntos;
+        std::set<std::string> fuentes;
         std::function<void(const std::string&)> imprimir;
     };
     const auto guarda = [](pdfReporte& r, const std::string& archivo) { r.SaveAsFile(archivo); };
     const std::vector<Caso> casos = {
-        {"printTable", 2, [&](const std::string& a) { pdfReporte r("t"); printTable(r, titulos, filas, anchos, alin, 4); guarda(r, a); }},
-        {"printTableSubtotals", 2, [&](const std::string& a) { pdfReporte r("t"); printTableSubtotals(r, titulos, filas, anchos, alin, 4); guarda(r, a); }},
-        {"printTableL", 2, [&](const std::string& a) { pdfReporteL r("t"); printTableL(r, titulos, filas, anchos, alin, 4); guarda(r, a); }},
-        {"printTableL2", 2, [&](const std::string& a) { pdfReporteL2 r("t"); printTableL2(r, titulos, filas, anchos, alin, 4); guarda(r, a); }},
-        {"printBoxedTable", 2, [&](const std::string& a) { pdfReporteL2 r("t"); printBoxedTable(r, titulos, filas, anchos, alin, 4); guarda(r, a); }},
-        {"printRows", 2, [&](const std::string& a) { pdfReporte r("t"); printRows(r, filas, anchos, alin, 4); guarda(r, a); }},
+        {"printTable", 6, {"Helvetica 6"},
+         [&](const std::string& a) { pdfReporte r("t"); printTable(r, titulos, filas, anchos, alin, 4); guarda(r, a); }},
+        {"printTableSubtotals", 8, {"Helvetica 8", "Helvetica-Bold 9"},
+         [&](const std::string& a) { pdfReporte r("t"); printTableSubtotals(r, titulos, filas, anchos, alin, 4); guarda(r, a); }},
+        {"printTableL", 7, {"Helvetica 7"},
+         [&](const std::string& a) { pdfReporteL r("t"); printTableL(r, titulos, filas, anchos, alin, 4); guarda(r, a); }},
+        {"printTableL2", 4.5, {"Helvetica-Bold 4.5"},
+         [&](const std::string& a) { pdfReporteL2 r("t"); printTableL2(r, titulos, filas, anchos, alin, 4); guarda(r, a); }},
+        {"printBoxedTable", 6, {"Helvetica 6"},
+         [&](const std::string& a) { pdfReporteL2 r("t"); printBoxedTable(r, titulos, filas, anchos, alin, 4); guarda(r, a); }},
+        {"printRows", 7, {"Helvetica 7"},
+         [&](const std::string& a) { pdfReporte r("t"); printRows(r, filas, anchos, alin, 4); guarda(r, a); }},
     };
-    const std::vector<std::string> celdas = textosDe(filas);
+    std::vector<std::string> celdas = textosDe(filas);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const std::string archivo = std::string(c.nombre) + ".pdf";
         c.imprimir(archivo);
         ASSERT_TRUE(pdfValido(archivo));
-        for (const std::string& f : ilegible(archivo)) ADD_FAILURE() << f;
+        // Nothing under the printer's size, nor under the page header's 7 pt.
+        for (const std::string& f : ilegible(archivo, std::min(c.puntos, 7.0))) ADD_FAILURE() << f;
         for (const std::string& f : faltantes(archivo, celdas)) ADD_FAILURE() << "not printed whole: " << f;
-        EXPECT_EQ(paginasPdf(archivo), c.paginas) << "the widths change, not the pages";
+        std::vector<std::string> textos = celdas;
+        if (std::string(c.nombre) != "printRows") textos.insert(textos.end(), {"CLAVE", "NOMBRE DEL CLIENTE", "NOMBRE DEL", "CLIENTE", "NOMBRE",
+                                                                    "DEL CLIENTE", "IMPORTE", "SEMANA UNO", "SEMANA", "UNO"});
+        EXPECT_EQ(fuentesDe(archivo, textos), c.fuentes) << "its cells and headings at the printer's own size";
+        EXPECT_EQ(paginasPdf(archivo), 2) << "the widths change, not the pages";
     }
 }
 
-// 24 columns whose texts need some 15 mm each at 6 pt do not fit a landscape page: each page of rows is
-// followed by the page of its further columns, which begins again with the identifying ones.
+// Only a text wider than the whole page prints under its printer's size, and only it: in a cell as
+// wide as the page, the rest of its row and the headings at the printer's.
+TEST_F(Reportes, OnlyATextWiderThanThePagePrintsSmallerThanItsPrinter) {
+    const wxString larga = wxString('X', 300);
+    const ReportRowArray filas{{"F0001", larga, "1.00"}, {"F0002", "corto", "2.00"}};
+    pdfReporteL2 r("ancha");
+    printTableL2(r, kTitulos3, filas, kAnchos3, kAlin3, 3);
+    r.SaveAsFile("unalarga.pdf");
+    ASSERT_TRUE(pdfValido("unalarga.pdf"));
+    for (const std::string& f : encimados("unalarga.pdf")) ADD_FAILURE() << f;
+    const std::vector<std::string> celdas = textosDe(filas);
+    for (const std::string& f : faltantes("unalarga.pdf", celdas)) ADD_FAILURE() << "not printed whole: " << f;
+    for (const TextoImpreso& t : textosImpresos("unalarga.pdf")) {
+        if (std::find(celdas.begin(), celdas.end(), t.texto) == celdas.end() &&
+            std::find(kTitulos3.begin(), kTitulos3.end(), wxString::FromUTF8(t.texto)) == kTitulos3.end())
+            continue;
+        SCOPED_TRACE(t.texto.substr(0, 10));
+        EXPECT_EQ(t.fuente, "Helvetica-Bold");
+        if (t.texto == larga.utf8_string())
+            EXPECT_LT(t.puntos, 4.5) << "300 letters at 4.5 pt are wider than the page";
+        else
+            EXPECT_NEAR(t.puntos, 4.5, 1e-6);
+    }
+}
+
+// 30 columns whose texts need some 12 mm each at 4.5 pt do not fit a landscape page, even with
+// their texts brought closer: each page of rows is followed by the page of its further columns,
+// which begins again with the identifying ones.
 TEST_F(Reportes, ATableTooWideForThePageGoesOnToASecondPageWidthWithItsIdentifyingColumns) {
-    constexpr int kColumnas = 24;
+    constexpr int kColumnas = 30;
     ReportTitles titulos;
     for (int c = 0; c < kColumnas; ++c) titulos.push_back(wxString::Format("COL%02d", c));
     ReportRowArray filas;
@@ -202,7 +257,7 @@ TEST_F(Reportes, ATableTooWideForThePageGoesOnToASecondPageWidthWithItsIdentifyi
                  false, {0, 1});
     r.SaveAsFile("ancha.pdf");
     ASSERT_TRUE(pdfValido("ancha.pdf"));
-    for (const std::string& f : ilegible("ancha.pdf")) ADD_FAILURE() << f;
+    for (const std::string& f : ilegible("ancha.pdf", 4.5)) ADD_FAILURE() << f;
     for (const std::string& f : faltantes("ancha.pdf", textosDe(filas))) ADD_FAILURE() << "not printed whole: " << f;
     // Rows 1-60 on two page widths, then rows 61-70 on two.
     ASSERT_EQ(paginasPdf("ancha.pdf"), 4);
@@ -230,7 +285,7 @@ TEST_F(Reportes, ATableWhoseTextsFitKeepsTheCallersWidths) {
     EXPECT_NEAR(palabra(palabras, "F0001").x0, 9, 0.3);
     EXPECT_NEAR(palabra(palabras, u("José").utf8_string()).x0, 29, 0.3);
     EXPECT_NEAR(palabra(palabras, "1,234.50").x1, 137, 0.3);
-    for (const std::string& f : ilegible("cabe.pdf")) ADD_FAILURE() << f;
+    for (const std::string& f : ilegible("cabe.pdf", 4.5)) ADD_FAILURE() << f;
 }
 
 TEST_F(Reportes, AnInformationBlockSharesTheFirstPageWithTheTableThatFollows) {

@@ -36,11 +36,12 @@ protected:
         dlg.txtClave->ChangeValue(clave);
         prueba::herramienta(&dlg, dlgConsultaSaldos::kIdBuscarCliente);
     }
-    // The group controls' 22 and 24 columns on a landscape page: no text under 6 pt, over another
-    // or off the page, and every text of the rows printed whole.
+    // The group controls' 22 and 24 columns on a landscape page at their printers' sizes (the
+    // header block in the report's Arial 7, the boxed table in Arial 6): no text smaller, over
+    // another or off the page, and every text of the rows printed whole.
     void legible(const std::string& pdf, const ReportRowArray& filas) {
         SCOPED_TRACE(pdf);
-        for (const std::string& f : prueba::ilegible(archivo(pdf))) ADD_FAILURE() << f;
+        for (const std::string& f : prueba::ilegible(archivo(pdf), 6)) ADD_FAILURE() << f;
         for (const std::string& f : prueba::faltantes(archivo(pdf), prueba::textosDe(filas)))
             ADD_FAILURE() << "not printed whole: " << f;
     }

@@ -246,7 +246,8 @@ TEST_F(CorteCajaTest, TheCountsExportsCarryTheBlockThenTheDetail) {
 
 // A day that counted one piece of every instrument of the catalogue: the printed count draws
 // each name of its block (every instrument, the product's description, the headings) whole on
-// its line and at the block's size, that of "CANTIDAD", which fits its column; never below 6 pt.
+// its line and at the block's size, that of "CANTIDAD", which fits its column; never below its
+// table printer's 6 pt.
 TEST_F(CorteCajaTest, ThePrintedCountDrawsEveryNameWholeAtTheBlocksSize) {
     const std::string pieza = "CASE WHEN importe > 0 THEN importe ELSE 1 END";
     folio("SELECT fdeposito((SELECT folio FROM n), 122, 0, " + cuenta.id + ", '" + cajero +
