@@ -89,7 +89,7 @@ public:
         wxSize tamanoGrid;
         bool numerarFilas = false;
         bool apaisado = false;                    // the PDF in landscape
-        bool apaisadoL2 = false;                  // landscape in printTableL2's bold 6 pt
+        bool apaisadoL2 = false;                  // landscape in printTableL2's bold 4.5 pt
         bool filaTotal = true;                    // false: the rows end without a total (no closing rule in the PDF)
         bool conservaFilas = false;               // a refused query leaves the last fill's rows (else it empties the grid)
         Codificacion codificacionCsv = Codificacion::UTF8;
