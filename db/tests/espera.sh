@@ -29,17 +29,8 @@ trap terminar EXIT
 espera=10        # what a writer waits for another at most (interno.fcandado)
 inactiva=30      # what the server lets a transaction stay idle (the database's setting)
 . "$(dirname "$0")/apoyo/comprobaciones.sh"
-# A user of the system logged in as the program does (flogin first), running the script on stdin
-# (for `limite` seconds at most, when set).
-# The branch is CENTRO (1) unless `sucursal` and `esquema` say another.
-usuario() {
-  local login=$1 password=$2 serie=$3
-  { echo "SELECT flogin(${sucursal:-1}, '$serie');"; cat; } |
-    PGPASSWORD=$password PGOPTIONS="-c search_path=public,${esquema:-centro} -c client_min_messages=warning ${opciones:-}" \
-      ${limite:+timeout "$limite"} psql -X -q -tA -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$ZAFRE_PGPORT" -U "$login" -d "$ZAFRE_PGDB" -f -
-}
+. "$(dirname "$0")/apoyo/sesiones.sh"
 numero() { tail -1 "$1" | grep -qx '[0-9][0-9]*' && ! grep -q ERROR "$1" || { echo "#   $(cat "$1")" >&2; return 1; }; }
-viva() { [ "$(admin -c "SELECT count(*) FROM pg_stat_activity WHERE pid = $1")" = 1 ]; }
 
 # What the writers take: an individual loan application of the demo's first client, a savings
 # contract of it, a journal voucher of today.
@@ -124,7 +115,6 @@ for caso in "${casos[@]}"; do
 done
 wait "${escritores[@]}"
 
-terminada() { ! viva "$1"; }
 # The server's log names the session ended, its user and what it held: our own line, not the
 # server's idle timeout.
 en_log() {   # (the server's log process writes a moment after the ending: a few tries)
@@ -316,7 +306,6 @@ IFS='|' read -r p1 l1 p2 l2 <<<"$(admin -c "SELECT string_agg(concat_ws('|', p.p
     FROM (SELECT p.* FROM centro.prestamo p WHERE p.estatus = 3
             AND (SELECT sum(a.capital - a.pagocapital) FROM centro.amortizacion a WHERE a.prestamoid = p.prestamoid) > 10
           ORDER BY p.prestamoid LIMIT 2) p")"
-servido() { grep -qx servido "$1" || { echo "#   $(cat "$1")" >&2; return 1; }; }
 deposito() { echo "SELECT fdeposito(:folio, $2, 0, $1, '$3', current_date::text, 'AA', 1, 1, 'ESPERA') > 0;"; }
 abono() { echo "SELECT fabonoprestamo(:folio, $2, 0, 0, $1, '$3', current_date::text, 1, 0, 0, 0, 1, 1, 0) > 0;"; }
 # A holder of a row: draws its folio, begins, writes `$3`, then idles or sleeps in a statement.
