@@ -320,7 +320,7 @@ cuenta_linea=$(admin -c "SELECT btrim(c.cuenta) FROM centro.catalogo c
     WHERE c.afectable = 1 AND c.estatus = 1 AND c.cuenta <> '1101-01' ORDER BY c.cuenta LIMIT 1")
 catalogo=$(admin -c "SELECT format('SELECT ucatalogo(%L, %L, %L, %s, %s, %s, %s, %s, %L::date);', btrim(cuenta),
     btrim(cuentapadre), nombre, rubro, naturaleza, afectable, nivel, estatus, fecha) FROM centro.catalogo WHERE cuenta = '1101-01'")
-sucursal=$(admin -c "SELECT format('SELECT usucursalc(%s, %s, %s, %s, %s, %L, %L, %L, %L, %L, %L, %L, %s, %L, %L, %L, %L, %L,
+cambio_sucursal=$(admin -c "SELECT format('SELECT usucursalc(%s, %s, %s, %s, %s, %L, %L, %L, %L, %L, %L, %L, %s, %L, %L, %L, %L, %L,
     %s, %s, %s, %s, %s, %s, %s, %s, %L, %s);', id, estado, municipio, colonia, region, nombre, host, basedatos, esquema,
     calle, noexterior, nointerior, cp, razonsocial, rfc, gerente, contador, homoclave, niveloperaciones, nivelprudencial,
     tasaisr, tasaiva, tasaide, exentoisr, exentoide, partesocial, leyendarecibo, retiromaximo) FROM public.sucursal WHERE id = 1")
@@ -354,7 +354,7 @@ escritores=()
   tras_escritor cuenta_ocupada
   for h in $(pgrep -P $BASHPID); do mata "$h"; done ) &
 procesos+=($!) escritores+=($!)
-sostiene sucursal inactiva ADMIN zafre-admin ADM "$sucursal" & procesos+=($!)
+sostiene sucursal inactiva ADMIN zafre-admin ADM "$cambio_sucursal" & procesos+=($!)
 sostiene periodo inactiva ADMIN zafre-admin ADM "SELECT pcierraperiodo(1, ${mes_periodo#*/}, $((10#${mes_periodo%/*})), 'ADM');" &
 procesos+=($!)
 sostiene poliza inactiva ADMIN zafre-admin ADM "$cambio_poliza" & procesos+=($!)
