@@ -316,8 +316,8 @@ comprueba "raiz: whose session is not ended" test -e "$dir/raiz.viva"
 IFS='|' read -r pid_periodo mes_periodo inicio_periodo <<<"$(admin -c "SELECT concat_ws('|', p.id,
     to_char(make_date(p.ejercicio, p.periodo, 1), 'MM/YYYY'), p.fechainicio) FROM centro.periodo p
     WHERE p.sucursal = 1 AND p.estatus = 1 AND p.periodo < 13 ORDER BY p.clave LIMIT 1")"
-cuenta_linea=$(admin -c "SELECT btrim(c.cuenta) FROM centro.catalogo c
-    WHERE c.afectable = 1 AND c.estatus = 1 AND c.cuenta <> '1101-01' ORDER BY c.cuenta LIMIT 1")
+read -r cuenta_linea cuenta_contra <<<"$(admin -c "SELECT string_agg(btrim(c.cuenta), ' ') FROM (SELECT c.cuenta FROM centro.catalogo c
+    WHERE c.afectable = 1 AND c.estatus = 1 AND c.cuenta <> '1101-01' ORDER BY c.cuenta LIMIT 2) c")"
 catalogo=$(admin -c "SELECT format('SELECT ucatalogo(%L, %L, %L, %s, %s, %s, %s, %s, %L::date);', btrim(cuenta),
     btrim(cuentapadre), nombre, rubro, naturaleza, afectable, nivel, estatus, fecha) FROM centro.catalogo WHERE cuenta = '1101-01'")
 cambio_sucursal=$(admin -c "SELECT format('SELECT usucursalc(%s, %s, %s, %s, %s, %L, %L, %L, %L, %L, %L, %L, %s, %L, %L, %L, %L, %L,
@@ -328,8 +328,13 @@ clave_sucursal=$(admin -c "SELECT btrim(clave) FROM public.sucursal WHERE id = 1
 # A voucher of the ledger's own, of today, for the accountant to change (and the writer to add a
 # line to); the deposits' folios drawn before the branch's row is held.
 usuario ADMIN zafre-admin ADM >"$dir/poliza.salida" 2>&1 <<SQL
-SELECT ipoliza(1, 'ADM', fperiodoid(1, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer),
-               current_date, 'D', 0, 0, 'P', 'VIGIA');
+SELECT fperiodoid(1, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer) AS periodo \gset
+BEGIN;
+SELECT ipoliza(1, 'ADM', :periodo, current_date, 'D', 0, 0, 'P', 'VIGIA') AS poliza \gset
+SELECT imovipoliza(1, :periodo, :poliza, '$cuenta_linea', 1, 0, 'VIGIA', 'VIGIA', 0) > 0;
+SELECT imovipoliza(1, :periodo, :poliza, '$cuenta_contra', 0, 1, 'VIGIA', 'VIGIA', 0) > 0;
+COMMIT;
+\echo :poliza
 SQL
 poliza=$(tail -1 "$dir/poliza.salida")
 grep -qx '[0-9][0-9]*' <<<"$poliza" || { echo "not ok - no se registró la póliza: $(cat "$dir/poliza.salida")"; exit 1; }
