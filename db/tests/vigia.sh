@@ -349,16 +349,6 @@ deposito_contado() {   # a deposit into contract `cd` under folio `$1`, counted 
   echo "SELECT itabulacion(1, 15, 1, 1, 1, '', '', '', :folio) IS NULL;"; echo "COMMIT;"
 }
 escritores=()
-( sostiene cuenta_inactiva inactiva ADMIN zafre-admin ADM "$catalogo" &
-  hasta_tomado cuenta_inactiva
-  escribe cuenta_inactiva.cajero CAJERO zafre-cajero CJ1 "$(deposito_contado "$folio1")"
-  tras_escritor cuenta_inactiva
-  sostiene cuenta_ocupada ocupada "$prueba" "$prueba_clave" ZPR "$catalogo" &
-  hasta_tomado cuenta_ocupada
-  escribe cuenta_ocupada.cajero CAJERO zafre-cajero CJ1 "$(deposito_contado "$folio2")"
-  tras_escritor cuenta_ocupada
-  for h in $(pgrep -P $BASHPID); do mata "$h"; done ) &
-procesos+=($!) escritores+=($!)
 sostiene sucursal inactiva ADMIN zafre-admin ADM "$cambio_sucursal" & procesos+=($!)
 sostiene periodo inactiva ADMIN zafre-admin ADM "SELECT pcierraperiodo(1, ${mes_periodo#*/}, $((10#${mes_periodo%/*})), 'ADM');" &
 procesos+=($!)
@@ -374,6 +364,18 @@ ROLLBACK;"
 SELECT imovipoliza(1, $periodo_poliza, $poliza, '$cuenta_linea', 1, 0, 'VIGIA', 'VIGIA', 0) > 0;
 ROLLBACK;"
   tras_escritor poliza ) & escritores+=($!)
+wait "${escritores[@]}"
+# The cash account after them: closing a period writes its balances, which point to it.
+( sostiene cuenta_inactiva inactiva ADMIN zafre-admin ADM "$catalogo" &
+  hasta_tomado cuenta_inactiva
+  escribe cuenta_inactiva.cajero CAJERO zafre-cajero CJ1 "$(deposito_contado "$folio1")"
+  tras_escritor cuenta_inactiva
+  sostiene cuenta_ocupada ocupada "$prueba" "$prueba_clave" ZPR "$catalogo" &
+  hasta_tomado cuenta_ocupada
+  escribe cuenta_ocupada.cajero CAJERO zafre-cajero CJ1 "$(deposito_contado "$folio2")"
+  tras_escritor cuenta_ocupada
+  for h in $(pgrep -P $BASHPID); do mata "$h"; done ) &
+procesos+=($!) escritores+=($!)
 wait "${escritores[@]}"
 
 echo "# 2: the ledger's cash account, the branch's row, a period, a voucher"
