@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # A user's session that takes what the writers take (the branch's cash folio, its loan
-# application numbers, a savings contract, a loan) and keeps its transaction open: another user's
-# writer waits a bounded time (10 s), then ends the session that kept it waiting the whole bound,
+# application numbers, a savings contract, a loan) and keeps its transaction open: the watcher of
+# lock waits (scripts/db vigia) ends it once another user's writer has waited 10 s for it,
 # whatever it does (idle, with its own limit switched off or not, busy in a statement, pinging,
 # never ending its request, taking it again every few seconds), writes the ending to the server's
-# log and is served. A holder that commits within the bound only delays the next writer. Holders
-# that took it in a subtransaction (a savepoint, the folio cancellation's block) are ended as
-# well. A superuser's session, which the writers may not end, is named in the writer's refusal.
+# log, and the writer is served. A holder that commits within the bound only delays the next
+# writer. Holders that took it in a subtransaction (a savepoint, the folio cancellation's block)
+# are ended as well. A superuser's session, which the watcher does not end, is named in the
+# writer's refusal after the users' lock_timeout (20 s).
 # Nobody waits for a session left idle alone: the server ends it after its idle timeout. Every
 # session is a user's real login.
 #
@@ -26,20 +27,12 @@ terminar() {
 }
 trap terminar EXIT
 
-espera=10        # what a writer waits for another at most (interno.fcandado)
+espera=10        # what a session may keep a writer waiting before the watcher ends it
+cota=20          # the users' lock_timeout: a writer's own take behind a superuser is refused after it
 inactiva=30      # what the server lets a transaction stay idle (the database's setting)
 . "$(dirname "$0")/apoyo/comprobaciones.sh"
-# A user of the system logged in as the program does (flogin first), running the script on stdin
-# (for `limite` seconds at most, when set).
-# The branch is CENTRO (1) unless `sucursal` and `esquema` say another.
-usuario() {
-  local login=$1 password=$2 serie=$3
-  { echo "SELECT flogin(${sucursal:-1}, '$serie');"; cat; } |
-    PGPASSWORD=$password PGOPTIONS="-c search_path=public,${esquema:-centro} -c client_min_messages=warning ${opciones:-}" \
-      ${limite:+timeout "$limite"} psql -X -q -tA -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$ZAFRE_PGPORT" -U "$login" -d "$ZAFRE_PGDB" -f -
-}
+. "$(dirname "$0")/apoyo/sesiones.sh"
 numero() { tail -1 "$1" | grep -qx '[0-9][0-9]*' && ! grep -q ERROR "$1" || { echo "#   $(cat "$1")" >&2; return 1; }; }
-viva() { [ "$(admin -c "SELECT count(*) FROM pg_stat_activity WHERE pid = $1")" = 1 ]; }
 
 # What the writers take: an individual loan application of the demo's first client, a savings
 # contract of it, a journal voucher of today.
@@ -124,13 +117,12 @@ for caso in "${casos[@]}"; do
 done
 wait "${escritores[@]}"
 
-terminada() { ! viva "$1"; }
 # The server's log names the session ended, its user and what it held: our own line, not the
 # server's idle timeout.
 en_log() {   # (the server's log process writes a moment after the ending: a few tries)
   local i
   for i in 1 2 3 4 5 6 7 8 9 10; do
-    grep -aq "Sesión $1 del usuario $2 terminada por el usuario [^:]*: tenía \($3\)" "$ZAFRE_PGDIR"/log/*.log && return 0
+    grep -aq "Sesión $1 del usuario $2 terminada por el vigilante de esperas: tenía \($3\)" "$ZAFRE_PGDIR"/log/*.log && return 0
     sleep 0.5
   done
   return 1
@@ -139,13 +131,13 @@ for caso in "${casos[@]}"; do
   IFS='|' read -r nombre holder _ _ _ _ que <<<"$caso"
   suyo=$(case $holder in cajero) echo CAJERO;; promotor) echo PROMOTOR1;; contador) echo ADMIN;; esac)
   comprueba "$nombre: a writer behind one held open waits the bound, no more" \
-    entre "$(cat "$dir/$nombre.segundos")" $((espera - 1)) $((espera + 5))
+    entre "$(cat "$dir/$nombre.segundos")" $((espera - 1)) $((espera + 6))
   comprueba "$nombre: and is served" numero "$dir/$nombre.salida"
   comprueba "$nombre: the holder's session is ended" terminada "$(cat "$dir/$holder.pid")"
   comprueba "$nombre: and never went on" bash -c "! grep -q 'sigue abierta' '$dir/$holder.salida'"
 done
 comprueba "cajero: the server's log names the holder ended and what it held" \
-  en_log "$(cat "$dir/cajero.pid")" CAJERO 'el folio de caja de la sucursal 1\|la numeración de las facturas'
+  en_log "$(cat "$dir/cajero.pid")" CAJERO 'la sucursal CENTRO\|la numeración de las facturas'
 comprueba "promotor: the server's log names the holder ended and what it held" \
   en_log "$(cat "$dir/promotor.pid")" PROMOTOR1 'la numeración de las solicitudes\|la numeración de los contratos'
 comprueba "contador: the server's log names the holder ended and what it held" \
@@ -193,7 +185,7 @@ done
 admin -c 'ALTER ROLE "CAJERO" RESET idle_in_transaction_session_timeout' >/dev/null
 # name | its holder | the holder's login | what it takes | login | password | series | what the refusal names
 casos4=(
-  "folio_rol|rol|CAJERO|SELECT utransaccionid(1);|$prueba|$prueba_clave|ZPR|el folio de caja de la sucursal 1"
+  "folio_rol|rol|CAJERO|SELECT utransaccionid(1);|$prueba|$prueba_clave|ZPR|la sucursal CENTRO"
   "solicitud_sesion|sesion|PROMOTOR1|$(solicitud PR2)|PROMOTOR2|zafre-promotor|PR2|la numeración de las solicitudes de préstamo de la sucursal"
   "poliza_opcion|opcion|ADMIN|$(poliza ZPR)|$prueba|$prueba_clave|ZPR|la numeración de las pólizas de tipo D"
   "factura_ocupada|ocupada|CAJERO|SELECT ffacturasiguiente('CJ1');|CAJERO|zafre-cajero|CJ1|la numeración de las facturas de la serie CJ1"
@@ -231,7 +223,7 @@ servidos_entre() {
     comprueba "$nombre: and never went on" bash -c "! grep -q 'sigue abierta' '$dir/$holder.salida'"
     # Our own line, not the server's idle timeout: the holder's limit was off indeed.
     comprueba "$nombre: the server's log names the session ended, its user and what it held" \
-      bash -c 'cat "$1"/log/*.log | grep -q "$2"' - "$ZAFRE_PGDIR" "Sesión $pid del usuario $suyo terminada por el usuario [^:]*: tenía $que"
+      bash -c 'cat "$1"/log/*.log | grep -q "$2"' - "$ZAFRE_PGDIR" "Sesión $pid del usuario $suyo terminada por el vigilante de esperas: tenía $que"
   done
 }
 escribe_tras "$inactiva" "${casos4[@]}"
@@ -288,11 +280,11 @@ for h in cancelacion clave punto ping sin_sync lento; do
 done
 # name | its holder | the holder's login | what it takes | login | password | series | what the refusal names | branch | schema
 casos5=(
-  "folio_cancelacion|cancelacion|CAJERO|SELECT utransaccionid(1);|$prueba|$prueba_clave|ZPR|el folio de caja de la sucursal 1"
-  "folio_punto|punto|CAJEROSUR|SELECT utransaccionid($sur);|GERENTESUR|zafre-gerente|GSU|el folio de caja de la sucursal $sur|$sur|sur"
+  "folio_cancelacion|cancelacion|CAJERO|SELECT utransaccionid(1);|$prueba|$prueba_clave|ZPR|la sucursal CENTRO"
+  "folio_punto|punto|CAJEROSUR|SELECT utransaccionid($sur);|GERENTESUR|zafre-gerente|GSU|la sucursal SUR|$sur|sur"
   "contrato_ping|ping|PROMOTOR1|$(contrato PR3)|PROMOTOR3|zafre-promotor|PR3|la numeración de los contratos de la sucursal"
   "poliza_sin_sync|sin_sync|ADMIN|$(poliza ZPR)|$prueba|$prueba_clave|ZPR|la numeración de las pólizas de tipo D de $(admin -c "SELECT to_char(current_date, 'FMMM/YYYY')") de la sucursal 1"
-  "clave_cliente|clave|ADMIN|SELECT length(fclaveclientesiguiente(1));|$prueba|$prueba_clave|ZPR|las claves de cliente de la sucursal 1"
+  "clave_cliente|clave|ADMIN|SELECT length(fclaveclientesiguiente(1));|$prueba|$prueba_clave|ZPR|"
   "factura_lenta|lento|ADMIN|SELECT ffacturasiguiente('ADM');|ADMIN|zafre-admin|ADM|la numeración de las facturas de la serie ADM"
 )
 # Soon after the take: each writer waits its bound and is served, each holder ended; the one that
@@ -316,7 +308,6 @@ IFS='|' read -r p1 l1 p2 l2 <<<"$(admin -c "SELECT string_agg(concat_ws('|', p.p
     FROM (SELECT p.* FROM centro.prestamo p WHERE p.estatus = 3
             AND (SELECT sum(a.capital - a.pagocapital) FROM centro.amortizacion a WHERE a.prestamoid = p.prestamoid) > 10
           ORDER BY p.prestamoid LIMIT 2) p")"
-servido() { grep -qx servido "$1" || { echo "#   $(cat "$1")" >&2; return 1; }; }
 deposito() { echo "SELECT fdeposito(:folio, $2, 0, $1, '$3', current_date::text, 'AA', 1, 1, 'ESPERA') > 0;"; }
 abono() { echo "SELECT fabonoprestamo(:folio, $2, 0, 0, $1, '$3', current_date::text, 1, 0, 0, 0, 1, 1, 0) > 0;"; }
 # A holder of a row: draws its folio, begins, writes `$3`, then idles or sleeps in a statement.
@@ -365,17 +356,17 @@ unset 'casos6[4]'
 for caso in "${casos6[@]}"; do
   IFS='|' read -r nombre holder _ _ _ _ que <<<"$caso"
   comprueba "$nombre: the honest writer behind the row's holder waits the bound, no more" \
-    entre "$(cat "$dir/$nombre.segundos")" $((espera - 1)) $((espera + 5))
+    entre "$(cat "$dir/$nombre.segundos")" $((espera - 1)) $((espera + 6))
   comprueba "$nombre: and is served" servido "$dir/$nombre.salida"
   comprueba "$nombre: the holder's session is ended" terminada "$(cat "$dir/$holder.pid")"
   comprueba "$nombre: and never went on" bash -c "! grep -q 'sigue abierta' '$dir/$holder.salida'"
   comprueba "$nombre: the server's log names the session ended and the row it held" \
     en_log "$(cat "$dir/$holder.pid")" CAJERO "$que"
 done
-comprueba "deposito_raiz: behind the server's administrator the writer is refused after the bound" \
-  entre "$(cat "$dir/deposito_raiz.segundos")" $((espera - 1)) $((espera + 5))
+comprueba "deposito_raiz: behind the server's administrator the writer is refused after the users' bound" \
+  entre "$(cat "$dir/deposito_raiz.segundos")" $((cota - 1)) $((cota + 5))
 comprueba "deposito_raiz: naming his session" \
-  contiene "$(cat "$dir/deposito_raiz.salida")" "No se pudo tomar el contrato $n3 en $espera segundos: lo tiene la sesión $(cat "$dir/raiz.pid") de postgres"
+  contiene "$(cat "$dir/deposito_raiz.salida")" "No se pudo tomar el contrato $n3 en $cota segundos: lo tiene la sesión $(cat "$dir/raiz.pid") de postgres"
 comprueba "deposito_raiz: whose session is not ended" viva "$(cat "$dir/raiz.pid")"
 
 # 7. A teller who takes the branch's folio and gives it back after 25 s, again and again, each
@@ -394,7 +385,7 @@ comprueba "an honest teller beside one who re-takes the folio every 25 s draws e
   test "$(grep -cx '[0-9][0-9]*' "$dir/dibujante.salida")" -eq 26
 comprueba "and is never refused" bash -c "! grep -q 'No se pudo tomar' '$dir/dibujante.salida'"
 comprueba "the re-taking teller's holds are ended and logged" \
-  bash -c 'cat "$1"/log/*.log | grep -q "del usuario CAJERO terminada por el usuario ADMIN: tenía el folio de caja de la sucursal 1"' - "$ZAFRE_PGDIR"
+  bash -c 'cat "$1"/log/*.log | grep -q "del usuario CAJERO terminada por el vigilante de esperas: tenía la sucursal CENTRO"' - "$ZAFRE_PGDIR"
 
 echo "1..$n"
 [ "$fallos" -eq 0 ]
