@@ -34,7 +34,9 @@ BEGIN
       WHEN 'usuario' THEN 'SELECT format(''el usuario de serie %%s'', btrim(t.serie)) FROM %s t WHERE t.ctid = $1'
       WHEN 'consecutivopoliza' THEN 'SELECT format(''la numeración de las pólizas de tipo %%s de %%s/%%s de la sucursal %%s'', t.tipo, lpad(t.mes::text, 2, ''0''), t.ejercicio, t.sucursal) FROM %s t WHERE t.ctid = $1'
       WHEN 'consecutivocontrato' THEN 'SELECT ''la numeración de los contratos de la sucursal'' FROM %s t WHERE t.ctid = $1'
-      WHEN 'contadorcliente' THEN 'SELECT format(''la numeración de %%s'', btrim(t.concepto)) FROM %s t WHERE t.ctid = $1'
+      WHEN 'contadorcliente' THEN 'SELECT CASE WHEN t.concepto LIKE ''CLAVE %%'' THEN ''las claves de cliente de la sucursal '' || substr(t.concepto, 7)
+                                               WHEN t.concepto = ''SOLICITUD'' THEN ''la numeración de las solicitudes de clientes de la sucursal''
+                                               ELSE ''la numeración de '' || btrim(t.concepto) END FROM %s t WHERE t.ctid = $1'
       ELSE 'SELECT NULL::text FROM %s t WHERE t.ctid = $1' END, p_tabla)
     INTO v_nombre USING p_fila;
   IF v_nombre IS NOT NULL THEN

@@ -284,7 +284,7 @@ casos5=(
   "folio_punto|punto|CAJEROSUR|SELECT utransaccionid($sur);|GERENTESUR|zafre-gerente|GSU|la sucursal SUR|$sur|sur"
   "contrato_ping|ping|PROMOTOR1|$(contrato PR3)|PROMOTOR3|zafre-promotor|PR3|la numeración de los contratos de la sucursal"
   "poliza_sin_sync|sin_sync|ADMIN|$(poliza ZPR)|$prueba|$prueba_clave|ZPR|la numeración de las pólizas de tipo D de $(admin -c "SELECT to_char(current_date, 'FMMM/YYYY')") de la sucursal 1"
-  "clave_cliente|clave|ADMIN|SELECT length(fclaveclientesiguiente(1));|$prueba|$prueba_clave|ZPR|"
+  "clave_cliente|clave|ADMIN|SELECT length(fclaveclientesiguiente(1));|$prueba|$prueba_clave|ZPR|las claves de cliente de la sucursal 1"
   "factura_lenta|lento|ADMIN|SELECT ffacturasiguiente('ADM');|ADMIN|zafre-admin|ADM|la numeración de las facturas de la serie ADM"
 )
 # Soon after the take: each writer waits its bound and is served, each holder ended; the one that
