@@ -1202,24 +1202,25 @@ BEGIN
   -- The sources and uses form's whole FDF text: per balance-sheet group its source
   -- (<field>_origen: an asset that fell, a liability or equity that grew) and its use
   -- (<field>_aplicacion), and the two totals, which are equal; in thousands when p_miles is 1.
+  -- Each amount is rounded once, from pesos: a total in thousands is the total in pesos rounded,
+  -- never its rounded lines added up.
   PERFORM interno.fsesion();
   PERFORM interno.fexigeperiodoforma(p_sucursal, p_ejercicio, p_periodo);
   WITH linea AS (
     SELECT o.orden, o.campo, sum(o.cambio) AS cambio
       FROM interno.forigenaplicacion(p_sucursal, p_ejercicio, p_periodo) o GROUP BY o.orden, o.campo
   ), importe AS (
-    SELECT l.orden, l.campo, interno.fenmiles(greatest(-l.cambio, 0), p_miles) AS origen,
-           interno.fenmiles(greatest(l.cambio, 0), p_miles) AS aplicacion
+    SELECT l.orden, l.campo, greatest(-l.cambio, 0) AS origen, greatest(l.cambio, 0) AS aplicacion
       FROM linea l
   )
   SELECT array_agg(c ORDER BY i.orden, k) || ARRAY['totalorigen', 'totalaplicacion'],
          array_agg(v ORDER BY i.orden, k)
-         || ARRAY[interno.fimporteforma(sum(i.origen) FILTER (WHERE k = 1)),
-                  interno.fimporteforma(sum(i.aplicacion) FILTER (WHERE k = 1))]
+         || ARRAY[interno.fimporteforma(interno.fenmiles(sum(i.origen) FILTER (WHERE k = 1), p_miles)),
+                  interno.fimporteforma(interno.fenmiles(sum(i.aplicacion) FILTER (WHERE k = 1), p_miles))]
     INTO v_campos, v_valores
     FROM importe i
-   CROSS JOIN LATERAL (VALUES (1, i.campo || '_origen', interno.fimporteforma(i.origen)),
-                              (2, i.campo || '_aplicacion', interno.fimporteforma(i.aplicacion))) x(k, c, v);
+   CROSS JOIN LATERAL (VALUES (1, i.campo || '_origen', interno.fimporteforma(interno.fenmiles(i.origen, p_miles))),
+                              (2, i.campo || '_aplicacion', interno.fimporteforma(interno.fenmiles(i.aplicacion, p_miles)))) x(k, c, v);
   RETURN QUERY SELECT interno.ffdf(ARRAY['razonsocial', 'sucursal', 'periodo', 'miles'] || v_campos,
                                    interno.fencabezadoforma(p_sucursal, p_ejercicio, p_periodo, p_miles) || v_valores);
 END;

@@ -128,10 +128,11 @@ BEGIN
      WHERE z.estatus = 1$q$, p_esquema);
 END;
 $$;
--- The bank movements in force of a schema's checkbooks of account 1102-01 with their voucher's
--- amounts on it, and the opening of the month: the checkbooks' own balance and every movement in
--- force before the month.
-CREATE FUNCTION pg_temp.movsbanco(p_esquema text) RETURNS TABLE (fecha date, cargo numeric, abono numeric)
+-- The bank movements in force of a schema's checkbooks of an account (1102-01 unless named) with
+-- their voucher's amounts on it, and the opening of the month: the checkbooks' own balance and
+-- every movement in force before the month.
+CREATE FUNCTION pg_temp.movsbanco(p_esquema text, p_cuenta text DEFAULT '1102-01')
+RETURNS TABLE (fecha date, cargo numeric, abono numeric)
 LANGUAGE plpgsql AS $$
 BEGIN
   RETURN QUERY EXECUTE format($q$
@@ -139,16 +140,16 @@ BEGIN
       FROM %1$I.movibanco b JOIN %1$I.chequera ch ON ch.id = b.chequera
      CROSS JOIN LATERAL (SELECT sum(m.cargo) AS cargo, sum(m.abono) AS abono FROM %1$I.movipoliza m
                           WHERE m.poliza = b.poliza AND m.cuenta = ch.cuenta) i
-     WHERE b.estatus = 1 AND btrim(ch.cuenta) = '1102-01'$q$, p_esquema);
+     WHERE b.estatus = 1 AND btrim(ch.cuenta) = $1$q$, p_esquema) USING p_cuenta;
 END;
 $$;
-CREATE FUNCTION pg_temp.aperturabanco(p_esquema text) RETURNS numeric LANGUAGE plpgsql AS $$
+CREATE FUNCTION pg_temp.aperturabanco(p_esquema text, p_cuenta text DEFAULT '1102-01') RETURNS numeric LANGUAGE plpgsql AS $$
 DECLARE
   v numeric;
 BEGIN
-  EXECUTE format('SELECT coalesce(sum(ch.saldoinicial), 0) FROM %I.chequera ch WHERE btrim(ch.cuenta) = ''1102-01''', p_esquema)
-    INTO v;
-  RETURN v + (SELECT coalesce(sum(b.cargo - b.abono), 0) FROM pg_temp.movsbanco(p_esquema) b
+  EXECUTE format('SELECT coalesce(sum(ch.saldoinicial), 0) FROM %I.chequera ch WHERE btrim(ch.cuenta) = $1', p_esquema)
+    INTO v USING p_cuenta;
+  RETURN v + (SELECT coalesce(sum(b.cargo - b.abono), 0) FROM pg_temp.movsbanco(p_esquema, p_cuenta) b
                WHERE b.fecha < date_trunc('month', current_date));
 END;
 $$;
@@ -311,6 +312,33 @@ SELECT iaval(iempresa(c.estado, c.municipio, c.colonia, 'ABARROTES LA SUREÑA', 
   FROM cliente c WHERE c.clave = 'SUR000009' \g /dev/null
 SELECT set_config('search_path', (SELECT ruta FROM ruta), true) \g /dev/null
 
+-- NORTE keeps a checkbook on 1102-02 as well (CENTRO's holds the demo's cheque CH-000501 there):
+-- the treasury report of an account other than 1102-01 has rows of two branches, deposits and
+-- withdrawals. Written from a NORTE session as the movement editor writes each movement: its
+-- voucher, then the movement on the voucher's bank line.
+SET LOCAL search_path = public, norte, tap;
+DO $$
+DECLARE
+  v_n integer := (SELECT id FROM suc WHERE esquema = 'norte');
+  v_ch integer;
+  v_poliza integer;
+BEGIN
+  v_ch := ichequera(v_n, '1102-02', 'NTE-0002-88', 'BANCO DEL BAJÍO', date_trunc('month', current_date)::date,
+                    8000.00, 0, 0, 0);
+  v_poliza := fregistrapoliza(v_n, current_date, 'I', 'TRASPASO A LA CUENTA DE INVERSIÓN', 'GNO',
+    ARRAY[ROW('1102-02', 3275.40, 0, '', 'DEPOSITO'), ROW('1101-01', 0, 3275.40, '', 'DEPOSITO')]::tpartidapoliza[]);
+  PERFORM imovibanco(v_n, 0, 0, 'GNO', 0, current_date, 0, v_poliza, v_ch,
+                     (SELECT min(m.id) FROM movipoliza m WHERE m.poliza = v_poliza AND m.cuenta = '1102-02'), 0,
+                     '', 'FICHA 5120', 'SUCURSAL NORTE', 'DE');
+  v_poliza := fregistrapoliza(v_n, current_date, 'E', 'PAGO DE MANTENIMIENTO', 'GNO',
+    ARRAY[ROW('5402', 1890.25, 0, '', 'MANTENIMIENTO'), ROW('1102-02', 0, 1890.25, '', 'CHEQUE')]::tpartidapoliza[]);
+  PERFORM imovibanco(v_n, 0, 0, 'GNO', 0, current_date, 0, v_poliza, v_ch, 0,
+                     (SELECT min(m.id) FROM movipoliza m WHERE m.poliza = v_poliza AND m.cuenta = '1102-02'),
+                     '', 'CH-' || lpad(fchequesiguiente(v_ch)::text, 6, '0'), 'MANTENIMIENTO DEL NORTE', 'CH');
+END;
+$$;
+SELECT set_config('search_path', (SELECT ruta FROM ruta), true) \g /dev/null
+
 -- The reader a case names (that of a report read by branch blocks or by keys, too).
 CREATE FUNCTION pg_temp.nombre(p_llamada text) RETURNS text LANGUAGE sql AS $$
   SELECT split_part(regexp_replace(p_llamada, '^pg_temp\.(bloque|lineasestado|meses|porclave)\(''', ''), '(', 1)
@@ -339,8 +367,11 @@ $$;
 -- plantilla0: a branch's part in 0's figures where its own call cannot show it, by plain SQL as
 -- plantilla (a report of one running balance lists no row for a branch without a line in its span,
 -- so that branch's call shows no opening, while 0's balances hold that branch's); NULL, plantilla's.
+-- que, sinfiltro, ramas: of a filter's case (juego 3, below): the filter it names, the same call
+-- without it, and how many branches the fixture gives rows with it.
 CREATE TEMP TABLE caso (n serial, llamada text, segunda text, pertenencia text, otra text, consolidado boolean, medida text,
-                        plantilla text, juego integer NOT NULL DEFAULT 1, plantilla0 text);
+                        plantilla text, juego integer NOT NULL DEFAULT 1, plantilla0 text, que text, sinfiltro text,
+                        ramas integer NOT NULL DEFAULT 2);
 INSERT INTO caso (llamada, segunda, pertenencia, otra, consolidado, medida, plantilla) VALUES
   -- The month of yesterday, when CENTRO's and SUR's first loans were applied for (on the first
   -- of a month this month has none of them).
@@ -823,9 +854,95 @@ UPDATE caso c SET plantilla0 = p.plantilla0
          FROM pg_temp.lineas(%1$L) l, hoy h WHERE l.cuenta LIKE '1101%%'$$)
   ) p(inicio, juego, plantilla0)
  WHERE c.juego = p.juego AND starts_with(c.llamada, p.inicio);
--- A case as the tests name it: its reader, and which set of arguments.
+-- Every filter each consolidated reader takes, each a case of its own (juego 3) with the first
+-- set's checks and measure: 0 called with the filter is held, figure by figure and row by row, to
+-- its branches' calls with the same filter. llamada: the call, %1$s the branch and %2$s the
+-- filter's argument; con, that argument (SQL); sin, the argument that leaves the filter out (the
+-- fixture must give 0 other rows without it, or the case proves nothing). A teller's series, a
+-- promoter or a checkbook is one branch's: 0 with it gives that branch's rows (ramas 1), the
+-- other branches' calls none.
+CREATE TEMP TABLE filtro (llamada text, que text, con text, sin text, ramas integer NOT NULL DEFAULT 2);
+INSERT INTO filtro (llamada, que, con, sin, ramas) VALUES
+  -- A teller's series: CENTRO's teller, who works every day at the cash desk.
+  ($$rcortecajadetalle(%1$s, current_date::text, %2$s)$$, 'a teller''s series', $$'CJ1'$$, $$''$$, 1),
+  ($$rcortecajaresumen(%1$s, current_date::text, %2$s)$$, 'a teller''s series', $$'CJ1'$$, $$''$$, 1),
+  ($$rcortecajatabulacion(%1$s, current_date::text, %2$s)$$, 'a teller''s series', $$'CJ1'$$, $$''$$, 1),
+  ($$rtabulacion(%1$s, current_date::text, %2$s)$$, 'a teller''s series', $$'CJ1'$$, $$''$$, 1),
+  ($$ranaliticomovsdetalle(%1$s, (current_date - 60)::text, current_date::text, %2$s)$$, 'a teller''s series', $$'CJ1'$$, $$''$$, 1),
+  ($$ranaliticomovsresumen(%1$s, (current_date - 60)::text, current_date::text, %2$s)$$, 'a teller''s series', $$'CJ1'$$, $$''$$, 1),
+  ($$ranaliticomovstabulacion(%1$s, (current_date - 60)::text, current_date::text, %2$s)$$, 'a teller''s series', $$'CJ1'$$, $$''$$, 1),
+  ($$rfolios(%1$s, (current_date - 60)::text, current_date::text, %2$s, 0)$$, 'a teller''s series', $$'CJ1'$$, $$''$$, 1),
+  ($$fremesaanterior(%1$s, (current_date + 1)::text, %2$s)$$, 'a teller''s series', $$'CJ1'$$, $$''$$, 1),
+  ($$ractusuario(%1$s, (current_date - 30)::text, current_date::text, %2$s)$$, 'a teller''s series', $$'CJ1'$$, $$''$$, 1),
+  ($$spolizas(%1$s, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, %2$s, '')$$,
+   'a teller''s series', $$'CJ1'$$, $$''$$, 1),
+  ($$rdiario(%1$s, (current_date - 30)::text, current_date::text, '<TODOS>', %2$s)$$, 'a teller''s series', $$'CJ1'$$, $$''$$, 1),
+  ($$smovibanco(%1$s, extract(year FROM current_date)::integer, 0, %2$s, '')$$, 'a series', $$'ADM'$$, $$''$$, 1),
+  -- A checkbook (its account number): CENTRO's second one.
+  ($$smovibanco(%1$s, extract(year FROM current_date)::integer, 0, '', %2$s)$$, 'a checkbook', $$'9876543210'$$, $$''$$, 1),
+  -- A promoter: CENTRO's first (its loans and clients), the manager's (its contracts).
+  ($$rgestion(%1$s, (current_date - 60)::text, (current_date + 60)::text, '', '', '', '', %2$s)$$, 'a promoter', $$'PR1'$$, $$''$$, 1),
+  ($$rprestamos(%1$s, (current_date - 400)::text, current_date::text, '', '', '', 0, %2$s, 0)$$, 'a promoter', $$'PR1'$$, $$''$$, 1),
+  ($$rsaldoprestamos(%1$s, '', '', current_date::text, 0, '', %2$s, 0)$$, 'a promoter', $$'PR1'$$, $$''$$, 1),
+  ($$rcarteravencida(%1$s, current_date::text, '', '', 0, '', %2$s)$$, 'a promoter', $$'PR1'$$, $$''$$, 1),
+  ($$rcobranzaesperada(%1$s, '', '', (current_date - 60)::text, (current_date + 60)::text, 0, '', %2$s, 0)$$,
+   'a promoter', $$'PR1'$$, $$''$$, 1),
+  ($$frecuperacionfecha(%1$s, (current_date - 400)::text, current_date::text, '', '', %2$s, 0)$$, 'a promoter', $$'PR1'$$, $$''$$, 1),
+  ($$rabrclientes(%1$s, (current_date - 400)::text, current_date::text, 0, 0, %2$s)$$, 'a promoter', $$'PR1'$$, $$''$$, 1),
+  ($$rautorizaciones(%1$s, (current_date - 400)::text, current_date::text, %2$s)$$, 'a promoter', $$'PR1'$$, $$''$$, 1),
+  ($$rinversiones(%1$s, (current_date - 400)::text, (current_date + 400)::text, '', '', '', 0, %2$s)$$, 'a promoter', $$'ADM'$$, $$''$$, 1),
+  ($$rsaldosinversiones(%1$s, current_date::text, '', '', '', %2$s)$$, 'a promoter', $$'ADM'$$, $$''$$, 1),
+  -- A loan classification (the group loans', held by CENTRO and SUR; CENTRO's alone are past due).
+  ($$rsaldoprestamos(%1$s, '', '', current_date::text, %2$s, '', '', 0)$$, 'a classification', '2', '0', 2),
+  ($$rcarteravencida(%1$s, current_date::text, '', '', %2$s, '', '')$$, 'a classification', '2', '0', 1),
+  ($$rcobranzaesperada(%1$s, '', '', (current_date - 60)::text, (current_date + 60)::text, %2$s, '', '', 0)$$,
+   'a classification', '2', '0', 2),
+  -- A product.
+  ($$rgestion(%1$s, (current_date - 60)::text, (current_date + 60)::text, '', '', %2$s, '', '')$$, 'a product', $$'IND'$$, $$''$$, 2),
+  ($$rprestamos(%1$s, (current_date - 400)::text, current_date::text, '', '', %2$s, 0, '', 0)$$, 'a product', $$'IND'$$, $$''$$, 2),
+  ($$rsaldoprestamos(%1$s, '', '', current_date::text, 0, %2$s, '', 0)$$, 'a product', $$'IND'$$, $$''$$, 2),
+  ($$rcarteravencida(%1$s, current_date::text, '', '', 0, %2$s, '')$$, 'a product', $$'IND'$$, $$''$$, 2),
+  ($$rcobranzaesperada(%1$s, '', '', (current_date - 60)::text, (current_date + 60)::text, 0, %2$s, '', 0)$$,
+   'a product', $$'IND'$$, $$''$$, 2),
+  ($$rsaldomovimientos(%1$s, '', '', 0, extract(year FROM current_date)::integer, extract(month FROM current_date)::integer,
+                       NULL, NULL, %2$s)$$, 'a product', $$'AA'$$, $$''$$, 2),
+  -- A client status.
+  ($$rabrclientes(%1$s, (current_date - 400)::text, current_date::text, 0, %2$s, '')$$, 'a status', '2', '0', 2),
+  -- A past end date (the investments of a month ago are CENTRO's alone).
+  ($$rgestion(%1$s, (current_date - 400)::text, %2$s, '', '', '', '', '')$$, 'a past end date',
+   $$(current_date - 30)::text$$, $$(current_date + 60)::text$$, 2),
+  ($$rcobranzaesperada(%1$s, '', '', (current_date - 400)::text, %2$s, 0, '', '', 0)$$, 'a past end date',
+   $$(current_date - 30)::text$$, $$(current_date + 60)::text$$, 2),
+  ($$frecuperacionfecha(%1$s, (current_date - 400)::text, %2$s, '', '', '', 0)$$, 'a past end date',
+   $$(SELECT dia FROM hoy)::text$$, $$current_date::text$$, 2),
+  ($$rinversiones(%1$s, (current_date - 400)::text, %2$s, '', '', '', 0, '')$$, 'a past end date',
+   $$(current_date - 30)::text$$, $$(current_date + 400)::text$$, 1),
+  ($$rsaldosinversiones(%1$s, %2$s, '', '', '', '')$$, 'a past end date', $$(current_date - 30)::text$$, $$current_date::text$$, 1),
+  ($$rautorizaciones(%1$s, (current_date - 400)::text, %2$s, '')$$, 'a past end date', $$(current_date - 1)::text$$,
+   $$current_date::text$$, 1),
+  ($$rfolios(%1$s, (current_date - 60)::text, %2$s, '', 0)$$, 'a past end date', $$(SELECT dia FROM hoy)::text$$, $$current_date::text$$, 2),
+  ($$ranaliticomovsdetalle(%1$s, (current_date - 60)::text, %2$s, '')$$, 'a past end date',
+   $$(SELECT dia FROM hoy)::text$$, $$current_date::text$$, 2),
+  -- The journal over a span whose first day holds lines (a day of payments at the cash desk of
+  -- two branches), and up to a past day that holds lines (the same day).
+  ($$rdiario(%1$s, %2$s, current_date::text, '<TODOS>', '')$$, 'a span from a day with lines',
+   $$(SELECT dia FROM hoy)::text$$, $$((SELECT dia FROM hoy) + 1)::text$$, 2),
+  ($$rdiario(%1$s, ((SELECT dia FROM hoy) - 60)::text, %2$s, '<TODOS>', '')$$, 'a past end date',
+   $$(SELECT dia FROM hoy)::text$$, $$current_date::text$$, 2),
+  -- An account other than 1102-01: CENTRO's and NORTE's second checkbooks, deposits and cheques.
+  ($$rmovstesoreria(extract(year FROM current_date)::integer, extract(month FROM current_date)::integer, %2$s, %1$s)$$,
+   'another account', $$'1102-02'$$, $$'1102-01'$$, 2);
+INSERT INTO caso (llamada, pertenencia, otra, consolidado, medida, juego, que, sinfiltro, ramas)
+SELECT format(f.llamada, '%1$s', f.con), c.pertenencia, c.otra, c.consolidado, c.medida, 3, f.que,
+       format(f.llamada, '%1$s', f.sin), f.ramas
+  FROM filtro f JOIN caso c ON c.juego = 1 AND pg_temp.nombre(c.llamada) = pg_temp.nombre(f.llamada)
+ ORDER BY c.n, f.que;
+-- A case as the tests name it: its reader, and which set of arguments (a filter's, by the filter).
 CREATE FUNCTION pg_temp.titulo(p_llamada text, p_juego integer) RETURNS text LANGUAGE sql AS $$
-  SELECT pg_temp.nombre(p_llamada) || CASE WHEN p_juego = 2 THEN ' (second arguments)' ELSE '' END
+  SELECT pg_temp.nombre(p_llamada) || CASE WHEN p_juego = 2 THEN ' (second arguments)'
+                                           WHEN p_juego = 3 THEN (SELECT ' (' || c.que || ')' FROM caso c
+                                                                   WHERE c.llamada = p_llamada AND c.juego = 3)
+                                           ELSE '' END
 $$;
 
 -- The rows of a call as JSON, read from a session of a branch (its schema first on the path).
@@ -932,6 +1049,7 @@ SELECT c.n, b.id AS sucursal, s.esquema AS sesion, pg_temp.filas(format(c.llamad
 CREATE TEMP TABLE corrido (lector text, juego integer, apertura text);
 INSERT INTO corrido VALUES
   ('rmovstesoreria', 1, $$SELECT ARRAY[pg_temp.aperturabanco(%1$L)]$$),
+  ('rmovstesoreria', 3, $$SELECT ARRAY[pg_temp.aperturabanco(%1$L, '1102-02')]$$),
   ('sauxiliar', 1,
    $$SELECT ARRAY[sum(l.cargo - l.abono)] FROM pg_temp.lineas(%1$L) l, hoy h
       WHERE l.cuenta LIKE '11%%' AND pg_temp.hasta(l.ejercicio, l.periodo) AND (l.ejercicio, l.periodo) <> (h.anio, h.mes)$$),
@@ -1382,7 +1500,10 @@ BEGIN
       FROM cero z CROSS JOIN llaves l WHERE NOT v_modos ? 'propia'
      GROUP BY z.sesion HAVING count(*) <> min(l.cuantas)
     UNION ALL
-    SELECT NULL, 'no rows of two branches', v_filas FROM clase HAVING count(DISTINCT clase.sucursal) FILTER (WHERE clase.sucursal <> 0) < 2;
+    SELECT NULL, 'no rows of two branches', v_filas FROM clase
+    HAVING count(DISTINCT clase.sucursal) FILTER (WHERE clase.sucursal <> 0) < (SELECT c.ramas FROM caso c WHERE c.n = p_n)
+    UNION ALL
+    SELECT NULL, 'no rows', v_filas FROM clase HAVING count(*) FILTER (WHERE clase.sucursal <> 0) = 0;
     DROP TABLE clase;
   END LOOP;
 END;
@@ -1613,7 +1734,8 @@ SELECT plan((SELECT 2 * count(*)::integer + count(plantilla)::integer
                     + count(*) FILTER (WHERE consolidado AND medida IS NOT NULL)::integer FROM caso)
             + (SELECT count(*)::integer FROM escrito) + (SELECT count(*)::integer FROM corrido)
             + (SELECT count(*)::integer FROM junta) + (SELECT count(*)::integer FROM caso WHERE consolidado)
-            + (SELECT count(*)::integer FROM caso WHERE strpos(llamada, '%2$s') > 0) + 7);
+            + (SELECT count(*)::integer FROM caso WHERE strpos(llamada, '%2$s') > 0)
+            + (SELECT count(sinfiltro)::integer FROM caso) + 7);
 
 -- Each call answers for every branch and for 0 from every session; a form of the session's books
 -- may refuse another schema's branch, saying so.
@@ -1673,12 +1795,18 @@ UNION ALL
 SELECT r.n, r.esquema, pg_temp.medida(r.filas, c.medida) FROM resultado r JOIN caso c USING (n)
  WHERE c.plantilla IS NULL AND c.medida IS NOT NULL AND r.sucursal <> 0 AND r.sesion = r.esquema;
 SELECT ok((SELECT count(*) FROM cifras p WHERE p.n = c.n AND EXISTS (SELECT 1 FROM unnest(p.cifras) x WHERE x <> 0))
-            >= CASE WHEN c.consolidado THEN 2 ELSE 1 END,
+            >= CASE WHEN c.consolidado THEN c.ramas ELSE 1 END,
           format('%s: the fixture holds its figures in %s (%s)', pg_temp.titulo(c.llamada, c.juego),
-                 CASE WHEN c.consolidado THEN 'two branches at least' ELSE 'a branch' END,
+                 CASE WHEN c.consolidado AND c.ramas > 1 THEN 'two branches at least' ELSE 'a branch' END,
                  (SELECT string_agg(p.esquema || ' ' || coalesce(p.cifras::text, 'refused'), ', ' ORDER BY p.esquema)
                     FROM cifras p WHERE p.n = c.n)))
   FROM caso c WHERE c.plantilla IS NOT NULL OR c.medida IS NOT NULL ORDER BY c.n;
+
+-- A filter's case proves something: without the filter 0 gives other rows in the fixture.
+SELECT ok(r.filas IS DISTINCT FROM pg_temp.filas(format(c.sinfiltro, 0), 'centro') AND NOT coalesce(r.filas[1] ? 'error', false),
+          format('%s: the fixture gives 0 other rows without the filter', pg_temp.titulo(c.llamada, c.juego)))
+  FROM caso c JOIN resultado r ON r.n = c.n AND r.sucursal = 0 AND r.sesion = 'centro'
+ WHERE c.sinfiltro IS NOT NULL ORDER BY c.n;
 
 -- The demo's second branch repeats ids of the first in these lists (the fixture does what it is for).
 SELECT ok((SELECT count(*) FROM resultado r, unnest(r.filas) f
@@ -1784,9 +1912,10 @@ SELECT is_empty(format('SELECT * FROM pg_temp.combinacion(%s) ORDER BY 1, 2, 3',
   FROM caso c WHERE c.consolidado ORDER BY c.n;
 
 -- In thousands, every row of 0 and of each branch is its row in units: each amount (a figure of a
--- column the table does not carry) the units' in thousands, to a cent of a thousand for each line
--- a total adds up; every other column the same but the unit's name. Rows alike but for their
--- amounts are paired in the order of their amounts.
+-- column the table does not carry) the units' in thousands rounded to the last digit shown, a
+-- hundredth of a thousand (0's units are its branches' added up, held above: 0's amount is that
+-- sum rounded once, never its branches' rounded amounts added up); every other column the same
+-- but the unit's name. Rows alike but for their amounts are paired in the order of their amounts.
 CREATE FUNCTION pg_temp.milesfallas(p_n integer) RETURNS TABLE (sucursal integer, sesion text, falla text, fila text)
 LANGUAGE sql AS $$
   WITH importes AS (SELECT x FROM caso c JOIN combina k ON k.lector = pg_temp.nombre(c.llamada), unnest(k.columnas) x
@@ -1810,7 +1939,7 @@ LANGUAGE sql AS $$
   SELECT p.sucursal, p.sesion, format('%s: %s in thousands, %s in units', i.x, p.miles->>i.x, p.unidades->>i.x), NULL
     FROM pares p, importes i(x)
    WHERE p.miles IS NOT NULL AND p.unidades IS NOT NULL AND p.unidades->>i.x ~ '^-?[0-9,]*\.?[0-9]+$' AND p.miles->>i.x ~ '^-?[0-9,]*\.?[0-9]+$'
-     AND abs(pg_temp.importe(p.miles->>i.x) - pg_temp.importe(p.unidades->>i.x) / 1000) > 0.01 * greatest(1, (SELECT count(*) FROM estadolinea))
+     AND pg_temp.importe(p.miles->>i.x) <> round(pg_temp.importe(p.unidades->>i.x) / 1000, 2)
   UNION ALL
   SELECT NULL, NULL, 'no rows in thousands', NULL WHERE NOT EXISTS (SELECT 1 FROM enmiles e, unnest(e.filas) f WHERE e.n = p_n)
 $$;
