@@ -24,6 +24,7 @@
 #include "../admin/ReportesAdminPrueba.h"
 #include "Caches.h"
 #include "ColumnasCartera.h"
+#include "DocumentoPdf.h"
 #include "SelectorReporte.h"
 #include "dlgBuroCredito.h"
 #include "dlgPrestamosGrid.h"
@@ -122,6 +123,31 @@ std::vector<std::string> celdasPdf(const DialogoReporte& dlg, size_t columnas) {
     return celdas;
 }
 
+// The least width a landscape bold table needs at `puntos` points, by the font's own metrics: each
+// column as wide as its widest cell or the widest piece of its heading (a heading wraps at a space
+// or after a period), and `separacion` mm between neighbours.
+double anchoNecesario(const std::vector<std::string>& titulos, const ReportRowArray& filas, double puntos,
+                      double separacion) {
+    DocumentoPdf medida(DocumentoPdf::Horizontal);
+    medida.SetFont("Arial", "B", puntos);
+    double total = separacion * titulos.size();
+    for (size_t k = 0; k < titulos.size(); ++k) {
+        double ancho = 0;
+        std::string pieza;
+        for (char c : titulos[k] + " ") {
+            if (c != ' ') pieza += c;
+            if (c == ' ' || c == '.') {
+                ancho = std::max(ancho, medida.GetStringWidth(TextoReporte(pieza.c_str())));
+                pieza.clear();
+            }
+        }
+        for (const ReportRow& fila : filas)
+            if (k < fila.size()) ancho = std::max(ancho, medida.GetStringWidth(TextoReporte(fila[k].utf8().c_str())));
+        total += ancho;
+    }
+    return total;
+}
+
 // Texts that touch read back as one word: every word below the page header must be a word of a
 // cell, or a heading or a part of one (a heading may wrap).
 void sinTextosJuntos(const std::string& pdf, const std::vector<std::string>& titulos,
@@ -179,7 +205,9 @@ TEST_F(ReportesCarteraTest, ThePortfolioPdfsPrintEveryCellLegibly) {
 
 // The loan balances print their whole table, headings included, in Arial bold 4.5 pt, the 27
 // columns on one page width: the 265 mm laid out from the left margin, the last column 1.6 mm
-// into the right one. A text wider than its column takes room from the columns with room to spare
+// into the right one. Only texts that cannot stand side by side there at 4.5 pt, 1 mm apart (the
+// consolidated branches with a large branch's totals, as when the synthetic branch is there) take
+// a second page width. A text wider than its column takes room from the columns with room to spare
 // (a heading wraps) instead of printing over its neighbour; every cell is printed whole, and each
 // row's figures stand on the page of its number, client and loan. The login branch and the
 // consolidated branches, grouped and not.
@@ -230,42 +258,52 @@ TEST_F(ReportesCarteraTest, TheLoanBalancesPrintInBoldFourAndAHalfPointsOnOnePag
 
         // One page width: 60 rows a page, each page the heading row of all 27 columns in their order
         // and its rows whole, within the 265 mm from the left margin.
+        const double necesario = anchoNecesario(titulos, filas, kPuntos, 1);
+        const bool cabe = necesario <= kAnchoTabla + 1.6;
+        if (!*c.sucursal) EXPECT_TRUE(cabe) << "the demo branch's texts need " << necesario << " mm";
         const int paginas = prueba::paginasPdf(pdf);
-        EXPECT_EQ(paginas, static_cast<int>((filas.size() + 59) / 60)) << "no second page width";
-        std::string todos;
-        for (const std::string& t : titulos) todos += t;
-        todos.erase(std::remove(todos.begin(), todos.end(), ' '), todos.end());
         double x0 = 1e9, x1 = 0;
-        for (int p = 1; p <= paginas; ++p) {
-            std::vector<const prueba::TextoImpreso*> enPagina;
-            double arriba = 1e9;
-            for (const prueba::TextoImpreso& t : tabla)
-                if (t.pagina == p) {
-                    enPagina.push_back(&t);
-                    arriba = std::min(arriba, t.y);
-                }
-            // The heading lines stand within the 5 mm heading row, the first row's texts 7 mm below its top.
-            std::string encabezado;
-            for (const prueba::TextoImpreso* t : enPagina)
-                if (t->y < arriba + 3.5) encabezado += t->texto;
-            encabezado.erase(std::remove(encabezado.begin(), encabezado.end(), ' '), encabezado.end());
-            EXPECT_EQ(encabezado, todos) << "the headings of p. " << p;
-            std::map<std::string, int> impresos;
-            for (const prueba::TextoImpreso* t : enPagina) ++impresos[t->texto];
-            for (size_t i = (p - 1) * 60u; i < filas.size() && i < p * 60u; ++i)
-                for (size_t k = 0; k < titulos.size(); ++k)
-                    if (k < filas[i].size() && filas[i][k].utf8().find_first_not_of(' ') != std::string::npos &&
-                        impresos[filas[i][k].utf8()]-- <= 0)
-                        ADD_FAILURE() << titulos[k] << " \"" << filas[i][k].utf8() << "\" of row " << i + 1
-                                      << " is not on p. " << p << ", the page of its loan";
-            for (const prueba::Palabra& w : prueba::palabrasPdf(pdf, p))
-                if (w.y0 > kFinEncabezado) {
-                    x0 = std::min(x0, w.x0);
-                    x1 = std::max(x1, w.x1);
-                }
+        if (!cabe) {
+            std::printf("saldosprestamos %s: its texts need %.1f mm at %.1f pt, %.1f mm more than the table's %.0f mm:"
+                        " a second page width\n", nombre.c_str(), necesario, kPuntos, necesario - kAnchoTabla - 1.6,
+                        kAnchoTabla);
+            EXPECT_EQ(paginas, 2 * static_cast<int>((filas.size() + 59) / 60));
+        } else {
+            EXPECT_EQ(paginas, static_cast<int>((filas.size() + 59) / 60)) << "no second page width";
+            std::string todos;
+            for (const std::string& t : titulos) todos += t;
+            todos.erase(std::remove(todos.begin(), todos.end(), ' '), todos.end());
+            for (int p = 1; p <= paginas; ++p) {
+                std::vector<const prueba::TextoImpreso*> enPagina;
+                double arriba = 1e9;
+                for (const prueba::TextoImpreso& t : tabla)
+                    if (t.pagina == p) {
+                        enPagina.push_back(&t);
+                        arriba = std::min(arriba, t.y);
+                    }
+                // The heading lines stand within the 5 mm heading row, the first row's texts 7 mm below its top.
+                std::string encabezado;
+                for (const prueba::TextoImpreso* t : enPagina)
+                    if (t->y < arriba + 3.5) encabezado += t->texto;
+                encabezado.erase(std::remove(encabezado.begin(), encabezado.end(), ' '), encabezado.end());
+                EXPECT_EQ(encabezado, todos) << "the headings of p. " << p;
+                std::map<std::string, int> impresos;
+                for (const prueba::TextoImpreso* t : enPagina) ++impresos[t->texto];
+                for (size_t i = (p - 1) * 60u; i < filas.size() && i < p * 60u; ++i)
+                    for (size_t k = 0; k < titulos.size(); ++k)
+                        if (k < filas[i].size() && filas[i][k].utf8().find_first_not_of(' ') != std::string::npos &&
+                            impresos[filas[i][k].utf8()]-- <= 0)
+                            ADD_FAILURE() << titulos[k] << " \"" << filas[i][k].utf8() << "\" of row " << i + 1
+                                          << " is not on p. " << p << ", the page of its loan";
+                for (const prueba::Palabra& w : prueba::palabrasPdf(pdf, p))
+                    if (w.y0 > kFinEncabezado) {
+                        x0 = std::min(x0, w.x0);
+                        x1 = std::max(x1, w.x1);
+                    }
+            }
+            EXPECT_GE(x0, kMargen - 0.05);
+            EXPECT_LE(x1, kMargen + kAnchoTabla + 0.05) << "the table keeps to its 265 mm";
         }
-        EXPECT_GE(x0, kMargen - 0.05);
-        EXPECT_LE(x1, kMargen + kAnchoTabla + 0.05) << "the table keeps to its 265 mm";
 
         for (const std::string& f : prueba::encimados(pdf)) ADD_FAILURE() << f;
         const auto faltan = prueba::faltantes(pdf, celdas);
@@ -275,8 +313,10 @@ TEST_F(ReportesCarteraTest, TheLoanBalancesPrintInBoldFourAndAHalfPointsOnOnePag
 
         std::string leidos;
         for (const std::string& t : tamanos) leidos += (leidos.empty() ? "" : ", ") + t;
-        std::printf("saldosprestamos %s: %zu rows; table texts in %s; %d page(s); words from %.1f to %.1f mm (%.1f mm)\n",
-                    nombre.c_str(), filas.size(), leidos.c_str(), paginas, x0, x1, x1 - x0);
+        std::printf("saldosprestamos %s: %zu rows; table texts in %s; %d page(s)", nombre.c_str(), filas.size(),
+                    leidos.c_str(), paginas);
+        if (cabe) std::printf("; words from %.1f to %.1f mm (%.1f mm)", x0, x1, x1 - x0);
+        std::printf("\n");
     }
 }
 
