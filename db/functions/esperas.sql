@@ -31,7 +31,7 @@ BEGIN
       WHEN 'sucursal' THEN 'SELECT ''la sucursal '' || btrim(t.clave) FROM %s t WHERE t.ctid = $1'
       WHEN 'periodo' THEN 'SELECT format(''el periodo %%s/%%s'', lpad(t.periodo::text, 2, ''0''), t.ejercicio) FROM %s t WHERE t.ctid = $1'
       WHEN 'poliza' THEN 'SELECT format(''la póliza %%s'', t.id) FROM %s t WHERE t.ctid = $1'
-      WHEN 'usuario' THEN 'SELECT format(''el usuario de serie %%s'', btrim(t.serie)) FROM %s t WHERE t.ctid = $1'
+      WHEN 'usuario' THEN 'SELECT format(''la numeración de las facturas de la serie %%s'', btrim(t.serie)) FROM %s t WHERE t.ctid = $1'
       WHEN 'consecutivopoliza' THEN 'SELECT format(''la numeración de las pólizas de tipo %%s de %%s/%%s de la sucursal %%s'', t.tipo, lpad(t.mes::text, 2, ''0''), t.ejercicio, t.sucursal) FROM %s t WHERE t.ctid = $1'
       WHEN 'consecutivocontrato' THEN 'SELECT ''la numeración de los contratos de la sucursal'' FROM %s t WHERE t.ctid = $1'
       WHEN 'contadorcliente' THEN 'SELECT CASE WHEN t.concepto LIKE ''CLAVE %%'' THEN ''las claves de cliente de la sucursal '' || substr(t.concepto, 7)
@@ -54,16 +54,18 @@ BEGIN
 END;
 $$;
 
-CREATE OR REPLACE FUNCTION interno.fnombreespera(p_pid integer) RETURNS text
+DROP FUNCTION IF EXISTS interno.fnombreespera(integer);
+CREATE OR REPLACE FUNCTION interno.fnombreespera(p_pid integer, p_tenedor integer) RETURNS text
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v record;
   v_nombre text;
 BEGIN
-  -- What the session p_pid waits for, as an administrator knows it: the row it is after (the
-  -- tuple it waits for, or holds while it waits for the transactions that have the row, one
-  -- after another when several share it), the table, the writers' lock of a counter; a
-  -- transaction when nothing says more (two writers of the same new key).
+  -- What the session p_pid waits for from the session p_tenedor, as an administrator knows it:
+  -- the row it is after (the tuple it waits for, or holds while it waits for the transactions
+  -- that have the row, one after another when several share it), the table, the writers' lock of
+  -- a counter; a new row of a table both write (two writers of the same new key: the first
+  -- voucher of a month, the first client key of a branch), which nobody else sees yet.
   SELECT l.* INTO v FROM pg_locks l
    WHERE l.pid = p_pid AND NOT l.granted
    ORDER BY l.locktype = 'tuple' DESC LIMIT 1;
@@ -76,7 +78,16 @@ BEGIN
        AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())
      LIMIT 1;
     IF NOT FOUND THEN
-      RETURN 'una fila que su transacción escribe';
+      SELECT CASE WHEN bool_or(c.relname = 'consecutivopoliza') THEN 'la numeración de las pólizas de un mes que comienza'
+                  WHEN bool_or(c.relname = 'contadorcliente') THEN 'las claves de cliente de la sucursal (o la numeración de sus solicitudes), que comienza'
+                  ELSE 'una fila nueva de ' || string_agg(DISTINCT l.relation::regclass::text, ', ') END
+        INTO v_nombre
+        FROM pg_locks l JOIN pg_class c ON c.oid = l.relation AND c.relkind IN ('r', 'p')
+       WHERE l.pid = p_pid AND l.granted AND l.locktype = 'relation' AND l.mode = 'RowExclusiveLock'
+         AND EXISTS (SELECT 1 FROM pg_locks h
+                      WHERE h.pid = p_tenedor AND h.granted AND h.locktype = 'relation' AND h.relation = l.relation
+                        AND h.mode = 'RowExclusiveLock');
+      RETURN coalesce(v_nombre, 'lo que su transacción escribe');
     END IF;
   END IF;
   IF v.locktype = 'tuple' THEN
@@ -183,7 +194,7 @@ BEGIN
     SELECT sum((x->>1)::double precision) * interval '1 second' INTO v_total FROM jsonb_array_elements(v_cuentas) x;
     v_raices := v_raices || jsonb_build_object(v_clave, v_cuentas);
     CONTINUE WHEN v_r.intocable OR (v_r.mayor < p_cota AND v_total < p_cota);
-    SELECT string_agg(DISTINCT interno.fnombreespera(d), ', '),
+    SELECT string_agg(DISTINCT interno.fnombreespera(d, v_r.pid), ', '),
            string_agg(format('lo esperaba %s (sesión %s) desde hacía %s s', a.usename, d,
                              to_char(extract(epoch FROM v_ahora - to_timestamp((v_esperas->(d::text)->>'desde')::double precision)),
                                      'FM9999990.0')), '; ' ORDER BY d)

@@ -107,7 +107,7 @@ casos=(
   "factura|cajero|SELECT ffacturasiguiente('CJ1');|CAJERO|zafre-cajero|CJ1|la numeración de las facturas de la serie CJ1"
   "solicitud|promotor|$(solicitud PR2)|PROMOTOR2|zafre-promotor|PR2|la numeración de las solicitudes de préstamo de la sucursal"
   "contrato|promotor|$(contrato PR3)|PROMOTOR3|zafre-promotor|PR3|la numeración de los contratos de la sucursal"
-  "poliza|contador|$(poliza ZPR)|$prueba|$prueba_clave|ZPR|la numeración de las pólizas de tipo D de $(admin -c "SELECT to_char(current_date, 'FMMM/YYYY')") de la sucursal 1"
+  "poliza|contador|$(poliza ZPR)|$prueba|$prueba_clave|ZPR|la numeración de las pólizas"
 )
 escritores=()
 for caso in "${casos[@]}"; do
@@ -187,7 +187,7 @@ admin -c 'ALTER ROLE "CAJERO" RESET idle_in_transaction_session_timeout' >/dev/n
 casos4=(
   "folio_rol|rol|CAJERO|SELECT utransaccionid(1);|$prueba|$prueba_clave|ZPR|la sucursal CENTRO"
   "solicitud_sesion|sesion|PROMOTOR1|$(solicitud PR2)|PROMOTOR2|zafre-promotor|PR2|la numeración de las solicitudes de préstamo de la sucursal"
-  "poliza_opcion|opcion|ADMIN|$(poliza ZPR)|$prueba|$prueba_clave|ZPR|la numeración de las pólizas de tipo D"
+  "poliza_opcion|opcion|ADMIN|$(poliza ZPR)|$prueba|$prueba_clave|ZPR|la numeración de las pólizas"
   "factura_ocupada|ocupada|CAJERO|SELECT ffacturasiguiente('CJ1');|CAJERO|zafre-cajero|CJ1|la numeración de las facturas de la serie CJ1"
 )
 # Each writer of a case ("name|holder|…|sql|login|password|series|…") begins a few seconds before
@@ -283,8 +283,8 @@ casos5=(
   "folio_cancelacion|cancelacion|CAJERO|SELECT utransaccionid(1);|$prueba|$prueba_clave|ZPR|la sucursal CENTRO"
   "folio_punto|punto|CAJEROSUR|SELECT utransaccionid($sur);|GERENTESUR|zafre-gerente|GSU|la sucursal SUR|$sur|sur"
   "contrato_ping|ping|PROMOTOR1|$(contrato PR3)|PROMOTOR3|zafre-promotor|PR3|la numeración de los contratos de la sucursal"
-  "poliza_sin_sync|sin_sync|ADMIN|$(poliza ZPR)|$prueba|$prueba_clave|ZPR|la numeración de las pólizas de tipo D de $(admin -c "SELECT to_char(current_date, 'FMMM/YYYY')") de la sucursal 1"
-  "clave_cliente|clave|ADMIN|SELECT length(fclaveclientesiguiente(1));|$prueba|$prueba_clave|ZPR|las claves de cliente de la sucursal 1"
+  "poliza_sin_sync|sin_sync|ADMIN|$(poliza ZPR)|$prueba|$prueba_clave|ZPR|la numeración de las pólizas"
+  "clave_cliente|clave|ADMIN|SELECT length(fclaveclientesiguiente(1));|$prueba|$prueba_clave|ZPR|las claves de cliente de la sucursal"
   "factura_lenta|lento|ADMIN|SELECT ffacturasiguiente('ADM');|ADMIN|zafre-admin|ADM|la numeración de las facturas de la serie ADM"
 )
 # Soon after the take: each writer waits its bound and is served, each holder ended; the one that
