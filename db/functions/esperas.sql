@@ -123,7 +123,7 @@ DECLARE
   v_ahora timestamptz := clock_timestamp();
   v_paso interval;
   v_esperas jsonb;
-  v_raices jsonb := '{}'::jsonb;
+  v_raices jsonb := '{}';
   v_r record;
   v_clave text;
   v_cuentas jsonb;
